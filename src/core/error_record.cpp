@@ -1,0 +1,82 @@
+#include "core/error_record.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/abort.hpp"
+#include "core/records/error.hpp"
+#include "core/text.hpp"
+
+namespace qw {
+
+namespace er = errorhandling;
+
+void xerr(const Int* lop, const char* xerrmsg, const Int* intv, const Real* realv,
+          const Int* asciim, const Int* pyerr, const Int* nintv, const Int* nrealv,
+          const Int* nrows, const Int* ncols, TextLen xerrmsg_len) {
+  const std::size_t len = std::min<std::size_t>(xerrmsg_len, sizeof er::errstring);
+  if (pyerr && *pyerr == 0) {
+    // The stand-alone library stops here; the host gets the message as an error.
+    std::string line(" ");
+    line.append(xerrmsg, len);
+    line.append(sizeof er::errstring - len, ' ');
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    throw Abort(std::string(rtrim(std::string_view(xerrmsg, len))));
+  }
+  if (er::errstat != 0) return;
+
+  const Int ni = std::max<Int>(*nintv, 0);
+  const Int nr = std::max<Int>(*nrealv, 0);
+  const Int rows = std::max<Int>(*nrows, 0);
+  const Int cols = std::max<Int>(*ncols, 0);
+  const Int keep = std::min<Int>(8, rows);
+
+  er::errintv.release();
+  er::errrealv.release();
+  er::errasciim.release();
+  er::errintv.allocate(ni);
+  er::errrealv.allocate(nr);
+  er::errasciim.allocate(keep, cols);
+
+  er::errstat = *lop;
+  std::memset(er::errstring, ' ', sizeof er::errstring);
+  std::memcpy(er::errstring, xerrmsg, len);
+
+  std::copy(intv, intv + ni, er::errintv.data());
+  std::copy(realv, realv + nr, er::errrealv.data());
+  for (Int j = 1; j <= cols; ++j)
+    for (Int k = 1; k <= keep; ++k) er::errasciim(k, j) = asciim[(k - 1) + (j - 1) * rows];
+}
+
+void rsxerr(Int* reset, const Logical* lop) {
+  *reset = 0;
+  if (!(lop && *lop)) return;
+  er::errstat = 0;
+  *reset = 1;
+  er::errintv.release();
+  er::errrealv.release();
+  er::errasciim.release();
+}
+
+void record_error(Int level, std::string_view what, std::string_view advice,
+                  std::array<Int, 2> intv, std::array<Real, 2> realv, std::string_view name) {
+  char msg[80];
+  std::memset(msg, ' ', sizeof msg);
+  std::string joined(rtrim(what.substr(0, std::min<std::size_t>(what.size(), 80))));
+  joined.append(advice.substr(0, std::min<std::size_t>(advice.size(), 80)));
+  std::memcpy(msg, joined.data(), std::min<std::size_t>(joined.size(), sizeof msg));
+
+  Int codes[16] = {};
+  if (!name.empty()) {
+    for (int k = 0; k < 8; ++k)
+      codes[k] = k < static_cast<int>(name.size()) ? static_cast<unsigned char>(name[k]) : 32;
+  }
+  const Int two = 2, eight = 8;
+  xerr(&level, msg, intv.data(), realv.data(), codes, nullptr, &two, &two, &eight, &two, sizeof msg);
+}
+
+}  // namespace qw

@@ -1,0 +1,41 @@
+// Recording errors into the first-error record.
+//
+// A routine that meets a bad input or a failed computation records the error
+// and returns normally with the outputs its description prescribes. Only the
+// first error since the last clearing is kept (see `xerr`).
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// Levels used across the library.
+inline constexpr Int kNote = -1;     // result usable with care; iteration limit reached
+inline constexpr Int kError = -2;    // unsupported input or failed computation
+inline constexpr Int kSevere = -3;   // unrecognised selector; job cannot go on
+
+// The library's own recording call. The message is `what` without its trailing
+// blanks directly followed by `advice` (which brings its own leading blank or
+// punctuation), cut or blank-padded to 80 characters. `name` fills column 1 of
+// the 8 x 2 character-code matrix (for a "%S" placeholder), blank-padded with
+// code 32 to 8 rows; all other entries are 0.
+void record_error(Int level, std::string_view what, std::string_view advice = {},
+                  std::array<Int, 2> intv = {0, 0}, std::array<Real, 2> realv = {0.0, 0.0},
+                  std::string_view name = {});
+
+// Native entries of the record's routines.
+//   xerr(lop, xerrmsg, intv, realv, asciim, pyerr) with assumed-shape
+//   intv(:), realv(:), asciim(:,:) whose extents trail the arguments.
+// With `pyerr` present and 0 the message is written to standard output and the
+// call ends in qw::Abort instead of recording.
+void xerr(const Int* lop, const char* xerrmsg, const Int* intv, const Real* realv,
+          const Int* asciim, const Int* pyerr, const Int* nintv, const Int* nrealv,
+          const Int* nrows, const Int* ncols, TextLen xerrmsg_len);
+
+// rsxerr(reset, lop): clears the record when lop is true.
+void rsxerr(Int* reset, const Logical* lop);
+
+}  // namespace qw

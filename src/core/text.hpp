@@ -1,0 +1,29 @@
+// Small helpers for blank-padded texts of fixed length.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// A text without its trailing blanks; trailing NUL bytes count as blanks.
+inline std::string_view rtrim(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  return s.substr(0, n);
+}
+
+inline std::string_view text(const char* p, TextLen len) { return std::string_view(p, len); }
+
+// Copies `src` into the fixed-length text `dst`, cut to `len` and blank-padded.
+inline void set_text(char* dst, TextLen len, std::string_view src) {
+  const std::size_t n = std::min<std::size_t>(len, src.size());
+  std::memcpy(dst, src.data(), n);
+  std::memset(dst + n, ' ', len - n);
+}
+
+}  // namespace qw

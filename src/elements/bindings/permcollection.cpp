@@ -1,0 +1,10 @@
+#include "python/binding.hpp"
+
+namespace qw::py {
+
+// Routine tables of this namespace, in the order the namespace lists them.
+static const RoutineTable* const tables[] = {nullptr};
+
+extern const NamespaceDef ns_permcollection = {"permcollection", {}, std::span(tables, 0)};
+
+}  // namespace qw::py

@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable datahandling_allocation;
+static const RoutineTable* const tables[] = {&datahandling_allocation};
 
-extern const NamespaceDef ns_datahandling = {"datahandling", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_datahandling = {"datahandling", {}, tables};
 
 }  // namespace qw::py

@@ -12,8 +12,9 @@ static const VarDef variables[] = {
 };
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable errorhandling_record;
+static const RoutineTable* const tables[] = {&errorhandling_record};
 
-extern const NamespaceDef ns_errorhandling = {"errorhandling", variables, std::span(tables, 0)};
+extern const NamespaceDef ns_errorhandling = {"errorhandling", variables, tables};
 
 }  // namespace qw::py

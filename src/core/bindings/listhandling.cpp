@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable listhandling_lists;
+static const RoutineTable* const tables[] = {&listhandling_lists};
 
-extern const NamespaceDef ns_listhandling = {"listhandling", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_listhandling = {"listhandling", {}, tables};
 
 }  // namespace qw::py

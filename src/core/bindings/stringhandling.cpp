@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable stringhandling_text;
+static const RoutineTable* const tables[] = {&stringhandling_text};
 
-extern const NamespaceDef ns_stringhandling = {"stringhandling", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_stringhandling = {"stringhandling", {}, tables};
 
 }  // namespace qw::py

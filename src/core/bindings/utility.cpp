@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable utility_process, utility_construction, utility_search;
+static const RoutineTable* const tables[] = {&utility_process, &utility_construction, &utility_search};
 
-extern const NamespaceDef ns_utility = {"utility", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_utility = {"utility", {}, tables};
 
 }  // namespace qw::py

@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable imageprocessing_shapes;
+static const RoutineTable* const tables[] = {&imageprocessing_shapes};
 
-extern const NamespaceDef ns_imageprocessing = {"imageprocessing", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_imageprocessing = {"imageprocessing", {}, tables};
 
 }  // namespace qw::py

@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable math_linalg, math_nearness, math_arithmetic, math_transform, math_roots, math_search, math_fitting, math_minors;
+static const RoutineTable* const tables[] = {&math_linalg, &math_nearness, &math_arithmetic, &math_transform, &math_roots, &math_search, &math_fitting, &math_minors};
 
-extern const NamespaceDef ns_math = {"math", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_math = {"math", {}, tables};
 
 }  // namespace qw::py

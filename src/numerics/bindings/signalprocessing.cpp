@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable signalprocessing_signals;
+static const RoutineTable* const tables[] = {&signalprocessing_signals};
 
-extern const NamespaceDef ns_signalprocessing = {"signalprocessing", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_signalprocessing = {"signalprocessing", {}, tables};
 
 }  // namespace qw::py

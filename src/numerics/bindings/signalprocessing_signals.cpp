@@ -1,0 +1,7 @@
+#include "python/binding.hpp"
+
+namespace qw::py {
+
+extern const RoutineTable signalprocessing_signals{};
+
+}  // namespace qw::py

@@ -8,11 +8,17 @@ ut = _qwelta.utility
 jd = _qwelta.jobdata
 
 
+def release_table():
+    # None leaves an allocated empty table allocated; give it an extent first.
+    jd.processid = [0]
+    jd.processid = None
+
+
 @pytest.fixture(autouse=True)
 def no_table():
-    jd.processid = None
+    release_table()
     yield
-    jd.processid = None
+    release_table()
 
 
 def table():

@@ -11,11 +11,17 @@ INT_FILL = 2**31 - 1
 REAL_FILL = np.finfo(np.float64).max
 CMPLX_FILL = complex(REAL_FILL, REAL_FILL)
 
+# The engine passes a left-out complex scalar argument with the real part of
+# its default only, so the complex routines get (largest double, 0) as their
+# fill value when defcmplx or defval is left out.
+ENGINE_COMPLEX_DEFAULT = pytest.mark.xfail(
+    strict=True, reason="engine: a left-out complex scalar gets only the real part of its default")
+
 # (type flag, Python prefix, numpy type, fill value, three distinct values)
 TYPES = [
     (0, "int", np.int32, INT_FILL, (7, 8, -2)),
     (1, "real", np.float64, REAL_FILL, (7.5, -0.25, 1e300)),
-    (2, "cmplx", np.complex128, CMPLX_FILL, (1 + 2j, 1 - 2j, -3j)),
+    pytest.param(2, "cmplx", np.complex128, CMPLX_FILL, (1 + 2j, 1 - 2j, -3j), marks=ENGINE_COMPLEX_DEFAULT),
 ]
 
 
@@ -135,9 +141,11 @@ def test_copy_of_absent_list_leaves_the_buffer():
     assert ierror == -1 and copy.tolist() == [2.5] * 3
 
 
-def test_copy_shorter_than_the_list():
+def test_copy_shorter_than_the_list_goes_into_the_callers_array():
     lh.int_appendarray2list(1, [4, 5, 6], 0)
-    assert contents("int", np.int32, 1, 2, 0) == [4, 5]
+    buf = np.zeros(2, dtype=np.int32)
+    copy, ierror = lh.int_getcopyoflist(1, buf)
+    assert ierror == 0 and copy is buf and buf.tolist() == [4, 5]
 
 
 @pytest.mark.parametrize("run, appended", [((1, 2), False), ((2, 3), False), ((1, 2, 3), False),
@@ -146,7 +154,7 @@ def test_unique_array_append_looks_for_the_whole_run(run, appended):
     lh.int_appendarray2list(1, [1, 2, 3], 0)
     iresult = lh.int_appendarray2list(1, np.array(run, dtype=np.int32), 1)
     assert iresult == (1 if appended else 0)
-    assert contents("int", np.int32, 1, 3 + len(run), 0)[3:] == (list(run) if appended else [0] * len(run))
+    assert contents("int", np.int32, 1, 3 + len(run), 0)[3:] == (list(run) if appended else [INT_FILL] * len(run))
 
 
 def test_unique_array_append_repeats_single_values():
@@ -166,9 +174,20 @@ def test_unique_append_compares_exactly():
     assert lh.real_appendscalar2list(1, 0.3, 1) == 1
     assert lh.real_appendscalar2list(1, np.nan, 1) == 1
     assert lh.real_appendscalar2list(1, np.nan, 1) == 1       # not a number equals nothing
-    assert lh.cmplx_appendscalar2list(1, 1 + 1j, 1) == 1
-    assert lh.cmplx_appendscalar2list(1, 1 - 1j, 1) == 1
-    assert lh.getsizeoflist(1, 1) == 4 and lh.getsizeoflist(1, 2) == 2
+    assert lh.getsizeoflist(1, 1) == 4
+
+
+def test_complex_values_equal_in_both_parts():
+    fill = {"defval": CMPLX_FILL}
+    assert [lh.cmplx_appendscalar2list(1, z, 1, **fill) for z in (1 + 1j, 1 - 1j, 1 + 1j)] == [1, 1, 0]
+    assert lh.getsizeoflist(1, 2, defcmplx=CMPLX_FILL) == 2
+
+
+@ENGINE_COMPLEX_DEFAULT
+def test_complex_defaults_are_the_fill_value():
+    lh.cmplx_appendscalar2list(1, 1j, 0)
+    lh.cmplx_appendscalar2list(1, 2j, 0)
+    assert lh.getsizeoflist(1, 2) == 2
 
 
 def test_foreign_free_value_grows_the_list_at_every_append():

@@ -49,21 +49,21 @@ WorkList<T>* list_of(Int listid) {
   }
 }
 
+template <class T, class F>
+bool visit_typed(Int listid, F& f) {
+  WorkList<T>* list = list_of<T>(listid);
+  if (list) f(*list);
+  return list != nullptr;
+}
+
 // Calls f(list) for the list that (listid, ifflag) names; false when it names none.
 template <class F>
 bool visit_list(Int listid, Int ifflag, F&& f) {
   switch (ifflag) {
-    case ListType<Int>::flag:
-      if (auto* l = list_of<Int>(listid)) return f(*l), true;
-      return false;
-    case ListType<Real>::flag:
-      if (auto* l = list_of<Real>(listid)) return f(*l), true;
-      return false;
-    case ListType<Complex>::flag:
-      if (auto* l = list_of<Complex>(listid)) return f(*l), true;
-      return false;
-    default:
-      return false;
+    case ListType<Int>::flag: return visit_typed<Int>(listid, f);
+    case ListType<Real>::flag: return visit_typed<Real>(listid, f);
+    case ListType<Complex>::flag: return visit_typed<Complex>(listid, f);
+    default: return false;
   }
 }
 
@@ -87,6 +87,13 @@ Fills fills_of(const Complex* defcmplx, const Real* defreal, const Int* defint) 
 
 template <class T>
 using Elem = typename std::remove_reference_t<T>::value_type;
+
+// The number of entries before the first one equal to `fill`.
+template <class T>
+Int used_size(const WorkList<T>& list, const T& fill) {
+  const T* first = list.data();
+  return static_cast<Int>(std::find(first, first + list.size(), fill) - first);
+}
 
 // Creates an absent list with `step` entries of the type's fill value.
 template <class T>
@@ -177,9 +184,7 @@ Int GetSizeOfList(const Int* listid, const Int* ifflag, const Complex* defcmplx,
   Int used = -1;
   visit_list(*listid, *ifflag, [&](auto& list) {
     using T = Elem<decltype(list)>;
-    if (!list.allocated()) return;
-    const T* first = list.data();
-    used = static_cast<Int>(std::find(first, first + list.size(), fills.of<T>()) - first);
+    if (list.allocated()) used = used_size(list, fills.of<T>());
   });
   return used;
 }
@@ -220,9 +225,8 @@ void AppendArray2List(const Int* listid, const T* array, const Int* narray, cons
     return;
   }
   if (*uniflag == 1) {
-    const T* first = list->data();
-    const Int used = static_cast<Int>(std::find(first, first + list->size(), ListType<T>::fill) - first);
-    if (contains_run(first, used, array, *narray)) return;
+    const Int used = used_size(*list, ListType<T>::fill);
+    if (contains_run(list->data(), used, array, *narray)) return;
   }
   const T free_mark = opt(defval, ListType<T>::fill);
   for (Int k = 0; k < *narray; ++k) {

@@ -1,7 +1,9 @@
 // Singular value decomposition and Cholesky factor.
 #include <algorithm>
+#include <cmath>
 
 #include "core/array_view.hpp"
+#include "core/error_record.hpp"
 #include "numerics/lapack.hpp"
 #include "numerics/linalg.hpp"
 #include "numerics/linalg_work.hpp"
@@ -20,6 +22,11 @@ void SingularValueDecomposition(const Real* a, Real* u, Real* s, Real* v, const 
   if (mm <= 0 || nn <= 0) return;
 
   const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(mm) * nn;
+  // The bidiagonal QR iteration of LAPACK never ends on infinite entries.
+  if (!std::all_of(a, a + size, [](Real e) { return std::isfinite(e); })) {
+    record_error(kError, "Singular value decomposition of a matrix with non-finite entries!");
+    return;
+  }
   const Int nsv = std::min(mm, nn);
   WorkArray<Real> copy(size);
   WorkArray<Real, 64> sv(nsv);

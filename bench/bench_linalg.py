@@ -1,0 +1,40 @@
+"""Small dense kernels through the Python face against numpy's equivalents.
+
+Each row times one call on a 6x6 matrix (the size of a 3D stiffness matrix)
+with timeit, best of several repeats, and reports numpy's time over ours: a
+ratio of 3 means our call is three times faster.
+
+Run: .venv/bin/python bench/bench_linalg.py
+"""
+import timeit
+
+import numpy as np
+
+import _qwelta as q
+
+
+def best(stmt, number=50000, repeat=7, **names):
+    times = timeit.Timer(stmt, globals=names).repeat(repeat=repeat, number=number)
+    return min(times) / number * 1e9  # ns per call
+
+
+def main():
+    rng = np.random.default_rng(6)
+    a = np.asfortranarray(rng.random((6, 6)) + 6.0 * np.eye(6))
+    v = rng.random(6)
+    m = q.math
+    cases = [
+        ("inverse", best("f(a)", f=m.matrixinverse, a=a), "np.linalg.inv(a)",
+         best("inv(a)", inv=np.linalg.inv, a=a)),
+        ("matrix-vector product", best("f(a, v)", f=m.matrixvectorproduct, a=a, v=v), "a @ v",
+         best("a @ v", a=a, v=v)),
+        ("LU determinant", best("f(a)", f=m.lufactdeterminant, a=a), "np.linalg.det(a)",
+         best("det(a)", det=np.linalg.det, a=a)),
+    ]
+    print(f"{'6x6 kernel':<22} {'ours ns':>9} {'numpy':>18} {'numpy ns':>9} {'ratio':>7}")
+    for name, ours, np_name, theirs in cases:
+        print(f"{name:<22} {ours:9.1f} {np_name:>18} {theirs:9.1f} {theirs / ours:7.2f}")
+
+
+if __name__ == "__main__":
+    main()

@@ -105,11 +105,16 @@ void GetArbitraryBaseSC(Real* scbase, const Real* sc, const Real* base, const In
       T(I, J) = k == l ? D(i, k) * D(j, k) : D(i, k) * D(j, l) + D(i, l) * D(j, k);
     }
   }
+  // Stiffness transforms with the stress transformation T, compliance with the
+  // engineering-strain transformation T^-T, so that the two stay inverse.
   std::array<Real, 36> m{};
-  if (*scflag != 0)
+  if (*scflag != 0) {
     m = t;
-  else
-    MatrixInverse(t.data(), m.data(), &six);
+  } else {
+    std::array<Real, 36> tinv{};
+    MatrixInverse(t.data(), tinv.data(), &six);
+    MatrixTranspose(tinv.data(), m.data(), &six, &six);
+  }
 
   std::array<Real, 36> x{}, y{}, mx{}, mt{};
   const Int to_voigt = 1, to_cyclic = 2;

@@ -333,8 +333,13 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
         }
         return true;
       }
-      if (a.has_default) return store_scalar(a, st, a.default_value.items[0].eval(env));
-      return true;
+      if (!a.has_default) return true;
+      if (a.kind == Kind::Complex && a.default_value.is_list && a.default_value.items.size() == 2) {
+        st.z()[0] = a.default_value.items[0].eval(env).as_double();  // (real, imaginary)
+        st.z()[1] = a.default_value.items[1].eval(env).as_double();
+        return true;
+      }
+      return store_scalar(a, st, a.default_value.items[0].eval(env));
     }
     case Kind::Text: {
       long long len = -1;

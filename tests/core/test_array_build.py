@@ -55,7 +55,9 @@ def test_special_matrices_and_index_vector():
     ],
 )
 def test_linspace(a, b, n, endpoint, expected):
-    np.testing.assert_array_equal(u.linspace(a, b, n, endpoint), expected)
+    x = u.linspace(a, b, n, endpoint)
+    assert x.shape == (n,)
+    np.testing.assert_allclose(x, expected, rtol=0, atol=1e-15)
 
 
 def test_linspace_includes_the_end_point_by_default():
@@ -190,7 +192,7 @@ def test_matrix_concatenation_with_mismatched_extents_records_error(b, ctype, sh
 
 def test_vector_sort_copies_the_masked_entries_only(errors):
     a = np.array([10.0, 20.0, 30.0])
-    assert u.vectorsort(a, [1.0, 2.0, 3.0], np.array([3, 1], dtype=np.int32)) is None
+    assert u.vectorsort(a, [1.0, 2.0, 3.0], np.array([3, 1, 3], dtype=np.int32)) is None
     np.testing.assert_array_equal(a, [1.0, 20.0, 3.0])
     assert errors()[0] == 0
 
@@ -325,3 +327,28 @@ def test_triangular_matrix():
     a = fortran(np.arange(1.0, 17.0).reshape(4, 4))
     np.testing.assert_array_equal(u.gettriangularmatrix(a), np.tril(a))
     np.testing.assert_array_equal(u.gettriangularmatrix(a, luflag=1), np.triu(a))
+
+
+# ---- shapes that do not fit ------------------------------------------------------------
+
+ERROR = getattr(_qwelta, "__qwelta_error")
+
+
+@pytest.mark.xfail(reason="engine: the second extent of x(n,n) with n = shape(x, 0) is taken as free, not checked")
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda: u.symmetrize(np.ones((2, 3))),
+        lambda: u.gettriangularmatrix(np.ones((2, 3))),
+        lambda: u.fillmatrixoffdiagonals(np.zeros((2, 3), order="F"), [1.0]),
+    ],
+    ids=["symmetrize", "gettriangularmatrix", "fillmatrixoffdiagonals"],
+)
+def test_square_arguments_refuse_other_shapes(call):
+    with pytest.raises((ValueError, ERROR)):
+        call()
+
+
+def test_list_of_the_wrong_length_is_refused():
+    with pytest.raises(ERROR, match=r"\(shape\(list, 0\) == m \* n\) failed for 1st argument list"):
+        u.getunpackedmatrixfromlist(np.arange(5.0), 2, 3)

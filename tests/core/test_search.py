@@ -167,22 +167,23 @@ def test_increment(call, expected):
 
 
 @pytest.mark.parametrize(
-    "kind, scalar, values, every, some",
+    "kind, scalar, values, n, every, some",
     [
-        ("real", 1.0, [], 1, 0),
-        ("real", 1.0, [1.0, 1.0], 1, 1),
-        ("real", 1.0, [1.0, 2.0], 0, 1),
-        ("real", 3.0, [1.0, 2.0], 0, 0),
-        ("real", NAN, [NAN], 0, 0),
-        ("int", 4, [4, 4, 4], 1, 1),
-        ("int", 4, [5, 4], 0, 1),
-        ("int", 4, [], 1, 0),
+        # n = 0 reads nothing (a declared extent of 0 still takes one element)
+        ("real", 1.0, [5.0], 0, 1, 0),
+        ("real", 1.0, [1.0, 1.0], 2, 1, 1),
+        ("real", 1.0, [1.0, 2.0], 2, 0, 1),
+        ("real", 3.0, [1.0, 2.0], 2, 0, 0),
+        ("real", NAN, [NAN], 1, 0, 0),
+        ("int", 4, [4, 4, 4], 3, 1, 1),
+        ("int", 4, [5, 4], 2, 0, 1),
+        ("int", 4, [4], 0, 1, 0),
     ],
 )
-def test_list_membership(kind, scalar, values, every, some):
+def test_list_membership(kind, scalar, values, n, every, some):
     lst = np.array(values, dtype=np.float64 if kind == "real" else np.int32)
-    assert getattr(u, f"{kind}_exlist")(scalar, lst, lst.size) == every
-    assert getattr(u, f"{kind}_inlist")(scalar, lst, lst.size) == some
+    assert getattr(u, f"{kind}_exlist")(scalar, lst, n) == every
+    assert getattr(u, f"{kind}_inlist")(scalar, lst, n) == some
 
 
 @pytest.mark.parametrize("a", [0, 1])

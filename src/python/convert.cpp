@@ -10,6 +10,8 @@ namespace qw::py {
 void fail_with(const ErrMsg& em) {
   PyObject* cls = PyErr_Occurred();
   if (!cls) cls = g_error;
+  // Unicode errors cannot carry a plain message; their base class can.
+  if (PyErr_GivenExceptionMatches(cls, PyExc_UnicodeError)) cls = PyExc_ValueError;
   std::string msg = em.str();
   PyErr_SetString(cls, msg.c_str());
 }

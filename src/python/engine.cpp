@@ -43,8 +43,8 @@ namespace {
 struct ArgState {
   PyObject* given = nullptr;       // borrowed; nullptr when left out
   PyArrayObject* arr = nullptr;    // owned
-  npy_intp dims[NPY_MAXDIMS];
-  Int assumed[NPY_MAXDIMS];
+  npy_intp dims[AllocatableBase::kMaxRank];
+  Int assumed[AllocatableBase::kMaxRank];
   alignas(16) unsigned char v[16]; // scalar value
   TextBuf text;
   long long textlen = 0;
@@ -228,7 +228,8 @@ PyObject* scalar_to_py(const Arg& a, const void* v) {
 bool parse_call(const Routine& r, CallState& s, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                 PyObject** extra_given) {
   const int nslots = static_cast<int>(r.slots.size());
-  PyObject* given[kMaxArgs * 2] = {};
+  PyObject* given[kMaxArgs * 2];
+  for (int j = 0; j < nslots; ++j) given[j] = nullptr;
   if (nargs > nslots) {
     PyErr_Format(PyExc_TypeError, "%s() takes at most %d arguments (%zd given)", r.qualname.c_str(), nslots, nargs);
     return false;
@@ -332,8 +333,13 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
         }
         return true;
       }
-      if (a.has_default) return store_scalar(a, st, a.default_value.items[0].eval(env));
-      return true;
+      if (!a.has_default) return true;
+      if (a.kind == Kind::Complex && a.default_value.is_list && a.default_value.items.size() == 2) {
+        st.z()[0] = a.default_value.items[0].eval(env).as_double();  // (real, imaginary)
+        st.z()[1] = a.default_value.items[1].eval(env).as_double();
+        return true;
+      }
+      return store_scalar(a, st, a.default_value.items[0].eval(env));
     }
     case Kind::Text: {
       long long len = -1;
@@ -449,7 +455,8 @@ bool prepare_procedures(const Routine& r, CallState& s, PyObject* const* extra_g
 PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
   const int n = static_cast<int>(r.args.size());
   CallState s(n);
-  PyObject* extra_given[kMaxArgs] = {};
+  PyObject* extra_given[kMaxArgs];
+  for (int i = 0; i < n; ++i) extra_given[i] = nullptr;
   if (!parse_call(r, s, args, PyVectorcall_NARGS(nargsf), kwnames, extra_given)) return nullptr;
   if (!prepare_procedures(r, s, extra_given)) return nullptr;
 

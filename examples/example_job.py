@@ -44,7 +44,7 @@ def table(title, header, rows, fmt):
 def matrix(title, m, scale, unit):
     print(f"\n{title} [{unit}]")
     for row in m / scale:
-        print("  " + "  ".join(f"{v:10.3f}" for v in row))
+        print("  " + "  ".join(f"{(v if abs(v) >= 5e-4 else 0.0):10.3f}" for v in row))
 
 
 errors.rsxerr(1)

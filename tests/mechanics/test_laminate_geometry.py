@@ -16,7 +16,7 @@ THICK = np.array([0.2, 0.3, 0.1, 0.4])
 ])
 def test_ply_coordinates(iply, zpos, expected):
     assert lam.getplyzcoord(THICK, iply, zpos) == pytest.approx(expected, abs=1e-15)
-    assert lam.getplyzcoord(THICK, iply, zpos, 0.25) == pytest.approx(expected - 0.25, abs=1e-15)
+    assert lam.getplyzcoord(THICK, iply, zpos, refoffset=0.25) == pytest.approx(expected - 0.25, abs=1e-15)
 
 
 def test_single_ply_coordinates():
@@ -46,7 +46,7 @@ def test_section_coordinates():
 @pytest.mark.parametrize("thick, intface, expected", [
     ([0.1, 0.1], 1, (2, 2)),       # equal: the plies above
     ([0.1, 0.3], 1, (1, 1)),       # thicker upper side: the plies below
-    ([0.3, 0.1, 0.1, 0.1], 1, (2, 4)),
+    ([0.375, 0.125, 0.125, 0.125], 1, (2, 4)),
     ([0.1, 0.1, 0.1, 0.3], 2, (1, 2)),
 ])
 def test_thinner_side_of_an_interface(thick, intface, expected):

@@ -28,7 +28,7 @@ def ply_axes(eps, deg):
 def test_section_strain_in_ply_axes(reference):
     angles = np.array([0.0, 90.0, 45.0, -30.0])
     thick = np.array([1e-4, 2e-4, 1e-4, 1.5e-4])
-    got = lam.getsectionstrain(SE, angles, thick, reference)
+    got = lam.getsectionstrain(SE, angles, thick, reference=reference)
     assert got.shape == (3, 12)
     edges = np.r_[0.0, np.cumsum(thick)] - thick.sum() / 2 - reference
     for k, deg in enumerate(angles):

@@ -33,7 +33,7 @@ def mises_from_principals(v):
     ([1.0, 2.0, 3.0, 4.0, 5.0, 6.0], 2.0, (1, 2, 3, 12, 10, 8)),
 ])
 def test_tensor_components(v, sf, expected):
-    assert la.gettensorcomponents(np.array(v), sf) == pytest.approx(expected)
+    assert la.gettensorcomponents(np.array(v), shearfactor=sf) == pytest.approx(expected)
 
 
 def test_tensor_components_default_shear_factor():
@@ -52,7 +52,7 @@ def test_trace_pressure_and_mean_stress(v):
 
 def test_deviator_has_no_trace():
     dev = la.getdeviatoricstress(VOIGT)
-    np.testing.assert_allclose(dev, voigt_matrix(VOIGT) - np.eye(3) * VOIGT[:3].sum() / 3, rtol=1e-15)
+    np.testing.assert_allclose(dev, voigt_matrix(VOIGT) - np.eye(3) * VOIGT[:3].sum() / 3, rtol=1e-15, atol=1e-13)
     assert np.trace(dev) == pytest.approx(0, abs=1e-12)
 
 

@@ -334,7 +334,6 @@ def test_triangular_matrix():
 ERROR = getattr(_qwelta, "__qwelta_error")
 
 
-@pytest.mark.xfail(reason="engine: the second extent of x(n,n) with n = shape(x, 0) is taken as free, not checked")
 @pytest.mark.parametrize(
     "call",
     [

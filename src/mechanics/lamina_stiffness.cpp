@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "core/array_build.hpp"
+#include "core/array_pack.hpp"
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "mechanics/lamina_constants.hpp"
 #include "mechanics/numerics_pending.hpp"
+#include "numerics/arithmetic_forms.hpp"
+#include "numerics/linalg.hpp"
 
 namespace qw {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/error_record.hpp"
-#include "mechanics/numerics_pending.hpp"
+#include "numerics/arithmetic_products.hpp"
 
 namespace qw {
 

@@ -8,8 +8,9 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "mechanics/laminate_geometry.hpp"
-#include "mechanics/numerics_pending.hpp"
 #include "mechanics/ply_transformation.hpp"
+#include "numerics/arithmetic_products.hpp"
+#include "numerics/linalg.hpp"
 
 namespace qw {
 

@@ -7,8 +7,9 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "mechanics/laminate_geometry.hpp"
-#include "mechanics/numerics_pending.hpp"
 #include "mechanics/ply_transformation.hpp"
+#include "numerics/arithmetic_forms.hpp"
+#include "numerics/arithmetic_products.hpp"
 
 namespace qw {
 

@@ -7,8 +7,10 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "mechanics/lamina_stiffness.hpp"
-#include "mechanics/numerics_pending.hpp"
 #include "mechanics/tensor_notation.hpp"
+#include "numerics/arithmetic_forms.hpp"
+#include "numerics/arithmetic_products.hpp"
+#include "numerics/linalg.hpp"
 
 namespace qw {
 

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "core/array_view.hpp"
-#include "mechanics/numerics_pending.hpp"
+#include "numerics/arithmetic_forms.hpp"
+#include "numerics/arithmetic_products.hpp"
+#include "numerics/linalg.hpp"
 
 namespace qw {
 

@@ -8,8 +8,9 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
-#include "mechanics/numerics_pending.hpp"
+#include "core/merge_sort.hpp"
 #include "mechanics/tensor_notation.hpp"
+#include "numerics/linalg.hpp"
 
 namespace qw {
 

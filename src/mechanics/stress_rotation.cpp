@@ -7,6 +7,9 @@
 #include "core/error_record.hpp"
 #include "mechanics/numerics_pending.hpp"
 #include "mechanics/tensor_notation.hpp"
+#include "numerics/arithmetic_forms.hpp"
+#include "numerics/arithmetic_norms.hpp"
+#include "numerics/arithmetic_products.hpp"
 
 namespace qw {
 

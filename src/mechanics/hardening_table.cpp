@@ -51,8 +51,8 @@ void GetHardeningFromTable(Real* yield, Real* gradient, const Real* strain, cons
   std::vector<Real> slope(n);
   CentralStepDerivative(slope.data(), stresses, strains, &n);
   const Int one = 1;
-  interp_linear(&one, &n, strains, stresses, &one, strain, yield);
-  interp_linear(&one, &n, strains, slope.data(), &one, strain, gradient);
+  linearinterpolation(yield, strains, stresses, strain, &n, &one);
+  linearinterpolation(gradient, strains, slope.data(), strain, &n, &one);
 }
 
 }  // namespace qw

@@ -10,7 +10,6 @@ void GetRotationMatrix(Real* trot, const Real* n, const Real* alpha_r);
 void GetTransformationMatrix(Real* tbase, const Real* nx, const Real* ny, const Real* nz);
 
 void CentralStepDerivative(Real* derivative, const Real* y, const Real* x, const Int* n);
-void interp_linear(const Int* m, const Int* data_num, const Real* t_data, const Real* p_data,
-                   const Int* interp_num, const Real* t_interp, Real* p_interp);
+void linearinterpolation(Real* result, const Real* x, const Real* y, const Real* p, const Int* nx, const Int* np);
 
 }  // namespace qw

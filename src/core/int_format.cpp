@@ -144,7 +144,8 @@ std::optional<std::string> format_one(const std::vector<EditItem>& items, Long v
 }
 
 void int2aformat(char* j2s, const Int* jrray, const char* aw, const Int* jmax, const Int* sout,
-                 const Int* n, const Int* m, const Int* ncols, TextLen j2s_len, TextLen aw_len) {
+                 const Int* n, const Int* m, const Int* ext0, const Int* ext1, TextLen j2s_len,
+                 TextLen aw_len) {
   std::fill(j2s, j2s + j2s_len, ' ');
   const auto items = parse_integer_format(text(aw, aw_len));
   if (!items) {
@@ -152,13 +153,13 @@ void int2aformat(char* j2s, const Int* jrray, const char* aw, const Int* jmax, c
                  rtrim(text(aw, aw_len)));
     return;
   }
-  if (*m > *ncols) {
-    record_error(kError, "Asked for more columns than the integer array holds.", " Text left blank.",
-                 {*m, *ncols});
+  const Int rows = std::max<Int>(*n, 0), cols = std::max<Int>(*m, 0);
+  if (Long{rows} * cols > Long{std::max<Int>(*ext0, 0)} * std::max<Int>(*ext1, 0)) {
+    record_error(kError, "Asked for more integers than the array holds.", " Text left blank.",
+                 {*n, *m});
     return;
   }
 
-  const Int rows = std::max<Int>(*n, 0), cols = std::max<Int>(*m, 0);
   const auto a = mat(jrray, rows, cols);
   const std::size_t field = count_of(*jmax);
   const std::size_t width = std::min<std::size_t>(j2s_len, count_of(*sout));

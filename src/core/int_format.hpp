@@ -43,10 +43,11 @@ std::optional<std::string> format_one(const std::vector<EditItem>& items, Long v
 // format aw into a field of jmax characters, left-adjusted and appended after
 // the trimmed text so far, cut to the length of j2s (sout characters).
 // A field too short for its text is filled with asterisks and error -2 is
-// recorded; an invalid format records error -2 and leaves j2s blank. Columns
-// beyond the array's `ncols` columns are not read: m > ncols records error -2
-// and leaves j2s blank.
+// recorded; an invalid format records error -2 and leaves j2s blank. jrray
+// holds ext0 x ext1 entries; asking for more (n * m > ext0 * ext1) records
+// error -2 and leaves j2s blank.
 void int2aformat(char* j2s, const Int* jrray, const char* aw, const Int* jmax, const Int* sout,
-                 const Int* n, const Int* m, const Int* ncols, TextLen j2s_len, TextLen aw_len);
+                 const Int* n, const Int* m, const Int* ext0, const Int* ext1, TextLen j2s_len,
+                 TextLen aw_len);
 
 }  // namespace qw

@@ -53,6 +53,74 @@ void convert_case(char* result, const char* s, const Int* n, TextLen result_len,
   std::fill(result + count, result + result_len, ' ');
 }
 
+// Replacement in a text of fixed width, without moving the whole text at
+// every occurrence: the text is `head` (already rewritten) followed by the
+// untouched rest of the original from `src`, cut to the width and padded
+// with blanks. The search text ends in a non-blank, so it never reaches into
+// the padding.
+class Replacer {
+ public:
+  Replacer(std::string_view original, std::string_view key, std::string_view by)
+      : original_(original), key_(key), by_(by) {}
+
+  std::string run(bool single_pass) {
+    const std::size_t lt = key_.size();
+    for (std::size_t from = 0, p; (p = find(from)) != npos;) {
+      replace_at(p);
+      from = single_pass ? p + by_.size() : (p + 1 > lt ? p + 1 - lt : 0);
+    }
+    std::string out = head_;
+    out.append(original_.substr(src_, tail_length()));
+    out.resize(original_.size(), ' ');
+    return out;
+  }
+
+ private:
+  std::size_t tail_length() const {
+    return head_.size() < original_.size()
+               ? std::min(original_.size() - src_, original_.size() - head_.size())
+               : 0;
+  }
+  char at(std::size_t k) const { return k < head_.size() ? head_[k] : original_[src_ + k - head_.size()]; }
+
+  // First occurrence at or after `from`: within or across the end of the
+  // rewritten part, else in the untouched rest.
+  std::size_t find(std::size_t from) const {
+    const std::size_t size = head_.size() + tail_length(), lt = key_.size();
+    for (std::size_t q = from; q < head_.size() && q + lt <= size; ++q) {
+      std::size_t k = 0;
+      while (k < lt && at(q + k) == key_[k]) ++k;
+      if (k == lt) return q;
+    }
+    const std::size_t start = src_ + (std::max(from, head_.size()) - head_.size());
+    const std::size_t q = original_.substr(0, src_ + tail_length()).find(key_, start);
+    return q == npos ? npos : head_.size() + (q - src_);
+  }
+
+  void replace_at(std::size_t p) {
+    const std::size_t lt = key_.size(), h = head_.size();
+    if (p >= h) {  // in the untouched rest
+      head_.append(original_.substr(src_, p - h));
+      src_ += p - h + lt;
+      head_.append(by_);
+    } else if (p + lt > h) {  // across the end of the rewritten part
+      head_.resize(p);
+      head_.append(by_);
+      src_ += p + lt - h;
+    } else {  // within the rewritten part
+      head_.replace(p, lt, by_);
+    }
+    if (head_.size() >= original_.size()) {  // the rest is cut off
+      head_.resize(original_.size());
+      src_ = original_.size();
+    }
+  }
+
+  std::string_view original_, key_, by_;
+  std::string head_;
+  std::size_t src_ = 0;
+};
+
 }  // namespace
 
 void split(char* a, char* b, const char* s, const char* sdelim, const Int* n, TextLen a_len,
@@ -119,26 +187,16 @@ void replacetext(const char* s, const char* text_, const char* rep, char* sout, 
                  TextLen s_len, TextLen text_len, TextLen rep_len, TextLen sout_len) {
   const std::size_t width = std::min<std::size_t>(sout_len, count_of(*nout));
   const std::string_view key = rtrim(text(text_, text_len)), by = rtrim(text(rep, rep_len));
-  std::string out(width, ' ');
-  set_text(out.data(), width, text(s, s_len));
+  std::string original(width, ' ');
+  set_text(original.data(), width, text(s, s_len));
 
   // A blank search text leaves the text as it is. A replacement that holds the
   // search text would be found again forever, so then each occurrence is
-  // replaced once, left to right; otherwise the search restarts where a new
-  // occurrence could begin, as if from the beginning of the text.
-  if (!key.empty()) {
-    const bool single_pass = by.find(key) != npos;
-    std::size_t from = 0;
-    for (std::size_t i; (i = std::string_view(out).find(key, from)) != npos;) {
-      std::string next = out.substr(0, i);
-      next.append(by);
-      next.append(out, i + key.size());
-      next.resize(width, ' ');
-      out.swap(next);
-      from = single_pass ? i + by.size() : (i + 1 > key.size() ? i + 1 - key.size() : 0);
-    }
-  }
-  std::copy(out.begin(), out.end(), sout);
+  // replaced once, left to right. Otherwise the search starts again from the
+  // beginning after every replacement, so that occurrences the replacement
+  // completes are replaced too.
+  const std::string edited = key.empty() ? original : Replacer(original, key, by).run(by.find(key) != npos);
+  std::copy(edited.begin(), edited.end(), sout);
   std::fill(sout + width, sout + sout_len, ' ');
 }
 
@@ -200,17 +258,20 @@ Int clen(const char* s, TextLen s_len) {
 
 void spack(const char* s, const char* ex, char* sout, const Int* ns, const Int* nx, TextLen s_len,
            TextLen ex_len, TextLen sout_len) {
-  std::string keep_set;
-  for (std::size_t i = 0, end = count_of(*nx); i < end; ++i) keep_set += char_at(ex, ex_len, i);
+  bool keep[256] = {};
+  for (std::size_t i = 0, end = count_of(*nx); i < end; ++i)
+    keep[static_cast<unsigned char>(char_at(ex, ex_len, i))] = true;
   std::string kept;
   for (const char c : text(s, s_len))
-    if (keep_set.find(c) != npos) kept += c;
+    if (keep[static_cast<unsigned char>(c)]) kept += c;
   set_text(sout, std::min<std::size_t>(sout_len, count_of(*ns)), kept);
 }
 
 void inistringwithcharacter(char* result, const char* ch, const Int* n, TextLen result_len,
                             TextLen ch_len) {
-  put(result, result_len, *n, std::string(count_of(*n), char_at(ch, ch_len, 0)));
+  const std::size_t count = std::min<std::size_t>(result_len, count_of(*n));
+  std::fill(result, result + count, char_at(ch, ch_len, 0));
+  std::fill(result + count, result + result_len, ' ');
 }
 
 }  // namespace qw

@@ -14,8 +14,8 @@ void copys2a(const char* s, char* ca, const Int* n, TextLen s_len) {
   for (std::size_t i = 0, end = count_of(*n); i < end; ++i) ca[i] = char_at(s, s_len, i);
 }
 
-void copya2s(const char* ca, char* s, const Int* n, const Int* ncols, TextLen s_len) {
-  const std::size_t held = count_of(*n) * count_of(*ncols);
+void copya2s(const char* ca, char* s, const Int* n, const Int* ext0, const Int* ext1, TextLen s_len) {
+  const std::size_t held = count_of(*ext0) * count_of(*ext1);
   for (std::size_t i = 0, end = std::min<std::size_t>(s_len, count_of(*n)); i < end; ++i)
     s[i] = char_at(ca, held, i);
 }

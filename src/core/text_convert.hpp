@@ -17,9 +17,9 @@ inline constexpr Int kTextOutOfRange = 2;   // str2int: the integer is outside 3
 // ca(i) = s(i), i = 1..n.
 void copys2a(const char* s, char* ca, const Int* n, TextLen s_len);
 
-// s(1:n) = the first n characters of the n x ncols character array ca, in
+// s(1:n) = the first n characters of the ext0 x ext1 character array ca, in
 // storage order; characters the array does not hold read as blanks.
-void copya2s(const char* ca, char* s, const Int* n, const Int* ncols, TextLen s_len);
+void copya2s(const char* ca, char* s, const Int* n, const Int* ext0, const Int* ext1, TextLen s_len);
 
 // ia(i) = the code (0-255) of ca(i), i = 1..n.
 void str2ascii(Int* ia, const char* ca, const Int* n, TextLen ca_len);

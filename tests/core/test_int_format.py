@@ -49,7 +49,7 @@ def test_a_field_too_short_gives_asterisks_and_records_an_error(errors):
 def test_an_invalid_format_gives_blanks_and_records_an_error(errors, aw):
     assert sh.int2aformat([1, 2], aw, 8, 20, 1) == b""
     assert errors.errstat == -2
-    assert errors.errstring.strip().startswith(b"Invalid integer edit format")
+    assert errors.errstring.item().startswith(b"Invalid integer edit format %S.")
 
 
 def test_more_columns_than_the_array_holds_gives_blanks(errors):

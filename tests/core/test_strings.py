@@ -185,3 +185,29 @@ def test_spack(s, ex, ns, nx, expected):
 ])
 def test_inistringwithcharacter(ch, n, expected):
     assert sh.inistringwithcharacter(ch, n) == expected
+
+
+def replace_model(s, text, rep, nout):
+    """Replacement as first described: after every replacement the search
+    starts again at the beginning; each occurrence once, left to right, when
+    the replacement holds the search text."""
+    key, by = text.rstrip(" "), rep.rstrip(" ")
+    out = s[:nout].ljust(nout)
+    if not key:
+        return out
+    single_pass, start = key in by, 0
+    while (i := out.find(key, start)) >= 0:
+        out = (out[:i] + by + out[i + len(key):])[:nout].ljust(nout)
+        start = i + len(by) if single_pass else 0
+    return out
+
+
+def test_replacetext_agrees_with_the_plain_procedure():
+    import random
+    rng = random.Random(5)
+    word = lambda k: "".join(rng.choice("ab ") for _ in range(rng.randint(0, k)))
+    for _ in range(3000):
+        s, text, rep, nout = word(12), word(3), word(4), rng.randint(0, 14)
+        expected = replace_model(s, text, rep, nout).rstrip(" ").encode()
+        assert sh.replacetext(s, text, rep, nout) == expected, (s, text, rep, nout)
+

@@ -91,10 +91,10 @@ TEST(IntegerFormat, EditIntegerFields) {
 TEST(IntegerFormat, ACutInsideAFieldDropsItsTrailingBlanks) {
   // "1 -" cut to 2 characters is "1 ", trimmed before "2" is appended.
   const Int values[2] = {1, 2};
-  const Int jmax = 4, sout = 2, n = 2, m = 1, ncols = 1;
+  const Int jmax = 4, sout = 2, n = 2, m = 1;
   const std::string aw = "(I0,' -')";
   char j2s[2];
-  qw::int2aformat(j2s, values, aw.data(), &jmax, &sout, &n, &m, &ncols, sizeof j2s, aw.size());
+  qw::int2aformat(j2s, values, aw.data(), &jmax, &sout, &n, &m, &n, &m, sizeof j2s, aw.size());
   EXPECT_EQ(std::string(j2s, 2), "12");
   EXPECT_EQ(qw::errorhandling::errstat, 0);
 }

@@ -5,9 +5,8 @@
 
 namespace qw::py {
 
-// The length of int2str's text: the digits of integ (1 for zero) and its sign.
-#define QW_INT2STR_LEN \
-  "ceiling(log10(abs(integ) + 1.1 - abs(integ)/abs(integ))) + (abs(integ) - integ)/(abs(integ) - integ)"
+// The length of int2str's text: the digits of integ (one for zero) and a minus sign.
+#define QW_INT2STR_LEN "max(1, ceiling(log10(abs(integ) + 0.1))) + min(1, abs(integ) - integ)"
 
 static const RoutineDef defs[] = {
     QW_ROUTINE("split", "a: out s(n); b: out s(n); s: s(*); sdelim: s(1); n: i", split),
@@ -19,7 +18,7 @@ static const RoutineDef defs[] = {
     QW_ROUTINE("replacetext", "s: s(*); text: s(*); rep: s(*); sout: out s(nout); nout: i", replacetext),
     QW_ROUTINE("reduceblanks", "s: s(*); sout: out s(nout); nout: i", reduceblanks),
     QW_ROUTINE("int2aformat",
-               "j2s: out s(sout); jrray: i(n,:); aw: s(8); jmax: i; sout: i; n: i = shape(jrray, 0); m: i",
+               "j2s: out s(sout); jrray: i(:,:); aw: s(8); jmax: i; sout: i; n: i = shape(jrray, 0); m: i",
                int2aformat),
     QW_ROUTINE("tally", "tally: ret i; s: s(*); text: s(*); csflag: i = 1", tally),
     QW_ROUTINE("occurs", "flag: ret b; a: s(*); b: s(*)", occurs),
@@ -29,7 +28,7 @@ static const RoutineDef defs[] = {
     QW_ROUTINE("clen", "clen: ret i; s: s(*)", clen),
     QW_ROUTINE("spack", "s: s(*); ex: s(*); sout: out s(ns); ns: i; nx: i", spack),
     QW_ROUTINE("copys2a", "s: s(*); ca: out c(n); n: i", copys2a),
-    QW_ROUTINE("copya2s", "ca: c(n,:); s: out s(n); n: i", copya2s),
+    QW_ROUTINE("copya2s", "ca: c(:,:); s: out s(n); n: i", copya2s),
     QW_ROUTINE("str2ascii", "ia: out i(n); ca: s(*); n: i", str2ascii),
     QW_ROUTINE("int2str", "integ: i; ca: out s(n); istat: out i; n: i = " QW_INT2STR_LEN, int2str),
     QW_ROUTINE("str2int", "ca: s(*); integ: out i; istat: out i", str2int),

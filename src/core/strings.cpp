@@ -168,19 +168,19 @@ void uppercase(char* result, const char* s, const Int* n, TextLen result_len, Te
 
 void translate(const char* s0, char* sout, const Int* codes, const Int* n, const Int* nc,
                TextLen s0_len, TextLen sout_len) {
+  // The substitution of every byte; the first row naming a byte wins.
   const Int rows = std::max<Int>(*nc, 0);
   const auto table = mat(codes, rows, 2);
-  const std::size_t count = std::min<std::size_t>(sout_len, count_of(*n));
-  for (std::size_t i = 0; i < count; ++i) {
-    char ch = char_at(s0, s0_len, i);
-    for (Int k = 1; k <= rows; ++k) {
-      if (ch == static_cast<char>(table(k, 1))) {
-        ch = static_cast<char>(table(k, 2));
-        break;
-      }
-    }
-    sout[i] = ch;
+  char to[256];
+  bool named[256] = {};
+  for (int c = 0; c < 256; ++c) to[c] = static_cast<char>(c);
+  for (Int k = 1; k <= rows; ++k) {
+    const auto from = static_cast<unsigned char>(table(k, 1));
+    if (!named[from]) to[from] = static_cast<char>(table(k, 2));
+    named[from] = true;
   }
+  const std::size_t count = std::min<std::size_t>(sout_len, count_of(*n));
+  for (std::size_t i = 0; i < count; ++i) sout[i] = to[static_cast<unsigned char>(char_at(s0, s0_len, i))];
 }
 
 void replacetext(const char* s, const char* text_, const char* rep, char* sout, const Int* nout,

@@ -28,7 +28,15 @@ std::string bounds(const Arg& a) {
 }
 
 // The description of an argument; `result` drops the word "input".
+std::string describe_type(const Arg& a, bool result);
+
 std::string describe(const Arg& a, bool result) {
+  std::string d = describe_type(a, result);
+  if (!a.note.empty()) d += ", " + a.note;
+  return d;
+}
+
+std::string describe_type(const Arg& a, bool result) {
   const std::string in = result ? "" : "input ";
   switch (a.kind) {
     case Kind::Proc: return "call-back function";

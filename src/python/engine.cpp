@@ -313,6 +313,7 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
     case Kind::Complex:
     case Kind::Logical: {
       if (a.intent == Intent::Ret || a.intent == Intent::Out) return true;  // zero
+      if (a.intent == Intent::Hide) return store_scalar(a, st, a.default_value.items[0].eval(env));
       if (st.given) {
         switch (a.kind) {
           case Kind::Int: if (!int_from_py(&st.i(), st.given, ScalarMsg(r, a, "int"))) return false; break;
@@ -371,6 +372,21 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
           st.dims[k] = -1;
           defined = false;
         }
+      }
+      Ref chars;
+      if (st.given && a.typenum == NPY_STRING && (PyBytes_Check(st.given) || PyUnicode_Check(st.given))) {
+        // A text given for a character array: one element per character.
+        Ref bytes(PyUnicode_Check(st.given) ? PyUnicode_AsASCIIString(st.given) : Py_NewRef(st.given));
+        if (!bytes) {
+          fail_with(TextMsg(r, a));
+          return false;
+        }
+        npy_intp len = PyBytes_GET_SIZE(bytes.get());
+        chars = Ref(reinterpret_cast<PyObject*>(array_zeros(NPY_STRING, 1, &len)));
+        if (!chars) return false;
+        std::memcpy(PyArray_DATA(reinterpret_cast<PyArrayObject*>(chars.get())), PyBytes_AS_STRING(bytes.get()),
+                    static_cast<std::size_t>(len));
+        st.given = chars.get();
       }
       if (st.given) {
         ArrIntent how = ArrIntent::In;
@@ -580,7 +596,8 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
       }
     }
     if (a.assumed_native >= 0)
-      for (int k = 0; k < a.rank; ++k) av[a.assumed_native + k] = &st.assumed[k];
+      for (int k = 0, j = 0; k < a.rank; ++k)
+        if (a.extents[k].mode == Extent::Mode::Assumed) av[a.assumed_native + j++] = &st.assumed[k];
     if (a.len_index >= 0) lens[a.len_index] = st.text.size();
   }
 

@@ -19,11 +19,11 @@ void xerr(const Int* lop, const char* xerrmsg, const Int* intv, const Real* real
   const std::size_t len = std::min<std::size_t>(xerrmsg_len, sizeof er::errstring);
   if (pyerr && *pyerr == 0) {
     // The stand-alone library stops here; the host gets the message as an error.
-    std::string line(" ");
-    line.append(xerrmsg, len);
-    line.append(sizeof er::errstring - len, ' ');
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
+    char line[sizeof er::errstring + 3];
+    std::memset(line, ' ', sizeof line);
+    std::memcpy(line + 1, xerrmsg, len);
+    line[sizeof er::errstring + 1] = '\n';
+    std::fwrite(line, 1, sizeof er::errstring + 2, stdout);
     std::fflush(stdout);
     throw Abort(std::string(rtrim(std::string_view(xerrmsg, len))));
   }

@@ -1,7 +1,13 @@
 #include "python/binding.hpp"
+#include "core/process_table.hpp"
 
 namespace qw::py {
 
-extern const RoutineTable utility_process{};
+static const RoutineDef defs[] = {
+    QW_ROUTINE("processlock", "flag: ret b; procid: i; maxid: i; wflag: i = 0", ProcessLock),
+    QW_ROUTINE("processunlock", "ierror: out i", ProcessUnLock),
+};
+
+extern const RoutineTable utility_process{defs};
 
 }  // namespace qw::py

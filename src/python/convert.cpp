@@ -1,0 +1,421 @@
+#include "python/convert.hpp"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace qw::py {
+
+void fail_with(const ErrMsg& em) {
+  PyObject* cls = PyErr_Occurred();
+  if (!cls) cls = g_error;
+  // Unicode errors cannot carry a plain message; their base class can.
+  if (PyErr_GivenExceptionMatches(cls, PyExc_UnicodeError)) cls = PyExc_ValueError;
+  std::string msg = em.str();
+  PyErr_SetString(cls, msg.c_str());
+}
+
+// ---- scalars -----------------------------------------------------------------
+
+namespace {
+
+bool long_to_int(Int* v, PyObject* num) {
+  long x = PyLong_AsLong(num);
+  if (x == -1 && PyErr_Occurred()) return false;
+  if (x > INT_MAX || x < INT_MIN) {
+    PyErr_SetString(PyExc_OverflowError, "Python int too large to convert to C int");
+    return false;
+  }
+  *v = static_cast<Int>(x);
+  return true;
+}
+
+// The fallback of the scalar rules: a complex gives its real part, a sequence
+// other than str and bytes its first item.
+PyObject* fallback_item(PyObject* obj) {
+  if (PyComplex_Check(obj)) {
+    PyErr_Clear();
+    return PyObject_GetAttrString(obj, "real");
+  }
+  if (PyBytes_Check(obj) || PyUnicode_Check(obj)) return nullptr;
+  if (PySequence_Check(obj)) {
+    PyErr_Clear();
+    return PySequence_GetItem(obj, 0);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool int_from_py(Int* v, PyObject* obj, const ErrMsg& em) {
+  if (PyLong_Check(obj)) return long_to_int(v, obj);
+  if (Ref num{PyNumber_Long(obj)}) return long_to_int(v, num.get());
+  if (Ref item{fallback_item(obj)}) {
+    if (int_from_py(v, item.get(), em)) return true;
+  }
+  fail_with(em);
+  return false;
+}
+
+bool double_from_py(double* v, PyObject* obj, const ErrMsg& em) {
+  if (PyFloat_Check(obj)) {
+    *v = PyFloat_AS_DOUBLE(obj);
+    return true;
+  }
+  if (Ref num{PyNumber_Float(obj)}) {
+    *v = PyFloat_AsDouble(num.get());
+    return !(*v == -1.0 && PyErr_Occurred());
+  }
+  if (Ref item{fallback_item(obj)}) {
+    if (double_from_py(v, item.get(), em)) return true;
+  }
+  fail_with(em);
+  return false;
+}
+
+bool complex_from_py(double* v, PyObject* obj, const ErrMsg& em) {
+  if (PyComplex_Check(obj)) {
+    Py_complex c = PyComplex_AsCComplex(obj);
+    v[0] = c.real;
+    v[1] = c.imag;
+    return true;
+  }
+  if (PyArray_IsScalar(obj, ComplexFloating) || PyArray_CheckScalar(obj)) {
+    Ref arr;
+    if (PyArray_Check(obj)) {
+      arr = Ref(PyArray_Cast(reinterpret_cast<PyArrayObject*>(obj), NPY_CDOUBLE));
+    } else {
+      arr = Ref(PyArray_FromScalar(obj, PyArray_DescrFromType(NPY_CDOUBLE)));
+    }
+    if (!arr) {
+      fail_with(em);
+      return false;
+    }
+    const auto* z = static_cast<const double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(arr.get())));
+    v[0] = z[0];
+    v[1] = z[1];
+    return true;
+  }
+  v[1] = 0.0;
+  if (PyFloat_Check(obj)) {
+    v[0] = PyFloat_AS_DOUBLE(obj);
+    return true;
+  }
+  if (PyLong_Check(obj)) {
+    v[0] = PyLong_AsDouble(obj);
+    if (v[0] == -1.0 && PyErr_Occurred()) {
+      fail_with(em);
+      return false;
+    }
+    return true;
+  }
+  if (PySequence_Check(obj) && !(PyBytes_Check(obj) || PyUnicode_Check(obj))) {
+    if (Ref item{PySequence_GetItem(obj, 0)}) {
+      if (complex_from_py(v, item.get(), em)) return true;
+    }
+  }
+  if (!PyErr_Occurred()) PyErr_SetNone(PyExc_TypeError);
+  fail_with(em);
+  return false;
+}
+
+// ---- texts -------------------------------------------------------------------
+
+char* TextBuf::reserve(std::size_t n) {
+  if (n > sizeof small_ && n > n_) {
+    char* p = new char[n];
+    if (p_ != small_) delete[] p_;
+    p_ = p;
+  }
+  n_ = n;
+  return p_;
+}
+
+bool text_from_py(TextBuf& buf, long long len, PyObject* obj, const ErrMsg& em) {
+  Ref tmp;
+  const char* src = "";
+  Py_ssize_t n = 0;
+  if (obj == Py_None) {
+    n = 0;
+  } else if (PyArray_Check(obj)) {
+    auto* arr = reinterpret_cast<PyArrayObject*>(obj);
+    if (!PyArray_ISCONTIGUOUS(arr)) {
+      PyErr_SetString(PyExc_ValueError, "array object is non-contiguous.");
+      fail_with(em);
+      return false;
+    }
+    src = static_cast<const char*>(PyArray_DATA(arr));
+    n = static_cast<Py_ssize_t>(strnlen(src, static_cast<std::size_t>(PyArray_NBYTES(arr))));
+  } else {
+    if (PyBytes_Check(obj)) {
+      Py_INCREF(obj);
+      tmp = Ref(obj);
+    } else if (PyUnicode_Check(obj)) {
+      tmp = Ref(PyUnicode_AsASCIIString(obj));
+    } else if (Ref s{PyObject_Str(obj)}) {
+      tmp = Ref(PyUnicode_AsASCIIString(s.get()));
+    }
+    if (!tmp) {
+      fail_with(em);
+      return false;
+    }
+    src = PyBytes_AS_STRING(tmp.get());
+    n = PyBytes_GET_SIZE(tmp.get());
+  }
+  if (len == -1) {
+    if (n > INT_MAX) {
+      PyErr_SetString(PyExc_OverflowError, "object too large for a 32-bit int");
+      fail_with(em);
+      return false;
+    }
+    len = n;
+  } else if (len < n) {
+    n = static_cast<Py_ssize_t>(len);
+  }
+  if (len < 0) {
+    fail_with(em);
+    return false;
+  }
+  char* dst = buf.reserve(static_cast<std::size_t>(len));
+  const std::size_t copy = strnlen(src, static_cast<std::size_t>(n));
+  std::memcpy(dst, src, copy);
+  std::memset(dst + copy, ' ', static_cast<std::size_t>(len) - copy);
+  return true;
+}
+
+PyObject* text_to_py(const char* p, std::size_t len) {
+  std::size_t n = strnlen(p, len);
+  while (n > 0 && p[n - 1] == ' ') --n;
+  return PyBytes_FromStringAndSize(p, static_cast<Py_ssize_t>(n));
+}
+
+// ---- arrays ------------------------------------------------------------------
+
+PyArray_Descr* descr_of(int typenum) {
+  if (typenum == NPY_STRING) {
+    PyArray_Descr* d = PyArray_DescrNewFromType(NPY_STRING);
+    if (d) d->elsize = 1;
+    return d;
+  }
+  return PyArray_DescrFromType(typenum);
+}
+
+namespace {
+
+bool compatible(PyArrayObject* arr, int typenum) {
+  return (PyArray_ISINTEGER(arr) && PyTypeNum_ISINTEGER(typenum)) ||
+         (PyArray_ISFLOAT(arr) && PyTypeNum_ISFLOAT(typenum)) ||
+         (PyArray_ISCOMPLEX(arr) && PyTypeNum_ISCOMPLEX(typenum)) ||
+         (PyArray_ISBOOL(arr) && PyTypeNum_ISBOOL(typenum)) ||
+         (PyArray_ISSTRING(arr) && PyTypeNum_ISSTRING(typenum));
+}
+
+// Fits the declared extents to an array's shape: free extents (-1) are taken
+// from the array, declared ones must agree wherever the array's extent
+// exceeds 1, axes of extent 1 may be added or dropped, and the total size must
+// agree.
+bool fit_dimensions(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* em) {
+  const int nd = PyArray_NDIM(arr);
+  const npy_intp arr_size = nd ? PyArray_SIZE(arr) : 1;
+  if (rank > nd) {
+    npy_intp new_size = 1;
+    int free_axe = -1;
+    for (int i = 0; i < nd; ++i) {
+      const npy_intp d = PyArray_DIM(arr, i);
+      if (dims[i] >= 0) {
+        if (d > 1 && dims[i] != d) {
+          PyErr_Format(PyExc_ValueError, "%d-th dimension must be fixed to %zd but got %zd\n", i, dims[i], d);
+          return false;
+        }
+        if (!dims[i]) dims[i] = 1;
+      } else {
+        dims[i] = d ? d : 1;
+      }
+      new_size *= dims[i];
+    }
+    for (int i = nd; i < rank; ++i) {
+      if (dims[i] > 1) {
+        PyErr_Format(PyExc_ValueError, "%d-th dimension must be %zd but got 0 (not defined).\n", i, dims[i]);
+        return false;
+      } else if (free_axe < 0) {
+        free_axe = i;
+      } else {
+        dims[i] = 1;
+      }
+    }
+    if (free_axe >= 0) {
+      dims[free_axe] = new_size ? arr_size / new_size : 0;
+      new_size *= dims[free_axe];
+    }
+    if (new_size != arr_size) {
+      PyErr_Format(PyExc_ValueError,
+                   "unexpected array size: new_size=%zd, got array with arr_size=%zd (maybe too many free indices)\n",
+                   new_size, arr_size);
+      return false;
+    }
+    return true;
+  }
+  if (rank == nd) {
+    npy_intp new_size = 1;
+    for (int i = 0; i < rank; ++i) {
+      const npy_intp d = PyArray_DIM(arr, i);
+      if (dims[i] >= 0) {
+        if (d > 1 && d != dims[i]) {
+          std::string msg = em ? em->str() : std::string();
+          char tail[96];
+          std::snprintf(tail, sizeof tail, " -- %d-th dimension must be fixed to %zd but got %zd", i, dims[i], d);
+          msg += tail;
+          PyErr_SetString(PyExc_ValueError, msg.c_str());
+          return false;
+        }
+        if (!dims[i]) dims[i] = 1;
+      } else {
+        dims[i] = d;
+      }
+      new_size *= dims[i];
+    }
+    if (new_size != arr_size) {
+      PyErr_Format(PyExc_ValueError, "unexpected array size: new_size=%zd, got array with arr_size=%zd\n", new_size,
+                   arr_size);
+      return false;
+    }
+    return true;
+  }
+  // The array has more axes than declared: fold them.
+  int effrank = 0;
+  for (int i = 0; i < nd; ++i)
+    if (PyArray_DIM(arr, i) > 1) ++effrank;
+  if ((rank == 0 || dims[rank - 1] >= 0) && effrank > rank) {
+    PyErr_Format(PyExc_ValueError, "too many axes: %d (effrank=%d), expected rank=%d\n", nd, effrank, rank);
+    return false;
+  }
+  int j = 0;
+  for (int i = 0; i < rank; ++i) {
+    while (j < nd && PyArray_DIM(arr, j) < 2) ++j;
+    const npy_intp d = j >= nd ? 1 : PyArray_DIM(arr, j++);
+    if (dims[i] >= 0) {
+      if (d > 1 && d != dims[i]) {
+        std::string msg = em ? em->str() : std::string();
+        char tail[128];
+        std::snprintf(tail, sizeof tail, " -- %d-th dimension must be fixed to %zd but got %zd (real index=%d)\n", i,
+                      dims[i], d, j - 1);
+        msg += tail;
+        PyErr_SetString(PyExc_ValueError, msg.c_str());
+        return false;
+      }
+      if (!dims[i]) dims[i] = 1;
+    } else {
+      dims[i] = d;
+    }
+  }
+  for (int i = rank; i < nd && rank > 0; ++i) {
+    while (j < nd && PyArray_DIM(arr, j) < 2) ++j;
+    const npy_intp d = j >= nd ? 1 : PyArray_DIM(arr, j++);
+    dims[rank - 1] *= d;
+  }
+  npy_intp size = 1;
+  for (int i = 0; i < rank; ++i) size *= dims[i];
+  if (size != arr_size) {
+    char msg[512];
+    int len = std::snprintf(msg, sizeof msg,
+                            "unexpected array size: size=%zd, arr_size=%zd, rank=%d, effrank=%d, arr.nd=%d, dims=[",
+                            size, arr_size, rank, effrank, nd);
+    for (int i = 0; i < rank && len < 400; ++i) len += std::snprintf(msg + len, sizeof msg - len, " %zd", dims[i]);
+    len += std::snprintf(msg + len, sizeof msg - len, " ], arr.dims=[");
+    for (int i = 0; i < nd && len < 480; ++i)
+      len += std::snprintf(msg + len, sizeof msg - len, " %zd", PyArray_DIM(arr, i));
+    std::snprintf(msg + len, sizeof msg - len, " ]\n");
+    PyErr_SetString(PyExc_ValueError, msg);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dims, ArrIntent intent,
+                             const ErrMsg* em) {
+  Ref descr_ref(reinterpret_cast<PyObject*>(descr_of(typenum)));
+  if (!descr_ref) return nullptr;
+  auto* descr = reinterpret_cast<PyArray_Descr*>(descr_ref.get());
+  const int elsize = descr->elsize;
+
+  if (PyArray_Check(obj)) {
+    auto* arr = reinterpret_cast<PyArrayObject*>(obj);
+    if (!fit_dimensions(arr, rank, dims, em)) return nullptr;
+    const bool fits = PyArray_ITEMSIZE(arr) == elsize && compatible(arr, typenum) && PyArray_ISALIGNED(arr) &&
+                      (PyArray_IS_F_CONTIGUOUS(arr) || (PyArray_NDIM(arr) <= 1 && PyArray_ISCONTIGUOUS(arr)));
+    const bool writable = PyArray_ISWRITEABLE(arr);
+    if (fits && (intent == ArrIntent::In || (writable && intent != ArrIntent::InCopy))) {
+      Py_INCREF(obj);
+      return arr;
+    }
+    if (intent == ArrIntent::InPlace) {
+      std::string msg = "failed to initialize intent(inout) array";
+      if (!(PyArray_IS_F_CONTIGUOUS(arr) || (PyArray_NDIM(arr) <= 1 && PyArray_ISCONTIGUOUS(arr))))
+        msg += " -- input not fortran contiguous";
+      if (!writable) msg += " -- input not writeable";
+      if (PyArray_ITEMSIZE(arr) != elsize)
+        msg += " -- expected elsize=" + std::to_string(elsize) + " but got " + std::to_string(PyArray_ITEMSIZE(arr));
+      if (!compatible(arr, typenum)) {
+        msg += " -- input '";
+        msg += PyArray_DESCR(arr)->type;
+        msg += "' not compatible to '";
+        msg += descr->type;
+        msg += "'";
+      }
+      if (!PyArray_ISALIGNED(arr)) msg += " -- input not " + std::to_string(elsize > 8 ? 8 : elsize) + "-aligned";
+      PyErr_SetString(PyExc_ValueError, msg.c_str());
+      return nullptr;
+    }
+    Py_INCREF(descr);
+    auto* copy = reinterpret_cast<PyArrayObject*>(PyArray_NewFromDescr(
+        &PyArray_Type, descr, PyArray_NDIM(arr), PyArray_DIMS(arr), nullptr, nullptr, 1, nullptr));
+    if (!copy) return nullptr;
+    if (PyArray_CopyInto(copy, arr)) {
+      Py_DECREF(copy);
+      return nullptr;
+    }
+    return copy;
+  }
+  if (intent == ArrIntent::InPlace) {
+    PyErr_Format(PyExc_TypeError,
+                 "failed to initialize intent(inout|inplace|cache) array, input '%s' object is not an array",
+                 Py_TYPE(obj)->tp_name);
+    return nullptr;
+  }
+  Py_INCREF(descr);
+  auto* arr = reinterpret_cast<PyArrayObject*>(
+      PyArray_FromAny(obj, descr, 0, 0, NPY_ARRAY_FARRAY | NPY_ARRAY_FORCECAST, nullptr));
+  if (!arr) return nullptr;
+  if (!fit_dimensions(arr, rank, dims, em)) {
+    Py_DECREF(arr);
+    return nullptr;
+  }
+  return arr;
+}
+
+PyArrayObject* array_zeros(int typenum, int rank, const npy_intp* dims) {
+  PyArray_Descr* descr = descr_of(typenum);
+  if (!descr) return nullptr;
+  npy_intp d[NPY_MAXDIMS];
+  for (int i = 0; i < rank; ++i) d[i] = dims[i];
+  return reinterpret_cast<PyArrayObject*>(PyArray_Zeros(rank, d, descr, 1));
+}
+
+void fail_undefined_dims(int rank, const npy_intp* dims) {
+  std::string msg = "failed to create intent(cache|hide)|optional array-- must have defined dimensions but got (";
+  for (int i = 0; i < rank; ++i) msg += std::to_string(dims[i]) + ",";
+  msg += ")";
+  PyErr_SetString(PyExc_ValueError, msg.c_str());
+}
+
+bool write_first_element(PyObject* target, PyObject* value) {
+  if (!PyArray_Check(target)) return true;
+  auto* arr = reinterpret_cast<PyArrayObject*>(target);
+  if (PyArray_SIZE(arr) < 1) return true;
+  return PyArray_SETITEM(arr, static_cast<char*>(PyArray_DATA(arr)), value) == 0;
+}
+
+}  // namespace qw::py

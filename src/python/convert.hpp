@@ -1,0 +1,72 @@
+// Conversions of Python values to the library's scalars, texts and arrays,
+// with the messages of the calling convention. Each function returns false
+// (or nullptr) with an exception set on failure.
+#pragma once
+
+#include <string>
+
+#include "core/native.hpp"
+#include "python/pyutil.hpp"
+
+namespace qw::py {
+
+// A message built only when it is needed.
+struct ErrMsg {
+  virtual ~ErrMsg() = default;
+  virtual std::string str() const = 0;
+};
+
+// Sets the message on the pending exception's class, or on the module's error
+// class when none is pending.
+void fail_with(const ErrMsg& em);
+
+bool int_from_py(Int* v, PyObject* obj, const ErrMsg& em);
+bool double_from_py(double* v, PyObject* obj, const ErrMsg& em);
+bool complex_from_py(double* v, PyObject* obj, const ErrMsg& em);
+
+// A text buffer with room for short texts inside.
+class TextBuf {
+ public:
+  TextBuf() = default;
+  TextBuf(const TextBuf&) = delete;
+  TextBuf& operator=(const TextBuf&) = delete;
+  ~TextBuf() { if (p_ != small_) delete[] p_; }
+  char* reserve(std::size_t n);   // throws std::bad_alloc
+  char* data() const { return p_; }
+  std::size_t size() const { return n_; }
+
+ private:
+  char small_[96] = {};
+  char* p_ = small_;
+  std::size_t n_ = 0;
+};
+
+// Converts to a blank-padded text of length `len` (-1: the input's length).
+bool text_from_py(TextBuf& buf, long long len, PyObject* obj, const ErrMsg& em);
+// bytes of a text result: trailing blanks removed, cut at the first NUL.
+PyObject* text_to_py(const char* p, std::size_t len);
+
+enum class ArrIntent : std::uint8_t {
+  In,           // read-only use: the caller's array when it fits, else a copy
+  InCopy,       // always a fresh copy (in/out returned without overwrite)
+  InOverwrite,  // the caller's writable array when it fits, else a copy
+  InPlace,      // only a fitting writable ndarray is accepted
+};
+
+PyArray_Descr* descr_of(int typenum);  // new reference
+
+// Converts `obj` to an array of the element type and rank; `dims` holds the
+// declared extents (-1 for free ones) and receives the fitted extents.
+// `em` prefixes the same-rank shape message (nullptr for none). New reference.
+PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dims, ArrIntent intent,
+                             const ErrMsg* em);
+// A zero-filled Fortran-ordered array with the given extents (hidden outputs,
+// left-out optional arrays). New reference.
+PyArrayObject* array_zeros(int typenum, int rank, const npy_intp* dims);
+// The message for a hidden/optional array with a negative extent.
+void fail_undefined_dims(int rank, const npy_intp* dims);
+
+// Writes a value into the first element of a numpy array (in/out scalars).
+bool write_first_element(PyObject* target, PyObject* value);
+
+}  // namespace qw::py

@@ -1,0 +1,543 @@
+// The generic routine wrapper. Every routine call runs these steps over the
+// routine's parsed description: parse the Python arguments, convert them in
+// dependency order, default and check the dimension arguments and extents,
+// create the hidden outputs, call the native entry, write back in/out scalars
+// and build the results.
+#include "python/engine.hpp"
+
+#include <climits>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "core/abort.hpp"
+#include "python/callbacks.hpp"
+#include "python/convert.hpp"
+
+namespace qw::py {
+
+namespace {
+
+constexpr int kMaxArgs = 96;
+constexpr int kMaxNative = 160;
+
+std::string suffix(int k) {
+  switch (k % 10) {
+    case 1: return "st";
+    case 2: return "nd";
+    case 3: return "rd";
+    default: return "th";
+  }
+}
+
+}  // namespace
+
+std::string ordinal(const Arg& a) {
+  if (a.req) return std::to_string(a.req) + suffix(a.req) + " argument";
+  return std::to_string(a.opt) + suffix(a.opt) + " keyword";
+}
+
+namespace {
+
+// The per-call state of one argument.
+struct ArgState {
+  PyObject* given = nullptr;       // borrowed; nullptr when left out
+  PyArrayObject* arr = nullptr;    // owned
+  npy_intp dims[AllocatableBase::kMaxRank];
+  Int assumed[AllocatableBase::kMaxRank];
+  alignas(16) unsigned char v[16]; // scalar value
+  TextBuf text;
+  long long textlen = 0;
+  int overwrite = 0;
+  void* proc = nullptr;
+
+  Int& i() { return *reinterpret_cast<Int*>(v); }
+  double& d() { return *reinterpret_cast<double*>(v); }
+  double* z() { return reinterpret_cast<double*>(v); }
+  Logical& b() { return *reinterpret_cast<Logical*>(v); }
+};
+
+struct CallState {
+  explicit CallState(int n) : n_(n) {
+    for (int k = 0; k < n_; ++k) new (&st()[k]) ArgState();
+  }
+  ~CallState() {
+    for (int k = 0; k < n_; ++k) {
+      Py_XDECREF(st()[k].arr);
+      st()[k].~ArgState();
+    }
+  }
+  ArgState* st() { return std::launder(reinterpret_cast<ArgState*>(storage_)); }
+  ArgState& operator[](int k) { return st()[k]; }
+
+ private:
+  int n_;
+  alignas(ArgState) unsigned char storage_[sizeof(ArgState) * kMaxArgs];
+};
+
+class CallEnv final : public Expr::Env {
+ public:
+  CallEnv(const Routine& r, CallState& s) : r_(r), s_(s) {}
+  Value arg(int i) const override {
+    const Arg& a = r_.args[i];
+    ArgState& s = s_[i];
+    switch (a.kind) {
+      case Kind::Int: return Value::integer(s.i());
+      case Kind::Logical: return Value::integer(s.b() != 0);
+      case Kind::Real: return Value::real(s.d());
+      case Kind::Complex: return Value::real(s.z()[0]);
+      case Kind::Text: return Value::integer(s.textlen);
+      default: return Value::integer(size(i));
+    }
+  }
+  long long shape(int i, int axis) const override {
+    const Arg& a = r_.args[i];
+    if (a.kind == Kind::Array) return axis < a.rank ? s_[i].dims[axis] : 1;
+    if (a.kind == Kind::Text) return s_[i].textlen;
+    return 1;
+  }
+  long long size(int i) const override {
+    const Arg& a = r_.args[i];
+    if (a.kind == Kind::Text) return s_[i].textlen;
+    if (a.kind != Kind::Array) return 1;
+    long long n = 1;
+    for (int k = 0; k < a.rank; ++k) n *= s_[i].dims[k];
+    return n;
+  }
+  long long len(int i) const override { return size(i); }
+
+ private:
+  const Routine& r_;
+  CallState& s_;
+};
+
+// Messages that name an argument of the routine.
+struct ScalarMsg final : ErrMsg {
+  const Routine& r;
+  const Arg& a;
+  const char* type;
+  ScalarMsg(const Routine& rr, const Arg& aa, const char* t) : r(rr), a(aa), type(t) {}
+  std::string str() const override {
+    return r.qualname + "() " + ordinal(a) + " (" + a.name + ") can't be converted to " + type;
+  }
+};
+struct TextMsg final : ErrMsg {
+  const Routine& r;
+  const Arg& a;
+  TextMsg(const Routine& rr, const Arg& aa) : r(rr), a(aa) {}
+  std::string str() const override {
+    return "string_from_pyobj failed in converting " + ordinal(a) + "`" + a.name + "' of " + r.qualname +
+           " to C string";
+  }
+};
+struct ArrayMsg final : ErrMsg {
+  const Routine& r;
+  const Arg& a;
+  ArrayMsg(const Routine& rr, const Arg& aa) : r(rr), a(aa) {}
+  std::string str() const override {
+    std::string who = a.is_python_arg() ? "the " + ordinal(a) + " `" + a.name + "`" : "the hidden `" + a.name + "`";
+    return "_qwelta." + r.qualname + ": failed to create array from " + who;
+  }
+};
+
+bool set_error(const std::string& msg) {
+  PyErr_SetString(g_error, msg.c_str());
+  return false;
+}
+
+// An evaluated extent or length must be a 32-bit value.
+bool to_extent(const Value& v, npy_intp* out) {
+  const long long x = v.isint ? v.i : static_cast<long long>(v.d);
+  if (v.overflow || (!v.isint && !(v.d > -2.2e9 && v.d < 2.2e9)) || x > INT_MAX || x < INT_MIN) {
+    PyErr_SetString(PyExc_ValueError, "array extent out of the 32-bit range");
+    return false;
+  }
+  *out = static_cast<npy_intp>(x);
+  return true;
+}
+
+bool store_scalar(const Arg& a, ArgState& s, const Value& v) {
+  switch (a.kind) {
+    case Kind::Int: {
+      npy_intp x;
+      if (!to_extent(v, &x)) return false;
+      s.i() = static_cast<Int>(x);
+      return true;
+    }
+    case Kind::Real: s.d() = v.as_double(); return true;
+    case Kind::Complex: s.z()[0] = v.as_double(); s.z()[1] = 0.0; return true;
+    case Kind::Logical: s.b() = v.as_double() != 0.0; return true;
+    default: return true;
+  }
+}
+
+// Fills a left-out optional array with its default: one value fills every
+// element, a list is placed element by element in column-major order.
+bool apply_default(const Routine& r, const Arg& a, ArgState& s, const CallEnv& env) {
+  const npy_intp size = PyArray_SIZE(s.arr);
+  char* data = static_cast<char*>(PyArray_DATA(s.arr));
+  const auto& items = a.default_value.items;
+  const npy_intp count = a.default_value.is_list ? std::min<npy_intp>(size, static_cast<npy_intp>(items.size())) : size;
+  for (npy_intp k = 0; k < count; ++k) {
+    const Value v = items[a.default_value.is_list ? k : 0].eval(env);
+    if (v.overflow) {
+      PyErr_SetString(PyExc_OverflowError, "default value out of range");
+      Ref cause;
+      {
+        PyObject *t, *val, *tb;
+        PyErr_Fetch(&t, &val, &tb);
+        PyErr_NormalizeException(&t, &val, &tb);
+        cause = Ref(val);
+        Py_XDECREF(t);
+        Py_XDECREF(tb);
+      }
+      const std::string msg = "Initialization of " + ordinal(a) + " " + a.name + " failed (initforcomb).";
+      PyErr_SetString(PyExc_OverflowError, msg.c_str());
+      PyObject *t, *val, *tb;
+      PyErr_Fetch(&t, &val, &tb);
+      PyErr_NormalizeException(&t, &val, &tb);
+      PyException_SetCause(val, cause.release());
+      PyErr_Restore(t, val, tb);
+      return false;
+    }
+    switch (a.typenum) {
+      case NPY_INT: reinterpret_cast<Int*>(data)[k] = static_cast<Int>(v.isint ? v.i : static_cast<long long>(v.d)); break;
+      case NPY_DOUBLE: reinterpret_cast<double*>(data)[k] = v.as_double(); break;
+      case NPY_CDOUBLE: reinterpret_cast<double*>(data)[2 * k] = v.as_double(); break;
+      case NPY_BYTE: reinterpret_cast<signed char*>(data)[k] = v.as_double() != 0.0; break;
+      default: break;
+    }
+  }
+  (void)r;
+  return true;
+}
+
+PyObject* scalar_to_py(const Arg& a, const void* v) {
+  switch (a.kind) {
+    case Kind::Int: return PyLong_FromLong(*static_cast<const Int*>(v));
+    case Kind::Real: return PyFloat_FromDouble(*static_cast<const double*>(v));
+    case Kind::Complex: {
+      const double* z = static_cast<const double*>(v);
+      return PyComplex_FromDoubles(z[0], z[1]);
+    }
+    case Kind::Logical: return PyLong_FromLong(*static_cast<const Logical*>(v) != 0);
+    default: Py_RETURN_NONE;
+  }
+}
+
+bool parse_call(const Routine& r, CallState& s, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                PyObject** extra_given) {
+  const int nslots = static_cast<int>(r.slots.size());
+  PyObject* given[kMaxArgs * 2];
+  for (int j = 0; j < nslots; ++j) given[j] = nullptr;
+  if (nargs > nslots) {
+    PyErr_Format(PyExc_TypeError, "%s() takes at most %d arguments (%zd given)", r.qualname.c_str(), nslots, nargs);
+    return false;
+  }
+  for (Py_ssize_t k = 0; k < nargs; ++k) given[k] = args[k];
+  if (kwnames) {
+    const Py_ssize_t nkw = PyTuple_GET_SIZE(kwnames);
+    for (Py_ssize_t k = 0; k < nkw; ++k) {
+      PyObject* key = PyTuple_GET_ITEM(kwnames, k);
+      int found = -1;
+      for (int j = 0; j < nslots; ++j)
+        if (r.slots[j].key == key) {
+          found = j;
+          break;
+        }
+      if (found < 0)
+        for (int j = 0; j < nslots; ++j)
+          if (PyUnicode_Compare(r.slots[j].key, key) == 0) {
+            found = j;
+            break;
+          }
+      if (found < 0) {
+        PyErr_Format(PyExc_TypeError, "'%U' is an invalid keyword argument for %s()", key, r.qualname.c_str());
+        return false;
+      }
+      if (given[found]) {
+        PyErr_Format(PyExc_TypeError, "argument for %s() given by name ('%U') and position (%d)", r.qualname.c_str(),
+                     key, found + 1);
+        return false;
+      }
+      given[found] = args[nargs + k];
+    }
+  }
+  for (int j = 0; j < nslots; ++j) {
+    const Slot& slot = r.slots[j];
+    PyObject* g = given[j];
+    switch (slot.use) {
+      case Slot::Use::Arg: {
+        const Arg& a = r.args[slot.arg];
+        if (!g && !a.optional) {
+          PyErr_Format(PyExc_TypeError, "%s() missing required argument '%s' (pos %d)", r.qualname.c_str(),
+                       a.name.c_str(), j + 1);
+          return false;
+        }
+        s[slot.arg].given = (g == Py_None && a.optional) ? nullptr : g;
+        break;
+      }
+      case Slot::Use::Overwrite:
+        if (g) {
+          if (!PyLong_Check(g)) {
+            PyErr_Format(PyExc_TypeError, "%s() argument '%U' must be int, not %s", r.qualname.c_str(), slot.key,
+                         Py_TYPE(g)->tp_name);
+            return false;
+          }
+          long v = PyLong_AsLong(g);
+          if (v == -1 && PyErr_Occurred()) return false;
+          s[slot.arg].overwrite = v != 0;
+        }
+        break;
+      case Slot::Use::ExtraArgs:
+        if (g && !PyTuple_Check(g)) {
+          PyErr_Format(PyExc_TypeError, "%s() argument '%U' must be tuple, not %s", r.qualname.c_str(), slot.key,
+                       Py_TYPE(g)->tp_name);
+          return false;
+        }
+        extra_given[slot.arg] = g;
+        break;
+    }
+  }
+  return true;
+}
+
+bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
+  const Arg& a = r.args[i];
+  ArgState& st = s[i];
+  switch (a.kind) {
+    case Kind::Int:
+    case Kind::Real:
+    case Kind::Complex:
+    case Kind::Logical: {
+      if (a.intent == Intent::Ret || a.intent == Intent::Out) return true;  // zero
+      if (st.given) {
+        switch (a.kind) {
+          case Kind::Int: if (!int_from_py(&st.i(), st.given, ScalarMsg(r, a, "int"))) return false; break;
+          case Kind::Real: if (!double_from_py(&st.d(), st.given, ScalarMsg(r, a, "double"))) return false; break;
+          case Kind::Complex:
+            if (!complex_from_py(st.z(), st.given, ScalarMsg(r, a, "complex_double"))) return false;
+            break;
+          default: {
+            const int t = PyObject_IsTrue(st.given);
+            if (t < 0) return false;
+            st.b() = static_cast<Logical>(t);
+          }
+        }
+        if (a.is_dimension) {
+          const Value want = a.default_value.items[0].eval(env);
+          if (want.i != st.i()) {
+            return set_error("(" + a.default_text + " == " + a.name + ") failed for " + ordinal(a) + " " + a.name +
+                             ": " + r.name + ":" + a.name + "=" + std::to_string(st.i()));
+          }
+        }
+        return true;
+      }
+      if (!a.has_default) return true;
+      if (a.kind == Kind::Complex && a.default_value.is_list && a.default_value.items.size() == 2) {
+        st.z()[0] = a.default_value.items[0].eval(env).as_double();  // (real, imaginary)
+        st.z()[1] = a.default_value.items[1].eval(env).as_double();
+        return true;
+      }
+      return store_scalar(a, st, a.default_value.items[0].eval(env));
+    }
+    case Kind::Text: {
+      long long len = -1;
+      if (a.textlen.mode != Extent::Mode::Free) {
+        npy_intp l;
+        if (!to_extent(a.textlen.expr.eval(env), &l)) return false;
+        len = l;
+      }
+      if (a.intent == Intent::Ret || a.intent == Intent::Out) {
+        if (len == -1) len = 0;
+        if (len < 0) return set_error(r.qualname + ": negative length of the text result `" + a.name + "`");
+        std::memset(st.text.reserve(static_cast<std::size_t>(len)), ' ', static_cast<std::size_t>(len));
+      } else if (!text_from_py(st.text, len, st.given ? st.given : Py_None, TextMsg(r, a))) {
+        return false;
+      }
+      st.textlen = static_cast<long long>(st.text.size());
+      return true;
+    }
+    case Kind::Array: {
+      bool defined = true;
+      for (int k = 0; k < a.rank; ++k) {
+        const Extent& e = a.extents[k];
+        if (e.mode == Extent::Mode::Fixed) {
+          if (!to_extent(e.expr.eval(env), &st.dims[k])) return false;
+          if (st.dims[k] < 0) defined = false;
+        } else {
+          st.dims[k] = -1;
+          defined = false;
+        }
+      }
+      if (st.given) {
+        ArrIntent how = ArrIntent::In;
+        if (a.intent == Intent::InPlace) how = ArrIntent::InPlace;
+        else if (a.intent == Intent::InOut) how = st.overwrite ? ArrIntent::InOverwrite : ArrIntent::InCopy;
+        const ArrayMsg em(r, a);
+        st.arr = array_from_py(st.given, a.typenum, a.rank, st.dims, how, &em);
+        if (!st.arr) {
+          if (!PyErr_Occurred()) fail_with(em);
+          return false;
+        }
+      } else {
+        if (!defined) {
+          fail_undefined_dims(a.rank, st.dims);
+          return false;
+        }
+        st.arr = array_zeros(a.typenum, a.rank, st.dims);
+        if (!st.arr) {
+          if (!PyErr_Occurred()) fail_with(ArrayMsg(r, a));
+          return false;
+        }
+        if (a.has_default && !apply_default(r, a, st, env)) return false;
+      }
+      for (int k = 0; k < a.rank; ++k) {
+        if (st.dims[k] > INT_MAX) {
+          PyErr_SetString(PyExc_ValueError, "array extent out of the 32-bit range");
+          return false;
+        }
+        st.assumed[k] = static_cast<Int>(st.dims[k]);
+      }
+      return true;
+    }
+    case Kind::Proc:
+      return true;
+  }
+  return true;
+}
+
+bool check_extents(const Routine& r, CallState& s, const CallEnv& env) {
+  for (std::size_t i = 0; i < r.args.size(); ++i) {
+    const Arg& a = r.args[i];
+    if (a.kind != Kind::Array) continue;
+    for (int k = 0; k < a.rank; ++k) {
+      const Extent& e = a.extents[k];
+      if (e.mode != Extent::Mode::Checked) continue;
+      npy_intp want;
+      if (!to_extent(e.expr.eval(env), &want)) return false;
+      if (want != s[static_cast<int>(i)].dims[k])
+        return set_error("(shape(" + a.name + ", " + std::to_string(k) + ") == " + e.text + ") failed for " +
+                         ordinal(a) + " " + a.name);
+    }
+  }
+  return true;
+}
+
+bool prepare_procedures(const Routine& r, CallState& s, PyObject* const* extra_given) {
+  for (std::size_t i = 0; i < r.args.size(); ++i) {
+    const Arg& a = r.args[i];
+    if (a.kind != Kind::Proc) continue;
+    ArgState& st = s[static_cast<int>(i)];
+    PyObject* fn = st.given;
+    if (fn && PyCapsule_CheckExact(fn)) {
+      if (extra_given[i] && PyTuple_GET_SIZE(extra_given[i]) > 0) {
+        PySys_WriteStderr("extra arguments tuple cannot be used with PyCapsule call-back\n");
+        return set_error("failed in processing argument list for call-back " + a.name + ".");
+      }
+      void* p = PyCapsule_GetPointer(fn, PyCapsule_GetName(fn));
+      if (!p) return false;
+      const char* tag = static_cast<const char*>(PyCapsule_GetContext(fn));
+      if (tag && a.cb && std::strcmp(tag, a.cb->signature) != 0)
+        return set_error("failed in processing argument list for call-back " + a.name + ".");
+      st.proc = p;
+      continue;
+    }
+    PySys_WriteStderr("Call-back argument must be function|instance|instance.__call__|f2py-function but got %s.\n",
+                      fn ? Py_TYPE(fn)->tp_name : "NoneType");
+    return set_error("failed in processing argument list for call-back " + a.name + ".");
+  }
+  return true;
+}
+
+}  // namespace
+
+PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
+  const int n = static_cast<int>(r.args.size());
+  CallState s(n);
+  PyObject* extra_given[kMaxArgs];
+  for (int i = 0; i < n; ++i) extra_given[i] = nullptr;
+  if (!parse_call(r, s, args, PyVectorcall_NARGS(nargsf), kwnames, extra_given)) return nullptr;
+  if (!prepare_procedures(r, s, extra_given)) return nullptr;
+
+  CallEnv env(r, s);
+  try {
+    for (int i : r.order)
+      if (!convert_arg(r, i, s, env)) return nullptr;
+    if (r.has_checked && !check_extents(r, s, env)) return nullptr;
+  } catch (const std::bad_alloc&) {
+    return PyErr_NoMemory();
+  }
+
+  void* av[kMaxNative];
+  TextLen lens[kMaxArgs];
+  for (int i = 0; i < n; ++i) {
+    const Arg& a = r.args[i];
+    ArgState& st = s[i];
+    if (a.native >= 0) {
+      switch (a.kind) {
+        case Kind::Array: av[a.native] = PyArray_DATA(st.arr); break;
+        case Kind::Text: av[a.native] = st.text.data(); break;
+        case Kind::Proc: av[a.native] = st.proc; break;
+        default: av[a.native] = st.v; break;
+      }
+    }
+    if (a.assumed_native >= 0)
+      for (int k = 0; k < a.rank; ++k) av[a.assumed_native + k] = &st.assumed[k];
+    if (a.len_index >= 0) lens[a.len_index] = st.text.size();
+  }
+
+  alignas(16) unsigned char retval[16] = {};
+  try {
+    r.thunk(av, lens, r.ret >= 0 ? static_cast<void*>(s[r.ret].v) : static_cast<void*>(retval));
+  } catch (const Abort& e) {
+    PyErr_SetString(g_error, e.what());
+    return nullptr;
+  } catch (const HostException&) {
+    if (!PyErr_Occurred()) PyErr_SetString(g_error, "a call-back failed");
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+    return PyErr_NoMemory();
+  } catch (const std::exception& e) {
+    PyErr_SetString(PyExc_RuntimeError, e.what());
+    return nullptr;
+  }
+  if (PyErr_Occurred()) return nullptr;
+
+  // In/out scalars go back into the numpy arrays passed for them.
+  for (int i = 0; i < n; ++i) {
+    const Arg& a = r.args[i];
+    if (a.intent != Intent::InPlace || a.kind == Kind::Array || a.kind == Kind::Text || !s[i].given) continue;
+    if (!PyArray_Check(s[i].given)) continue;
+    Ref value(scalar_to_py(a, s[i].v));
+    if (!value || !write_first_element(s[i].given, value.get())) return nullptr;
+  }
+
+  const std::size_t nres = r.results.size();
+  if (nres == 0) Py_RETURN_NONE;
+  auto result_of = [&](int i) -> PyObject* {
+    const Arg& a = r.args[i];
+    ArgState& st = s[i];
+    if (a.kind == Kind::Array) {
+      PyObject* o = reinterpret_cast<PyObject*>(st.arr);
+      st.arr = nullptr;
+      return o;
+    }
+    if (a.kind == Kind::Text) return text_to_py(st.text.data(), st.text.size());
+    return scalar_to_py(a, st.v);
+  };
+  if (nres == 1) return result_of(r.results[0]);
+  PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(nres));
+  if (!tuple) return nullptr;
+  for (std::size_t k = 0; k < nres; ++k) {
+    PyObject* o = result_of(r.results[k]);
+    if (!o) {
+      Py_DECREF(tuple);
+      return nullptr;
+    }
+    PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(k), o);
+  }
+  return tuple;
+}
+
+}  // namespace qw::py

@@ -1,0 +1,205 @@
+// Namespaces and routine objects: attribute lookup, assignment, deletion,
+// representation and calling.
+#include "python/fortran_object.hpp"
+
+#include <cstring>
+
+#include "python/engine.hpp"
+
+namespace qw::py {
+
+int NsTable::find(PyObject* name) const {
+  const char* s = PyUnicode_AsUTF8(name);
+  if (!s) {
+    PyErr_Clear();
+    return -1;
+  }
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const NsEntry& e = entries[k];
+    const char* n = e.var ? e.var->name : e.routine->name.c_str();
+    if (std::strcmp(n, s) == 0) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+namespace {
+
+PyObject* routine_vectorcall(PyObject* self, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
+  return call_routine(*reinterpret_cast<FortranObject*>(self)->routine, args, nargsf, kwnames);
+}
+
+void fortran_dealloc(PyObject* self) {
+  auto* f = reinterpret_cast<FortranObject*>(self);
+  Py_XDECREF(f->dict);
+  PyObject_Free(self);
+}
+
+PyObject* fortran_repr(PyObject* self) {
+  auto* f = reinterpret_cast<FortranObject*>(self);
+  if (f->routine) {
+    PyObject* name = PyDict_GetItemString(f->dict, "__name__");
+    if (name) return PyUnicode_FromFormat("<fortran %U>", name);
+  }
+  return PyUnicode_FromString("<fortran object>");
+}
+
+PyObject* fortran_call(PyObject* self, PyObject* args, PyObject* kw) {
+  auto* f = reinterpret_cast<FortranObject*>(self);
+  if (!f->routine) {
+    PyErr_SetString(PyExc_TypeError, "this fortran object is not callable");
+    return nullptr;
+  }
+  return PyVectorcall_Call(self, args, kw);
+}
+
+PyObject* make_cpointer(const Routine& r) {
+  PyObject* cap = PyCapsule_New(r.entry, nullptr, nullptr);
+  if (!cap) return nullptr;
+  // The tag lets a procedure argument refuse a routine of another argument list.
+  if (PyCapsule_SetContext(cap, const_cast<char*>(r.signature)) != 0) {
+    Py_DECREF(cap);
+    return nullptr;
+  }
+  return cap;
+}
+
+PyObject* fortran_getattro(PyObject* self, PyObject* name) {
+  auto* f = reinterpret_cast<FortranObject*>(self);
+  PyObject* found = PyDict_GetItemWithError(f->dict, name);
+  if (found) return Py_NewRef(found);
+  if (PyErr_Occurred()) return nullptr;
+  if (f->table) {
+    int k = f->table->find(name);
+    if (k >= 0 && f->table->entries[k].var && f->table->entries[k].var->array)
+      return read_array(f->table->entries[k]);
+  }
+  const char* s = PyUnicode_AsUTF8(name);
+  if (!s) return nullptr;
+  if (std::strcmp(s, "__dict__") == 0) return Py_NewRef(f->dict);
+  if (std::strcmp(s, "__doc__") == 0) {
+    std::string doc = f->routine ? routine_docstring(*f->routine) + "\n" : namespace_docstring(*f->table);
+    Ref text(PyUnicode_FromStringAndSize(doc.data(), static_cast<Py_ssize_t>(doc.size())));
+    if (!text || PyDict_SetItem(f->dict, name, text.get()) < 0) return nullptr;
+    return text.release();
+  }
+  if (f->routine && std::strcmp(s, "_cpointer") == 0) {
+    Ref cap(make_cpointer(*f->routine));
+    if (!cap || PyDict_SetItem(f->dict, name, cap.get()) < 0) return nullptr;
+    return cap.release();
+  }
+  return PyObject_GenericGetAttr(self, name);
+}
+
+int fortran_setattro(PyObject* self, PyObject* name, PyObject* value) {
+  auto* f = reinterpret_cast<FortranObject*>(self);
+  int k = f->table ? f->table->find(name) : -1;
+  if (k >= 0) {
+    NsEntry& e = f->table->entries[k];
+    if (e.routine) {
+      PyErr_SetString(PyExc_AttributeError, "over-writing fortran routine");
+      return -1;
+    }
+    if (!value) {
+      PyErr_Format(PyExc_AttributeError, "cannot delete the shared variable '%s'", e.var->name);
+      return -1;
+    }
+    return assign_variable(e, value);
+  }
+  if (!value) {
+    int has = PyDict_Contains(f->dict, name);
+    if (has < 0) return -1;
+    if (!has) {
+      PyErr_SetString(PyExc_AttributeError, "delete non-existing fortran attribute");
+      return -1;
+    }
+    return PyDict_DelItem(f->dict, name);
+  }
+  return PyDict_SetItem(f->dict, name, value);
+}
+
+FortranObject* new_fortran() {
+  auto* f = PyObject_New(FortranObject, &FortranType);
+  if (!f) return nullptr;
+  f->dict = PyDict_New();
+  f->vectorcall = nullptr;
+  f->table = nullptr;
+  f->routine = nullptr;
+  if (!f->dict) {
+    Py_DECREF(f);
+    return nullptr;
+  }
+  return f;
+}
+
+}  // namespace
+
+PyTypeObject FortranType = [] {
+  PyTypeObject t;
+  std::memset(&t, 0, sizeof t);
+  Py_SET_REFCNT(reinterpret_cast<PyObject*>(&t), 1);
+  t.tp_name = "fortran";
+  t.tp_basicsize = sizeof(FortranObject);
+  t.tp_dealloc = fortran_dealloc;
+  t.tp_vectorcall_offset = offsetof(FortranObject, vectorcall);
+  t.tp_repr = fortran_repr;
+  t.tp_str = fortran_repr;
+  t.tp_call = fortran_call;
+  t.tp_getattro = fortran_getattro;
+  t.tp_setattro = fortran_setattro;
+  t.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_VECTORCALL;
+  return t;
+}();
+
+PyObject* create_namespace(const NamespaceDef& def) {
+  auto* table = new NsTable{&def, {}};
+  for (const VarDef& v : def.variables) {
+    NsEntry e;
+    e.var = &v;
+    for (Int& x : e.recorded) x = -1;
+    table->entries.push_back(e);
+  }
+  for (const RoutineTable* rt : def.tables) {
+    for (const RoutineDef& rd : rt->routines) {
+      NsEntry e;
+      try {
+        e.routine = Routine::create(def.name, rd);
+      } catch (const std::exception& ex) {
+        PyErr_Format(PyExc_ImportError, "_qwelta: the description of %s.%s is wrong: %s", def.name, rd.name,
+                     ex.what());
+        return nullptr;
+      }
+      table->entries.push_back(e);
+    }
+  }
+  FortranObject* ns = new_fortran();
+  if (!ns) return nullptr;
+  ns->table = table;
+  for (NsEntry& e : table->entries) {
+    if (e.routine) {
+      FortranObject* r = new_fortran();
+      if (!r) {
+        Py_DECREF(ns);
+        return nullptr;
+      }
+      r->routine = e.routine;
+      r->vectorcall = routine_vectorcall;
+      Ref rname(PyUnicode_FromFormat("function %s", e.routine->name.c_str()));
+      if (!rname || PyDict_SetItemString(r->dict, "__name__", rname.get()) < 0 ||
+          PyDict_SetItemString(ns->dict, e.routine->name.c_str(), reinterpret_cast<PyObject*>(r)) < 0) {
+        Py_DECREF(r);
+        Py_DECREF(ns);
+        return nullptr;
+      }
+      Py_DECREF(r);
+    } else if (!e.var->array) {
+      Ref view(make_scalar_view(*e.var));
+      if (!view || PyDict_SetItemString(ns->dict, e.var->name, view.get()) < 0) {
+        Py_DECREF(ns);
+        return nullptr;
+      }
+    }
+  }
+  return reinterpret_cast<PyObject*>(ns);
+}
+
+}  // namespace qw::py

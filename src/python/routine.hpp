@@ -1,0 +1,90 @@
+// A routine's description, parsed from its binding line into what the call
+// engine needs: its arguments with kinds, intents, extents and defaults, the
+// order in which a call converts them, the Python call slots and the results.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "python/binding.hpp"
+#include "python/expr.hpp"
+#include "python/pyutil.hpp"
+
+namespace qw::py {
+
+enum class Kind : std::uint8_t { Int, Real, Complex, Logical, Text, Array, Proc };
+enum class Intent : std::uint8_t { In, Out, InOut, InPlace, Ret };
+
+struct Extent {
+  enum class Mode : std::uint8_t {
+    Fixed,    // known before the conversion; numpy's fitting enforces it
+    Free,     // taken from the array passed (`*`, or a dimension argument of this array)
+    Assumed,  // taken from the array and passed to the native entry (`:`)
+    Checked,  // taken from the array, then compared with the expression
+  };
+  std::string text;
+  Expr expr;
+  Mode mode = Mode::Fixed;
+};
+
+struct CallbackDef;
+
+struct Arg {
+  std::string name;
+  PyObject* key = nullptr;       // interned name
+  Kind kind = Kind::Int;
+  char elem = 'i';               // i d D b c: element (or scalar) type letter
+  int typenum = NPY_INT;         // numpy type of the element
+  Intent intent = Intent::In;
+  int rank = 0;
+  std::vector<Extent> extents;   // arrays
+  Extent textlen;                // texts: constant, argument, or free (`*`)
+  bool optional = false;
+  bool has_default = false;
+  std::string default_text;      // shown verbatim in the docstring
+  ExprList default_value;
+  bool is_dimension = false;     // default shape(a, k) / size(a) of another argument
+  int dim_array = -1;
+  std::string callback;          // procedure arguments: the call-back's name
+  const CallbackDef* cb = nullptr;
+
+  int native = -1;               // index in the native argument vector (-1: C++ return value)
+  int assumed_native = -1;       // first index of the assumed-shape extents
+  int len_index = -1;            // index among the text lengths
+  int req = 0, opt = 0;          // ordinal among required / optional Python arguments
+  int slot = -1;                 // position in the Python call
+  int overwrite_slot = -1;       // `overwrite_<name>` keyword
+  int extra_slot = -1;           // `<name>_extra_args` keyword
+
+  bool is_python_arg() const { return intent != Intent::Out && intent != Intent::Ret; }
+  bool is_array() const { return kind == Kind::Array; }
+};
+
+struct Slot {
+  enum class Use : std::uint8_t { Arg, Overwrite, ExtraArgs } use;
+  int arg;
+  PyObject* key;  // interned keyword
+};
+
+struct Routine {
+  std::string ns, name;
+  std::string qualname;          // "_qwelta.<ns>.<name>"
+  std::vector<Arg> args;
+  std::vector<int> order;        // conversion order
+  std::vector<int> results;
+  std::vector<Slot> slots;       // the Python call's parameters in order
+  int nrequired = 0;
+  int ret = -1;                  // the `ret` argument
+  int nnative = 0;
+  int nlens = 0;
+  bool has_checked = false;
+  Thunk thunk = nullptr;
+  void* entry = nullptr;
+  const char* signature = nullptr;
+  PyObject* doc = nullptr;       // built at first access
+
+  // Parses a description; throws std::invalid_argument with the reason.
+  static Routine* create(const char* ns, const RoutineDef& def);
+};
+
+}  // namespace qw::py

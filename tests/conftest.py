@@ -1,0 +1,16 @@
+import pytest
+
+import _qwelta
+
+
+@pytest.fixture
+def q():
+    return _qwelta
+
+
+@pytest.fixture
+def clean_errors():
+    """A clear error record before and after the test."""
+    _qwelta.errorhandling.rsxerr(1)
+    yield _qwelta.errorhandling
+    _qwelta.errorhandling.rsxerr(1)

@@ -1,0 +1,225 @@
+"""The growable work lists of listhandling."""
+import numpy as np
+import pytest
+
+import _qwelta
+
+lh = _qwelta.listhandling
+eh = _qwelta.errorhandling
+
+INT_FILL = 2**31 - 1
+REAL_FILL = np.finfo(np.float64).max
+CMPLX_FILL = complex(REAL_FILL, REAL_FILL)
+
+# (type flag, Python prefix, numpy type, fill value, three distinct values)
+TYPES = [
+    (0, "int", np.int32, INT_FILL, (7, 8, -2)),
+    (1, "real", np.float64, REAL_FILL, (7.5, -0.25, 1e300)),
+    (2, "cmplx", np.complex128, CMPLX_FILL, (1 + 2j, 1 - 2j, -3j)),
+]
+
+
+@pytest.fixture(autouse=True)
+def no_lists():
+    def release_all():
+        for listid in (1, 2, 3):
+            for flag in (0, 1, 2):
+                lh.deallocatelist(listid, flag)
+    release_all()
+    eh.rsxerr(1)
+    yield
+    release_all()
+    eh.rsxerr(1)
+
+
+def contents(prefix, dtype, listid, n, pad):
+    """The first n entries of a list, through the copy routine (pad beyond its length)."""
+    buf = np.full(n, pad, dtype=dtype)
+    copy, ierror = getattr(lh, f"{prefix}_getcopyoflist")(listid, buf)
+    assert ierror == 0
+    return copy.tolist()
+
+
+@pytest.mark.parametrize("flag, prefix, dtype, fill, values", TYPES)
+def test_unique_appends_and_used_size(flag, prefix, dtype, fill, values):
+    a, b, _ = values
+    append = getattr(lh, f"{prefix}_appendscalar2list")
+    assert [append(2, v, 1) for v in (a, b, a)] == [1, 1, 0]
+    assert lh.getsizeoflist(2, flag) == 2
+    assert lh.getallocationstatus(2, flag) == 1
+    got = contents(prefix, dtype, 2, 503, 0)
+    assert got[:2] == [a, b] and got[2:500] == [fill] * 498 and got[500:] == [0] * 3
+    # the other lists of the type and the same number of other types are untouched
+    assert lh.getsizeoflist(1, flag) == -1
+    assert lh.getsizeoflist(2, (flag + 1) % 3) == -1
+
+
+@pytest.mark.parametrize("flag, prefix, dtype, fill, values", TYPES)
+def test_full_list_grows_by_one_step(flag, prefix, dtype, fill, values):
+    first = np.arange(1, 501).astype(dtype)
+    assert getattr(lh, f"{prefix}_appendarray2list")(1, first, 0) == 1
+    assert lh.getsizeoflist(1, flag) == 500
+    assert getattr(lh, f"{prefix}_appendscalar2list")(1, values[2], 0) == 1
+    got = contents(prefix, dtype, 1, 1002, 0)
+    assert got[:500] == first.tolist()
+    assert got[500] == values[2]
+    assert got[501:1000] == [fill] * 499 and got[1000:] == [0, 0]
+    assert lh.getsizeoflist(1, flag) == 501
+
+
+def test_growth_step_is_taken_from_allocinc():
+    for v in range(1, 5):
+        lh.int_appendscalar2list(3, v, 0, allocinc=3)
+    assert contents("int", np.int32, 3, 7, -9) == [1, 2, 3, 4, INT_FILL, INT_FILL, -9]
+
+
+@pytest.mark.parametrize("flag, prefix, dtype, fill, values", TYPES)
+def test_allocate_on_existing_list_empties_it(flag, prefix, dtype, fill, values):
+    assert lh.allocatelist(1, flag, 4) == 0
+    getattr(lh, f"{prefix}_appendarray2list")(1, np.array(values, dtype=dtype), 0)
+    assert lh.getsizeoflist(1, flag) == 3
+    assert lh.allocatelist(1, flag, 10) == 5014
+    assert lh.getsizeoflist(1, flag) == 0
+    assert contents(prefix, dtype, 1, 5, 0) == [fill] * 4 + [0]
+
+
+def test_allocate_with_own_fill_values():
+    assert lh.allocatelist(1, 0, 3, defint=0) == 0
+    assert lh.allocatelist(1, 1, 2, defreal=-1.0) == 0
+    assert lh.allocatelist(1, 2, 2, defcmplx=1j) == 0
+    assert contents("int", np.int32, 1, 3, 5) == [0, 0, 0]
+    assert contents("real", np.float64, 1, 2, 5) == [-1.0, -1.0]
+    assert contents("cmplx", np.complex128, 1, 2, 5) == [1j, 1j]
+    # measured with the default fill value nothing is free; with its own, all
+    assert lh.getsizeoflist(1, 0) == 3 and lh.getsizeoflist(1, 0, defint=0) == 0
+    assert lh.getsizeoflist(1, 1, defreal=-1.0) == 0
+    assert lh.getsizeoflist(1, 2, defcmplx=1j) == 0
+
+
+@pytest.mark.parametrize("le", [0, -5])
+def test_allocate_empty_list(le):
+    assert lh.allocatelist(2, 1, le) == 0
+    assert lh.getallocationstatus(2, 1) == 1
+    assert lh.getsizeoflist(2, 1) == 0
+
+
+def test_release():
+    assert lh.getsizeoflist(1, 0) == -1
+    assert lh.deallocatelist(1, 0) == 1
+    lh.int_appendscalar2list(1, 5, 0)
+    assert lh.deallocatelist(1, 0) == 0
+    assert lh.getallocationstatus(1, 0) == 0
+    assert lh.getsizeoflist(1, 0) == -1
+
+
+@pytest.mark.parametrize("listid, flag", [(4, 0), (0, 1), (1, 3), (2, -1)])
+def test_pair_that_names_no_list(listid, flag):
+    assert lh.getsizeoflist(listid, flag) == -1
+    assert lh.getallocationstatus(listid, flag) == 0
+    assert lh.allocatelist(listid, flag, 5) == 0
+    assert lh.deallocatelist(listid, flag) == 0
+
+
+@pytest.mark.parametrize("listid", [0, 4])
+def test_append_and_copy_to_no_list(listid):
+    assert lh.int_appendscalar2list(listid, 3, 0) == 0
+    assert lh.real_appendarray2list(listid, [1.0], 0) == 0
+    buf = np.full(2, 9, dtype=np.int32)
+    copy, ierror = lh.int_getcopyoflist(listid, buf)
+    assert ierror == -1 and copy.tolist() == [9, 9]
+
+
+def test_copy_of_absent_list_leaves_the_buffer():
+    buf = np.full(3, 2.5)
+    copy, ierror = lh.real_getcopyoflist(1, buf)
+    assert ierror == -1 and copy.tolist() == [2.5] * 3
+
+
+def test_copy_shorter_than_the_list_goes_into_the_callers_array():
+    lh.int_appendarray2list(1, [4, 5, 6], 0)
+    buf = np.zeros(2, dtype=np.int32)
+    copy, ierror = lh.int_getcopyoflist(1, buf)
+    assert ierror == 0 and copy is buf and buf.tolist() == [4, 5]
+
+
+@pytest.mark.parametrize("run, appended", [((1, 2), False), ((2, 3), False), ((1, 2, 3), False),
+                                           ((2, 1), True), ((3, 4), True), ((), False)])
+def test_unique_array_append_looks_for_the_whole_run(run, appended):
+    lh.int_appendarray2list(1, [1, 2, 3], 0)
+    iresult = lh.int_appendarray2list(1, np.array(run, dtype=np.int32), 1)
+    assert iresult == (1 if appended else 0)
+    assert contents("int", np.int32, 1, 3 + len(run), 0)[3:] == (list(run) if appended else [INT_FILL] * len(run))
+
+
+def test_unique_array_append_repeats_single_values():
+    lh.int_appendarray2list(1, [1, 2], 0)
+    assert lh.int_appendarray2list(1, [2, 2, 5], 1) == 1
+    assert lh.getsizeoflist(1, 0) == 5
+
+
+def test_unique_append_of_the_fill_value_finds_the_free_entries():
+    lh.real_appendscalar2list(1, 1.0, 0)
+    assert lh.real_appendscalar2list(1, REAL_FILL, 1) == 0
+    assert lh.getsizeoflist(1, 1) == 1
+
+
+def test_unique_append_compares_exactly():
+    lh.real_appendscalar2list(1, 0.1 + 0.2, 1)
+    assert lh.real_appendscalar2list(1, 0.3, 1) == 1
+    assert lh.real_appendscalar2list(1, np.nan, 1) == 1
+    assert lh.real_appendscalar2list(1, np.nan, 1) == 1       # not a number equals nothing
+    assert lh.getsizeoflist(1, 1) == 4
+
+
+def test_complex_values_equal_in_both_parts():
+    fill = {"defval": CMPLX_FILL}
+    assert [lh.cmplx_appendscalar2list(1, z, 1, **fill) for z in (1 + 1j, 1 - 1j, 1 + 1j)] == [1, 1, 0]
+    assert lh.getsizeoflist(1, 2, defcmplx=CMPLX_FILL) == 2
+
+
+def test_complex_defaults_are_the_fill_value():
+    lh.cmplx_appendscalar2list(1, 1j, 0)
+    lh.cmplx_appendscalar2list(1, 2j, 0)
+    assert lh.getsizeoflist(1, 2) == 2
+
+
+def test_foreign_free_value_grows_the_list_at_every_append():
+    assert lh.int_appendscalar2list(1, 5, 0, allocinc=4, defval=0) == 1
+    assert lh.int_appendscalar2list(1, 6, 0, allocinc=4, defval=0) == 1
+    f = INT_FILL
+    assert contents("int", np.int32, 1, 12, -1) == [f, f, f, f, 5, f, f, f, 6, f, f, f]
+
+
+@pytest.mark.parametrize("allocinc", [0, -3])
+def test_full_list_that_may_not_grow_is_left_alone(allocinc):
+    lh.int_appendarray2list(1, [1, 2], 0, allocinc=2)
+    assert lh.int_appendscalar2list(1, 3, 0, allocinc=allocinc) == 0
+    assert contents("int", np.int32, 1, 3, -1) == [1, 2, -1]
+    assert eh.errstat == -2
+    assert eh.errstring.item().rstrip() == b"Work list is full and its growth step is not positive. Check allocinc."
+    assert eh.errintv.tolist() == [2, allocinc]
+
+
+def test_absent_list_created_without_entries_takes_nothing():
+    assert lh.real_appendarray2list(2, [1.0, 2.0], 0, allocinc=0) == 0
+    assert lh.getallocationstatus(2, 1) == 1
+    assert lh.getsizeoflist(2, 1) == 0
+    assert eh.errstat == -2
+
+
+def test_growth_beyond_the_largest_list_reports_no_memory():
+    lh.allocatelist(1, 0, 1)
+    lh.int_appendscalar2list(1, 5, 0)
+    assert lh.int_appendscalar2list(1, 6, 0, allocinc=INT_FILL) == -5020
+    assert lh.getsizeoflist(1, 0) == 1
+    assert contents("int", np.int32, 1, 2, -1) == [5, -1]
+
+
+def test_lists_are_no_attributes():
+    assert not any(hasattr(lh, f"dyn{t}list{k}") for t in ("int", "real", "cmplx") for k in (1, 2, 3))
+
+
+def test_lists_survive_the_job_end_release():
+    lh.int_appendscalar2list(1, 5, 0)
+    _qwelta.datahandling.deallocall()
+    assert lh.getsizeoflist(1, 0) == 1

@@ -1,0 +1,181 @@
+"""The calling convention, through routines of several shapes."""
+import numpy as np
+import pytest
+
+import _qwelta as q
+
+u = q.utility
+s = q.stringhandling
+err = q.__qwelta_error
+
+
+def test_hidden_output_and_default():
+    a = u.geteyematrix(3)
+    assert a.shape == (3, 3) and a.flags.f_contiguous and a.dtype == np.float64
+    np.testing.assert_array_equal(a, np.eye(3))  # k left out reaches the routine as 0
+    np.testing.assert_array_equal(u.geteyematrix(3, 1), np.eye(3, k=1))
+    np.testing.assert_array_equal(u.geteyematrix(n=3, k=-1), np.eye(3, k=-1))
+
+
+def test_hidden_output_with_negative_extent():
+    with pytest.raises(ValueError) as e:
+        u.geteyematrix(-1)
+    assert str(e.value) == "failed to create intent(cache|hide)|optional array-- must have defined dimensions but got (-1,-1,)"
+
+
+@pytest.mark.parametrize("value, n", [(3.9, 3), ("2", 2), ([4, 6], 4), (np.int64(2), 2), (True, 1), (2 + 5j, 2)])
+def test_integer_conversion(value, n):
+    assert u.geteyematrix(value).shape == (n, n)
+
+
+@pytest.mark.parametrize(
+    "value, cls, message",
+    [
+        (None, TypeError, "_qwelta.utility.geteyematrix() 1st argument (n) can't be converted to int"),
+        ("x", ValueError, "_qwelta.utility.geteyematrix() 1st argument (n) can't be converted to int"),
+        ([], IndexError, "_qwelta.utility.geteyematrix() 1st argument (n) can't be converted to int"),
+        (2**31, OverflowError, "Python int too large to convert to C int"),
+        (-(2**31) - 1, OverflowError, "Python int too large to convert to C int"),
+    ],
+)
+def test_integer_conversion_failures(value, cls, message):
+    with pytest.raises(cls) as e:
+        u.geteyematrix(value)
+    assert str(e.value) == message
+
+
+def test_optional_argument_named_and_ordinal_in_message():
+    with pytest.raises(TypeError, match=r"^_qwelta.utility.geteyematrix\(\) 1st keyword \(k\) can't be converted to int$"):
+        u.geteyematrix(3, k=object())
+
+
+def test_none_for_an_optional_argument_means_left_out():
+    np.testing.assert_array_equal(u.geteyematrix(2, None), np.eye(2))
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda: u.geteyematrix(),
+        lambda: u.geteyematrix(2, 1, 3),
+        lambda: u.geteyematrix(2, n=2),
+        lambda: u.geteyematrix(2, q=1),
+        lambda: u.vectorsplit([1.0], 1, overwrite_a=1),
+    ],
+)
+def test_argument_parsing_errors(call):
+    with pytest.raises(TypeError):
+        call()
+
+
+def test_real_and_complex_scalars_in_and_out():
+    assert u.real_swap(1.5, 2) == (2.0, 1.5)
+    assert u.real_swap("2.5", [1.5]) == (1.5, 2.5)
+    assert u.real_swap(1 + 2j, np.float32(0.5)) == (0.5, 1.0)
+    assert u.int_swap(1, 2) == (2, 1)
+    a, b = u.cmplx_swap(1j, 2)
+    assert (a, b) == (2 + 0j, 1j) and type(a) is complex
+    assert u.cmplx_swap(np.complex64(1 + 2j), np.array(3j))[0] == 3j
+    assert u.cmplx_swap([4j], 1)[1] == 4j
+
+
+@pytest.mark.parametrize(
+    "routine, value, message",
+    [
+        (u.real_swap, None, "_qwelta.utility.real_swap() 1st argument (a) can't be converted to double"),
+        (u.cmplx_swap, "a", "_qwelta.utility.cmplx_swap() 1st argument (a) can't be converted to complex_double"),
+    ],
+)
+def test_scalar_conversion_failure_messages(routine, value, message):
+    with pytest.raises(TypeError) as e:
+        routine(value, 1)
+    assert str(e.value) == message
+
+
+@pytest.mark.parametrize(
+    "value, expected",
+    [
+        (b"ABC", b"abc"),
+        ("ABC", b"abc"),
+        (np.array(b"AB\0CD"), b"ab"),  # up to the first NUL
+        (None, b""),
+        (12, b"12"),  # str() of other objects
+        ("AB\0CD", b"ab"),  # copied up to the first NUL, then blanks
+    ],
+)
+def test_text_conversion(value, expected):
+    assert s.lowercase(value, 5) == expected
+
+
+def test_text_lengths():
+    assert s.lowercase("ABCDEFG", 3) == b"abc"  # result of the declared length
+    assert s.lowercase("A  ", 3) == b"a"  # trailing blanks removed from results
+    assert s.match("Hello   ", "hELLO") == 1 and s.match(" a", "a") == 0
+
+
+def test_text_conversion_failure():
+    with pytest.raises(ValueError) as e:
+        s.lowercase("é", 1)
+    assert str(e.value) == (
+        "string_from_pyobj failed in converting 1st argument`s' of _qwelta.stringhandling.lowercase to C string"
+    )
+    with pytest.raises(ValueError, match="string_from_pyobj failed"):
+        s.lowercase(np.zeros((2, 2), "S1")[:, 0], 1)  # not contiguous
+
+
+def test_logical_results_are_ints():
+    r = s.match("a", "A")
+    assert r == 1 and type(r) is int
+
+
+def test_logical_argument_whose_truth_test_fails(clean_errors):
+    q.errorhandling.xerr(-2, "kept", [], [], np.zeros((0, 0), np.int32), pyerr=1)
+    with pytest.raises(ValueError, match="truth value"):
+        q.errorhandling.rsxerr(np.array([1, 2]))
+    assert q.errorhandling.errstat == -2  # the routine did not run
+
+
+def test_dimension_argument_default_and_check():
+    a = np.arange(1.0, 10.0)
+    np.testing.assert_array_equal(u.vectorsplit(a, 3), a.reshape(3, 3, order="F"))
+    np.testing.assert_array_equal(u.vectorsplit(a, 3, n=9), a.reshape(3, 3, order="F"))
+    with pytest.raises(err) as e:
+        u.vectorsplit(a, 3, n=8)
+    assert str(e.value) == "(shape(a, 0) == n) failed for 1st keyword n: vectorsplit:n=8"
+
+
+def test_extent_expression_divides_safely():
+    b = u.vectorsplit([1.0, 2.0], 0)  # n/k with k = 0 gives extent 0
+    assert b.shape == (0, 0)
+
+
+def test_array_input_conversions():
+    ten = u.vectorsplit(np.arange(10.0), 3)
+    assert ten.shape == (3, 3) and (ten == -1).all()
+    from_ints = u.vectorsplit([1, 2, 3, 4], 2)
+    np.testing.assert_array_equal(from_ints, [[1, 3], [2, 4]])
+    folded = u.vectorsplit(np.arange(6.0).reshape(2, 3), 2)  # higher rank folded in memory order
+    assert folded.shape == (3, 2)
+
+
+def test_native_entry_capsule():
+    cap = u.geteyematrix._cpointer
+    assert type(cap).__name__ == "PyCapsule" and cap is u.geteyematrix._cpointer
+    assert "NULL" in repr(cap)  # nameless
+
+
+def test_routine_docstring_format():
+    assert u.vectorsplit.__doc__ == (
+        "b = vectorsplit(a,k,[n])\n\nWrapper for ``vectorsplit``.\n\n"
+        "Parameters\n----------\n"
+        "a : input rank-1 array('d') with bounds (n)\n"
+        "k : input int\n\n"
+        "Other Parameters\n----------------\n"
+        "n : input int, optional\n    Default: shape(a, 0)\n\n"
+        "Returns\n-------\n"
+        "b : rank-2 array('d') with bounds (n/k,k)\n"
+    )
+    assert s.lowercase.__doc__.startswith("lowercase = lowercase(s,n)\n")
+    assert "lowercase : string(len=n)" in s.lowercase.__doc__
+    assert "s : input string(len=-1)" in s.lowercase.__doc__
+    assert u.real_swap.__doc__.startswith("a,b = real_swap(a,b)\n")

@@ -31,13 +31,14 @@ class Search:
         self.dx, self.default = dx, default
         self.x, self.y, self.xmove, self.lplimits = x, y, xmove, lplimits
         self.ymove = np.zeros(4)
-        self.xi, self.yi = np.zeros(1), np.zeros(1)
-        self.xdir = np.zeros(1, np.int32)
-        self.increment = np.array([incr], np.int32)
-        self.proc = np.array([subcall], np.int32)
-        self.isgolden = np.array([golden], np.int8)
-        self.update = np.zeros(1, np.int8)
-        self.finish = np.array([finish], np.int8)
+        # in/out scalars: 0-d arrays, one element written back in place
+        self.xi, self.yi = np.zeros(()), np.zeros(())
+        self.xdir = np.zeros((), np.int32)
+        self.increment = np.array(incr, np.int32)
+        self.proc = np.array(subcall, np.int32)
+        self.isgolden = np.array(golden, np.int8)
+        self.update = np.zeros((), np.int8)
+        self.finish = np.array(finish, np.int8)
 
     def step(self):
         m.gssafe(self.xi, self.yi, self.dx, self.x, self.y, self.xmove, self.ymove, self.lplimits, self.xdir,
@@ -45,12 +46,12 @@ class Search:
 
     def run(self, f, limit=10000):
         requested = []
-        while not self.finish[0]:
+        while not self.finish[()]:
             assert len(requested) < limit
             self.step()
-            if self.update[0]:
-                requested.append(self.xi[0])
-                self.yi[0] = f(self.xi[0])
+            if self.update[()]:
+                requested.append(self.xi[()])
+                self.yi[()] = f(self.xi[()])
         return requested
 
 
@@ -81,19 +82,19 @@ def test_golden_search_of_a_parabola_ends_at_its_vertex():
     assert len(requested) == 20
     np.testing.assert_array_equal(requested[:4], search.x[:4])
     np.testing.assert_array_equal(requested[:19], search.x[:19])
-    assert search.proc[0] == 3 and search.update[0] == 0
-    assert search.xi[0] == pytest.approx(0.3, abs=1e-12)
-    assert search.yi[0] == f(search.xi[0])
+    assert search.proc[()] == 3 and search.update[()] == 0
+    assert search.xi[()] == pytest.approx(0.3, abs=1e-12)
+    assert search.yi[()] == f(search.xi[()])
 
 
 def test_golden_search_stops_when_the_points_are_spent():
     search = Search(0.0, 1.0, 1e-6, 1, 8)
     requested = search.run(lambda x: math.sin(3 * x))
     assert len(requested) == 8
-    assert search.proc[0] == -1
-    assert search.yi[0] == search.y[7] == math.sin(3 * requested[-1])
+    assert search.proc[()] == -1
+    assert search.yi[()] == search.y[7] == math.sin(3 * requested[-1])
     # the bracket has closed in on the maximum at pi/6
-    assert abs(search.xi[0] - math.pi / 6) < 1 / PHI**4
+    assert abs(search.xi[()] - math.pi / 6) < 1 / PHI**4
 
 
 def test_stepped_scan_keeps_the_best_sample():
@@ -101,15 +102,15 @@ def test_stepped_scan_keeps_the_best_sample():
     requested = search.run(math.sin)
     assert len(requested) == 32
     np.testing.assert_allclose(requested, np.arange(32) * 0.1, atol=1e-12)
-    assert search.proc[0] == 2
-    assert search.xi[0] == pytest.approx(1.6)
-    assert search.yi[0] == math.sin(search.xi[0])
+    assert search.proc[()] == 2
+    assert search.xi[()] == pytest.approx(1.6)
+    assert search.yi[()] == math.sin(search.xi[()])
 
 
 def test_stepped_scan_of_a_negative_function_reports_zero():
     search = Search(1.0, 2.0, 0.25, 0, 5)
     assert len(search.run(lambda x: -1.0 - x)) == 5
-    assert (search.xi[0], search.yi[0]) == (0.0, 0.0)
+    assert (search.xi[()], search.yi[()]) == (0.0, 0.0)
 
 
 def test_parabolic_estimate_of_collinear_values_is_the_default():
@@ -152,32 +153,32 @@ def test_golden_search_needs_four_points(record, npoints):
 def test_gssafe_with_too_few_points_ends_without_touching_the_state(record):
     search = Search(0.0, 1.0, 1e-3, 0, 3)     # a stepped scan may use 3 points
     assert record.errstat == 0
-    search.isgolden[0] = 1
+    search.isgolden[()] = 1
     search.x[:] = (1.0, 2.0, 3.0)
     search.step()
     assert record.errstat == -2
-    assert (search.update[0], search.finish[0], search.proc[0], search.xi[0]) == (0, 1, 0, 0.0)
+    assert (search.update[()], search.finish[()], search.proc[()], search.xi[()]) == (0, 1, 0, 0.0)
     np.testing.assert_array_equal(search.x, (1.0, 2.0, 3.0))
 
 
 @pytest.mark.parametrize("increment, proc", [(7, 1), (-1, 0), (0, 1)])
 def test_gssafe_with_an_increment_outside_the_points_ends(record, increment, proc):
     search = Search(0.0, 1.0, 1e-3, 1, 5)
-    search.increment[0], search.proc[0] = increment, proc
+    search.increment[()], search.proc[()] = increment, proc
     y_before = search.y.copy()
     search.step()
     assert record.errstat == -2
     assert message() == "Error in golden-section search: increment outside the points."
-    assert (search.update[0], search.finish[0], search.increment[0]) == (0, 1, increment)
+    assert (search.update[()], search.finish[()], search.increment[()]) == (0, 1, increment)
     np.testing.assert_array_equal(search.y, y_before)
 
 
 def test_a_call_after_a_stepped_scan_ended_leaves_the_result(record):
     search = Search(0.0, 1.0, 0.5, 0, 4)
     search.run(lambda x: x)
-    assert (search.proc[0], search.xi[0], search.yi[0]) == (2, 1.0, 1.0)
+    assert (search.proc[()], search.xi[()], search.yi[()]) == (2, 1.0, 1.0)
     search.step()
-    assert (search.proc[0], search.finish[0], search.xi[0], search.yi[0]) == (3, 1, 1.0, 1.0)
+    assert (search.proc[()], search.finish[()], search.xi[()], search.yi[()]) == (3, 1, 1.0, 1.0)
     assert record.errstat == 0
 
 
@@ -195,3 +196,16 @@ def test_next_point_with_an_increment_outside_the_points(record, increment):
 def test_parabolic_estimate_outside_the_points(record, y, increment, xdir):
     assert m.getmaximumfromgoldensearch(y, np.arange(4.0), np.arange(4.0), 1.0, xdir, increment) == 0.0
     assert record.errstat == -2
+
+
+@pytest.mark.filterwarnings("ignore::DeprecationWarning")
+def test_gssafe_writes_its_scalars_in_place_and_returns_none():
+    x, y, xmove, lplimits, incr, subcall, golden, finish = m.inigoldensearch(2.0, 3.0, 1e-3, 1, 10)
+    xi, proc, update = np.zeros(1), np.zeros(1, np.int32), np.zeros(1, np.int8)
+    increment, fin = np.zeros(1, np.int32), np.zeros(1, np.int8)
+    result = m.gssafe(xi, 0.0, 1e-3, x, y, xmove, np.zeros(4), lplimits, 0, increment, proc, golden, update, fin, 0.0)
+    assert result is None
+    assert (xi[0], proc[0], update[0], increment[0], fin[0]) == (2.0, 1, 1, 1, 0)
+    plain = 0.0
+    m.gssafe(plain, 0.0, 1e-3, x, y, xmove, np.zeros(4), lplimits, 0, increment, proc, golden, update, fin, 0.0)
+    assert plain == 0.0 and increment[0] == 2

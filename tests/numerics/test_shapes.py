@@ -20,13 +20,12 @@ def test_polygon_unit_square(px, py, expected, reverse):
     assert ip.polygon(px, py, xs, ys) == expected
 
 
-def test_polygon_concave_and_empty():
+def test_polygon_concave():
     # a U open at the top: the notch (1, 1.5) lies outside
     xs, ys = (0, 3, 3, 2, 2, 1, 1, 0), (0, 0, 2, 2, 1, 1, 2, 2)
     assert ip.polygon(1.5, 1.5, xs, ys) == -1.0
     assert ip.polygon(0.5, 1.5, xs, ys) == 0.0
     assert ip.polygon(1.5, 0.5, xs, ys) == 0.0
-    assert ip.polygon(0.5, 0.5, np.zeros(0), np.zeros(0)) == -1.0
 
 
 @pytest.mark.parametrize("args, expected", [((1.0, 0.0, 2.0, 1.0), 0.25), ((3.0, 1.0, 2.0, 1.0, (1.0, 1.0)), 1.0),

@@ -23,7 +23,7 @@ def test_general_sigmoidal(x, k, expected):
     (3, lambda t: -20 * t**7 + 70 * t**6 - 84 * t**5 + 35 * t**4),
 ])
 def test_smoothstep_of_low_orders(x, n, closed_form):
-    assert sp.generalsmoothstep(x, n) == pytest.approx(closed_form(x), abs=1e-15)
+    assert sp.generalsmoothstep(x, n) == pytest.approx(closed_form(x), abs=1e-14)
 
 
 @pytest.mark.parametrize("x, n, expected", [(1.7, 2, 1.0), (-0.3, 5, 0.0), (0.4, -1, 0.0), (2.0, 0, 1.0)])

@@ -49,6 +49,33 @@ std::string describe(const Arg& a, bool result) {
   }
 }
 
+// The signature and arguments of a call-back as its callable sees them.
+std::string callback_notes(const std::string& name, const Routine& cb) {
+  std::string required, optional, req_lines, opt_lines, results, res_lines;
+  for (const Slot& s : cb.slots) {
+    const Arg& a = cb.args[s.arg];
+    if (s.use != Slot::Use::Arg) continue;
+    std::string& list = a.optional ? optional : required;
+    if (!list.empty()) list += ",";
+    list += a.name;
+    std::string line = "        " + a.name + " : " + describe(a, false) + "\n";
+    if (a.optional && a.has_default) line += "    Default: " + a.default_text + "\n";
+    (a.optional ? opt_lines : req_lines) += line;
+  }
+  for (int i : cb.results) {
+    if (!results.empty()) results += ",";
+    results += cb.args[i].name;
+    res_lines += "        " + cb.args[i].name + " : " + describe(cb.args[i], true) + "\n";
+  }
+  std::string notes = "    def " + name + "(" + required;
+  if (!optional.empty()) notes += (required.empty() ? "[" : ",[") + optional + "]";
+  notes += "): return " + results + "\n";
+  if (!req_lines.empty()) notes += "    Required arguments:\n" + req_lines;
+  if (!opt_lines.empty()) notes += "    Optional arguments:\n" + opt_lines;
+  if (!res_lines.empty()) notes += "    Return objects:\n" + res_lines;
+  return notes;
+}
+
 }  // namespace
 
 std::string routine_docstring(const Routine& r) {
@@ -92,6 +119,10 @@ std::string routine_docstring(const Routine& r) {
   if (!params.empty()) doc += "\nParameters\n----------\n" + params;
   if (!others.empty()) doc += "\nOther Parameters\n----------------\n" + others;
   if (!returns.empty()) doc += "\nReturns\n-------\n" + returns;
+  std::string notes;
+  for (const Arg& a : r.args)
+    if (a.kind == Kind::Proc && a.cb_spec) notes += callback_notes(a.name, *a.cb_spec);
+  if (!notes.empty()) doc += "\nNotes\n-----\nCall-back functions::\n\n" + notes;
   if (!doc.empty() && doc.back() == '\n') doc.pop_back();
   return doc;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "python/binding.hpp"
+#include "python/callbacks.hpp"
 #include "python/expr.hpp"
 #include "python/pyutil.hpp"
 
@@ -45,8 +46,14 @@ struct Arg {
   ExprList default_value;
   bool is_dimension = false;     // default shape(a, k) / size(a) of another argument
   int dim_array = -1;
-  std::string callback;          // procedure arguments: the call-back's name
+  int dim_axis = 0;
+  // Procedure arguments: the call-back, and another one chosen when the
+  // condition holds (`p(primary | other if condition)`).
   const CallbackDef* cb = nullptr;
+  const Routine* cb_spec = nullptr;
+  const CallbackDef* alt_cb = nullptr;
+  const Routine* alt_spec = nullptr;
+  Expr alt_cond;
 
   int native = -1;               // index in the native argument vector (-1: C++ return value)
   int assumed_native = -1;       // first index of the assumed-shape extents
@@ -84,7 +91,9 @@ struct Routine {
   PyObject* doc = nullptr;       // built at first access
 
   // Parses a description; throws std::invalid_argument with the reason.
-  static Routine* create(const char* ns, const RoutineDef& def);
+  static Routine* create(const char* ns, const RoutineDef& def, std::span<const CallbackDef> callbacks = {});
+  // Parses a call-back's description (its arguments as the callable sees them).
+  static const Routine* callback(const CallbackDef& cb);
 };
 
 }  // namespace qw::py

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "python/callbacks.hpp"
 #include "python/routine.hpp"
 
 namespace qw::py {
@@ -56,7 +55,17 @@ struct RawArg {
 
 }  // namespace
 
-Routine* Routine::create(const char* ns, const RoutineDef& def) {
+const Routine* Routine::callback(const CallbackDef& cb) {
+  static std::vector<std::pair<const CallbackDef*, const Routine*>> parsed;
+  for (auto& [d, r] : parsed)
+    if (d == &cb) return r;
+  const RoutineDef def{cb.trampoline, cb.args, nullptr, cb.entry, cb.signature};
+  const Routine* r = create("", def);
+  parsed.emplace_back(&cb, r);
+  return r;
+}
+
+Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const CallbackDef> callbacks) {
   auto* r = new Routine();
   r->ns = ns;
   r->name = def.name;
@@ -128,7 +137,6 @@ Routine* Routine::create(const char* ns, const RoutineDef& def) {
     } else if (t == 'p') {
       a.kind = Kind::Proc;
       a.elem = 'p';
-      a.callback = std::string(ra.inside);
     } else if (std::strchr("idDbc", t)) {
       a.elem = t;
       a.typenum = typenum_of(t);
@@ -177,6 +185,7 @@ Routine* Routine::create(const char* ns, const RoutineDef& def) {
       if (arr >= 0 && arr != i) {
         a.is_dimension = true;
         a.dim_array = arr;
+        a.dim_axis = axis;
       }
     }
   }
@@ -204,9 +213,10 @@ Routine* Routine::create(const char* ns, const RoutineDef& def) {
         const int bare = ext.expr.bare_arg();
         if (produced || ext.expr.is_constant()) {
           ext.mode = Extent::Mode::Fixed;
-        } else if (bare >= 0) {
-          const Arg& d = r->args[bare];
-          ext.mode = (d.is_dimension && d.dim_array == i) ? Extent::Mode::Free : Extent::Mode::Fixed;
+        } else if (bare >= 0 && !(r->args[bare].is_dimension && r->args[bare].dim_array == i)) {
+          ext.mode = Extent::Mode::Fixed;
+        } else if (bare >= 0 && r->args[bare].dim_axis == static_cast<int>(a.extents.size())) {
+          ext.mode = Extent::Mode::Free;  // the dimension argument is taken from this axis
         } else {
           ext.mode = Extent::Mode::Checked;
           r->has_checked = true;
@@ -269,8 +279,22 @@ Routine* Routine::create(const char* ns, const RoutineDef& def) {
   for (int i = 0; i < n; ++i) {
     Arg& a = r->args[i];
     if (a.kind != Kind::Proc) continue;
-    a.cb = find_callback(a.callback);
-    if (!a.cb) bad(a.name + ": unknown call-back '" + a.callback + "'");
+    auto find = [&](std::string_view cbname) -> const CallbackDef* {
+      for (const CallbackDef& c : callbacks)
+        if (cbname == c.name) return &c;
+      bad(a.name + ": unknown call-back '" + std::string(cbname) + "'");
+    };
+    auto choices = split_top(raw[i].inside, '|');
+    if (choices.empty() || choices.size() > 2) bad(a.name + ": p(primary | other if condition)");
+    a.cb = find(choices[0]);
+    a.cb_spec = Routine::callback(*a.cb);
+    if (choices.size() == 2) {
+      std::size_t cut = choices[1].find(" if ");
+      if (cut == std::string_view::npos) bad(a.name + ": the other call-back needs 'if condition'");
+      a.alt_cb = find(trim(choices[1].substr(0, cut)));
+      a.alt_spec = Routine::callback(*a.alt_cb);
+      a.alt_cond = parse_expr(trim(choices[1].substr(cut + 4)), a);
+    }
     a.extra_slot = static_cast<int>(r->slots.size());
     r->slots.push_back({Slot::Use::ExtraArgs, i, nullptr});
   }

@@ -4,7 +4,8 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
-#include "numerics/linalg_private.hpp"
+#include "numerics/arithmetic_norms.hpp"
+#include "numerics/arithmetic_products.hpp"
 #include "numerics/rotation.hpp"
 
 namespace qw {
@@ -17,7 +18,7 @@ constexpr Int kThree = 3, kFour = 4;
 void apply_homogeneous(const Real* h, const Real* p, Real* out) {
   const Real point[4] = {p[0], p[1], p[2], 1.0};
   Real image[4];
-  priv::MatrixVectorProduct(h, point, image, &kFour, &kFour);
+  MatrixVectorProduct(h, point, image, &kFour, &kFour);
   for (int i = 0; i < 3; ++i) out[i] = image[i];
 }
 
@@ -33,10 +34,10 @@ void CoordinateProjection(const Real* u, const Real* v, const Real* p, Real* ppr
   constexpr Real kOrigin[3] = {0.0, 0.0, 0.0};
   const Real* base = r0 ? r0 : kOrigin;
   Real normal[3], offset[3], along = 0.0, nn = 0.0;
-  priv::CrossProduct(u, v, normal);
+  CrossProduct(u, v, normal);
   for (int i = 0; i < 3; ++i) offset[i] = p[i] - base[i];
-  priv::DotProduct(offset, normal, &along, &kThree);
-  priv::DotProduct(normal, normal, &nn, &kThree);
+  DotProduct(offset, normal, &along, &kThree);
+  DotProduct(normal, normal, &nn, &kThree);
   const Real scale = along / nn;
   for (int i = 0; i < 3; ++i) ppro[i] = p[i] - scale * normal[i];
 }
@@ -72,12 +73,12 @@ void PolarTransformation(const Real* cartesian, Real* polar, const Int* n, const
 
 Real ScalarProjection(const Real* a, const Real* b, const Int* n) {
   Real ab = 0.0;
-  priv::DotProduct(a, b, &ab, n);
-  return ab / priv::VectorNorm(b, n);
+  DotProduct(a, b, &ab, n);
+  return ab / VectorNorm(b, n);
 }
 
 void GetUnitVector(Real* xu, const Real* x, const Int* n) {
-  const Real length = priv::VectorNorm(x, n);
+  const Real length = VectorNorm(x, n);
   for (Int i = 0; i < *n; ++i) xu[i] = x[i] / length;
 }
 
@@ -111,7 +112,7 @@ void CoordinateReflection(const Real* na, const Real* nb, const Real* p, Real* p
   for (Int j = 1; j <= 3; ++j)
     for (Int i = 1; i <= 3; ++i)
       M(i, j) = 2.0 * (na[i - 1] * na[j - 1] + nb[i - 1] * nb[j - 1]) - (i == j ? 1.0 : 0.0);
-  priv::MatrixVectorProduct(m, p, pref, &kThree, &kThree);
+  MatrixVectorProduct(m, p, pref, &kThree, &kThree);
 }
 
 }  // namespace qw

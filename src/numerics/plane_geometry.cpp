@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/array_view.hpp"
-#include "numerics/linalg_private.hpp"
+#include "numerics/arithmetic_norms.hpp"
 
 namespace qw {
 
@@ -22,7 +22,7 @@ void GetRadiusOfEllipse(Real* r, const Real* a, const Real* b, const Real* phi_d
 }
 
 Real EffectiveArcLength(const Real* oa, const Real* ob, const Real* curvature, const Int* n) {
-  const Real chord = priv::EuclideanDistance(oa, ob, n);
+  const Real chord = EuclideanDistance(oa, ob, n);
   const Real k = *curvature;
   if (k == 0.0) return chord;
   return 2.0 * std::asin(chord / (2.0 / k)) * (1.0 / k);

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "core/array_view.hpp"
+#include "numerics/arithmetic_forms.hpp"
+#include "numerics/arithmetic_norms.hpp"
+#include "numerics/arithmetic_products.hpp"
 #include "numerics/coordinates.hpp"
-#include "numerics/linalg_private.hpp"
 #include "numerics/rotation.hpp"
 
 namespace qw {
@@ -62,8 +64,8 @@ Real Line(const Real* x, const Real* y, const Real* a, const Real* b, const Real
   GetABVector(ab, a, b, &kTwo);
   GetABVector(bp, b, p, &kTwo);
   const Real along = ScalarProjection(ap, ab, &kTwo);
-  const Real l = priv::VectorNorm(ap, &kTwo);
-  const Real length = priv::VectorNorm(ab, &kTwo);
+  const Real l = VectorNorm(ap, &kTwo);
+  const Real length = VectorNorm(ab, &kTwo);
 
   Real d = 0.0;
   if (along <= 0.0) {
@@ -73,7 +75,7 @@ Real Line(const Real* x, const Real* y, const Real* a, const Real* b, const Real
     const Real squared = l * l - along * along;
     d = std::sqrt(squared > 0.0 ? squared : 0.0);
   } else {
-    d = priv::VectorNorm(bp, &kTwo);
+    d = VectorNorm(bp, &kTwo);
   }
 
   if (d < tol) return l > 0.0 ? d / l : 0.0;  // at a itself: on the segment
@@ -97,11 +99,11 @@ void GetPointOnXYPlane(Real* xycoord, const Real* point, const Real* origin, con
   for (int i = 0; i < 3; ++i) q[i] = point[i] - origin[i];
   CoordinateProjection(u, v, q, ppro, origin);
   GetTransformationMatrix(tbase, u, v, normal);
-  priv::MatrixVectorProduct(tbase, ppro, w, &kThree, &kThree);
+  MatrixVectorProduct(tbase, ppro, w, &kThree, &kThree);
   const Real theta_r = *theta * kDeg2Rad;
   GetRotationMatrix(trot, normal, &theta_r);
-  priv::MatrixTranspose(trot, rt, &kThree, &kThree);
-  priv::MatrixVectorProduct(rt, w, turned, &kThree, &kThree);
+  MatrixTranspose(trot, rt, &kThree, &kThree);
+  MatrixVectorProduct(rt, w, turned, &kThree, &kThree);
   xycoord[0] = turned[0];
   xycoord[1] = turned[1];
 }

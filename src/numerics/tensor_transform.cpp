@@ -1,7 +1,8 @@
 #include "numerics/tensor_transform.hpp"
 
 #include "core/array_view.hpp"
-#include "numerics/linalg_private.hpp"
+#include "numerics/arithmetic_forms.hpp"
+#include "numerics/arithmetic_products.hpp"
 #include "numerics/rotation.hpp"
 
 namespace qw {
@@ -34,9 +35,9 @@ void tensormultiplication(const Real* t_4th, const Real* t_2nd, Real* out_2nd) {
 void TensorTransformation2nd(const Real* tensin, Real* tensout, const Real* tbase) {
   Real tbase_t[9], w[9];
   const Int three = 3;
-  priv::MatrixTranspose(tbase, tbase_t, &three, &three);
-  priv::MatrixProduct(tensin, tbase_t, w, &three, &three, &three);
-  priv::MatrixProduct(tbase, w, tensout, &three, &three, &three);
+  MatrixTranspose(tbase, tbase_t, &three, &three);
+  MatrixProduct(tensin, tbase_t, w, &three, &three, &three);
+  MatrixProduct(tbase, w, tensout, &three, &three, &three);
 }
 
 void TensorRotation2nd(const Real* input_2nd, Real* output_2nd, const Real* angle_r, const Real* n0) {

@@ -30,8 +30,14 @@ static const RoutineDef defs[] = {
     QW_ROUTINE("copys2a", "s: s(*); ca: out c(n); n: i", copys2a),
     QW_ROUTINE("copya2s", "ca: c(:,:); s: out s(n); n: i", copya2s),
     QW_ROUTINE("str2ascii", "ia: out i(n); ca: s(*); n: i", str2ascii),
-    QW_ROUTINE("int2str", "integ: i; ca: out s(n); istat: out i; n: i = " QW_INT2STR_LEN, int2str),
-    QW_ROUTINE("str2int", "ca: s(*); integ: out i; istat: out i", str2int),
+    QW_ROUTINE("int2str",
+               "integ: i; ca: out s(n); istat: out i {0 done, -2 the text is too short (asterisks)}; "
+               "n: hide i = " QW_INT2STR_LEN,
+               int2str),
+    QW_ROUTINE("str2int",
+               "ca: s(*); integ: out i; "
+               "istat: out i {0 done, -1 no value, 1 not an integer, 2 outside 32 bits (integ 0 unless 0)}",
+               str2int),
     QW_ROUTINE("inistringwithcharacter", "inistringwithcharacter: ret s(n); ch: s(1); n: i",
                inistringwithcharacter),
 };

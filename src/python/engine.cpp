@@ -575,7 +575,9 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
   for (int i = 0; i < n; ++i) {
     const Arg& a = r.args[i];
     ArgState& st = s[i];
-    if (a.native >= 0) {
+    if (a.absent_when_left_out && !st.given) {
+      av[a.native] = nullptr;
+    } else if (a.native >= 0) {
       switch (a.kind) {
         case Kind::Array: av[a.native] = PyArray_DATA(st.arr); break;
         case Kind::Text: av[a.native] = st.text.data(); break;

@@ -42,6 +42,7 @@ struct Arg {
   Extent textlen;                // texts: constant, argument, or free (`*`)
   bool optional = false;
   bool has_default = false;
+  bool absent_when_left_out = false;  // `= ?text`: the native entry gets nullptr
   std::string default_text;      // shown verbatim in the docstring
   ExprList default_value;
   bool is_dimension = false;     // default shape(a, k) / size(a) of another argument

@@ -107,6 +107,15 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
         else if (rest[i] == '=' && depth == 0) {
           a.optional = true;
           deflt = trim(rest.substr(i + 1));
+          if (!deflt.empty() && deflt.front() == '?') {
+            // Left out, the argument is absent for the native entry; the
+            // text only documents what the routine then does.
+            a.absent_when_left_out = true;
+            a.default_text = std::string(trim(deflt.substr(1)));
+            rest = trim(rest.substr(0, i));
+            deflt = {};
+            break;
+          }
           a.has_default = !deflt.empty();
           a.default_text = std::string(deflt);
           rest = trim(rest.substr(0, i));

@@ -5,6 +5,7 @@
 // and build the results.
 #include "python/engine.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -49,7 +50,8 @@ struct ArgState {
   TextBuf text;
   long long textlen = 0;
   int overwrite = 0;
-  void* proc = nullptr;
+  void* proc = nullptr;            // a capsule's native routine
+  CallbackContext ctx;             // a Python callable's context
 
   Int& i() { return *reinterpret_cast<Int*>(v); }
   double& d() { return *reinterpret_cast<double*>(v); }
@@ -311,6 +313,7 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
     case Kind::Complex:
     case Kind::Logical: {
       if (a.intent == Intent::Ret || a.intent == Intent::Out) return true;  // zero
+      if (a.intent == Intent::Hide) return store_scalar(a, st, a.default_value.items[0].eval(env));
       if (st.given) {
         switch (a.kind) {
           case Kind::Int: if (!int_from_py(&st.i(), st.given, ScalarMsg(r, a, "int"))) return false; break;
@@ -370,6 +373,21 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
           defined = false;
         }
       }
+      Ref chars;
+      if (st.given && a.typenum == NPY_STRING && (PyBytes_Check(st.given) || PyUnicode_Check(st.given))) {
+        // A text given for a character array: one element per character.
+        Ref bytes(PyUnicode_Check(st.given) ? PyUnicode_AsASCIIString(st.given) : Py_NewRef(st.given));
+        if (!bytes) {
+          fail_with(TextMsg(r, a));
+          return false;
+        }
+        npy_intp len = PyBytes_GET_SIZE(bytes.get());
+        chars = Ref(reinterpret_cast<PyObject*>(array_zeros(NPY_STRING, 1, &len)));
+        if (!chars) return false;
+        std::memcpy(PyArray_DATA(reinterpret_cast<PyArrayObject*>(chars.get())), PyBytes_AS_STRING(bytes.get()),
+                    static_cast<std::size_t>(len));
+        st.given = chars.get();
+      }
       if (st.given) {
         ArrIntent how = ArrIntent::In;
         if (a.intent == Intent::InPlace) how = ArrIntent::InPlace;
@@ -424,31 +442,113 @@ bool check_extents(const Routine& r, CallState& s, const CallEnv& env) {
   return true;
 }
 
+int count_of(PyObject* obj, const char* attr) {
+  Ref v(PyObject_GetAttrString(obj, attr));
+  if (!v) {
+    PyErr_Clear();
+    return -1;
+  }
+  long n = PyLong_AsLong(v.get());
+  if (n == -1 && PyErr_Occurred()) {
+    PyErr_Clear();
+    return -1;
+  }
+  return static_cast<int>(n);
+}
+
+// How many of the call-back's arguments a callable takes.
+bool count_arguments(const Arg& a, ArgState& st, PyObject* fn, PyObject* extra) {
+  int maxnofargs = 0;
+  for (const Slot& s : a.cb_spec->slots) maxnofargs += s.use == Slot::Use::Arg;
+  const int ext = extra ? static_cast<int>(PyTuple_GET_SIZE(extra)) : 0;
+  int tot = maxnofargs + ext;
+  if (PyFunction_Check(fn)) {
+    tot = static_cast<int>(reinterpret_cast<PyCodeObject*>(PyFunction_GET_CODE(fn))->co_argcount);
+  } else if (PyObject_HasAttrString(fn, "__code__")) {
+    Ref code(PyObject_GetAttrString(fn, "__code__"));
+    const int n = code ? count_of(code.get(), "co_argcount") : -1;
+    PyErr_Clear();
+    if (n >= 0) tot = n - 1;
+  }
+  int opt = 0;
+  if (PyObject_HasAttrString(fn, "__defaults__")) {
+    Ref defaults(PyObject_GetAttrString(fn, "__defaults__"));
+    if (defaults && PyTuple_Check(defaults.get())) opt = static_cast<int>(PyTuple_GET_SIZE(defaults.get()));
+    PyErr_Clear();
+  }
+  const int siz = std::min(maxnofargs + ext, tot);
+  const int nofargs = std::max(0, siz - ext);
+  if (siz < tot - opt) {
+    PySys_WriteStderr(
+        "create_cb_arglist: Failed to build argument list (siz) with enough arguments (tot-opt) required by "
+        "user-supplied function (siz,tot,opt=%d, %d, %d).\n",
+        siz, tot, opt);
+    return set_error("failed in processing argument list for call-back " + a.name + ".");
+  }
+  st.ctx.callable = fn;
+  st.ctx.extra = extra;
+  st.ctx.nofargs = nofargs;
+  st.ctx.nextra = siz - nofargs;
+  return true;
+}
+
 bool prepare_procedures(const Routine& r, CallState& s, PyObject* const* extra_given) {
   for (std::size_t i = 0; i < r.args.size(); ++i) {
     const Arg& a = r.args[i];
     if (a.kind != Kind::Proc) continue;
     ArgState& st = s[static_cast<int>(i)];
     PyObject* fn = st.given;
+    PyObject* extra = extra_given[i];
     if (fn && PyCapsule_CheckExact(fn)) {
-      if (extra_given[i] && PyTuple_GET_SIZE(extra_given[i]) > 0) {
+      if (extra && PyTuple_GET_SIZE(extra) > 0) {
         PySys_WriteStderr("extra arguments tuple cannot be used with PyCapsule call-back\n");
         return set_error("failed in processing argument list for call-back " + a.name + ".");
       }
       void* p = PyCapsule_GetPointer(fn, PyCapsule_GetName(fn));
       if (!p) return false;
+      // Capsules of this module carry their entry's signature: refuse another argument list.
       const char* tag = static_cast<const char*>(PyCapsule_GetContext(fn));
-      if (tag && a.cb && std::strcmp(tag, a.cb->signature) != 0)
+      if (tag && std::strcmp(tag, a.cb->signature) != 0 && !(a.alt_cb && std::strcmp(tag, a.alt_cb->signature) == 0))
         return set_error("failed in processing argument list for call-back " + a.name + ".");
       st.proc = p;
       continue;
     }
-    PySys_WriteStderr("Call-back argument must be function|instance|instance.__call__|f2py-function but got %s.\n",
-                      fn ? Py_TYPE(fn)->tp_name : "NoneType");
+    if (fn && PyCallable_Check(fn)) {
+      if (!count_arguments(a, st, fn, extra)) return false;
+      continue;
+    }
+    PySys_WriteStderr(
+        "Call-back argument must be function|instance|instance.__call__|routine object but got %s.\n",
+        fn ? Py_TYPE(fn)->tp_name : "NoneType");
     return set_error("failed in processing argument list for call-back " + a.name + ".");
   }
   return true;
 }
+
+// Puts each call's context into its trampoline's slot for the native call,
+// and the previous one back afterwards, whatever happens.
+class ContextGuard {
+ public:
+  ContextGuard() = default;
+  ContextGuard(const ContextGuard&) = delete;
+  ContextGuard& operator=(const ContextGuard&) = delete;
+  void install(CallbackContext** slot, CallbackContext* ctx) {
+    slots_[n_] = slot;
+    saved_[n_++] = *slot;
+    *slot = ctx;
+  }
+  ~ContextGuard() {
+    while (n_ > 0) {
+      --n_;
+      *slots_[n_] = saved_[n_];
+    }
+  }
+
+ private:
+  CallbackContext** slots_[4] = {};
+  CallbackContext* saved_[4] = {};
+  int n_ = 0;
+};
 
 }  // namespace
 
@@ -471,19 +571,35 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
 
   void* av[kMaxNative];
   TextLen lens[kMaxArgs];
+  ContextGuard contexts;
   for (int i = 0; i < n; ++i) {
     const Arg& a = r.args[i];
     ArgState& st = s[i];
-    if (a.native >= 0) {
+    if (a.absent_when_left_out && !st.given) {
+      av[a.native] = nullptr;
+    } else if (a.native >= 0) {
       switch (a.kind) {
         case Kind::Array: av[a.native] = PyArray_DATA(st.arr); break;
         case Kind::Text: av[a.native] = st.text.data(); break;
-        case Kind::Proc: av[a.native] = st.proc; break;
+        case Kind::Proc: {
+          if (st.proc) {
+            av[a.native] = st.proc;
+            break;
+          }
+          const bool alt = a.alt_cb && a.alt_cond.eval(env).as_double() != 0.0;
+          const CallbackDef* cb = alt ? a.alt_cb : a.cb;
+          st.ctx.spec = alt ? a.alt_spec : a.cb_spec;
+          st.ctx.trampoline = cb->trampoline;
+          av[a.native] = cb->entry;
+          contexts.install(cb->slot(), &st.ctx);
+          break;
+        }
         default: av[a.native] = st.v; break;
       }
     }
     if (a.assumed_native >= 0)
-      for (int k = 0; k < a.rank; ++k) av[a.assumed_native + k] = &st.assumed[k];
+      for (int k = 0, j = 0; k < a.rank; ++k)
+        if (a.extents[k].mode == Extent::Mode::Assumed) av[a.assumed_native + j++] = &st.assumed[k];
     if (a.len_index >= 0) lens[a.len_index] = st.text.size();
   }
 

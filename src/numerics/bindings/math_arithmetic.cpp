@@ -1,7 +1,90 @@
 #include "python/binding.hpp"
+#include "numerics/arithmetic.hpp"
 
 namespace qw::py {
 
-extern const RoutineTable math_arithmetic{};
+static const RoutineDef defs[] = {
+    // Products
+    QW_ROUTINE("matrixproduct",
+               "a: d(l,n); b: d(n,m); c: out d(l,m); l: i = shape(a, 0); n: i = shape(a, 1); m: i = shape(b, 1)",
+               MatrixProduct),
+    QW_ROUTINE("matrixvectorproduct", "a: d(n,m); b: d(m); c: out d(n); n: i = shape(a, 0); m: i = shape(a, 1)",
+               MatrixVectorProduct),
+    QW_ROUTINE("vectormatrixproduct", "a: d(m); b: d(m,n); c: out d(n); n: i = shape(b, 1); m: i = shape(a, 0)",
+               VectorMatrixProduct),
+    QW_ROUTINE("lumatrixvectorproduct", "a: d(m); b: d(n); c: out d(n); m: i = shape(a, 0); n: i = shape(b, 0)",
+               LUMatrixVectorProduct),
+    QW_ROUTINE("dotproduct", "a: d(l); b: d(l); c: out d; l: i = shape(a, 0)", DotProduct),
+    QW_ROUTINE("dyadenproduct", "a: d(m); b: d(n); c: out d(m,n); m: i = shape(a, 0); n: i = shape(b, 0)",
+               DyadenProduct),
+    QW_ROUTINE("kroneckerproduct",
+               "a: d(ma,na); b: d(pb,qb); ab: out d(ma * pb,na * qb); ma: i = shape(a, 0); na: i = shape(a, 1); "
+               "pb: i = shape(b, 0); qb: i = shape(b, 1)",
+               KroneckerProduct),
+    QW_ROUTINE("hadamardproduct", "a: d(l,n); b: d(l,n); c: out d(l,n); l: i = shape(a, 0); n: i = shape(a, 1)",
+               HadamardProduct),
+    QW_ROUTINE("hadamarddivision", "a: d(l,n); b: d(l,n); c: out d(l,n); l: i = shape(a, 0); n: i = shape(a, 1)",
+               HadamardDivision),
+    QW_ROUTINE("crossproduct", "a: d(3); b: d(3); c: out d(3)", CrossProduct),
+    QW_ROUTINE("scalartripleproduct", "a: d(3); b: d(3); c: d(3); d: out d", ScalarTripleProduct),
+    QW_ROUTINE("vectortripleproduct", "a: d(3); b: d(3); c: d(3); d: out d(3)", VectorTripleProduct),
+    // In-place arithmetic and shrinkage
+    QW_ROUTINE("matrixsum", "a: inout d(n,m); b: d(n,m); n: i = shape(a, 0); m: i = shape(a, 1)", MatrixSum),
+    QW_ROUTINE("matrixsub", "a: inout d(n,m); b: d(n,m); n: i = shape(a, 0); m: i = shape(a, 1)", MatrixSub),
+    QW_ROUTINE("vectorsum", "a: inout d(n); b: d(n); n: i = shape(a, 0)", VectorSum),
+    QW_ROUTINE("vectorsub", "a: inout d(n); b: d(n); n: i = shape(a, 0)", VectorSub),
+    QW_ROUTINE("matrixscalarmultiplication",
+               "a: inout d(n,m); b: d(n,m); c: d; n: i = shape(a, 0); m: i = shape(a, 1)",
+               MatrixScalarMultiplication),
+    QW_ROUTINE("vectorscalarmultiplication", "a: inout d(n); b: d(n); c: d; n: i = shape(a, 0)",
+               VectorScalarMultiplication),
+    QW_ROUTINE("matrixamplify", "a: inout d(n,m); c: d; n: i = shape(a, 0); m: i = shape(a, 1)", MatrixAmplify),
+    QW_ROUTINE("vectoramplify", "a: inout d(n); c: d; n: i = shape(a, 0)", VectorAmplify),
+    QW_ROUTINE("matrixshrinkage",
+               "a: d(n,m); b: d(n,m); c: out d(n,m); alpha: d; n: i = shape(a, 0); m: i = shape(a, 1)",
+               MatrixShrinkage),
+    // Forms and sequences
+    QW_ROUTINE("matrixsymmetrize", "a: d(n,n); sym: out d(n,n); n: i = shape(a, 0)", MatrixSymmetrize),
+    QW_ROUTINE("matrixtranspose", "a: d(n,m); b: out d(m,n); n: i = shape(a, 0); m: i = shape(a, 1)",
+               MatrixTranspose),
+    QW_ROUTINE("matrixdiagonal", "diag: out d(n - abs(k)); a: d(n,n); k: i; n: i = shape(a, 0)", MatrixDiagonal),
+    QW_ROUTINE("trace", "trace: ret d; x: d(n,n); n: i = shape(x, 0)", Trace),
+    QW_ROUTINE("matrixnormalize", "x: d(n,m); z: out d(n,m); n: i = shape(x, 0); m: i = shape(x, 1)",
+               MatrixNormalize),
+    QW_ROUTINE("vectornormalize", "x: d(n); z: out d(n); n: i = shape(x, 0)", VectorNormalize),
+    QW_ROUTINE("cumulativesum", "csum: out d(n); a: d(n); n: i = shape(a, 0); seed: d = 0", CumulativeSum),
+    QW_ROUTINE("cumulativeproduct", "cprod: out d(n); a: d(n); n: i = shape(a, 0); seed: d = 0",
+               CumulativeProduct),
+    QW_ROUTINE("monoticity", "monoticity: ret i; x: d(n); n: i = shape(x, 0)", Monoticity),
+    // Norms, distances and statistics
+    QW_ROUTINE("vectornorm", "vectornorm: ret d; x: d(n); n: i = shape(x, 0)", VectorNorm),
+    QW_ROUTINE("matrixnorm", "matrixnorm: ret d; x: d(n,m); n: i = shape(x, 0); m: i = shape(x, 1)", MatrixNorm),
+    QW_ROUTINE("lpvectornorm", "lpvectornorm: ret d; x: d(n); p: d; n: i = shape(x, 0)", LpVectorNorm),
+    QW_ROUTINE("lpmatrixnorm", "lpmatrixnorm: ret d; x: d(n,m); p: d; n: i = shape(x, 0); m: i = shape(x, 1)",
+               LpMatrixNorm),
+    QW_ROUTINE("euclideandistance", "euclideandistance: ret d; x: d(n); y: d(n); n: i = shape(x, 0)",
+               EuclideanDistance),
+    QW_ROUTINE("euclideanangle", "euclideanangle: ret d; x: d(n); y: d(n); n: i = shape(x, 0)", EuclideanAngle),
+    QW_ROUTINE("rootmeansquareerror", "rootmeansquareerror: ret d; x: d(n); y: d(n); n: i = shape(x, 0)",
+               RootMeanSquareError),
+    QW_ROUTINE("meanabsoluteerror", "meanabsoluteerror: ret d; x: d(n); y: d(n); n: i = shape(x, 0)",
+               MeanAbsoluteError),
+    QW_ROUTINE("vectormodalassurancecriterion",
+               "vectormodalassurancecriterion: ret d; a: d(n); b: d(n); n: i = shape(a, 0)",
+               VectorModalAssuranceCriterion),
+    // Other routines
+    QW_ROUTINE("getpercentile",
+               "array: d(ndim); ndim: i = shape(array, 0); percentile: d; event: out d; classsize: i",
+               getpercentile),
+    QW_ROUTINE("fishertransformation", "fishertransformation: ret d; x: d; iflag: i = -1", fishertransformation),
+    QW_ROUTINE("dacoth", "y: ret d; x: d", dacoth),
+    QW_ROUTINE("datanh", "y: ret d; x: d", datanh),
+    QW_ROUTINE("dacosh", "y: ret d; x: d", dacosh),
+    QW_ROUTINE("dasinh", "y: ret d; x: d", dasinh),
+    QW_ROUTINE("droundsf", "droundsf: ret d; a: d; sig: i = 8", droundsf),
+    QW_ROUTINE("dceil", "dceil: ret d; a: d", dceil),
+};
+
+extern const RoutineTable math_arithmetic{defs};
 
 }  // namespace qw::py

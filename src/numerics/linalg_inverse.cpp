@@ -1,0 +1,104 @@
+// Inverse and determinants.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "numerics/lapack.hpp"
+#include "numerics/linalg.hpp"
+#include "numerics/linalg_work.hpp"
+
+namespace qw {
+
+void MatrixInverse(const Real* a, Real* ainv, const Int* n) {
+  const Int nn = *n;
+  if (nn <= 0) return;
+  const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(nn) * nn;
+  // LAPACK works in ainv itself: whatever it leaves there is the result.
+  std::copy(a, a + size, ainv);
+  WorkArray<Int, 64> ipiv(nn);
+  WorkArray<Real, 64> work(nn);
+  Int info = 0;
+  dgetrf_(&nn, &nn, ainv, &nn, ipiv.data(), &info);
+  if (info != 0) record_error(kError, "Matrix inverse becomes numerically singular!");
+  // Also after a singular factorisation: dgetri then returns at once and the
+  // LU factors stay in ainv.
+  dgetri_(&nn, ainv, &nn, ipiv.data(), work.data(), &nn, &info);
+  if (info != 0) record_error(kError, "Matrix inversion failed!");
+}
+
+void LUFactDeterminant(Real* lud, const Real* a, const Int* n) {
+  const Int nn = *n;
+  *lud = 1.0;
+  if (nn <= 0) return;
+  WorkArray<Real> work(static_cast<std::ptrdiff_t>(nn) * nn);
+  WorkArray<Int, 64> ipiv(nn);
+  std::copy(a, a + static_cast<std::ptrdiff_t>(nn) * nn, work.data());
+  Int info = 0;
+  dgetrf_(&nn, &nn, work.data(), &nn, ipiv.data(), &info);
+  if (info != 0) {
+    *lud = 0.0;
+    record_error(kError, "Singularity in LU-factorization computation");
+    return;
+  }
+  const auto lu = mat(work.data(), nn, nn);
+  Real det = 1.0;
+  for (Int j = 1; j <= nn; ++j) {
+    det *= lu(j, j);
+    if (ipiv[j - 1] != j) det = -det;
+  }
+  *lud = det;
+}
+
+namespace {
+
+// Beyond this order the expansion's 2^n table of sub-determinants is refused.
+constexpr Int kMaxCofactorOrder = 20;
+
+// Integer product with two's-complement wrap-around, as the sign factor of
+// the expansion is an integer.
+Int wrapping_product(Int x, Int y) {
+  return static_cast<Int>(static_cast<std::uint32_t>(x) * static_cast<std::uint32_t>(y));
+}
+
+}  // namespace
+
+// The expansion along the first row visits the same minor (rows r..n, a given
+// set of columns) many times over; each is computed once, bottom-up over the
+// column subsets, in exactly the operations and order of the plain recursion,
+// so the result is the same to the last bit at 2^n instead of n! cost.
+void Determinant(Real* pd, const Real* a, const Int* n, const Int* pdflag) {
+  const Int nn = *n;
+  const Int flag = opt(pdflag, -1);
+  *pd = 0.0;
+  if (nn <= 0) return;
+  if (nn > kMaxCofactorOrder) {
+    record_error(kError, "Matrix too large for a cofactor expansion!", {}, {nn, kMaxCofactorOrder});
+    return;
+  }
+  const auto A = mat(a, nn, nn);
+  const std::uint32_t full = (std::uint32_t{1} << nn) - 1;
+  std::vector<Real> minor(std::size_t{full} + 1, 0.0);
+  for (std::uint32_t cols = 1; cols <= full; ++cols) {
+    const Int order = std::popcount(cols);
+    const Int row = nn - order + 1;
+    if (order == 1) {
+      minor[cols] = A(row, std::countr_zero(cols) + 1);
+      continue;
+    }
+    Real sum = 0.0;
+    Int sign = 1;
+    for (std::uint32_t rest = cols; rest != 0; rest &= rest - 1) {
+      const std::uint32_t bit = rest & (~rest + 1);
+      const Int col = std::countr_zero(bit) + 1;
+      sum = sum + (static_cast<Real>(sign) * A(row, col)) * minor[cols ^ bit];
+      sign = wrapping_product(sign, flag);
+    }
+    minor[cols] = sum;
+  }
+  *pd = minor[full];
+}
+
+}  // namespace qw

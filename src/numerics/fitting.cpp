@@ -4,7 +4,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
-#include "numerics/lapack_fitting.hpp"
+#include "numerics/lapack.hpp"
 
 namespace qw {
 
@@ -38,9 +38,9 @@ void polynomialfitting(Real* cp, const Real* vxp, const Real* vyp, const Int* d_
       m(i, k) = sum;
     }
   }
-  std::vector<int> ipiv(cols);
+  std::vector<Int> ipiv(cols);
   std::vector<Real> work(cols);
-  int info = 0;
+  Int info = 0;
   dgetrf_(&np1, &np1, mstore.data(), &np1, ipiv.data(), &info);
   if (info != 0) record_error(kError, "Problem in polynom fitting function");
   dgetri_(&np1, mstore.data(), &np1, ipiv.data(), work.data(), &np1, &info);

@@ -1,10 +1,10 @@
 #include "numerics/table_interpolation.hpp"
 
-#include <cmath>
 #include <vector>
 
 #include "core/error_record.hpp"
 #include "interp/interp.hpp"
+#include "numerics/cubic_equation.hpp"
 #include "pchip/pchip.hpp"
 
 namespace qw {
@@ -76,7 +76,7 @@ Real cubichermitianarclength(const Real* x, const Real* y, const Real* a, const 
   if (!table_ok(*nx, x, 2, true)) return 0.0;
   std::vector<Real> g = hermite_derivatives(nx, x, y);
   // The arc-length integrand sqrt(1 + y'^2) at the table points.
-  for (Real& slope : g) slope = std::sqrt(1.0 + slope * slope);
+  for (Real& slope : g) slope = partialcurvelength(&slope);
   return cubichermitianintegration(x, g.data(), a, b, nx);
 }
 

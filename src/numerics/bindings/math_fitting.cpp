@@ -6,12 +6,12 @@
 namespace qw::py {
 
 static const RoutineDef defs[] = {
-    QW_ROUTINE("polynomialfitting", "c: out d(1 + d); vx: d(:); vy: d(size(vx)); d: i", polynomialfitting),
-    QW_ROUTINE("nearestinterpolation", "result: out d(size(p)); x: d(:); y: d(size(x)); p: d(:)",
+    QW_ROUTINE("polynomialfitting", "c: out d(1 + d) {result of the array-valued function, a new array}; vx: d(:); vy: d(size(vx)); d: i", polynomialfitting),
+    QW_ROUTINE("nearestinterpolation", "result: out d(size(p)) {result of the array-valued function, a new array}; x: d(:); y: d(size(x)); p: d(:)",
                nearestinterpolation),
-    QW_ROUTINE("linearinterpolation", "result: out d(size(p)); x: d(:); y: d(size(x)); p: d(:)",
+    QW_ROUTINE("linearinterpolation", "result: out d(size(p)) {result of the array-valued function, a new array}; x: d(:); y: d(size(x)); p: d(:)",
                linearinterpolation),
-    QW_ROUTINE("cubichermitianinterpolation", "result: out d(size(p)); x: d(:); y: d(size(x)); p: d(:)",
+    QW_ROUTINE("cubichermitianinterpolation", "result: out d(size(p)) {result of the array-valued function, a new array}; x: d(:); y: d(size(x)); p: d(:)",
                cubichermitianinterpolation),
     QW_ROUTINE("cubichermitianintegration", "r: ret d; x: d(:); y: d(size(x)); a: d; b: d",
                cubichermitianintegration),

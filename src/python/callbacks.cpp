@@ -12,8 +12,6 @@ namespace qw::py {
 
 namespace {
 
-constexpr int kMaxCbArgs = 64;
-
 // Reads the procedure's own arguments for its extent expressions.
 class NativeEnv final : public Expr::Env {
  public:
@@ -174,7 +172,8 @@ void invoke_callback(CallbackContext* ctx, const char* trampoline, void* const* 
   }
   const Routine& spec = *ctx->spec;
   const NativeEnv env(spec, av, lens);
-  PyObject* stack[kMaxCbArgs + 1];
+  SmallArray<PyObject*, 48> stack_store(static_cast<std::size_t>(ctx->nofargs + ctx->nextra) + 1);
+  PyObject** stack = stack_store.data();
   int n = 0;
   struct Release {
     PyObject** objs;

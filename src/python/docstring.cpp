@@ -28,7 +28,15 @@ std::string bounds(const Arg& a) {
 }
 
 // The description of an argument; `result` drops the word "input".
+std::string describe_type(const Arg& a, bool result);
+
 std::string describe(const Arg& a, bool result) {
+  std::string d = describe_type(a, result);
+  if (!a.note.empty()) d += ", " + a.note;
+  return d;
+}
+
+std::string describe_type(const Arg& a, bool result) {
   const std::string in = result ? "" : "input ";
   switch (a.kind) {
     case Kind::Proc: return "call-back function";
@@ -113,7 +121,7 @@ std::string routine_docstring(const Routine& r) {
     const Arg& a = r.args[s.arg];
     if (s.use != Slot::Use::Arg || !a.optional) continue;
     others += a.name + " : " + describe(a, false) + ", optional\n";
-    if (a.has_default) others += "    Default: " + a.default_text + "\n";
+    if (a.has_default || a.absent_when_left_out) others += "    Default: " + a.default_text + "\n";
   }
   for (int i : r.results) returns += r.args[i].name + " : " + describe(r.args[i], true) + "\n";
   if (!params.empty()) doc += "\nParameters\n----------\n" + params;

@@ -19,8 +19,6 @@ namespace qw::py {
 
 namespace {
 
-constexpr int kMaxArgs = 96;
-constexpr int kMaxNative = 160;
 
 std::string suffix(int k) {
   switch (k % 10) {
@@ -46,7 +44,7 @@ struct ArgState {
   PyArrayObject* arr = nullptr;    // owned
   npy_intp dims[AllocatableBase::kMaxRank];
   Int assumed[AllocatableBase::kMaxRank];
-  alignas(16) unsigned char v[16]; // scalar value
+  alignas(16) unsigned char v[16] = {};  // scalar value (hidden outputs start at 0)
   TextBuf text;
   long long textlen = 0;
   int overwrite = 0;
@@ -59,22 +57,17 @@ struct ArgState {
   Logical& b() { return *reinterpret_cast<Logical*>(v); }
 };
 
-struct CallState {
-  explicit CallState(int n) : n_(n) {
-    for (int k = 0; k < n_; ++k) new (&st()[k]) ArgState();
-  }
+class CallState {
+ public:
+  explicit CallState(int n) : n_(n), st_(static_cast<std::size_t>(n)) {}
   ~CallState() {
-    for (int k = 0; k < n_; ++k) {
-      Py_XDECREF(st()[k].arr);
-      st()[k].~ArgState();
-    }
+    for (int k = 0; k < n_; ++k) Py_XDECREF(st_[static_cast<std::size_t>(k)].arr);
   }
-  ArgState* st() { return std::launder(reinterpret_cast<ArgState*>(storage_)); }
-  ArgState& operator[](int k) { return st()[k]; }
+  ArgState& operator[](int k) { return st_[static_cast<std::size_t>(k)]; }
 
  private:
   int n_;
-  alignas(ArgState) unsigned char storage_[sizeof(ArgState) * kMaxArgs];
+  SmallArray<ArgState, 12> st_;
 };
 
 class CallEnv final : public Expr::Env {
@@ -230,7 +223,7 @@ PyObject* scalar_to_py(const Arg& a, const void* v) {
 bool parse_call(const Routine& r, CallState& s, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                 PyObject** extra_given) {
   const int nslots = static_cast<int>(r.slots.size());
-  PyObject* given[kMaxArgs * 2];
+  SmallArray<PyObject*, 24> given(static_cast<std::size_t>(nslots));
   for (int j = 0; j < nslots; ++j) given[j] = nullptr;
   if (nargs > nslots) {
     PyErr_Format(PyExc_TypeError, "%s() takes at most %d arguments (%zd given)", r.qualname.c_str(), nslots, nargs);
@@ -313,6 +306,7 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
     case Kind::Complex:
     case Kind::Logical: {
       if (a.intent == Intent::Ret || a.intent == Intent::Out) return true;  // zero
+      if (a.intent == Intent::Hide) return store_scalar(a, st, a.default_value.items[0].eval(env));
       if (st.given) {
         switch (a.kind) {
           case Kind::Int: if (!int_from_py(&st.i(), st.given, ScalarMsg(r, a, "int"))) return false; break;
@@ -371,6 +365,21 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
           st.dims[k] = -1;
           defined = false;
         }
+      }
+      Ref chars;
+      if (st.given && a.typenum == NPY_STRING && (PyBytes_Check(st.given) || PyUnicode_Check(st.given))) {
+        // A text given for a character array: one element per character.
+        Ref bytes(PyUnicode_Check(st.given) ? PyUnicode_AsASCIIString(st.given) : Py_NewRef(st.given));
+        if (!bytes) {
+          fail_with(TextMsg(r, a));
+          return false;
+        }
+        npy_intp len = PyBytes_GET_SIZE(bytes.get());
+        chars = Ref(reinterpret_cast<PyObject*>(array_zeros(NPY_STRING, 1, &len)));
+        if (!chars) return false;
+        std::memcpy(PyArray_DATA(reinterpret_cast<PyArrayObject*>(chars.get())), PyBytes_AS_STRING(bytes.get()),
+                    static_cast<std::size_t>(len));
+        st.given = chars.get();
       }
       if (st.given) {
         ArrIntent how = ArrIntent::In;
@@ -539,10 +548,10 @@ class ContextGuard {
 PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
   const int n = static_cast<int>(r.args.size());
   CallState s(n);
-  PyObject* extra_given[kMaxArgs];
+  SmallArray<PyObject*, 16> extra_given(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) extra_given[i] = nullptr;
-  if (!parse_call(r, s, args, PyVectorcall_NARGS(nargsf), kwnames, extra_given)) return nullptr;
-  if (!prepare_procedures(r, s, extra_given)) return nullptr;
+  if (!parse_call(r, s, args, PyVectorcall_NARGS(nargsf), kwnames, extra_given.data())) return nullptr;
+  if (!prepare_procedures(r, s, extra_given.data())) return nullptr;
 
   CallEnv env(r, s);
   try {
@@ -553,13 +562,15 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
     return PyErr_NoMemory();
   }
 
-  void* av[kMaxNative];
-  TextLen lens[kMaxArgs];
+  SmallArray<void*, 24> av(static_cast<std::size_t>(r.nnative) + 1);
+  SmallArray<TextLen, 8> lens(static_cast<std::size_t>(r.nlens) + 1);
   ContextGuard contexts;
   for (int i = 0; i < n; ++i) {
     const Arg& a = r.args[i];
     ArgState& st = s[i];
-    if (a.native >= 0) {
+    if (a.absent_when_left_out && !st.given) {
+      av[a.native] = nullptr;
+    } else if (a.native >= 0) {
       switch (a.kind) {
         case Kind::Array: av[a.native] = PyArray_DATA(st.arr); break;
         case Kind::Text: av[a.native] = st.text.data(); break;
@@ -580,13 +591,14 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
       }
     }
     if (a.assumed_native >= 0)
-      for (int k = 0; k < a.rank; ++k) av[a.assumed_native + k] = &st.assumed[k];
+      for (int k = 0, j = 0; k < a.rank; ++k)
+        if (a.extents[k].mode == Extent::Mode::Assumed) av[a.assumed_native + j++] = &st.assumed[k];
     if (a.len_index >= 0) lens[a.len_index] = st.text.size();
   }
 
   alignas(16) unsigned char retval[16] = {};
   try {
-    r.thunk(av, lens, r.ret >= 0 ? static_cast<void*>(s[r.ret].v) : static_cast<void*>(retval));
+    r.thunk(av.data(), lens.data(), r.ret >= 0 ? static_cast<void*>(s[r.ret].v) : static_cast<void*>(retval));
   } catch (const Abort& e) {
     PyErr_SetString(g_error, e.what());
     return nullptr;

@@ -14,7 +14,7 @@
 namespace qw::py {
 
 enum class Kind : std::uint8_t { Int, Real, Complex, Logical, Text, Array, Proc };
-enum class Intent : std::uint8_t { In, Out, InOut, InPlace, Ret };
+enum class Intent : std::uint8_t { In, Out, InOut, InPlace, Ret, Hide };
 
 struct Extent {
   enum class Mode : std::uint8_t {
@@ -42,6 +42,7 @@ struct Arg {
   Extent textlen;                // texts: constant, argument, or free (`*`)
   bool optional = false;
   bool has_default = false;
+  bool absent_when_left_out = false;  // `= ?text`: the native entry gets nullptr
   std::string default_text;      // shown verbatim in the docstring
   ExprList default_value;
   bool is_dimension = false;     // default shape(a, k) / size(a) of another argument
@@ -63,7 +64,10 @@ struct Arg {
   int overwrite_slot = -1;       // `overwrite_<name>` keyword
   int extra_slot = -1;           // `<name>_extra_args` keyword
 
-  bool is_python_arg() const { return intent != Intent::Out && intent != Intent::Ret; }
+  std::string note;              // text added to the docstring line (`{...}`)
+  int nassumed = 0;              // assumed-shape axes, passed as trailing extents
+
+  bool is_python_arg() const { return intent != Intent::Out && intent != Intent::Ret && intent != Intent::Hide; }
   bool is_array() const { return kind == Kind::Array; }
 };
 

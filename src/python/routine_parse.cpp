@@ -91,6 +91,12 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
     Arg a;
     a.name = std::string(trim(item.substr(0, colon)));
     std::string_view rest = trim(item.substr(colon + 1));
+    if (!rest.empty() && rest.back() == '}') {
+      std::size_t open = rest.rfind('{');
+      if (open == std::string_view::npos) bad(a.name + ": unbalanced note");
+      a.note = std::string(trim(rest.substr(open + 1, rest.size() - open - 2)));
+      rest = trim(rest.substr(0, open));
+    }
     // the default: after a top-level '='
     std::string_view deflt;
     {
@@ -101,6 +107,15 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
         else if (rest[i] == '=' && depth == 0) {
           a.optional = true;
           deflt = trim(rest.substr(i + 1));
+          if (!deflt.empty() && deflt.front() == '?') {
+            // Left out, the argument is absent for the native entry; the
+            // text only documents what the routine then does.
+            a.absent_when_left_out = true;
+            a.default_text = std::string(trim(deflt.substr(1)));
+            rest = trim(rest.substr(0, i));
+            deflt = {};
+            break;
+          }
           a.has_default = !deflt.empty();
           a.default_text = std::string(deflt);
           rest = trim(rest.substr(0, i));
@@ -110,7 +125,8 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
     }
     // intent word
     static const struct { const char* word; Intent intent; } intents[] = {
-        {"out ", Intent::Out}, {"inout ", Intent::InOut}, {"inplace ", Intent::InPlace}, {"ret ", Intent::Ret}};
+        {"out ", Intent::Out}, {"inout ", Intent::InOut}, {"inplace ", Intent::InPlace}, {"ret ", Intent::Ret},
+        {"hide ", Intent::Hide}};
     for (const auto& w : intents) {
       if (rest.substr(0, std::strlen(w.word)) == w.word) {
         a.intent = w.intent;
@@ -174,6 +190,8 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
   // Defaults and dimension arguments.
   for (int i = 0; i < n; ++i) {
     Arg& a = r->args[i];
+    if (a.intent == Intent::Hide && (!a.has_default || a.kind == Kind::Array || a.kind == Kind::Text))
+      bad(a.name + ": a hidden argument is a scalar with a value expression");
     if (!a.has_default) continue;
     try {
       a.default_value = ExprList::parse(defaults[i], lookup);
@@ -245,13 +263,11 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
     }
     for (Arg& a : r->args) {
       if (a.kind != Kind::Array) continue;
-      int assumed = 0;
-      for (const Extent& e : a.extents) assumed += e.mode == Extent::Mode::Assumed;
-      if (!assumed) continue;
-      for (const Extent& e : a.extents) if (e.mode != Extent::Mode::Assumed) bad(a.name + ": mixed assumed shape");
+      for (const Extent& e : a.extents) a.nassumed += e.mode == Extent::Mode::Assumed;
+      if (!a.nassumed) continue;
       a.assumed_native = k;
-      k += a.rank;
-      expect.append(static_cast<std::size_t>(a.rank), 'i');
+      k += a.nassumed;
+      expect.append(static_cast<std::size_t>(a.nassumed), 'i');
     }
     r->nnative = k;
     int l = 0;

@@ -6,7 +6,8 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
-#include "mechanics/numerics_pending.hpp"
+#include "numerics/differentiation.hpp"
+#include "numerics/table_interpolation.hpp"
 
 namespace qw {
 

@@ -8,9 +8,9 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "mechanics/lamina_constants.hpp"
-#include "mechanics/numerics_pending.hpp"
 #include "numerics/arithmetic_forms.hpp"
 #include "numerics/linalg.hpp"
+#include "numerics/rotation.hpp"
 
 namespace qw {
 

@@ -5,11 +5,11 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
-#include "mechanics/numerics_pending.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_forms.hpp"
 #include "numerics/arithmetic_norms.hpp"
 #include "numerics/arithmetic_products.hpp"
+#include "numerics/rotation.hpp"
 
 namespace qw {
 

@@ -223,6 +223,9 @@ def test_negative_direct_count_with_tensorial_strains_is_rejected():
     got = la.getstressvector(np.ones(6), DDSDDE, STRAIN0, DSTRAIN, -2, 0, 1)
     assert not got.any()
     assert recorded() == (-2, "Unsupported dimension in GetStressVector")
+    _qwelta.errorhandling.rsxerr(1)
+    assert la.getspecificstrainenergy(5.0, np.ones(6), np.ones(6), STRAIN0, DSTRAIN, -1, 0, 1) == 0.0
+    assert recorded() == (-2, "Unsupported dimension in GetSpecificStrainEnergy")
 
 
 def test_specific_strain_energy():

@@ -43,7 +43,7 @@ def test_stress_form_expresses_stresses_in_turned_axes(tdim, theta):
 def test_transformation_errors():
     t = la.getnyetransformationmatrix(0.4, 4, 0, 0)
     assert t.shape == (4, 4) and not t.any()
-    assert recorded()[0] == -2
+    assert recorded() == (-2, "Unsupported dimension in GetNyeTransformationMatrix")
     _qwelta.errorhandling.rsxerr(1)
     # an unknown type is completed as the inverse
     np.testing.assert_array_equal(la.getnyetransformationmatrix(0.4, 6, 5, 0), la.getnyetransformationmatrix(0.4, 6, 1, 0))

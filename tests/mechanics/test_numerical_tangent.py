@@ -129,3 +129,16 @@ def test_docstring_describes_both_forms_of_the_call_back():
     )
     assert "def getstressfromelasticity(stresspercmplx,dstrainpercmplx,props,ndi,[ntens,nprops]): return \n" in doc
     assert "central differences (real vectors)" in doc
+
+
+def test_orthotropic_law_capsule_matches_the_python_path():
+    props = np.array([148e3, 9.65e3, 9.65e3, 0.3, 0.3, 0.45, 4.55e3, 4.55e3, 3.3e3])
+    z, d = np.zeros(6), np.full(6, 1e-3)
+
+    def law(stress, strain, props, ndi):
+        stress[:] = e.getstressfromorthotropicelasticity(strain, props, ndi)
+
+    native = e.getnumericaltangent(e.getstressfromorthotropicelasticity._cpointer, props, z, z, d, 3, 0)
+    python = e.getnumericaltangent(law, props, z, z, d, 3, 0)
+    np.testing.assert_array_equal(native, python)
+    np.testing.assert_allclose(native, native.T, rtol=1e-6)

@@ -44,8 +44,8 @@ struct Trampoline<Tag, void (*)(P...)> {
   static CallbackContext** slot() { return &active; }
 
   static void call(P... p) {
-    void* av[sizeof...(P) + 1];
-    TextLen lens[sizeof...(P) + 1];
+    void* av[sizeof...(P) + 1] = {};
+    TextLen lens[sizeof...(P) + 1] = {};
     int na = 0, nl = 0;
     (store(p, av, na, lens, nl), ...);
     invoke_callback(active, name, av, lens);

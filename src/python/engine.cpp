@@ -57,17 +57,32 @@ struct ArgState {
   Logical& b() { return *reinterpret_cast<Logical*>(v); }
 };
 
+// The argument states of one call, constructed for exactly the routine's
+// arguments: inline for the usual handful, on the heap for long lists.
 class CallState {
  public:
-  explicit CallState(int n) : n_(n), st_(static_cast<std::size_t>(n)) {}
-  ~CallState() {
-    for (int k = 0; k < n_; ++k) Py_XDECREF(st_[static_cast<std::size_t>(k)].arr);
+  explicit CallState(int n)
+      : n_(n),
+        st_(n <= kInline ? reinterpret_cast<ArgState*>(inline_)
+                         : static_cast<ArgState*>(::operator new(sizeof(ArgState) * static_cast<std::size_t>(n)))) {
+    for (int k = 0; k < n_; ++k) new (&st_[k]) ArgState;  // no zero-fill: members start as declared
   }
-  ArgState& operator[](int k) { return st_[static_cast<std::size_t>(k)]; }
+  ~CallState() {
+    for (int k = 0; k < n_; ++k) {
+      Py_XDECREF(st_[k].arr);
+      st_[k].~ArgState();
+    }
+    if (n_ > kInline) ::operator delete(st_);
+  }
+  CallState(const CallState&) = delete;
+  CallState& operator=(const CallState&) = delete;
+  ArgState& operator[](int k) { return st_[k]; }
 
  private:
+  static constexpr int kInline = 12;
   int n_;
-  SmallArray<ArgState, 12> st_;
+  alignas(ArgState) unsigned char inline_[sizeof(ArgState) * kInline];
+  ArgState* st_;
 };
 
 class CallEnv final : public Expr::Env {

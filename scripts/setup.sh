@@ -20,9 +20,12 @@ fi
 # CPython 3.12 in a virtual environment.
 if [ ! -x .venv/bin/python ]; then
   py=""
-  for cand in /root/.pyenv/versions/3.12.*/bin/python3.12 "$(command -v python3.12 || true)"; do
-    if [ -n "$cand" ] && [ -x "$cand" ]; then py="$cand"; fi
+  for cand in /root/.pyenv/versions/3.12.*/bin/python3.12 /usr/bin/python3.12 /usr/local/bin/python3.12; do
+    if [ -x "$cand" ] && "$cand" -c 'import venv' 2>/dev/null; then py="$cand"; fi
   done
+  if [ -z "$py" ] && command -v python3.12 >/dev/null && python3.12 -c 'import venv' 2>/dev/null; then
+    py="$(command -v python3.12)"
+  fi
   [ -n "$py" ] || py="$(command -v python3)"
   echo "setup: creating .venv with $py"
   "$py" -m venv .venv

@@ -7,20 +7,23 @@
 namespace qw {
 
 StorageBlock* StorageBlock::create(std::size_t bytes) {
-  const std::size_t header = offsetof(StorageBlock, data);
-  if (bytes > SIZE_MAX - header - 64) throw std::bad_alloc();
-  const std::size_t total = (header + bytes + 63) / 64 * 64;
-  void* mem = std::aligned_alloc(64, total);
-  if (!mem) throw std::bad_alloc();
-  std::memset(mem, 0, total);
-  auto* b = static_cast<StorageBlock*>(mem);
+  auto* b = static_cast<StorageBlock*>(std::malloc(sizeof(StorageBlock)));
+  if (!b) throw std::bad_alloc();
+  b->data = static_cast<unsigned char*>(std::calloc(bytes ? bytes : 1, 1));
+  if (!b->data) {
+    std::free(b);
+    throw std::bad_alloc();
+  }
   b->refs = 1;
   b->bytes = bytes;
   return b;
 }
 
 void StorageBlock::release() {
-  if (--refs == 0) std::free(this);
+  if (--refs == 0) {
+    std::free(data);
+    std::free(this);
+  }
 }
 
 std::size_t AllocatableBase::size() const {

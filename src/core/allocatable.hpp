@@ -22,7 +22,7 @@ namespace qw {
 struct StorageBlock {
   std::size_t refs;
   std::size_t bytes;
-  alignas(64) unsigned char data[1];
+  unsigned char* data;  // zero-filled on demand by the system (calloc)
 
   static StorageBlock* create(std::size_t bytes);  // throws std::bad_alloc
   void retain() { ++refs; }

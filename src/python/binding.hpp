@@ -102,8 +102,11 @@ struct RoutineDef {
   const char* signature;   // native_signature of the entry
 };
 
+struct CallbackDef;
+
 struct RoutineTable {
   std::span<const RoutineDef> routines;
+  std::span<const CallbackDef> callbacks = {};  // call-backs the routines refer to
 };
 
 struct VarDef {

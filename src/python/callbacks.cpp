@@ -1,17 +1,227 @@
+// The generic body of every trampoline.
 #include "python/callbacks.hpp"
+
+#include <cstring>
+#include <string>
+
+#include "core/abort.hpp"
+#include "python/convert.hpp"
+#include "python/routine.hpp"
 
 namespace qw::py {
 
 namespace {
-const CallbackDef kCallbacks[] = {
-    {"", "", nullptr},
+
+// Reads the procedure's own arguments for its extent expressions.
+class NativeEnv final : public Expr::Env {
+ public:
+  NativeEnv(const Routine& r, void* const* av, const TextLen* lens) : r_(r), av_(av), lens_(lens) {}
+  Value arg(int i) const override {
+    const Arg& a = r_.args[i];
+    const void* p = av_[a.native];
+    switch (a.kind) {
+      case Kind::Int: return Value::integer(*static_cast<const Int*>(p));
+      case Kind::Real: return Value::real(*static_cast<const Real*>(p));
+      case Kind::Logical: return Value::integer(*static_cast<const Logical*>(p) != 0);
+      case Kind::Text: return Value::integer(static_cast<long long>(lens_[a.len_index]));
+      default: return Value::integer(0);
+    }
+  }
+  long long shape(int i, int axis) const override { return extents(i)[axis]; }
+  long long size(int i) const override {
+    const Arg& a = r_.args[i];
+    long long n = 1;
+    for (int k = 0; k < a.rank; ++k) n *= extents(i)[k];
+    return n;
+  }
+  long long len(int i) const override { return size(i); }
+
+  // Extents of an array argument at this call (never below 0).
+  std::array<long long, 7> extents(int i) const {
+    std::array<long long, 7> e{};
+    const Arg& a = r_.args[i];
+    for (int k = 0; k < a.rank; ++k) {
+      const Value v = a.extents[k].expr.eval(*this);
+      const long long x = v.isint ? v.i : static_cast<long long>(v.d);
+      e[k] = x > 0 && !v.overflow ? x : 0;
+    }
+    return e;
+  }
+
+ private:
+  const Routine& r_;
+  void* const* av_;
+  const TextLen* lens_;
 };
+
+[[noreturn]] void failed(const char* trampoline) {
+  PySys_WriteStderr("Call-back %s failed.\n", trampoline);
+  throw HostException();
+}
+
+std::size_t elem_size(const Arg& a) {
+  switch (a.elem) {
+    case 'd': return sizeof(Real);
+    case 'D': return sizeof(Complex);
+    case 'b': case 'c': return 1;
+    default: return sizeof(Int);
+  }
+}
+
+// A Python object for one argument: copies of the library's values.
+PyObject* present(const Arg& a, void* p, const NativeEnv& env, int index, const TextLen* lens) {
+  switch (a.kind) {
+    case Kind::Int:
+    case Kind::Real:
+    case Kind::Complex:
+    case Kind::Logical:
+      if (a.intent == Intent::InPlace || a.intent == Intent::InOut) {
+        PyObject* arr = reinterpret_cast<PyObject*>(array_zeros(a.typenum, 0, nullptr));
+        if (arr) std::memcpy(PyArray_DATA(reinterpret_cast<PyArrayObject*>(arr)), p, elem_size(a));
+        return arr;
+      }
+      switch (a.kind) {
+        case Kind::Int: return PyLong_FromLong(*static_cast<Int*>(p));
+        case Kind::Real: return PyFloat_FromDouble(*static_cast<Real*>(p));
+        case Kind::Complex: {
+          auto* z = static_cast<Complex*>(p);
+          return PyComplex_FromDoubles(z->real(), z->imag());
+        }
+        default: return PyLong_FromLong(*static_cast<Logical*>(p) != 0);
+      }
+    case Kind::Text:
+      return PyUnicode_DecodeLatin1(static_cast<const char*>(p), static_cast<Py_ssize_t>(lens[a.len_index]),
+                                    nullptr);
+    case Kind::Array: {
+      const auto e = env.extents(index);
+      npy_intp dims[7];
+      std::size_t count = 1;
+      for (int k = 0; k < a.rank; ++k) {
+        dims[k] = static_cast<npy_intp>(e[k]);
+        count *= static_cast<std::size_t>(e[k]);
+      }
+      auto* arr = array_zeros(a.typenum, a.rank, dims);
+      if (!arr) return nullptr;
+      std::memcpy(PyArray_DATA(arr), p, count * elem_size(a));
+      if (a.intent == Intent::In) PyArray_CLEARFLAGS(arr, NPY_ARRAY_WRITEABLE);
+      return reinterpret_cast<PyObject*>(arr);
+    }
+    default:
+      Py_RETURN_NONE;
+  }
+}
+
+// Copies what the callable wrote into an in/out copy back to the library.
+void copy_back(const Arg& a, void* p, PyObject* obj) {
+  if (a.intent != Intent::InPlace && a.intent != Intent::InOut) return;
+  if (a.kind == Kind::Text || a.kind == Kind::Proc || !PyArray_Check(obj)) return;
+  auto* arr = reinterpret_cast<PyArrayObject*>(obj);
+  std::memcpy(p, PyArray_DATA(arr), static_cast<std::size_t>(PyArray_NBYTES(arr)));
+}
+
+struct DoubleMsg final : ErrMsg {
+  const Arg& a;
+  const char* trampoline;
+  DoubleMsg(const Arg& aa, const char* t) : a(aa), trampoline(t) {}
+  std::string str() const override {
+    return "double_from_pyobj failed in converting argument " + a.name + " of call-back function " + trampoline +
+           " to C double\n";
+  }
+};
+struct IntMsg final : ErrMsg {
+  const Arg& a;
+  const char* trampoline;
+  IntMsg(const Arg& aa, const char* t) : a(aa), trampoline(t) {}
+  std::string str() const override {
+    return "int_from_pyobj failed in converting argument " + a.name + " of call-back function " + trampoline +
+           " to C int\n";
+  }
+};
+
+// Stores item `value` of the callable's result into the library's argument.
+bool store_result(const Arg& a, void* p, PyObject* value, const NativeEnv& env, int index, const char* trampoline) {
+  switch (a.kind) {
+    case Kind::Real: return double_from_py(static_cast<Real*>(p), value, DoubleMsg(a, trampoline));
+    case Kind::Int: return int_from_py(static_cast<Int*>(p), value, IntMsg(a, trampoline));
+    case Kind::Complex: return complex_from_py(static_cast<Real*>(p), value, DoubleMsg(a, trampoline));
+    case Kind::Array: {
+      const auto e = env.extents(index);
+      npy_intp dims[7];
+      for (int k = 0; k < a.rank; ++k) dims[k] = static_cast<npy_intp>(e[k]);
+      auto* arr = array_from_py(value, a.typenum, a.rank, dims, ArrIntent::In, nullptr);
+      if (!arr) {
+        PySys_WriteStderr("rv_cb_arr is NULL\n");
+        return false;
+      }
+      std::memcpy(p, PyArray_DATA(arr), static_cast<std::size_t>(PyArray_NBYTES(arr)));
+      Py_DECREF(arr);
+      return true;
+    }
+    default: return true;
+  }
+}
+
 }  // namespace
 
-const CallbackDef* find_callback(std::string_view name) {
-  for (const CallbackDef& c : kCallbacks)
-    if (!name.empty() && name == c.name) return &c;
-  return nullptr;
+void invoke_callback(CallbackContext* ctx, const char* trampoline, void* const* av, const TextLen* lens) {
+  if (!ctx) {
+    // Only native code calling a trampoline directly gets here.
+    PySys_WriteStderr("Call-back %s failed.\n", trampoline);
+    if (!PyErr_Occurred()) PyErr_SetString(g_error, "cb: Callback not defined (as an argument or module _qwelta attribute).\n");
+    return;
+  }
+  const Routine& spec = *ctx->spec;
+  const NativeEnv env(spec, av, lens);
+  SmallArray<PyObject*, 48> stack_store(static_cast<std::size_t>(ctx->nofargs + ctx->nextra) + 1);
+  PyObject** stack = stack_store.data();
+  int n = 0;
+  struct Release {
+    PyObject** objs;
+    int& count;
+    ~Release() {
+      for (int k = 0; k < count; ++k) Py_XDECREF(objs[k]);
+    }
+  } release{stack, n};
+
+  int presented = 0;
+  for (const Slot& s : spec.slots) {
+    if (s.use != Slot::Use::Arg || presented >= ctx->nofargs) break;
+    const Arg& a = spec.args[s.arg];
+    PyObject* o = present(a, av[a.native], env, s.arg, lens);
+    if (!o) failed(trampoline);
+    stack[n++] = o;
+    ++presented;
+  }
+  auto* extra = static_cast<PyObject*>(ctx->extra);
+  for (int k = 0; k < ctx->nextra; ++k) stack[n++] = Py_NewRef(PyTuple_GET_ITEM(extra, k));
+
+  Ref ret(PyObject_Vectorcall(static_cast<PyObject*>(ctx->callable), stack, static_cast<std::size_t>(n), nullptr));
+  if (!ret) {
+    PySys_WriteStderr("capi_return is NULL\n");
+    failed(trampoline);
+  }
+  presented = 0;
+  for (const Slot& s : spec.slots) {
+    if (s.use != Slot::Use::Arg || presented >= ctx->nofargs) break;
+    const Arg& a = spec.args[s.arg];
+    copy_back(a, av[a.native], stack[presented++]);
+  }
+  if (spec.results.empty() || ret.get() == Py_None) return;
+  Ref items;
+  if (PyTuple_Check(ret.get())) {
+    items = Ref(Py_NewRef(ret.get()));
+  } else {
+    items = Ref(PyTuple_Pack(1, ret.get()));
+    if (!items) failed(trampoline);
+  }
+  const Py_ssize_t count = PyTuple_GET_SIZE(items.get());
+  for (std::size_t k = 0; k < spec.results.size() && static_cast<Py_ssize_t>(k) < count; ++k) {
+    const int i = spec.results[k];
+    const Arg& a = spec.args[i];
+    if (!store_result(a, av[a.native], PyTuple_GET_ITEM(items.get(), static_cast<Py_ssize_t>(k)), env, i,
+                      trampoline))
+      failed(trampoline);
+  }
 }
 
 }  // namespace qw::py

@@ -46,10 +46,20 @@ PyObject* fallback_item(PyObject* obj) {
   return nullptr;
 }
 
+// The element of a one-element array of any rank (numpy deprecates
+// converting such arrays directly), else nullptr.
+PyObject* single_element(PyObject* obj) {
+  if (!PyArray_Check(obj)) return nullptr;
+  auto* arr = reinterpret_cast<PyArrayObject*>(obj);
+  if (PyArray_NDIM(arr) == 0 || PyArray_SIZE(arr) != 1) return nullptr;
+  return PyArray_GETITEM(arr, static_cast<const char*>(PyArray_DATA(arr)));
+}
+
 }  // namespace
 
 bool int_from_py(Int* v, PyObject* obj, const ErrMsg& em) {
   if (PyLong_Check(obj)) return long_to_int(v, obj);
+  if (Ref item{single_element(obj)}) return int_from_py(v, item.get(), em);
   if (Ref num{PyNumber_Long(obj)}) return long_to_int(v, num.get());
   if (Ref item{fallback_item(obj)}) {
     if (int_from_py(v, item.get(), em)) return true;
@@ -63,6 +73,7 @@ bool double_from_py(double* v, PyObject* obj, const ErrMsg& em) {
     *v = PyFloat_AS_DOUBLE(obj);
     return true;
   }
+  if (Ref item{single_element(obj)}) return double_from_py(v, item.get(), em);
   if (Ref num{PyNumber_Float(obj)}) {
     *v = PyFloat_AsDouble(num.get());
     return !(*v == -1.0 && PyErr_Occurred());
@@ -228,7 +239,7 @@ bool fit_dimensions(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* 
           PyErr_Format(PyExc_ValueError, "%d-th dimension must be fixed to %zd but got %zd\n", i, dims[i], d);
           return false;
         }
-        if (!dims[i]) dims[i] = 1;
+        if (!dims[i] && d != 0) dims[i] = 1;
       } else {
         dims[i] = d ? d : 1;
       }
@@ -269,7 +280,7 @@ bool fit_dimensions(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* 
           PyErr_SetString(PyExc_ValueError, msg.c_str());
           return false;
         }
-        if (!dims[i]) dims[i] = 1;
+        if (!dims[i] && d != 0) dims[i] = 1;
       } else {
         dims[i] = d;
       }
@@ -304,7 +315,7 @@ bool fit_dimensions(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* 
         PyErr_SetString(PyExc_ValueError, msg.c_str());
         return false;
       }
-      if (!dims[i]) dims[i] = 1;
+      if (!dims[i] && d != 0) dims[i] = 1;
     } else {
       dims[i] = d;
     }

@@ -28,7 +28,15 @@ std::string bounds(const Arg& a) {
 }
 
 // The description of an argument; `result` drops the word "input".
+std::string describe_type(const Arg& a, bool result);
+
 std::string describe(const Arg& a, bool result) {
+  std::string d = describe_type(a, result);
+  if (!a.note.empty()) d += ", " + a.note;
+  return d;
+}
+
+std::string describe_type(const Arg& a, bool result) {
   const std::string in = result ? "" : "input ";
   switch (a.kind) {
     case Kind::Proc: return "call-back function";
@@ -47,6 +55,33 @@ std::string describe(const Arg& a, bool result) {
       }
       return in + scalar_word(a.kind);
   }
+}
+
+// The signature and arguments of a call-back as its callable sees them.
+std::string callback_notes(const std::string& name, const Routine& cb) {
+  std::string required, optional, req_lines, opt_lines, results, res_lines;
+  for (const Slot& s : cb.slots) {
+    const Arg& a = cb.args[s.arg];
+    if (s.use != Slot::Use::Arg) continue;
+    std::string& list = a.optional ? optional : required;
+    if (!list.empty()) list += ",";
+    list += a.name;
+    std::string line = "        " + a.name + " : " + describe(a, false) + "\n";
+    if (a.optional && a.has_default) line += "    Default: " + a.default_text + "\n";
+    (a.optional ? opt_lines : req_lines) += line;
+  }
+  for (int i : cb.results) {
+    if (!results.empty()) results += ",";
+    results += cb.args[i].name;
+    res_lines += "        " + cb.args[i].name + " : " + describe(cb.args[i], true) + "\n";
+  }
+  std::string notes = "    def " + name + "(" + required;
+  if (!optional.empty()) notes += (required.empty() ? "[" : ",[") + optional + "]";
+  notes += "): return " + results + "\n";
+  if (!req_lines.empty()) notes += "    Required arguments:\n" + req_lines;
+  if (!opt_lines.empty()) notes += "    Optional arguments:\n" + opt_lines;
+  if (!res_lines.empty()) notes += "    Return objects:\n" + res_lines;
+  return notes;
 }
 
 }  // namespace
@@ -86,12 +121,16 @@ std::string routine_docstring(const Routine& r) {
     const Arg& a = r.args[s.arg];
     if (s.use != Slot::Use::Arg || !a.optional) continue;
     others += a.name + " : " + describe(a, false) + ", optional\n";
-    if (a.has_default) others += "    Default: " + a.default_text + "\n";
+    if (a.has_default || a.absent_when_left_out) others += "    Default: " + a.default_text + "\n";
   }
   for (int i : r.results) returns += r.args[i].name + " : " + describe(r.args[i], true) + "\n";
   if (!params.empty()) doc += "\nParameters\n----------\n" + params;
   if (!others.empty()) doc += "\nOther Parameters\n----------------\n" + others;
   if (!returns.empty()) doc += "\nReturns\n-------\n" + returns;
+  std::string notes;
+  for (const Arg& a : r.args)
+    if (a.kind == Kind::Proc && a.cb_spec) notes += callback_notes(a.name, *a.cb_spec);
+  if (!notes.empty()) doc += "\nNotes\n-----\nCall-back functions::\n\n" + notes;
   if (!doc.empty() && doc.back() == '\n') doc.pop_back();
   return doc;
 }

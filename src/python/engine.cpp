@@ -5,6 +5,7 @@
 // and build the results.
 #include "python/engine.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -18,8 +19,6 @@ namespace qw::py {
 
 namespace {
 
-constexpr int kMaxArgs = 96;
-constexpr int kMaxNative = 160;
 
 std::string suffix(int k) {
   switch (k % 10) {
@@ -45,11 +44,12 @@ struct ArgState {
   PyArrayObject* arr = nullptr;    // owned
   npy_intp dims[AllocatableBase::kMaxRank];
   Int assumed[AllocatableBase::kMaxRank];
-  alignas(16) unsigned char v[16]; // scalar value
+  alignas(16) unsigned char v[16] = {};  // scalar value (hidden outputs start at 0)
   TextBuf text;
   long long textlen = 0;
   int overwrite = 0;
-  void* proc = nullptr;
+  void* proc = nullptr;            // a capsule's native routine
+  CallbackContext ctx;             // a Python callable's context
 
   Int& i() { return *reinterpret_cast<Int*>(v); }
   double& d() { return *reinterpret_cast<double*>(v); }
@@ -57,22 +57,32 @@ struct ArgState {
   Logical& b() { return *reinterpret_cast<Logical*>(v); }
 };
 
-struct CallState {
-  explicit CallState(int n) : n_(n) {
-    for (int k = 0; k < n_; ++k) new (&st()[k]) ArgState();
+// The argument states of one call, constructed for exactly the routine's
+// arguments: inline for the usual handful, on the heap for long lists.
+class CallState {
+ public:
+  explicit CallState(int n)
+      : n_(n),
+        st_(n <= kInline ? reinterpret_cast<ArgState*>(inline_)
+                         : static_cast<ArgState*>(::operator new(sizeof(ArgState) * static_cast<std::size_t>(n)))) {
+    for (int k = 0; k < n_; ++k) new (&st_[k]) ArgState;  // no zero-fill: members start as declared
   }
   ~CallState() {
     for (int k = 0; k < n_; ++k) {
-      Py_XDECREF(st()[k].arr);
-      st()[k].~ArgState();
+      Py_XDECREF(st_[k].arr);
+      st_[k].~ArgState();
     }
+    if (n_ > kInline) ::operator delete(st_);
   }
-  ArgState* st() { return std::launder(reinterpret_cast<ArgState*>(storage_)); }
-  ArgState& operator[](int k) { return st()[k]; }
+  CallState(const CallState&) = delete;
+  CallState& operator=(const CallState&) = delete;
+  ArgState& operator[](int k) { return st_[k]; }
 
  private:
+  static constexpr int kInline = 12;
   int n_;
-  alignas(ArgState) unsigned char storage_[sizeof(ArgState) * kMaxArgs];
+  alignas(ArgState) unsigned char inline_[sizeof(ArgState) * kInline];
+  ArgState* st_;
 };
 
 class CallEnv final : public Expr::Env {
@@ -228,7 +238,7 @@ PyObject* scalar_to_py(const Arg& a, const void* v) {
 bool parse_call(const Routine& r, CallState& s, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                 PyObject** extra_given) {
   const int nslots = static_cast<int>(r.slots.size());
-  PyObject* given[kMaxArgs * 2];
+  SmallArray<PyObject*, 24> given(static_cast<std::size_t>(nslots));
   for (int j = 0; j < nslots; ++j) given[j] = nullptr;
   if (nargs > nslots) {
     PyErr_Format(PyExc_TypeError, "%s() takes at most %d arguments (%zd given)", r.qualname.c_str(), nslots, nargs);
@@ -311,6 +321,7 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
     case Kind::Complex:
     case Kind::Logical: {
       if (a.intent == Intent::Ret || a.intent == Intent::Out) return true;  // zero
+      if (a.intent == Intent::Hide) return store_scalar(a, st, a.default_value.items[0].eval(env));
       if (st.given) {
         switch (a.kind) {
           case Kind::Int: if (!int_from_py(&st.i(), st.given, ScalarMsg(r, a, "int"))) return false; break;
@@ -333,8 +344,13 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
         }
         return true;
       }
-      if (a.has_default) return store_scalar(a, st, a.default_value.items[0].eval(env));
-      return true;
+      if (!a.has_default) return true;
+      if (a.kind == Kind::Complex && a.default_value.is_list && a.default_value.items.size() == 2) {
+        st.z()[0] = a.default_value.items[0].eval(env).as_double();  // (real, imaginary)
+        st.z()[1] = a.default_value.items[1].eval(env).as_double();
+        return true;
+      }
+      return store_scalar(a, st, a.default_value.items[0].eval(env));
     }
     case Kind::Text: {
       long long len = -1;
@@ -364,6 +380,21 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
           st.dims[k] = -1;
           defined = false;
         }
+      }
+      Ref chars;
+      if (st.given && a.typenum == NPY_STRING && (PyBytes_Check(st.given) || PyUnicode_Check(st.given))) {
+        // A text given for a character array: one element per character.
+        Ref bytes(PyUnicode_Check(st.given) ? PyUnicode_AsASCIIString(st.given) : Py_NewRef(st.given));
+        if (!bytes) {
+          fail_with(TextMsg(r, a));
+          return false;
+        }
+        npy_intp len = PyBytes_GET_SIZE(bytes.get());
+        chars = Ref(reinterpret_cast<PyObject*>(array_zeros(NPY_STRING, 1, &len)));
+        if (!chars) return false;
+        std::memcpy(PyArray_DATA(reinterpret_cast<PyArrayObject*>(chars.get())), PyBytes_AS_STRING(bytes.get()),
+                    static_cast<std::size_t>(len));
+        st.given = chars.get();
       }
       if (st.given) {
         ArrIntent how = ArrIntent::In;
@@ -419,41 +450,123 @@ bool check_extents(const Routine& r, CallState& s, const CallEnv& env) {
   return true;
 }
 
+int count_of(PyObject* obj, const char* attr) {
+  Ref v(PyObject_GetAttrString(obj, attr));
+  if (!v) {
+    PyErr_Clear();
+    return -1;
+  }
+  long n = PyLong_AsLong(v.get());
+  if (n == -1 && PyErr_Occurred()) {
+    PyErr_Clear();
+    return -1;
+  }
+  return static_cast<int>(n);
+}
+
+// How many of the call-back's arguments a callable takes.
+bool count_arguments(const Arg& a, ArgState& st, PyObject* fn, PyObject* extra) {
+  int maxnofargs = 0;
+  for (const Slot& s : a.cb_spec->slots) maxnofargs += s.use == Slot::Use::Arg;
+  const int ext = extra ? static_cast<int>(PyTuple_GET_SIZE(extra)) : 0;
+  int tot = maxnofargs + ext;
+  if (PyFunction_Check(fn)) {
+    tot = static_cast<int>(reinterpret_cast<PyCodeObject*>(PyFunction_GET_CODE(fn))->co_argcount);
+  } else if (PyObject_HasAttrString(fn, "__code__")) {
+    Ref code(PyObject_GetAttrString(fn, "__code__"));
+    const int n = code ? count_of(code.get(), "co_argcount") : -1;
+    PyErr_Clear();
+    if (n >= 0) tot = n - 1;
+  }
+  int opt = 0;
+  if (PyObject_HasAttrString(fn, "__defaults__")) {
+    Ref defaults(PyObject_GetAttrString(fn, "__defaults__"));
+    if (defaults && PyTuple_Check(defaults.get())) opt = static_cast<int>(PyTuple_GET_SIZE(defaults.get()));
+    PyErr_Clear();
+  }
+  const int siz = std::min(maxnofargs + ext, tot);
+  const int nofargs = std::max(0, siz - ext);
+  if (siz < tot - opt) {
+    PySys_WriteStderr(
+        "create_cb_arglist: Failed to build argument list (siz) with enough arguments (tot-opt) required by "
+        "user-supplied function (siz,tot,opt=%d, %d, %d).\n",
+        siz, tot, opt);
+    return set_error("failed in processing argument list for call-back " + a.name + ".");
+  }
+  st.ctx.callable = fn;
+  st.ctx.extra = extra;
+  st.ctx.nofargs = nofargs;
+  st.ctx.nextra = siz - nofargs;
+  return true;
+}
+
 bool prepare_procedures(const Routine& r, CallState& s, PyObject* const* extra_given) {
   for (std::size_t i = 0; i < r.args.size(); ++i) {
     const Arg& a = r.args[i];
     if (a.kind != Kind::Proc) continue;
     ArgState& st = s[static_cast<int>(i)];
     PyObject* fn = st.given;
+    PyObject* extra = extra_given[i];
     if (fn && PyCapsule_CheckExact(fn)) {
-      if (extra_given[i] && PyTuple_GET_SIZE(extra_given[i]) > 0) {
+      if (extra && PyTuple_GET_SIZE(extra) > 0) {
         PySys_WriteStderr("extra arguments tuple cannot be used with PyCapsule call-back\n");
         return set_error("failed in processing argument list for call-back " + a.name + ".");
       }
       void* p = PyCapsule_GetPointer(fn, PyCapsule_GetName(fn));
       if (!p) return false;
+      // Capsules of this module carry their entry's signature: refuse another argument list.
       const char* tag = static_cast<const char*>(PyCapsule_GetContext(fn));
-      if (tag && a.cb && std::strcmp(tag, a.cb->signature) != 0)
+      if (tag && std::strcmp(tag, a.cb->signature) != 0 && !(a.alt_cb && std::strcmp(tag, a.alt_cb->signature) == 0))
         return set_error("failed in processing argument list for call-back " + a.name + ".");
       st.proc = p;
       continue;
     }
-    PySys_WriteStderr("Call-back argument must be function|instance|instance.__call__|f2py-function but got %s.\n",
-                      fn ? Py_TYPE(fn)->tp_name : "NoneType");
+    if (fn && PyCallable_Check(fn)) {
+      if (!count_arguments(a, st, fn, extra)) return false;
+      continue;
+    }
+    PySys_WriteStderr(
+        "Call-back argument must be function|instance|instance.__call__|routine object but got %s.\n",
+        fn ? Py_TYPE(fn)->tp_name : "NoneType");
     return set_error("failed in processing argument list for call-back " + a.name + ".");
   }
   return true;
 }
+
+// Puts each call's context into its trampoline's slot for the native call,
+// and the previous one back afterwards, whatever happens.
+class ContextGuard {
+ public:
+  ContextGuard() = default;
+  ContextGuard(const ContextGuard&) = delete;
+  ContextGuard& operator=(const ContextGuard&) = delete;
+  void install(CallbackContext** slot, CallbackContext* ctx) {
+    slots_[n_] = slot;
+    saved_[n_++] = *slot;
+    *slot = ctx;
+  }
+  ~ContextGuard() {
+    while (n_ > 0) {
+      --n_;
+      *slots_[n_] = saved_[n_];
+    }
+  }
+
+ private:
+  CallbackContext** slots_[4] = {};
+  CallbackContext* saved_[4] = {};
+  int n_ = 0;
+};
 
 }  // namespace
 
 PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
   const int n = static_cast<int>(r.args.size());
   CallState s(n);
-  PyObject* extra_given[kMaxArgs];
+  SmallArray<PyObject*, 16> extra_given(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) extra_given[i] = nullptr;
-  if (!parse_call(r, s, args, PyVectorcall_NARGS(nargsf), kwnames, extra_given)) return nullptr;
-  if (!prepare_procedures(r, s, extra_given)) return nullptr;
+  if (!parse_call(r, s, args, PyVectorcall_NARGS(nargsf), kwnames, extra_given.data())) return nullptr;
+  if (!prepare_procedures(r, s, extra_given.data())) return nullptr;
 
   CallEnv env(r, s);
   try {
@@ -464,27 +577,43 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
     return PyErr_NoMemory();
   }
 
-  void* av[kMaxNative];
-  TextLen lens[kMaxArgs];
+  SmallArray<void*, 24> av(static_cast<std::size_t>(r.nnative) + 1);
+  SmallArray<TextLen, 8> lens(static_cast<std::size_t>(r.nlens) + 1);
+  ContextGuard contexts;
   for (int i = 0; i < n; ++i) {
     const Arg& a = r.args[i];
     ArgState& st = s[i];
-    if (a.native >= 0) {
+    if (a.absent_when_left_out && !st.given) {
+      av[a.native] = nullptr;
+    } else if (a.native >= 0) {
       switch (a.kind) {
         case Kind::Array: av[a.native] = PyArray_DATA(st.arr); break;
         case Kind::Text: av[a.native] = st.text.data(); break;
-        case Kind::Proc: av[a.native] = st.proc; break;
+        case Kind::Proc: {
+          if (st.proc) {
+            av[a.native] = st.proc;
+            break;
+          }
+          const bool alt = a.alt_cb && a.alt_cond.eval(env).as_double() != 0.0;
+          const CallbackDef* cb = alt ? a.alt_cb : a.cb;
+          st.ctx.spec = alt ? a.alt_spec : a.cb_spec;
+          st.ctx.trampoline = cb->trampoline;
+          av[a.native] = cb->entry;
+          contexts.install(cb->slot(), &st.ctx);
+          break;
+        }
         default: av[a.native] = st.v; break;
       }
     }
     if (a.assumed_native >= 0)
-      for (int k = 0; k < a.rank; ++k) av[a.assumed_native + k] = &st.assumed[k];
+      for (int k = 0, j = 0; k < a.rank; ++k)
+        if (a.extents[k].mode == Extent::Mode::Assumed) av[a.assumed_native + j++] = &st.assumed[k];
     if (a.len_index >= 0) lens[a.len_index] = st.text.size();
   }
 
   alignas(16) unsigned char retval[16] = {};
   try {
-    r.thunk(av, lens, r.ret >= 0 ? static_cast<void*>(s[r.ret].v) : static_cast<void*>(retval));
+    r.thunk(av.data(), lens.data(), r.ret >= 0 ? static_cast<void*>(s[r.ret].v) : static_cast<void*>(retval));
   } catch (const Abort& e) {
     PyErr_SetString(g_error, e.what());
     return nullptr;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <string>
 #include <cstdlib>
 
 namespace qw::py {
@@ -12,10 +13,25 @@ class ExprParser {
   ExprParser(std::string_view s, const Expr::Lookup& lookup) : s_(s), lookup_(lookup) {}
 
   Expr run() {
-    e_.root_ = sum();
+    e_.root_ = compare();
     skip();
     if (p_ != s_.size()) fail("unexpected text");
     return std::move(e_);
+  }
+  int compare() {
+    int left = sum();
+    skip();
+    static const struct { const char* op; Expr::Op code; } ops[] = {
+        {"==", Expr::Op::Eq}, {"!=", Expr::Op::Ne}, {"<=", Expr::Op::Le},
+        {">=", Expr::Op::Ge}, {"<", Expr::Op::Lt},  {">", Expr::Op::Gt}};
+    for (const auto& o : ops) {
+      const std::size_t n = std::char_traits<char>::length(o.op);
+      if (s_.substr(p_, n) == o.op) {
+        p_ += n;
+        return bin(o.code, left, sum());
+      }
+    }
+    return left;
   }
   int sum() {
     int left = product();
@@ -298,6 +314,15 @@ Value Expr::eval_node(int k, const Env& env) const {
   }
   Value b = eval_node(n.b, env);
   const bool ovf = a.overflow || b.overflow;
+  switch (n.op) {
+    case Op::Eq: return Value::integer(a.as_double() == b.as_double() && (!a.isint || !b.isint || a.i == b.i));
+    case Op::Ne: return Value::integer(!(a.as_double() == b.as_double() && (!a.isint || !b.isint || a.i == b.i)));
+    case Op::Lt: return Value::integer(a.isint && b.isint ? a.i < b.i : a.as_double() < b.as_double());
+    case Op::Le: return Value::integer(a.isint && b.isint ? a.i <= b.i : a.as_double() <= b.as_double());
+    case Op::Gt: return Value::integer(a.isint && b.isint ? a.i > b.i : a.as_double() > b.as_double());
+    case Op::Ge: return Value::integer(a.isint && b.isint ? a.i >= b.i : a.as_double() >= b.as_double());
+    default: break;
+  }
   if (a.isint && b.isint) {
     long long r = 0;
     bool o = false;

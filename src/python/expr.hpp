@@ -28,7 +28,7 @@ class Expr {
  public:
   enum class Op : std::uint8_t {
     Num, Arg, Shape, Size, Len, Neg, Add, Sub, Mul, Div, Pow,
-    Abs, Ceiling, Floor, Log10, Sqrt, Min, Max, Mod
+    Abs, Ceiling, Floor, Log10, Sqrt, Min, Max, Mod, Eq, Ne, Lt, Le, Gt, Ge
   };
   struct Node {
     Node() = default;

@@ -162,7 +162,7 @@ PyObject* create_namespace(const NamespaceDef& def) {
     for (const RoutineDef& rd : rt->routines) {
       NsEntry e;
       try {
-        e.routine = Routine::create(def.name, rd);
+        e.routine = Routine::create(def.name, rd, rt->callbacks);
       } catch (const std::exception& ex) {
         PyErr_Format(PyExc_ImportError, "_qwelta: the description of %s.%s is wrong: %s", def.name, rd.name,
                      ex.what());

@@ -11,6 +11,7 @@
 #endif
 #include <numpy/arrayobject.h>
 
+#include <cstddef>
 #include <utility>
 
 namespace qw::py {
@@ -37,6 +38,25 @@ class Ref {
 
  private:
   PyObject* o_ = nullptr;
+};
+
+// Per-call storage: inline for the usual handful of items, on the heap for
+// long argument lists.
+template <class T, int N>
+class SmallArray {
+ public:
+  explicit SmallArray(std::size_t n) : p_(n <= N ? inline_ : new T[n]) {}
+  ~SmallArray() {
+    if (p_ != inline_) delete[] p_;
+  }
+  SmallArray(const SmallArray&) = delete;
+  SmallArray& operator=(const SmallArray&) = delete;
+  T& operator[](std::size_t k) { return p_[k]; }
+  T* data() { return p_; }
+
+ private:
+  T inline_[N];
+  T* p_;
 };
 
 // The module's error class, created at import.

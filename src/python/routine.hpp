@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "python/binding.hpp"
+#include "python/callbacks.hpp"
 #include "python/expr.hpp"
 #include "python/pyutil.hpp"
 
 namespace qw::py {
 
 enum class Kind : std::uint8_t { Int, Real, Complex, Logical, Text, Array, Proc };
-enum class Intent : std::uint8_t { In, Out, InOut, InPlace, Ret };
+enum class Intent : std::uint8_t { In, Out, InOut, InPlace, Ret, Hide };
 
 struct Extent {
   enum class Mode : std::uint8_t {
@@ -41,12 +42,19 @@ struct Arg {
   Extent textlen;                // texts: constant, argument, or free (`*`)
   bool optional = false;
   bool has_default = false;
+  bool absent_when_left_out = false;  // `= ?text`: the native entry gets nullptr
   std::string default_text;      // shown verbatim in the docstring
   ExprList default_value;
   bool is_dimension = false;     // default shape(a, k) / size(a) of another argument
   int dim_array = -1;
-  std::string callback;          // procedure arguments: the call-back's name
+  int dim_axis = 0;
+  // Procedure arguments: the call-back, and another one chosen when the
+  // condition holds (`p(primary | other if condition)`).
   const CallbackDef* cb = nullptr;
+  const Routine* cb_spec = nullptr;
+  const CallbackDef* alt_cb = nullptr;
+  const Routine* alt_spec = nullptr;
+  Expr alt_cond;
 
   int native = -1;               // index in the native argument vector (-1: C++ return value)
   int assumed_native = -1;       // first index of the assumed-shape extents
@@ -56,7 +64,10 @@ struct Arg {
   int overwrite_slot = -1;       // `overwrite_<name>` keyword
   int extra_slot = -1;           // `<name>_extra_args` keyword
 
-  bool is_python_arg() const { return intent != Intent::Out && intent != Intent::Ret; }
+  std::string note;              // text added to the docstring line (`{...}`)
+  int nassumed = 0;              // assumed-shape axes, passed as trailing extents
+
+  bool is_python_arg() const { return intent != Intent::Out && intent != Intent::Ret && intent != Intent::Hide; }
   bool is_array() const { return kind == Kind::Array; }
 };
 
@@ -84,7 +95,9 @@ struct Routine {
   PyObject* doc = nullptr;       // built at first access
 
   // Parses a description; throws std::invalid_argument with the reason.
-  static Routine* create(const char* ns, const RoutineDef& def);
+  static Routine* create(const char* ns, const RoutineDef& def, std::span<const CallbackDef> callbacks = {});
+  // Parses a call-back's description (its arguments as the callable sees them).
+  static const Routine* callback(const CallbackDef& cb);
 };
 
 }  // namespace qw::py

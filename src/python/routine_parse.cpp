@@ -4,7 +4,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "python/callbacks.hpp"
 #include "python/routine.hpp"
 
 namespace qw::py {
@@ -56,7 +55,17 @@ struct RawArg {
 
 }  // namespace
 
-Routine* Routine::create(const char* ns, const RoutineDef& def) {
+const Routine* Routine::callback(const CallbackDef& cb) {
+  static std::vector<std::pair<const CallbackDef*, const Routine*>> parsed;
+  for (auto& [d, r] : parsed)
+    if (d == &cb) return r;
+  const RoutineDef def{cb.trampoline, cb.args, nullptr, cb.entry, cb.signature};
+  const Routine* r = create("", def);
+  parsed.emplace_back(&cb, r);
+  return r;
+}
+
+Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const CallbackDef> callbacks) {
   auto* r = new Routine();
   r->ns = ns;
   r->name = def.name;
@@ -82,6 +91,12 @@ Routine* Routine::create(const char* ns, const RoutineDef& def) {
     Arg a;
     a.name = std::string(trim(item.substr(0, colon)));
     std::string_view rest = trim(item.substr(colon + 1));
+    if (!rest.empty() && rest.back() == '}') {
+      std::size_t open = rest.rfind('{');
+      if (open == std::string_view::npos) bad(a.name + ": unbalanced note");
+      a.note = std::string(trim(rest.substr(open + 1, rest.size() - open - 2)));
+      rest = trim(rest.substr(0, open));
+    }
     // the default: after a top-level '='
     std::string_view deflt;
     {
@@ -92,6 +107,15 @@ Routine* Routine::create(const char* ns, const RoutineDef& def) {
         else if (rest[i] == '=' && depth == 0) {
           a.optional = true;
           deflt = trim(rest.substr(i + 1));
+          if (!deflt.empty() && deflt.front() == '?') {
+            // Left out, the argument is absent for the native entry; the
+            // text only documents what the routine then does.
+            a.absent_when_left_out = true;
+            a.default_text = std::string(trim(deflt.substr(1)));
+            rest = trim(rest.substr(0, i));
+            deflt = {};
+            break;
+          }
           a.has_default = !deflt.empty();
           a.default_text = std::string(deflt);
           rest = trim(rest.substr(0, i));
@@ -101,7 +125,8 @@ Routine* Routine::create(const char* ns, const RoutineDef& def) {
     }
     // intent word
     static const struct { const char* word; Intent intent; } intents[] = {
-        {"out ", Intent::Out}, {"inout ", Intent::InOut}, {"inplace ", Intent::InPlace}, {"ret ", Intent::Ret}};
+        {"out ", Intent::Out}, {"inout ", Intent::InOut}, {"inplace ", Intent::InPlace}, {"ret ", Intent::Ret},
+        {"hide ", Intent::Hide}};
     for (const auto& w : intents) {
       if (rest.substr(0, std::strlen(w.word)) == w.word) {
         a.intent = w.intent;
@@ -128,7 +153,6 @@ Routine* Routine::create(const char* ns, const RoutineDef& def) {
     } else if (t == 'p') {
       a.kind = Kind::Proc;
       a.elem = 'p';
-      a.callback = std::string(ra.inside);
     } else if (std::strchr("idDbc", t)) {
       a.elem = t;
       a.typenum = typenum_of(t);
@@ -166,6 +190,8 @@ Routine* Routine::create(const char* ns, const RoutineDef& def) {
   // Defaults and dimension arguments.
   for (int i = 0; i < n; ++i) {
     Arg& a = r->args[i];
+    if (a.intent == Intent::Hide && (!a.has_default || a.kind == Kind::Array || a.kind == Kind::Text))
+      bad(a.name + ": a hidden argument is a scalar with a value expression");
     if (!a.has_default) continue;
     try {
       a.default_value = ExprList::parse(defaults[i], lookup);
@@ -177,6 +203,7 @@ Routine* Routine::create(const char* ns, const RoutineDef& def) {
       if (arr >= 0 && arr != i) {
         a.is_dimension = true;
         a.dim_array = arr;
+        a.dim_axis = axis;
       }
     }
   }
@@ -204,9 +231,10 @@ Routine* Routine::create(const char* ns, const RoutineDef& def) {
         const int bare = ext.expr.bare_arg();
         if (produced || ext.expr.is_constant()) {
           ext.mode = Extent::Mode::Fixed;
-        } else if (bare >= 0) {
-          const Arg& d = r->args[bare];
-          ext.mode = (d.is_dimension && d.dim_array == i) ? Extent::Mode::Free : Extent::Mode::Fixed;
+        } else if (bare >= 0 && !(r->args[bare].is_dimension && r->args[bare].dim_array == i)) {
+          ext.mode = Extent::Mode::Fixed;
+        } else if (bare >= 0 && r->args[bare].dim_axis == static_cast<int>(a.extents.size())) {
+          ext.mode = Extent::Mode::Free;  // the dimension argument is taken from this axis
         } else {
           ext.mode = Extent::Mode::Checked;
           r->has_checked = true;
@@ -235,13 +263,11 @@ Routine* Routine::create(const char* ns, const RoutineDef& def) {
     }
     for (Arg& a : r->args) {
       if (a.kind != Kind::Array) continue;
-      int assumed = 0;
-      for (const Extent& e : a.extents) assumed += e.mode == Extent::Mode::Assumed;
-      if (!assumed) continue;
-      for (const Extent& e : a.extents) if (e.mode != Extent::Mode::Assumed) bad(a.name + ": mixed assumed shape");
+      for (const Extent& e : a.extents) a.nassumed += e.mode == Extent::Mode::Assumed;
+      if (!a.nassumed) continue;
       a.assumed_native = k;
-      k += a.rank;
-      expect.append(static_cast<std::size_t>(a.rank), 'i');
+      k += a.nassumed;
+      expect.append(static_cast<std::size_t>(a.nassumed), 'i');
     }
     r->nnative = k;
     int l = 0;
@@ -269,8 +295,22 @@ Routine* Routine::create(const char* ns, const RoutineDef& def) {
   for (int i = 0; i < n; ++i) {
     Arg& a = r->args[i];
     if (a.kind != Kind::Proc) continue;
-    a.cb = find_callback(a.callback);
-    if (!a.cb) bad(a.name + ": unknown call-back '" + a.callback + "'");
+    auto find = [&](std::string_view cbname) -> const CallbackDef* {
+      for (const CallbackDef& c : callbacks)
+        if (cbname == c.name) return &c;
+      bad(a.name + ": unknown call-back '" + std::string(cbname) + "'");
+    };
+    auto choices = split_top(raw[i].inside, '|');
+    if (choices.empty() || choices.size() > 2) bad(a.name + ": p(primary | other if condition)");
+    a.cb = find(choices[0]);
+    a.cb_spec = Routine::callback(*a.cb);
+    if (choices.size() == 2) {
+      std::size_t cut = choices[1].find(" if ");
+      if (cut == std::string_view::npos) bad(a.name + ": the other call-back needs 'if condition'");
+      a.alt_cb = find(trim(choices[1].substr(0, cut)));
+      a.alt_spec = Routine::callback(*a.alt_cb);
+      a.alt_cond = parse_expr(trim(choices[1].substr(cut + 4)), a);
+    }
     a.extra_slot = static_cast<int>(r->slots.size());
     r->slots.push_back({Slot::Use::ExtraArgs, i, nullptr});
   }

@@ -11,17 +11,11 @@ INT_FILL = 2**31 - 1
 REAL_FILL = np.finfo(np.float64).max
 CMPLX_FILL = complex(REAL_FILL, REAL_FILL)
 
-# The engine passes a left-out complex scalar argument with the real part of
-# its default only, so the complex routines get (largest double, 0) as their
-# fill value when defcmplx or defval is left out.
-ENGINE_COMPLEX_DEFAULT = pytest.mark.xfail(
-    strict=True, reason="engine: a left-out complex scalar gets only the real part of its default")
-
 # (type flag, Python prefix, numpy type, fill value, three distinct values)
 TYPES = [
     (0, "int", np.int32, INT_FILL, (7, 8, -2)),
     (1, "real", np.float64, REAL_FILL, (7.5, -0.25, 1e300)),
-    pytest.param(2, "cmplx", np.complex128, CMPLX_FILL, (1 + 2j, 1 - 2j, -3j), marks=ENGINE_COMPLEX_DEFAULT),
+    (2, "cmplx", np.complex128, CMPLX_FILL, (1 + 2j, 1 - 2j, -3j)),
 ]
 
 
@@ -183,7 +177,6 @@ def test_complex_values_equal_in_both_parts():
     assert lh.getsizeoflist(1, 2, defcmplx=CMPLX_FILL) == 2
 
 
-@ENGINE_COMPLEX_DEFAULT
 def test_complex_defaults_are_the_fill_value():
     lh.cmplx_appendscalar2list(1, 1j, 0)
     lh.cmplx_appendscalar2list(1, 2j, 0)

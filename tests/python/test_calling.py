@@ -179,3 +179,23 @@ def test_routine_docstring_format():
     assert "lowercase : string(len=n)" in s.lowercase.__doc__
     assert "s : input string(len=-1)" in s.lowercase.__doc__
     assert u.real_swap.__doc__.startswith("a,b = real_swap(a,b)\n")
+
+
+def test_ordinal_suffix_follows_the_last_digit():
+    x, y, xmove, lplimits, incr, subcall, golden, finish = q.math.inigoldensearch(2.0, 3.0, 1e-3, 1, 10)
+    args = [0.0, 0.0, 1e-3, x, y, xmove, np.zeros(4), lplimits, 0, 0, "x", golden, 0, 0, 0.0]
+    with pytest.raises(ValueError) as e:
+        q.math.gssafe(*args)
+    assert str(e.value) == "_qwelta.math.gssafe() 11st argument (proc) can't be converted to int"
+    args[10], args[1] = 0, "y"
+    with pytest.raises(ValueError, match=r"2nd argument \(yi\) can't be converted to double"):
+        q.math.gssafe(*args)
+
+
+def test_in_out_scalars_are_written_back_only_into_arrays():
+    x, y, xmove, lplimits, incr, subcall, golden, finish = q.math.inigoldensearch(2.0, 3.0, 1e-3, 1, 10)
+    as_int = np.zeros(1, np.int32)  # a real written into an integer array is truncated
+    xi_bool = np.zeros(1, bool)  # and into a boolean one by whether it is not zero
+    q.math.gssafe(xi_bool, 0.0, 1e-3, x, y, xmove, np.zeros(4), lplimits, 0, np.zeros(1, np.int32),
+                  as_int, golden, 0, 0, 0.0)
+    assert xi_bool[0] and as_int[0] == 1

@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable elasticity_tangent;
+static const RoutineTable* const tables[] = {&elasticity_tangent};
 
-extern const NamespaceDef ns_elasticity = {"elasticity", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_elasticity = {"elasticity", {}, tables};
 
 }  // namespace qw::py

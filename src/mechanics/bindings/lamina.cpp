@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable lamina_stiffness, lamina_transform, lamina_measures;
+static const RoutineTable* const tables[] = {&lamina_stiffness, &lamina_transform, &lamina_measures};
 
-extern const NamespaceDef ns_lamina = {"lamina", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_lamina = {"lamina", {}, tables};
 
 }  // namespace qw::py

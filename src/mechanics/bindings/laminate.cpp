@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable laminate_clt;
+static const RoutineTable* const tables[] = {&laminate_clt};
 
-extern const NamespaceDef ns_laminate = {"laminate", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_laminate = {"laminate", {}, tables};
 
 }  // namespace qw::py

@@ -1,0 +1,237 @@
+#include "mechanics/lamina_stiffness.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "core/array_build.hpp"
+#include "core/array_pack.hpp"
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "mechanics/lamina_constants.hpp"
+#include "numerics/arithmetic_forms.hpp"
+#include "numerics/linalg.hpp"
+#include "numerics/rotation.hpp"
+
+namespace qw {
+
+namespace {
+
+// The nine engineering constants with the minor Poisson ratios beside them.
+struct Orthotropic {
+  Real e1, e2, e3, nu12, nu13, nu23, g12, g13, g23;
+  Real nu21, nu31, nu32;
+};
+
+Orthotropic orthotropic(const Real* props) {
+  const auto p = vec(props, 9);
+  Orthotropic o{p(1), p(2), p(3), p(4), p(5), p(6), p(7), p(8), p(9), 0.0, 0.0, 0.0};
+  o.nu21 = o.nu12 * o.e2 / o.e1;
+  o.nu31 = o.nu13 * o.e3 / o.e1;
+  o.nu32 = o.nu23 * o.e3 / o.e2;
+  return o;
+}
+
+bool is_supported_dimension(Int ntens) { return ntens == 3 || ntens == 4 || ntens == 6; }
+
+bool wants_plane_stress(Int ntens, const Int* psflag) {
+  return ntens == 3 || (psflag && *psflag == 0);
+}
+
+// Position of the in-plane shear in a reduced matrix.
+Int shear_position(Int ntens) { return ntens == 3 ? 3 : 4; }
+
+void clear(Real* a, Int n) {
+  if (n > 0) std::fill_n(a, static_cast<std::ptrdiff_t>(n) * n, 0.0);
+}
+
+// The 3D orthotropic stiffness terms (normal block, then the shear diagonal).
+void put_3d_stiffness(Mat<Real> c, const Orthotropic& o, Int ntens) {
+  const Real delta = (1.0 - o.nu12 * o.nu21 - o.nu23 * o.nu32 - o.nu13 * o.nu31 -
+                      2.0 * o.nu12 * o.nu23 * o.nu31) / (o.e1 * o.e2 * o.e3);
+  c(1, 1) = (1.0 - o.nu23 * o.nu32) / (o.e2 * o.e3 * delta);
+  c(2, 2) = (1.0 - o.nu13 * o.nu31) / (o.e1 * o.e3 * delta);
+  c(3, 3) = (1.0 - o.nu12 * o.nu21) / (o.e1 * o.e2 * delta);
+  c(1, 2) = c(2, 1) = (o.nu21 + o.nu23 * o.nu31) / (o.e2 * o.e3 * delta);
+  c(1, 3) = c(3, 1) = (o.nu31 + o.nu21 * o.nu32) / (o.e2 * o.e3 * delta);
+  c(2, 3) = c(3, 2) = (o.nu32 + o.nu12 * o.nu31) / (o.e1 * o.e3 * delta);
+  c(4, 4) = o.g12;
+  if (ntens == 6) {
+    c(5, 5) = o.g13;
+    c(6, 6) = o.g23;
+  }
+}
+
+}  // namespace
+
+void GetNyeStiffnessMatrix(Real* c, const Real* props, const Int* ntens, const Int* psflag) {
+  const Int n = *ntens;
+  clear(c, n);
+  if (!is_supported_dimension(n)) {
+    record_error(kError, "Unsupported dimension in GetNyeStiffnessMatrix");
+    return;
+  }
+  auto C = mat(c, n, n);
+  const Orthotropic o = orthotropic(props);
+  if (wants_plane_stress(n, psflag)) {
+    const Real q = 1.0 - o.nu12 * o.nu21;
+    const Int a = shear_position(n);
+    C(1, 1) = o.e1 / q;
+    C(1, 2) = C(2, 1) = o.nu12 * o.e2 / q;
+    C(2, 2) = o.e2 / q;
+    C(a, a) = o.g12;
+  } else {
+    put_3d_stiffness(C, o, n);
+  }
+}
+
+void GetNyeComplianceMatrix(Real* s, const Real* props, const Int* ntens, const Int* psflag) {
+  const Int n = *ntens;
+  clear(s, n);
+  if (!is_supported_dimension(n)) {
+    record_error(kError, "Unsupported dimension in GetNyeComplianceMatrix");
+    return;
+  }
+  auto S = mat(s, n, n);
+  const Orthotropic o = orthotropic(props);
+  S(1, 1) = 1.0 / o.e1;
+  S(2, 2) = 1.0 / o.e2;
+  S(1, 2) = S(2, 1) = -o.nu12 / o.e1;
+  if (wants_plane_stress(n, psflag)) {
+    const Int a = shear_position(n);
+    S(a, a) = 1.0 / o.g12;
+    return;
+  }
+  S(3, 3) = 1.0 / o.e3;
+  S(1, 3) = S(3, 1) = -o.nu13 / o.e1;
+  S(2, 3) = S(3, 2) = -o.nu23 / o.e2;
+  S(4, 4) = 1.0 / o.g12;
+  if (n == 6) {
+    S(5, 5) = 1.0 / o.g13;
+    S(6, 6) = 1.0 / o.g23;
+  }
+}
+
+void GetGeneralizedNyeOnAxisSC(Real* sc, const Real* props, const Int* ntens, const Int* nprops,
+                               const Int* scflag, const Int* psflag, const Logical* /*ldflag*/,
+                               const Logical* unsymm) {
+  static constexpr const char* kUnsupported =
+      "Unsupported number of properties or dimensions in GetGeneralizedNyeOnAxisSC.";
+  const Int n = *ntens, np = *nprops;
+  clear(sc, n);
+  // Only 3, 4 and 6 components fit the terms below inside an n x n result.
+  if (!is_supported_dimension(n)) {
+    record_error(kError, kUnsupported);
+    return;
+  }
+  auto SC = mat(sc, n, n);
+  const bool plane = wants_plane_stress(n, psflag);
+  const Int a = shear_position(n);
+
+  if (np == 2 || np == 5 || np == 9 || np == 12) {
+    std::array<Real, 9> nye{};
+    const Int count = np == 12 ? 9 : np;
+    GetNyeProperties(nye.data(), props, &count);
+    Orthotropic o = orthotropic(nye.data());
+    if (np == 12) {  // minor Poisson ratios given, not derived
+      const auto p = vec(props, 12);
+      o.nu21 = p(10);
+      o.nu31 = p(11);
+      o.nu32 = p(12);
+    }
+    if (plane) {
+      const Real q = 1.0 - o.nu12 * o.nu21;
+      SC(1, 1) = o.e1 / q;
+      SC(1, 2) = o.nu12 * o.e2 / q;
+      SC(2, 1) = o.e1 * o.nu21 / q;
+      SC(2, 2) = o.e2 / q;
+      SC(a, a) = o.g12;
+    } else {
+      put_3d_stiffness(SC, o, n);
+    }
+  } else if (np == 21 || np == 36) {
+    std::array<Real, 36> full{};
+    if (np == 21) {
+      std::array<Real, 36> lower{};
+      const Int six = 6;
+      GetUnpackedTriangle(lower.data(), props, &six, &np, "F", nullptr, 1);
+      Symmetrize(lower.data(), full.data(), &six);
+    } else {
+      std::copy_n(props, 36, full.data());
+    }
+    const auto C = mat(full.data(), 6, 6);
+    if (plane) {  // in-plane entries copied as they stand, no condensation
+      for (Int i = 1; i <= 2; ++i) {
+        for (Int j = 1; j <= 2; ++j) SC(i, j) = C(i, j);
+        SC(i, a) = C(i, 4);
+        SC(a, i) = C(4, i);
+      }
+      SC(a, a) = C(4, 4);
+    } else {
+      for (Int j = 1; j <= n; ++j)
+        for (Int i = 1; i <= n; ++i) SC(i, j) = C(i, j);
+    }
+  }
+
+  if ((np == 12 || np == 36) && !(unsymm && *unsymm)) {
+    std::array<Real, 36> raw{};
+    std::copy_n(sc, n * n, raw.data());
+    MatrixSymmetrize(raw.data(), sc, &n);
+  }
+
+  // A not-a-number entry counts as set.
+  if (std::all_of(sc, sc + n * n, [](Real x) { return x == 0.0; }))
+    record_error(kError, kUnsupported);
+
+  if (*scflag == 0) {
+    std::array<Real, 36> stiffness{};
+    std::copy_n(sc, n * n, stiffness.data());
+    MatrixInverse(stiffness.data(), sc, &n);
+  }
+}
+
+void GetInvariantsFromReducedStiffness(Real* u, const Real* props, const Int* nprops) {
+  auto U = vec(u, 5);
+  for (Int i = 1; i <= 5; ++i) U(i) = 0.0;
+  std::array<Real, 9> q{};
+  const Int three = 3, stiffness = 1;
+  GetGeneralizedNyeOnAxisSC(q.data(), props, &three, nprops, &stiffness, nullptr, nullptr, nullptr);
+  const auto Q = mat(q.data(), 3, 3);
+  const Real q11 = Q(1, 1), q12 = Q(1, 2), q22 = Q(2, 2), q66 = Q(3, 3);
+  U(1) = (3.0 * q11 + 3.0 * q22 + 2.0 * q12 + 4.0 * q66) * 0.125;
+  U(2) = (q11 - q22) * 0.5;
+  U(3) = (q11 + q22 - 2.0 * q12 - 4.0 * q66) * 0.125;
+  U(4) = (q11 + q22 + 6.0 * q12 - 4.0 * q66) * 0.125;
+  U(5) = (q11 + q22 - 2.0 * q12 + 4.0 * q66) * 0.125;
+}
+
+void GetReducedNyeStiffnessMatrix(Real* qs, const Real* c, const Int* plflag) {
+  // In-plane Nye positions and the eliminated normal position of each plane.
+  struct Plane { Int a[3]; Int p; };
+  static constexpr Plane k12{{1, 2, 4}, 3}, k23{{2, 3, 6}, 1}, k13{{1, 3, 5}, 2};
+  const Int flag = opt(plflag, 1);
+  const Plane& pl = flag == 2 ? k23 : flag == 3 ? k13 : k12;
+
+  auto Q = mat(qs, 3, 3);
+  const auto C = mat(c, 6, 6);
+  for (Int j = 1; j <= 3; ++j) {
+    for (Int i = 1; i <= 3; ++i) {
+      const Int ai = pl.a[i - 1], aj = pl.a[j - 1];
+      Q(i, j) = C(ai, aj) - C(aj, pl.p) * C(ai, pl.p) / C(pl.p, pl.p);
+    }
+  }
+}
+
+void GetOffAxisShearRigidMatrix(Real* hoff, const Real* g13, const Real* g23, const Real* dangle) {
+  static constexpr Real kThicknessAxis[3] = {0.0, 0.0, 1.0};
+  std::array<Real, 9> rot{};
+  const Real theta = *dangle * kDeg2Rad;
+  GetRotationMatrix(rot.data(), kThicknessAxis, &theta);
+  const auto R = mat(rot.data(), 3, 3);
+  const Real h[2] = {*g23, *g13};  // diagonal of the on-axis stiffness, order (23, 13)
+
+  auto H = mat(hoff, 2, 2);
+  for (Int j = 1; j <= 2; ++j)
+    for (Int i = 1; i <= 2; ++i) H(i, j) = R(1, i) * h[0] * R(1, j) + R(2, i) * h[1] * R(2, j);
+}
+
+}  // namespace qw

@@ -1,0 +1,95 @@
+#include "mechanics/laminate_geometry.hpp"
+
+#include <algorithm>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+
+namespace qw {
+
+namespace {
+
+Real thickness_sum(const Real* t, Int first, Int last) {
+  Real s = 0.0;
+  for (Int k = first; k <= last; ++k) s += t[k - 1];
+  return s;
+}
+
+}  // namespace
+
+Real GetPlyZCoord(const Real* plythickness, const Int* iply, const Int* nplies, const Int* zpos,
+                  const Real* refoffset) {
+  const Int n = *nplies, k = *iply;
+  if (k < 1 || k > n) {
+    record_error(kError, "Unsupported ply index in GetPlyZCoord");
+    return 0.0;
+  }
+  const Real setoffset = -thickness_sum(plythickness, 1, n) / 2.0 - opt(refoffset, 0.0);
+  switch (*zpos) {
+    case 2: return setoffset + thickness_sum(plythickness, 1, k);
+    case 1: return setoffset + thickness_sum(plythickness, 1, k - 1) + plythickness[k - 1] / 2.0;
+    default: return setoffset + thickness_sum(plythickness, 1, k - 1);
+  }
+}
+
+void GetSubLaminateStack(Int* sublamstack, const Real* plythickness, const Int* intface, const Int* nplies) {
+  const Int n = *nplies, i = *intface;
+  if (i < 0 || i > n) {
+    record_error(kError, "Unsupported interface in GetSubLaminateStack");
+    sublamstack[0] = sublamstack[1] = 0;
+    return;
+  }
+  const Real below = thickness_sum(plythickness, 1, i);
+  const Real above = thickness_sum(plythickness, i + 1, n);
+  if (above <= below) {
+    sublamstack[0] = i + 1;
+    sublamstack[1] = n;
+  } else {
+    sublamstack[0] = 1;
+    sublamstack[1] = i;
+  }
+}
+
+Real GetdAngle(const Real* plyorientation, const Int* luflag, const Int* iply, const Int* nplies) {
+  const Int k = *iply, n = *nplies;
+  if (*luflag != 0 && *luflag != 1) {
+    record_error(kSevere, "Error: Default case in GetdAngle. P", "lease check your input parameters.");
+    return 0.0;
+  }
+  if (k < 1 || k > n) {
+    record_error(kError, "Unsupported ply index in GetdAngle");
+    return 0.0;
+  }
+  const auto theta = vec(plyorientation, n);
+  if (*luflag == 0) return k == 1 ? 0.0 : theta(k) - theta(k - 1);
+  return k == n ? 0.0 : theta(k) - theta(k + 1);
+}
+
+void GetSectionZCoord(Real* plyzcoord, const Int* sectionlist, const Real* plythickness, const Int* nplies,
+                      const Int* nsec, const Int* defint) {
+  const Int n = std::max<Int>(*nplies, 0), ns = std::max<Int>(*nsec, 0), fill = opt(defint, kIntFill);
+  const Int npoints = 2 * n + 1;
+  std::fill_n(plyzcoord, static_cast<std::ptrdiff_t>(npoints) * ns, 0.0);
+  const auto list = mat(sectionlist, n, ns);
+  auto z = mat(plyzcoord, npoints, ns);
+  const Int bottom = 0, middle = 1, top = 2;
+  for (Int s = 1; s <= ns; ++s) {
+    // Plies of the section: up to the first fill value.
+    Int nply = n;
+    for (Int k = 1; k <= n; ++k) {
+      if (list(k, s) == fill) {
+        nply = k - 1;
+        break;
+      }
+    }
+    if (nply == 0) continue;  // an empty section, or one led by a fill value, keeps zeros
+    const Real* t = plythickness + static_cast<std::ptrdiff_t>(s - 1) * n;
+    for (Int k = 1; k <= nply; ++k) {
+      z(2 * k - 1, s) = GetPlyZCoord(t, &k, &nply, &bottom, nullptr);
+      z(2 * k, s) = GetPlyZCoord(t, &k, &nply, &middle, nullptr);
+    }
+    z(2 * nply + 1, s) = GetPlyZCoord(t, &nply, &nply, &top, nullptr);
+  }
+}
+
+}  // namespace qw

@@ -1,0 +1,30 @@
+// Through-thickness coordinates of plies and sections, sublaminates beside an
+// interface and the angle step between neighbouring plies.
+//
+// Ply 1 is the bottom ply; z is measured from the laminate's mid-plane,
+// positive upward. Section points of a laminate of n plies: entry 2k - 1 the
+// bottom and 2k the middle of ply k, entry 2n + 1 the top of the last ply.
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// z of the bottom (zpos 0 and any value but 1 and 2), middle (1) or top (2)
+// of ply iply, measured from the plane z = refoffset (absent: 0).
+Real GetPlyZCoord(const Real* plythickness, const Int* iply, const Int* nplies, const Int* zpos,
+                  const Real* refoffset);
+
+// First and last ply of the thinner side of interface intface (above it at
+// equal thickness).
+void GetSubLaminateStack(Int* sublamstack, const Real* plythickness, const Int* intface, const Int* nplies);
+
+// Angle step (degrees) from ply iply to its lower (luflag 0) or upper (1) neighbour.
+Real GetdAngle(const Real* plyorientation, const Int* luflag, const Int* iply, const Int* nplies);
+
+// Section-point coordinates of every section of a ply list whose unused
+// positions hold defint (absent: 2147483647), each from its own mid-plane.
+void GetSectionZCoord(Real* plyzcoord, const Int* sectionlist, const Real* plythickness, const Int* nplies,
+                      const Int* nsec, const Int* defint);
+
+}  // namespace qw

@@ -1,0 +1,195 @@
+#include "mechanics/laminate_stiffness.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "mechanics/laminate_geometry.hpp"
+#include "mechanics/ply_transformation.hpp"
+#include "numerics/arithmetic_products.hpp"
+#include "numerics/linalg.hpp"
+
+namespace qw {
+
+namespace {
+
+constexpr Int kBottom = 0, kTop = 2;
+
+Real power(Real z, int p) {
+  Real r = 1.0;
+  for (int k = 0; k < p; ++k) r *= z;
+  return r;
+}
+
+// x := factor * sum over the plies of Qbar_k (z_top^p - z_bot^p).
+void thickness_integral(Real* x, int p, Real factor, const Real* plyelastic, const Real* plyorientation,
+                        const Real* plythickness, Int nplies) {
+  std::fill_n(x, 9, 0.0);
+  const Int three = 3, stiffness = 1;
+  std::array<Real, 9> qbar{};
+  for (Int k = 1; k <= nplies; ++k) {
+    GetNyeOffAxisSC(qbar.data(), &plyorientation[k - 1], &plyelastic[9 * (k - 1)], &three, &stiffness);
+    const Real ztop = GetPlyZCoord(plythickness, &k, &nplies, &kTop, nullptr);
+    const Real zbot = GetPlyZCoord(plythickness, &k, &nplies, &kBottom, nullptr);
+    const Real dz = power(ztop, p) - power(zbot, p);
+    for (int i = 0; i < 9; ++i) x[i] += qbar[i] * dz;
+  }
+  for (int i = 0; i < 9; ++i) x[i] *= factor;
+}
+
+}  // namespace
+
+void GetAMatrix(Real* a, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                const Int* nplies) {
+  thickness_integral(a, 1, 1.0, plyelastic, plyorientation, plythickness, *nplies);
+}
+
+void GetBMatrix(Real* b, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                const Int* nplies) {
+  thickness_integral(b, 2, 0.5, plyelastic, plyorientation, plythickness, *nplies);
+}
+
+void GetDMatrix(Real* d, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                const Int* nplies) {
+  thickness_integral(d, 3, 0.3333333333333333, plyelastic, plyorientation, plythickness, *nplies);
+}
+
+void GetABDMatrix(Real* abd, const Real* a, const Real* b, const Real* d) {
+  const auto A = mat(a, 3, 3), B = mat(b, 3, 3), D = mat(d, 3, 3);
+  auto X = mat(abd, 6, 6);
+  for (Int j = 1; j <= 3; ++j) {
+    for (Int i = 1; i <= 3; ++i) {
+      X(i, j) = A(i, j);
+      X(i, j + 3) = B(i, j);
+      X(i + 3, j) = B(i, j);
+      X(i + 3, j + 3) = D(i, j);
+    }
+  }
+}
+
+void GetReducedBendingStiffness(Real* dred, const Real* a, const Real* b, const Real* d) {
+  const Int three = 3;
+  std::array<Real, 9> ainv{}, bainv{}, coupling{};
+  MatrixInverse(a, ainv.data(), &three);
+  MatrixProduct(b, ainv.data(), bainv.data(), &three, &three, &three);
+  MatrixProduct(bainv.data(), b, coupling.data(), &three, &three, &three);
+  for (int i = 0; i < 9; ++i) dred[i] = d[i] - coupling[i];
+}
+
+void GetSubLaminateXMatrix(Real* xsub, const char* slflag, const Real* plyelastic, const Real* plyorientation,
+                           const Real* plythickness, const Int* sublamstack, const Int* nplies,
+                           TextLen slflag_len) {
+  std::fill_n(xsub, 9, 0.0);
+  const Int first = sublamstack[0], last = sublamstack[1];
+  if (first < 1 || last > *nplies || first > last) {
+    record_error(kError, "Unsupported sublaminate in GetSubLaminateXMatrix");
+    return;
+  }
+  const Int n = last - first + 1;
+  const Real* elastic = plyelastic + 9 * static_cast<std::ptrdiff_t>(first - 1);
+  const Real* angles = plyorientation + (first - 1);
+  const Real* thick = plythickness + (first - 1);
+  switch (slflag_len > 0 ? slflag[0] : ' ') {
+    case 'A': GetAMatrix(xsub, elastic, angles, thick, &n); break;
+    case 'B': GetBMatrix(xsub, elastic, angles, thick, &n); break;
+    case 'D': GetDMatrix(xsub, elastic, angles, thick, &n); break;
+    default: break;
+  }
+}
+
+Real GetEffectivePlateStiffness(const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                                const Int* nplies) {
+  std::array<Real, 9> d{};
+  GetDMatrix(d.data(), plyelastic, plyorientation, plythickness, nplies);
+  const auto D = mat(d.data(), 3, 3);
+  const Real alpha = (D(1, 2) + 2.0 * D(3, 3)) / std::sqrt(D(1, 1) * D(2, 2));
+  return std::sqrt(0.5 * (1.0 + alpha) * D(1, 1) * D(2, 2));
+}
+
+void GetVMatrix(Real* v, const Real* plyorientation, const Real* plythickness, const Int* nplies) {
+  static constexpr Real kAmplitude[3] = {1.0, 2.0, 4.0};
+  static constexpr Real kFrequency[4] = {2.0, 4.0, 2.0, 4.0};
+  Int n = *nplies;
+  Real h = 0.0;
+  for (Int k = 0; k < n; ++k) h += plythickness[k];
+  auto V = mat(v, 4, 3);
+  for (int c = 1; c <= 3; ++c) {
+    for (int r = 1; r <= 4; ++r) {
+      Real sum = 0.0;
+      for (Int k = 1; k <= n; ++k) {
+        const Real arg = kFrequency[r - 1] * plyorientation[k - 1];
+        const Real g = r <= 2 ? std::cos(arg) : std::sin(arg);
+        const Real ztop = GetPlyZCoord(plythickness, &k, &n, &kTop, nullptr);
+        const Real zbot = GetPlyZCoord(plythickness, &k, &n, &kBottom, nullptr);
+        sum += g * (power(ztop, c) - power(zbot, c));
+      }
+      V(r, c) = kAmplitude[c - 1] / power(h, c) * sum;
+    }
+  }
+}
+
+void GetEngConstsFromABDMatrix(Real* eng, const Real* abd, const Real* h, const Logical* tcflag) {
+  std::fill_n(eng, 8, 0.0);
+  const Real t = *h, t3 = t * t * t;
+  const auto X = mat(abd, 6, 6);
+  if (truth(tcflag, false)) {
+    for (Int i = 1; i <= 3; ++i) {
+      eng[i - 1] = X(i, i) / t;
+      eng[i + 3] = 12.0 * X(i + 3, i + 3) / t3;
+    }
+    return;
+  }
+  const Int six = 6;
+  std::array<Real, 36> compliance{};
+  MatrixInverse(abd, compliance.data(), &six);
+  const auto S = mat(compliance.data(), 6, 6);
+  for (Int i = 1; i <= 3; ++i) {
+    eng[i - 1] = 1.0 / (t * S(i, i));
+    eng[i + 3] = 12.0 / (t3 * S(i + 3, i + 3));
+  }
+  eng[3] = -S(1, 2) / S(1, 1);
+  eng[7] = -S(4, 5) / S(4, 4);
+}
+
+Real GetDecoupAngle(const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                    const Int* nplies) {
+  const Int n = *nplies;
+  if (n < 1) {
+    record_error(kError, "Unsupported number of plies in GetDecoupAngle");
+    return 0.0;
+  }
+  const auto theta = vec(plyorientation, n);
+  if (n == 1) return theta(1);
+  const auto elastic = mat(plyelastic, 9, n);
+  Real h = 0.0;
+  for (Int k = 1; k <= n; ++k) h += plythickness[k - 1];
+
+  // Distinct fibre directions met so far and their weights.
+  std::vector<Real> angles{theta(1)};
+  const Real e1first = elastic(1, 1), e2first = elastic(2, 1);
+  const Real emax = std::max(e1first, e2first);
+  std::vector<Real> weights{plythickness[0] / h * std::abs(e1first - e2first) / std::min(e1first, e2first)};
+  for (Int k = 2; k <= n; ++k) {
+    const Real t = theta(k);
+    std::size_t g = 0;
+    while (g < angles.size()) {
+      const Real phi = angles[g];
+      if (t == phi || t == phi + 90.0 || t == phi - 90.0 || t == phi + 180.0 || t == phi - 180.0) break;
+      ++g;
+    }
+    if (g == angles.size()) {
+      angles.push_back(t);
+      weights.push_back(0.0);
+    }
+    const Real e1 = elastic(1, k), e2 = elastic(2, k);
+    const Real share = plythickness[k - 1] / h;
+    weights[g] += e1 >= e2 ? share * (e1 - e2) / e2 * e1 / emax : share * (e2 - e1) / e1 * e2 / emax;
+  }
+  const auto best = std::max_element(weights.begin(), weights.end());  // the first of equal weights
+  return angles[static_cast<std::size_t>(best - weights.begin())];
+}
+
+}  // namespace qw

@@ -1,0 +1,27 @@
+// Stresses rotated about an arbitrary axis, tractions on rotated planes, and
+// the plane-angle conversion of the solver layer. Angles are radians.
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// The stress in the axes turned by theta_r about nrot (R^T S R), as a Voigt
+// (soutflag 1), cyclic (2) or Nye (absent or other) vector.
+void GetRotatedStresses(Real* sv, const Real* theta_r, const Real* nrot, const Real* s11,
+                        const Real* s22, const Real* s33, const Real* s12, const Real* s13,
+                        const Real* s23, const Int* soutflag);
+
+// The traction on face 1, 2 or 3 (tflag; absent means 3) of the turned axes.
+void GetTVectorFromArbitraryRotation(Real* tv, const Real* theta_r, const Real* nrot, const Real* s11,
+                                     const Real* s22, const Real* s33, const Real* s12,
+                                     const Real* s13, const Real* s23, const Int* tflag);
+
+// (normal, shear along axis 1, shear in the 2-3 plane) tractions on the plane
+// parallel to the fibres turned by theta_r about axis 1 from the 1-2 plane.
+void GetTVectorOnRotatedXYPlane(Real* tv, const Real* theta_r, const Real* s22, const Real* s33,
+                                const Real* s12, const Real* s13, const Real* s23);
+
+void GetPhiMeasuredFromXZPlane(Real* phixz, const Real* phixy, const Logical* clockwise);
+
+}  // namespace qw

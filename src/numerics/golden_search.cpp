@@ -1,0 +1,232 @@
+#include "numerics/golden_search.hpp"
+
+#include <limits>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "numerics/plane_geometry.hpp"
+
+namespace qw {
+
+namespace {
+
+constexpr char kTooFewPoints[] = "Error in golden-section search: too few points.";
+constexpr char kBadIncrement[] = "Error in golden-section search: increment outside the points.";
+
+// The golden mode needs the four points of its initial bracket, the stepped
+// scan one place for its best sample. Records the error.
+bool points_fit(Int npoints, bool golden) {
+  if (npoints >= (golden ? 4 : 1)) return true;
+  record_error(kError, kTooFewPoints, {}, {npoints, 0});
+  return false;
+}
+
+bool increment_fits(Int increment, Int lowest, Int npoints) {
+  if (increment >= lowest && increment <= npoints) return true;
+  record_error(kError, kBadIncrement, {}, {increment, npoints});
+  return false;
+}
+
+// Ends the search without a result: the caller's loop stops.
+void abandon(Logical* update, Logical* finish) {
+  *update = 0;
+  *finish = 1;
+}
+
+}  // namespace
+
+void IniGoldenSearch(Real* x, Real* y, Real* xmove, Real* lplimits, Int* incr, Int* subcall,
+                     Logical* golden, Logical* finish, const Real* xlow, const Real* xup,
+                     const Real* dx, const Int* gsflag, const Int* npoints) {
+  const Int np = *npoints;
+  const bool isgolden = (*gsflag == 1);
+  auto X = vec(x, np), Y = vec(y, np);
+  auto move = vec(xmove, 4);
+  auto limits = vec(lplimits, 2);
+
+  *incr = 0;
+  *subcall = 0;
+  *golden = isgolden ? 1 : 0;
+  *finish = 0;
+  for (Int i = 1; i <= np; ++i) X(i) = Y(i) = 0.0;
+  for (Int i = 1; i <= 4; ++i) move(i) = 0.0;
+  limits(1) = limits(2) = 0.0;
+
+  if (!points_fit(np, isgolden)) {
+    *finish = 1;
+    return;
+  }
+  if (isgolden) {
+    const Real h = (*xup - *xlow) / kGoldenRatio2;
+    X(1) = *xlow;
+    X(2) = *xup;
+    X(3) = *xlow + h;
+    X(4) = X(3) + h / kGoldenRatio;
+    for (Int i = 1; i <= 4; ++i) move(i) = X(i);
+    limits(1) = *dx;
+    limits(2) = *xup - *xlow;
+  } else {
+    // The window is unused by the scan (zeros, like x).
+    limits(1) = *xlow;
+    limits(2) = *xup;
+  }
+}
+
+void GSSAFE(Real* xi, Real* yi, const Real* dx, Real* x, Real* y, Real* xmove, Real* ymove,
+            Real* lplimits, Int* xdir, Int* increment, Int* proc, Logical* isgolden,
+            Logical* update, Logical* finish, const Real* defaultvalue, const Int* npoints) {
+  const Int P = *proc, I = *increment, N = *npoints;
+  const bool golden = (*isgolden != 0);
+  if (!points_fit(N, golden) || !increment_fits(I, 0, N)) return abandon(update, finish);
+
+  auto X = vec(x, N), Y = vec(y, N);
+  auto limits = vec(lplimits, 2);
+
+  // Sample budget spent (or nothing left to request).
+  auto end_with_budget_spent = [&] {
+    *update = 0;
+    *proc = -1;
+    *yi = Y(I);
+    *finish = 1;
+  };
+  auto request = [&](Real at) {
+    *xi = at;
+    *proc = 1;
+    *finish = 0;
+    *update = 1;
+  };
+
+  if (P == 0 && I == N) return end_with_budget_spent();
+
+  if (P == 0) {
+    Real next = limits(1);
+    if (golden) GetNextFromGoldenSearch(&next, &limits(2), x, y, xmove, ymove, xdir, increment, npoints);
+    return request(next);
+  }
+
+  if (P == 1 && golden) {
+    if (!increment_fits(I, 1, N)) return abandon(update, finish);
+    Y(I) = *yi;
+    if (limits(1) > limits(2)) {
+      // The bracket is narrower than dx: ask for the parabolic estimate.
+      GetMaximumFromGoldenSearch(xi, y, xmove, ymove, defaultvalue, xdir, increment, npoints);
+      *proc = 2;
+      *finish = 0;
+      *update = 1;
+      return;
+    }
+    if (I == N) return end_with_budget_spent();
+    Real next = 0.0;
+    GetNextFromGoldenSearch(&next, &limits(2), x, y, xmove, ymove, xdir, increment, npoints);
+    return request(next);
+  }
+
+  if (P == 1) {
+    // Stepped scan: x(N), y(N) hold the best sample so far.
+    if (*yi > Y(N)) {
+      Y(N) = *yi;
+      X(N) = *xi;
+    }
+    *xi = *xi + *dx;
+    limits(1) = *xi;
+    if (*xi > limits(2)) {
+      *xi = X(N);
+      *yi = Y(N);
+      *proc = 2;
+      *update = 0;
+      *finish = 1;
+      return;
+    }
+    if (I == N) return end_with_budget_spent();
+    return request(limits(1));
+  }
+
+  // Ended searches. After the parabolic estimate of a golden search, the value
+  // passed in now is the function at xi itself: it is reported as the maximum.
+  const bool after_estimate = golden && P == 2;
+  if (P < std::numeric_limits<Int>::max()) *proc = P + 1;
+  *update = 0;
+  *finish = 1;
+  if (!after_estimate && I >= 1) *yi = Y(I);
+}
+
+void GetNextFromGoldenSearch(Real* xnext, Real* dx, Real* x, const Real* y, Real* xmove,
+                             Real* ymove, Int* xdir, Int* increment, const Int* npoints) {
+  const Int N = *npoints, k = *increment;
+  if (!points_fit(N, true) || !increment_fits(k, 0, N - 1)) {
+    *xnext = 0.0;
+    return;
+  }
+  auto X = vec(x, N);
+  auto Y = vec(y, N);
+  auto move = vec(xmove, 4), vals = vec(ymove, 4);
+
+  if (k < 4) {
+    // The four points of the initial bracket, in order.
+    *xnext = X(k + 1);
+    if (k >= 1) vals(k) = Y(k);
+    *xdir = 0;
+    *increment = k + 1;
+    return;
+  }
+
+  // Take in the value of the point requested last.
+  if (k == 4) vals(4) = Y(4);
+  if (*xdir == 1) vals(4) = Y(k);
+  if (*xdir == -1) vals(3) = Y(k);
+
+  const Real a = move(1), b = move(2), c = move(3), d = move(4);
+  const Real ya = vals(1), yb = vals(2), yc = vals(3), yd = vals(4);
+  Real width = 0.0, next = 0.0;
+  if (yd >= yc) {
+    // The maximum lies in [c, b]; d becomes the lower interior point.
+    *xdir = 1;
+    width = b - c;
+    next = d + width / kGoldenRatio2 / kGoldenRatio;
+    move(1) = c, move(2) = b, move(3) = d, move(4) = next;
+    vals(1) = yc, vals(2) = yb, vals(3) = yd, vals(4) = yd;
+  } else {
+    // The maximum lies in [a, d]; c becomes the upper interior point.
+    *xdir = -1;
+    width = d - a;
+    next = a + width / kGoldenRatio2;
+    move(1) = a, move(2) = d, move(3) = next, move(4) = c;
+    vals(1) = ya, vals(2) = yd, vals(3) = yc, vals(4) = yc;
+  }
+  X(k + 1) = next;
+  *xnext = next;
+  *dx = width;
+  *increment = k + 1;
+}
+
+void GetMaximumFromGoldenSearch(Real* xmax, const Real* y, const Real* xmove, const Real* ymove,
+                                const Real* defaultvalue, const Int* xdir, const Int* increment,
+                                const Int* npoints) {
+  const Int N = *npoints, k = *increment;
+  const bool takes_latest = (*xdir == 1 || *xdir == -1);
+  if (!points_fit(N, true) || (takes_latest && !increment_fits(k, 1, N))) {
+    *xmax = 0.0;
+    return;
+  }
+  auto Y = vec(y, N);
+  auto move = vec(xmove, 4), vals = vec(ymove, 4);
+  const Real a = move(1), b = move(2), c = move(3), d = move(4);
+  Real ya = vals(1), yb = vals(2), yc = vals(3), yd = vals(4);
+  if (*xdir == 1) yd = Y(k);
+  if (*xdir == -1) yc = Y(k);
+
+  Real ind[6];
+  auto pts = mat(ind, 3, 2);
+  if (yd >= yc) {
+    pts(1, 1) = c, pts(2, 1) = d, pts(3, 1) = b;
+    pts(1, 2) = yc, pts(2, 2) = yd, pts(3, 2) = yb;
+  } else {
+    pts(1, 1) = a, pts(2, 1) = c, pts(3, 1) = d;
+    pts(1, 2) = ya, pts(2, 2) = yc, pts(3, 2) = yd;
+  }
+  Real coef[3];
+  GetParabolaCoefficients(ind, coef);
+  *xmax = (coef[0] == 0.0) ? *defaultvalue : -coef[1] / (2.0 * coef[0]);
+}
+
+}  // namespace qw

@@ -1,0 +1,29 @@
+#include "numerics/limits.hpp"
+
+namespace qw {
+
+namespace {
+
+template <class T>
+T clamp_upper_first(T x, T xlow, T xup) {
+  if (x > xup) return xup;
+  if (x < xlow) return xlow;
+  return x;
+}
+
+}  // namespace
+
+Real fLimit(const Real* x, const Real* xlow, const Real* xup) { return clamp_upper_first(*x, *xlow, *xup); }
+
+Int iLimit(const Int* x, const Int* xlow, const Int* xup) { return clamp_upper_first(*x, *xlow, *xup); }
+
+Int mLimit(const Int* x, const Int* xmod) {
+  // 64-bit remainder: the smallest integer modulo -1 does not overflow.
+  const Long m = *xmod;
+  if (m == 0) return 0;
+  Long r = static_cast<Long>(*x) % m;
+  if (r != 0 && ((r < 0) != (m < 0))) r += m;
+  return static_cast<Int>(r == 0 ? m : r);
+}
+
+}  // namespace qw

@@ -1,0 +1,27 @@
+// Interpolation and integration of tables (x(:) strictly increasing, y of the
+// same length) through the tabulated-data and cubic Hermite packages.
+//
+// Each front-end first checks what the packages would stop on (fewer points
+// than the method needs, abscissas not strictly increasing): it then records
+// level -2 and returns zeros.
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// result(size(p)) = nearestinterpolation(x(:), y(size(x)), p(:)).
+void nearestinterpolation(Real* result, const Real* x, const Real* y, const Real* p, const Int* nx, const Int* np);
+// result(size(p)) = linearinterpolation(x(:), y(size(x)), p(:)).
+void linearinterpolation(Real* result, const Real* x, const Real* y, const Real* p, const Int* nx, const Int* np);
+// result(size(p)) = cubichermitianinterpolation(x(:), y(size(x)), p(:)).
+void cubichermitianinterpolation(Real* result, const Real* x, const Real* y, const Real* p, const Int* nx,
+                                 const Int* np);
+// Integral from a to b of the monotone cubic Hermite interpolant.
+Real cubichermitianintegration(const Real* x, const Real* y, const Real* a, const Real* b, const Int* nx);
+// Length of the curve y(x) between a and b.
+Real cubichermitianarclength(const Real* x, const Real* y, const Real* a, const Real* b, const Int* nx);
+// Trapezoidal integral over the table.
+Real trapezoidintegration(const Real* x, const Real* y, const Int* nx);
+
+}  // namespace qw

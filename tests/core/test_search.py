@@ -1,0 +1,194 @@
+"""Search, merge, ordering and scalar utilities of `utility`."""
+import numpy as np
+import pytest
+
+import _qwelta
+
+u = _qwelta.utility
+HUGE = 1.7976931348623157e308
+INTFILL = 2147483647
+NAN = float("nan")
+
+
+def ints(values):
+    return np.array(values, dtype=np.int32)
+
+
+# ---- exclusion, pairs, locations ----------------------------------------------------
+
+@pytest.mark.parametrize(
+    "a, sub, expected",
+    [
+        ([5, 6, 7, 6], [6], [1, 3, -1, -1]),
+        ([5, 6, 7, 6], [], [1, 2, 3, 4]),
+        ([5, 6, 7, 6], [7, 5, 6], [-1, -1, -1, -1]),
+        ([1, 2, 3], [9, 2], [1, 3, -1]),
+    ],
+)
+def test_indices_excluding_sub_array(a, sub, expected):
+    np.testing.assert_array_equal(u.getindicesexcludingsubarray(ints(a), ints(sub)), expected)
+
+
+@pytest.mark.parametrize(
+    "name, a, b, expected",
+    [
+        ("real_getpairs", [1.0, 2.0], [2.0, 2.0], [-1, 1]),
+        ("real_getpairs", [NAN, 3.0, -0.0], [0.0, NAN, 3.0], [-1, 3, 1]),
+        ("int_getpairs", ints([4, 5, 6]), ints([6, 4, 4]), [2, -1, 1]),
+    ],
+)
+def test_pairs(name, a, b, expected):
+    np.testing.assert_array_equal(getattr(u, name)(a, b), expected)
+
+
+@pytest.mark.parametrize(
+    "name, sub, array, expected",
+    [
+        ("int_findsubarray", ints([2, 3]), ints([1, 2, 3, 2, 3]), 2),
+        ("int_findsubarray", ints([3, 4]), ints([1, 2, 3, 2, 3]), -1),
+        ("int_findsubarray", ints([1, 2, 3, 4]), ints([1, 2, 3]), -1),   # longer than the array
+        ("int_findsubarray", ints([]), ints([1, 2, 3]), 1),              # empty: found at 1
+        ("int_findsubarray", ints([3]), ints([1, 2, 3]), 3),
+        ("real_findsubarray", [0.5, NAN], [0.5, NAN, 0.5], -1),
+        ("real_findsubarray", [2.0, -0.0], [1.0, 2.0, 0.0], 2),
+        ("cmplx_findsubarray", [1 + 2j, 3j], [1 + 3j, 3j, 1 + 2j, 3j], 3),
+        ("cmplx_findsubarray", [1 + 2j], [1 - 2j, 2 + 1j], -1),
+    ],
+)
+def test_find_sub_array(name, sub, array, expected):
+    assert getattr(u, name)(sub, array) == expected
+
+
+@pytest.mark.parametrize(
+    "name, element, array, expected",
+    [
+        ("int_findlocation", 3, ints([1, 3, 3]), 2),
+        ("int_findlocation", 4, ints([1, 3, 3]), -1),
+        ("int_findlocation", 4, ints([]), -1),
+        ("real_findlocation", NAN, [1.0, NAN], -1),
+        ("real_findlocation", 0.0, [1.0, -0.0], 2),
+        ("cmplx_findlocation", 2 - 1j, [2 + 1j, 2 - 1j], 2),
+        ("cmplx_findlocation", 2.0, [2 + 1j], -1),
+    ],
+)
+def test_find_location(name, element, array, expected):
+    assert getattr(u, name)(element, array) == expected
+
+
+@pytest.mark.parametrize("name", ["int_findlocation", "real_findlocation", "cmplx_findlocation"])
+def test_not_found_value_is_the_callers(name):
+    assert getattr(u, name)(7, np.array([1, 2], dtype=np.int32), notfound=0) == 0
+    assert getattr(u, name.replace("location", "subarray"))([7], np.array([1, 2]), notfound=-99) == -99
+
+
+# ---- merge and ordering ----------------------------------------------------------------
+
+@pytest.mark.parametrize(
+    "x, y, expected",
+    [
+        ([1.0, 2.0], [2.0, 3.0], [1.0, 3.0, 2.0, HUGE]),
+        ([0.0, 5.0], [5.0], [5.0, 0.0, HUGE]),
+        ([5.0], [0.0, 5.0], [5.0, 0.0, HUGE]),
+        ([4.0, 7.0], [4.0, 7.0], [4.0, 7.0, HUGE, HUGE]),
+        ([1.0, 1.0, 2.0], [3.0], [1.0, 1.0, 2.0, 3.0]),        # repeats of one vector stay
+        ([0.0, 2.0], [2.0, 3.0], [2.0, 3.0, 0.0, HUGE]),        # the common 2 takes the zero's place
+        ([], [], []),
+    ],
+)
+def test_real_merge(x, y, expected):
+    np.testing.assert_array_equal(u.real_getmerged(np.array(x), np.array(y)), expected)
+
+
+def test_int_merge_and_given_fill_value():
+    np.testing.assert_array_equal(u.int_getmerged(ints([1, 2]), ints([2, 3])), [1, 3, 2, INTFILL])
+    np.testing.assert_array_equal(u.int_getmerged(ints([0, 5]), ints([5])), [5, 0, INTFILL])
+    np.testing.assert_array_equal(u.real_getmerged([1.0], [1.0], defval=-1.0), [1.0, -1.0])
+    np.testing.assert_array_equal(u.int_getmerged(ints([3]), ints([3]), defval=-7), [3, -7])
+
+
+@pytest.mark.parametrize("name", ["real_getcontinuous", "int_getcontinuous"])
+@pytest.mark.parametrize("sflag, expected", [(0, [2, 4, 3, 1]), (1, [2, 4, 3, 1]), (-1, [1, 3, 2, 4])])
+def test_ordering_permutation_cases(name, sflag, expected):
+    iloc = getattr(u, name)([3, 1, 2, 1], sflag)
+    assert iloc.dtype == np.int32
+    np.testing.assert_array_equal(iloc, expected)
+
+
+@pytest.mark.parametrize("seed", [0, 1, 2])
+def test_ordering_permutation_is_stable_against_numpy(seed):
+    rng = np.random.default_rng(seed)
+    x = rng.integers(-3, 4, size=25).astype(np.float64)
+    np.testing.assert_array_equal(u.real_getcontinuous(x, 0), np.argsort(x, kind="stable") + 1)
+    np.testing.assert_array_equal(u.real_getcontinuous(x, -1), np.argsort(-x, kind="stable") + 1)
+    xi = x.astype(np.int32)
+    np.testing.assert_array_equal(u.int_getcontinuous(xi, -1), np.argsort(-xi, kind="stable") + 1)
+
+
+@pytest.mark.parametrize("sflag, expected", [(0, [4, 2, 5, 1, 3]), (-1, [2, 5, 4, 1, 3])])
+def test_ordering_puts_not_a_number_last(sflag, expected):
+    np.testing.assert_array_equal(u.real_getcontinuous([NAN, 2.0, NAN, 1.0, 2.0], sflag), expected)
+
+
+# ---- scalar utilities ---------------------------------------------------------------------
+
+@pytest.mark.parametrize(
+    "name, x, low, up, expected",
+    [
+        ("real_bounded", 1.0, 1.0, 2.0, 1),
+        ("real_bounded", 2.0, 1.0, 2.0, 1),
+        ("real_bounded", 2.5, 1.0, 2.0, 0),
+        ("real_bounded", NAN, -np.inf, np.inf, 0),
+        ("int_bounded", -3, -3, -3, 1),
+        ("int_bounded", 0, 1, 5, 0),
+    ],
+)
+def test_bounded(name, x, low, up, expected):
+    assert getattr(u, name)(x, low, up) == expected
+
+
+@pytest.mark.parametrize(
+    "name, a, b", [("int_swap", 3, -4), ("real_swap", 0.5, np.inf), ("cmplx_swap", 1 + 2j, -3j)]
+)
+def test_swap(name, a, b):
+    assert getattr(u, name)(a, b) == (b, a)
+
+
+@pytest.mark.parametrize(
+    "call, expected",
+    [
+        (lambda: u.int_inc(5), 6),
+        (lambda: u.int_inc(5, -7), -2),
+        (lambda: u.real_inc(1.5), 2.5),
+        (lambda: u.real_inc(1.5, step=0.25), 1.75),
+    ],
+)
+def test_increment(call, expected):
+    assert call() == expected
+
+
+@pytest.mark.parametrize(
+    "kind, scalar, values, n, every, some",
+    [
+        # n = 0 reads nothing (a declared extent of 0 still takes one element)
+        ("real", 1.0, [5.0], 0, 1, 0),
+        ("real", 1.0, [1.0, 1.0], 2, 1, 1),
+        ("real", 1.0, [1.0, 2.0], 2, 0, 1),
+        ("real", 3.0, [1.0, 2.0], 2, 0, 0),
+        ("real", NAN, [NAN], 1, 0, 0),
+        ("int", 4, [4, 4, 4], 3, 1, 1),
+        ("int", 4, [5, 4], 2, 0, 1),
+        ("int", 4, [4], 0, 1, 0),
+    ],
+)
+def test_list_membership(kind, scalar, values, n, every, some):
+    lst = np.array(values, dtype=np.float64 if kind == "real" else np.int32)
+    assert getattr(u, f"{kind}_exlist")(scalar, lst, n) == every
+    assert getattr(u, f"{kind}_inlist")(scalar, lst, n) == some
+
+
+@pytest.mark.parametrize("a", [0, 1])
+@pytest.mark.parametrize("b", [0, 1])
+def test_logical_operators(a, b):
+    assert u.logical_nand(a, b) == int(not (a and b))
+    assert u.logical_xor(a, b) == int(a != b)
+    assert u.logical_nor(a, b) == int(not (a or b))

@@ -1,0 +1,211 @@
+"""Golden-section search and stepped scan by reverse communication."""
+import math
+
+import numpy as np
+import pytest
+
+import _qwelta
+
+m = _qwelta.math
+eh = _qwelta.errorhandling
+PHI = (1 + math.sqrt(5)) / 2
+
+
+@pytest.fixture
+def record():
+    """The error record, clear before and after the test."""
+    eh.rsxerr(1)
+    yield eh
+    eh.rsxerr(1)
+
+
+def message():
+    return bytes(np.asarray(eh.errstring).item()).decode().rstrip()
+
+
+class Search:
+    """The caller's side of a search: the state, passed on from call to call."""
+
+    def __init__(self, xlow, xup, dx, gsflag, npoints, default=-99.0):
+        x, y, xmove, lplimits, incr, subcall, golden, finish = m.inigoldensearch(xlow, xup, dx, gsflag, npoints)
+        self.dx, self.default = dx, default
+        self.x, self.y, self.xmove, self.lplimits = x, y, xmove, lplimits
+        self.ymove = np.zeros(4)
+        # in/out scalars: 0-d arrays, one element written back in place
+        self.xi, self.yi = np.zeros(()), np.zeros(())
+        self.xdir = np.zeros((), np.int32)
+        self.increment = np.array(incr, np.int32)
+        self.proc = np.array(subcall, np.int32)
+        self.isgolden = np.array(golden, np.int8)
+        self.update = np.zeros((), np.int8)
+        self.finish = np.array(finish, np.int8)
+
+    def step(self):
+        m.gssafe(self.xi, self.yi, self.dx, self.x, self.y, self.xmove, self.ymove, self.lplimits, self.xdir,
+                 self.increment, self.proc, self.isgolden, self.update, self.finish, self.default)
+
+    def run(self, f, limit=10000):
+        requested = []
+        while not self.finish[()]:
+            assert len(requested) < limit
+            self.step()
+            if self.update[()]:
+                requested.append(self.xi[()])
+                self.yi[()] = f(self.xi[()])
+        return requested
+
+
+def test_initial_golden_bracket():
+    x, y, xmove, lplimits, incr, subcall, golden, finish = m.inigoldensearch(0.0, 1.0, 1e-3, 1, 10)
+    assert (incr, subcall, golden, finish) == (0, 0, 1, 0)
+    assert x[2] == pytest.approx(1 / PHI**2) and x[3] == pytest.approx(1 / PHI)
+    np.testing.assert_array_equal(x[:2], (0.0, 1.0))
+    np.testing.assert_array_equal(x[4:], 0.0)
+    np.testing.assert_array_equal(y, 0.0)
+    np.testing.assert_array_equal(xmove, x[:4])
+    np.testing.assert_array_equal(lplimits, (1e-3, 1.0))
+
+
+def test_initial_stepped_scan():
+    x, y, xmove, lplimits, incr, subcall, golden, finish = m.inigoldensearch(-1.0, 2.0, 0.5, 0, 4)
+    assert (incr, subcall, golden, finish) == (0, 0, 0, 0)
+    np.testing.assert_array_equal(x, 0.0)
+    np.testing.assert_array_equal(xmove, 0.0)
+    np.testing.assert_array_equal(lplimits, (-1.0, 2.0))
+
+
+def test_golden_search_of_a_parabola_ends_at_its_vertex():
+    search = Search(0.0, 1.0, 1e-3, 1, 100)
+    f = lambda x: -(x - 0.3) ** 2
+    requested = search.run(f)
+    # 4 bracket points, 15 golden steps (1/phi**15 < 1e-3 < 1/phi**14), the estimate
+    assert len(requested) == 20
+    np.testing.assert_array_equal(requested[:4], search.x[:4])
+    np.testing.assert_array_equal(requested[:19], search.x[:19])
+    assert search.proc[()] == 3 and search.update[()] == 0
+    assert search.xi[()] == pytest.approx(0.3, abs=1e-12)
+    assert search.yi[()] == f(search.xi[()])
+
+
+def test_golden_search_stops_when_the_points_are_spent():
+    search = Search(0.0, 1.0, 1e-6, 1, 8)
+    requested = search.run(lambda x: math.sin(3 * x))
+    assert len(requested) == 8
+    assert search.proc[()] == -1
+    assert search.yi[()] == search.y[7] == math.sin(3 * requested[-1])
+    # the bracket has closed in on the maximum at pi/6
+    assert abs(search.xi[()] - math.pi / 6) < 1 / PHI**4
+
+
+def test_stepped_scan_keeps_the_best_sample():
+    search = Search(0.0, math.pi, 0.1, 0, 4)
+    requested = search.run(math.sin)
+    assert len(requested) == 32
+    np.testing.assert_allclose(requested, np.arange(32) * 0.1, atol=1e-12)
+    assert search.proc[()] == 2
+    assert search.xi[()] == pytest.approx(1.6)
+    assert search.yi[()] == math.sin(search.xi[()])
+
+
+def test_stepped_scan_of_a_negative_function_reports_zero():
+    search = Search(1.0, 2.0, 0.25, 0, 5)
+    assert len(search.run(lambda x: -1.0 - x)) == 5
+    assert (search.xi[()], search.yi[()]) == (0.0, 0.0)
+
+
+def test_parabolic_estimate_of_collinear_values_is_the_default():
+    xmove = np.array([0.0, 4.0, 1.0, 2.0])
+    assert m.getmaximumfromgoldensearch(np.zeros(5), xmove, xmove, -7.5, 0, 4) == -7.5
+
+
+def test_parabolic_estimate_takes_in_the_latest_value():
+    # window (a, b, c, d) = (0, 1, 0.4, 0.6) of f = -(x - 0.5)^2 with yd still a placeholder
+    f = lambda x: -(x - 0.5) ** 2
+    xmove = np.array([0.0, 1.0, 0.4, 0.6])
+    ymove = np.array([f(0.0), f(1.0), f(0.4), -5.0])
+    y = np.array([0, 0, 0, 0, f(0.6)])
+    assert m.getmaximumfromgoldensearch(y, xmove, ymove, 0.0, 1, 5) == pytest.approx(0.5)
+
+
+def test_next_point_keeps_the_upper_part_of_the_bracket():
+    x, y, xmove, *_ = m.inigoldensearch(0.0, 1.0, 1e-3, 1, 6)
+    y[:4] = (0.0, 0.0, 1.0, 2.0)             # rising towards b
+    ymove = np.array([0.0, 0.0, 1.0, 0.0])
+    xnext, dx, x2, xmove2, ymove2, xdir, increment = m.getnextfromgoldensearch(x, y, xmove, ymove, 0, 4)
+    assert (xdir, increment) == (1, 5)
+    assert dx == pytest.approx(1 / PHI)
+    np.testing.assert_allclose(xmove2, (x[2], 1.0, x[3], xnext))
+    np.testing.assert_array_equal(ymove2, (1.0, 0.0, 2.0, 2.0))
+    assert x2[4] == xnext == pytest.approx(x[3] + (1 - x[2]) / PHI**3)
+    assert x[4] == 0.0                       # the caller's array is not touched
+
+
+@pytest.mark.parametrize("npoints", [1, 3])
+def test_golden_search_needs_four_points(record, npoints):
+    x, y, xmove, lplimits, incr, subcall, golden, finish = m.inigoldensearch(0.0, 1.0, 1e-3, 1, npoints)
+    assert record.errstat == -2
+    assert message() == "Error in golden-section search: too few points."
+    assert finish == 1
+    for out in (x, y, xmove, lplimits):
+        np.testing.assert_array_equal(out, 0.0)
+
+
+def test_gssafe_with_too_few_points_ends_without_touching_the_state(record):
+    search = Search(0.0, 1.0, 1e-3, 0, 3)     # a stepped scan may use 3 points
+    assert record.errstat == 0
+    search.isgolden[()] = 1
+    search.x[:] = (1.0, 2.0, 3.0)
+    search.step()
+    assert record.errstat == -2
+    assert (search.update[()], search.finish[()], search.proc[()], search.xi[()]) == (0, 1, 0, 0.0)
+    np.testing.assert_array_equal(search.x, (1.0, 2.0, 3.0))
+
+
+@pytest.mark.parametrize("increment, proc", [(7, 1), (-1, 0), (0, 1)])
+def test_gssafe_with_an_increment_outside_the_points_ends(record, increment, proc):
+    search = Search(0.0, 1.0, 1e-3, 1, 5)
+    search.increment[()], search.proc[()] = increment, proc
+    y_before = search.y.copy()
+    search.step()
+    assert record.errstat == -2
+    assert message() == "Error in golden-section search: increment outside the points."
+    assert (search.update[()], search.finish[()], search.increment[()]) == (0, 1, increment)
+    np.testing.assert_array_equal(search.y, y_before)
+
+
+def test_a_call_after_a_stepped_scan_ended_leaves_the_result(record):
+    search = Search(0.0, 1.0, 0.5, 0, 4)
+    search.run(lambda x: x)
+    assert (search.proc[()], search.xi[()], search.yi[()]) == (2, 1.0, 1.0)
+    search.step()
+    assert (search.proc[()], search.finish[()], search.xi[()], search.yi[()]) == (3, 1, 1.0, 1.0)
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("increment", [5, -2, 9])
+def test_next_point_with_an_increment_outside_the_points(record, increment):
+    x, y, xmove, *_ = m.inigoldensearch(0.0, 1.0, 1e-3, 1, 5)
+    xnext, dx, x2, xmove2, ymove2, xdir, inc2 = m.getnextfromgoldensearch(x, y, xmove, np.ones(4), 0, increment)
+    assert record.errstat == -2
+    assert (xnext, dx, xdir, inc2) == (0.0, 0.0, 0, increment)
+    np.testing.assert_array_equal(x2, x)
+    np.testing.assert_array_equal(ymove2, 1.0)
+
+
+@pytest.mark.parametrize("y, increment, xdir", [(np.zeros(5), 0, 1), (np.zeros(5), 6, -1), (np.zeros(3), 3, 1)])
+def test_parabolic_estimate_outside_the_points(record, y, increment, xdir):
+    assert m.getmaximumfromgoldensearch(y, np.arange(4.0), np.arange(4.0), 1.0, xdir, increment) == 0.0
+    assert record.errstat == -2
+
+
+@pytest.mark.filterwarnings("ignore::DeprecationWarning")
+def test_gssafe_writes_its_scalars_in_place_and_returns_none():
+    x, y, xmove, lplimits, incr, subcall, golden, finish = m.inigoldensearch(2.0, 3.0, 1e-3, 1, 10)
+    xi, proc, update = np.zeros(1), np.zeros(1, np.int32), np.zeros(1, np.int8)
+    increment, fin = np.zeros(1, np.int32), np.zeros(1, np.int8)
+    result = m.gssafe(xi, 0.0, 1e-3, x, y, xmove, np.zeros(4), lplimits, 0, increment, proc, golden, update, fin, 0.0)
+    assert result is None
+    assert (xi[0], proc[0], update[0], increment[0], fin[0]) == (2.0, 1, 1, 1, 0)
+    plain = 0.0
+    m.gssafe(plain, 0.0, 1e-3, x, y, xmove, np.zeros(4), lplimits, 0, increment, proc, golden, update, fin, 0.0)
+    assert plain == 0.0 and increment[0] == 2

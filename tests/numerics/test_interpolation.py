@@ -1,0 +1,99 @@
+"""Nearest, linear and monotone cubic Hermite interpolation and integration of tables in `math`."""
+import numpy as np
+import pytest
+
+import _qwelta
+
+M = _qwelta.math
+ERR = _qwelta.__qwelta_error
+
+
+def test_linearinterpolation_inside_and_beyond_the_table(clean_errors):
+    r = M.linearinterpolation([0.0, 1.0, 2.0], [0.0, 10.0, 30.0], [0.5, 1.0, 1.5, -1.0, 3.0])
+    np.testing.assert_array_equal(r, [5.0, 10.0, 20.0, -10.0, 50.0])
+    np.testing.assert_array_equal(M.linearinterpolation([0.0, 1.0], [0.0, 1.0], [-2.0, 0.3, 4.0]), [-2.0, 0.3, 4.0])
+    assert clean_errors.errstat == 0
+
+
+@pytest.mark.parametrize(
+    "x, p, expected",
+    [
+        ([0.0, 1.0, 2.0], [0.5, 0.49, -5.0, 7.0], [20.0, 10.0, 10.0, 30.0]),
+        ([2.0, 1.0, 0.0], [1.2, 0.5], [20.0, 20.0]),
+    ],
+)
+def test_nearestinterpolation_ties_go_to_the_larger_abscissa(x, p, expected):
+    np.testing.assert_array_equal(M.nearestinterpolation(x, [10.0, 20.0, 30.0], p), expected)
+
+
+def test_cubichermitianinterpolation_worked_case(clean_errors):
+    r = M.cubichermitianinterpolation([0.0, 1.0, 2.0], [0.0, 1.0, 1.0], [0.5, 1.5, 3.0])
+    np.testing.assert_allclose(r, [11.0 / 16.0, 1.0, 1.0], rtol=0, atol=1e-15)
+    assert clean_errors.errstat == 0
+
+
+def test_cubichermitianinterpolation_keeps_monotone_data_monotone():
+    x = np.array([0.0, 0.1, 0.5, 0.6, 2.0, 2.1, 5.0, 9.0])
+    y = np.array([0.0, 0.0, 3.0, 3.01, 3.02, 10.0, 10.5, 40.0])
+    p = np.linspace(0.0, 9.0, 2001)
+    r = M.cubichermitianinterpolation(x, y, p)
+    assert np.all(np.diff(r) >= 0.0)
+    assert r.min() >= 0.0 and r.max() <= 40.0
+    # Data are reproduced at the breakpoints and a straight line stays straight.
+    np.testing.assert_allclose(M.cubichermitianinterpolation(x, y, x), y, atol=1e-13)
+    np.testing.assert_allclose(M.cubichermitianinterpolation(x, 3 * x - 1, p), 3 * p - 1, atol=1e-12)
+
+
+def test_cubichermitianinterpolation_points_in_any_order():
+    x = [0.0, 1.0, 1.5, 4.0]
+    y = [1.0, -1.0, 2.0, 0.0]
+    p = np.array([3.9, -1.0, 0.2, 1.2, 5.0, 1.0])
+    one_by_one = [M.cubichermitianinterpolation(x, y, [v])[0] for v in p]
+    np.testing.assert_array_equal(M.cubichermitianinterpolation(x, y, p), one_by_one)
+
+
+@pytest.mark.parametrize("a, b, expected", [(0.0, 2.0, 4.0), (2.0, 0.0, -4.0), (0.5, 0.5, 0.0), (-1.0, 3.0, 8.0)])
+def test_cubichermitianintegration_of_a_line(a, b, expected):
+    assert M.cubichermitianintegration([0.0, 1.0, 2.0], [0.0, 2.0, 4.0], a, b) == pytest.approx(expected, abs=1e-14)
+
+
+def test_cubichermitianarclength_of_a_line():
+    s = M.cubichermitianarclength([0.0, 1.0, 2.0], [0.0, 1.0, 2.0], 0.0, 2.0)
+    assert s == pytest.approx(2.0 * np.sqrt(2.0), rel=1e-15)
+
+
+ROUTINES = ["linearinterpolation", "cubichermitianinterpolation"]
+BAD_TABLES = [([0.0, 1.0, 1.0], [0.0, 1.0, 2.0]), ([0.0, 2.0, 1.0], [0.0, 1.0, 2.0]), ([1.0], [2.0]), ([], [])]
+
+
+@pytest.mark.parametrize("name", ROUTINES)
+@pytest.mark.parametrize("x, y", BAD_TABLES)
+def test_bad_tables_record_an_error_and_give_zeros(clean_errors, name, x, y):
+    r = getattr(M, name)(x, y, [0.5, 1.5])
+    np.testing.assert_array_equal(r, [0.0, 0.0])
+    assert clean_errors.errstat == -2
+
+
+@pytest.mark.parametrize("name", ["cubichermitianintegration", "cubichermitianarclength"])
+@pytest.mark.parametrize("x, y", BAD_TABLES)
+def test_bad_tables_give_a_zero_integral(clean_errors, name, x, y):
+    assert getattr(M, name)(x, y, 0.0, 1.0) == 0.0
+    assert clean_errors.errstat == -2
+
+
+def test_nearestinterpolation_needs_one_point(clean_errors):
+    np.testing.assert_array_equal(M.nearestinterpolation([], [], [1.0]), [0.0])
+    assert clean_errors.errstat == -2
+    clean_errors.rsxerr(1)
+    np.testing.assert_array_equal(M.nearestinterpolation([3.0], [7.0], [1.0, 9.0]), [7.0, 7.0])
+    assert clean_errors.errstat == 0
+
+
+def test_no_evaluation_points_give_an_empty_result(clean_errors):
+    assert M.cubichermitianinterpolation([0.0, 1.0], [0.0, 1.0], []).shape == (0,)
+    assert clean_errors.errstat == 0
+
+
+def test_values_of_another_length_are_refused():
+    with pytest.raises(ERR, match=r"\(shape\(y, 0\) == size\(x\)\) failed for 2nd argument y"):
+        M.cubichermitianinterpolation([0.0, 1.0, 2.0], [0.0, 1.0], [0.5])

@@ -1,0 +1,114 @@
+"""Peak detection, moving and cumulative averages, the weighted power mean."""
+import math
+
+import numpy as np
+import pytest
+
+import _qwelta
+
+sp = _qwelta.signalprocessing
+eh = _qwelta.errorhandling
+FILL = 2.2250738585072014e-308
+HUGE = 1.7976931348623157e308
+
+
+@pytest.fixture
+def record():
+    """The error record, clear before and after the test."""
+    eh.rsxerr(1)
+    yield eh
+    eh.rsxerr(1)
+
+
+def message():
+    return bytes(np.asarray(eh.errstring).item()).decode().rstrip()
+
+
+SIGNAL = (0.0, 2.0, 0.0, 3.0, 0.0)
+
+
+@pytest.mark.parametrize("kwargs, maxima, minima", [
+    ({}, [(2, 2), (4, 3)], [(3, 0)]),
+    ({"x": (10, 20, 30, 40, 50)}, [(20, 2), (40, 3)], [(30, 0)]),
+    ({"x": np.zeros(5)}, [(2, 2), (4, 3)], [(3, 0)]),
+])
+def test_peaks_with_sample_numbers_or_positions(kwargs, maxima, minima):
+    maxtab, mintab, nmax, nmin = sp.getpeaks(SIGNAL, 1.0, **kwargs)
+    assert (nmax, nmin) == (2, 1)
+    expected_max = np.full((5, 2), FILL)
+    expected_max[:2] = maxima
+    expected_min = np.full((5, 2), FILL)
+    expected_min[:1] = minima
+    np.testing.assert_array_equal(maxtab, expected_max)
+    np.testing.assert_array_equal(mintab, expected_min)
+
+
+@pytest.mark.parametrize("delta, nmax, nmin", [(-1.0, 2, 1), (2.5, 1, 0), (0.0, 3, 2)])
+def test_peaks_depend_on_the_size_of_delta(delta, nmax, nmin):
+    signal = (0.0, 2.0, 0.0, 3.0, 0.0, 1.0, 0.5)
+    _, _, got_max, got_min = sp.getpeaks(signal, delta)
+    assert (got_max, got_min) == (nmax, nmin)
+
+
+def test_a_maximum_at_the_end_is_not_reported():
+    maxtab, mintab, nmax, nmin = sp.getpeaks((0.0, 1.0, 2.0, 5.0), 0.5)
+    assert (nmax, nmin) == (0, 0)
+    np.testing.assert_array_equal(maxtab, FILL)
+
+
+def test_no_samples_no_peaks():
+    maxtab, mintab, nmax, nmin = sp.getpeaks(np.zeros(0), 1.0)
+    assert (nmax, nmin) == (0, 0) and maxtab.shape == (0, 2)
+
+
+def feed(values, wb, **kwargs):
+    a, denom, out = np.zeros(wb), 0, []
+    for value in values:
+        sma, a, denom = sp.weightedmovingaverage(value, a, denom, **kwargs)
+        out.append((sma, denom))
+    return out, a
+
+
+@pytest.mark.parametrize("kwargs", [{}, {"wi": (0.0, 0.0, 0.0)}])
+def test_moving_average_fills_then_slides_its_window(kwargs):
+    out, a = feed((1.0, 2.0, 3.0, 4.0), 3, **kwargs)
+    assert out == [(1.0, 1), (1.5, 2), (2.0, 3), (3.0, 3)]
+    np.testing.assert_array_equal(a, (2.0, 3.0, 4.0))
+
+
+def test_moving_average_divides_the_weighted_sum_by_the_count():
+    out, _ = feed((1.0, 2.0, 3.0, 4.0), 3, wi=(1.0, 2.0, 3.0))
+    assert [sma for sma, _ in out] == [1.0, 2.5, 14.0 / 3.0, 20.0 / 3.0]
+
+
+@pytest.mark.parametrize("a, denom", [(np.zeros(3), -1), (np.zeros(3), 4), (np.zeros(0), 0)])
+def test_moving_average_with_a_count_outside_the_window(record, a, denom):
+    a[:] = np.arange(a.size)
+    sma, a2, denom2 = sp.weightedmovingaverage(9.0, a, denom)
+    assert record.errstat == -2
+    assert message() == "Error in WeightedMovingAverage: count outside the window."
+    assert (sma, denom2) == (0.0, denom)
+    np.testing.assert_array_equal(a2, np.arange(a.size))
+
+
+@pytest.mark.parametrize("cma, x, n, expected", [(2.0, 5.0, 2, 3.0), (0.0, 4.0, 0, 4.0), (1.0, 1.0, 2**31 - 1, 1.0)])
+def test_cumulative_moving_average(cma, x, n, expected):
+    assert sp.cumulativemovingaverage(cma, x, n) == pytest.approx(expected)
+
+
+@pytest.mark.parametrize("p, expected", [(1.0, 2.5), (2.0, math.sqrt(8.5)), (0.0, 2.0), (-1.0, 1.6),
+                                         (-HUGE, 1.0), (HUGE, 4.0)])
+def test_generalized_mean_with_equal_weights(p, expected):
+    assert sp.generalizedmean((1.0, 4.0), p) == pytest.approx(expected)
+
+
+@pytest.mark.parametrize("p, expected", [(1.0, 0.25 + 3.0), (0.0, 4.0 ** 0.75), (2.0, math.sqrt(0.25 + 12.0))])
+def test_generalized_mean_with_weights(p, expected):
+    assert sp.generalizedmean((1.0, 4.0), p, wi=(0.25, 0.75)) == pytest.approx(expected)
+
+
+def test_extreme_means_skip_not_a_number():
+    assert sp.generalizedmean((math.nan, 3.0, 1.0), -HUGE) == 1.0
+    assert sp.generalizedmean((3.0, math.nan, 1.0), HUGE) == 3.0
+    assert sp.generalizedmean(np.zeros(0), -HUGE) == HUGE
+    assert sp.generalizedmean(np.zeros(0), 2.0) == 0.0

@@ -1,0 +1,109 @@
+"""Array arguments: conversion, fitting, intents, defaults and their messages."""
+import numpy as np
+import pytest
+
+import _qwelta as q
+
+u, m = q.utility, q.math
+err = q.__qwelta_error
+
+
+def test_in_place_arrays_are_changed_in_the_callers_object():
+    a = np.zeros((2, 3), order="F")
+    assert u.real_fillmatrixwithscalar(a, 2.5) is None
+    assert (a == 2.5).all()
+    v = np.zeros(4, np.int32)
+    u.int_fillvectorwithscalar(v, 7)
+    assert v.tolist() == [7, 7, 7, 7]
+
+
+@pytest.mark.parametrize(
+    "value, cls, message",
+    [
+        ([1.0, 2.0], TypeError, "failed to initialize intent(inout|inplace|cache) array, input 'list' object is not an array"),
+        (np.zeros(3, np.float32), ValueError, "failed to initialize intent(inout) array -- expected elsize=8 but got 4"),
+        (np.zeros(3, np.int64), ValueError, "failed to initialize intent(inout) array -- input 'l' not compatible to 'd'"),
+    ],
+)
+def test_in_place_array_refusals(value, cls, message):
+    with pytest.raises(cls) as e:
+        u.real_fillvectorwithscalar(value, 1.0)
+    assert str(e.value) == message
+
+
+def test_in_place_array_must_be_fortran_ordered_and_writable():
+    with pytest.raises(ValueError, match=r"^failed to initialize intent\(inout\) array -- input not fortran contiguous$"):
+        u.real_fillmatrixwithscalar(np.zeros((2, 3)), 1.0)
+    ro = np.zeros((2, 3), order="F")
+    ro.flags.writeable = False
+    with pytest.raises(ValueError, match=r"^failed to initialize intent\(inout\) array -- input not writeable$"):
+        u.real_fillmatrixwithscalar(ro, 1.0)
+    assert (ro == 0).all()
+
+
+def test_in_out_returned_arrays_work_on_a_copy_unless_overwritten():
+    a = np.asfortranarray(np.ones((2, 2)))
+    b = np.full((2, 2), 2.0)
+    r = m.matrixsum(a, b)
+    assert r is not a and (a == 1).all() and (r == 3).all()
+    r = m.matrixsum(a, b, overwrite_a=1)
+    assert r is a and (a == 3).all()
+    ro = np.asfortranarray(np.ones((2, 2)))
+    ro.flags.writeable = False
+    r = m.matrixsum(ro, b, overwrite_a=1)
+    assert r is not ro and (ro == 1).all()
+    c_order = np.ones((2, 3))
+    r = m.matrixsum(c_order, np.ones((2, 3)), overwrite_a=1)
+    assert r is not c_order and (c_order == 1).all() and (r == 2).all()
+
+
+def test_input_arrays_of_other_types_and_orders_are_converted():
+    a = [[4.0, 7.0], [2.0, 6.0]]
+    expected = np.linalg.inv(np.array(a))
+    for value in (a, np.array(a), np.array(a, order="F"), np.array(a, np.int32), np.array(a, np.float32)):
+        np.testing.assert_allclose(m.matrixinverse(value), expected)
+    ro = np.asfortranarray(a)
+    ro.flags.writeable = False
+    np.testing.assert_allclose(m.matrixinverse(ro), expected)
+
+
+@pytest.mark.parametrize(
+    "value, message",
+    [
+        (np.ones(4), "_qwelta._qwelta.math.crossproduct: failed to create array from the 1st argument `a` -- 0-th dimension must be fixed to 3 but got 4"),
+        (5.0, "0-th dimension must be 3 but got 0 (not defined).\n"),
+        (np.ones((3, 3)), "too many axes: 2 (effrank=2), expected rank=1\n"),
+    ],
+)
+def test_shape_fitting_messages(value, message):
+    with pytest.raises(ValueError) as e:
+        m.crossproduct(value, [0.0, 0.0, 1.0])
+    assert str(e.value) == message
+
+
+def test_axes_of_extent_one_may_be_added_or_dropped():
+    np.testing.assert_array_equal(m.crossproduct([[1.0, 0.0, 0.0]], [[0.0], [1.0], [0.0]]), [0.0, 0.0, 1.0])
+
+
+def test_square_matrix_extents_are_checked():
+    with pytest.raises(err, match=r"^\(shape\(a, 1\) == n\) failed for 1st argument a$"):
+        m.matrixinverse(np.ones((3, 2)))
+
+
+def test_extent_expression_check():
+    with pytest.raises(err) as e:
+        u.getunpackedmatrixfromlist([1.0, 2.0, 3.0], 2, 2)
+    assert str(e.value) == "(shape(list, 0) == m * n) failed for 1st argument list"
+    np.testing.assert_array_equal(u.getunpackedmatrixfromlist([1.0, 2.0, 3.0, 4.0], 2, 2), [[1, 3], [2, 4]])
+
+
+def test_optional_array_defaults_fill_every_element():
+    a = np.diag([1.0, 2.0, 3.0])
+    z, eigvals = m.matrixeigenvectors(a)
+    np.testing.assert_allclose(sorted(eigvals), [1.0, 2.0, 3.0])
+
+
+def test_hidden_outputs_are_fortran_ordered_zeros_of_the_declared_shape():
+    a = u.inimatrixwithzeros(2, 3)
+    assert a.shape == (2, 3) and a.flags.f_contiguous and not a.any()
+    assert u.ini3darraywithzeros(1, 2, 3).shape == (1, 2, 3)

@@ -230,6 +230,13 @@ def test_general_product_with_alpha_zero_returns_c():
     np.testing.assert_array_equal(d, c)
 
 
+def test_general_product_with_empty_inner_extent():
+    # k = 0 with a transposed a: BLAS would refuse the leading dimension 0.
+    c = np.ones((2, 3))
+    d = m.generalmatrixproduct(1.0, np.zeros((2, 0)), np.zeros((0, 3)), 2.0, c, "T", "N")
+    np.testing.assert_array_equal(d, 2.0 * c)
+
+
 @pytest.mark.parametrize("sa, sb", [("X", "N"), ("N", "q"), ("", "N"), (" ", "T")])
 def test_general_product_unknown_letter_records_and_returns_zeros(sa, sb, clean_errors):
     d = m.generalmatrixproduct(1.0, np.ones((2, 2)), np.ones((2, 2)), 1.0, np.ones((2, 2)), sa, sb)

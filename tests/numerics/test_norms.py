@@ -55,9 +55,12 @@ def test_error_measures():
     x, y = rng.standard_normal(5), rng.standard_normal(5)
     assert m.rootmeansquareerror(x, y) == pytest.approx(np.sqrt(np.mean((x - y) ** 2)), rel=1e-14)
     assert m.meanabsoluteerror(x, y) == pytest.approx(np.mean(np.abs(x - y)), rel=1e-14)
+    empty = np.zeros(0)
+    assert math.isnan(m.rootmeansquareerror(empty, empty)) and math.isnan(m.meanabsoluteerror(empty, empty))
 
 
 def test_vector_modal_assurance_criterion():
     a, b = rng.standard_normal(4), rng.standard_normal(4)
     assert m.vectormodalassurancecriterion(a, b) == pytest.approx((a @ b) ** 2 / ((a @ a) * (b @ b)), rel=1e-14)
     assert m.vectormodalassurancecriterion(a, -3 * a) == pytest.approx(1.0, rel=1e-15)
+    assert math.isnan(m.vectormodalassurancecriterion(np.zeros(0), np.zeros(0)))

@@ -41,6 +41,7 @@ def test_matrix_product_skips_zero_factors_of_b():
 def test_dot_dyad_and_kronecker():
     a, b = rng.standard_normal(5), rng.standard_normal(5)
     assert m.dotproduct(a, b) == pytest.approx(a @ b, rel=1e-14)
+    assert m.dotproduct(np.zeros(0), np.zeros(0)) == 0.0
     np.testing.assert_array_equal(m.dyadenproduct(a[:3], b), np.outer(a[:3], b))
     x, y = rng.standard_normal((2, 2)), rng.standard_normal((3, 3))
     k = m.kroneckerproduct(x, y)

@@ -209,6 +209,11 @@ PyArray_Descr* descr_of(int typenum) {
     if (d) d->elsize = 1;
     return d;
   }
+  // The builtin descriptors live as long as numpy; keep them at hand.
+  static PyArray_Descr* const kDouble = PyArray_DescrFromType(NPY_DOUBLE);
+  static PyArray_Descr* const kInt = PyArray_DescrFromType(NPY_INT);
+  if (typenum == NPY_DOUBLE && kDouble) return reinterpret_cast<PyArray_Descr*>(Py_NewRef(kDouble));
+  if (typenum == NPY_INT && kInt) return reinterpret_cast<PyArray_Descr*>(Py_NewRef(kInt));
   return PyArray_DescrFromType(typenum);
 }
 

@@ -54,7 +54,15 @@ class Expr {
   // Throws std::invalid_argument on a syntax error or an unknown name.
   static Expr parse(std::string_view text, const Lookup& lookup);
 
-  Value eval(const Env& env) const { return eval_node(root_, env); }
+  Value eval(const Env& env) const {
+    // Most extents are a number or an argument.
+    if (nodes_.size() == 1) {
+      const Node& n = nodes_[0];
+      if (n.op == Op::Num) return n.num;
+      if (n.op == Op::Arg) return env.arg(n.arg);
+    }
+    return eval_node(root_, env);
+  }
   bool empty() const { return nodes_.empty(); }
   // Argument indices this expression reads (through Arg, or Shape/Size/Len).
   void collect(std::vector<int>& values, std::vector<int>& shapes) const;

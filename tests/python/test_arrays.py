@@ -107,3 +107,10 @@ def test_hidden_outputs_are_fortran_ordered_zeros_of_the_declared_shape():
     a = u.inimatrixwithzeros(2, 3)
     assert a.shape == (2, 3) and a.flags.f_contiguous and not a.any()
     assert u.ini3darraywithzeros(1, 2, 3).shape == (1, 2, 3)
+
+
+def test_outputs_beyond_memory_raise_instead_of_ending_the_process():
+    with pytest.raises(MemoryError):
+        u.ini3darraywithzeros(50000, 50000, 50000)
+    with pytest.raises(ValueError):
+        u.geteyematrix(2**30)  # more bytes than an array may hold

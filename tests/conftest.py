@@ -14,3 +14,9 @@ def clean_errors():
     _qwelta.errorhandling.rsxerr(1)
     yield _qwelta.errorhandling
     _qwelta.errorhandling.rsxerr(1)
+
+
+@pytest.fixture
+def record(clean_errors):
+    """The error record, clear before and after the test."""
+    return clean_errors

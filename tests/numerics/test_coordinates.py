@@ -3,21 +3,12 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 
 m = _qwelta.math
 eh = _qwelta.errorhandling
 
 
-@pytest.fixture
-def record():
-    """The error record, clear before and after the test."""
-    eh.rsxerr(1)
-    yield eh
-    eh.rsxerr(1)
-
-
-def message():
-    return bytes(np.asarray(eh.errstring).item()).decode().rstrip()
 
 
 @pytest.mark.parametrize("r0, expected", [(None, (1, 2, 0)), ((0, 0, 1), (1, 2, 1)), ((5, -3, -2), (1, 2, -2))])

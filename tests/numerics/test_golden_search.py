@@ -5,22 +5,13 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 
 m = _qwelta.math
 eh = _qwelta.errorhandling
 PHI = (1 + math.sqrt(5)) / 2
 
 
-@pytest.fixture
-def record():
-    """The error record, clear before and after the test."""
-    eh.rsxerr(1)
-    yield eh
-    eh.rsxerr(1)
-
-
-def message():
-    return bytes(np.asarray(eh.errstring).item()).decode().rstrip()
 
 
 class Search:

@@ -5,6 +5,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 
 sp = _qwelta.signalprocessing
 eh = _qwelta.errorhandling
@@ -12,16 +13,6 @@ FILL = 2.2250738585072014e-308
 HUGE = 1.7976931348623157e308
 
 
-@pytest.fixture
-def record():
-    """The error record, clear before and after the test."""
-    eh.rsxerr(1)
-    yield eh
-    eh.rsxerr(1)
-
-
-def message():
-    return bytes(np.asarray(eh.errstring).item()).decode().rstrip()
 
 
 SIGNAL = (0.0, 2.0, 0.0, 3.0, 0.0)

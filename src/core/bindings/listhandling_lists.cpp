@@ -13,7 +13,7 @@ static const RoutineDef defs[] = {
     QW_ROUTINE("allocatelist", "listid: i; ifflag: i; le: i; ierror: out i; " QW_FILLS, AllocateList),
     QW_ROUTINE("deallocatelist", "listid: i; ifflag: i; ierror: out i", DeallocateList),
     QW_ROUTINE("getallocationstatus", "checkid: out b; listid: i; ifflag: i", GetAllocationStatus),
-    QW_ROUTINE("getsizeoflist", "int: ret i; listid: i; ifflag: i; " QW_FILLS, GetSizeOfList),
+    QW_ROUTINE("getsizeoflist", "getsizeoflist: ret i; listid: i; ifflag: i; " QW_FILLS, GetSizeOfList),
     QW_ROUTINE("int_getcopyoflist", "-> copy, ierror | listid: i; copy: inplace i(ncopy); ncopy: i = shape(copy, 0); ierror: out i",
                GetCopyOfList<Int>),
     QW_ROUTINE("real_getcopyoflist", "-> copy, ierror | listid: i; copy: inplace d(ncopy); ncopy: i = shape(copy, 0); ierror: out i",

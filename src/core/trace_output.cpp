@@ -54,7 +54,7 @@ void TraceRecord::write() {
   line_.push_back('\n');
   std::fwrite(line_.data(), 1, line_.size(), stdout);
   std::fflush(stdout);
-  line_ = " ";
+  line_.assign(1, ' ');
 }
 
 void trace_text(std::string_view s) { TraceRecord().text(s).write(); }

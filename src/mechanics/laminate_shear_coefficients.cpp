@@ -105,8 +105,9 @@ void GetSmallFMatrix(Real* smallf, const Real* plyelastic, const Real* plyorient
   const auto R = mat(rot.data(), 3, 3);
   const Real diag[2] = {Fp(2, 2), Fp(1, 1)};
   auto S = mat(smallf, 2, 2);
+  // Products of the rotation entries first, so that smallf is exactly symmetric.
   for (Int j = 1; j <= 2; ++j)
-    for (Int i = 1; i <= 2; ++i) S(i, j) = R(1, i) * diag[0] * R(1, j) + R(2, i) * diag[1] * R(2, j);
+    for (Int i = 1; i <= 2; ++i) S(i, j) = diag[0] * (R(1, i) * R(1, j)) + diag[1] * (R(2, i) * R(2, j));
 }
 
 void small_f_coefficients(Real* fa, Real* fb, const Real* plyelastic, const Real* plyorientation,

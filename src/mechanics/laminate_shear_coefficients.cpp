@@ -164,7 +164,8 @@ void GetArbitrarySmallF(Real* afmat, const Int* iply, const Real* zpos, const Re
   const auto table = mat(smallfmatrix, npoints, 4);
   const Real z[3] = {zcoord[2 * k - 2], zcoord[2 * k - 1], zcoord[2 * k]};
   const Real x = *zpos;
-  if (x < std::min(z[0], z[2]) || x > std::max(z[0], z[2])) record_error(kError, "Error during the calculation of f(z)");
+  if (x < std::min(z[0], z[2]) || x > std::max(z[0], z[2]))
+    record_error(kError, "Error during the calculation of f(z)");  // extrapolated all the same
 
   // Quadratic Lagrange interpolation through the ply's three points.
   for (int i = 0; i < 3; ++i) {

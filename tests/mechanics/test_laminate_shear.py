@@ -32,7 +32,8 @@ def test_partial_integrals_run_from_the_bottom_face():
     elastic, angles, thick = UNSYMMETRIC
     z = section_points(thick)
     n = len(angles)
-    np.testing.assert_allclose(lam.getpartialamatrix(*UNSYMMETRIC, z[-1], n), lam.getamatrix(*UNSYMMETRIC), rtol=1e-13)
+    np.testing.assert_allclose(lam.getpartialamatrix(*UNSYMMETRIC, z[-1], n), lam.getamatrix(*UNSYMMETRIC),
+                               rtol=1e-13)
     np.testing.assert_allclose(lam.getpartialbmatrix(*UNSYMMETRIC, z[-1], n), lam.getbmatrix(*UNSYMMETRIC),
                                rtol=1e-11, atol=1e-6)
     assert not lam.getpartialamatrix(*UNSYMMETRIC, z[0], 1).any()
@@ -40,7 +41,8 @@ def test_partial_integrals_run_from_the_bottom_face():
     qbar = [la.getnyeoffaxissc(t, KS_PLY, 3, 1) for t in angles]
     zm = z[5]
     a_exp = qbar[0] * thick[0] + qbar[1] * thick[1] + qbar[2] * (zm - z[4])
-    b_exp = 0.5 * (qbar[0] * (z[2] ** 2 - z[0] ** 2) + qbar[1] * (z[4] ** 2 - z[2] ** 2) + qbar[2] * (zm**2 - z[4] ** 2))
+    b_exp = 0.5 * (qbar[0] * (z[2] ** 2 - z[0] ** 2) + qbar[1] * (z[4] ** 2 - z[2] ** 2)
+                   + qbar[2] * (zm**2 - z[4] ** 2))
     np.testing.assert_allclose(lam.getpartialamatrix(*UNSYMMETRIC, zm, 3), a_exp, rtol=1e-13)
     np.testing.assert_allclose(lam.getpartialbmatrix(*UNSYMMETRIC, zm, 3), b_exp, rtol=1e-12, atol=1e-9)
 
@@ -113,8 +115,8 @@ def test_interpolated_small_f_is_exact_inside_a_ply():
         iply = min(p // 2 + 1, 4)
         np.testing.assert_array_equal(lam.getarbitrarysmallf(iply, z[p], z, table), unpack(table[p]))
     zq = z[4] + 0.3 * (z[6] - z[4])  # inside ply 3; f is quadratic in z there
-    np.testing.assert_allclose(lam.getarbitrarysmallf(3, zq, z, table), lam.getsmallfmatrix(*UNSYMMETRIC, zq, fa, fb, 3),
-                               rtol=1e-6, atol=1e-3)
+    np.testing.assert_allclose(lam.getarbitrarysmallf(3, zq, z, table),
+                               lam.getsmallfmatrix(*UNSYMMETRIC, zq, fa, fb, 3), rtol=1e-6, atol=1e-3)
     assert recorded()[0] == 0
 
 

@@ -93,8 +93,8 @@ def test_layered_rules_agree_and_lie_between_the_bounds(fractions):
     np.testing.assert_allclose(chou, chou.T, atol=1e-9 * scale)
     voigt, reuss = lam.getvoigteffectivestiffness(v, c), lam.getreusseffectivestiffness(v, c)
     np.testing.assert_allclose(voigt, v[0] * c[:, :, 0] + v[1] * c[:, :, 1], rtol=1e-15)
-    np.testing.assert_allclose(reuss, np.linalg.inv(v[0] * np.linalg.inv(c[:, :, 0]) + v[1] * np.linalg.inv(c[:, :, 1])),
-                               rtol=1e-9, atol=1e-9 * scale)
+    compliance = v[0] * np.linalg.inv(c[:, :, 0]) + v[1] * np.linalg.inv(c[:, :, 1])
+    np.testing.assert_allclose(reuss, np.linalg.inv(compliance), rtol=1e-9, atol=1e-9 * scale)
     assert np.all(np.diag(voigt) >= np.diag(chou) * (1 - 1e-12))
     assert np.all(np.diag(reuss) <= np.diag(chou) * (1 + 1e-12))
 
@@ -117,7 +117,8 @@ def test_mixed_variable_rule_is_the_exact_response_of_the_stack():
         mean_sig_i += v[k] * (ck[np.ix_(ip, ip)] @ eps_i + ck[np.ix_(ip, op)] @ eps_o)
     eps, sig = np.zeros(6), np.zeros(6)
     eps[ip], eps[op], sig[ip], sig[op] = eps_i, mean_eps_o, mean_sig_i, sig_o
-    np.testing.assert_allclose(lam.gethenryeffectivestiffness(v, c) @ eps, sig, rtol=1e-9, atol=1e-6 * np.abs(sig).max())
+    np.testing.assert_allclose(lam.gethenryeffectivestiffness(v, c) @ eps, sig, rtol=1e-9,
+                               atol=1e-6 * np.abs(sig).max())
 
 
 def test_sun_rule_weights_the_upper_layers_by_their_fractions():

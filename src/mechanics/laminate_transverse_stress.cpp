@@ -44,7 +44,7 @@ void GetIntegralOfMembraneNormalStress(Real* sint, const Real* sbt, const Real* 
   // The walk addresses three section points per ply; any other layout would
   // leave the arrays.
   const bool three_each = std::all_of(plysectionpoint, plysectionpoint + n, [](Int c) { return c == 3; });
-  if (n < 1 || npoints != 2 * n + 1 || !three_each) {
+  if (npoints != 2 * n + 1 || !three_each) {
     record_error(kError, "Unsupported section points in GetIntegralOfMembraneNormalStress");
     return;
   }

@@ -1,0 +1,48 @@
+// Transverse-shear coefficients of a laminate: partial stiffness integrals,
+// the 2 x 2 "small f" matrices that turn the transverse shear forces into
+// transverse shear stresses, their tables at the section points of every
+// section, and the ply-axis shear stresses at the section points of a ply.
+//
+// Transverse-shear pairs are ordered (yz, xz). A small-f table of one section
+// (2 nplies + 1, 4) holds in row p the matrix f of section point p packed by
+// columns: f(1,1), f(2,1), f(1,2), f(2,2).
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// aprt := integral of Qbar dz from the bottom face to zcrd (inside ply iply).
+void GetPartialAMatrix(Real* aprt, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                       const Real* zcrd, const Int* iply, const Int* nplies);
+// bprt := integral of Qbar z dz from the bottom face to zcrd (inside ply iply).
+void GetPartialBMatrix(Real* bprt, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                       const Real* zcrd, const Int* iply, const Int* nplies);
+
+// The small-f matrix at height zcrd inside ply iply of a laminate whose
+// coefficient matrices are fa and fb.
+void GetSmallFMatrix(Real* smallf, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                     const Real* zcrd, const Real* fa, const Real* fb, const Int* iply, const Int* nplies);
+
+// Small-f tables plysmallf(2 nplies + 1, 4, nsec) of every section of a ply
+// list whose unused positions hold defint (absent: 2147483647).
+void GetSectionFMatrix(Real* plysmallf, const Int* sectionlist, const Real* plyorientation,
+                       const Real* plythickness, const Real* plyzcoord, const Real* plyelastic, const Int* nplies,
+                       const Int* nsec, const Int* defint);
+
+// afmat := the small f of a section table interpolated (quadratically) at
+// zpos inside ply iply.
+void GetArbitrarySmallF(Real* afmat, const Int* iply, const Real* zpos, const Real* zcoord,
+                        const Real* smallfmatrix, const Int* nplies);
+
+// xytss(nplies nspt, 2): ply-axis transverse shear stresses at nspt section
+// points of every ply under the transverse shear forces r (yz, xz).
+void GetExt2DShearStress(Real* xytss, const Real* r, const Real* plyorientation, const Real* smallfmatrix,
+                         const Int* nspt, const Int* nplies);
+
+// Library helper (not a routine): the coefficient matrices of a laminate,
+// fb = (D - B A^-1 B)^-1 and fa = A^-1 B fb.
+void small_f_coefficients(Real* fa, Real* fb, const Real* plyelastic, const Real* plyorientation,
+                          const Real* plythickness, Int nplies);
+
+}  // namespace qw

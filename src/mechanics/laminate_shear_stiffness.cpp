@@ -1,0 +1,219 @@
+#include "mechanics/laminate_shear_stiffness.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "core/array_view.hpp"
+#include "mechanics/lamina_stiffness.hpp"
+#include "mechanics/laminate_geometry.hpp"
+#include "mechanics/laminate_section_fg.hpp"
+#include "mechanics/laminate_sections.hpp"
+#include "mechanics/laminate_shear_coefficients.hpp"
+#include "mechanics/laminate_stiffness.hpp"
+#include "mechanics/ply_transformation.hpp"
+#include "numerics/linalg.hpp"
+
+namespace qw {
+
+namespace {
+
+using M2 = std::array<Real, 4>;
+using M3 = std::array<Real, 9>;
+constexpr Int kTwo = 2, kThree = 3, kBottom = 0, kTop = 2;
+
+// The off-axis transverse-shear stiffness of ply k (G13, G23 in rows 8, 9).
+M2 ply_shear_stiffness(const Real* plyelastic, const Real* plyorientation, Int k) {
+  const Real* props = plyelastic + 9 * static_cast<std::ptrdiff_t>(k - 1);
+  M2 hoff{};
+  GetOffAxisShearRigidMatrix(hoff.data(), &props[7], &props[8], &plyorientation[k - 1]);
+  return hoff;
+}
+
+M2 ply_shear_compliance(const Real* plyelastic, const Real* plyorientation, Int k) {
+  const M2 hoff = ply_shear_stiffness(plyelastic, plyorientation, k);
+  M2 inverse{};
+  MatrixInverse(hoff.data(), inverse.data(), &kTwo);
+  return inverse;
+}
+
+// sum += weight f^T s f for 2 x 2 matrices.
+void add_energy(M2& sum, Real weight, const M2& f, const M2& s) {
+  const auto F = mat(f.data(), 2, 2), S = mat(s.data(), 2, 2);
+  auto X = mat(sum.data(), 2, 2);
+  for (Int j = 1; j <= 2; ++j)
+    for (Int i = 1; i <= 2; ++i)
+      for (Int a = 1; a <= 2; ++a)
+        for (Int b = 1; b <= 2; ++b) X(i, j) += weight * F(a, i) * S(a, b) * F(b, j);
+}
+
+}  // namespace
+
+void GetHMatrixQuadrature(Real* hquad, const Real* plyelastic, const Real* plyorientation,
+                          const Real* plythickness, const Int* nplies) {
+  static constexpr Real kOuter = 0.8611363116, kInner = 0.3399810436;
+  static constexpr Real kOuterWeight = 0.3478548451, kInnerWeight = 0.6521451549;
+  Int n = std::max<Int>(*nplies, 0);
+  M3 a{}, b{}, d{}, astar{}, bstar{}, dstar{};
+  GetAMatrix(a.data(), plyelastic, plyorientation, plythickness, &n);
+  GetBMatrix(b.data(), plyelastic, plyorientation, plythickness, &n);
+  GetDMatrix(d.data(), plyelastic, plyorientation, plythickness, &n);
+  GetABDTilde(a.data(), b.data(), d.data(), astar.data(), bstar.data(), dstar.data());
+
+  // Every ply's bottom and its four Gauss points, then the top face.
+  const Int npoints = 5 * n + 1;
+  std::vector<Real> z(npoints);
+  Real h = 0.0;
+  for (Int k = 0; k < n; ++k) h += plythickness[k];
+  Real zb = -h / 2.0;
+  for (Int k = 0; k < n; ++k) {
+    const Real half = plythickness[k] / 2.0, zm = zb + half;
+    const Real ply_points[5] = {zb, zm - half * kOuter, zm - half * kInner, zm + half * kInner, zm + half * kOuter};
+    std::copy(ply_points, ply_points + 5, z.begin() + 5 * k);
+    zb += plythickness[k];
+  }
+  z[npoints - 1] = zb;
+
+  // F(z) = Z1(z) B* - Z2(z) D*.
+  const std::vector<Int> intervals(n, 5);
+  const std::size_t size = 9 * static_cast<std::size_t>(npoints);
+  std::vector<Real> z1(size), z2(size), f(size);
+  const Real first = 1.0, second = 2.0;
+  const Int nine = 9, fgflag = 1;
+  GetArbitraryLaminateIntegral(z1.data(), &first, plyelastic, plyorientation, z.data(), intervals.data(), &npoints,
+                               &n, &nine, nullptr);
+  GetArbitraryLaminateIntegral(z2.data(), &second, plyelastic, plyorientation, z.data(), intervals.data(),
+                               &npoints, &n, &nine, nullptr);
+  GetPartialFG(f.data(), z1.data(), z2.data(), bstar.data(), dstar.data(), &npoints, &fgflag);
+  const auto F = View<const Real, 3>(f.data(), 3, 3, npoints);
+
+  M2 compliance{};
+  for (Int k = 1; k <= n; ++k) {
+    const M2 s = ply_shear_compliance(plyelastic, plyorientation, k);
+    const Real half = plythickness[k - 1] / 2.0;
+    const Real weights[4] = {half * kOuterWeight, half * kInnerWeight, half * kInnerWeight, half * kOuterWeight};
+    for (Int g = 1; g <= 4; ++g) {
+      const Int p = 5 * (k - 1) + 1 + g;
+      const M2 fz = {F(2, 2, p), F(3, 1, p), F(3, 2, p), F(1, 1, p)};  // [[F22, F32], [F31, F11]]
+      add_energy(compliance, weights[g - 1], fz, s);
+    }
+  }
+  MatrixInverse(compliance.data(), hquad, &kTwo);
+}
+
+void GetHMatrixImprovedShear(Real* hext2d, const Real* plyelastic, const Real* plyorientation,
+                             const Real* plythickness, const Int* nplies) {
+  static constexpr Real kGauss[3] = {-0.774596669241483, 0.0, 0.774596669241483};
+  static constexpr Real kWeights[3] = {0.555555555555556, 0.888888888888889, 0.555555555555556};
+  Int n = std::max<Int>(*nplies, 0);
+  M3 fa{}, fb{};
+  small_f_coefficients(fa.data(), fb.data(), plyelastic, plyorientation, plythickness, n);
+  M2 compliance{}, f{};
+  for (Int k = 1; k <= n; ++k) {
+    const Real zl = GetPlyZCoord(plythickness, &k, &n, &kBottom, nullptr);
+    const Real zu = GetPlyZCoord(plythickness, &k, &n, &kTop, nullptr);
+    const Real jaco = (zu - zl) / 2.0;
+    const M2 s = ply_shear_compliance(plyelastic, plyorientation, k);
+    for (int i = 0; i < 3; ++i) {
+      const Real zg = (kGauss[i] + 1.0) * jaco + zl;
+      GetSmallFMatrix(f.data(), plyelastic, plyorientation, plythickness, &zg, fa.data(), fb.data(), &k, &n);
+      add_energy(compliance, jaco * kWeights[i], f, s);
+    }
+  }
+  MatrixInverse(compliance.data(), hext2d, &kTwo);
+}
+
+void GetShearCorrectFactors(Real* sk, const Real* hlam, const Real* plyelastic, const Real* plyorientation,
+                            const Real* plythickness, const Int* nplies) {
+  Int n = std::max<Int>(*nplies, 0);
+  sk[0] = sk[1] = 0.0;
+  M3 am{}, bm{}, dm{};
+  GetAMatrix(am.data(), plyelastic, plyorientation, plythickness, &n);
+  GetBMatrix(bm.data(), plyelastic, plyorientation, plythickness, &n);
+  GetDMatrix(dm.data(), plyelastic, plyorientation, plythickness, &n);
+  // Direction 1 (yz) takes the 22 terms, direction 2 (xz) the 11 terms.
+  static constexpr Int kTerm[2] = {2, 1};
+  const auto A = mat(am.data(), 3, 3), B = mat(bm.data(), 3, 3), D = mat(dm.data(), 3, 3);
+  Real a[2], b[2], c[2];
+  for (int j = 0; j < 2; ++j) {
+    const Int t = kTerm[j];
+    a[j] = A(t, t);
+    b[j] = B(t, t);
+    c[j] = D(t, t) * a[j] - b[j] * b[j];
+  }
+  if (std::abs(c[0]) < 1e-10 || std::abs(c[1]) < 1e-10) {
+    sk[0] = sk[1] = 1.0;
+    return;
+  }
+
+  Real e[2] = {0.0, 0.0}, g[2] = {0.0, 0.0}, qprev[2] = {0.0, 0.0};
+  const Int stiffness = 1;
+  M3 qbar{};
+  for (Int i = 1; i <= n; ++i) {
+    GetNyeOffAxisSC(qbar.data(), &plyorientation[i - 1], &plyelastic[9 * (i - 1)], &kThree, &stiffness);
+    const auto Q = mat(qbar.data(), 3, 3);
+    const Real zb = GetPlyZCoord(plythickness, &i, &n, &kBottom, nullptr);
+    const Real zt = GetPlyZCoord(plythickness, &i, &n, &kTop, nullptr);
+    Real q[2];
+    for (int j = 0; j < 2; ++j) {
+      q[j] = Q(kTerm[j], kTerm[j]);
+      g[j] += (qprev[j] - q[j]) * zb * (2.0 * b[j] - a[j] * zb);
+      qprev[j] = q[j];
+    }
+    const M2 hoff = ply_shear_stiffness(plyelastic, plyorientation, i);
+    const auto H = mat(hoff.data(), 2, 2);
+    const Real det = H(1, 1) * H(2, 2) - H(1, 2) * H(1, 2);
+    if (!(det > 1e-5)) continue;
+    const Real s[2] = {H(2, 2) / det, H(1, 1) / det};
+    const Real N = zt - zb, P = (zt * zt - zb * zb) / 2.0, M = (std::pow(zt, 3) - std::pow(zb, 3)) / 3.0,
+               O = (std::pow(zt, 4) - std::pow(zb, 4)) / 4.0, L = (std::pow(zt, 5) - std::pow(zb, 5)) / 5.0;
+    for (int j = 0; j < 2; ++j) {
+      const Real integral = N * g[j] * g[j] + 4.0 * g[j] * q[j] * b[j] * P +
+                            (4.0 * q[j] * q[j] * b[j] * b[j] - 2.0 * g[j] * q[j] * a[j]) * M -
+                            4.0 * q[j] * q[j] * a[j] * b[j] * O + q[j] * q[j] * a[j] * a[j] * L;
+      e[j] += s[j] / (4.0 * c[j] * c[j]) * integral;
+    }
+  }
+  const auto Hlam = mat(hlam, 2, 2);
+  for (int j = 0; j < 2; ++j) sk[j] = 1.0 / (Hlam(j + 1, j + 1) * e[j]);
+}
+
+void GetHMatrixShearCorrect(Real* hshear, const Real* plyelastic, const Real* plyorientation,
+                            const Real* plythickness, const Int* nplies) {
+  Int n = std::max<Int>(*nplies, 0);
+  M2 hlam{};
+  for (Int k = 1; k <= n; ++k) {
+    const M2 hoff = ply_shear_stiffness(plyelastic, plyorientation, k);
+    const Real dz = GetPlyZCoord(plythickness, &k, &n, &kTop, nullptr) -
+                    GetPlyZCoord(plythickness, &k, &n, &kBottom, nullptr);
+    for (int i = 0; i < 4; ++i) hlam[i] += hoff[i] * dz;
+  }
+  Real sk[2];
+  GetShearCorrectFactors(sk, hlam.data(), plyelastic, plyorientation, plythickness, &n);
+  auto X = mat(hshear, 2, 2);
+  const auto Hlam = mat(hlam.data(), 2, 2);
+  for (Int j = 1; j <= 2; ++j)
+    for (Int i = 1; i <= 2; ++i) X(i, j) = Hlam(i, j) * std::sqrt(sk[i - 1] * sk[j - 1]);
+}
+
+void GetSectionHMatrix(Real* sehmatrix, const Int* sectionlist, const Real* plyorientation,
+                       const Real* plythickness, const Real* plyelastic, const Int* nplies, const Int* nsec,
+                       const Int* method, const Int* defint) {
+  const Int n = std::max<Int>(*nplies, 0), ns = std::max<Int>(*nsec, 0), fill = opt(defint, kIntFill);
+  std::fill_n(sehmatrix, 4 * static_cast<std::ptrdiff_t>(ns), 0.0);
+  const Int choice = opt(method, 1);
+  for (Int s = 1; s <= ns; ++s) {
+    const Int nply = section_ply_count(sectionlist, n, s, fill);
+    const SectionPlies plies(plyelastic, plyorientation, plythickness, n, s);
+    if (nply == 0 || plies.unset(nply)) continue;
+    Real* h = sehmatrix + 4 * static_cast<std::ptrdiff_t>(s - 1);
+    switch (choice) {
+      case 0: GetHMatrixShearCorrect(h, plies.elastic, plies.orientation, plies.thickness, &nply); break;
+      case 2: GetHMatrixQuadrature(h, plies.elastic, plies.orientation, plies.thickness, &nply); break;
+      default: GetHMatrixImprovedShear(h, plies.elastic, plies.orientation, plies.thickness, &nply); break;
+    }
+  }
+}
+
+}  // namespace qw

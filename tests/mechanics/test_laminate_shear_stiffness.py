@@ -1,0 +1,114 @@
+"""Transverse-shear stiffness of laminates and sections: quadrature of the F
+matrices, improved shear from the small-f matrices, and shear-correction factors."""
+import numpy as np
+import pytest
+
+import _qwelta
+from laminate_support import isotropic_ply, section, stack
+from mechanics_support import KS_PLY, recorded
+
+la, lam = _qwelta.lamina, _qwelta.laminate
+
+METHODS = ["gethmatrixquadrature", "gethmatriximprovedshear", "gethmatrixshearcorrect"]
+
+
+def hoff(deg, ply=KS_PLY):
+    return la.getoffaxisshearrigidmatrix(ply[7], ply[8], deg)
+
+
+@pytest.mark.parametrize("name", METHODS)
+@pytest.mark.parametrize("deg, ply", [(0.0, KS_PLY), (0.0, isotropic_ply()), (35.0, KS_PLY), (90.0, KS_PLY)])
+def test_single_ply_takes_five_sixths_of_its_shear_stiffness(name, deg, ply):
+    t = 1.5e-3
+    h = getattr(lam, name)(*stack([deg], t, ply))
+    expected = 5 / 6 * t * hoff(deg, ply)
+    if name == "gethmatrixshearcorrect":
+        # Each factor takes the diagonal of the ply's shear compliance alone:
+        # 5/6 / (Hoff(j,j) Hoff^-1(j,j)), which is 5/6 only on the ply axes.
+        h_on, c_on = np.diag(hoff(deg, ply)), np.diag(np.linalg.inv(hoff(deg, ply)))
+        sk = 5 / 6 / (h_on * c_on)
+        expected = t * hoff(deg, ply) * np.sqrt(np.outer(sk, sk))
+    np.testing.assert_allclose(h, expected, rtol=1e-8, atol=1e-8 * t * ply[8])
+    assert recorded()[0] == 0
+
+
+def test_shear_correction_factors_of_a_single_ply():
+    t = 1.5e-3
+    sk = lam.getshearcorrectfactors(t * np.diag([KS_PLY[8], KS_PLY[7]]), *stack([0.0], t))
+    np.testing.assert_allclose(sk, [5 / 6, 5 / 6], rtol=1e-12)
+
+
+@pytest.mark.parametrize("plies", [stack([0.0, 90.0, 90.0, 0.0], 0.125e-3),
+                                   stack([0.0, 90.0, 0.0, 90.0, 0.0], [0.1e-3, 0.2e-3, 0.3e-3, 0.2e-3, 0.1e-3])])
+def test_quadratures_agree_on_symmetric_cross_plies(plies):
+    """Without coupling both quadratures integrate the same quadratic shear
+    profile exactly; the stiffness lies below the thickness-weighted ply stiffness."""
+    quad, improved = lam.gethmatrixquadrature(*plies), lam.gethmatriximprovedshear(*plies)
+    np.testing.assert_allclose(quad, improved, rtol=1e-8, atol=1e-8 * np.abs(quad).max())
+    hlam = sum(hoff(deg) * t for deg, t in zip(plies[1], plies[2]))
+    assert np.all(np.diag(quad) < np.diag(hlam))
+    np.testing.assert_allclose(quad, np.diag(np.diag(quad)), atol=1e-9 * np.abs(quad).max())
+
+
+def test_stiffness_of_an_unsymmetric_laminate_is_symmetric_and_positive():
+    plies = stack([0.0, 45.0, 90.0, -30.0], [0.2e-3, 0.1e-3, 0.15e-3, 0.25e-3])
+    for name in METHODS:
+        h = getattr(lam, name)(*plies)
+        np.testing.assert_allclose(h, h.T, rtol=1e-9, atol=1e-9 * np.abs(h).max())
+        assert np.all(np.linalg.eigvalsh(h) > 0)
+
+
+def test_shear_corrected_stiffness_scales_the_ply_stiffness():
+    plies = stack([0.0, 45.0, 90.0, -30.0], [0.2e-3, 0.1e-3, 0.15e-3, 0.25e-3])
+    hlam = sum(hoff(deg) * t for deg, t in zip(plies[1], plies[2]))
+    sk = lam.getshearcorrectfactors(hlam, *plies)
+    assert np.all((sk > 0.5) & (sk < 1.0))
+    np.testing.assert_allclose(lam.gethmatrixshearcorrect(*plies), hlam * np.sqrt(np.outer(sk, sk)), rtol=1e-12)
+
+
+def test_shear_correction_factors_of_a_laminate_without_bending_stiffness():
+    """A22 D22 - B22^2 below 1e-10 gives factors of 1."""
+    plies = stack([0.0, 90.0], 1e-3, np.array([1.0, 1.0, 1.0, 0.3, 0.3, 0.3, 0.4, 0.4, 0.4]))
+    np.testing.assert_array_equal(lam.getshearcorrectfactors(np.eye(2), *plies), [1.0, 1.0])
+
+
+FILL = 2147483647
+
+
+def sections():
+    """Three sections of up to three plies: full, two plies then fill, all fill."""
+    lst = np.array([[1, 1, FILL], [2, 2, FILL], [3, FILL, FILL]], np.int32)
+    elastic, angles, thick = stack([0.0, 45.0, 90.0], [0.2e-3, 0.1e-3, 0.3e-3])
+    return (lst, np.tile(angles.reshape(3, 1), (1, 3)), np.tile(thick.reshape(3, 1), (1, 3)),
+            np.tile(elastic.reshape(9, 3, 1), (1, 1, 3)))
+
+
+@pytest.mark.parametrize("method, name", [(0, "gethmatrixshearcorrect"), (1, "gethmatriximprovedshear"),
+                                          (2, "gethmatrixquadrature"), (3, "gethmatriximprovedshear"),
+                                          (-1, "gethmatriximprovedshear"), (None, "gethmatriximprovedshear")])
+def test_section_stiffness_by_method(method, name):
+    lst, ang, th, el = sections()
+    kwargs = {} if method is None else {"method": method}
+    got = lam.getsectionhmatrix(lst, ang, th, el, **kwargs)
+    full = getattr(lam, name)(el[:, :, 0], ang[:, 0], th[:, 0])
+    two = getattr(lam, name)(el[:, :2, 1], ang[:2, 1], th[:2, 1])
+    np.testing.assert_allclose(got[:, :, 0], full, rtol=1e-13)
+    np.testing.assert_allclose(got[:, :, 1], two, rtol=1e-13)
+    assert not got[:, :, 2].any()
+    assert recorded()[0] == 0
+
+
+def test_section_stiffness_skips_sections_without_constants():
+    lst, ang, th, el = sections()
+    el[:, :2, 1] = 0.0
+    got = lam.getsectionhmatrix(lst, ang, th, el)
+    assert not got[:, :, 1].any() and got[:, :, 0].any()
+    assert not lam.getsectionhmatrix(lst, ang, th, np.zeros_like(el)).any()
+    assert recorded()[0] == 0
+
+
+def test_section_stiffness_of_a_section_from_the_shared_helpers():
+    plies = stack([0.0, 90.0, 0.0], 0.2e-3)
+    lst, ang, th, _, el = section(plies)
+    np.testing.assert_allclose(lam.getsectionhmatrix(lst, ang, th, el, method=2)[:, :, 0],
+                               lam.gethmatrixquadrature(*plies), rtol=1e-13)

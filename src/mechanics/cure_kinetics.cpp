@@ -23,8 +23,7 @@ Real CureRate(const Real* curvefit, const Real* t, const Real* degree, const Rea
   Int row = 1;
   while (row <= rows && !(table(kTUp, row) > temp)) ++row;
   if (row > rows) {
-    record_error(kError, "No row of the cure table covers the temperature,",
-                 " the last upper bound must lie above it.");
+    record_error(kError, "No row of the cure table covers the temperature.");
     return 0.0;
   }
   const Real ceiling = *degmax;

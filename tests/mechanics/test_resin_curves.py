@@ -89,6 +89,15 @@ def test_external_data_unusable_curves_are_recorded(temperatures, field, ndata, 
     assert recorded() == (-2, message)
 
 
+def test_external_data_temperatures_not_increasing():
+    md.temperatures = [T2, T1]
+    try:
+        assert rs.getexternaldata(CURVE, 4, 0.01, T1, "L") == 0.0
+        assert recorded() == (-2, "Table abscissas are not strictly increasing, interpolation needs them so.")
+    finally:
+        md.temperatures = None
+
+
 @pytest.mark.parametrize("temps", [None, [T1]])
 def test_external_data_needs_two_temperatures(temps):
     md.temperatures = temps

@@ -43,6 +43,7 @@ def test_summary_lists_every_namespace_in_source_order():
     body = lines[3]
     assert body.startswith("  types --- cb,i2,i4,i8,sp,dp,qp  jobdata --- ")
     assert "  errorhandling --- errintv,errrealv,errasciim,errstring,errstat,rsxerr(),xerr()" in body
+    assert "  datahandling --- allocateelementdata(),allocatenodaldata(),allocatedamagedata(),deallocall()" in body
     positions = [body.index(f"  {ns} --- ") for ns in SOURCE_ORDER]
     assert positions == sorted(positions)
     assert body.endswith(".")

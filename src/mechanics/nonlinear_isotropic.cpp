@@ -1,0 +1,254 @@
+#include "mechanics/nonlinear_isotropic.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "core/trace_output.hpp"
+#include "mechanics/nonlinear_laws.hpp"
+#include "mechanics/tensor_notation.hpp"
+
+namespace qw {
+
+namespace {
+
+using Tensor = std::array<Real, 9>;  // 3 x 3, column-major
+
+constexpr Real kSqrt2 = 1.414213562373095;
+constexpr Real kSqrt1p5 = 1.224744871391589;
+constexpr Real kIterationTolerance = 0.009999999776482582;  // 0.01 in single precision
+
+// The tensor laws fill at most a 3 x 3 block.
+bool block_fits(Int ndi, Real* stresstens) {
+  if (ndi >= 0 && ndi <= 3) return true;
+  std::fill(stresstens, stresstens + 9, 0.0);
+  record_error(kError, "Stress tensor law needs ndi between 0 and 3.", " Check ndi.");
+  return false;
+}
+
+void fill_lame(Real spureps, const Real* endstrandev, Real gstar, Real kstar, Real* stresstens, Int ndi) {
+  const auto dev = mat(endstrandev, ndi, ndi);
+  const auto s = mat(stresstens, 3, 3);
+  for (Int j = 1; j <= ndi; ++j)
+    for (Int i = 1; i <= ndi; ++i) s(i, j) = 2.0 * gstar * dev(i, j) + (i == j ? kstar * spureps : 0.0);
+}
+
+// The vector laws read six strain entries and build 3 x 3 tensors.
+bool three_dimensional(const Int* ntens, const Int* ndi, const Int* nprops, Int needed, Real* stress) {
+  if (*ntens == 6 && *ndi == 3 && *nprops >= needed) return true;
+  if (*ntens > 0) std::fill(stress, stress + *ntens, 0.0);
+  record_error(kError, "Stress law needs 3D vectors (ntens 6, ndi 3) and its properties.",
+               " Check ntens, ndi and nprops.");
+  return false;
+}
+
+// The strain tensor with half the engineering shear strains off the diagonal.
+Tensor strain_tensor(const Real* strain) {
+  const auto e = vec(strain, 6);
+  return {e(1), 0.5 * e(4), 0.5 * e(5), 0.5 * e(4), e(2), 0.5 * e(6), 0.5 * e(5), 0.5 * e(6), e(3)};
+}
+
+Tensor deviator(const Tensor& t, Real trace) {
+  Tensor dev = t;
+  for (int k = 0; k < 3; ++k) dev[4 * k] -= trace / 3.0;
+  return dev;
+}
+
+Real frobenius(const Tensor& t) {
+  Real s = 0.0;
+  for (Real x : t) s += x * x;
+  return std::sqrt(s);
+}
+
+// The isotropic stiffness block of E and nu with `shear` on the shear diagonal.
+void isotropic_stiffness(Real* c, Int ntens, Int ndi, Real e, Real nu, Real shear) {
+  const auto m = mat(c, ntens, ntens);
+  std::fill(c, c + static_cast<Long>(ntens) * ntens, 0.0);
+  const Real denominator = (1.0 - 2.0 * nu) * (1.0 + nu);
+  for (Int i = 1; i <= ndi; ++i)
+    for (Int j = 1; j <= ndi; ++j) m(i, j) = (i == j ? (1.0 - nu) : nu) / denominator * e;
+  for (Int i = ndi + 1; i <= ntens; ++i) m(i, i) = shear;
+}
+
+}  // namespace
+
+void GetComponentsTensionCompression(const Real* full_set, Real* reduced_set, const Real* criterion) {
+  const auto full = vec(full_set, 9);
+  const auto reduced = vec(reduced_set, 6);
+  const auto sign = vec(criterion, 6);
+  for (Int k = 1; k <= 3; ++k) reduced(k) = sign(k) > 0.0 ? full(2 * k - 1) : full(2 * k);
+  for (Int k = 4; k <= 6; ++k) reduced(k) = full(k + 3);
+}
+
+void GetLameStress(const Real* spureps, const Real* endstrandev, const Real* g, const Real* komp, Real* stresstens,
+                   const Int* ndi) {
+  if (!block_fits(*ndi, stresstens)) return;
+  fill_lame(*spureps, endstrandev, *g, *komp, stresstens, *ndi);
+}
+
+void GetKaestnerStress(const Real* normdev, const Real* normvol, const Real* spureps, const Real* endstrandev,
+                       const Real* g, const Real* gammag, const Real* gammak, const Real* komp, Real* stresstens,
+                       const Int* ndi) {
+  if (!block_fits(*ndi, stresstens)) return;
+  Real dg = 0.0, dk = 0.0;
+  NLKaestner(&dg, gammag, normdev);
+  NLKaestner(&dk, gammak, normvol);
+  fill_lame(*spureps, endstrandev, *g * (1.0 - dg), *komp * (1.0 - dk), stresstens, *ndi);
+}
+
+void GetKrauseStress(const Real* normdev, const Real* normvol, const Real* spureps, const Real* endstrandev,
+                     const Real* g, const Real* gammag, const Real* gammak, const Real* komp, Real* stresstens,
+                     const Int* ndi) {
+  if (!block_fits(*ndi, stresstens)) return;
+  Real dg = 0.0, dk = 0.0;
+  NLKrause(&dg, gammag, normdev);
+  NLKrause(&dk, gammak, normvol);
+  fill_lame(*spureps, endstrandev, *g * (1.0 - dg), *komp * (1.0 - dk), stresstens, *ndi);
+}
+
+void GetStressFromNonConstPoisson(const Real* normdev, const Real* normvol, const Real* spureps,
+                                  const Real* endstrandev, const Real* e, const Real* g, const Real* nu,
+                                  const Real* num, const Real* gamma, Real* stresstens, const Int* ndi) {
+  (void)normvol;
+  if (!block_fits(*ndi, stresstens)) return;
+  const Real geff = *g / (1.0 + kSqrt2 * *gamma * *normdev);
+  const Real nustar =
+      std::min(*nu + *num * (*e - 2.0 * geff * (1.0 + *nu + *num * *e) / (1.0 + 2.0 * *num * geff)), 0.47);
+  const Real keff = 2.0 * geff * (1.0 + nustar) / (3.0 * (1.0 - 2.0 * nustar));
+  fill_lame(*spureps, endstrandev, geff, keff, stresstens, *ndi);
+}
+
+void GetStressFromIsotropicViscoElasticity(Real* stress, const Real* strain, const Real* props, const Int* ntens,
+                                           const Int* ndi, const Int* nprops) {
+  if (!three_dimensional(ntens, ndi, nprops, 5, stress)) return;
+  const auto p = vec(props, *nprops);
+  const Real e = p(1), gamma = p(2), nu = p(3), num = p(4), law = p(5);
+  const Tensor eps = strain_tensor(strain);
+  Real tr = eps[0] + eps[4] + eps[8];
+  const Tensor dev = deviator(eps, tr);
+  Real normdev = frobenius(dev);
+  Real normvol = std::fabs(tr);
+  Real g = e / (2.0 * (1.0 + nu));
+  Real k = e / (3.0 * (1.0 - 2.0 * nu));
+  Real gammak = gamma / (1.0 - 2.0 * nu);
+  Real gammag = kSqrt1p5 * gamma / (1.0 + nu);
+  Real young = e, poisson = nu, gamma_nu = gamma, slope = num;
+  const Int three = 3;
+  Tensor sigma{};
+  if (law == 0.0) {
+    GetLameStress(&tr, dev.data(), &g, &k, sigma.data(), &three);
+  } else if (law == 1.0) {
+    GetKaestnerStress(&normdev, &normvol, &tr, dev.data(), &g, &gammag, &gammak, &k, sigma.data(), &three);
+  } else if (law == 2.0) {
+    GetKrauseStress(&normdev, &normvol, &tr, dev.data(), &g, &gammag, &gammak, &k, sigma.data(), &three);
+  } else if (law == 3.0) {
+    GetStressFromNonConstPoisson(&normdev, &normvol, &tr, dev.data(), &young, &g, &poisson, &slope, &gamma_nu,
+                                 sigma.data(), &three);
+  }  // any other selector leaves the stress zero
+  NyeNotation(stress, sigma.data());
+}
+
+void GetStressFromNonlinearIsotropic(Real* stress, const Real* strain, const Real* props, const Int* ntens,
+                                     const Int* ndi, const Int* nprops) {
+  if (!three_dimensional(ntens, ndi, nprops, 5, stress)) return;
+  const auto p = vec(props, *nprops);
+  const Real eini = p(1), gamma_n = p(2), gini = p(3), nuini = p(4), gamma_s = p(5);
+  const auto e = vec(strain, 6);
+  const Real normnormal = std::sqrt(e(1) * e(1) + e(2) * e(2) + e(3) * e(3));
+  const Real normshear = std::sqrt(e(4) * e(4) + e(5) * e(5) + e(6) * e(6));
+  const auto modulus = [&](Real nu) { return eini / (gamma_n / std::sqrt(nu * nu + 1.0) * normnormal + 1.0); };
+  const auto poisson = [&](Real young) { return std::min((eini - young) * 4.0e-5 + nuini, 0.46); };
+
+  Real eold = modulus(nuini);
+  const Real nuold = poisson(eold);
+  Real enew = modulus(nuold);
+  Real nunew = poisson(enew);
+  const Real shear = gini / (normshear * gamma_s + 1.0);
+  if (std::fabs(nuold - nunew) / nunew > kIterationTolerance) {
+    Int i = 0;
+    while (std::fabs(eold - enew) / enew > kIterationTolerance && i <= 5) {
+      TraceRecord().text("Iteration ").integer(i).write();
+      ++i;
+      const Real etrial = modulus(nunew);
+      const Real nutrial = poisson(etrial);
+      if (!(std::fabs(nunew - nutrial) / nutrial > kIterationTolerance)) {
+        enew = etrial;
+        nunew = nutrial;
+        break;
+      }
+      eold = enew;
+      enew = etrial;
+      nunew = nutrial;
+    }
+  }
+  std::array<Real, 36> c{};
+  isotropic_stiffness(c.data(), 6, 3, enew, nunew, shear);
+  const auto stiffness = mat(c.data(), 6, 6);
+  const auto s = vec(stress, 6);
+  for (Int i = 1; i <= 6; ++i) {
+    s(i) = 0.0;
+    for (Int j = 1; j <= 6; ++j) s(i) += stiffness(i, j) * e(j);
+  }
+}
+
+namespace {
+
+// Resin moduli of one sign of the volumetric strain.
+struct ResinBranch {
+  Real g, gamma_g, normal_threshold, g_creep, gamma_g_creep;
+  Real k, gamma_k, volumetric_threshold, k_creep, gamma_k_creep;
+};
+
+constexpr ResinBranch kTension = {2541.75978925, 13.8361690875, 0.0586801786795, 71171243.2236, 1074682.92535,
+                                  4871.70629979, 13.732719812,  0.05912221968173981, 189806025.077, 1484162.32322};
+constexpr ResinBranch kCompression = {2844.74195527, 10.8020389124, 0.0568363759446, 94899909.3371, 1084488.43482,
+                                      7992.37025439, 10.7642249043, 0.0570360383455, 759238107.839, 3077414.06005};
+constexpr Real kGs = 2692.3559712, kGammaGs = 19.3641099237, kShearThreshold = 0.04327625;
+constexpr Real kGsCreep = 4447152.2077, kGammaGsCreep = 88218.6212448;
+
+// Exponential decay up to the threshold, the creep branch beyond it.
+Real resin_modulus(Real norm, Real m0, Real gamma, Real threshold, Real creep, Real gamma_creep) {
+  return norm <= threshold ? m0 / std::exp(gamma * norm) : creep / (gamma_creep * norm + 1.0);
+}
+
+}  // namespace
+
+void GetStressFromDevVolDecomposition(Real* stress, const Real* strain, const Real* props, const Int* ntens,
+                                      const Int* ndi, const Int* nprops, Real* ddsdde) {
+  if (!three_dimensional(ntens, ndi, nprops, 5, stress)) {
+    if (*ntens > 0) std::fill(ddsdde, ddsdde + static_cast<Long>(*ntens) * *ntens, 0.0);
+    return;
+  }
+  const auto e = vec(strain, 6);
+  const Tensor eps = strain_tensor(strain);
+  const Real tr = e(1) + e(2) + e(3);
+  const Tensor dev = deviator(eps, tr);
+  const Real normvol = std::sqrt(eps[0] * eps[0] + eps[4] * eps[4] + eps[8] * eps[8]);
+  const Real normdevnormal = std::sqrt(dev[0] * dev[0] + dev[4] * dev[4] + dev[8] * dev[8]);
+  const Real normdevshear = std::sqrt(dev[3] * dev[3] + dev[6] * dev[6] + dev[7] * dev[7]);
+
+  const ResinBranch& b = tr >= 0.0 ? kTension : kCompression;
+  const Real g = resin_modulus(normdevnormal, b.g, b.gamma_g, b.normal_threshold, b.g_creep, b.gamma_g_creep);
+  const Real k = resin_modulus(normvol, b.k, b.gamma_k, b.volumetric_threshold, b.k_creep, b.gamma_k_creep);
+  const Real gs = resin_modulus(normdevshear, kGs, kGammaGs, kShearThreshold, kGsCreep, kGammaGsCreep);
+
+  std::fill(stress, stress + 6, 0.0);
+  if (vec(props, *nprops)(5) == 1.0) {
+    Tensor sigma{};
+    const auto s = mat(sigma.data(), 3, 3);
+    const auto d = mat(dev.data(), 3, 3);
+    for (Int j = 1; j <= 3; ++j)
+      for (Int i = 1; i <= 3; ++i) s(i, j) = i == j ? g * d(i, i) + k * tr : gs * d(i, j);
+    NyeNotation(stress, sigma.data());
+  }  // other values of props(5) leave the stress zero
+
+  const auto c = mat(ddsdde, 6, 6);
+  std::fill(ddsdde, ddsdde + 36, 0.0);
+  for (Int i = 1; i <= 3; ++i)
+    for (Int j = 1; j <= 3; ++j) c(i, j) = i == j ? k + 2.0 * g / 3.0 : k - g / 3.0;
+  for (Int i = 4; i <= 6; ++i) c(i, i) = gs / 2.0;
+}
+
+}  // namespace qw

@@ -1,0 +1,202 @@
+#include "mechanics/pressure_plasticity.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "core/trace_output.hpp"
+#include "mechanics/stress_measures.hpp"
+#include "numerics/linalg.hpp"
+
+namespace qw {
+
+namespace {
+
+using Vec6 = std::array<Real, 6>;
+using Mat6 = std::array<Real, 36>;
+
+constexpr Real kOneThird = 0.3333333333333333;
+constexpr Real kTwoNinths = 0.2222222222222222;
+constexpr Real kYieldTolerance = 9.999999747378752e-05;  // 1.0e-4 in single precision
+constexpr Int kMaxCorrections = 10;
+
+// The six stress components (s11, s22, s33, s12, s13, s23) of a reduced vector,
+// or false for a length the gradients do not know.
+bool full_components(const Real* s, Int n, Vec6& out) {
+  out.fill(0.0);
+  if (n == 3) {
+    out[0] = s[0], out[1] = s[1], out[3] = s[2];
+  } else if (n == 4) {
+    out[0] = s[0], out[1] = s[1], out[2] = s[2], out[3] = s[3];
+  } else if (n == 6) {
+    std::copy(s, s + 6, out.begin());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The deviatoric part of both gradients: 2 s11 - s22 - s33, ..., 6 s12, ...
+Vec6 deviatoric_gradient(const Vec6& s, Real normal_shift) {
+  return {2.0 * s[0] - s[1] - s[2] + normal_shift, 2.0 * s[1] - s[0] - s[2] + normal_shift,
+          2.0 * s[2] - s[0] - s[1] + normal_shift, 6.0 * s[3], 6.0 * s[4], 6.0 * s[5]};
+}
+
+Vec6 gradient_f(const Vec6& s, Real a1) { return deviatoric_gradient(s, -(a1 * kOneThird)); }
+Vec6 gradient_g(const Vec6& s, Real alpha) { return deviatoric_gradient(s, kTwoNinths * alpha * (s[0] + s[1] + s[2])); }
+
+// Writes the first nstress derivatives, or records an unknown length.
+void write_gradient(Real* result, Int n, const Vec6& grad, bool known) {
+  if (!known) {
+    if (n > 0) std::fill(result, result + n, 0.0);
+    record_error(kError, "Stress gradient needs 3, 4 or 6 stress components.", " Check nstress.");
+    return;
+  }
+  std::copy(grad.begin(), grad.begin() + n, result);
+}
+
+Real yield_function(const Vec6& s, Real a0, Real a1) {
+  const Int six = 6;
+  const Real mises = GetMisesStress(s.data(), &six);
+  return mises * mises - a0 - a1 * GetTrace(s.data(), &six) / 3.0;
+}
+
+Vec6 times(const Mat6& c, const Vec6& v) {
+  const auto m = mat(c.data(), 6, 6);
+  Vec6 r{};
+  for (Int i = 1; i <= 6; ++i)
+    for (Int j = 1; j <= 6; ++j) r[i - 1] += m(i, j) * v[j - 1];
+  return r;
+}
+
+Real dot(const Vec6& a, const Vec6& b) {
+  Real s = 0.0;
+  for (int i = 0; i < 6; ++i) s += a[i] * b[i];
+  return s;
+}
+
+Real norm(const Vec6& a) { return std::sqrt(dot(a, a)); }
+
+}  // namespace
+
+void getderivatef(Real* result, const Real* stressvector, const Int* nstress, const Real* a0, const Real* a1) {
+  (void)a0;
+  Vec6 s;
+  const bool known = full_components(stressvector, *nstress, s);
+  write_gradient(result, *nstress, known ? gradient_f(s, *a1) : Vec6{}, known);
+}
+
+void getderivateg(Real* result, const Real* stressvector, const Int* nstress, const Real* alpha) {
+  Vec6 s;
+  const bool known = full_components(stressvector, *nstress, s);
+  write_gradient(result, *nstress, known ? gradient_g(s, *alpha) : Vec6{}, known);
+}
+
+void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsdde, const Real* stran,
+                              const Real* dstran, const Real* props, const Int* ntens, const Int* ndi,
+                              const Int* nprops, const Real* temp, const Int* props_extent) {
+  (void)nprops;
+  (void)temp;
+  // The update works on full 3D vectors and reads eight material values.
+  if (*ntens != 6 || *ndi != 3 || *props_extent < 8) {
+    if (*ntens > 0) {
+      std::fill(stress, stress + *ntens, 0.0);
+      std::fill(ddsdde, ddsdde + static_cast<Long>(*ntens) * *ntens, 0.0);
+    }
+    record_error(kError, "Plasticity needs 3D vectors (ntens 6, ndi 3) and 8 properties.",
+                 " Check ntens, ndi and props.");
+    return;
+  }
+  trace_text("START PLASTICITY CALCULATION");
+
+  Vec6 eps{}, deps{};
+  for (int i = 0; i < 6; ++i) {
+    deps[i] = dstran[i];
+    eps[i] = stran[i] + dstran[i];
+  }
+  for (int i = 3; i < 6; ++i) eps[i] *= 0.5, deps[i] *= 0.5;  // tensorial shear strains
+
+  const auto p = vec(props, *props_extent);
+  const Real et = p(1), ec = p(2), g = p(3), nut = p(4), nuc = p(5), a0 = p(6), a1 = p(7), alpha = p(8);
+  const bool tension = eps[0] + eps[1] + eps[2] >= 0.0;
+  const Real e = tension ? et : ec;
+  const Real nu = tension ? nut : nuc;
+
+  trace_value("E", e);
+  trace_value("G", g);
+  trace_value("nu", nu);
+  trace_value("a0", a0);
+  trace_value("a1", a1);
+  trace_value("alpha", alpha);
+  trace_value("S11 Yield", a1 / 6.0 + std::sqrt((a1 / 6.0) * (a1 / 6.0) + a0));
+  trace_text("Elastic predictor");
+
+  Mat6 cstore{};
+  const auto c = mat(cstore.data(), 6, 6);
+  const Real lame = nu * e / ((1.0 - 2.0 * nu) * (1.0 + nu));
+  const Real axial = e * (1.0 - nu) / ((1.0 - 2.0 * nu) * (1.0 + nu));
+  for (Int i = 1; i <= 3; ++i)
+    for (Int j = 1; j <= 3; ++j) c(i, j) = i == j ? axial : lame;
+  for (Int i = 4; i <= 6; ++i) c(i, i) = 2.0 * g;
+  trace_text("Stiffness Matrix");
+  TraceRecord().reals(cstore.data(), 36).write();
+
+  Vec6 trial = times(cstore, deps);
+  for (int i = 0; i < 6; ++i) trial[i] += stress[i];
+  Mat6 cinv{};
+  const Int six = 6;
+  MatrixInverse(cstore.data(), cinv.data(), &six);
+  trace_values("Elastic Stresses", trial.data(), 6);
+  const Real f_trial = yield_function(trial, a0, a1);
+  trace_value("Fliessen?", f_trial);
+
+  const auto tangent = mat(ddsdde, 6, 6);
+  if (f_trial <= 0.0) {
+    std::copy(trial.begin(), trial.end(), stress);
+    std::copy(cstore.begin(), cstore.end(), ddsdde);
+  } else {
+    trace_text("Plastic Corrector");
+    Vec6 sigma = trial;
+    Real dlambda = 0.0;
+    Int iterations = 0;
+    while (true) {
+      ++iterations;
+      const Vec6 nf = gradient_f(sigma, a1), ng = gradient_g(sigma, alpha);
+      const Vec6 cng = times(cstore, ng);
+      dlambda = yield_function(sigma, a0, a1) / dot(nf, cng);
+      trace_value("dlambda_np1", dlambda);
+      for (int i = 0; i < 6; ++i) sigma[i] -= dlambda * cng[i];
+      const Real flow = yield_function(sigma, a0, a1);
+      trace_value("flow", flow);
+      if (std::fabs(flow) <= kYieldTolerance || std::isnan(flow) || iterations >= kMaxCorrections) break;
+    }
+    std::copy(sigma.begin(), sigma.end(), stress);
+    Vec6 relaxed{};
+    for (int i = 0; i < 6; ++i) relaxed[i] = trial[i] - sigma[i];
+    trace_values("Plastic Stress", relaxed.data(), 6);
+    TraceRecord().text("plastische Iterationen ").integer(iterations).write();
+
+    // Three estimates of the equivalent plastic strain; the last one is kept.
+    const Real p0 = *neweqplasticstrain;
+    const Vec6 ng = gradient_g(sigma, alpha), nf = gradient_f(sigma, a1);
+    trace_value("plastic strain update", p0 + dlambda * norm(ng));
+    const Real nup = (9.0 - 2.0 * alpha) / (18.0 + 2.0 * alpha);
+    const Vec6 plastic_strain = times(cinv, relaxed);  // C^-1 is symmetric: row and column forms agree
+    trace_value("plastic strain update", p0 + norm(plastic_strain) / std::sqrt(nup * nup + 1.0));
+    *neweqplasticstrain = p0 + norm(ng) * (norm(plastic_strain) / norm(ng));
+    trace_value("plastic strain update", *neweqplasticstrain);
+
+    const Vec6 cng = times(cstore, ng);
+    const Real r = dot(ng, cng) / dot(nf, cng);
+    for (Int i = 1; i <= 6; ++i)
+      for (Int j = 1; j <= 6; ++j) tangent(i, j) = (1.0 - r) * c(i, j);
+  }
+  trace_values("Stresses", stress, 6);
+  trace_value("newEqPlasticStrain", *neweqplasticstrain);
+  trace_text("Tangente");
+  TraceRecord().reals(ddsdde, 36).write();
+}
+
+}  // namespace qw

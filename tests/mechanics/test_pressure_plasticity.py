@@ -1,0 +1,144 @@
+"""Pressure-dependent plasticity: gradients, return mapping and its trace."""
+import numpy as np
+import pytest
+
+import _qwelta as q
+from mechanics_support import recorded
+
+el = q.elasticity
+
+# Et, Ec, G, nut, nuc, a0, a1, alpha
+PROPS = np.array([3000.0, 3500.0, 1100.0, 0.35, 0.4, 2500.0, 30.0, 0.6])
+
+
+def mises_sq(s):
+    s11, s22, s33, s12, s13, s23 = s
+    return 0.5 * ((s11 - s22) ** 2 + (s22 - s33) ** 2 + (s33 - s11) ** 2) + 3 * (s12**2 + s13**2 + s23**2)
+
+
+def yield_f(s, a0, a1):
+    return mises_sq(s) - a0 - a1 * (s[0] + s[1] + s[2]) / 3
+
+
+def potential_g(s, alpha):
+    return mises_sq(s) + alpha / 9 * (s[0] + s[1] + s[2]) ** 2
+
+
+def gradient(fun, s, h=1e-4):
+    s = np.asarray(s, float)
+    return np.array([(fun(s + h * e) - fun(s - h * e)) / (2 * h) for e in np.eye(6)])
+
+
+def isotropic(e, nu, g):
+    c = np.zeros((6, 6))
+    lam = nu * e / ((1 - 2 * nu) * (1 + nu))
+    c[:3, :3] = lam
+    c[np.arange(3), np.arange(3)] = e * (1 - nu) / ((1 - 2 * nu) * (1 + nu))
+    c[3:, 3:] = np.diag([2 * g] * 3)
+    return c
+
+
+STRESS = np.array([40.0, -15.0, 7.0, 12.0, -3.0, 5.0])
+
+
+def test_gradients_are_those_of_the_yield_function_and_the_potential():
+    np.testing.assert_allclose(el.getderivatef(STRESS, 2500.0, 30.0), gradient(lambda s: yield_f(s, 2500, 30), STRESS),
+                               rtol=1e-8)
+    np.testing.assert_allclose(el.getderivateg(STRESS, 0.6), gradient(lambda s: potential_g(s, 0.6), STRESS),
+                               rtol=1e-8)
+
+
+def test_gradients_of_a_hydrostatic_stress():
+    p = 25.0
+    hydro = [p, p, p, 0.0, 0.0, 0.0]
+    np.testing.assert_allclose(el.getderivateg(hydro, 0.6), [2 * 0.6 * p / 3] * 3 + [0.0] * 3, rtol=1e-15)
+    np.testing.assert_allclose(el.getderivatef(hydro, 0.0, 30.0), [-10.0] * 3 + [0.0] * 3, rtol=1e-15)
+
+
+def test_reduced_stress_vectors():
+    full = gradient(lambda s: yield_f(s, 0, 30), [40.0, -15.0, 0.0, 12.0, 0.0, 0.0])
+    np.testing.assert_allclose(el.getderivatef([40.0, -15.0, 12.0], 0.0, 30.0), full[:3], rtol=1e-8)
+    full = gradient(lambda s: potential_g(s, 0.6), [40.0, -15.0, 7.0, 12.0, 0.0, 0.0])
+    np.testing.assert_allclose(el.getderivateg([40.0, -15.0, 7.0, 12.0], 0.6), full[:4], rtol=1e-8)
+
+
+@pytest.mark.parametrize("n", [1, 5, 7])
+def test_unknown_stress_lengths_are_refused(n):
+    assert not el.getderivatef(np.ones(n), 0.0, 1.0).any()
+    assert recorded()[0] == -2
+
+
+def call(dstran, stran=np.zeros(6), props=PROPS, p0=0.0):
+    peeq = np.array(p0)
+    stress, ddsdde = el.getstressfromplastitcity(peeq, stran, dstran, props, 3, len(props), 293.15)
+    return stress, ddsdde, float(peeq)
+
+
+def labels(out):
+    return [line.split()[0] if line.split() else "" for line in out.splitlines()]
+
+
+@pytest.mark.parametrize("dstran, e, nu", [
+    ([1e-4, -2e-5, 0.0, 3e-4, 0.0, -1e-4], 3000.0, 0.35),
+    ([1e-4, -5e-5, -5e-5, 2e-4, 0.0, 0.0], 3000.0, 0.35),  # zero trace: tension constants
+    ([-1e-4, 0.0, 0.0, 0.0, 1e-4, 0.0], 3500.0, 0.4),
+])
+def test_elastic_step_returns_the_trial_stress_and_stiffness(capfd, dstran, e, nu):
+    stress, ddsdde, peeq = call(np.array(dstran), p0=0.02)
+    c = isotropic(e, nu, 1100.0)
+    strain = np.array(dstran) * [1, 1, 1, 0.5, 0.5, 0.5]  # tensorial shears with 2G on the diagonal
+    np.testing.assert_allclose(stress, c @ strain, rtol=1e-12)
+    np.testing.assert_allclose(ddsdde, c, rtol=1e-12)
+    assert peeq == 0.02
+    out = capfd.readouterr().out
+    lines = out.splitlines()
+    assert lines[0] == " START PLASTICITY CALCULATION"
+    assert float(lines[1].split()[1]) == e and float(lines[3].split()[1]) == nu
+    assert "Plastic Corrector" not in out
+    fliessen = [line for line in lines if line.startswith(" Fliessen?")]
+    assert len(fliessen) == 1 and float(fliessen[0].split()[1]) <= 0.0
+    assert labels(out)[-4:] == ["Stresses", "newEqPlasticStrain", "Tangente", labels(out)[-1]]
+    assert len(lines[-1].split()) == 36
+
+
+def test_von_mises_return_keeps_the_pressure_and_zeroes_the_tangent(capfd):
+    props = PROPS.copy()
+    props[6:8] = 0.0  # a1 = alpha = 0: f = svm^2 - a0, associated flow
+    dstran = np.array([0.04, -0.01, 0.0, 0.03, 0.0, 0.0])
+    stress, ddsdde, peeq = call(dstran, props=props, p0=0.1)
+    c = isotropic(3000.0, 0.35, 1100.0)
+    trial = c @ (dstran * [1, 1, 1, 0.5, 0.5, 0.5])
+    # Each correction C ng scales the normal deviator by 1 - 6 G dl and the
+    # shears by 1 - 12 G dl (the gradient's 6 s12 meets the 2G of the tensorial
+    # stiffness): the mean stress stays and both parts keep their directions.
+    np.testing.assert_allclose(stress[:3].mean(), trial[:3].mean(), rtol=1e-13)
+    dev, dev_trial = stress[:3] - stress[:3].mean(), trial[:3] - trial[:3].mean()
+    np.testing.assert_allclose(dev, dev_trial * (dev[0] / dev_trial[0]), rtol=1e-12)
+    assert 0.0 < stress[3] / trial[3] < dev[0] / dev_trial[0] < 1.0
+    assert abs(yield_f(stress, 2500.0, 0.0)) <= 1e-4
+    np.testing.assert_array_equal(ddsdde, np.zeros((6, 6)))
+    assert peeq == pytest.approx(0.1 + np.linalg.norm(np.linalg.solve(c, trial - stress)), rel=1e-10)
+    out = capfd.readouterr().out
+    assert "Plastic Corrector" in out
+    assert out.count("plastic strain update") == 3
+    iterations = [line for line in out.splitlines() if line.startswith(" plastische Iterationen ")]
+    assert len(iterations) == 1 and 1 <= int(iterations[0].split()[-1]) <= 10
+
+
+def test_pressure_dependent_return_reaches_the_yield_surface(capfd):
+    dstran = np.array([0.05, -0.03, -0.01, 0.04, 0.0, 0.01])
+    stress, ddsdde, peeq = call(dstran)
+    assert abs(yield_f(stress, 2500.0, 30.0)) <= 1e-4
+    assert peeq > 0.0
+    assert np.isfinite(ddsdde).all() and not np.allclose(ddsdde, 0.0)
+    assert "dlambda_np1" in capfd.readouterr().out
+
+
+@pytest.mark.parametrize("ntens, ndi, nprops", [(4, 3, 8), (6, 2, 8), (6, 3, 7)])
+def test_vectors_other_than_3d_and_short_properties_are_refused(capfd, ntens, ndi, nprops):
+    peeq = np.array(0.5)
+    stress, ddsdde = el.getstressfromplastitcity(peeq, np.zeros(ntens), np.full(ntens, 0.01), PROPS[:nprops], ndi,
+                                                 nprops, 0.0)
+    assert not stress.any() and not ddsdde.any() and float(peeq) == 0.5
+    assert recorded()[0] == -2
+    assert capfd.readouterr().out == ""

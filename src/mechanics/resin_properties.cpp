@@ -5,7 +5,8 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/records/material.hpp"
-#include "core/trace.hpp"
+#include "core/records/job.hpp"
+#include "core/trace_output.hpp"
 #include "mechanics/resin_curves.hpp"
 
 namespace qw {
@@ -116,19 +117,19 @@ struct ResinValues {
 bool resin_properties(ResinValues& r, const Real* props_data, Int nprops, Real temp, Int noel) {
   if (nprops < kResinDegr) return too_short("Resin property vector too short for two property sets.");
   const auto props = vec(props_data, nprops);
-  const bool trace = traces_element(noel);
+  const bool trace = noel == debugdata::edebug;
   const PropertySets sets(props, kResinSet);
   if (trace) {
-    trace_line("temp", {temp});
-    trace_line("T1", {sets.t1()});
-    trace_line("T2", {sets.t2()});
+    trace_value("temp", temp);
+    trace_value("T1", sets.t1());
+    trace_value("T2", sets.t2());
   }
   Real e = sets.at(1, temp);
-  if (trace) trace_line(sets.below(temp) ? "E1 =" : sets.above(temp) ? "E2 =" : "E =", {e});
+  if (trace) trace_value(sets.below(temp) ? "E1 =" : sets.above(temp) ? "E2 =" : "E =", e);
   if (nprops >= kResinLawFrom && temp > kReferenceTemperature &&
       !law_modulus(e, props, nprops, kResinLaw, sets, temp, false))
     return false;
-  if (trace) trace_line("E =", {e});
+  if (trace) trace_value("E =", e);
   r.e = e;
   r.nu = sets.at(2, temp);
   r.num = sets.at(3, temp);
@@ -232,10 +233,10 @@ void GetResinOrthotropicProperties(Real* e1, Real* e2, Real* e3, Real* nu12, Rea
            degr);
   ResinValues r{};
   if (!resin_properties(r, props, *nprops, *temp, *noel)) return;
-  const bool trace = traces_element(*noel);
+  const bool trace = *noel == debugdata::edebug;
   if (trace) {
-    trace_line("eta", {0.0});
-    trace_line("dt", {*dt});
+    trace_value("eta", 0.0);
+    trace_value("dt", *dt);
   }
   const auto reached = vec(endstran, 6);
   const bool spent = *d >= 1.0 && r.degr < 1.0;  // a failed point keeps its virgin moduli
@@ -243,11 +244,11 @@ void GetResinOrthotropicProperties(Real* e1, Real* e2, Real* e3, Real* nu12, Rea
 
   Real modulus[3];
   for (Int i = 1; i <= 3; ++i) {
-    if (trace) trace_line("endstran(i)", i, reached(i));
+    if (trace) TraceRecord().text("endstran(i)").integer(i).real(reached(i)).write();
     Real alpha = 0.0;
     if (!spent) {
       if (!softening(alpha, materialdata::normalprops, materialdata::nnormaldata, reached(i), tc)) return;
-      if (trace) trace_line("alpha_0", {alpha});
+      if (trace) trace_value("alpha_0", alpha);
     }
     modulus[i - 1] = reached(i) == 0.0 ? r.e : r.e / (std::abs(reached(i)) * alpha + 1.0);
   }
@@ -258,7 +259,7 @@ void GetResinOrthotropicProperties(Real* e1, Real* e2, Real* e3, Real* nu12, Rea
     Real alpha = 0.0;
     if (!spent) {
       if (!softening(alpha, materialdata::shearprops, materialdata::nsheardata, reached(4 + k), tc)) return;
-      if (trace && k == 0) trace_line("alpha 12 ohne vr", {alpha});
+      if (trace && k == 0) trace_value("alpha 12 ohne vr", alpha);
     }
     shear[k] = g0 / (std::abs(reached(4 + k)) * alpha + 1.0);
   }

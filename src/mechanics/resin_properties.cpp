@@ -71,13 +71,13 @@ class PropertySets {
   Real t1_ = 0.0, t2_ = 0.0;
 };
 
-bool too_short(const char* what) {
+bool unusable(const char* what) {
   record_error(kError, what);
   return false;
 }
 
-bool missing_reference() { return too_short("No resin property set at the reference temperature 293.15 K."); }
-bool missing_low() { return too_short("No resin property set below 293 K for the temperature law."); }
+bool missing_reference() { return unusable("No resin property set at the reference temperature 293.15 K."); }
+bool missing_low() { return unusable("No resin property set below 293 K for the temperature law."); }
 
 // The modulus by the temperature law starting at position `base`. `e` holds
 // the blended modulus on entry; at T_lin exactly it is kept, or replaced by the
@@ -85,7 +85,7 @@ bool missing_low() { return too_short("No resin property set below 293 K for the
 bool law_modulus(Real& e, Vec<const Real> props, Int nprops, Int base, const PropertySets& sets, Real temp,
                  bool tlin_takes_low) {
   auto law = [&](Int entry) { return props(base + entry); };
-  if (nprops < base + kTQuad) return too_short("Resin property vector too short for its temperature law.");
+  if (nprops < base + kTQuad) return unusable("Resin property vector too short for its temperature law.");
   const Int low = sets.low(), ref = sets.reference();
   const Real theta = temp - kCelsiusZero;
   auto quadratic = [&](Real t) { return law(kC2) * t * t + law(kC1) * t + law(kC0); };
@@ -100,7 +100,7 @@ bool law_modulus(Real& e, Vec<const Real> props, Int nprops, Int base, const Pro
     e = quadratic(theta) * props(ref);
   } else if (temp >= law(kTQuad)) {
     if (ref == 0) return missing_reference();
-    if (nprops < base + kEInf) return too_short("Resin property vector too short for its temperature law.");
+    if (nprops < base + kEInf) return unusable("Resin property vector too short for its temperature law.");
     const Real plateau = quadratic(law(kTQuad) - kCelsiusZero) * props(ref);
     e = plateau - (plateau - law(kEInf)) * std::exp(-std::pow(theta / (law(kTExp) - kCelsiusZero), law(kPower)));
   } else if (tlin_takes_low) {  // temp == T_lin
@@ -115,7 +115,7 @@ struct ResinValues {
 };
 
 bool resin_properties(ResinValues& r, const Real* props_data, Int nprops, Real temp, Int noel) {
-  if (nprops < kResinDegr) return too_short("Resin property vector too short for two property sets.");
+  if (nprops < kResinDegr) return unusable("Resin property vector too short for two property sets.");
   const auto props = vec(props_data, nprops);
   const bool trace = noel == debugdata::edebug;
   const PropertySets sets(props, kResinSet);
@@ -189,7 +189,7 @@ void GetResinPlasticProperties(Real* et, Real* ec, Real* g, Real* nut, Real* nuc
   zero_all(et, ec, g, nut, nuc, a0, a1, alpha, degr, xt, xc, np, a_woehler, exp_woehler);
   const Int n = *nprops;
   if (n < kPlasticDegr) {
-    too_short("Resin property vector too short for two property sets.");
+    unusable("Resin property vector too short for two property sets.");
     return;
   }
   const auto props = vec(props_data, n);
@@ -283,7 +283,7 @@ void GetResinOrthotropicProperties(Real* e1, Real* e2, Real* e3, Real* nu12, Rea
   *a_woehler = r.a_woehler;
   *exp_woehler = r.exp_woehler;
   *degr = r.degr;
-  (void)stran;
+  (void)stran;  // part of the interface, not of the softening
 }
 
 }  // namespace qw

@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable prony_cure;
+static const RoutineTable* const tables[] = {&prony_cure};
 
-extern const NamespaceDef ns_prony = {"prony", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_prony = {"prony", {}, tables};
 
 }  // namespace qw::py

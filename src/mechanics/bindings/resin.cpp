@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable resin_models;
+static const RoutineTable* const tables[] = {&resin_models};
 
-extern const NamespaceDef ns_resin = {"resin", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_resin = {"resin", {}, tables};
 
 }  // namespace qw::py

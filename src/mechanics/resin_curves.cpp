@@ -1,0 +1,115 @@
+#include "mechanics/resin_curves.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "core/records/material.hpp"
+#include "core/strings.hpp"
+#include "numerics/table_interpolation.hpp"
+
+namespace qw {
+namespace {
+
+Real interpolate(const Real* x, const Real* y, Int n, Real at, bool cubic) {
+  Real result = 0.0;
+  const Int one = 1;
+  if (cubic)
+    cubichermitianinterpolation(&result, x, y, &at, &n, &one);
+  else
+    linearinterpolation(&result, x, y, &at, &n, &one);
+  return result;
+}
+
+// A curve of the material record as the curve routines take it.
+bool record_curve_value(Real& value, const Allocatable<Real, 3>& curve, Int ndata, Int column, Real x0,
+                        Real temp) {
+  return curve_value(value, curve.data(), curve.extent(0), curve.extent(1), curve.extent(2), ndata, column, x0,
+                     temp, true);
+}
+
+}  // namespace
+
+bool curve_value(Real& value, const Real* field, Int nslots, Int npoints, Int ncolumns, Int ndata, Int column,
+                 Real x0, Real temp, bool cubic) {
+  value = 0.0;
+  if (field == nullptr || nslots < 2 || ncolumns < column || ndata > npoints) {
+    record_error(kError, "Calibration curve unallocated or smaller than its point count.");
+    return false;
+  }
+  const auto& temperatures = materialdata::temperatures;
+  if (temperatures.size() < 2) {
+    record_error(kError, "Fewer than two table temperatures in the material record.");
+    return false;
+  }
+  const View<const Real, 3> curve(field, nslots, npoints, ncolumns);
+  const Int n = ndata > 0 ? ndata : 0;
+  std::vector<Real> strain(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+  Real slot_value[2];
+  for (Int slot = 1; slot <= 2; ++slot) {
+    for (Int k = 1; k <= n; ++k) {
+      strain[k - 1] = curve(slot, k, 1);
+      y[k - 1] = curve(slot, k, column);
+    }
+    slot_value[slot - 1] = interpolate(strain.data(), y.data(), ndata, x0, cubic);
+  }
+  const Real slot_temperature[2] = {temperatures(1), temperatures(2)};
+  value = interpolate(slot_temperature, slot_value, 2, temp, cubic);
+  return true;
+}
+
+Real GetExternalData(const Real* datafield, const Int* ndata, const Real* x0, const Real* temp,
+                     const char* stype, const Int* nslots, const Int* npoints, const Int* ncolumns,
+                     TextLen stype_len) {
+  const bool cubic = match(stype, "c", stype_len, 1) != 0;
+  Real value = 0.0;
+  curve_value(value, datafield, *nslots, *npoints, *ncolumns, *ndata, 2, *x0, *temp, cubic);
+  return value;
+}
+
+bool flow_parameters(Real& a0, Real& a1, Real eqplaststrain, Real temp) {
+  using materialdata::flowprops;
+  if (record_curve_value(a0, flowprops, materialdata::nflowdata, 2, eqplaststrain, temp) &&
+      record_curve_value(a1, flowprops, materialdata::nflowdata, 3, eqplaststrain, temp))
+    return true;
+  a0 = a1 = 0.0;
+  return false;
+}
+
+void GetFlowParameters(Real* a0, Real* a1, const Real* eqplaststrain, const Real* temp) {
+  flow_parameters(*a0, *a1, *eqplaststrain, *temp);
+}
+
+Real GetModulusFromTable(const Real* eqstrain, const Real* temp) {
+  Real e = 0.0;
+  record_curve_value(e, materialdata::secantprops, materialdata::nsecantdata, 2, *eqstrain, *temp);
+  return e;
+}
+
+Real EquivalentStrain(const Real* strain, const Int* ndi, const Int* ntens) {
+  const Int n = *ntens;
+  if (n != 3 && n != 4 && n < 6) {
+    record_error(kError, "Unsupported number of strain components,", " 3, 4 or 6 are needed.");
+    return 0.0;
+  }
+  const auto eps = vec(strain, n);
+  Real e33 = 0.0, e12 = 0.0, e13 = 0.0, e23 = 0.0;
+  if (n == 3) {
+    e12 = eps(3);
+  } else if (n == 4) {
+    e33 = eps(3);
+    e12 = eps(4);
+  } else {
+    e33 = eps(3);
+    e12 = eps(4);
+    e13 = eps(5);
+    e23 = eps(6);
+  }
+  const Real e11 = eps(1), e22 = eps(2);
+  const Real size = std::sqrt(e11 * e11 + e22 * e22 + e33 * e33 +
+                              2.0 * ((e12 / 2) * (e12 / 2) + (e13 / 2) * (e13 / 2) + (e23 / 2) * (e23 / 2)));
+  return (e11 + 2.0 * e22 >= 0.0) ? size : -size;
+}
+
+}  // namespace qw

@@ -1,0 +1,101 @@
+"""Endochronic viscoplastic stress update of a resin material point."""
+import math
+
+import numpy as np
+import pytest
+
+import _qwelta
+from mechanics_support import recorded
+
+evp = _qwelta.resin.endochroneviscoplasticity
+
+NU = 0.35
+# E, b, nu, Ep, c, E_1 .. E_6
+PROPS = np.array([3000.0, 0.0, NU, 800.0, 40.0, 100.0, 200.0, 300.0, 400.0, 500.0, 600.0])
+TAUS = [0.1, 1.0, 10.0, 100.0, 1000.0, 10000.0]
+
+
+def isotropic(e, strain):
+    """lambda tr(eps) + 2 G eps on the six components (the law's own shear convention)."""
+    lam = e * NU / ((1 + NU) * (1 - 2 * NU))
+    g = e / (2 * (1 + NU))
+    s = 2 * g * np.asarray(strain, float)
+    s[:3] += lam * sum(strain[:3])
+    return s
+
+
+STRAN = np.array([0.001, -0.0004, 0.0002, 0.0006, -0.0003, 0.0001])
+DSTRAIN = np.array([0.0004, 0.0001, -0.0002, 0.0002, 0.0001, -0.0003])
+
+
+def test_elastic_only_when_material_state_is_off():
+    statev = np.arange(42.0)
+    stress, sv = evp(STRAN, DSTRAIN, PROPS, np.full(6, 9.0), statev, 0.5, 1, 0)
+    assert stress == pytest.approx(isotropic(15.0, STRAN + DSTRAIN), rel=1e-13)
+    assert np.array_equal(sv, statev)
+
+
+def test_first_step_from_rest():
+    # From a zero state each part is its modulus times the increment, damped by
+    # 1 + (c dz / sqrt(1 + 2 nu^2)) / 2 or 1 + dt / (2 tau).
+    dtime = 0.5
+    stress, sv = evp(STRAN, DSTRAIN, PROPS, np.zeros(6), np.zeros(42), dtime, 1, 1)
+    dz = math.sqrt(sum(DSTRAIN[:3] ** 2) + 2 * sum(DSTRAIN[3:] ** 2))
+    plastic = isotropic(PROPS[3], DSTRAIN) / (1 + PROPS[4] / math.sqrt(1 + 2 * NU ** 2) * dz / 2)
+    maxwell = [isotropic(em, DSTRAIN) / (1 + dtime / (2 * tau)) for em, tau in zip(PROPS[5:], TAUS)]
+    expected = isotropic(PROPS[0], STRAN + DSTRAIN) + plastic + sum(maxwell)
+    assert stress == pytest.approx(expected, rel=1e-12)
+    assert sv == pytest.approx(np.concatenate([plastic, *maxwell]), rel=1e-12)
+
+
+def test_maxwell_elements_relax_under_held_strain():
+    # A held strain gives dz = 0: the plastic stress stays and each Maxwell
+    # stress decays by the trapezoidal factor (1 - h)/(1 + h), h = dt / (2 tau).
+    rng = np.random.default_rng(3)
+    statev = rng.normal(size=42)
+    dtime = 0.3
+    stress, sv = evp(STRAN, np.zeros(6), PROPS, np.zeros(6), statev, dtime, 1, 1)
+    factors = [(1 - dtime / (2 * tau)) / (1 + dtime / (2 * tau)) for tau in TAUS]
+    expected = np.concatenate([statev[:6]] + [statev[6 * m:6 * m + 6] * f for m, f in enumerate(factors, 1)])
+    assert sv == pytest.approx(expected, rel=1e-12)
+    assert stress == pytest.approx(isotropic(PROPS[0], STRAN) + expected.reshape(7, 6).sum(axis=0), rel=1e-12)
+
+
+def test_softening_of_the_elastic_part():
+    b = 20.0
+    props = PROPS.copy()
+    props[1] = b
+    shear = np.array([0.0, 0.0, 0.0, 0.004, 0.0, 0.0])
+    stress, _ = evp(shear, np.zeros(6), props, np.zeros(6), np.zeros(42), 1.0, 0, 1)
+    g = PROPS[0] / (2 * (1 + NU))
+    softening = math.exp(b * math.sqrt(2) * 0.004 / (math.sqrt(2 / 3) * (1 + NU)))
+    assert stress[3] == pytest.approx(2 * g * 0.004 / softening, rel=1e-12)
+    volumetric = np.array([0.001, 0.001, 0.001, 0.0, 0.0, 0.0])
+    stress, _ = evp(volumetric, np.zeros(6), props, np.zeros(6), np.zeros(42), 1.0, 0, 1)
+    k = PROPS[0] / (3 * (1 - 2 * NU))
+    assert stress[:3] == pytest.approx([k * 0.003 / math.exp(b * 0.003 / (1 - 2 * NU))] * 3, rel=1e-12)
+
+
+def test_state_kept_without_writesdv():
+    statev = np.linspace(-1, 1, 42)
+    s1, sv = evp(STRAN, DSTRAIN, PROPS, np.zeros(6), statev, 0.5, 0, 1)
+    assert np.array_equal(sv, statev)
+    s2, _ = evp(STRAN, DSTRAIN, PROPS, np.zeros(6), statev, 0.5, 1, 1)
+    assert np.array_equal(s1, s2)  # same update from the same old state
+
+
+@pytest.mark.parametrize("props, nstatev, matstate", [
+    (PROPS[:10], 42, 1),   # a Maxwell modulus missing
+    (PROPS, 41, 1),        # a state entry missing
+    (PROPS[:2], 42, 0),    # no Poisson ratio
+])
+def test_short_vectors_are_recorded(props, nstatev, matstate):
+    statev = np.ones(nstatev)
+    stress, sv = evp(STRAN, DSTRAIN, props, np.ones(6), statev, 0.5, 1, matstate)
+    assert np.array_equal(stress, np.zeros(6)) and np.array_equal(sv, statev)
+    assert recorded() == (-2, "Too few properties or state variables for the endochronic viscoplastic resin.")
+
+
+def test_short_state_is_enough_for_the_elastic_part():
+    stress, _ = evp(STRAN, DSTRAIN, PROPS[:3], np.zeros(6), np.zeros(1), 0.5, 1, 0)
+    assert stress == pytest.approx(isotropic(15.0, STRAN + DSTRAIN), rel=1e-13)

@@ -6,8 +6,10 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/records/material.hpp"
 #include "core/trace_output.hpp"
 #include "mechanics/nonlinear_laws.hpp"
+#include "mechanics/resin_curves.hpp"
 #include "mechanics/tensor_notation.hpp"
 
 namespace qw {
@@ -147,6 +149,45 @@ void GetStressFromIsotropicViscoElasticity(Real* stress, const Real* strain, con
     GetStressFromNonConstPoisson(&normdev, &normvol, &tr, dev.data(), &young, &g, &poisson, &slope, &gamma_nu,
                                  sigma.data(), &three);
   }  // any other selector leaves the stress zero
+  NyeNotation(stress, sigma.data());
+}
+
+void GetStressFromCubicElasticity(Real* stress, const Real* endstran, const Real* props, const Int* ntens,
+                                  const Int* ndi, const Int* nprops, const Real* c, const Int* noel) {
+  if (!three_dimensional(ntens, ndi, nprops, 2, stress)) return;
+  const Real temperature = props[0], factor = props[1];
+  const Tensor eps = strain_tensor(endstran);
+  const Real tr = eps[0] + eps[4] + eps[8];
+  const Real sign = (tr < 0.0 || (tr == 0.0 && std::signbit(tr))) ? -1.0 : 1.0;
+
+  // Volumetric, normal deviatoric and shear parts, and their signed norms.
+  Tensor vol{}, normal{}, shear = eps;
+  for (int k = 0; k < 3; ++k) {
+    vol[4 * k] = tr / 3.0;
+    normal[4 * k] = eps[4 * k] - tr / 3.0;
+    shear[4 * k] = 0.0;
+  }
+  auto frobenius = [](const Tensor& t) {
+    Real sum = 0.0;
+    for (Real v : t) sum += v * v;
+    return std::sqrt(sum);
+  };
+  const Real nv = sign * frobenius(vol), nn = sign * frobenius(normal), ns = frobenius(shear);
+
+  namespace md = materialdata;
+  Real alpha[3];
+  const struct { const Allocatable<Real, 3>& field; Int ndata; Real x; } curves[3] = {
+      {md::alpha1props, md::nalpha1data, nv}, {md::alpha2props, md::nalpha2data, nn}, {md::alpha3props, md::nalpha3data, ns}};
+  for (int k = 0; k < 3; ++k) {
+    const auto& f = curves[k].field;
+    if (!curve_value(alpha[k], f.data(), f.extent(0), f.extent(1), f.extent(2), curves[k].ndata, 2, curves[k].x,
+                     temperature, true)) {
+      std::fill(stress, stress + 6, 0.0);
+      return;
+    }
+  }
+  Tensor sigma{};
+  for (std::size_t k = 0; k < 9; ++k) sigma[k] = factor * (alpha[0] * vol[k] + alpha[1] * normal[k] + alpha[2] * shear[k]);
   NyeNotation(stress, sigma.data());
 }
 

@@ -33,6 +33,13 @@ void GetStressFromNonConstPoisson(const Real* normdev, const Real* normvol, cons
 // 3 variable Poisson ratio.
 void GetStressFromIsotropicViscoElasticity(Real* stress, const Real* strain, const Real* props, const Int* ntens,
                                            const Int* ndi, const Int* nprops);
+
+// Stress from the volumetric, normal deviatoric and shear parts of the strain,
+// each scaled by its modulus from the calibration curves alpha1props,
+// alpha2props and alpha3props of the material record at the temperature
+// props(1), times the factor props(2). c and noel are accepted and not used.
+void GetStressFromCubicElasticity(Real* stress, const Real* endstran, const Real* props, const Int* ntens,
+                                  const Int* ndi, const Int* nprops, const Real* c, const Int* noel);
 // props = (Eini, gamma_n, Gini, nu_ini, gamma_s): secant modulus and Poisson
 // ratio iterated to agreement; traces each extra iteration.
 void GetStressFromNonlinearIsotropic(Real* stress, const Real* strain, const Real* props, const Int* ntens,

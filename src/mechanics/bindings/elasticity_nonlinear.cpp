@@ -12,6 +12,10 @@ static const RoutineDef defs[] = {
                QW_VECTOR_LAW_ARGS "; ddsdde: out d(ntens,ntens)", GetStressFromDevVolDecomposition),
     QW_ROUTINE("getstressfromnonlinearisotropic", QW_VECTOR_LAW_ARGS, GetStressFromNonlinearIsotropic),
     QW_ROUTINE("getstressfromisotropicviscoelasticity", QW_VECTOR_LAW_ARGS, GetStressFromIsotropicViscoElasticity),
+    QW_ROUTINE("getstressfromcubicelasticity",
+               "stress: out d(ntens); endstran: d(ntens); props: d(nprops); ntens: i = shape(endstran, 0); ndi: i; "
+               "nprops: i = shape(props, 0); c: d(ntens,ntens); noel: i",
+               GetStressFromCubicElasticity),
     QW_ROUTINE("getlamestress",
                "spureps: d; endstrandev: d(ndi,ndi); g: d; komp: d; stresstens: out d(3,3); "
                "ndi: i = shape(endstrandev, 0)",

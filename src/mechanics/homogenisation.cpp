@@ -1,6 +1,7 @@
 // Mean-field homogenisation schemes of a unidirectional ply.
 #include "mechanics/homogenisation.hpp"
 
+#include <array>
 #include <cstddef>
 
 #include "mechanics/eshelby.hpp"
@@ -26,6 +27,18 @@ void concentration_scheme(Real* eng, const Real* fiberprops, const Real* matrixp
   const M6 a = concentration(cylinder_eshelby(s->ryz, s->num), s->cf, s->cm, s->vfi, atype);
   const M6 c = s->cm + s->vfi * ((s->cf - s->cm) * a);
   engineering_constants(eng, inv(c));
+}
+
+// Rounds of the self-consistent iteration kept to recognise a cycle.
+constexpr Int kRecentRounds = 32;
+
+std::size_t round_slot(Int round) { return static_cast<std::size_t>(round % kRecentRounds); }
+
+// The p (1 to kRecentRounds) with a equal to the tensor of round i - p, or 0.
+Int repeat_period(const std::array<M6, kRecentRounds>& recent, const M6& a, Int i) {
+  for (Int p = 1; p <= kRecentRounds && p < i; ++p)
+    if (recent[round_slot(i - p)] == a) return p;
+  return 0;
 }
 
 constexpr Int kMoriTanaka = 3, kMoriTanakaOneInversion = 4, kLielens = 5;
@@ -94,6 +107,10 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
   const Int host_shape = kCylinderInTransverseHost, dilute = 0;
   const Real no_nu = 0.0;
   M6 host = s->cm, a{}, previous{};
+  // The rounds are deterministic: once a tensor repeats one of an earlier
+  // round, the rounds between them repeat for ever and the test above never
+  // passes, so the tensor of round nmax is known without running them.
+  std::array<M6, kRecentRounds> recent{};
   for (Int i = 1; i <= nmax; ++i) {
     M6 e{};
     GetEshelbyTensor(e.data(), &host_shape, &s->ryz, &no_nu, host.data());
@@ -101,9 +118,13 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
     bool converged = true;
     for (int k = 0; k < 36; ++k)
       if (a[k] - previous[k] > tol) converged = false;  // signed, as the iteration defines it
-    // An unchanged tensor gives an unchanged host: every further round would
-    // repeat this one, so stopping here returns the same result.
-    if (converged || a == previous) break;
+    if (converged) break;
+    if (const Int period = repeat_period(recent, a, i); period > 0) {
+      const Int first = i - period;  // a equals the tensor of round first
+      a = recent[round_slot(first + (nmax - first) % period)];
+      break;
+    }
+    recent[round_slot(i)] = a;
     host = s->cm + s->vfi * (diff * a);
     previous = a;
   }

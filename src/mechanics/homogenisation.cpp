@@ -107,9 +107,10 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
   const Int host_shape = kCylinderInTransverseHost, dilute = 0;
   const Real no_nu = 0.0;
   M6 host = s->cm, a{}, previous{};
-  // The rounds are deterministic: once a tensor repeats one of an earlier
-  // round, the rounds between them repeat for ever and the test above never
-  // passes, so the tensor of round nmax is known without running them.
+  // The rounds are deterministic: once a tensor repeats that of an earlier
+  // round, the rounds between them repeat for ever without passing the
+  // convergence test, so the tensor of round nmax is known without running
+  // them (a huge maxit with a threshold that is never met would not end).
   std::array<M6, kRecentRounds> recent{};
   for (Int i = 1; i <= nmax; ++i) {
     M6 e{};

@@ -16,26 +16,25 @@ void Dilute(Real* es, const Real* fiberprops, const Real* matrixprops, const Rea
             const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
             const Int* voidtype);
 void MoriTanaka(Real* mt, const Real* fiberprops, const Real* matrixprops, const Real* vf,
-            const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
-            const Int* voidtype);
+                const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
+                const Int* voidtype);
 void Chow(Real* cw, const Real* fiberprops, const Real* matrixprops, const Real* vf,
-            const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
-            const Int* voidtype);
+          const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
+          const Int* voidtype);
 void Lielens(Real* li, const Real* fiberprops, const Real* matrixprops, const Real* vf,
-            const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
-            const Int* voidtype);
+             const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
+             const Int* voidtype);
 void Mura(Real* ma, const Real* fiberprops, const Real* matrixprops, const Real* vf,
-            const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
-            const Int* voidtype);
+          const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
+          const Int* voidtype);
 // luflag <= 0 the lower bound (Mori-Tanaka), >= 1 the upper (inverse Mori-Tanaka).
 void HashinShtrikman(Real* hs, const Real* fiberprops, const Real* matrixprops, const Real* vf,
                      const Int* luflag, const Real* vvoid, const Real* vint, const Real* interprops,
                      const Real* yzratio, const Int* voidtype);
 // Composite self-consistent iteration; maxit (200), threshold (1e-8).
 void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real* vf,
-            const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
-            const Int* voidtype, const Int* maxit,
-          const Real* threshold);
+          const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
+          const Int* voidtype, const Int* maxit, const Real* threshold);
 
 void Reuss(Real* rs, const Real* fiberprops, const Real* matrixprops, const Real* vf,
            const Real* vvoid, const Real* vint, const Real* interprops, const Int* voidtype);

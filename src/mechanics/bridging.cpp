@@ -1,0 +1,152 @@
+// Bridging-matrix micromechanics and the strengths of a bridging matrix.
+#include "mechanics/bridging.hpp"
+
+#include <algorithm>
+
+#include "mechanics/homogenisation.hpp"
+#include "mechanics/micromechanics_closed_form.hpp"
+#include "mechanics/micromechanics_scheme.hpp"
+
+namespace qw {
+
+using namespace micro;
+
+namespace {
+
+constexpr Real kInvSqrt3 = 0.5773502691896258;
+
+bool has_strengths(const Real* strengthprops) {
+  if (strengthprops == nullptr) return false;
+  for (int k = 0; k < 4; ++k)
+    if (strengthprops[k] != 0.0) return true;
+  return false;
+}
+
+// Engineering constants of the fibre and matrix compliances and the
+// strengths (entries 10 to 12) of the bridging matrix b.
+struct PhaseConstants {
+  Real f[9], m[9];
+};
+
+PhaseConstants phase_constants(const SchemeStart& s) {
+  PhaseConstants p{};
+  engineering_constants(p.f, s.sf);
+  engineering_constants(p.m, s.sm);
+  return p;
+}
+
+void strengths(Real* out, const M6& b, const PhaseConstants& p, const Real* strengthprops, Real vfi) {
+  const Real fibre[4] = {p.f[0], p.f[1], p.f[5], strengthprops[0]};
+  const Real matrix[5] = {p.m[0], p.m[5], strengthprops[1], strengthprops[2], strengthprops[3]};
+  GetUDStrengthFromBridgingMatrix(out, b.data(), fibre, matrix, &vfi);
+}
+
+// S = (vfi Sf + vmi Sm B)(vfi I + vmi B)^-1 and its constants.
+void bridged_constants(Real* eng, const SchemeStart& s, const M6& b) {
+  const M6 compliance = (s.vfi * s.sf + s.vmi * (s.sm * b)) * inv(s.vfi * identity() + s.vmi * b);
+  engineering_constants(eng, compliance);
+}
+
+}  // namespace
+
+void Huang(Real* hg, const Real* fiberprops, const Real* matrixprops, const Real* vf,
+           const Real* vvoid, const Real* vint, const Real* interprops, const Real* strengthprops,
+           const Real* cp, const Int* voidtype) {
+  std::fill(hg, hg + 12, 0.0);
+  const auto s = start_scheme(fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, nullptr);
+  if (!s) return;
+  const PhaseConstants p = phase_constants(*s);
+  const Real em = p.m[0], gm = p.m[5], ef1 = p.f[0], ef2 = p.f[1], gf12 = p.f[5];
+  const Real beta = clamp01(cp ? cp[0] : 0.5), alpha = clamp01(cp ? cp[1] : 0.5);
+  M6 b{};
+  at(b, 1, 1) = em / ef1;
+  at(b, 2, 2) = at(b, 3, 3) = at(b, 4, 4) = beta + (1.0 - beta) * em / ef2;
+  at(b, 5, 5) = at(b, 6, 6) = alpha + (1.0 - alpha) * gm / gf12;
+  at(b, 1, 2) = at(b, 1, 3) = (at(s->sf, 1, 2) - at(s->sm, 1, 2)) * (at(b, 1, 1) - at(b, 2, 2)) /
+                              (at(s->sf, 1, 1) - at(s->sm, 1, 1));
+  bridged_constants(hg, *s, b);
+  if (has_strengths(strengthprops)) strengths(hg + 9, b, p, strengthprops, s->vfi);
+}
+
+void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const Real* vf,
+                const Real* vvoid, const Real* vint, const Real* interprops,
+                const Real* strengthprops, const Real* yzratio, const Int* voidtype,
+                const Int* rvetype) {
+  std::fill(ch, ch + 12, 0.0);
+  const auto s = start_scheme(fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
+  if (!s) return;
+  const Int fmflag = opt(rvetype, 1);
+  const PhaseConstants p = phase_constants(*s);
+  const Real nuf = p.f[8], num = p.m[8], em = p.m[0];
+  const Real bundle[5] = {p.f[0], p.f[1], p.f[5], p.f[3], p.f[8]};
+  const Real resin[2] = {em, num};
+  const Real vfi = s->vfi, vmi = s->vmi;
+
+  // Bridging matrices of the circular and of the elliptic fibre from dilute tensors.
+  const M6 acyl = concentration(cylinder_eshelby(1.0, num), s->cf, s->cm, vfi, nullptr);
+  const M6 aryz = concentration(cylinder_eshelby(s->ryz, num), s->cf, s->cm, vfi, nullptr);
+  const M6 bcyl = s->cf * acyl * s->sm;
+  const M6 bryz = s->cf * aryz * s->sm;
+  const M6 t = inv(bcyl);
+
+  // Mori-Tanaka and cell-model estimates of the bundle in the resin.
+  Real lmt[9] = {}, lkrim[5] = {};
+  MoriTanaka(lmt, bundle, resin, &vfi, nullptr, nullptr, nullptr, nullptr, nullptr);
+  const Int two = 2, krimmer = 1;
+  LTH(lkrim, bundle, resin, &vfi, &two, &fmflag, &krimmer);
+  const Real elmt = lmt[0], etmt = lmt[1], glmt = lmt[5], numt = lmt[8];
+  const Real elkrim = lkrim[0], etkrim = lkrim[1], glkrim = lkrim[2], nukrim = lkrim[4];
+  // Foye's effective matrix Poisson ratio of either estimate.
+  const Real ply_mt[2] = {elmt, numt}, ply_krim[2] = {elkrim, nukrim};
+  const Real nmt = Foye(ply_mt, resin), nkrim = Foye(ply_krim, resin);
+
+  // The circular fibre's bridging matrix corrected entry by entry.
+  M6 tc = t;
+  at(tc, 1, 1) = at(t, 1, 1) * elmt / elkrim;
+  at(tc, 2, 2) = at(tc, 3, 3) = at(t, 2, 2) * etmt / etkrim;
+  at(tc, 4, 4) = at(t, 4, 4) * etmt / etkrim;
+  at(tc, 5, 5) = at(tc, 6, 6) = at(t, 5, 5) * glmt / glkrim;
+  at(tc, 2, 3) = at(tc, 3, 2) = at(t, 2, 3) * (nmt * vmi + nuf * vfi) / (nkrim * vmi + nuf * vfi);
+  const Real a = at(s->sf, 1, 2) - at(s->sm, 1, 2), b = at(s->sf, 1, 1) - at(s->sm, 1, 1);
+  const Real u = at(tc, 1, 1), pp = at(tc, 2, 2), ss = at(tc, 2, 3);
+  at(tc, 1, 2) = at(tc, 1, 3) =
+      a * ((pp * vmi + vfi) * (u - pp) - (u * vmi + vfi) * ss + vmi * ss * ss) /
+      (b * ((pp * vmi + vfi) - vmi * ss));
+  at(tc, 2, 1) = at(tc, 3, 1) =
+      (elmt / etmt) * at(t, 1, 2) * at(t, 2, 1) / ((elkrim / etkrim) * at(tc, 1, 2));
+
+  if (has_strengths(strengthprops)) strengths(ch + 9, tc, p, strengthprops, vfi);
+  bridged_constants(ch, *s, inv(bryz) * tc * bcyl);
+}
+
+void GetUDStrengthFromBridgingMatrix(Real* ud, const Real* bridging, const Real* fiberprops,
+                                     const Real* matrixprops, const Real* vf) {
+  const auto bridge = mat(bridging, 6, 6);
+  const Real ef1 = fiberprops[0], ef2 = fiberprops[1], gf12 = fiberprops[2], su_f = fiberprops[3];
+  const Real emt = matrixprops[2], sy_m = matrixprops[3], su_m = matrixprops[4];
+  const Real cf = clamp01(*vf), cm = 1.0 - cf;
+  const Real entries[3] = {bridge(1, 1), bridge(2, 2), bridge(6, 6)};
+  for (int j = 0; j < 3; ++j) {
+    const Real b = entries[j];
+    const Real bf = 1.0 / (cf + cm * b), bm = b / (cf + cm * b);
+    Real afp = 0.0, amp = 0.0, yield = sy_m;
+    if (j == 0) {
+      const Real d1 = cf * ef1 + cm * emt;
+      afp = ef1 / d1;
+      amp = emt / d1;
+    } else if (j == 1) {
+      const Real d2 = cf * ef2 + 0.5 * cm * (ef2 + emt);
+      afp = ef2 / d2;
+      amp = 0.5 * (ef2 + emt) / d2;
+    } else {
+      const Real d3 = 3.0 * cf * gf12 + 0.5 * cm * (emt + 3.0 * gf12);
+      afp = 3.0 * gf12 / d3;
+      amp = 0.5 * (emt + 3.0 * gf12) / d3;
+      yield = sy_m * kInvSqrt3;
+    }
+    const Real sigma1 = std::min(su_f / bf, yield / bm);  // end of the elastic stage
+    ud[j] = std::min((su_f - (bf - afp) * sigma1) / afp, (su_m - (bm - amp) * sigma1) / amp);
+  }
+}
+
+}  // namespace qw

@@ -1,0 +1,49 @@
+// Mean-field homogenisation of a unidirectional ply: from fibre and matrix
+// data (optional interphase and voids) each scheme returns the engineering
+// constants (E1, E2, E3, G23, G13, G12, nu23, nu13, nu12), or zeros when the
+// volume fractions add up to more than 1.
+//
+// Shared optional arguments: vvoid and vint (0), interprops (0, 0: the
+// matrix values), yzratio (1, the fibre's cross-section aspect ratio) and
+// voidtype (0 spherical voids, 1 and above the eight void families).
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw {
+
+void Dilute(Real* es, const Real* fiberprops, const Real* matrixprops, const Real* vf,
+            const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
+            const Int* voidtype);
+void MoriTanaka(Real* mt, const Real* fiberprops, const Real* matrixprops, const Real* vf,
+                const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
+                const Int* voidtype);
+void Chow(Real* cw, const Real* fiberprops, const Real* matrixprops, const Real* vf,
+          const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
+          const Int* voidtype);
+void Lielens(Real* li, const Real* fiberprops, const Real* matrixprops, const Real* vf,
+             const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
+             const Int* voidtype);
+void Mura(Real* ma, const Real* fiberprops, const Real* matrixprops, const Real* vf,
+          const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
+          const Int* voidtype);
+// luflag <= 0 the lower bound (Mori-Tanaka), >= 1 the upper (inverse Mori-Tanaka).
+void HashinShtrikman(Real* hs, const Real* fiberprops, const Real* matrixprops, const Real* vf,
+                     const Int* luflag, const Real* vvoid, const Real* vint, const Real* interprops,
+                     const Real* yzratio, const Int* voidtype);
+// Composite self-consistent iteration; maxit (200), threshold (1e-8).
+void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real* vf,
+          const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
+          const Int* voidtype, const Int* maxit, const Real* threshold);
+
+void Reuss(Real* rs, const Real* fiberprops, const Real* matrixprops, const Real* vf,
+           const Real* vvoid, const Real* vint, const Real* interprops, const Int* voidtype);
+void Voigt(Real* vt, const Real* fiberprops, const Real* matrixprops, const Real* vf,
+           const Real* vvoid, const Real* vint, const Real* interprops, const Int* voidtype);
+
+// cmt = Mori-Tanaka stiffness of c0 with ninc inclusion phases of stiffness
+// cinc(:,:,k), Eshelby tensor eshinc(:,:,k) and volume fraction vinc(k).
+void GeneralizedMoriTanaka(Real* cmt, const Real* cinc, const Real* eshinc, const Real* vinc,
+                           const Real* c0, const Int* ninc);
+
+}  // namespace qw

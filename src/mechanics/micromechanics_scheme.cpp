@@ -1,0 +1,42 @@
+// The common start of the fibre-matrix homogenisation schemes.
+#include "mechanics/micromechanics_scheme.hpp"
+
+#include "mechanics/eshelby.hpp"
+#include "mechanics/phase_compliance.hpp"
+
+namespace qw::micro {
+
+std::optional<SchemeStart> start_scheme(const Real* fiberprops, const Real* matrixprops,
+                                        const Real* vf, const Real* vvoid, const Real* vint,
+                                        const Real* interprops, const Int* voidtype,
+                                        const Real* yzratio) {
+  SchemeStart s{};
+  GetPhaseReduction(s.sf.data(), s.sm.data(), fiberprops, matrixprops, vf, vvoid, vint, interprops,
+                    voidtype);
+  if (all_zero(s.sf) && all_zero(s.sm)) return std::nullopt;
+  const Real vii = clamp01(opt(vint, 0.0));
+  s.vfi = clamp01(*vf + vii);  // the fibre bundle, fibre plus interphase, is the inclusion
+  s.vmi = 1.0 - s.vfi;
+  s.cf = inv(s.sf);
+  s.cm = inv(s.sm);
+  s.num = -at(s.sm, 1, 2) / at(s.sm, 1, 1);
+  s.ryz = opt(yzratio, 1.0);
+  return s;
+}
+
+M6 cylinder_eshelby(Real ryz, Real num) {
+  M6 e{};
+  const Int shape = kEllipticCylinder;
+  GetEshelbyTensor(e.data(), &shape, &ryz, &num, nullptr);
+  return e;
+}
+
+M6 concentration(const M6& eshelby, const M6& cinc, const M6& cm, Real vinc, const Int* atype) {
+  M6 a{};
+  GetStrainConcentrationTensor(a.data(), eshelby.data(), cinc.data(), cm.data(), &vinc, atype);
+  return a;
+}
+
+void engineering_constants(Real* eng, const M6& s) { GetEngConstsFromComplianceMatrix(eng, s.data()); }
+
+}  // namespace qw::micro

@@ -1,0 +1,37 @@
+// The common start of the fibre-matrix homogenisation schemes: reduced phase
+// compliances, stiffnesses, the inclusion's volume fraction and the
+// cylinder's Eshelby tensor.
+#pragma once
+
+#include <optional>
+
+#include "core/native.hpp"
+#include "mechanics/micromechanics_matrix.hpp"
+
+namespace qw::micro {
+
+struct SchemeStart {
+  M6 sf, sm;    // reduced fibre (bundle) and matrix compliances
+  M6 cf, cm;    // their stiffnesses
+  Real vfi;     // fibre bundle fraction, clamped
+  Real vmi;     // 1 - vfi
+  Real num;     // matrix Poisson ratio, -Sm12/Sm11
+  Real ryz;     // fibre cross-section aspect ratio
+};
+
+// Empty when the volume fractions add up to more than 1.
+std::optional<SchemeStart> start_scheme(const Real* fiberprops, const Real* matrixprops,
+                                        const Real* vf, const Real* vvoid, const Real* vint,
+                                        const Real* interprops, const Int* voidtype,
+                                        const Real* yzratio);
+
+// Eshelby tensor of an elliptic cylinder (aspect ratio ryz) in the matrix.
+M6 cylinder_eshelby(Real ryz, Real num);
+
+// Strain concentration tensor of the given kind (nullptr: dilute).
+M6 concentration(const M6& eshelby, const M6& cinc, const M6& cm, Real vinc, const Int* atype);
+
+// eng (9) of the compliance s.
+void engineering_constants(Real* eng, const M6& s);
+
+}  // namespace qw::micro

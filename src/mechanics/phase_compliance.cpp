@@ -1,0 +1,142 @@
+// Phase compliances: transversely isotropic compliance, engineering
+// constants, fibre bundle, porous resin and the phase reduction.
+#include "mechanics/phase_compliance.hpp"
+
+#include <algorithm>
+
+#include "mechanics/eshelby.hpp"
+#include "mechanics/micromechanics_matrix.hpp"
+
+namespace qw {
+
+using namespace micro;
+
+namespace {
+
+// The void families of the porous resin: Eshelby shape, shape ratio and
+// share of the void volume (the shares add up to 1).
+constexpr Int kVoidFamilies = 8;
+constexpr Int kChruTypes[kVoidFamilies] = {1, 1, 2, 2, 2, 3, 3, 3};
+constexpr Real kChruShapes[kVoidFamilies] = {1.5, 2.5, 3.73, 3.69, 4.05, 0.245, 0.13, 0.07};
+constexpr Real kChruAverages[kVoidFamilies] = {0.07, 0.12, 0.15, 0.27, 0.15, 0.10, 0.09, 0.05};
+
+// Entry 9 of the engineering constants: -S12/S11.
+Real poisson_ratio(const M6& s) { return -at(s, 1, 2) / at(s, 1, 1); }
+
+// The isotropic compliance of (E, nu).
+void IsotropicVoigtCompliance(Real* s, Real e, Real nu) {
+  M6 m{};
+  const Real g = e / (2.0 * (1.0 + nu));
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 1; j <= 3; ++j) at(m, i, j) = (i == j) ? 1.0 / e : -nu / e;
+    at(m, i + 3, i + 3) = 1.0 / g;
+  }
+  store(m, s);
+}
+
+}  // namespace
+
+void GetVoigtComplianceMatrix(Real* s, const Real* props) {
+  const Real e1 = props[0], e2 = props[1], g12 = props[2], g23 = props[3], nu12 = props[4];
+  M6 m{};
+  at(m, 1, 1) = 1.0 / e1;
+  at(m, 2, 2) = at(m, 3, 3) = 1.0 / e2;
+  at(m, 1, 2) = at(m, 1, 3) = at(m, 2, 1) = at(m, 3, 1) = -nu12 / e1;
+  at(m, 2, 3) = at(m, 3, 2) = -(e2 / (2.0 * g23) - 1.0) / e2;
+  at(m, 4, 4) = 1.0 / g23;
+  at(m, 5, 5) = at(m, 6, 6) = 1.0 / g12;
+  store(m, s);
+}
+
+void GetEngConstsFromComplianceMatrix(Real* eng, const Real* s) {
+  const auto S = mat(s, 6, 6);
+  eng[0] = 1.0 / S(1, 1);
+  eng[1] = 1.0 / S(2, 2);
+  eng[2] = 1.0 / S(3, 3);
+  eng[3] = 1.0 / S(4, 4);
+  eng[4] = 1.0 / S(5, 5);
+  eng[5] = 1.0 / S(6, 6);
+  eng[6] = -S(2, 3) / S(2, 2);
+  eng[7] = -S(1, 3) / S(1, 1);
+  eng[8] = -S(1, 2) / S(1, 1);
+}
+
+void GetFiberBundleComplianceMatrix(Real* sfb, const Real* sf, const Real* sinter, const Real* vf,
+                                    const Real* vinter) {
+  const M6 Sinter = load(sinter);
+  const Real nu_inter = poisson_ratio(Sinter);
+  const Real c = 1.0 - *vinter / (*vf + *vinter);  // the fibre's share of the bundle
+  const M6 Cf = inv(load(sf)), Cinter = inv(Sinter);
+  M6 ecyl{}, a{}, cfb{};
+  const Int shape = kEllipticCylinder, mori_tanaka = 3;
+  const Real circular = 1.0;
+  GetEshelbyTensor(ecyl.data(), &shape, &circular, &nu_inter, nullptr);
+  GetStrainConcentrationTensor(a.data(), ecyl.data(), Cf.data(), Cinter.data(), &c, &mori_tanaka);
+  GetAverageSCFromDualEquation(cfb.data(), a.data(), Cf.data(), Cinter.data(), &c);
+  store(inv(cfb), sfb);
+}
+
+void GetPorousResinComplianceMatrix(Real* spm, const Real* sm, const Real* vv, const Int* voidtype) {
+  store(M6{}, spm);
+  const M6 Sm = load(sm);
+  const Real nu_m = poisson_ratio(Sm);
+  const M6 Cm = inv(Sm);
+  const M6 I = identity();
+  const Real v = *vv;
+  if (*voidtype != 1) {
+    M6 es{};
+    const Int shape = kSphere;
+    const Real ratio = 1.0;
+    GetEshelbyTensor(es.data(), &shape, &ratio, &nu_m, nullptr);
+    store(inv(Cm * (I - v * inv(I - (1.0 - v) * es))), spm);
+    return;
+  }
+  M6 sum{};
+  for (Int k = 0; k < kVoidFamilies; ++k) {
+    M6 ek{};
+    GetEshelbyTensor(ek.data(), &kChruTypes[k], &kChruShapes[k], &nu_m, nullptr);
+    sum = sum + (kChruAverages[k] * v) * inv(I - ek);
+  }
+  const M6 S = inv(Cm * (I - sum * inv((1.0 - v) * I + sum)));
+  // Isotropic projection of the porous compliance.
+  const Real e = 3.0 / (at(S, 1, 1) + at(S, 2, 2) + at(S, 3, 3));
+  const Real nu =
+      -(at(S, 1, 2) + at(S, 1, 3) + at(S, 2, 1) + at(S, 2, 3) + at(S, 3, 1) + at(S, 3, 2)) * e / 6.0;
+  const Real g = 3.0 / (at(S, 4, 4) + at(S, 5, 5) + at(S, 6, 6));
+  const Real props[5] = {e, e, g, g, nu};
+  GetVoigtComplianceMatrix(spm, props);
+}
+
+void GetPhaseReduction(Real* sf, Real* sm, const Real* fiberprops, const Real* matrixprops,
+                       const Real* vf, const Real* vvoid, const Real* vint, const Real* interprops,
+                       const Int* voidtype) {
+  store(M6{}, sf);
+  store(M6{}, sm);
+  const Real em = matrixprops[0], num = matrixprops[1];
+  const bool own_interphase = interprops != nullptr && interprops[0] + interprops[1] > 0.0;
+  const Real ei = own_interphase ? interprops[0] : em;
+  const Real nui = own_interphase ? interprops[1] : num;
+  const Real cf = clamp01(*vf);
+  const Real ci = clamp01(opt(vint, 0.0));
+  const Real cv = clamp01(opt(vvoid, 0.0));
+  const Int void_model = std::min(opt(voidtype, 0), Int{1});
+  if (cf + ci + cv > 1.0) return;  // nothing to compute, no error
+
+  M6 sf0{}, sm0{};
+  GetVoigtComplianceMatrix(sf0.data(), fiberprops);
+  IsotropicVoigtCompliance(sm0.data(), em, num);
+  if (ci != 0.0) {
+    M6 si{};
+    IsotropicVoigtCompliance(si.data(), ei, nui);
+    GetFiberBundleComplianceMatrix(sf, sf0.data(), si.data(), &cf, &ci);
+  } else {
+    store(sf0, sf);
+  }
+  if (cv != 0.0) {
+    GetPorousResinComplianceMatrix(sm, sm0.data(), &cv, &void_model);
+  } else {
+    store(sm0, sm);
+  }
+}
+
+}  // namespace qw

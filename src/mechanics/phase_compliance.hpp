@@ -1,0 +1,32 @@
+// Phase compliances of the micromechanics: a transversely isotropic
+// compliance from five constants, the engineering constants of a compliance,
+// and the reduction of raw fibre, interphase, matrix and void data to one
+// effective fibre and one effective matrix compliance (Voigt order).
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// s from props = (E1, E2, G12, G23, nu12); transversely isotropic about axis 1.
+void GetVoigtComplianceMatrix(Real* s, const Real* props);
+
+// eng = (E1, E2, E3, G23, G13, G12, nu23, nu13, nu12) of the compliance s.
+void GetEngConstsFromComplianceMatrix(Real* eng, const Real* s);
+
+// sfb = compliance of a fibre sf coated with an interphase sinter (Mori-Tanaka).
+void GetFiberBundleComplianceMatrix(Real* sfb, const Real* sf, const Real* sinter, const Real* vf,
+                                    const Real* vinter);
+
+// spm = compliance of the resin sm with void volume fraction vv: spherical
+// voids, or (voidtype 1) eight void families made isotropic.
+void GetPorousResinComplianceMatrix(Real* spm, const Real* sm, const Real* vv, const Int* voidtype);
+
+// sf, sm = effective fibre and matrix compliances; zero when the clamped
+// fractions vf + vvoid + vint exceed 1. Optional: vvoid, vint (0),
+// interprops (the matrix values), voidtype (0).
+void GetPhaseReduction(Real* sf, Real* sm, const Real* fiberprops, const Real* matrixprops,
+                       const Real* vf, const Real* vvoid, const Real* vint, const Real* interprops,
+                       const Int* voidtype);
+
+}  // namespace qw

@@ -1,0 +1,111 @@
+"""Bridging-matrix micromechanics and the strengths of a bridging matrix."""
+import numpy as np
+import pytest
+
+import _qwelta
+from mechanics_support import recorded
+from micromechanics_support import FIBRE, RESIN, fibre_constants, matrix_constants, shear_modulus
+
+mm = _qwelta.micromechanic
+
+STRENGTHS = np.array([3500.0, 1000.0, 60.0, 90.0])  # fibre ultimate, matrix tangent modulus, yield, ultimate
+EM, NUM = RESIN
+GM = shear_modulus(EM, NUM)
+
+
+@pytest.mark.parametrize("name", ["huang", "cumulative"])
+def test_pure_phases(name):
+    model = getattr(mm, name)
+    np.testing.assert_allclose(model(FIBRE, RESIN, 0.0)[:9], matrix_constants(*RESIN), rtol=1e-12)
+    np.testing.assert_allclose(model(FIBRE, RESIN, 1.0)[:9], fibre_constants(FIBRE), rtol=1e-12)
+    # without strength data the strengths are zero
+    assert not model(FIBRE, RESIN, 0.5)[9:].any()
+    assert not model(FIBRE, RESIN, 0.5, strengthprops=np.zeros(4))[9:].any()
+    assert recorded()[0] == 0
+
+
+@pytest.mark.parametrize("vf", [0.2, 0.45, 0.7])
+def test_huang_longitudinal_constants_follow_the_rule_of_mixtures(vf):
+    hg = mm.huang(FIBRE, RESIN, vf)
+    assert hg[0] == pytest.approx(vf * FIBRE[0] + (1 - vf) * EM, rel=1e-12)
+    assert hg[8] == pytest.approx(vf * FIBRE[4] + (1 - vf) * NUM, rel=1e-12)
+    # with the default bridging parameter 0.5 the axial shear modulus is Hashin's
+    gf = FIBRE[2]
+    assert hg[5] == pytest.approx(GM * ((gf + GM) + vf * (gf - GM)) / ((gf + GM) - vf * (gf - GM)), rel=1e-12)
+
+
+def test_huang_bridging_parameters():
+    vf = 0.5
+    np.testing.assert_array_equal(mm.huang(FIBRE, RESIN, vf, cp=[2.0, -1.0]), mm.huang(FIBRE, RESIN, vf, cp=[1.0, 0.0]))
+    np.testing.assert_array_equal(mm.huang(FIBRE, RESIN, vf), mm.huang(FIBRE, RESIN, vf, cp=[0.5, 0.5]))
+    # beta acts on the transverse terms only, alpha on the axial shear
+    low, high = mm.huang(FIBRE, RESIN, vf, cp=[0.3, 0.5]), mm.huang(FIBRE, RESIN, vf, cp=[0.7, 0.5])
+    assert low[1] != high[1] and low[5] == high[5]
+    assert low[0] == pytest.approx(high[0], rel=1e-12)
+
+
+@pytest.mark.parametrize("vf", [0.3, 0.6])
+def test_cumulative_transverse_moduli_lie_within_the_bounds(vf):
+    ch = mm.cumulative(FIBRE, RESIN, vf)
+    voigt, reuss = mm.voigt(FIBRE, RESIN, vf), mm.reuss(FIBRE, RESIN, vf)
+    assert (reuss[1:6] < ch[1:6]).all() and (ch[1:6] < voigt[1:6]).all()
+    # its cell-model correction lets E1 pass the rule of mixtures slightly
+    assert ch[0] == pytest.approx(vf * FIBRE[0] + (1 - vf) * EM, rel=2e-2)
+
+
+def test_cumulative_elliptic_fibre_and_cell_types():
+    vf = 0.6
+    ell = mm.cumulative(FIBRE, RESIN, vf, yzratio=2.0)
+    assert ell[1] > ell[2]  # long semi-axis along 2
+    np.testing.assert_array_equal(mm.cumulative(FIBRE, RESIN, vf, yzratio=1.0), mm.cumulative(FIBRE, RESIN, vf))
+    np.testing.assert_array_equal(mm.cumulative(FIBRE, RESIN, vf, rvetype=5), mm.cumulative(FIBRE, RESIN, vf))
+    assert not np.array_equal(mm.cumulative(FIBRE, RESIN, vf, rvetype=0), mm.cumulative(FIBRE, RESIN, vf))
+
+
+def test_fractions_above_one_give_zeros():
+    for model in (mm.huang, mm.cumulative):
+        assert not model(FIBRE, RESIN, 0.9, vvoid=0.2, strengthprops=STRENGTHS).any()
+    assert recorded()[0] == 0
+
+
+# ---- strengths ---------------------------------------------------------------------
+def bridging_of(b11, b22, b66):
+    b = np.zeros((6, 6))
+    b[0, 0], b[1, 1], b[5, 5] = b11, b22, b66
+    return b
+
+
+def test_full_fibre_fails_at_the_fibre_strength():
+    b = bridging_of(EM / FIBRE[0], 0.6, 0.55)
+    ud = mm.getudstrengthfrombridgingmatrix(b, [FIBRE[0], FIBRE[1], FIBRE[2], 3500.0], [EM, GM, 1000.0, 60.0, 90.0], 1.0)
+    assert ud[0] == pytest.approx(3500.0, rel=1e-14)
+    np.testing.assert_array_equal(
+        ud, mm.getudstrengthfrombridgingmatrix(b, [FIBRE[0], FIBRE[1], FIBRE[2], 3500.0], [0, 0, 1000.0, 60.0, 90.0], 1.6))
+
+
+def test_pure_matrix_fails_at_the_matrix_strength_across_the_fibres():
+    b = bridging_of(EM / FIBRE[0], 0.6, 0.55)
+    ud = mm.getudstrengthfrombridgingmatrix(b, [FIBRE[0], FIBRE[1], FIBRE[2], 3500.0], [EM, GM, 1000.0, 60.0, 90.0], 0.0)
+    np.testing.assert_allclose(ud[1:], [90.0, 90.0], rtol=1e-14)
+
+
+def test_elastic_brittle_fibre_with_a_perfectly_plastic_matrix():
+    """Longitudinal tension, hand-derived: the matrix yields first, then only the fibre takes load."""
+    vf, b, ef1, su_f, sy, su = 0.5, 0.02, 230e3, 3500.0, 60.0, 90.0
+    ud = mm.getudstrengthfrombridgingmatrix(bridging_of(b, 0.6, 0.55), [ef1, 15e3, 24e3, su_f], [0, 0, 0.0, sy, su], vf)
+    sigma1 = sy / (b / (vf + (1 - vf) * b))  # the matrix reaches its yield strength
+    fibre_stress = sigma1 / (vf + (1 - vf) * b)
+    assert ud[0] == pytest.approx(sigma1 + vf * (su_f - fibre_stress), rel=1e-13)
+
+
+def test_huang_strengths_come_from_its_bridging_matrix():
+    vf = 0.55
+    hg = mm.huang(FIBRE, RESIN, vf, strengthprops=STRENGTHS)
+    ef1, ef2, gf12 = FIBRE[0], FIBRE[1], FIBRE[2]
+    b = np.zeros((6, 6))
+    b[0, 0] = EM / ef1
+    b[1, 1] = 0.5 + 0.5 * EM / ef2
+    b[5, 5] = 0.5 + 0.5 * GM / gf12
+    expected = mm.getudstrengthfrombridgingmatrix(b, [ef1, ef2, gf12, STRENGTHS[0]], [EM, GM, *STRENGTHS[1:]], vf)
+    np.testing.assert_allclose(hg[9:], expected, rtol=1e-12)
+    assert (hg[9:] > 0).all()

@@ -1,0 +1,159 @@
+"""Mean-field homogenisation schemes and the generalised Mori-Tanaka scheme."""
+import numpy as np
+import pytest
+
+import _qwelta
+from mechanics_support import recorded
+from micromechanics_support import (FIBRE, GLASS, RESIN, fibre_constants, isotropic_fibre,
+                                    isotropic_stiffness, matrix_constants, plane_strain_bulk,
+                                    shear_modulus, stiffness_of)
+
+mm = _qwelta.micromechanic
+
+SCHEMES = ["dilute", "moritanaka", "chow", "lielens", "mura", "cscs", "reuss", "voigt"]
+MT_FAMILY = ["moritanaka", "chow", "mura", "lielens", "voigt", "reuss"]
+
+
+def scheme(name, *args, **kw):
+    if name == "hashinshtrikman":
+        return mm.hashinshtrikman(args[0], args[1], args[2], kw.pop("luflag", 0), *args[3:], **kw)
+    return getattr(mm, name)(*args, **kw)
+
+
+@pytest.mark.parametrize("name", SCHEMES + ["hashinshtrikman"])
+def test_no_fibre_gives_the_matrix(name):
+    np.testing.assert_allclose(scheme(name, FIBRE, RESIN, 0.0), matrix_constants(*RESIN), rtol=1e-12)
+
+
+@pytest.mark.parametrize("name", MT_FAMILY + ["hashinshtrikman"])
+def test_full_fibre_gives_the_fibre(name):
+    np.testing.assert_allclose(scheme(name, FIBRE, RESIN, 1.0), fibre_constants(FIBRE), rtol=1e-10)
+
+
+@pytest.mark.parametrize("vf", [0.2, 0.5, 0.7])
+def test_mori_tanaka_forms_agree(vf):
+    mt = mm.moritanaka(FIBRE, RESIN, vf)
+    for other in (mm.chow(FIBRE, RESIN, vf), mm.mura(FIBRE, RESIN, vf), mm.hashinshtrikman(FIBRE, RESIN, vf, 0)):
+        np.testing.assert_allclose(other, mt, rtol=1e-12)
+    np.testing.assert_array_equal(mm.hashinshtrikman(FIBRE, RESIN, vf, -3), mm.hashinshtrikman(FIBRE, RESIN, vf, 0))
+    np.testing.assert_array_equal(mm.hashinshtrikman(FIBRE, RESIN, vf, 4), mm.hashinshtrikman(FIBRE, RESIN, vf, 1))
+
+
+@pytest.mark.parametrize("vf", [0.3, 0.6])
+def test_isotropic_fibres_give_the_hashin_moduli(vf):
+    """Plane-strain bulk and axial shear moduli of aligned cylinders (composite cylinder assemblage)."""
+    ef, nuf = GLASS
+    em, num = RESIN
+    mt = mm.moritanaka(isotropic_fibre(ef, nuf), RESIN, vf)
+    c = stiffness_of(mt)
+    kf, km = plane_strain_bulk(ef, nuf), plane_strain_bulk(em, num)
+    gf, gm = shear_modulus(ef, nuf), shear_modulus(em, num)
+    k23 = km + vf / (1 / (kf - km) + (1 - vf) / (km + gm))
+    g12 = gm * ((gf + gm) + vf * (gf - gm)) / ((gf + gm) - vf * (gf - gm))
+    assert (c[1, 1] + c[1, 2]) / 2 == pytest.approx(k23, rel=1e-11)
+    assert mt[5] == pytest.approx(g12, rel=1e-12)
+    # E1 follows the rule of mixtures closely
+    assert mt[0] == pytest.approx(vf * ef + (1 - vf) * em, rel=2e-3)
+
+
+@pytest.mark.parametrize("vf", [0.1, 0.4, 0.65])
+@pytest.mark.parametrize("name", ["moritanaka", "cscs"])
+def test_voigt_and_reuss_bracket_the_schemes(name, vf):
+    """Hill's bounds: C_voigt - C and C - C_reuss are positive semi-definite."""
+    res = getattr(mm, name)(FIBRE, RESIN, vf)
+    voigt, reuss = mm.voigt(FIBRE, RESIN, vf), mm.reuss(FIBRE, RESIN, vf)
+    scale = stiffness_of(voigt).max()
+    assert np.linalg.eigvalsh(stiffness_of(voigt) - stiffness_of(res)).min() > -1e-9 * scale
+    assert np.linalg.eigvalsh(stiffness_of(res) - stiffness_of(reuss)).min() > -1e-9 * scale
+    assert (reuss[:6] < res[:6]).all() and (res[:6] < voigt[:6]).all()
+    assert res[0] == pytest.approx(vf * FIBRE[0] + (1 - vf) * RESIN[0], rel=1e-2)
+
+
+def test_hashin_shtrikman_bounds_are_ordered():
+    lower, upper = mm.hashinshtrikman(FIBRE, RESIN, 0.5, 0), mm.hashinshtrikman(FIBRE, RESIN, 0.5, 1)
+    assert (lower[:6] < upper[:6]).all()
+    li = mm.lielens(FIBRE, RESIN, 0.5)
+    assert (lower[:6] < li[:6]).all() and (li[:6] < upper[:6]).all()
+
+
+def test_voigt_and_reuss_mix_the_reduced_phases():
+    vf = 0.45
+    sf, sm = mm.getphasereduction(FIBRE, RESIN, vf)
+    np.testing.assert_allclose(mm.reuss(FIBRE, RESIN, vf), mm.getengconstsfromcompliancematrix(sm + vf * (sf - sm)),
+                               rtol=1e-14)
+    cv = np.linalg.inv(sm) + vf * (np.linalg.inv(sf) - np.linalg.inv(sm))
+    np.testing.assert_allclose(mm.voigt(FIBRE, RESIN, vf), mm.getengconstsfromcompliancematrix(np.linalg.inv(cv)),
+                               rtol=1e-12)
+    assert mm.voigt(FIBRE, RESIN, vf)[0] == pytest.approx(vf * FIBRE[0] + (1 - vf) * RESIN[0], rel=5e-3)
+
+
+def test_interphase_enters_the_inclusion_fraction():
+    # an interphase of matrix material: fibre plus interphase is the inclusion, so
+    # the bundle fraction grows by vint while the bundle itself is softer than the fibre
+    res = mm.moritanaka(FIBRE, RESIN, 0.5, vint=0.1)
+    assert mm.moritanaka(FIBRE, RESIN, 0.5)[0] == pytest.approx(res[0], rel=1e-6)
+    np.testing.assert_array_equal(mm.voigt(FIBRE, RESIN, 0.9, vint=0.2), np.zeros(9))  # 1.1 > 1
+    np.testing.assert_array_equal(mm.voigt(FIBRE, RESIN, 0.8, vvoid=0.3), np.zeros(9))
+
+
+def test_voids_soften_the_matrix_phase():
+    porous = mm.moritanaka(FIBRE, RESIN, 0.0, vvoid=0.1)
+    spm = mm.getporousresincompliancematrix(np.linalg.inv(isotropic_stiffness(*RESIN)), 0.1, 0)
+    np.testing.assert_allclose(porous, mm.getengconstsfromcompliancematrix(spm), rtol=1e-12)
+    assert (mm.moritanaka(FIBRE, RESIN, 0.5, vvoid=0.05, voidtype=1)[:6] < mm.moritanaka(FIBRE, RESIN, 0.5)[:6]).all()
+
+
+def test_elliptic_fibres_stiffen_the_direction_of_their_long_axis():
+    res = mm.moritanaka(FIBRE, RESIN, 0.5, yzratio=3.0)
+    assert res[1] > res[2]  # long semi-axis along 2
+    np.testing.assert_array_equal(mm.moritanaka(FIBRE, RESIN, 0.5, yzratio=1.0), mm.moritanaka(FIBRE, RESIN, 0.5))
+
+
+# ---- composite self-consistent scheme ----------------------------------------------
+def test_cscs_iteration_controls():
+    vf = 0.5
+    np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=0), matrix_constants(*RESIN), rtol=1e-12)
+    # a large threshold stops after the first round: the dilute estimate in the matrix
+    np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, threshold=1e6), mm.dilute(FIBRE, RESIN, vf), rtol=1e-12)
+    np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=1), mm.dilute(FIBRE, RESIN, vf), rtol=1e-12)
+
+
+def test_cscs_converges_to_its_fixed_point():
+    vf = 0.5
+    converged = mm.cscs(FIBRE, RESIN, vf)
+    np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=1000, threshold=1e-14), converged, rtol=1e-6)
+    # a negative threshold never ends by the test; an unchanged tensor ends it all the same
+    np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=2**31 - 1, threshold=-1.0), converged, rtol=1e-6)
+    assert recorded()[0] == 0
+
+
+# ---- generalised Mori-Tanaka -----------------------------------------------------
+def test_one_phase_generalised_mori_tanaka_is_the_scheme():
+    vf = 0.55
+    sf, sm = mm.getphasereduction(FIBRE, RESIN, vf)
+    cf, cm = np.linalg.inv(sf), np.linalg.inv(sm)
+    esh = mm.geteshelbytensor(1, 1.0, RESIN[1])
+    cmt = mm.generalizedmoritanaka(cf[:, :, None], esh[:, :, None], [vf], cm)
+    np.testing.assert_allclose(mm.getengconstsfromcompliancematrix(np.linalg.inv(cmt)),
+                               mm.moritanaka(FIBRE, RESIN, vf), rtol=1e-11)
+    # one phase split in two is the same composite
+    two = mm.generalizedmoritanaka(np.dstack([cf, cf]), np.dstack([esh, esh]), [0.2, vf - 0.2], cm)
+    np.testing.assert_allclose(two, cmt, rtol=1e-11, atol=1e-9)
+
+
+def test_generalised_mori_tanaka_of_matrix_material_is_the_matrix():
+    cm = isotropic_stiffness(*RESIN)
+    esh = mm.geteshelbytensor(0, 1.0, RESIN[1])
+    cmt = mm.generalizedmoritanaka(cm[:, :, None], esh[:, :, None], [0.4], cm)
+    np.testing.assert_allclose(cmt, cm, rtol=1e-12, atol=1e-12)
+    # no phases at all
+    np.testing.assert_allclose(mm.generalizedmoritanaka(np.zeros((6, 6, 0)), np.zeros((6, 6, 0)), np.zeros(0), cm),
+                               cm, rtol=1e-13)
+
+
+def test_generalised_mori_tanaka_with_spheres_and_cylinders():
+    cm, ci = isotropic_stiffness(*RESIN), isotropic_stiffness(*GLASS)
+    sphere, cyl = mm.geteshelbytensor(0, 1.0, RESIN[1]), mm.geteshelbytensor(1, 1.0, RESIN[1])
+    cmt = mm.generalizedmoritanaka(np.dstack([ci, ci]), np.dstack([sphere, cyl]), [0.1, 0.2], cm)
+    np.testing.assert_allclose(cmt, cmt.T, rtol=1e-10, atol=1e-10)  # two phases of one matrix keep symmetry
+    assert (np.linalg.eigvalsh(cmt - cm) > 0).all()

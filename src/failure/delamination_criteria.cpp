@@ -21,8 +21,11 @@ Real by_sign(Real stress, Real tension, Real compression) { return stress > 0.0 
 
 void DelLee(Real* rdel, const Real* s33, const Real* s12, const Real* s13, const Real* xt33,
             const Real* xc33, const Real* ilss) {
+  // The normal quotient keeps its sign: with shear a compressive s33 never
+  // governs; without shear it is the result (negative under compression).
+  const Real normal = *s33 / by_sign(*s33, *xt33, *xc33);
   const Real shear = std::sqrt(square(*s12) + square(*s13)) / *ilss;
-  *rdel = std::max(shear, *s33 / by_sign(*s33, *xt33, *xc33));
+  *rdel = shear == 0.0 ? normal : std::max(shear, normal);
 }
 
 void DelOchoaEngblom(Real* rdel, const Real* s33, const Real* s13, const Real* s23, const Real* xt33,

@@ -235,3 +235,11 @@ def test_golden_search_accepts_any_step(record):
     rmc = mc.mcrckpuck(-YC, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, sainc=0.0, gsflag=1)[0]
     assert rmc == pytest.approx(1.0, rel=1e-6)
     assert record.errstat == 0
+
+
+@pytest.mark.parametrize("gsflag", [0, 1])
+@pytest.mark.parametrize("name", sorted(CRITERIA))
+def test_undefined_stresses_end_the_search(name, gsflag):
+    # the search is bounded by its step count or its point count, whatever the values
+    out = CRITERIA[name](float("nan"), 0.0, float("inf"), 0.0, 0.0, gsflag=gsflag)
+    assert len(out) >= 2

@@ -15,6 +15,9 @@ inline constexpr Real kLaRCFractureAngle = 53.0 * kDeg2Rad;  // 0.92502450355699
 // held in single precision.
 inline constexpr Real kLaRCToughnessRatio = static_cast<Real>(0.35f);
 
+// The fracture angle a0_d (degrees) in radians, the default when absent.
+inline Real FractureAngle(const Real* a0_d) { return a0_d ? *a0_d * kDeg2Rad : kLaRCFractureAngle; }
+
 struct LaRCConstants {
   Real etat;  // transverse friction coefficient
   Real st;    // transverse shear strength

@@ -25,10 +25,7 @@ constexpr Real kSPC3DRange[2] = {2.0, 178.0};  // degrees
 Real step_of(const Real* sainc, Real fallback) { return opt(sainc, fallback) * kDeg2Rad; }
 
 // η = −1/(2 tan(2 a0)) of Camanho's and Wiegand's criteria.
-Real half_friction(const Real* a0) {
-  const Real angle = a0 ? *a0 * kDeg2Rad : kLaRCFractureAngle;
-  return -1.0 / (2.0 * std::tan(2.0 * angle));
-}
+Real half_friction(const Real* a0) { return -1.0 / (2.0 * std::tan(2.0 * FractureAngle(a0))); }
 
 Real square(Real v) { return v * v; }
 
@@ -128,7 +125,7 @@ void MCrckWiegand(Real* rmc, const Real* s22, const Real* s33, const Real* s12, 
                   const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, Real* outtheta,
                   const Real* a0, const Real* sainc, const Int* gsflag) {
   const Real eta = half_friction(a0);
-  const Real st = *xc22 / (2.0 * std::tan(a0 ? *a0 * kDeg2Rad : kLaRCFractureAngle));
+  const Real st = *xc22 / (2.0 * std::tan(FractureAngle(a0)));
   const Real sl = *x12, etal = sl * eta / st;
 
   const auto search = SearchPlaneMaximum(0.0, kPi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,

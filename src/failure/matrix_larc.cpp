@@ -29,7 +29,7 @@ Real shear_index(const PlaneTraction& t, const LaRCConstants& k) {
 void MCrckLaRC05(Real* rmc, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
                  const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, const Real* a0,
                  Real* outtheta, const Real* sainc, const Int* gsflag) {
-  const LaRCConstants k = GetLaRCConstants(a0 ? *a0 * kDeg2Rad : kLaRCFractureAngle, *xc22, *x12);
+  const LaRCConstants k = GetLaRCConstants(FractureAngle(a0), *xc22, *x12);
   const Real dx = opt(sainc, kDefaultStep) * kDeg2Rad;
   const Real yt = *xt22;
   const auto search = SearchPlaneMaximum(0.0, kPi, dx, opt(gsflag, 0), kLaRCPoints, [&](Real theta) {
@@ -49,7 +49,7 @@ void MCrckLaRC04(Real* rmc, const Real* s11, const Real* s22, const Real* s33, c
   *rmc = 0.0;
   const Real g = LaRCToughnessRatio(gc);
   const bool linear_shear_off = fcl && *fcl != 0.0;
-  const LaRCConstants k = GetLaRCConstants(a0 ? *a0 * kDeg2Rad : kLaRCFractureAngle, *xc22, *x12);
+  const LaRCConstants k = GetLaRCConstants(FractureAngle(a0), *xc22, *x12);
 
   if (*s22 >= 0.0) {
     if (linear_shear_off) return;

@@ -1,0 +1,48 @@
+#include "failure/core_crushing.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qw {
+
+namespace {
+
+// Effort of a position that is not crushed.
+constexpr Real kNoEffort = 1e-20;
+
+// The largest effort over the three positions; `effort(s33, tao)` is called
+// only for a position whose normal stress is not tensile.
+template <class F>
+Real largest_crushing_effort(const Real* s33u, const Real* s33m, const Real* s33l, const Real* taou,
+                             const Real* taom, const Real* taol, F&& effort) {
+  const Real normal[3] = {*s33u, *s33m, *s33l};
+  const Real* shear[3] = {taou, taom, taol};
+  Real largest = kNoEffort;
+  for (int k = 0; k < 3; ++k) {
+    const Real e = normal[k] <= 0.0 ? effort(normal[k], shear[k]) : kNoEffort;
+    largest = std::max(largest, e);
+  }
+  return largest;
+}
+
+}  // namespace
+
+void CCPetras(Real* rcc, const Real* s33u, const Real* s33m, const Real* s33l, const Real* taou,
+              const Real* taom, const Real* taol, const Real* xc33, const Real* x13, const Real* x23) {
+  *rcc = largest_crushing_effort(s33u, s33m, s33l, taou, taom, taol, [&](Real s33, const Real* tao) {
+    return std::abs(s33) / *xc33 + std::abs(tao[0]) / *x23 + std::abs(tao[1]) / *x13;
+  });
+}
+
+void CCBesant(Real* rcc, const Real* s33u, const Real* s33m, const Real* s33l, const Real* taou,
+              const Real* taom, const Real* taol, const Real* xc33, const Real* x13, const Real* x23,
+              const Real* besantexponent) {
+  const Real p = *besantexponent;
+  *rcc = largest_crushing_effort(s33u, s33m, s33l, taou, taom, taol, [&](Real s33, const Real* tao) {
+    const Real sum = std::pow(std::abs(s33), p) / std::pow(*xc33, p) + std::pow(std::abs(tao[0]), p) / std::pow(*x23, p) +
+                     std::pow(std::abs(tao[1]), p) / std::pow(*x13, p);
+    return std::pow(sum, 1.0 / p);
+  });
+}
+
+}  // namespace qw

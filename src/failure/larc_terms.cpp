@@ -1,0 +1,51 @@
+#include "failure/larc_terms.hpp"
+
+#include <cmath>
+
+#include "mechanics/ply_transformation.hpp"
+#include "numerics/arithmetic_products.hpp"
+
+namespace qw {
+
+LaRCConstants GetLaRCConstants(Real a0, Real yc, Real x12) {
+  const Real tan2a0 = std::tan(2.0 * a0);
+  const Real ca = std::cos(a0), sa = std::sin(a0);
+  LaRCConstants k{};
+  k.etat = -1.0 / tan2a0;
+  k.st = yc * ca * (ca / tan2a0 + sa);
+  k.sl = x12;
+  k.etal = k.sl * k.etat / k.st;
+  return k;
+}
+
+Real LaRCToughnessRatio(const Real* gc) {
+  if (gc && gc[0] != 0.0 && gc[1] != 0.0) return gc[0] / gc[1];
+  return kLaRCToughnessRatio;
+}
+
+Real PrincipalTransverseAngle(Real s22, Real s33, Real s23) {
+  if (s23 == 0.0 && s22 == s33) return 0.0;
+  return 0.5 * std::atan(2.0 * s23 / (s22 - s33));
+}
+
+KinkMisalignment GetKinkMisalignment(Real sl, Real xc, Real etal, Real g12) {
+  const Real r = sl / xc;
+  KinkMisalignment m{};
+  m.phic = std::atan((1.0 - std::sqrt(1.0 - 4.0 * (r + etal) * r)) / (2.0 * (r + etal)));
+  m.phi0 = m.phic - xc * m.phic / g12;
+  return m;
+}
+
+std::array<Real, 6> MisalignedStress(const std::array<Real, 6>& sigpsi, Real s11, Real s22, Real s12,
+                                     Real g12, Real phi0) {
+  const Real gammam = (phi0 * g12 + std::abs(s12)) / (g12 + s11 - s22) - phi0;
+  const Real phi = std::copysign(1.0, sigpsi[3]) * (gammam + phi0);
+  const Int six = 6, forward = 0, stress_form = 0;
+  Real t[36];
+  GetNyeTransformationMatrix(t, &phi, &six, &forward, &stress_form);
+  std::array<Real, 6> sigm{};
+  MatrixVectorProduct(t, sigpsi.data(), sigm.data(), &six, &six);
+  return sigm;
+}
+
+}  // namespace qw

@@ -1,0 +1,55 @@
+// Quantities shared by the LaRC criteria of matrix cracking and fibre kinking:
+// the friction coefficients and shear strengths of the fracture plane, and
+// the fibre misalignment that turns a compressed ply into its kinked frame.
+#pragma once
+
+#include <array>
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// Fracture angle of pure transverse compression when a caller gives none.
+inline constexpr Real kLaRCFractureAngle = 53.0 * kDeg2Rad;  // 0.9250245035569946 rad
+// The fracture-toughness ratio GIc/GIIc of the LaRC04 criteria without data,
+// held in single precision.
+inline constexpr Real kLaRCToughnessRatio = static_cast<Real>(0.35f);
+
+// The fracture angle a0_d (degrees) in radians, the default when absent.
+inline Real FractureAngle(const Real* a0_d) { return a0_d ? *a0_d * kDeg2Rad : kLaRCFractureAngle; }
+
+struct LaRCConstants {
+  Real etat;  // transverse friction coefficient
+  Real st;    // transverse shear strength
+  Real sl;    // longitudinal shear strength
+  Real etal;  // longitudinal friction coefficient
+};
+
+// ηT = −1/tan(2 a0), ST = yc cos a0 (cos a0 / tan(2 a0) + sin a0), SL = x12,
+// ηL = SL ηT / ST; a0 in radians.
+LaRCConstants GetLaRCConstants(Real a0, Real yc, Real x12);
+
+// The toughness ratio gc(1)/gc(2), or the default when gc is absent or holds
+// a zero.
+Real LaRCToughnessRatio(const Real* gc);
+
+// Angle ψ of the principal direction in the 2-3 plane, 0.5 atan(2 s23 /
+// (s22 − s33)); a plane stress state that is hydrostatic in the 2-3 plane
+// (the quotient 0/0) has every direction principal and takes ψ = 0.
+Real PrincipalTransverseAngle(Real s22, Real s33, Real s23);
+
+struct KinkMisalignment {
+  Real phic;  // misalignment at failure under pure compression
+  Real phi0;  // initial misalignment
+};
+
+// φc from SL, Xc and ηL; φ0 = φc − Xc φc / G12.
+KinkMisalignment GetKinkMisalignment(Real sl, Real xc, Real etal, Real g12);
+
+// The stress sigpsi (Nye 6-vector of the frame turned about the fibres)
+// turned further by the misalignment angle φ = sign(τ12ψ) (γm + φ0), where
+// γm = (φ0 G12 + |s12|)/(G12 + s11 − s22) − φ0 uses the unturned ply stresses.
+std::array<Real, 6> MisalignedStress(const std::array<Real, 6>& sigpsi, Real s11, Real s22, Real s12,
+                                     Real g12, Real phi0);
+
+}  // namespace qw

@@ -1,0 +1,160 @@
+#include "failure/matrix_action_plane.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "failure/action_plane.hpp"
+#include "failure/larc_terms.hpp"
+#include "failure/plane_search.hpp"
+
+namespace qw {
+
+namespace {
+
+constexpr Real kPi = std::numbers::pi;
+constexpr Int kPlanePoints = 100;
+constexpr Real kDefaultStep = 5.0;      // degrees
+constexpr Real kSPC3DDefaultStep = 2.0;  // degrees, for a library caller that gives none
+
+constexpr Real kVDIParameters[4] = {0.3, 0.3, 0.25, 0.25};
+constexpr Real kVDIWeakening[2] = {0.5, 0.5};
+constexpr Real kPuckParameters[4] = {0.3, 0.2, 0.15, 0.15};
+constexpr Real kSPC3DParameters[2] = {0.3, -0.3};
+constexpr Real kSPC3DRange[2] = {2.0, 178.0};  // degrees
+
+Real step_of(const Real* sainc, Real fallback) { return opt(sainc, fallback) * kDeg2Rad; }
+
+// η = −1/(2 tan(2 a0)) of Camanho's and Wiegand's criteria.
+Real half_friction(const Real* a0) { return -1.0 / (2.0 * std::tan(2.0 * FractureAngle(a0))); }
+
+Real square(Real v) { return v * v; }
+
+}  // namespace
+
+void MCrckVDI2014(Real* rmc, const Real* s11, const Real* s22, const Real* s33, const Real* s12,
+                  const Real* s13, const Real* s23, const Real* xt11, const Real* xc11, const Real* xt22,
+                  const Real* xc22, const Real* x12, Real* outtheta, const Real* gp, const Real* wp,
+                  const Real* sainc, const Int* gsflag) {
+  const PuckParameters p = PuckParametersFrom(gp ? gp : kVDIParameters);
+  const Real* weakening = wp ? wp : kVDIWeakening;
+  const Real m = weakening[0], s = weakening[1];
+  const Real fibre = *s11 >= 0.0 ? *s11 / *xt11 : -*s11 / *xc11;
+  const Real ra = PuckTransverseResistance(*xc22, p), rpar = *x12, yt = *xt22;
+
+  const auto search = SearchPlaneMaximum(0.0, kPi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
+                                         [&](Real theta) {
+    const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
+    Real c2 = 3.749399456654644e-33, s2 = 1.0;
+    if (std::abs(t.tnt) > 1e-6) {
+      const Real psi = std::atan(t.tnl / t.tnt);
+      c2 = square(std::cos(psi));
+      s2 = square(std::sin(psi));
+    }
+    const Real shear = square(t.tnt / ra) + square(t.tnl / rpar);
+    if (t.sn >= 0.0) {
+      const Real pt = p.pperpt / ra * c2 + p.pparat / rpar * s2;
+      return pt * t.sn + std::sqrt(square((1.0 / yt - pt) * t.sn) + shear);
+    }
+    const Real pc = (p.pperpc / ra * c2 + p.pparac / rpar * s2) * t.sn;
+    return pc + std::sqrt(shear + pc * pc);
+  });
+
+  // Weakening of the inter-fibre exposure by the fibre-parallel stress.
+  const Real fiff = search.value;
+  const Real a = fibre > 1e-6 ? fiff / fibre : 1000000.0;
+  *rmc = fiff;
+  if (m <= a && a <= 1.0 / s) {
+    const Real c = (1.0 - s) / std::sqrt(1.0 - m * m);
+    const Real etaw = a * (c * std::sqrt((c * c - s * s) * a * a + 1.0) + s) / (square(c * a) + 1.0);
+    *rmc = fiff / etaw;
+  }
+  if (search.found) ReportFractureAngle(outtheta, *rmc, search.theta);
+}
+
+void MCrckSPC3D(Real* rmc, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
+                const Real* s23, const Real* /*xt11*/, const Real* /*xc11*/, const Real* xt22,
+                const Real* xc22, const Real* xt33, const Real* xc33, const Real* xt12, const Real* xt13,
+                const Real* xt23, const Real* xcs, Real* outtheta, const Real* gp, const Real* sainc,
+                const Real* salims, const Int* gsflag) {
+  const Real* par = gp ? gp : kSPC3DParameters;
+  const Real* range = salims ? salims : kSPC3DRange;
+  const Real x1 = xcs ? xcs[0] : *xt12, x2 = xcs ? xcs[1] : *xt13, x3 = xcs ? xcs[2] : *xt23;
+
+  const auto search = SearchPlaneMaximum(range[0] * kDeg2Rad, range[1] * kDeg2Rad,
+                                         step_of(sainc, kSPC3DDefaultStep), opt(gsflag, 0), kPlanePoints,
+                                         [&](Real theta) {
+    const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
+    const Real c = std::cos(theta), s = std::sin(theta), k = std::abs(std::sin(2.0 * theta));
+    if (t.sn >= 0.0) {
+      const Real sig = t.sn / (s * s * *xt22 + c * c * *xt33 + k * *xt23);
+      const Real tt = t.tnt / ((*xt22 + *xt33) * k + *xt23);
+      const Real tl = t.tnl / (std::abs(s) * *xt12 + std::abs(c) * *xt13);
+      return par[0] * sig + std::sqrt(square(1.0 - par[0]) * sig * sig + tt * tt + tl * tl);
+    }
+    const Real sig = par[1] * t.sn / (c * c * *xc33 + s * s * *xc22 + k * x3);
+    const Real tt = t.tnt / ((*xc22 + *xc33) * k + x3);
+    const Real tl = t.tnl / (std::abs(s) * x1 + std::abs(c) * x2);
+    return std::sqrt(sig * sig + tt * tt + tl * tl) + sig;
+  });
+  *rmc = search.value;
+  if (search.found) ReportFractureAngle(outtheta, *rmc, search.theta);
+}
+
+void MCrckCamanho(Real* rmc, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
+                  const Real* s23, const Real* xt22, const Real* /*xc22*/, const Real* x12, const Real* x23,
+                  Real* outtheta, const Real* a0, const Real* sainc, const Int* gsflag) {
+  const Real eta = half_friction(a0);
+  const Real sl = *x12, st = *x23, yt = *xt22;
+  const Real etal = sl * eta / st;
+  const Real k = (st * st - yt * yt) / (yt * st);
+  const Real mc = 2.0 * etal * st / sl - k;
+
+  const auto search = SearchPlaneMaximum(0.0, kPi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
+                                         [&](Real theta) {
+    const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
+    if (t.sn <= 0.0)
+      return std::sqrt(square(t.tnl / (sl - etal * t.sn)) + square(t.tnt / (st - eta * t.sn)));
+    const Real a = t.sn / st, b = t.tnl / sl;
+    return std::sqrt(a * a + b * b + square(t.tnt / st) + mc * a * b * b + k * a);
+  });
+  *rmc = search.value;
+  if (search.found) ReportFractureAngle(outtheta, *rmc, search.theta);
+}
+
+void MCrckWiegand(Real* rmc, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
+                  const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, Real* outtheta,
+                  const Real* a0, const Real* sainc, const Int* gsflag) {
+  const Real eta = half_friction(a0);
+  const Real st = *xc22 / (2.0 * std::tan(FractureAngle(a0)));
+  const Real sl = *x12, etal = sl * eta / st;
+
+  const auto search = SearchPlaneMaximum(0.0, kPi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
+                                         [&](Real theta) {
+    const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
+    const Real shear = square(t.tnt / (st - eta * t.sn)) + square(t.tnl / (sl - etal * t.sn));
+    return t.sn < 0.0 ? std::sqrt(shear) : std::sqrt(shear + square(t.sn / *xt22));
+  });
+  *rmc = search.value;
+  if (search.found) ReportFractureAngle(outtheta, *rmc, search.theta);
+}
+
+void MCrckPuck(Real* rmc, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
+               const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, Real* outtheta,
+               const Real* gp, const Real* sainc, const Int* gsflag, Int* tcflag) {
+  const PuckParameters p = PuckParametersFrom(gp ? gp : kPuckParameters);
+  const Real ra = PuckTransverseResistance(*xc22, p);
+  Real last_sn = 0.0;
+
+  const auto search = SearchPlaneMaximum(0.0, kPi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
+                                         [&](Real theta) {
+    const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
+    last_sn = t.sn;
+    return PuckActionPlaneExposure(t.sn, t.tnl, t.tnt, *xt22, ra, *x12, p);
+  });
+  *rmc = search.value;
+  if (!search.found) return;
+  ReportFractureAngle(outtheta, *rmc, search.theta);
+  if (tcflag && *rmc >= 1.0) *tcflag = std::signbit(last_sn) ? -1 : 1;
+}
+
+}  // namespace qw

@@ -1,0 +1,31 @@
+#include "failure/matrix_bahei.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "failure/stress_components.hpp"
+
+namespace qw {
+
+void MCrckBahei(Real* rmc, const Real* stressvector, const Real* xnorm, const Real* xshear,
+                const Int* nstress, const Real* interphase, Int* failmode) {
+  const auto [s11, s22, s33, s12, s13, s23] = NyeStressFromVector(stressvector, opt(nstress, 6));
+  const Real vonmises = (s11 * s11 + s22 * s22 + s33 * s33 - s11 * s22 - s22 * s33 - s33 * s11) /
+                            (*xnorm * *xnorm) +
+                        3.0 * (s12 * s12 + s13 * s13 + s23 * s23) / (*xshear * *xshear);
+
+  const bool interface = interphase && interphase[0] != -1.0 && interphase[1] != -1.0;
+  std::array<Real, 3> efforts{vonmises, 0.0, 0.0};
+  if (interface) {
+    const Real strength = interphase[0], friction = interphase[1];
+    efforts[0] = 0.0;
+    efforts[1] = std::abs(friction * std::min(s33, 0.0) + std::sqrt(s13 * s13 + s23 * s23)) / strength;
+    efforts[2] = std::max(s33, 0.0) / *xnorm;
+  }
+  const auto largest = std::max_element(efforts.begin(), efforts.end());  // the first of equals
+  *rmc = *largest;
+  if (failmode && *failmode < 0 && *rmc >= 1.0) *failmode = static_cast<Int>(largest - efforts.begin()) + 1;
+}
+
+}  // namespace qw

@@ -1,0 +1,84 @@
+#include "failure/matrix_larc.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "failure/larc_terms.hpp"
+#include "failure/plane_search.hpp"
+#include "mechanics/stress_rotation.hpp"
+
+namespace qw {
+
+namespace {
+
+constexpr Real kPi = std::numbers::pi;
+constexpr Int kLaRCPoints = 200;
+constexpr Real kDefaultStep = 5.0;  // degrees
+
+// The two shear terms common to both criteria.
+Real shear_index(const PlaneTraction& t, const LaRCConstants& k) {
+  const Real rt = t.tnt / (k.st - k.etat * t.sn);
+  const Real rl = t.tnl / (k.sl - k.etal * t.sn);
+  return rt * rt + rl * rl;
+}
+
+}  // namespace
+
+void MCrckLaRC05(Real* rmc, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
+                 const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, const Real* a0,
+                 Real* outtheta, const Real* sainc, const Int* gsflag) {
+  const LaRCConstants k = GetLaRCConstants(FractureAngle(a0), *xc22, *x12);
+  const Real dx = opt(sainc, kDefaultStep) * kDeg2Rad;
+  const Real yt = *xt22;
+  const auto search = SearchPlaneMaximum(0.0, kPi, dx, opt(gsflag, 0), kLaRCPoints, [&](Real theta) {
+    const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
+    const Real rn = std::max(t.sn, 0.0) / yt;
+    return shear_index(t, k) + rn * rn;
+  });
+  *rmc = search.value;
+  if (search.found) ReportFractureAngle(outtheta, *rmc, search.theta);
+}
+
+void MCrckLaRC04(Real* rmc, const Real* s11, const Real* s22, const Real* s33, const Real* s12,
+                 const Real* s13, const Real* s23, const Real* /*xt11*/, const Real* xc11, const Real* xt22,
+                 const Real* xc22, const Real* x12, const Real* e11, const Real* e22, const Real* g12,
+                 const Real* nu12, const Real* gc, const Real* a0, Real* outtheta, const Real* sainc,
+                 const Real* fcl, const Int* gsflag) {
+  *rmc = 0.0;
+  const Real g = LaRCToughnessRatio(gc);
+  const bool linear_shear_off = fcl && *fcl != 0.0;
+  const LaRCConstants k = GetLaRCConstants(FractureAngle(a0), *xc22, *x12);
+
+  if (*s22 >= 0.0) {
+    if (linear_shear_off) return;
+    const Real rt = *s22 / *xt22, rl = *s12 / k.sl, rq = *s23 / k.sl;
+    *rmc = (1.0 - g) * rt + g * rt * rt + rl * rl + (1.0 / *e22 - *nu12 * *nu12 / *e11) * rq * rq;
+    return;
+  }
+
+  // Compression: the stress whose planes are searched, and their range.
+  std::array<Real, 6> sig{*s11, *s22, *s33, *s12, *s13, *s23};
+  Real lower = -kPi;
+  if (*s11 < *xc22) {
+    static constexpr Real fibre_axis[3] = {1.0, 0.0, 0.0};
+    const Real psi = PrincipalTransverseAngle(*s22, *s33, *s23);
+    const Int nye = 0;
+    std::array<Real, 6> sigpsi{};
+    GetRotatedStresses(sigpsi.data(), &psi, fibre_axis, s11, s22, s33, s12, s13, s23, &nye);
+    if (linear_shear_off) return;
+    const KinkMisalignment m = GetKinkMisalignment(k.sl, *xc11, k.etal, *g12);
+    sig = MisalignedStress(sigpsi, *s11, *s22, *s12, *g12, m.phi0);
+    lower = 0.0;
+  }
+
+  const Real dx = opt(sainc, kDefaultStep) * kDeg2Rad;
+  const auto search = SearchPlaneMaximum(lower, kPi, dx, opt(gsflag, 0), kLaRCPoints, [&](Real theta) {
+    return shear_index(TractionOnActionPlane(theta, sig[1], sig[2], sig[3], sig[4], sig[5]), k);
+  });
+  *rmc = search.value;
+  if (search.found) ReportFractureAngle(outtheta, *rmc, search.theta);
+}
+
+}  // namespace qw

@@ -1,0 +1,28 @@
+#include "failure/plane_search.hpp"
+
+#include "core/error_record.hpp"
+#include "mechanics/stress_rotation.hpp"
+
+namespace qw {
+
+namespace {
+// About a second of criterion evaluations at most.
+constexpr Real kMaxScanSteps = 1.0e6;
+}  // namespace
+
+bool PlaneSearchIsBounded(Real xlow, Real xup, Real dx, Int gsflag) {
+  if (gsflag == 1) return true;
+  const Real steps = (xup - xlow) / dx;
+  if (dx > 0.0 && steps <= kMaxScanSteps) return true;  // also false for NaN
+  record_error(kError, "Unusable step in the fracture-plane scan.",
+               " Please check sainc and the range.");
+  return false;
+}
+
+PlaneTraction TractionOnActionPlane(Real theta, Real s22, Real s33, Real s12, Real s13, Real s23) {
+  Real tv[3];
+  GetTVectorOnRotatedXYPlane(tv, &theta, &s22, &s33, &s12, &s13, &s23);
+  return {tv[0], tv[1], tv[2]};
+}
+
+}  // namespace qw

@@ -1,0 +1,65 @@
+// The most critical plane of a plane-searching criterion: the maximum of the
+// criterion's value over an angle range, found by the golden-section search or
+// the stepped scan of the numerical library (reverse communication), with the
+// tables on the stack.
+#pragma once
+
+#include <array>
+
+#include "core/native.hpp"
+#include "numerics/golden_search.hpp"
+
+namespace qw {
+
+inline constexpr Int kMaxPlanePoints = 200;
+
+// A scan whose step count would not stay finite and small enough to finish
+// (a step that is not positive, NaN bounds, a step far below the range)
+// records error -2 and returns false; the golden-section search ends by its
+// point count and is always accepted.
+bool PlaneSearchIsBounded(Real xlow, Real xup, Real dx, Int gsflag);
+
+struct PlaneMaximum {
+  Real value = 0.0;  // the maximum the search reports
+  Real theta = 0.0;  // the angle it reports with it
+  bool found = false;  // false when the search was refused (nothing evaluated)
+};
+
+// `evaluate(theta)` gives the criterion's value at theta; npoints <= 200.
+template <class F>
+PlaneMaximum SearchPlaneMaximum(Real xlow, Real xup, Real dx, Int gsflag, Int npoints, F&& evaluate) {
+  PlaneMaximum best;
+  if (!PlaneSearchIsBounded(xlow, xup, dx, gsflag)) return best;
+  std::array<Real, kMaxPlanePoints> x{}, y{};
+  Real xmove[4] = {}, ymove[4] = {}, lplimits[2] = {};
+  Int increment = 0, proc = 0, xdir = 0;
+  Logical golden = 0, finish = 0, update = 0;
+  IniGoldenSearch(x.data(), y.data(), xmove, lplimits, &increment, &proc, &golden, &finish, &xlow, &xup,
+                  &dx, &gsflag, &npoints);
+  Real xi = 0.0, yi = 0.0;
+  while (!finish) {
+    GSSAFE(&xi, &yi, &dx, x.data(), y.data(), xmove, ymove, lplimits, &xdir, &increment, &proc, &golden,
+           &update, &finish, &xup, &npoints);
+    if (update) yi = evaluate(xi);
+  }
+  best.value = yi;
+  best.theta = xi;
+  best.found = true;
+  return best;
+}
+
+// Tractions on the plane parallel to the fibres turned by theta (radians) from
+// the ply plane: normal stress, shear along the fibres, transverse shear.
+struct PlaneTraction {
+  Real sn, tnl, tnt;
+};
+
+PlaneTraction TractionOnActionPlane(Real theta, Real s22, Real s33, Real s12, Real s13, Real s23);
+
+// The fracture angle goes back only to a caller that asks for it (present and
+// negative on entry) and only when the criterion reports failure.
+inline void ReportFractureAngle(Real* outtheta, Real failure, Real theta) {
+  if (outtheta && *outtheta < 0.0 && failure >= 1.0) *outtheta = theta;
+}
+
+}  // namespace qw

@@ -1,0 +1,245 @@
+"""Matrix-cracking criteria searching the most critical plane parallel to the fibres."""
+import math
+
+import numpy as np
+import pytest
+
+import _qwelta as q
+from error_support import message
+
+mc = q.mccollection
+
+YT, YC, SL, ST = 50.0, 200.0, 80.0, 60.0  # transverse strengths, in-plane and transverse shear
+XT, XC = 1500.0, 1200.0  # fibre strengths
+E11, E22, NU12 = 140e3, 9e3, 0.3
+
+
+# Each searching criterion as a function of (s22, s33, s12, s13, s23, **options).
+CRITERIA = {
+    "larc05": lambda s22, s33, s12, s13, s23, **kw: mc.mcrcklarc05(s22, s33, s12, s13, s23, YT, YC, SL, **kw),
+    # s11 = 0 < xc22 takes the misaligned frame; G12 = Xc gives no initial misalignment
+    "larc04": lambda s22, s33, s12, s13, s23, **kw: mc.mcrcklarc04(
+        0.0, s22, s33, s12, s13, s23, XT, XC, YT, YC, SL, E11, E22, XC, NU12, **kw),
+    "vdi2014": lambda s22, s33, s12, s13, s23, **kw: mc.mcrckvdi2014(
+        0.0, s22, s33, s12, s13, s23, XT, XC, YT, YC, SL, **kw),
+    "spc3d": lambda s22, s33, s12, s13, s23, **kw: mc.mcrckspc3d(
+        s22, s33, s12, s13, s23, XT, XC, YT, YC, YT, YC, SL, SL, ST, **kw),
+    "camanho": lambda s22, s33, s12, s13, s23, **kw: mc.mcrckcamanho(s22, s33, s12, s13, s23, YT, YC, SL, ST, **kw),
+    "wiegand": lambda s22, s33, s12, s13, s23, **kw: mc.mcrckwiegand(s22, s33, s12, s13, s23, YT, YC, SL, **kw),
+    "puck": lambda s22, s33, s12, s13, s23, **kw: mc.mcrckpuck(s22, s33, s12, s13, s23, YT, YC, SL, **kw),
+}
+
+# Fracture angle of pure transverse compression, measured from the thickness
+# direction as usual: LaRC by construction of its friction coefficient, Puck
+# and VDI 2014 from cos^2 = 1 / (2 (1 + p⊥⊥−)).
+COMPRESSION_ANGLE = {
+    "larc05": 53.0,
+    "larc04": 53.0,
+    "puck": math.degrees(math.acos(math.sqrt(0.5 / 1.15))),
+    "vdi2014": math.degrees(math.acos(math.sqrt(0.5 / 1.25))),
+}
+
+
+def plane_angle_from_ply_plane(alpha):
+    """The library's plane turns from the ply plane: alpha from the thickness direction is 90 -/+ alpha."""
+    return {90.0 - alpha, 90.0 + alpha}
+
+
+@pytest.mark.parametrize("gsflag", [0, 1])
+@pytest.mark.parametrize("name", sorted(CRITERIA))
+@pytest.mark.parametrize("load", ["tension", "shear"])
+def test_failure_at_transverse_tension_and_shear_strength(name, load, gsflag):
+    s22, s12 = (YT, 0.0) if load == "tension" else (0.0, SL)
+    rmc, outtheta = CRITERIA[name](s22, 0.0, s12, 0.0, 0.0, sainc=1.0, gsflag=gsflag)[:2]
+    assert rmc == pytest.approx(1.0, rel=1e-12)
+    if name == "larc04":
+        assert outtheta == -1.0  # a closed form without a search when s22 >= 0
+    elif rmc >= 1.0:
+        assert math.degrees(outtheta) == pytest.approx(90.0, abs=1e-9)
+
+
+@pytest.mark.parametrize("name", sorted(COMPRESSION_ANGLE))
+def test_failure_at_transverse_compression_strength(name):
+    # the parabolic estimate of the golden-section search ends close to the maximum
+    rmc = CRITERIA[name](-YC, 0.0, 0.0, 0.0, 0.0, gsflag=1)[0]
+    assert rmc == pytest.approx(1.0, rel=1e-7)
+
+
+@pytest.mark.parametrize("name", sorted(COMPRESSION_ANGLE))
+def test_fracture_angle_under_transverse_compression(name):
+    out = CRITERIA[name](-1.001 * YC, 0.0, 0.0, 0.0, 0.0, gsflag=1)
+    assert out[0] > 1.0
+    theta = math.degrees(out[1])
+    assert min(abs(theta - t) for t in plane_angle_from_ply_plane(COMPRESSION_ANGLE[name])) < 0.05
+
+
+def test_larc05_fine_scan_lands_on_the_fracture_plane():
+    rmc, outtheta = mc.mcrcklarc05(-YC, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, sainc=1.0)
+    assert rmc == pytest.approx(1.0, rel=1e-12)
+    assert math.degrees(outtheta) == pytest.approx(37.0, abs=1e-9)
+
+
+def test_larc05_index_is_quadratic_and_other_fracture_angles_move_the_plane():
+    half = mc.mcrcklarc05(0.0, 0.0, SL / 2, 0.0, 0.0, YT, YC, SL, sainc=1.0)[0]
+    assert half == pytest.approx(0.25, rel=1e-12)
+    rmc, outtheta = mc.mcrcklarc05(-YC, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, a0=55.0, sainc=1.0)
+    assert rmc == pytest.approx(1.0, rel=1e-12)
+    assert min(abs(math.degrees(outtheta) - t) for t in plane_angle_from_ply_plane(55.0)) < 1e-9
+
+
+@pytest.mark.parametrize("name", ["puck", "vdi2014", "spc3d"])
+def test_exposures_scale_with_the_stress(name):
+    # (the friction terms of LaRC, Camanho and Wiegand carry a constant part)
+    state = (-70.0, 20.0, 35.0, -12.0, 18.0)
+    one = CRITERIA[name](*state, gsflag=0, sainc=1.0)[0]
+    two = CRITERIA[name](*(2 * s for s in state), gsflag=0, sainc=1.0)[0]
+    assert two == pytest.approx(2 * one, rel=1e-12)
+
+
+def test_larc05_all_stresses_zero():
+    assert mc.mcrcklarc05(0.0, 0.0, 0.0, 0.0, 0.0, YT, YC, SL) == (0.0, -1.0)
+
+
+@pytest.mark.parametrize("name", sorted(CRITERIA))
+def test_fracture_angle_only_when_asked_and_failed(name):
+    below = CRITERIA[name](0.9 * YT, 0.0, 0.0, 0.0, 0.0, sainc=1.0)
+    assert below[1] == -1.0
+    kept = CRITERIA[name](1.1 * YT, 0.0, 0.0, 0.0, 0.0, sainc=1.0, outtheta=0.5)
+    assert kept[0] > 1.0 and kept[1] == 0.5
+
+
+def test_puck_tcflag_reports_the_last_plane_of_the_scan():
+    # The 5-degree scan ends at 180 degrees or just below it, where the normal
+    # stress of a transverse compression is -0.0 or a tiny negative value.
+    rmc, outtheta, tcflag = mc.mcrckpuck(-1.2 * YC, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, gsflag=0)
+    assert rmc > 1.0 and tcflag == -1
+    # under tension the last scanned plane still sees the tensile stress
+    rmc, outtheta, tcflag = mc.mcrckpuck(1.2 * YT, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, gsflag=0)
+    assert rmc > 1.0 and tcflag == 1
+    # with the golden-section search it is the plane of the maximum
+    assert mc.mcrckpuck(1.2 * YT, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, gsflag=1)[2] == 1
+    assert mc.mcrckpuck(-1.2 * YC, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, gsflag=1)[2] == -1
+    # no failure leaves it as it came
+    assert mc.mcrckpuck(0.5 * YT, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, tcflag=7)[2] == 7
+
+
+def test_puck_parameter_default_reaches_the_routine():
+    state = (-150.0, 0.0, 40.0, 0.0, 10.0, YT, YC, SL)
+    given = mc.mcrckpuck(*state, gp=[0.3, 0.2, 0.15, 0.15])
+    assert mc.mcrckpuck(*state) == given
+    assert mc.mcrckpuck(*state, gp=[0.35, 0.3, 0.25, 0.25])[0] != given[0]
+
+
+def test_spc3d_compressive_shear_strengths_default_to_the_tensile_ones():
+    state = (-150.0, -30.0, 40.0, 25.0, 10.0, XT, XC, YT, YC, YT, YC, 70.0, 65.0, ST)
+    explicit = mc.mcrckspc3d(*state, xcs=[70.0, 65.0, ST])
+    assert mc.mcrckspc3d(*state) == explicit
+    assert mc.mcrckspc3d(*state, xcs=[90.0, 85.0, 75.0])[0] < explicit[0]
+
+
+def test_spc3d_python_steps_by_five_degrees_within_its_limits():
+    # the scan starts at salims(1) = 2 degrees; 5-degree steps reach 87 and 92, never 90
+    state = (YT, 0.0, 0.0, 0.0, 0.0, XT, XC, YT, YC, YT, YC, SL, SL, ST)
+    rmc = mc.mcrckspc3d(*state)[0]
+    assert rmc == mc.mcrckspc3d(*state, sainc=5.0)[0]
+    assert rmc < 0.99
+    assert mc.mcrckspc3d(YT, 0.0, 0.0, 0.0, 0.0, XT, XC, YT, YC, YT, YC, SL, SL, ST, sainc=2.0)[0] == \
+        pytest.approx(1.0, rel=1e-12)
+    # a range that leaves out the transverse plane
+    assert mc.mcrckspc3d(YT, 0.0, 0.0, 0.0, 0.0, XT, XC, YT, YC, YT, YC, SL, SL, ST, salims=[0.0, 30.0])[0] < 0.5
+
+
+def test_vdi2014_without_fibre_stress_applies_no_weakening():
+    plain = mc.mcrckpuck(-120.0, 0.0, 30.0, 0.0, 0.0, YT, YC, SL, gp=[0.3, 0.3, 0.25, 0.25], gsflag=1)[0]
+    assert mc.mcrckvdi2014(0.0, -120.0, 0.0, 30.0, 0.0, 0.0, XT, XC, YT, YC, SL, gsflag=1)[0] == \
+        pytest.approx(plain, rel=1e-12)
+
+
+def test_vdi2014_fibre_stress_weakens_the_matrix():
+    state = (0.0, -120.0, 0.0, 30.0, 0.0, 0.0, XT, XC, YT, YC, SL)
+    fiff = mc.mcrckvdi2014(*state, gsflag=1)[0]
+    s11 = 1.2 * fiff * XT  # a = fIFF/fFF = 1/1.2 lies in [m, 1/s]
+    weakened = mc.mcrckvdi2014(s11, *state[1:], gsflag=1)[0]
+    a, m, s = 1 / 1.2, 0.5, 0.5
+    c = (1 - s) / math.sqrt(1 - m * m)
+    eta = a * (c * math.sqrt((c * c - s * s) * a * a + 1) + s) / ((c * a) ** 2 + 1)
+    assert weakened == pytest.approx(fiff / eta, rel=1e-12)
+    assert weakened > fiff
+    # weakening switched off by a window that excludes a
+    assert mc.mcrckvdi2014(s11, *state[1:], wp=[0.9, 0.5], gsflag=1)[0] == pytest.approx(fiff, rel=1e-12)
+
+
+def test_larc04_tension_is_closed_form_and_never_searches():
+    g = float(np.float32(0.35))
+    rmc, outtheta = mc.mcrcklarc04(0.0, 30.0, 0.0, 40.0, 0.0, 20.0, XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12)
+    lam = 1 / E22 - NU12**2 / E11
+    expected = (1 - g) * 30 / YT + g * (30 / YT) ** 2 + (40 / SL) ** 2 + lam * (20 / SL) ** 2
+    assert rmc == pytest.approx(expected, rel=1e-14)
+    assert outtheta == -1.0
+    # the toughness ratio from gc, 0.35 when an entry is zero
+    with_gc = mc.mcrcklarc04(0.0, 30.0, 0.0, 40.0, 0.0, 20.0, XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12, gc=[0.5, 0.0])
+    assert with_gc[0] == rmc
+    assert mc.mcrcklarc04(0.0, YT, 0.0, 0.0, 0.0, 0.0, XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12,
+                          gc=[0.2, 0.8], outtheta=-1.0)[0] == pytest.approx(1.0, rel=1e-15)
+
+
+def test_larc04_fcl_switches_the_evaluation_off():
+    args = (XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12)
+    assert mc.mcrcklarc04(0.0, 2 * YT, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0) == (0.0, -1.0)
+    assert mc.mcrcklarc04(0.0, -2 * YC, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0) == (0.0, -1.0)
+    # the ply-stress search above s11 = xc22 ignores fcl; without tension it is LaRC05's
+    assert mc.mcrcklarc04(YC + 1, -2 * YC, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0, sainc=1.0)[0] == \
+        pytest.approx(mc.mcrcklarc05(-2 * YC, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, sainc=1.0)[0], rel=1e-12)
+
+
+def test_larc04_searches_the_misaligned_frame():
+    g12, s22 = 5000.0, -YC
+    a0 = math.radians(53.0)
+    etat = -1 / math.tan(2 * a0)
+    st = YC * math.cos(a0) * (math.cos(a0) / math.tan(2 * a0) + math.sin(a0))
+    etal = SL * etat / st
+    r = SL / XC
+    phic = math.atan((1 - math.sqrt(1 - 4 * (r + etal) * r)) / (2 * (r + etal)))
+    phi0 = phic - XC * phic / g12
+    phi = (phi0 * g12) / (g12 - s22)  # gamma_m + phi0 without shear
+    # the ply turned in its plane by phi, searched as LaRC05 (no tension on any plane)
+    c, s = math.cos(phi), math.sin(phi)
+    expected = mc.mcrcklarc05(s22 * c * c, 0.0, s22 * s * c, 0.0, 0.0, YT, YC, SL, sainc=1.0)[0]
+    rmc = mc.mcrcklarc04(0.0, s22, 0.0, 0.0, 0.0, 0.0, XT, XC, YT, YC, SL, E11, E22, g12, NU12, sainc=1.0)[0]
+    assert rmc == pytest.approx(expected, rel=1e-12)
+    assert abs(rmc - 1.0) > 1e-4
+
+
+def test_larc04_equal_transverse_compression_is_well_defined():
+    # s22 = s33 with no s23 leaves the principal direction open: the ply axes are taken
+    rmc = mc.mcrcklarc04(0.0, -100.0, -100.0, 30.0, 0.0, 0.0, XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12)[0]
+    assert math.isfinite(rmc) and rmc > 0.0
+
+
+@pytest.mark.parametrize("sainc", [0.0, -5.0, float("nan"), 1e-12])
+def test_unusable_scan_step_is_refused(record, sainc):
+    assert mc.mcrckpuck(-150.0, 0.0, 40.0, 0.0, 0.0, YT, YC, SL, sainc=sainc) == (0.0, -1.0, 0)
+    assert record.errstat == -2
+    assert message() == "Unusable step in the fracture-plane scan. Please check sainc and the range."
+
+
+@pytest.mark.parametrize("salims", [[float("nan"), 178.0], [-float("inf"), 178.0], [2.0, float("inf")]])
+def test_unusable_spc3d_range_is_refused(record, salims):
+    out = mc.mcrckspc3d(YT, 0.0, 0.0, 0.0, 0.0, XT, XC, YT, YC, YT, YC, SL, SL, ST, salims=salims)
+    assert out == (0.0, -1.0)
+    assert record.errstat == -2
+
+
+def test_golden_search_accepts_any_step(record):
+    # the golden-section search ends by its point count whatever the step
+    rmc = mc.mcrckpuck(-YC, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, sainc=0.0, gsflag=1)[0]
+    assert rmc == pytest.approx(1.0, rel=1e-6)
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("gsflag", [0, 1])
+@pytest.mark.parametrize("name", sorted(CRITERIA))
+def test_undefined_stresses_end_the_search(name, gsflag):
+    # the search is bounded by its step count or its point count, whatever the values
+    out = CRITERIA[name](float("nan"), 0.0, float("inf"), 0.0, 0.0, gsflag=gsflag)
+    assert len(out) >= 2

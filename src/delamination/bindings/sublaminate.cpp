@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable sublaminate_buckling, sublaminate_data;
+static const RoutineTable* const tables[] = {&sublaminate_buckling, &sublaminate_data};
 
-extern const NamespaceDef ns_sublaminate = {"sublaminate", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_sublaminate = {"sublaminate", {}, tables};
 
 }  // namespace qw::py

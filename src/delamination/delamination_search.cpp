@@ -1,0 +1,185 @@
+#include "delamination/delamination_search.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "core/array_view.hpp"
+#include "delamination/sublaminate_buckling.hpp"
+
+namespace qw {
+
+namespace {
+
+constexpr Real kNoBuckling = 1e20;     // the best strain before any candidate
+constexpr Real kFoundBelow = 1e19;     // a pass found a sublaminate when its best is below
+constexpr Real kSmallestAxis = 1e-10;  // delaminations with a smaller semi-axis are skipped
+
+struct Record {
+  std::array<Real, 12> reals{};
+  std::array<Int, 4> ints{};
+};
+
+struct Laminate {
+  const Real* plyelastic;
+  const Real* plyorientation;
+  const Real* plythickness;
+  Mat<const Real> delamination;  // (3, nplies - 1)
+  const Int* dshape;
+  Real comprstrength;
+};
+
+// The buckling record of plies first..last over the delamination of interface i.
+Record analyse(const Laminate& lam, Int i, Int first, Int last, Int side) {
+  const std::array<Real, 3> dsize = {lam.delamination(1, i), lam.delamination(2, i), lam.delamination(3, i)};
+  static constexpr std::array<Real, 3> kUnitCompression = {-1.0, 0.0, 0.0};
+  const Int count = last - first + 1;
+  const std::ptrdiff_t offset = first - 1;
+  Real eps = 0.0, nx = 0.0;
+  Record rec;
+  GetSubLamBucklingStrain(&eps, &nx, &rec.reals[6], dsize.data(), kUnitCompression.data(),
+                          lam.plyelastic + 9 * offset, lam.plyorientation + offset, lam.plythickness + offset,
+                          &lam.dshape[i - 1], &count);
+  rec.reals[0] = eps;
+  rec.reals[1] = nx / lam.comprstrength;
+  rec.reals[2] = nx;
+  std::copy(dsize.begin(), dsize.end(), rec.reals.begin() + 3);
+  rec.ints = {i, first, last, side};
+  return rec;
+}
+
+Record default_record(Real comprstrength, Int lo, Int hi) {
+  Record rec;
+  rec.reals[1] = 1.0;
+  rec.reals[2] = comprstrength;
+  rec.ints = {lo, lo, hi, 0};
+  return rec;
+}
+
+}  // namespace
+
+void DelaminatedBucklingSearch(Real* epsbuck, Real* bukrealdatalist, Int* bukintdatalist, Real comprstrength,
+                               const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                               const Real* plydelamination, const Int* plydshape, Int nplies, Int ncols) {
+  const Int n = nplies;
+  ncols = std::max<Int>(ncols, 0);
+  *epsbuck = 0.0;
+  auto reals = mat(bukrealdatalist, 12, ncols);
+  auto ints = mat(bukintdatalist, 4, ncols);
+  for (Int col = 1; col <= std::min<Int>(n - 1, ncols); ++col) {
+    for (int k = 1; k <= 12; ++k) reals(k, col) = 0.0;
+    for (int k = 1; k <= 4; ++k) ints(k, col) = 0;
+  }
+  const Laminate lam{plyelastic, plyorientation, plythickness,
+                     mat(plydelamination, 3, std::max<Int>(n - 1, 0)), plydshape, comprstrength};
+
+  Int col = 1;
+  // The list has no room for a record past its last column (a search of
+  // nplies - 1 passes, a laminate of one ply): such a record is dropped.
+  auto store = [&](const Record& rec) {
+    if (col <= ncols) {
+      for (int k = 1; k <= 12; ++k) reals(k, col) = rec.reals[static_cast<std::size_t>(k - 1)];
+      for (int k = 1; k <= 4; ++k) ints(k, col) = rec.ints[static_cast<std::size_t>(k - 1)];
+    }
+    ++col;
+  };
+
+  // Passes over the remaining block lo..hi; each removes the sublaminate
+  // that buckles first. Ties keep the earlier candidate (low side first, the
+  // smaller interface first).
+  Int lo = 1, hi = n;
+  bool first_pass = true;
+  while (hi - 1 >= lo) {
+    Real v = kNoBuckling;
+    Record best;
+    for (Int i = lo; i <= hi - 1; ++i) {
+      if (lam.delamination(1, i) < kSmallestAxis || lam.delamination(2, i) < kSmallestAxis) continue;
+      for (const Record& cand : {analyse(lam, i, lo, i, 0), analyse(lam, i, i + 1, hi, 1)}) {
+        if (v > cand.reals[0]) {
+          v = cand.reals[0];
+          best = cand;
+          if (first_pass) *epsbuck = v;
+        }
+      }
+    }
+    if (!(v < kFoundBelow)) break;
+    store(best);
+    first_pass = false;
+    const Int i = best.ints[0];
+    if (best.ints[3] == 1) {
+      hi = i;
+    } else {
+      lo = i + 1;
+    }
+  }
+
+  // The remaining block buckles over the larger of the delaminations that
+  // bound it (the one below on ties); with none, nothing buckles.
+  const bool above = hi < n;
+  const Real t = above ? lam.delamination(1, hi) * lam.delamination(2, hi) : -1.0;
+  Int o = 0;
+  if (lo >= 2) {
+    const Real u = lam.delamination(1, lo - 1) * lam.delamination(2, lo - 1);
+    if (above && t >= 0.0) {
+      o = u > t ? lo - 1 : hi;
+    } else if (!(u < 0.0)) {
+      o = lo - 1;
+    }
+  } else if (above && t >= 0.0) {
+    o = hi;
+  }
+  if (o > 0) {
+    store(analyse(lam, o, lo, hi, 0));
+  } else {
+    store(default_record(comprstrength, lo, hi));
+    *epsbuck = 0.0;
+  }
+}
+
+void DelaminatedBucklingAnalysis(Real* epsbuck, Real* bukrealdatalist, Int* bukintdatalist, const Real* comprstrength,
+                                 const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                                 const Real* plydelamination, const Int* plydshape, const Int* nplies) {
+  DelaminatedBucklingSearch(epsbuck, bukrealdatalist, bukintdatalist, *comprstrength, plyelastic, plyorientation,
+                            plythickness, plydelamination, plydshape, *nplies, *nplies - 1);
+}
+
+void GetBukDataFromDDS(Real* bukrealdatalist, Int* bukintdatalist, const Real* delamdds, const Int* plydshape,
+                       const Real* comprstrength, const Real* plyelastic, const Real* plyorientation,
+                       const Real* plythickness, const Int* sectionlist, const Int* ndmg, const Int* nplies,
+                       const Int* nsec, const Int* defint) {
+  const Int nd = std::max<Int>(*ndmg, 0), np_all = std::max<Int>(*nplies, 0), ns = std::max<Int>(*nsec, 0);
+  const Int ncols = std::max<Int>(np_all - 1, 0);
+  const Int fill_value = opt(defint, kIntFill);
+  auto reals = View<Real, 4>(bukrealdatalist, 12, ncols, nd, ns);
+  auto ints = View<Int, 4>(bukintdatalist, 4, ncols, nd, ns);
+  std::fill_n(reals.data(), reals.size(), 0.0);
+  std::fill_n(ints.data(), ints.size(), -1);
+  if (ncols == 0) return;  // no column to hold a record
+
+  const auto delam = View<const Real, 3>(delamdds, 3, ncols, nd);
+  const auto shapes = mat(plydshape, ncols, nd);
+  const auto list = mat(sectionlist, np_all, ns);
+  const auto elastic = View<const Real, 3>(plyelastic, 9, np_all, ns);
+  const auto angles = mat(plyorientation, np_all, ns);
+  const auto thick = mat(plythickness, np_all, ns);
+  for (Int s = 1; s <= ns; ++s) {
+    Int np = np_all;
+    for (Int k = 1; k <= np_all; ++k) {
+      if (list(k, s) == fill_value) {
+        np = k - 1;
+        break;
+      }
+    }
+    bool empty = true;
+    for (Int k = 1; k <= np_all && empty; ++k) empty = list(k, s) == fill_value;
+    if (empty) continue;
+    for (Int d = 1; d <= nd; ++d) {
+      Real epsbuck = 0.0;
+      DelaminatedBucklingSearch(&epsbuck, &reals(1, 1, d, s), &ints(1, 1, d, s), comprstrength[s - 1],
+                                &elastic(1, 1, s), &angles(1, s), &thick(1, s), &delam(1, 1, d), &shapes(1, d), np,
+                                ncols);
+    }
+  }
+}
+
+}  // namespace qw

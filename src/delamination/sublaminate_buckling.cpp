@@ -1,0 +1,157 @@
+#include "delamination/sublaminate_buckling.hpp"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "delamination/buckling_tables.hpp"
+#include "mechanics/laminate_stiffness.hpp"
+#include "mechanics/ply_transformation.hpp"
+#include "numerics/arithmetic_products.hpp"
+#include "numerics/linalg.hpp"
+
+namespace qw {
+
+namespace {
+
+using Matrix6 = std::array<Real, 36>;
+using Matrix3 = std::array<Real, 9>;
+using TableRoutine = void (*)(Real*, const Int*);
+
+// The table routines of a shape code; false for an unknown code.
+bool tables_of(Int dshape, TableRoutine* kg, TableRoutine* kk) {
+  switch (dshape) {
+    case 1: *kg = GetKGEllipse; *kk = GetKKEllipse; return true;
+    case 2: *kg = GetKGRectangle; *kk = GetKKRectangle; return true;
+    case 3: *kg = GetKGRectTang; *kk = GetKKRectTang; return true;
+    default: return false;
+  }
+}
+
+// sum += weight * term
+void accumulate(Real* sum, Real weight, const Matrix6& term) {
+  for (int k = 0; k < 36; ++k) sum[k] += weight * term[k];
+}
+
+Matrix3 upper_left_block(const Real* m6) {
+  const auto M = mat(m6, 6, 6);
+  Matrix3 block{};
+  auto B = mat(block.data(), 3, 3);
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i) B(i, j) = M(i, j);
+  return block;
+}
+
+// ABD of the plies and its inverse.
+void laminate_abd(Matrix3& a, Matrix3& b, Matrix3& d, Matrix6& abd, Matrix6& abdinv, const Real* plyelastic,
+                  const Real* angles, const Real* plythickness, const Int* nplies) {
+  const Int six = 6;
+  GetAMatrix(a.data(), plyelastic, angles, plythickness, nplies);
+  GetBMatrix(b.data(), plyelastic, angles, plythickness, nplies);
+  GetDMatrix(d.data(), plyelastic, angles, plythickness, nplies);
+  GetABDMatrix(abd.data(), a.data(), b.data(), d.data());
+  MatrixInverse(abd.data(), abdinv.data(), &six);
+}
+
+}  // namespace
+
+void GetSubKG(Real* subkg, const Real* nglob, const Real* abd, const Real* abdinv, const Real* a, const Real* b,
+              const Real* dangle, const Int* dshape) {
+  std::fill_n(subkg, 36, 0.0);
+  const Real angle_r = *dangle * kDeg2Rad;
+  if (*dshape == 0) return;
+  TableRoutine kg_table = nullptr, kk_table = nullptr;
+  if (!tables_of(*dshape, &kg_table, &kk_table)) {
+    record_error(kError, "Error: Default case in subroutine GetSubKG", ". DShape has to be an integer between 0 and 3.");
+    return;
+  }
+  Matrix6 kxx{}, kyy{}, kxy{};
+  const Int xx = 1, yy = 2, xy = 3;
+  kg_table(kxx.data(), &xx);
+  kg_table(kyy.data(), &yy);
+  kg_table(kxy.data(), &xy);
+
+  // The force in delamination axes, then the share the sublaminate carries.
+  const Int three = 3, rotation = 0, stress_form = 0;
+  Matrix3 t{};
+  GetNyeTransformationMatrix(t.data(), &angle_r, &three, &rotation, &stress_form);
+  std::array<Real, 3> n{}, strain{}, ns{};
+  MatrixVectorProduct(t.data(), nglob, n.data(), &three, &three);
+  const Matrix3 membrane = upper_left_block(abd), compliance = upper_left_block(abdinv);
+  MatrixVectorProduct(compliance.data(), n.data(), strain.data(), &three, &three);
+  MatrixVectorProduct(membrane.data(), strain.data(), ns.data(), &three, &three);
+
+  // Normalised coordinates xi = x/a, eta = y/b.
+  ns[0] = (*b * ns[0]) / *a;
+  ns[1] = (*a * ns[1]) / *b;
+  accumulate(subkg, ns[0], kxx);
+  accumulate(subkg, ns[1], kyy);
+  accumulate(subkg, ns[2], kxy);
+}
+
+void GetSubKK(Real* subkk, const Real* dred, const Real* a, const Real* b, const Int* dshape) {
+  std::fill_n(subkk, 36, 0.0);
+  if (*dshape == 0) return;
+  TableRoutine kg_table = nullptr, kk_table = nullptr;
+  if (!tables_of(*dshape, &kg_table, &kk_table)) {
+    record_error(kError, "Error: Default case in subroutine GetSubKK", ". DShape has to be an integer between 0 and 3.");
+    return;
+  }
+  std::array<Matrix6, 5> terms{};
+  for (Int k = 1; k <= 5; ++k) kk_table(terms[static_cast<std::size_t>(k - 1)].data(), &k);
+
+  const auto D = mat(dred, 3, 3);
+  const Real aa = *a, bb = *b;
+  const Real weights[5] = {
+      D(1, 1) * bb / ((aa * aa) * aa),
+      D(2, 2) * aa / (bb * (bb * bb)),
+      (2.0 * D(3, 3) + D(1, 2)) / (aa * bb),
+      D(1, 3) / (aa * aa),
+      D(2, 3) / (bb * bb),
+  };
+  for (std::size_t k = 0; k < 5; ++k) accumulate(subkk, weights[k], terms[k]);
+}
+
+void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsize, const Real* nglob,
+                             const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                             const Int* dshape, const Int* nplies) {
+  const Int n = std::max<Int>(*nplies, 0);
+  const Real a = dsize[0], b = dsize[1], phi = dsize[2];
+  Real h = 0.0;
+  for (Int k = 0; k < n; ++k) h += plythickness[k];
+  const std::array<Real, 3> force = {-nglob[0], -nglob[1], -nglob[2]};  // compression positive
+
+  // The laminate as it lies: its x compliance turns the force into a strain.
+  Matrix3 A{}, B{}, D{};
+  Matrix6 abd{}, abdinv{};
+  laminate_abd(A, B, D, abd, abdinv, plyelastic, plyorientation, plythickness, &n);
+  const Real a11 = abdinv[0];
+
+  // The same plies seen in the delamination's axes.
+  std::vector<Real> angles(plyorientation, plyorientation + n);
+  for (Real& theta : angles) theta -= phi;
+  Matrix6 abd_s{}, abdinv_s{};
+  laminate_abd(A, B, D, abd_s, abdinv_s, plyelastic, angles.data(), plythickness, &n);
+  Matrix3 dred{};
+  GetReducedBendingStiffness(dred.data(), A.data(), B.data(), D.data());
+
+  Matrix6 kk{}, kg{}, kkinv{}, m{};
+  GetSubKK(kk.data(), dred.data(), &a, &b, dshape);
+  GetSubKG(kg.data(), force.data(), abd_s.data(), abdinv_s.data(), &a, &b, &phi, dshape);
+  const Int six = 6;
+  MatrixInverse(kk.data(), kkinv.data(), &six);
+  MatrixProduct(kkinv.data(), kg.data(), m.data(), &six, &six, &six);
+
+  // The dominant eigenvalue of KK^-1 KG is the inverse critical load factor.
+  const Int maxiter = 2000;
+  const std::array<Real, 6> start = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+  const Real tolerance = 1e-10;
+  Real lambda = 0.0;
+  PowerIteration(&lambda, eigvec, m.data(), &six, &maxiter, start.data(), &tolerance);
+  *nx = (1.0 / lambda) / h;
+  *eps = a11 / lambda;
+}
+
+}  // namespace qw

@@ -1,0 +1,31 @@
+// Rayleigh-Ritz buckling of the sublaminate over one delamination.
+//
+// dshape: 0 no delamination (zero matrices), 1 ellipse, 2 rectangle,
+// 3 rectangle with tangential terms. a and b are the semi-axes (half side
+// lengths) of the delamination, its angle is in degrees from the laminate x
+// axis.
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// subkg := ns1 KG_xx + ns2 KG_yy + ns3 KG_xy with ns the membrane force that
+// the sublaminate carries of nglob (Nx, Ny, Nxy in laminate axes), in
+// delamination axes, scaled to the normalised coordinates. Only the upper-left
+// 3 x 3 blocks of abd and abdinv are read.
+void GetSubKG(Real* subkg, const Real* nglob, const Real* abd, const Real* abdinv, const Real* a, const Real* b,
+              const Real* dangle, const Int* dshape);
+
+// subkk := the stiffness terms weighted by the reduced bending stiffness
+// dred (3 x 3, order 11, 22, 12).
+void GetSubKK(Real* subkk, const Real* dred, const Real* a, const Real* b, const Int* dshape);
+
+// Buckling of the plies given (a sublaminate) over the delamination dsize =
+// (a, b, angle) under the membrane force nglob: the buckling strain eps in
+// the laminate x direction, the mean buckling stress nx and the mode eigvec(6).
+void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsize, const Real* nglob,
+                             const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                             const Int* dshape, const Int* nplies);
+
+}  // namespace qw

@@ -1,0 +1,118 @@
+"""The sequential search of a laminate for the sublaminates that buckle first."""
+import numpy as np
+import pytest
+
+import _qwelta
+
+sub = _qwelta.sublaminate
+
+CFRP = np.array([140e9, 10e9, 10e9, 0.3, 0.3, 0.45, 5e9, 5e9, 3.5e9])
+XC = 600e6
+DELAM = (0.02, 0.015, 30.0)
+NONE = (0.0, 0.0, 0.0)
+
+
+def laminate(angles, thickness):
+    n = len(angles)
+    return (np.tile(CFRP.reshape(9, 1), (1, n)), np.asarray(angles, float),
+            np.broadcast_to(np.asarray(thickness, float), (n,)).copy())
+
+
+def delaminations(*columns):
+    return np.array(columns, float).T.reshape(3, len(columns))
+
+
+def search(plies, delam, shapes=None):
+    n = plies[1].size
+    shapes = np.ones(n - 1, np.int32) if shapes is None else np.asarray(shapes, np.int32)
+    return sub.delaminatedbucklinganalysis(XC, *plies, delam, shapes)
+
+
+def sublaminate(plies, first, last, delam, shape=1):
+    """(eps, nx, mode) of plies first..last (counted from 1) on their own."""
+    part = tuple(x[..., first - 1:last] for x in plies)
+    return sub.getsublambucklingstrain(delam, [-1.0, 0.0, 0.0], *part, shape)
+
+
+def expected_record(plies, first, last, delam):
+    eps, nx, mode = sublaminate(plies, first, last, delam)
+    return np.concatenate([[eps, nx / XC, nx], delam, mode])
+
+
+def test_thin_top_plies_buckle_first_and_the_rest_over_the_same_delamination(record):
+    plies = laminate([0.0, 90.0, 0.0], [2e-3, 0.1e-3, 0.1e-3])
+    epsbuck, reals, ints = search(plies, delaminations(DELAM, NONE))
+    # Pass 1: the plies above interface 1; then ply 1 alone over interface 1.
+    assert ints.tolist() == [[1, 1], [2, 1], [3, 1], [1, 0]]
+    np.testing.assert_allclose(reals[:, 0], expected_record(plies, 2, 3, DELAM), rtol=1e-12)
+    np.testing.assert_allclose(reals[:, 1], expected_record(plies, 1, 1, DELAM), rtol=1e-12)
+    assert epsbuck == reals[0, 0]
+    assert record.errstat == 0
+
+
+def test_a_laminate_without_delaminations_gets_the_default_record():
+    epsbuck, reals, ints = search(laminate([0.0, 45.0, 90.0, 0.0], 0.2e-3), delaminations(NONE, (1e-11, 1.0, 0.0), NONE))
+    assert epsbuck == 0.0
+    assert ints[:, 0].tolist() == [1, 1, 4, 0]
+    assert reals[:, 0].tolist() == [0.0, 1.0, XC] + [0.0] * 9
+    assert not np.any(ints[:, 1:]) and not np.any(reals[:, 1:])
+
+
+def test_equal_sides_keep_the_low_side():
+    # Two equal plies: either side of the delamination buckles alike.
+    plies = laminate([0.0, 0.0], 0.2e-3)
+    epsbuck, reals, ints = search(plies, delaminations(DELAM))
+    assert ints[:, 0].tolist() == [1, 1, 1, 0]
+    assert epsbuck == reals[0, 0] == sublaminate(plies, 1, 1, DELAM)[0]
+
+
+def test_equal_interfaces_keep_the_smaller_one():
+    # Ply 1 below interface 1 and ply 4 above interface 3 are mirror images.
+    plies = laminate([0.0, 0.0, 0.0, 0.0], 0.2e-3)
+    _, _, ints = search(plies, delaminations(DELAM, NONE, DELAM))
+    assert ints[:, 0].tolist() == [1, 1, 1, 0]
+
+
+def test_each_pass_removes_the_weakest_sublaminate():
+    plies = laminate([0.0, 45.0, -45.0, 90.0, 0.0], [0.1e-3, 0.3e-3, 0.3e-3, 0.5e-3, 0.1e-3])
+    delam = delaminations((0.02, 0.02, 0.0), (0.01, 0.01, 0.0), (0.015, 0.01, 45.0), (0.02, 0.015, 0.0))
+    epsbuck, reals, ints = search(plies, delam)
+    assert epsbuck == reals[0, 0]
+    lo, hi = 1, 5
+    for col in range(ints.shape[1]):
+        i, first, last, side = ints[:, col]
+        if col and first == lo and last == hi:  # the final record of the remaining block
+            assert side == 0
+            break
+        # The record is the weakest of all candidates of the block.
+        candidates = [sublaminate(plies, s, e, delam[:, k - 1])[0]
+                      for k in range(lo, hi) if delam[0, k - 1] > 0
+                      for s, e in ((lo, k), (k + 1, hi))]
+        assert reals[0, col] == min(candidates)
+        np.testing.assert_allclose(reals[:, col], expected_record(plies, first, last, delam[:, i - 1]), rtol=1e-12)
+        lo, hi = (lo, i) if side == 1 else (i + 1, hi)
+
+
+def test_the_record_past_the_last_column_is_not_written(record):
+    # Two plies: the pass fills the only column; the final record has none.
+    epsbuck, reals, ints = search(laminate([0.0, 90.0], 0.2e-3), delaminations(DELAM))
+    assert reals.shape == (12, 1) and ints.shape == (4, 1)
+    assert ints[:, 0].tolist() == [1, 1, 1, 0]
+    assert epsbuck == reals[0, 0] > 0
+
+
+def test_a_single_ply_has_no_record():
+    epsbuck, reals, ints = search(laminate([0.0], 0.2e-3), np.zeros((3, 0)), np.zeros(0))
+    assert epsbuck == 0.0 and reals.shape == (12, 0) and ints.shape == (4, 0)
+
+
+def test_an_unknown_shape_is_reported_by_the_sublaminate_analysis(record):
+    epsbuck, reals, ints = search(laminate([0.0, 90.0, 0.0], 0.2e-3), delaminations(DELAM, DELAM), [7, 7])
+    assert record.errstat == -2
+    assert ints.shape == (4, 2)
+
+
+def test_array_extents_must_agree_with_the_ply_count():
+    plies = laminate([0.0, 90.0, 0.0], 0.2e-3)
+    with pytest.raises(_qwelta.__qwelta_error):
+        sub.delaminatedbucklinganalysis(XC, *plies, delaminations(DELAM), np.ones(1, np.int32))

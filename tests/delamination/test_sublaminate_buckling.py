@@ -1,0 +1,146 @@
+"""Weighted Ritz matrices and the buckling of one sublaminate, against an
+independent Rayleigh-Ritz solution, the clamped circular plate and the
+scaling and symmetry identities of plate buckling."""
+import math
+
+import numpy as np
+import pytest
+
+import _qwelta
+from error_support import message
+from ritz_support import NORMALISATION, abd, gram, ritz_buckling, xx, yy
+
+sub = _qwelta.sublaminate
+
+CFRP = np.array([140e9, 10e9, 10e9, 0.3, 0.3, 0.45, 5e9, 5e9, 3.5e9])
+E, NU = 70e9, 0.3
+ISOTROPIC = np.array([E, E, E, NU, NU, NU, E / (2 + 2 * NU), E / (2 + 2 * NU), E / (2 + 2 * NU)])
+BESSEL_J1_ROOT_SQUARED = 3.8317059702075125**2  # clamped circular plate, radial compression
+
+
+def stack(angles, thickness, ply=CFRP):
+    n = len(angles)
+    return (np.tile(ply.reshape(9, 1), (1, n)), np.asarray(angles, float),
+            np.broadcast_to(np.asarray(thickness, float), (n,)).copy())
+
+
+def buckle(plies, dsize, nglob=(-1.0, 0.0, 0.0), shape=1):
+    return sub.getsublambucklingstrain(dsize, nglob, *plies, shape)
+
+
+def same_mode(u, v):
+    return abs(abs(np.dot(u, v)) - 1) < 1e-8
+
+
+def test_clamped_circular_plate_under_radial_compression(record):
+    h, r = 2e-3, 0.05
+    eps, nx, mode = buckle(stack([0.0], h, ISOTROPIC), [r, r, 0.0], (-1.0, -1.0, 0.0))
+    stiffness = E * h**3 / (12 * (1 - NU**2))
+    k = nx * h * r**2 / stiffness
+    # A Ritz estimate bounds the exact load from above and comes close.
+    assert BESSEL_J1_ROOT_SQUARED <= k < 1.005 * BESSEL_J1_ROOT_SQUARED
+    assert eps == pytest.approx(nx / E, rel=1e-12)  # a11 = 1/(E h) of one isotropic ply
+    assert np.linalg.norm(mode) == pytest.approx(1.0)
+    assert record.errstat == 0
+
+
+CASES = [
+    # angles, thicknesses, (a, b, angle), nglob, shape
+    ([0.0], [1e-3], (0.03, 0.02, 0.0), (-1.0, 0.0, 0.0), 1),
+    ([0.0, 90.0], [0.3e-3, 0.5e-3], (0.02, 0.03, 30.0), (-1.0, -0.5, -0.1), 1),
+    ([45.0, -45.0, 0.0], [0.2e-3, 0.2e-3, 0.4e-3], (0.025, 0.015, -20.0), (-1.0, -0.5, -0.1), 2),
+    ([30.0], [0.5e-3], (0.02, 0.02, 60.0), (-1.0, 0.0, 0.0), 2),
+]
+
+
+@pytest.mark.parametrize("angles, thick, dsize, nglob, shape", CASES)
+def test_buckling_matches_an_independent_ritz_solution(angles, thick, dsize, nglob, shape, record):
+    plies = stack(angles, thick)
+    eps, nx, mode = buckle(plies, dsize, nglob, shape)
+    ref_eps, ref_nx, ref_mode = ritz_buckling([CFRP] * len(angles), angles, thick, *dsize, nglob, shape)
+    assert eps == pytest.approx(ref_eps, rel=1e-8)
+    assert nx == pytest.approx(ref_nx, rel=1e-8)
+    assert same_mode(mode, ref_mode)
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("shape", [1, 2, 3])
+def test_strain_scales_with_thickness_squared_over_size_squared(shape):
+    plies = stack([0.0], 1e-3, ISOTROPIC)
+    eps, nx, _ = buckle(plies, [0.02, 0.015, 10.0], shape=shape)
+    thick = stack([0.0], 2e-3, ISOTROPIC)
+    assert buckle(thick, [0.02, 0.015, 10.0], shape=shape)[0] == pytest.approx(4 * eps, rel=1e-9)
+    assert buckle(plies, [0.04, 0.03, 10.0], shape=shape)[0] == pytest.approx(eps / 4, rel=1e-9)
+    # Twice the load factor halves the critical stress and strain.
+    assert buckle(plies, [0.02, 0.015, 10.0], (-2.0, 0.0, 0.0), shape)[1] == pytest.approx(nx / 2, rel=1e-9)
+
+
+@pytest.mark.parametrize("shape", [1, 2])
+def test_a_quarter_turn_of_the_delamination_swaps_its_axes(shape):
+    plies = stack([0.0], 1e-3, ISOTROPIC)
+    turned = buckle(plies, [0.02, 0.03, 90.0], shape=shape)
+    swapped = buckle(plies, [0.03, 0.02, 0.0], shape=shape)
+    assert turned[0] == pytest.approx(swapped[0], rel=1e-9)
+
+
+def test_turning_plies_delamination_and_load_together_keeps_the_stress():
+    angles, delta = [0.0, 45.0, 90.0], 25.0
+    thick = [0.2e-3, 0.3e-3, 0.4e-3]
+    nglob = np.array([-1.0, -0.4, 0.0])
+    c, s = math.cos(math.radians(delta)), math.sin(math.radians(delta))
+    # The same force in axes turned by -delta.
+    turned_force = np.array([c * c * nglob[0] + s * s * nglob[1], s * s * nglob[0] + c * c * nglob[1],
+                             c * s * (nglob[0] - nglob[1])])
+    base = buckle(stack(angles, thick), [0.02, 0.03, 10.0], nglob)
+    turned = buckle(stack([t + delta for t in angles], thick), [0.02, 0.03, 10.0 + delta], turned_force)
+    assert turned[1] == pytest.approx(base[1], rel=1e-9)
+    assert same_mode(turned[2], base[2])
+
+
+def test_an_upside_down_stack_buckles_alike():
+    angles, thick = [0.0, 45.0, 90.0], [0.2e-3, 0.3e-3, 0.4e-3]
+    up = buckle(stack(angles, thick), [0.02, 0.03, 15.0])
+    down = buckle(stack(angles[::-1], thick[::-1]), [0.02, 0.03, 15.0])
+    assert down[0] == pytest.approx(up[0], rel=1e-9)
+    assert same_mode(down[2], up[2])
+
+
+def test_weighted_matrices_from_the_stack_matrices():
+    a, b, phi = 0.02, 0.03, 30.0
+    plies = stack([0.0, 60.0], [0.3e-3, 0.5e-3])
+    m = abd([CFRP, CFRP], [0.0 - phi, 60.0 - phi], plies[2])
+    c, s = math.cos(math.radians(phi)), math.sin(math.radians(phi))
+    kg = sub.getsubkg([2.0, 0.0, 0.0], m, np.linalg.inv(m), a, b, phi, 1)
+    # A force along the laminate x axis, in delamination axes, carried with
+    # the curvature of the unsupported sublaminate free.
+    n = m[:3, :3] @ np.linalg.inv(m)[:3, :3] @ (2.0 * np.array([c * c, s * s, -c * s]))
+    expected = NORMALISATION[1] * (n[0] * b / a * gram(1, xx) + n[1] * a / b * gram(1, yy))
+    expected += n[2] * sub.getkgellipse(3)
+    np.testing.assert_allclose(kg, expected, rtol=1e-12, atol=1e-12 * np.abs(expected).max())
+
+
+@pytest.mark.parametrize("routine, args", [
+    (sub.getsubkg, ([-1.0, 0.0, 0.0], np.eye(6), np.eye(6), 0.02, 0.03, 0.0)),
+    (sub.getsubkk, (np.eye(3), 0.02, 0.03)),
+])
+def test_shape_zero_gives_zeros_and_unknown_shapes_record_an_error(routine, args, record):
+    assert not np.any(routine(*args, 0))
+    assert record.errstat == 0
+    assert not np.any(routine(*args, 4))
+    assert record.errstat == -2
+    name = "GetSubKG" if routine is sub.getsubkg else "GetSubKK"
+    assert message() == f"Error: Default case in subroutine {name}. DShape has to be an integer between 0 and 3."[:80].rstrip()
+
+
+@pytest.mark.parametrize("shape", [0, 5])
+def test_no_delamination_reports_the_singular_stiffness(shape, record):
+    eps, nx, mode = buckle(stack([0.0], 1e-3), [0.02, 0.02, 0.0], shape=shape)
+    assert record.errstat == -2
+    expected = "Matrix inverse becomes numerically singular!" if shape == 0 else "Error: Default case in subroutine GetSubKK"
+    assert message().startswith(expected)
+
+
+def test_ply_count_must_agree_with_the_arrays():
+    plies = stack([0.0, 90.0], 1e-3)
+    with pytest.raises(_qwelta.__qwelta_error):
+        sub.getsublambucklingstrain([0.02, 0.02, 0.0], [-1.0, 0.0, 0.0], *plies, 1, 3)

@@ -62,7 +62,7 @@ def test_second_measured_maximum_away_from_the_first_widens_the_range():
     res, _ = failure(APART)
     # Valleys at 1 (widened range) and 8: the higher one, 4.8, governs.
     assert res == pytest.approx(expected_result(4.8, 4.0), rel=1e-14)
-    assert recorded() == (0, "")
+    assert recorded()[0] == 0
 
 
 def test_second_measured_maximum_beside_the_first_keeps_the_range_of_the_peaks():

@@ -56,10 +56,11 @@ std::array<Real, 9> ply_a_matrix(const Real* props, Real angle, Real tply) {
   return a;
 }
 
-// First entry of abd * dof.
-Real axial_force(const std::array<Real, 36>& abd, const Real* dof) {
-  Real f = 0.0;
-  for (Int j = 0; j < 6; ++j) f += abd[6 * j] * dof[j];
+// abd * dof: the force and moment resultants of a strain state.
+std::array<Real, 6> resultants(const std::array<Real, 36>& abd, const Real* dof) {
+  constexpr Int kSix = 6;
+  std::array<Real, 6> f{};
+  MatrixVectorProduct(abd.data(), dof, f.data(), &kSix, &kSix);
   return f;
 }
 
@@ -102,12 +103,10 @@ void DelaCompGrowth(const Real* layup, const Real* tply, const Real* indof, cons
   std::array<Real, 18> forcecases;  // (3, 6): ABD dof of the laminate and both sublaminates
   auto F = mat(forcecases.data(), 3, 6);
   const std::array<const std::array<Real, 36>*, 3> cases = {&abd, &lower, &upper};
-  for (Int c = 1; c <= 3; ++c)
-    for (Int i = 1; i <= 6; ++i) {
-      Real f = 0.0;
-      for (Int j = 1; j <= 6; ++j) f += (*cases[c - 1])[(j - 1) * 6 + (i - 1)] * dof[j - 1];
-      F(c, i) = f;
-    }
+  for (Int c = 1; c <= 3; ++c) {
+    const std::array<Real, 6> f = resultants(*cases[c - 1], dof);
+    for (Int i = 1; i <= 6; ++i) F(c, i) = f[i - 1];
+  }
   const Real nx = F(1, 1), shortening = dof[0] * *length;
 
   R(2, 1) = nx;
@@ -158,7 +157,7 @@ void delaTension(const Real* layup, const Real* tply, const Real* indof, const I
   const Int outer = (k == 1 || k == n) ? 1 : 0;
 
   const Specimen specimen(layup, t, props, n);
-  const Real nx = axial_force(specimen.abd(1, n), dof);
+  const Real nx = resultants(specimen.abd(1, n), dof)[0];
 
   // Principal direction of the cracked ply's in-plane stress.
   const std::array<Real, 9> aply = ply_a_matrix(props, layup[k - 1], t);

@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable delisio_energy, delisio_allowables, delisio_growth;
+static const RoutineTable* const tables[] = {&delisio_energy, &delisio_allowables, &delisio_growth};
 
-extern const NamespaceDef ns_delisio = {"delisio", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_delisio = {"delisio", {}, tables};
 
 }  // namespace qw::py

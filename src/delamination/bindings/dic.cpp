@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable dic_failure;
+static const RoutineTable* const tables[] = {&dic_failure};
 
-extern const NamespaceDef ns_dic = {"dic", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_dic = {"dic", {}, tables};
 
 }  // namespace qw::py

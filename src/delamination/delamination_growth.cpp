@@ -1,0 +1,205 @@
+#include "delamination/delamination_growth.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "delamination/crack_release_rates.hpp"
+#include "delamination/energy_release_rate.hpp"
+#include "delamination/paris_laws.hpp"
+#include "mechanics/laminate_stiffness.hpp"
+#include "mechanics/stress_rotation.hpp"
+#include "numerics/arithmetic_products.hpp"
+
+namespace qw {
+namespace {
+
+constexpr Int kRows = 13;
+constexpr Int kParisProps = 12;  // props(11) nf, props(12) cf
+constexpr Int kStrains = 6;
+
+// Every ply of the specimen with the same constants and thickness.
+struct Specimen {
+  std::vector<Real> elastic, thickness;
+  const Real* angles;
+  Int nplies;
+
+  Specimen(const Real* layup, Real tply, const Real* props, Int n)
+      : elastic(9 * static_cast<std::size_t>(n)), thickness(n, tply), angles(layup), nplies(n) {
+    for (Int k = 0; k < n; ++k) std::copy_n(props, 9, elastic.begin() + 9 * k);
+  }
+
+  // ABD of plies first..last as a laminate of its own (zero for no plies).
+  std::array<Real, 36> abd(Int first, Int last) const {
+    const Int n = std::max(last - first + 1, 0);
+    std::array<Real, 9> a{}, b{}, d{};
+    std::array<Real, 36> out{};
+    if (n > 0) {
+      const Real* e = elastic.data() + 9 * static_cast<std::ptrdiff_t>(first - 1);
+      GetAMatrix(a.data(), e, angles + (first - 1), thickness.data() + (first - 1), &n);
+      GetBMatrix(b.data(), e, angles + (first - 1), thickness.data() + (first - 1), &n);
+      GetDMatrix(d.data(), e, angles + (first - 1), thickness.data() + (first - 1), &n);
+    }
+    GetABDMatrix(out.data(), a.data(), b.data(), d.data());
+    return out;
+  }
+};
+
+// A matrix of one ply of the given angle.
+std::array<Real, 9> ply_a_matrix(const Real* props, Real angle, Real tply) {
+  constexpr Int kOne = 1;
+  std::array<Real, 9> a{};
+  GetAMatrix(a.data(), props, &angle, &tply, &kOne);
+  return a;
+}
+
+// abd * dof: the force and moment resultants of a strain state.
+std::array<Real, 6> resultants(const std::array<Real, 36>& abd, const Real* dof) {
+  constexpr Int kSix = 6;
+  std::array<Real, 6> f{};
+  MatrixVectorProduct(abd.data(), dof, f.data(), &kSix, &kSix);
+  return f;
+}
+
+Real paris_rate(Real g, Real cf, Real nf) {
+  Real rate;
+  GrowthRateParis(&g, &rate, &cf, &nf);
+  return rate;
+}
+
+}  // namespace
+
+void DelaCompGrowth(const Real* layup, const Real* tply, const Real* indof, const Int* dela_interface,
+                    const Real* props, const Real* length, const Real* width, const Real* extensdmg,
+                    Real* results, const Real* dmgwidth, const Real* dmglength, const Int* totalcycles,
+                    const Int* nplies, const Int* nprops, const Int* ndof, const Int* incyclejump,
+                    const Real* instressratio, const Real* dmgincrement_in) {
+  const Int n = *nplies, interface = *dela_interface, total = *totalcycles;
+  const Int step = opt(incyclejump, 1);
+  if (total >= 0) std::fill_n(results, kRows * (static_cast<std::ptrdiff_t>(total) + 1), 0.0);
+  if (total < 0 || step < 1 || n < 0 || interface < 0 || interface > n || *nprops < kParisProps ||
+      *ndof < kStrains) {
+    record_error(kError, "Unsupported input in DelaCompGrowth");
+    return;
+  }
+  auto R = mat(results, kRows, static_cast<std::ptrdiff_t>(total) + 1);
+  const Real cj = step, dinc = opt(dmgincrement_in, 0.1);
+  const Real nf = props[10], cf = props[11];
+  const Real* dof = indof;
+
+  const Specimen specimen(layup, *tply, props, n);
+  const std::array<Real, 36> abd = specimen.abd(1, n);
+  const std::array<Real, 36> lower = specimen.abd(1, interface), upper = specimen.abd(interface + 1, n);
+  std::array<Real, 72> abdsub;  // (2, 6, 6): sublaminate 1 below, 2 above the interface
+  View<Real, 3> Sub(abdsub.data(), 2, 6, 6);
+  for (Int j = 1; j <= 6; ++j)
+    for (Int i = 1; i <= 6; ++i) {
+      Sub(1, i, j) = lower[(j - 1) * 6 + (i - 1)];
+      Sub(2, i, j) = upper[(j - 1) * 6 + (i - 1)];
+    }
+  std::array<Real, 18> forcecases;  // (3, 6): ABD dof of the laminate and both sublaminates
+  auto F = mat(forcecases.data(), 3, 6);
+  const std::array<const std::array<Real, 36>*, 3> cases = {&abd, &lower, &upper};
+  for (Int c = 1; c <= 3; ++c) {
+    const std::array<Real, 6> f = resultants(*cases[c - 1], dof);
+    for (Int i = 1; i <= 6; ++i) F(c, i) = f[i - 1];
+  }
+  const Real nx = F(1, 1), shortening = dof[0] * *length;
+
+  R(2, 1) = nx;
+  R(3, 1) = shortening;
+  R(4, 1) = *dmglength;
+  R(5, 1) = *dmgwidth;
+  R(6, 1) = 4.0 * *dmgwidth * *dmglength;
+  if (total < 1) return;
+
+  const Real unused = 0.0;
+  Real lc = 0.0;
+  Long cycle = 0;
+  Int k = 1;  // the column just written
+  do {
+    lc += cj;
+    cycle = static_cast<Long>(lc);
+    Real a = R(4, k) / 2.0, b = R(5, k) / 2.0;
+    Real gx, gy, gyl, gyr;
+    EnergyReleaseRate(dof, abd.data(), abdsub.data(), &a, &b, width, length, &unused, forcecases.data(), &gx, &gy,
+                      &gyl, &gyr, extensdmg, &dinc, &dinc, nullptr, nullptr);
+    const Real dadn = paris_rate(gx, cf, nf), dbdn = paris_rate(gy, cf, nf);
+    const Real b_grown = b + cj * dbdn, a_grown = a + cj * dadn;
+    ++k;
+    const Real column[kRows] = {static_cast<Real>(cycle), nx, shortening, 2.0 * a_grown, 2.0 * b_grown,
+                                4.0 * a_grown * b_grown, dadn, dbdn, gx, gy, gyl, gyr, 0.0};
+    for (Int i = 1; i <= kRows; ++i) R(i, k) = column[i - 1];
+  } while (cycle < total);
+}
+
+void delaTension(const Real* layup, const Real* tply, const Real* indof, const Int* ncrack, const Real* props,
+                 const Real* length, const Real* width, const Real* extensdmg, Real* results,
+                 const Real* indmgwidth, const Real* indmglength, const Real* l_crack, const Int* totalcycles,
+                 const Int* nplies, const Int* nprops, const Int* ndof, const Int* incyclejump,
+                 const Real* instressratio, const Real* paris_ng) {
+  const Int n = *nplies, k = *ncrack, total = *totalcycles;
+  std::fill_n(results, kRows * kTensionColumns, 0.0);
+  const Int step = incyclejump ? *incyclejump : std::max(total / 10, 1);
+  const Long columns = step >= 1 ? std::max<Long>(total, -1) / step + 1 : 0;
+  if (step < 1 || columns > kTensionColumns || k < 1 || k > n || *nprops < kParisProps || *ndof < kStrains) {
+    record_error(kError, "Unsupported input in delaTension");
+    return;
+  }
+  auto R = mat(results, kRows, kTensionColumns);
+  const Real cj = step;
+  const Real c1 = paris_ng ? paris_ng[0] : 1.0, c2 = paris_ng ? paris_ng[1] : 0.0;
+  const Real nf = props[10], cf = props[11], t = *tply;
+  const Real* dof = indof;
+  const Int outer = (k == 1 || k == n) ? 1 : 0;
+
+  const Specimen specimen(layup, t, props, n);
+  const Real nx = resultants(specimen.abd(1, n), dof)[0];
+
+  // Principal direction of the cracked ply's in-plane stress.
+  const std::array<Real, 9> aply = ply_a_matrix(props, layup[k - 1], t);
+  std::array<Real, 3> sigma;
+  constexpr Int kThree = 3;
+  MatrixVectorProduct(aply.data(), dof, sigma.data(), &kThree, &kThree);
+  for (Real& s : sigma) s /= t;
+  const Real theta = 0.5 * std::atan(2.0 * sigma[2] / (sigma[0] - sigma[1])) * kRad2Deg;
+  const Real phi = layup[k - 1] - theta;
+
+  // Stiffness and strain in the principal axes.
+  const std::array<Real, 9> aprincipal = ply_a_matrix(props, phi, t);
+  const Real theta_r = theta * kDeg2Rad, axis[3] = {0.0, 0.0, 1.0};
+  const Real zero = 0.0, half_shear = 0.5 * dof[2];
+  std::array<Real, 6> turned;
+  GetRotatedStresses(turned.data(), &theta_r, axis, &dof[0], &dof[1], &zero, &half_shear, &zero, &zero, nullptr);
+  const std::array<Real, 6> dof_r = {turned[0], turned[1], 2.0 * turned[3], 0.0, 0.0, 0.0};
+
+  // Energy release rates along and across the principal direction.
+  const Real l1 = std::cos(phi * kDeg2Rad) * *l_crack, l2 = std::sin(phi * kDeg2Rad) * *l_crack;
+  constexpr Int kAlong = 1, kAcross = 2;
+  Real g1, g2;
+  sERR_delaTension(dof_r.data(), aprincipal.data(), indmglength, indmgwidth, &l1, &phi, &g1, &kAlong, &outer);
+  sERR_delaTension(dof_r.data(), aprincipal.data(), indmglength, indmgwidth, &l2, &phi, &g2, &kAcross, &outer);
+
+  const Real r1 = paris_rate(g1, cf, nf), r2 = paris_rate(g2, cf, nf);
+  const Real ga1 = 2.0 * l1 * r1, ga2 = l2 * r2;
+  const Real onset = std::pow(c1 / g1, c2);
+
+  Real len = *indmglength, wid = *indmgwidth;
+  Real area = 0.7853981633974483 * wid * len;
+  const Real first[kRows] = {0.0, nx, dof[0], len, wid, area, g1, ga1, g2, onset, 0.0, 0.0, 0.0};
+  for (Int i = 1; i <= kRows; ++i) R(i, 1) = first[i - 1];
+  // The rates do not depend on the delamination size: they hold for every cycle.
+  for (Long c = 2; c <= columns; ++c) {
+    wid += r2 * cj;
+    len += r1 * cj;
+    area += cj * (ga1 + 2.0 * ga2);
+    const Real column[kRows] = {static_cast<Real>((c - 1) * step), nx, dof[0], len, wid, area, g1, ga1, g2,
+                                0.0, 0.0, 0.0, 0.0};
+    for (Int i = 1; i <= kRows; ++i) R(i, c) = column[i - 1];
+  }
+}
+
+}  // namespace qw

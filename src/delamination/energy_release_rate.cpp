@@ -1,0 +1,181 @@
+#include "delamination/energy_release_rate.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/array_view.hpp"
+#include "delamination/strip_energy.hpp"
+#include "delamination/strip_forces.hpp"
+#include "numerics/linalg.hpp"
+
+namespace qw {
+namespace {
+
+constexpr Real kPiSquared = 9.869604401089358;
+constexpr Int kSix = 6, kThree = 3;
+
+// abd with its bending block replaced by D - B^T A^-1 B.
+std::array<Real, 36> reduced_abd(const Real* abd_in) {
+  std::array<Real, 36> out;
+  std::copy_n(abd_in, 36, out.begin());
+  const auto K = mat(abd_in, 6, 6);
+  std::array<Real, 9> a, ainv;
+  auto A = mat(a.data(), 3, 3);
+  for (Int j = 1; j <= 3; ++j)
+    for (Int i = 1; i <= 3; ++i) A(i, j) = K(i, j);
+  MatrixInverse(a.data(), ainv.data(), &kThree);
+  const auto Ainv = mat(ainv.data(), 3, 3);
+  auto R = mat(out.data(), 6, 6);
+  for (Int j = 1; j <= 3; ++j)
+    for (Int i = 1; i <= 3; ++i) {
+      Real btab = 0.0;  // (B^T A^-1 B)(i, j); B = K(1:3, 4:6)
+      for (Int k = 1; k <= 3; ++k)
+        for (Int m = 1; m <= 3; ++m) btab += K(k, 3 + i) * Ainv(k, m) * K(m, 3 + j);
+      R(3 + i, 3 + j) = K(3 + i, 3 + j) - btab;
+    }
+  return out;
+}
+
+// One sublaminate evaluation: energy and force per width.
+struct SubState {
+  Real energy = 0.0, force = 0.0;
+};
+
+SubState sublaminate(const Real* abdsub, Int k, const Real* dof, Real a, Real b, const Real* forcecases,
+                     const Real* buckfactor_in, const Real* r_in) {
+  const auto Sub = View<const Real, 3>(abdsub, 2, 6, 6);
+  const auto F = mat(forcecases, 3, 6);
+  std::array<Real, 36> own;
+  std::array<Real, 6> forces;
+  for (Int j = 1; j <= 6; ++j) {
+    forces[j - 1] = F(k + 1, j);
+    for (Int i = 1; i <= 6; ++i) own[(j - 1) * 6 + (i - 1)] = Sub(k, i, j);
+  }
+  SubState s;
+  Logical buckled = 0;
+  EnergySublaminat(own.data(), dof, &a, &b, forces.data(), &s.energy, &s.force, &buckled, buckfactor_in, r_in);
+  return s;
+}
+
+// Strip forces and energy increments of one force transfer.
+struct Transfer {
+  Real nl = 0.0, nr = 0.0, ie1 = 0.0, ie2 = 0.0;
+};
+
+Transfer transfer(const Real* abd, const Real* abdsub, const Real* forcecases, Real n1, Real n2, Real width,
+                  Real wl, Real wr, Real wdamage, Real e, const Real* r) {
+  Transfer t;
+  Real nsub1, nsub2, deltadof;
+  ForceTransfer(abd, abdsub, forcecases, &n1, &n2, &width, &wl, &wr, &wdamage, &width, &e, &t.nl, &t.nr, &nsub1,
+                &nsub2, &deltadof, &t.ie1, &t.ie2, r);
+  return t;
+}
+
+}  // namespace
+
+void EnergySublaminat(const Real* abd_in, const Real* dof_in, const Real* a_el, const Real* b_el,
+                      const Real* forces, Real* energy, Real* nsub, Logical* bstatus, const Real* buckfactor_in,
+                      const Real* r_in) {
+  const Real buckfactor = opt(buckfactor_in, 1.0), r = opt(r_in, 0.0);
+  const Real a = *a_el, b = *b_el, own = forces[0];
+  const std::array<Real, 36> abdr = reduced_abd(abd_in);
+  const auto K = mat(abdr.data(), 6, 6);
+  const Real a11 = K(1, 1);
+
+  // Mean of the simply supported and the clamped long-plate buckling force.
+  const Real d11 = K(4, 4), d22 = K(5, 5);
+  const Real d3 = K(4, 5) + 2.0 * K(6, 6);
+  const Real g = std::sqrt(d11 * d22);
+  const Real h = kPiSquared / ((2.0 * b) * (2.0 * b));
+  Real nbuck = -0.5 * h * ((2.0 * d3 + 2.0 * g) + (4.53 * g + 2.62 * d11 * b * b / (a * a) + 2.62 * d3));
+
+  // The applied state scaled until the sublaminate's force reaches nbuck.
+  std::array<Real, 6> epsb;
+  for (int i = 0; i < 6; ++i) epsb[i] = dof_in[i] * nbuck / own;
+  if (buckfactor != 1.0) {
+    epsb[0] *= buckfactor;
+    nbuck = a11 * epsb[0];
+  }
+
+  const Real area = 4.0 * a * b;
+  *nsub = std::max(nbuck, own);
+  if (own > nbuck) {
+    LinearElasticEnergy(dof_in, abdr.data(), &area, energy, &kSix);
+    *bstatus = 0;
+    return;
+  }
+  *bstatus = 1;
+  Real ebuck;
+  LinearElasticEnergy(epsb.data(), abdr.data(), &area, &ebuck, &kSix);
+  const Real beyond = dof_in[0] - epsb[0];  // strain past the buckling strain
+  *nsub = nbuck + r * a11 * beyond;
+  *energy = ebuck + area * beyond * (nbuck + 0.5 * r * a11 * beyond);
+}
+
+void EnergyReleaseRate(const Real* dof, const Real* abd, const Real* abdsub, const Real* a, const Real* b,
+                       const Real* width, const Real* length, const Real* areaclean, const Real* forcecases,
+                       Real* gx, Real* gy, Real* gy_left, Real* gy_right, const Real* e_in, const Real* da_in,
+                       const Real* db_in, const Real* buckfactor_in, const Real* r_in) {
+  const Real da = opt(da_in, 0.1), db = opt(db_in, 0.1), e = opt(e_in, 0.0), r = opt(r_in, 0.0);
+  const Real A = *a, B = *b, W = *width, L = *length;
+  const Real unit = 1.0;
+  Real u0;
+  LinearElasticEnergy(dof, abd, &unit, &u0, &kSix);
+  const Real f11 = forcecases[0], a11 = abd[0], eps = dof[0];
+
+  const Real wl = 0.5 * W - B - e, wr = 0.5 * W - B + e;
+  const Real atd = (L - 2.0 * A) * W;  // clean region above and below
+
+  // Sublaminate 1 then 2 for each delamination size.
+  const SubState s1 = sublaminate(abdsub, 1, dof, A, B, forcecases, buckfactor_in, r_in);
+  const SubState s2 = sublaminate(abdsub, 2, dof, A, B, forcecases, buckfactor_in, r_in);
+  const SubState s1a = sublaminate(abdsub, 1, dof, A + da, B, forcecases, buckfactor_in, r_in);
+  const SubState s2a = sublaminate(abdsub, 2, dof, A + da, B, forcecases, buckfactor_in, r_in);
+  const SubState s1b = sublaminate(abdsub, 1, dof, A, B + db, forcecases, buckfactor_in, r_in);
+  const SubState s2b = sublaminate(abdsub, 2, dof, A, B + db, forcecases, buckfactor_in, r_in);
+
+  const Real wb = 2.0 * (B + db);
+  const Transfer base = transfer(abd, abdsub, forcecases, s1.force, s2.force, W, wl, wr, 2.0 * B, e, &r);
+  const Transfer grown = transfer(abd, abdsub, forcecases, s1a.force, s2a.force, W, wl, wr, 2.0 * B, e, &r);
+  const Transfer wide = transfer(abd, abdsub, forcecases, s1b.force, s2b.force, W, wl - db, wr - db, wb, e, &r);
+  const Transfer left =
+      transfer(abd, abdsub, forcecases, s1b.force, s2b.force, W, wl - 2.0 * db, wr, wb, e + db, &r);
+  const Transfer right =
+      transfer(abd, abdsub, forcecases, s1b.force, s2b.force, W, wl, wr - 2.0 * db, wb, e - db, &r);
+
+  // Each clean strip's energy scales with the square of its force ratio.
+  auto strips = [&](const Transfer& t, Real left_area, Real right_area) {
+    const Real rl = t.nl / f11, rr = t.nr / f11;
+    return rl * rl * left_area * u0 + rr * rr * right_area * u0;
+  };
+  const Real u = strips(base, 2.0 * A * wl, 2.0 * A * wr) + atd * u0 + s1.energy + s2.energy +
+                 4.0 * A * B * (base.ie1 + base.ie2);
+  const Real ua = strips(grown, 2.0 * A * wl + 2.0 * da * wl, 2.0 * A * wr + 2.0 * da * wr) +
+                  (atd - 2.0 * da * W) * u0 + s1a.energy + s2a.energy + 4.0 * (A + da) * B * (grown.ie1 + grown.ie2);
+  const Real widened = s1b.energy + s2b.energy;
+  const Real ub = strips(wide, 2.0 * A * wl - 2.0 * A * db, 2.0 * A * wr - 2.0 * A * db) + atd * u0 + widened +
+                  4.0 * A * (B + db) * (wide.ie1 + wide.ie2);
+  const Real ul = strips(left, 2.0 * A * wl - 4.0 * A * db, 2.0 * A * wr) + atd * u0 + widened +
+                  4.0 * A * (B + db) * (left.ie1 + left.ie2);
+  const Real ur = strips(right, 2.0 * A * wl, 2.0 * A * wr - 4.0 * A * db) + atd * u0 + widened +
+                  4.0 * A * (B + db) * (right.ie1 + right.ie2);
+
+  // End displacements of the specimen.
+  using strip::StripStrainRatio;
+  const Real x = 2.0 * StripStrainRatio(base.nl, base.nr, a11, eps, wl, wr, W, 2.0 * B) * eps * A + L * eps;
+  const Real xa = 2.0 * StripStrainRatio(grown.nl, grown.nr, a11, eps, wl, wr, W, 2.0 * B) * eps * (A + da) +
+                  (L - 2.0 * da) * eps;
+  const Real xb = 2.0 * StripStrainRatio(wide.nl, wide.nr, a11, eps, wl - db, wr - db, W, wb) * eps * A + L * eps;
+  const Real xl = 2.0 * StripStrainRatio(left.nl, left.nr, a11, eps, wl - 2.0 * db, wr, W, wb) * eps * A + L * eps;
+  const Real xr = 2.0 * StripStrainRatio(right.nl, right.nr, a11, eps, wl, wr - 2.0 * db, W, wb) * eps * A + L * eps;
+
+  // Released energy plus the work of the end force, per new delaminated area.
+  const Real work = f11 * W;
+  *gx = (u - ua + (xa - x) * work) / (4.0 * da * B);
+  *gy = (u - ub + (xb - x) * work) / (4.0 * A * db);
+  *gy_left = (u - ul + (xl - x) * work) / (4.0 * A * db);
+  *gy_right = (u - ur + (xr - x) * work) / (4.0 * A * db);
+}
+
+}  // namespace qw

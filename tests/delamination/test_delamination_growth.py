@@ -1,0 +1,156 @@
+"""Cycle-by-cycle growth of a compression delamination and of a tension
+delamination from a fibre crack."""
+import numpy as np
+import pytest
+
+import _qwelta
+from delamination_support import CFRP, abd, delamination_case, q_bar, recorded
+
+d = _qwelta.delisio
+
+LAYUP = np.array([0, 45, -45, 90, 90, -45, 45, 0.0])
+TPLY, LENGTH, WIDTH = 0.125, 150.0, 100.0
+STRAIN = np.array([-0.004, 0, 0, 0, 0, 0.0])
+NF, CF = CFRP[10], CFRP[11]
+
+
+def compression(totalcycles, interface=6, props=CFRP, strain=STRAIN, **kw):
+    return d.delacompgrowth(LAYUP, TPLY, strain, interface, props, LENGTH, WIDTH, 0.0, 20.0, 30.0, totalcycles, **kw)
+
+
+def test_compression_start_column():
+    res = compression(0)
+    assert res.shape == (13, 1)
+    nx = abd(CFRP, LAYUP, TPLY)[0, 0] * STRAIN[0]
+    expected = [0.0, nx, STRAIN[0] * LENGTH, 30.0, 20.0, 4 * 20.0 * 30.0] + [0.0] * 7
+    assert res[:, 0] == pytest.approx(expected, rel=1e-13)
+
+
+def test_compression_cycle_steps_overshoot_to_the_last_step():
+    res = compression(10, incyclejump=3)
+    assert res.shape == (13, 11)
+    assert list(res[0, :5]) == [0.0, 3.0, 6.0, 9.0, 12.0]
+    assert not res[:, 5:].any()
+
+
+def test_compression_growth_integrates_the_paris_rates_by_hand():
+    cj = 2
+    res = compression(8, incyclejump=cj, dmgincrement_in=0.05)
+    length, width = 30.0, 20.0
+    for k in range(1, 5):
+        gx, gy = res[8, k], res[9, k]
+        dadn, dbdn = CF * gx**NF, CF * gy**NF
+        assert (res[6, k], res[7, k]) == (pytest.approx(dadn, rel=1e-14), pytest.approx(dbdn, rel=1e-14))
+        length, width = length + 2 * cj * dadn, width + 2 * cj * dbdn
+        assert res[3:6, k] == pytest.approx([length, width, length * width], rel=1e-14)
+
+
+def test_compression_rates_are_those_of_the_energy_balance():
+    res = compression(1, dmgincrement_in=0.2)
+    dof, whole, abdsub, forces = delamination_case(CFRP, LAYUP, TPLY, 6, STRAIN)
+    direct = d.energyreleaserate(dof, whole, abdsub, 15.0, 10.0, WIDTH, LENGTH, 0.0, forces, da_in=0.2, db_in=0.2)
+    assert res[8:12, 1] == pytest.approx(direct, rel=1e-11)
+
+
+@pytest.mark.parametrize("interface", [0, 8])
+def test_compression_with_an_empty_sublaminate_completes(interface):
+    res = compression(2, interface=interface)
+    assert res[1, 0] == pytest.approx(abd(CFRP, LAYUP, TPLY)[0, 0] * STRAIN[0], rel=1e-13)
+
+
+@pytest.mark.parametrize("change", [
+    dict(incyclejump=0), dict(incyclejump=-2), dict(interface=9), dict(interface=-1),
+    dict(props=CFRP[:11]), dict(strain=STRAIN[:3]), dict(totalcycles=-1),
+])
+def test_compression_inputs_outside_their_range_are_refused(change):
+    totalcycles = change.pop("totalcycles", 4)
+    res = compression(totalcycles, **change)
+    assert not res.any()
+    assert recorded() == (-2, "Unsupported input in DelaCompGrowth")
+
+
+def tension(totalcycles, ncrack=4, layup=LAYUP, strain=(0.004,), **kw):
+    dof = np.zeros(6)
+    dof[: len(strain)] = strain
+    return d.delatensiongrowth(layup, TPLY, dof, ncrack, CFRP, LENGTH, WIDTH, 0.0, 20.0, 30.0, 2.0, totalcycles, **kw)
+
+
+def principal_rate(q, eps, fronts):
+    """Energy per front released with the stress along the principal direction."""
+    return 0.5 * q * TPLY * eps**2 / fronts
+
+
+@pytest.mark.parametrize("ply, q_index", [(1, 0), (4, 1)])
+def test_tension_rates_of_plies_along_the_load_axes(ply, q_index):
+    # A 0 (90) ply under uniaxial strain: the principal direction is the fibre
+    # (transverse) one, its stiffness Q11 (Q22); nothing is released across it.
+    eps = 0.004
+    res = tension(0, ncrack=ply, strain=(eps,))
+    fronts = 1 if ply == 1 else 2
+    g1 = principal_rate(q_bar(CFRP, 0.0)[q_index, q_index], eps, fronts)
+    assert res[6, 0] == pytest.approx(g1, rel=1e-12)
+    assert res[8, 0] == pytest.approx(0.0, abs=1e-12 * g1)
+    nx = abd(CFRP, LAYUP, TPLY)[0, 0] * eps
+    assert res[:6, 0] == pytest.approx([0.0, nx, eps, 30.0, 20.0, np.pi / 4 * 20.0 * 30.0], rel=1e-13)
+    assert res[9, 0] == 1.0   # onset (1/G1)^0 without onset parameters
+
+
+def principal_angle(angle, eps):
+    """Principal direction (degrees) of the in-plane stress of a ply."""
+    sx, sy, sxy = q_bar(CFRP, angle) @ eps
+    return 0.5 * np.degrees(np.arctan(2 * sxy / (sx - sy)))
+
+
+def test_tension_growth_integrates_the_rates_by_hand():
+    eps = np.array([0.004, 0.001, 0.002])
+    res = tension(6, ncrack=1, strain=eps, incyclejump=2, paris_ng=[2.0, 3.0])
+    g1, g2 = res[6, 0], res[8, 0]
+    r1, r2 = CF * g1**NF, CF * g2**NF
+    phi = np.radians(0.0 - principal_angle(0.0, eps))
+    l1, l2 = np.cos(phi) * 2.0, np.sin(phi) * 2.0
+    assert res[7, 0] == pytest.approx(2 * l1 * r1, rel=1e-13)
+    assert res[9, 0] == pytest.approx((2.0 / g1) ** 3, rel=1e-14)
+    area = np.pi / 4 * 600.0
+    for k, cycle in enumerate([2.0, 4.0, 6.0], start=1):
+        area += 2 * (2 * l1 * r1 + 2 * l2 * r2)
+        assert res[0, k] == cycle
+        assert res[3:6, k] == pytest.approx([30.0 + r1 * cycle, 20.0 + r2 * cycle, area], rel=1e-13)
+        assert (res[6, k], res[8, k], res[9, k]) == (g1, g2, 0.0)
+    assert not res[:, 4:].any()
+
+
+def test_outer_ply_releases_twice_the_energy_of_an_inner_one():
+    stack = np.zeros(4)
+    outer, inner = tension(0, ncrack=4, layup=stack), tension(0, ncrack=2, layup=stack)
+    assert outer[6, 0] == pytest.approx(2 * inner[6, 0], rel=1e-14)
+
+
+def test_off_axis_ply_rates_in_its_principal_axes():
+    res = tension(0, ncrack=2, strain=(0.003, 0.001, 0.002))
+    # Stress of the 45 ply, its principal direction and the energies released
+    # along and across it, from the stiffness in those axes.
+    eps = np.array([0.003, 0.001, 0.002])
+    theta = principal_angle(45.0, eps)
+    c, s = np.cos(np.radians(theta)), np.sin(np.radians(theta))
+    e11 = c * c * eps[0] + s * s * eps[1] + s * c * eps[2]
+    e22 = s * s * eps[0] + c * c * eps[1] - s * c * eps[2]
+    g12 = -2 * s * c * eps[0] + 2 * s * c * eps[1] + (c * c - s * s) * eps[2]
+    er = np.array([e11, e22, g12])
+    ar = q_bar(CFRP, 45.0 - theta) * TPLY
+    assert res[6, 0] == pytest.approx(0.5 * er[0] * (ar @ er)[0] / 2, rel=1e-10)
+    assert res[8, 0] == pytest.approx(0.5 * er[1] * (ar @ er)[1] / 2, rel=1e-10)
+
+
+def test_tension_table_holds_999_steps_of_one_cycle():
+    res = tension(999)
+    assert res[0, 999] == 999.0
+
+
+@pytest.mark.parametrize("change", [
+    dict(totalcycles=1000), dict(incyclejump=0), dict(ncrack=0), dict(ncrack=9),
+])
+def test_tension_inputs_outside_their_range_are_refused(change):
+    totalcycles = change.pop("totalcycles", 5)
+    res = tension(totalcycles, **change)
+    assert not res.any()
+    assert recorded() == (-2, "Unsupported input in delaTension")

@@ -1,0 +1,97 @@
+"""Compressive failure estimated from a measured stress profile across the
+specimen width."""
+import numpy as np
+import pytest
+
+import _qwelta
+from delamination_support import recorded
+
+dic = _qwelta.dic
+
+PLIES = np.full(8, 0.125)
+XC, LOAD, DISP, LENGTH, WIDTH = 600.0, -40e3, -0.8, 150.0, 10.0
+
+
+def failure(stress, coords=None, alpha=0.0, **kw):
+    stress = np.asarray(stress, float)
+    if coords is None:
+        coords = np.arange(len(stress)) - (len(stress) - 1) / 2.0
+    return dic.getcomprfailurebydic(-stress, np.asarray(coords, float), PLIES, alpha, XC, LOAD, DISP, LENGTH,
+                                    WIDTH, **kw)
+
+
+def expected_result(governing_weighted, position):
+    g = XC / governing_weighted
+    return [abs(LOAD) * g, abs(DISP) * g / LENGTH, abs(LOAD) * g / (PLIES.sum() * WIDTH), position]
+
+
+def test_single_maximum_is_governed_by_the_smallest_weighted_stress():
+    stress = [2.0, 3.0, 5.0, 9.0, 6.0, 4.0, 2.5]
+    res, dist = failure(stress)
+    assert res == pytest.approx(expected_result(2.0, 3.0), rel=1e-14)
+    assert dist[:, 0] == pytest.approx(XC / 2.0 * np.array(stress), rel=1e-14)
+
+
+def test_weighting_grows_with_the_distance_from_the_centre():
+    stress = np.array([1.0, 2.0, 5.0, 2.0, 1.5])
+    coords = np.array([-4.0, -2.0, 0.0, 2.0, 4.0])
+    alpha = 0.5
+    weighted = (1 + alpha * np.sqrt(2 * np.abs(coords / WIDTH))) * stress
+    res, dist = failure(stress, coords, alpha)
+    g = np.argmin(weighted)
+    assert res == pytest.approx(expected_result(weighted[g], abs(coords[g])), rel=1e-14)
+    assert dist[:, 1] == pytest.approx(XC / weighted[g] * weighted, rel=1e-14)
+
+
+def test_profile_is_put_in_order_of_the_coordinate():
+    stress = np.array([2.0, 9.0, 3.0, 6.0, 5.0])
+    coords = np.array([3.0, 0.0, -4.0, 1.0, -1.0])
+    res, dist = failure(stress, coords)
+    order = np.argsort(coords, kind="stable")
+    assert dist[:, 0] == pytest.approx(XC / 2.0 * stress[order], rel=1e-14)
+    assert res[3] == 3.0
+
+
+# Two peaks (positions 3 and 7). The largest measured stress is at 3; the second
+# largest lies two places from it (the range widens to it) or beside it.
+APART = [4.8, 4.7, 5.0, 2.0, 1.5, 2.0, 4.0, 2.0, 3.0]
+BESIDE = [4.6, 4.5, 4.8, 5.0, 2.0, 1.5, 2.0, 4.0, 2.0, 3.0]
+
+
+def test_second_measured_maximum_away_from_the_first_widens_the_range():
+    res, _ = failure(APART)
+    # Valleys at 1 (widened range) and 8: the higher one, 4.8, governs.
+    assert res == pytest.approx(expected_result(4.8, 4.0), rel=1e-14)
+    assert recorded()[0] == 0
+
+
+def test_second_measured_maximum_beside_the_first_keeps_the_range_of_the_peaks():
+    res, _ = failure(BESIDE)
+    # The walk from the peak at 4 stops at the valley 4.5 (position 2), higher than 2.0 at 9.
+    assert res == pytest.approx(expected_result(4.5, 3.5), rel=1e-14)
+
+
+def test_peaks_without_bounding_valleys_are_noted():
+    res, _ = failure([1.0, 2.0, 5.0, 2.0, 1.5, 2.0, 4.0, 2.0, 1.0])
+    assert res == pytest.approx(expected_result(1.0, 4.0), rel=1e-14)
+    assert recorded() == (-1, "The extreme value point of weighted stressdistribution curve can not be found")
+
+
+@pytest.mark.parametrize("stress", [[3.0] * 5, [1.0, 2.0, 3.0, 4.0, 5.0], [5.0, 4.0, 3.0, 2.0, 1.0], [7.0]])
+def test_profiles_with_at_most_one_peak_use_the_smallest_weighted_stress(stress):
+    coords = np.linspace(-4.0, 4.0, len(stress)) if len(stress) > 1 else [2.0]
+    weighted = (1 + 0.2 * np.sqrt(2 * np.abs(np.asarray(coords) / WIDTH))) * np.asarray(stress)
+    g = int(np.argmin(weighted))
+    res, _ = failure(stress, coords, 0.2)
+    assert res == pytest.approx(expected_result(weighted[g], abs(np.asarray(coords)[g])), rel=1e-14)
+
+
+def test_equal_peaks_complete():
+    res, _ = failure([1.0, 5.0, 2.0, 5.0, 1.0, 3.0])
+    assert np.all(np.isfinite(res))
+
+
+def test_empty_profile_is_refused():
+    res, dist = failure(np.zeros(0), np.zeros(0))
+    assert not res.any() and dist.shape == (0, 2)
+    assert recorded() == (-2, "Unsupported stress profile in GetComprFailurebyDIC")

@@ -1,0 +1,155 @@
+"""Strains below which a delamination does not grow, under compression and
+under tension."""
+import numpy as np
+import pytest
+
+import _qwelta
+from delamination_support import CFRP, abd, q_bar, recorded
+
+d = _qwelta.delisio
+
+LAYUP = np.array([0, 45, -45, 90, 90, -45, 45, 0.0])
+TPLY, LENGTH, WIDTH = 0.125, 150.0, 100.0
+SIZES = np.array([[20.0, 20.0], [30.0, 30.0], [0.0, 10.0], [20.0, 20.0], [20.0, 0.0], [25.0, 20.0], [20.0, 20.0]])
+CRACKS = np.array([1.0, 0, 0, 2.0, 0, 0, 0, 0])
+
+
+def props(gc=0.3, c1=2.0, c2=1e-3):
+    p = CFRP.copy()
+    p[9:12] = gc, c1, c2
+    return p
+
+
+def compression(p=None, sizes=SIZES, **kw):
+    return d.find_allowable_nogrowth_comp(LAYUP, TPLY, 0.0, LENGTH, WIDTH, props() if p is None else p, sizes, **kw)
+
+
+def tension(p=None, cracks=CRACKS, **kw):
+    return d.find_allowable_nogrowth_tension(LAYUP, TPLY, 0.0, LENGTH, WIDTH, props() if p is None else p,
+                                             cracks, SIZES, **kw)
+
+
+def interpolated_root(c, gc, delta=0.001):
+    """Strain at which G = c eps^2 reaches gc, interpolated in the first step past it."""
+    j = 1
+    while c * (j * delta) ** 2 <= gc:
+        j += 1
+    g, g0 = c * (j * delta) ** 2, c * ((j - 1) * delta) ** 2
+    return j * delta + delta * (gc - g) / (g - g0)
+
+
+# Released along the fibres of the outer 0 ply and across the fibres of the inner 90 ply.
+C_OUTER_0 = 0.5 * q_bar(CFRP, 0)[0, 0] * TPLY
+C_INNER_90 = 0.5 * q_bar(CFRP, 0)[1, 1] * TPLY / 2
+A11 = abd(CFRP, LAYUP, TPLY)[0, 0]
+
+
+def test_tension_allowables_of_cracked_plies():
+    perply, governing, forces = tension()
+    expected = [interpolated_root(C_OUTER_0, 0.3), interpolated_root(C_INNER_90, 0.3)]
+    assert perply[[0, 3]] == pytest.approx(expected, rel=1e-12)
+    assert perply[0] < np.sqrt(0.3 / C_OUTER_0) < perply[0] + 0.001  # the chord lies above the parabola
+    assert governing == perply[0]
+    # The force is linear in the strain, so it interpolates to A11 times the strain.
+    assert forces[[0, 3]] == pytest.approx(A11 * perply[[0, 3]], rel=1e-12)
+    assert not perply[[1, 2, 4, 5, 6, 7]].any()
+
+
+@pytest.mark.parametrize("increment", [0.001, -0.001])
+def test_tension_steps_upward_whatever_the_sign(increment):
+    assert tension(inincrement=increment)[1] == pytest.approx(interpolated_root(C_OUTER_0, 0.3), rel=1e-12)
+
+
+def test_tension_allowable_rises_with_the_toughness():
+    allowables = [tension(props(gc))[1] for gc in (0.1, 0.2, 0.4, 0.8)]
+    assert np.all(np.diff(allowables) > 0)
+
+
+def test_fatigue_life_lowers_the_critical_rate(capfd):
+    perply, governing, _ = tension(props(gc=100.0, c1=2.0, c2=3.0), inloadcycles=1000.0)
+    assert governing == pytest.approx(interpolated_root(C_OUTER_0, 2 * 1000 ** (1 / 3)), rel=1e-12)
+    assert capfd.readouterr().out == ""
+
+
+@pytest.mark.parametrize("cycles", [1.0, 0.0])
+def test_one_or_no_cycle_keeps_the_static_rate(capfd, cycles):
+    assert tension(inloadcycles=cycles)[1] == pytest.approx(interpolated_root(C_OUTER_0, 0.3), rel=1e-12)
+    assert capfd.readouterr().out == ""
+
+
+def test_invalid_cycle_number_is_reported_and_the_static_rate_used(capfd):
+    assert tension(inloadcycles=0.5)[1] == pytest.approx(interpolated_root(C_OUTER_0, 0.3), rel=1e-12)
+    assert capfd.readouterr().out == " Invalid number of cycles was given\n Static limit is calculated\n"
+
+
+def test_tension_first_step_past_the_limit_interpolates_from_the_unloaded_state():
+    gc = 1e-3 * C_OUTER_0 * 0.001**2
+    perply, governing, forces = tension(props(gc), cracks=np.array([1.0, 0, 0, 0, 0, 0, 0, 0]))
+    assert governing == pytest.approx(0.001 * gc / (C_OUTER_0 * 0.001**2), rel=1e-10)
+    assert forces[0] == pytest.approx(A11 * governing, rel=1e-10)
+
+
+def test_tension_without_cracks_has_no_governing_strain():
+    perply, governing, forces = tension(cracks=np.zeros(8))
+    assert governing == 1.7976931348623157e308
+    assert not perply.any() and not forces.any()
+
+
+def test_limit_not_reached_in_the_steps_gives_the_last_step():
+    perply, governing, forces = tension(props(1e9), cracks=np.array([1.0, 0, 0, 0, 0, 0, 0, 0]))
+    assert governing == pytest.approx(0.1, rel=1e-12)
+    assert forces[0] == pytest.approx(A11 * 0.1, rel=1e-12)
+    assert recorded() == (-1, "No growth within the strain steps of Find_Allowable_nogrowth_tension")
+
+
+def test_compression_history_and_governing_interface(capfd):
+    governing, forces, history, perinterface = compression()
+    line = capfd.readouterr().out
+    assert line.startswith(" ERR for a life of Ncycles cycles is ")
+    assert float(line.split()[-1]) == pytest.approx(0.3, rel=1e-15)
+    counted = [0, 1, 3, 5, 6]
+    assert governing == perinterface[counted].max()
+    assert not perinterface[[2, 4]].any() and not history[[2, 4]].any()
+    for i in counted:
+        steps = np.flatnonzero(history[i, 0])
+        n = steps[-1] + 1
+        assert history[i, 0, :n] == pytest.approx(-0.001 * np.arange(1, n + 1), rel=1e-12)
+        g = np.maximum(history[i, 1, :n], history[i, 2, :n])
+        assert np.all(g[:-1] <= 0.3) and g[-1] > 0.3
+        assert history[i, 3, :n] == pytest.approx(A11 * history[i, 0, :n], rel=1e-12)
+        # Interpolated within the last step.
+        assert n > 1 and history[i, 0, n - 1] <= perinterface[i] <= history[i, 0, n - 2]
+        assert perinterface[i] == pytest.approx(
+            history[i, 0, n - 1] - 0.001 * (0.3 - g[-1]) / (g[-1] - g[-2]), rel=1e-12)
+        assert forces[i] == pytest.approx(A11 * perinterface[i], rel=1e-12)
+
+
+def test_compression_allowable_falls_with_the_delamination_size():
+    # Larger delaminations buckle earlier: a less compressive allowable.
+    allowables = [compression(sizes=np.array([[s, s]]))[0] for s in (10.0, 20.0, 40.0)]
+    assert np.all(np.diff(allowables) > 0) and allowables[-1] < 0
+
+
+@pytest.mark.parametrize("increment", [0.002, -0.002])
+def test_compression_steps_downward_whatever_the_sign(increment):
+    governing, _, history, _ = compression(sizes=SIZES[:1], inincrement=increment)
+    assert history[0, 0, 0] == -0.002 and governing < 0
+
+
+def test_compression_fatigue_rate_is_printed(capfd):
+    compression(props(gc=1e6, c1=2.0, c2=3.0), sizes=SIZES[:1], inloadcycles=1000.0)
+    value = float(capfd.readouterr().out.split()[-1])
+    assert value == pytest.approx(20.0, rel=4e-16)
+
+
+def test_compression_without_delaminations_has_no_governing_strain(capfd):
+    governing, forces, history, perinterface = compression(sizes=np.zeros((3, 2)))
+    assert governing == -1.7976931348623157e308
+    assert not history.any() and not perinterface.any()
+
+
+@pytest.mark.parametrize("routine, name", [(compression, "comp"), (tension, "tension")])
+def test_short_property_vector_is_refused(routine, name):
+    out = routine(CFRP[:11])
+    assert not any(np.any(x) for x in out)
+    assert recorded() == (-2, f"Unsupported properties in Find_Allowable_nogrowth_{name}")

@@ -90,10 +90,15 @@ def test_not_a_number_ratios_keep_their_old_values():
     assert out[1][0] == pytest.approx(0.1 * PS[0])
 
 
-def test_in_out_arrays_are_returned():
-    degpe = PE.copy()
-    out = dg.suddendegradation(degpe, PS.copy(), PE, PS, np.ones(6), np.ones(9), 5.0, 0.0, (1.0, 1.0), 0.1)
-    np.testing.assert_allclose(out[0], 0.1 * PE)
+def test_state_arrays_are_updated_in_place_and_returned():
+    state = [PE.copy(), PS.copy(), np.ones(6), np.ones(9)]
+    out = dg.suddendegradation(*state[:2], PE, PS, *state[2:], 5.0, 0.0, (1.0, 1.0), 0.1)
+    np.testing.assert_allclose(state[0], 0.1 * PE)
+    np.testing.assert_allclose(state[3], 0.1)
+    for returned, kept in zip(out[:4], state):
+        np.testing.assert_array_equal(returned, kept)
+    with pytest.raises(TypeError):
+        dg.suddendegradation(list(PE), PS.copy(), PE, PS, np.ones(6), np.ones(9), 5.0, 0.0, (1.0, 1.0), 0.1)
 
 
 # --- viscous regularisation -------------------------------------------------

@@ -4,9 +4,12 @@
 
 namespace qw::py {
 
-#define QW_SUDDEN_ARGS                                                                                     \
-  "degpeprops: inout d(9); degpsprops: inout d(9); peprops: d(9); psprops: d(9); de: inout d(6); "        \
-  "df: inout d(9); g_f: inout d; g_m: inout d; ttol: d(2); degrfac: d; nm: d(6) = -1"
+// The caller's property and ratio arrays carry the state from call to call:
+// they are updated in place and returned as well.
+#define QW_SUDDEN_ARGS                                                                                       \
+  "-> degpeprops, degpsprops, de, df, g_f, g_m | "                                                          \
+  "degpeprops: inplace d(9); degpsprops: inplace d(9); peprops: d(9); psprops: d(9); de: inplace d(6); "    \
+  "df: inplace d(9); g_f: inout d; g_m: inout d; ttol: d(2); degrfac: d; nm: d(6) = -1"
 
 static const RoutineDef defs[] = {
     QW_ROUTINE("suddendegradation", QW_SUDDEN_ARGS, SuddenDegradation),

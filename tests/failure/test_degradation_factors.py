@@ -157,3 +157,16 @@ def test_accumulated_damage_dimensions_are_checked():
     with pytest.raises((ValueError, ERROR)):
         dg.getaccumulateddamage(np.ones((3, 2)), 0.0, 4, 2)
     assert np.isnan(dg.getaccumulateddamage(np.ones((3, 0)), 0.0))
+
+
+@pytest.mark.parametrize("ntens", [3, 4, 6])
+def test_ply_stiffness_from_intact_to_removed(ntens):
+    """No failure keeps the ply stiffness; core crushing leaves only the residual."""
+    c = q.lamina.getnyestiffnessmatrix([140e3, 10e3, 10e3, 0.3, 0.3, 0.45, 5e3, 5e3, 3.5e3], ntens)
+    intact = dg.getnyedegradationmatrix(kolvar(5, 1), ntens)
+    np.testing.assert_array_equal(intact * c, c)
+    removed = dg.getnyedegradationmatrix(kolvar(5, 1, "CC"), ntens)
+    np.testing.assert_array_equal(removed * c, E * c)
+    fibre = dg.getnyedegradationmatrix(kolvar(5, 1, "F1"), ntens) * c
+    np.testing.assert_array_equal(fibre, fibre.T)
+    assert fibre[0, 0] == 0.5 * c[0, 0] and fibre[1, 1] == c[1, 1]

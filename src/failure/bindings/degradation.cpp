@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable degradation_factors, degradation_continuum;
+static const RoutineTable* const tables[] = {&degradation_factors, &degradation_continuum};
 
-extern const NamespaceDef ns_degradation = {"degradation", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_degradation = {"degradation", {}, tables};
 
 }  // namespace qw::py

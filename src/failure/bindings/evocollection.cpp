@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable evocollection_laws;
+static const RoutineTable* const tables[] = {&evocollection_laws};
 
-extern const NamespaceDef ns_evocollection = {"evocollection", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_evocollection = {"evocollection", {}, tables};
 
 }  // namespace qw::py

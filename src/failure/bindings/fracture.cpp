@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable fracture_laws;
+static const RoutineTable* const tables[] = {&fracture_laws};
 
-extern const NamespaceDef ns_fracture = {"fracture", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_fracture = {"fracture", {}, tables};
 
 }  // namespace qw::py

@@ -1,0 +1,26 @@
+// Crack-band damage of a matrix fracture plane: a plane containing the fibre
+// axis, turned by phi (radians) about it, with its tractions (normal, shear
+// along the fibre, transverse shear) and an equivalent strain that counts the
+// normal strain only in opening.
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// Damage d of the fracture plane props(1) for mode 3 (mode 0 gives 0). The
+// state sdv (all -1 before the first evaluation) keeps the onset strain, the
+// onset traction norm, the mixed-mode fracture energy from props(2..5) and the
+// final strain. d is not bounded. Needs nsdv >= 4 and nprops >= 5.
+void BogenfeldDegradation(Real* d, Real* sdv, const Real* svoigt, const Real* evoigt, const Real* charelemlength,
+                          const Real* props, const Int* mode, const Int* nsdv, const Int* nprops);
+
+// Damage w_matrixmode of the fracture plane at phirad (stress and strain in
+// Nye order) with its onset values epsi, sigi, gmix and final strain epsu set
+// while w_matrixmode is 0, and the ratios of the degraded to the undamaged
+// stresses in dsix(2..6).
+void FalzonDegradationParameters(const Real* stressela, const Real* strain, const Real* phirad, Real* dsix,
+                                 Real* epsi, Real* epsu, Real* sigi, Real* gmix, Real* w_matrixmode, const Real* gc,
+                                 const Real* charelemlength);
+
+}  // namespace qw

@@ -1,0 +1,48 @@
+#include "failure/damage_evolution.hpp"
+
+#include <cmath>
+
+#include "core/error_record.hpp"
+#include "mechanics/tensor_notation.hpp"
+#include "numerics/arithmetic_norms.hpp"
+#include "numerics/arithmetic_products.hpp"
+
+namespace qw {
+
+void TimeRegularization(const Real* d_old, const Real* d_new, Real* d_reg, const Real* dt_inc,
+                        const Real* reg_factor, const Int* num) {
+  const Real dt = *dt_inc, eta = *reg_factor * dt;
+  for (Int i = 0; i < *num; ++i) d_reg[i] = d_old[i] * eta / (dt + eta) + d_new[i] * dt / (dt + eta);
+}
+
+void EquivalentQuadStressStrain(const Real* tens, const Int* nn, Real* scaleq) {
+  if (*nn < 1 || *nn > 3) {
+    record_error(kError, "Unsupported axis in EquivalentQuadStressStrain");
+    *scaleq = 0.0;
+    return;
+  }
+  const Int three = 3;
+  Real t[9], axis[3] = {0.0, 0.0, 0.0}, traction[3];
+  CauchyNotation(t, tens);
+  axis[*nn - 1] = 1.0;
+  MatrixVectorProduct(t, axis, traction, &three, &three);
+  *scaleq = VectorNorm(traction, &three);
+}
+
+void BiLinearEvolution(const Real* eps, const Real* eps0, const Real* sig_f, const Real* gc, const Real* lc,
+                       Real* d, Real* eps1) {
+  if (std::fabs(*lc) >= 0.001) {
+    const Real band = 2.0 * *gc / (*lc * *sig_f), least = 1.2 * *eps0;
+    *eps1 = std::isnan(band) || band < least ? least : band;
+  }
+  *d = (1.0 - *eps0 / *eps) * *eps1 / (*eps1 - *eps0);
+}
+
+Real DGStrainRhead(const Real* eps_c, const Real* gic, const Real* a11, const Real* r_stiff) {
+  const Real e = *eps_c;
+  if (e == 0.0) return 0.0;
+  const Real r = opt(r_stiff, 0.0), a = 1.0 + r, b = 3.0 + r, c = 1.0 - r;
+  return (std::sqrt(c * (2.0 * *gic / (*a11 * e * e) + b) + a * a) - a) * e / c;
+}
+
+}  // namespace qw

@@ -1,0 +1,213 @@
+#include "failure/degradation_factors.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+
+namespace qw {
+
+namespace {
+
+constexpr Real eps = kRemovedStiffness;
+using Factors = std::array<Real, 9>;
+
+// The ten failure flags, each set when its entry equals 1.0.
+struct PlyFailure {
+  bool f1, f2, m1, m2, dl, du, cc, bk, t1, t2;
+  explicit PlyFailure(const Real* dds)
+      : f1(dds[0] == 1.0), f2(dds[1] == 1.0), m1(dds[2] == 1.0), m2(dds[3] == 1.0), dl(dds[4] == 1.0),
+        du(dds[5] == 1.0), cc(dds[6] == 1.0), bk(dds[7] == 1.0), t1(dds[8] == 1.0), t2(dds[9] == 1.0) {}
+  bool any() const { return f1 || f2 || m1 || m2 || dl || du || cc || bk || t1 || t2; }
+};
+
+// Factors addressed 1-based, as the models are written.
+struct FactorSet {
+  Factors v;
+  explicit FactorSet(Real fill) { v.fill(fill); }
+  Real& operator()(int i) { return v[static_cast<std::size_t>(i - 1)]; }
+  void set(std::initializer_list<int> entries, Real value) {
+    for (int i : entries) (*this)(i) = value;
+  }
+  void lower_to(const FactorSet& o) {
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = std::min(v[i], o.v[i]);
+  }
+};
+
+void ply_discount(FactorSet& d, const PlyFailure& f, Int degrid, bool tape, const Real fa[4]) {
+  const Real f_ff = fa[0], a_ff = fa[1], a_mm = fa[2], a_dd = fa[3];
+  switch (degrid) {
+    case 0:
+      if (f.any()) d.v.fill(eps);
+      break;
+    case 1:
+      if (f.f1) d(1) = f_ff;
+      if (!tape && f.f2) d(3) = f_ff;
+      if (f.cc) d.v.fill(eps);
+      break;
+    case 2:
+      if (f.f1) d(1) = a_ff;
+      if (!tape && f.f2) d(3) = a_ff;
+      if (f.du) {
+        d.set({5, 6}, a_dd);
+        if (tape && f.m1) d.set({2, 3, 4, 8}, a_mm);
+        if (!tape && (f.m1 || f.m2)) d.set({2, 4, 7, 8}, a_mm);
+      }
+      if (f.cc) d.v.fill(eps);
+      break;
+    case 3:
+      if (f.cc) {
+        d.v.fill(eps);
+        d(9) = 0.015;
+      }
+      break;
+    case 4:
+      if (tape) {
+        if (f.f1) {
+          d(1) = 0.5;
+          d.set({2, 3, 4}, 0.1);
+        }
+        if (f.m1) d.set({2, 3, 4}, 0.1);
+      } else {
+        if (f.f1 && f.f2) {
+          d.set({1, 3}, 0.5);
+          d.set({2, 4}, 0.1);
+        } else if (f.f1) {
+          d(1) = 0.5;
+          d.set({2, 4}, 0.1);
+        } else if (f.f2) {
+          d(3) = 0.5;
+          d.set({2, 4}, 0.1);
+        }
+        if (f.m1 || f.m2) d.set({2, 4}, 0.1);
+      }
+      break;
+    case 5:
+      if (tape) {
+        if (f.f1) {
+          d.set({1, 2, 7}, 0.5);
+          d.set({4, 6}, eps);
+        }
+        if (f.m1) d.set({2, 3, 4, 5, 8}, eps);
+      } else {
+        if (f.f1 && f.f2) {
+          d.set({1, 2, 3, 7, 8}, 0.5);
+          d.set({4, 5, 6}, eps);
+        } else if (f.f1) {
+          d.set({1, 2, 7}, 0.5);
+          d.set({4, 6}, eps);
+        } else if (f.f2) {
+          d.set({2, 3, 8}, 0.5);
+          d.set({4, 5}, eps);
+        }
+        if (f.m1 || f.m2) d.set({2, 4, 5, 6, 7, 8}, eps);
+      }
+      if (f.dl || f.du) d.set({5, 6}, eps);
+      if (f.cc) d.v.fill(eps);
+      break;
+  }
+}
+
+// The general model: each failure lowers the factors to its own set.
+void general_model(FactorSet& d, const PlyFailure& f, Real rdisc, bool tape) {
+  const Real fibre = rdisc == 2.0 ? eps : 0.5;
+  FactorSet fibre1(eps), fibre2(eps), core(eps), total1(eps), total2(eps), delamination(1.0);
+  fibre1(1) = fibre;
+  fibre2(3) = fibre;
+  core(9) = 0.015;
+  if (!tape) {
+    fibre1(3) = 1.0;
+    fibre2(1) = 1.0;
+    total1(3) = 1.0;
+    total2(1) = 1.0;
+  }
+  // Delamination of the upper interface removes the transverse shear stiffness.
+  delamination.set({5, 6}, eps);
+  // Matrix failure leaves every factor at 1 in this model.
+  if (f.f1) d = fibre1;
+  if (!tape && f.f2) d.lower_to(fibre2);
+  if (f.du) d.lower_to(delamination);
+  if (f.cc) d.lower_to(core);
+  if (f.t1) d.lower_to(total1);
+  if (f.t2) d.lower_to(total2);
+}
+
+}  // namespace
+
+void KolvarDegradation(Real* d, const Real* dds, const Real* rdisc, const Int* degrid, const Logical* plyistape,
+                       const Real* fa) {
+  static constexpr Real default_fa[4] = {0.3, 0.3, 0.5, 0.5};
+  FactorSet factors(1.0);
+  bool all_zero = true;
+  for (int i = 0; i < 10; ++i) all_zero = all_zero && dds[i] == 0.0;
+  if (!all_zero) {
+    const PlyFailure failure(dds);
+    const bool tape = *plyistape != 0;
+    if (*degrid >= 0 && *degrid <= 5)
+      ply_discount(factors, failure, *degrid, tape, fa ? fa : default_fa);
+    else
+      general_model(factors, failure, *rdisc, tape);
+    if (failure.bk && *rdisc < 1.0) {
+      if (*rdisc < eps) factors.v.fill(eps);
+      for (Real& x : factors.v)
+        if (x != 0.0) x *= *rdisc;
+    }
+  }
+  std::copy(factors.v.begin(), factors.v.end(), d);
+}
+
+void GetNyeDegradationMatrix(Real* d, const Real* degrf, const Int* ntens, const Int* psflag) {
+  const Int n = *ntens;
+  if (n <= 0) return;
+  auto D = mat(d, n, n);
+  std::fill_n(d, static_cast<Long>(n) * n, 1.0);
+  const auto f = vec(degrf, 9);
+  const Real de11 = f(1), de12 = f(2), de22 = f(3), dg12 = f(4), dg13 = f(5), dg23 = f(6), de13 = f(7),
+             de23 = f(8), de33 = f(9);
+  switch (n) {
+    case 3:
+      D(1, 1) = de11;
+      D(1, 2) = D(2, 1) = de12;
+      D(2, 2) = de22;
+      D(3, 3) = dg12;
+      break;
+    case 4:
+    case 6:
+      D(1, 1) = de11;
+      D(1, 2) = D(2, 1) = de12;
+      D(2, 2) = de22;
+      D(4, 4) = dg12;
+      if (opt(psflag, 1) == 0) break;
+      D(1, 3) = D(3, 1) = de13;
+      D(2, 3) = D(3, 2) = de23;
+      D(3, 3) = de33;
+      if (n == 6) {
+        D(5, 5) = dg13;
+        D(6, 6) = dg23;
+      }
+      break;
+    default:
+      record_error(kError, "Unsupported dimension in GetNyeDegradationMatrix");
+  }
+}
+
+Real getaccumulateddamage(const Real* degr, const Real* nodmg, const Int* ndegr, const Int* nply) {
+  const Int nd = *ndegr, np = *nply;
+  const auto t = mat(degr, std::max<Int>(nd, 0), std::max<Int>(np, 0));
+  const bool damage_values = *nodmg <= eps;
+  Real total = 0.0;
+  for (Int p = 1; p <= np; ++p) {
+    Real ply = 0.0;
+    for (Int i = 1; i <= nd; ++i) {
+      const Real residual = damage_values ? 1.0 - t(i, p) : t(i, p) / *nodmg;
+      ply += std::log10(std::max(residual, eps));
+    }
+    total += ply / (-20.0 * nd);
+  }
+  return total / np;
+}
+
+}  // namespace qw

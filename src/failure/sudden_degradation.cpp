@@ -1,0 +1,123 @@
+#include "failure/sudden_degradation.hpp"
+
+#include <cmath>
+
+#include "core/array_view.hpp"
+#include "core/trace_output.hpp"
+
+namespace qw {
+
+namespace {
+
+// Minima here pass over a not-a-number operand (std::fmin), so a ratio 0/0 or
+// a NaN candidate keeps the old value and a NaN old value takes the candidate.
+
+// Elastic entries first..6 and strengths from `first_strength` on to `factor`
+// times their undamaged values, where that is lower.
+void lower_properties(Vec<Real> degpe, Vec<Real> degps, Vec<const Real> pe, Vec<const Real> ps, Real factor,
+                      Int first_modulus, Int first_strength) {
+  for (Int i = first_modulus; i <= 6; ++i) degpe(i) = std::fmin(pe(i) * factor, degpe(i));
+  for (Int i = first_strength; i <= 9; ++i)
+    degps(i) = std::copysign(std::fmin(std::fabs(degps(i)), std::fabs(ps(i) * factor)), ps(i));
+}
+
+// The common body: failure checks with one factor per failure kind, then the
+// running ratios and the Poisson ratios that follow them.
+void sudden_degradation(Real* degpeprops, Real* degpsprops, const Real* peprops, const Real* psprops, Real* de,
+                        Real* df, Real* g_f, Real* g_m, const Real* ttol, Real fibre_factor, Real matrix_factor,
+                        const Real* nm) {
+  const auto degpe = vec(degpeprops, 9), degps = vec(degpsprops, 9);
+  const auto pe = vec(peprops, 9), ps = vec(psprops, 9);
+  const auto de_ = vec(de, 6), df_ = vec(df, 9);
+
+  Real modes[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  if (nm) {
+    bool given = false;
+    for (int i = 0; i < 6; ++i) given = given || nm[i] != -1.0;   // NaN counts as given
+    if (given)
+      for (int i = 0; i < 6; ++i) modes[i] = nm[i];
+  }
+  // Read both indices before either is set: the caller may pass one variable twice.
+  const Real gf_in = *g_f, gm_in = *g_m;
+
+  if (gf_in >= ttol[0] || modes[0] > ttol[1]) {
+    *g_f = 1.0;
+    lower_properties(degpe, degps, pe, ps, fibre_factor, 1, 1);
+  }
+  bool matrix = gm_in >= ttol[0];
+  for (int i = 1; i < 6; ++i) matrix = matrix || modes[i] > ttol[1];
+  if (matrix) {
+    *g_m = 1.0;
+    lower_properties(degpe, degps, pe, ps, matrix_factor, 2, 3);
+  }
+
+  for (Int i = 1; i <= 6; ++i) de_(i) = std::fmin(degpe(i) / pe(i), de_(i));
+  for (Int i = 1; i <= 9; ++i) df_(i) = std::fmin(degps(i) / ps(i), df_(i));
+  degpe(7) = std::fmin(de_(1) * pe(7), degpe(7));
+  degpe(8) = std::fmin(de_(1) * pe(8), degpe(8));
+  degpe(9) = std::fmin(de_(2) * pe(9), degpe(9));
+}
+
+}  // namespace
+
+void viscouseregularisation(const Real* dold, const Real* dnew, Real* dviscouse, const Real* eta, const Real* dt) {
+  *dviscouse = *dt / (*dt + *eta) * *dnew + *eta / (*dt + *eta) * *dold;
+}
+
+void SuddenDegradation(Real* degpeprops, Real* degpsprops, const Real* peprops, const Real* psprops, Real* de,
+                       Real* df, Real* g_f, Real* g_m, const Real* ttol, const Real* degrfac, const Real* nm) {
+  sudden_degradation(degpeprops, degpsprops, peprops, psprops, de, df, g_f, g_m, ttol, *degrfac, *degrfac, nm);
+}
+
+void SuddenDegradation_viscouse(Real* degpeprops, Real* degpsprops, const Real* peprops, const Real* psprops,
+                                Real* de, Real* df, Real* g_f, Real* g_m, const Real* ttol, const Real* degrfac,
+                                const Real* nm, Real* degr_old, const Real* eta, const Real* dt) {
+  trace_text("Get regularised degradation factor");
+  const Real target = 1.0 - *degrfac;
+
+  Real lag = 0.0;
+  const Real fibre_old = 1.0 - *degr_old;
+  viscouseregularisation(&fibre_old, &target, &lag, eta, dt);
+  const Real fibre_factor = 1.0 - lag;
+  *degr_old = fibre_factor;
+  trace_value("Viskose degradation for FF", fibre_factor);
+
+  Real matrix_ratio = de[1];
+  for (int i = 2; i < 6; ++i) matrix_ratio = std::fmin(matrix_ratio, de[i]);
+  const Real matrix_old = 1.0 - matrix_ratio;
+  viscouseregularisation(&matrix_old, &target, &lag, eta, dt);
+  const Real matrix_factor = 1.0 - lag;
+  for (int i = 1; i < 6; ++i) de[i] = matrix_factor;
+  trace_value("Viskose degradation for IFF", matrix_factor);
+
+  sudden_degradation(degpeprops, degpsprops, peprops, psprops, de, df, g_f, g_m, ttol, fibre_factor, matrix_factor,
+                     nm);
+}
+
+namespace {
+
+void isotropic_degradation(const Real* peprops, Real d, Real life, Real modulus_factor, Real degr,
+                           Real* degpeprops) {
+  const Real steps = std::floor(std::fmax(life, d));
+  degpeprops[0] = (1.0 - (1.0 - modulus_factor) * steps) * peprops[0];
+  degpeprops[1] = degr < 1.0 ? peprops[1] * (1.0 - steps) : peprops[1];
+}
+
+}  // namespace
+
+void IsotropicDegradation(const Real* peprops, const Real* d, const Real* life, const Real* degr, Real* degpeprops) {
+  isotropic_degradation(peprops, *d, *life, *degr, *degr, degpeprops);
+}
+
+void IsotropicDegradation_viscouse(const Real* peprops, const Real* d, const Real* life, const Real* degr,
+                                   Real* degpeprops, Real* degr_old, const Real* eta, const Real* dt) {
+  const Real degr_in = *degr, old_damage = 1.0 - *degr_old, new_damage = 1.0 - degr_in;
+  Real lag = 0.0;
+  viscouseregularisation(&old_damage, &new_damage, &lag, eta, dt);
+  const Real degr_v = 1.0 - lag;
+  *degr_old = degr_v;
+  // The Poisson-ratio test keeps the unregularised factor.
+  isotropic_degradation(peprops, *d, *life, degr_v, degr_in, degpeprops);
+}
+
+}  // namespace qw

@@ -9,10 +9,9 @@ namespace qw {
 
 namespace {
 
-// 1/lambda of B lambda^2 + A lambda = 1 in the form that is exact for A < 0.
-// Without a quadratic part (B = 0, e.g. no stress at all) that form is 0/0:
-// the root is then (sqrt(D) + A)/2, i.e. A for A > 0 and 0 otherwise, so an
-// unloaded ply has the index 0 instead of not-a-number.
+// 1/lambda of B lambda^2 + A lambda = 1, i.e. 2B/(sqrt(D) - A), taken for
+// A > 0 in the equal form (sqrt(D) + A)/2, which neither cancels nor becomes
+// 0/0 without a quadratic part (B = 0). An unloaded ply gets 0.
 Real reciprocal_load_factor(Real a, Real b) {
   const Real discriminant = a * a + 4.0 * b;
   if (discriminant < 0.0) {
@@ -21,9 +20,9 @@ Real reciprocal_load_factor(Real a, Real b) {
     return 0.0;
   }
   const Real root = std::sqrt(discriminant);
-  const Real denominator = root - a;
-  if (denominator == 0.0) return 0.5 * (root + a);
-  return 2.0 * b / denominator;
+  if (a > 0.0) return 0.5 * (root + a);
+  const Real denominator = root - a;  // zero only for A = B = 0
+  return denominator == 0.0 ? 0.0 : 2.0 * b / denominator;
 }
 
 Real sq(Real x) { return x * x; }

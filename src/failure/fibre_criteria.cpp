@@ -1,0 +1,94 @@
+#include "failure/fibre_criteria.hpp"
+
+#include <cmath>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "failure/strength_sign.hpp"
+
+namespace qw {
+
+namespace {
+
+Real sq(Real x) { return x * x; }
+
+constexpr char kChristensenAdvice[] = "evaluation. Please check your input parameters.";
+
+}  // namespace
+
+void FBChangChang(Real* rfb, const Real* s11, const Real* s12, const Real* xt11, const Real* xc11,
+                  const Real* x12) {
+  *rfb = std::sqrt(sq(*s11 / StrengthBySign(*s11, *xt11, *xc11)) + sq(*s12 / *x12));
+}
+
+void FBHashin(Real* rfb, const Real* s11, const Real* s12, const Real* s13, const Real* xt11, const Real* xc11,
+              const Real* x12, const Real* x13, const Real* alpha) {
+  const Real shear = sq(*s12 / *x12) + sq(*s13 / *x13);
+  *rfb = std::sqrt(opt(alpha, 1.0) * shear + sq(*s11 / StrengthBySign(*s11, *xt11, *xc11)));
+}
+
+void FBChristensen(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* xt11,
+                   const Real* xc11) {
+  *rfb = 0.0;
+  const Real a = (1.0 / *xt11 - 1.0 / *xc11) * *s11;
+  const Real b = sq(*s11) / (*xt11 * *xc11) - 0.25 * sq(1.0 / *xt11 + 1.0 / *xc11) * *s11 * (*s22 + *s33);
+  const Real discriminant = a * a + 4.0 * b;
+  if (discriminant < 0.0) {
+    record_error(kNote, "Note: Negative root during Christensen failure", kChristensenAdvice);
+    return;
+  }
+  const Real q = std::sqrt(discriminant) - a;
+  if (q == 0.0) {
+    record_error(kNote, "Note: Division by Zero during Christensen failure", kChristensenAdvice);
+    return;
+  }
+  *rfb = 2.0 * b / q;
+}
+
+void FBBahei(Real* rfb, const Real* stressvector, const Real* xlnorm, const Real* xtnorm, const Real* xlshear,
+             const Real* xtshear, const Real* mu, const Int* nstress, Int* failmode, const Int* nstvec) {
+  *rfb = 0.0;
+  const Int n = opt(nstress, *nstvec);
+  // The layout of n components; a vector shorter than its layout is refused
+  // rather than read past its end.
+  const Int needed = (n == 3 || n == 4) ? n : 6;
+  if (needed > *nstvec) {
+    record_error(kError, "Unsupported length of the stress vector in FBBahei");
+    return;
+  }
+  const auto v = vec(stressvector, *nstvec);
+  Real s11 = v(1), s22 = v(2), s33 = 0.0, s12 = 0.0, s13 = 0.0, s23 = 0.0;
+  if (n == 3) {
+    s12 = v(3);
+  } else if (n == 4) {
+    s33 = v(3), s12 = v(4);
+  } else {
+    s33 = v(3), s12 = v(4), s13 = v(5), s23 = v(6);
+  }
+
+  Real efforts[4] = {0.0, 0.0, 0.0, 0.0};
+  if (s11 > *xlnorm) {
+    efforts[0] = std::abs(s11 / *xlnorm);
+  } else {
+    // Longitudinal shear with friction from the normal stress on the plane of
+    // the resultant shear; without longitudinal shear there is no such plane
+    // and no friction term (the quotient would be 0/0).
+    const Real shear2 = sq(s12) + sq(s13);
+    const Real taus = std::sqrt(shear2);
+    const Real sigman = shear2 > 0.0 ? (sq(s12) * s22 + sq(s13) * s33 + 2.0 * s12 * s13 * s23) / shear2 : 0.0;
+    efforts[1] = std::abs((taus + *mu * std::fmin(sigman, 0.0)) / *xlshear);
+    const Real w = 0.5 * (s22 + s33);
+    const Real taut = std::abs(0.5 * std::sqrt(4.0 * sq(s23) + sq(s22 - s33)));
+    efforts[2] = std::abs((taut + *mu * std::fmin(w, 0.0)) / *xtshear);
+    const Real sigmax = w + std::sqrt(0.25 * sq(s22 - s33) + sq(s23));
+    efforts[3] = std::fmax(sigmax, 0.0) / *xtnorm;
+  }
+
+  Int mode = 1;
+  for (Int k = 2; k <= 4; ++k)
+    if (efforts[k - 1] > efforts[mode - 1]) mode = k;
+  *rfb = efforts[mode - 1];
+  if (failmode && *failmode < 0 && *rfb >= 1.0) *failmode = mode;
+}
+
+}  // namespace qw

@@ -1,0 +1,190 @@
+#include "failure/fibre_kinking.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/error_record.hpp"
+#include "failure/angle_search.hpp"
+#include "mechanics/ply_transformation.hpp"
+#include "mechanics/stress_rotation.hpp"
+#include "numerics/arithmetic_products.hpp"
+
+namespace qw {
+
+namespace {
+
+constexpr Real kPi = std::numbers::pi;
+constexpr Real kDefaultA0 = 53.0;     // degrees
+constexpr Real kDefaultSainc = 5.0;   // degrees
+// The toughness ratio GIc/GIIc without data, a single-precision constant.
+constexpr Real kDefaultToughnessRatio = static_cast<Real>(0.35f);
+
+Real sq(Real x) { return x * x; }
+
+// Friction coefficients and initial fibre misalignment of the kinking model.
+struct Kinking {
+  Real eta_t;  // transverse friction
+  Real eta_l;  // longitudinal friction
+  Real phi0;   // initial misalignment (radians)
+};
+
+// Transverse shear strength from the transverse compression strength and the
+// fracture angle a0 (radians) of pure transverse compression.
+Real transverse_shear_strength(Real xc22, Real a0) {
+  return xc22 * std::cos(a0) * (std::cos(a0) / std::tan(2.0 * a0) + std::sin(a0));
+}
+
+// sl, xc: the shear and compression strengths that fix the misalignment at
+// failure under pure compression; xc0 the compression strength of the
+// initial misalignment.
+Kinking kinking(Real a0, Real st, Real sl, Real xc, Real xc0, Real g12) {
+  Kinking k{};
+  k.eta_t = -1.0 / std::tan(2.0 * a0);
+  k.eta_l = sl * k.eta_t / st;
+  const Real r = sl / xc;
+  const Real phic = std::atan((1.0 - std::sqrt(1.0 - 4.0 * (r + k.eta_l) * r)) / (2.0 * (r + k.eta_l)));
+  k.phi0 = phic - xc0 * phic / g12;
+  return k;
+}
+
+// The ply stress in the axes turned by psi about the fibre, Nye order.
+void turned_about_fibre(Real* spsi, Real psi, const Real* s11, const Real* s22, const Real* s33, const Real* s12,
+                        const Real* s13, const Real* s23) {
+  static constexpr Real fibre_axis[3] = {1.0, 0.0, 0.0};
+  const Int nye = 0;
+  GetRotatedStresses(spsi, &psi, fibre_axis, s11, s22, s33, s12, s13, s23, &nye);
+}
+
+// The stress sm in the misaligned axes: spsi turned by phi about axis 3 of the
+// kink frame; phi grows with the in-plane shear of the ply stresses (s11, s22,
+// s12) and takes the sign of the shear of spsi (+ for a zero shear, as a
+// misalignment of either sign kinks alike). Returns phi.
+Real misaligned(Real* sm, const Real* spsi, Real s11, Real s22, Real s12, Real g12, Real phi0) {
+  const Real gamma_m = (phi0 * g12 + std::abs(s12)) / (g12 + s11 - s22) - phi0;
+  const Real phi = std::copysign(1.0, spsi[3]) * (gamma_m + phi0);
+  Real t[36];
+  const Int six = 6, forward = 0, stress_form = 0;
+  GetNyeTransformationMatrix(t, &phi, &six, &forward, &stress_form);
+  MatrixVectorProduct(t, spsi, sm, &six, &six);
+  return phi;
+}
+
+// Tractions on the kink plane, face 2 of the misaligned axes.
+struct KinkTraction {
+  Real sn;     // normal
+  Real tau_l;  // along the fibre
+  Real tau_t;  // across the fibre
+};
+
+KinkTraction kink_traction(const Real* sm) { return {sm[1], sm[3], sm[5]}; }
+
+Real in_radians(const Real* degrees, Real fallback) { return opt(degrees, fallback) * kDeg2Rad; }
+
+bool search_step_fits(Real step, Int gsflag, const char* message) {
+  if (AngleStepFits(step, kPi, gsflag)) return true;
+  record_error(kError, message);
+  return false;
+}
+
+}  // namespace
+
+void FBLaRC05(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
+              const Real* s23, const Real* xt11, const Real* xc11, const Real* xt22, const Real* xc22,
+              const Real* x12, const Real* g12, const Real* a0, const Real* sainc, const Int* gsflag,
+              const Int* fcl) {
+  *rfb = 0.0;
+  if (*s11 >= 0.0) {
+    *rfb = *s11 / *xt11;
+    return;
+  }
+  if (opt(fcl, 0) != 0) return;
+  const Real a0_r = in_radians(a0, kDefaultA0), step = in_radians(sainc, kDefaultSainc);
+  const Int search = opt(gsflag, 0);
+  if (!search_step_fits(step, search, "Unsupported angle step of the kink-plane search in FBLaRC05")) return;
+
+  const Real st = transverse_shear_strength(*xc22, a0_r), sl = *x12;
+  const Kinking k = kinking(a0_r, st, sl, *xc11, *xc11, *g12);
+  auto index = [&](Real psi) {
+    Real spsi[6], sm[6];
+    turned_about_fibre(spsi, psi, s11, s22, s33, s12, s13, s23);
+    misaligned(sm, spsi, *s11, *s22, *s12, *g12, k.phi0);
+    const KinkTraction t = kink_traction(sm);
+    return sq(t.tau_t / (st - k.eta_t * t.sn)) + sq(t.tau_l / (sl - k.eta_l * t.sn)) +
+           sq(std::fmax(t.sn, 0.0) / *xt22);
+  };
+  *rfb = MaximumOverAngle(index, 0.0, kPi, step, search, kPi);
+}
+
+void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* s12,
+                 const Real* s13, const Real* s23, const Real* xt11_std, const Real* xc11_std,
+                 const Real* xt22_std, const Real* x23_std, const Real* x12_std, const Real* g12, const Real* a0,
+                 const Real* sainc, const Int* gsflag, const Int* fcl, const Real* x_is) {
+  // An in-situ entry counts when it is given and non-zero.
+  auto in_situ = [x_is](int entry, Real fallback) {
+    return (x_is && x_is[entry - 1] != 0.0) ? x_is[entry - 1] : fallback;
+  };
+  const Real xt = in_situ(1, *xt11_std), yt = in_situ(2, *xt22_std), zt = in_situ(3, yt);
+  const Real xc = in_situ(4, *xc11_std);
+  const Real s12_strength = in_situ(7, *x12_std), s13_strength = in_situ(8, s12_strength);
+  const Real s23_strength = in_situ(9, *x23_std);
+
+  *rfb = 0.0;
+  if (*s11 >= 0.0) {
+    *rfb = *s11 / xt;
+    return;
+  }
+  if (opt(fcl, 0) != 0) return;
+  // Compression up to half the compression strength never fails.
+  if (!(std::abs(*s11) > 0.5 * std::abs(xc))) return;
+  const Real a0_r = in_radians(a0, kDefaultA0), step = in_radians(sainc, kDefaultSainc);
+  const Int search = opt(gsflag, 0);
+  if (!search_step_fits(step, search, "Unsupported angle step of the kink-plane search in FBLaRC05_is")) return;
+
+  const Kinking k = kinking(a0_r, *x23_std, *x12_std, *xc11_std, xc, *g12);
+  auto index = [&](Real psi) {
+    Real spsi[6], sm[6];
+    turned_about_fibre(spsi, psi, s11, s22, s33, s12, s13, s23);
+    const Real phi = misaligned(sm, spsi, *s11, *s22, *s12, *g12, k.phi0);
+    const Real c2 = sq(std::cos(phi)), s2 = sq(std::sin(phi));
+    const Real sl_phi = s13_strength * c2 + s12_strength * s2;
+    const Real yt_phi = zt * c2 + yt * s2;
+    const KinkTraction t = kink_traction(sm);
+    return sq(t.tau_t / (s23_strength - k.eta_t * t.sn)) + sq(t.tau_l / (sl_phi - k.eta_l * t.sn)) +
+           sq(std::fmax(t.sn, 0.0) / yt_phi);
+  };
+  *rfb = MaximumOverAngle(index, 0.0, kPi, step, search, kPi);
+}
+
+void FBLaRC04(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
+              const Real* s23, const Real* xt11, const Real* xc11, const Real* xt22, const Real* xc22,
+              const Real* x12, const Real* e11, const Real* e22, const Real* g12, const Real* nu12,
+              const Real* gc, const Real* a0, const Int* fcl) {
+  *rfb = 0.0;
+  const Real a0_r = in_radians(a0, kDefaultA0);
+  const Real g = (gc && gc[0] != 0.0 && gc[1] != 0.0) ? gc[0] / gc[1] : kDefaultToughnessRatio;
+  if (*s11 >= 0.0) {
+    *rfb = *s11 / *xt11;
+    return;
+  }
+  // Principal direction of the transverse stresses; when they are equal and
+  // unsheared every direction is principal and the ply plane is taken.
+  const Real transverse_difference = *s22 - *s33;
+  const Real psi =
+      (*s23 == 0.0 && transverse_difference == 0.0) ? 0.0 : 0.5 * std::atan(2.0 * *s23 / transverse_difference);
+  Real spsi[6], sm[6];
+  turned_about_fibre(spsi, psi, s11, s22, s33, s12, s13, s23);
+  if (opt(fcl, 0) != 0) return;
+
+  const Real st = transverse_shear_strength(*xc22, a0_r), sl = *x12;
+  const Kinking k = kinking(a0_r, st, sl, *xc11, *xc11, *g12);
+  misaligned(sm, spsi, *s11, *s22, *s12, *g12, k.phi0);
+  const Real sm22 = sm[1], tm12 = sm[3], tm13 = sm[4];
+  if (sm22 < 0.0) {
+    *rfb = sq(tm12 / (sl - k.eta_l * sm22));
+  } else {
+    const Real ratio = sm22 / *xt22;
+    *rfb = (1.0 - g) * ratio + g * sq(ratio) + sq(tm12 / sl) + (1.0 / *e22 - sq(*nu12) / *e11) * sq(tm13 / sl);
+  }
+}
+
+}  // namespace qw

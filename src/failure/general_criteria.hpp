@@ -1,0 +1,23 @@
+// Ply criteria that do not separate failure modes. Each returns a stress
+// exposure rgp: 1 at failure onset, linear in a proportional scaling of the
+// stress. Tension strengths serve stresses of zero or more, compression
+// strengths negative ones (GPMaxNominal takes compression already at zero).
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw {
+
+void GPMaxNominal(Real* rgp, const Real* s11, const Real* xt11, const Real* xc11);
+void GPQuadNominal(Real* rgp, const Real* s11, const Real* s12, const Real* s13, const Real* xt11,
+                   const Real* x12, const Real* x13);
+void GPLinInteraction(Real* rgp, const Real* s11, const Real* s22, const Real* s12, const Real* xt11,
+                      const Real* xc11, const Real* xt22, const Real* xc22, const Real* x12);
+void GPQuadInteraction(Real* rgp, const Real* s11, const Real* s22, const Real* s12, const Real* xt11,
+                       const Real* xc11, const Real* xt22, const Real* xc22, const Real* x12);
+void GPNorrisInteraction(Real* rgp, const Real* s11, const Real* s22, const Real* s12, const Real* xt11,
+                         const Real* xc11, const Real* xt22, const Real* xc22, const Real* x12);
+void GPYamadaSunInteraction(Real* rgp, const Real* s11, const Real* s12, const Real* s13, const Real* xt11,
+                            const Real* xc11, const Real* x12, const Real* x13);
+
+}  // namespace qw

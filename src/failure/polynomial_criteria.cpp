@@ -1,0 +1,100 @@
+#include "failure/polynomial_criteria.hpp"
+
+#include <cmath>
+
+#include "core/error_record.hpp"
+#include "failure/strength_sign.hpp"
+
+namespace qw {
+
+namespace {
+
+// 1/lambda of B lambda^2 + A lambda = 1, i.e. 2B/(sqrt(D) - A), taken for
+// A > 0 in the equal form (sqrt(D) + A)/2, which neither cancels nor becomes
+// 0/0 without a quadratic part (B = 0). An unloaded ply gets 0.
+Real reciprocal_load_factor(Real a, Real b) {
+  const Real discriminant = a * a + 4.0 * b;
+  if (discriminant < 0.0) {
+    record_error(kNote, "Note: Negative root during polynomial failure",
+                 "evaluation. Please check your input parameters.");
+    return 0.0;
+  }
+  const Real root = std::sqrt(discriminant);
+  if (a > 0.0) return 0.5 * (root + a);
+  const Real denominator = root - a;  // zero only for A = B = 0
+  return denominator == 0.0 ? 0.0 : 2.0 * b / denominator;
+}
+
+Real sq(Real x) { return x * x; }
+
+}  // namespace
+
+void GPPolyCamanho(Real* rgp, const Real* s11, const Real* s22, const Real* s33, const Real* s12,
+                   const Real* s13, const Real* s23, const Real* xt11, const Real* xc11, const Real* xt22,
+                   const Real* xc22, const Real* x12, const Real* x13, const Real* x23, const Real* xint,
+                   const Int* ptype) {
+  const Real xt = *xt11, xc = *xc11, yt = *xt22, yc = *xc22;
+  const Real h = 0.5 / sq(*x23);
+  Real f1 = 0.0, f2 = 0.0, f11 = 0.0, f22 = 0.0, f33 = 0.0, f44 = 0.0, f55 = 0.0;
+  const Real f66 = 1.0 / sq(*x12);
+  const Int type = opt(ptype, 0);
+  if (type == 0) {
+    f1 = 1.0 / xt - 1.0 / xc;
+    f2 = 1.0 / yt - 1.0 / yc;
+    f11 = 1.0 / (xt * xc);
+    f22 = 1.0 / (yt * yc);
+  } else {
+    f11 = 1.0 / sq(xt);
+    f22 = 1.0 / sq(yt);
+  }
+  const Real f23 = f22 - h;
+  if (type == 0 || type == 1) f33 = f22;
+  if (type != 2) {
+    f44 = 2.0 * (f22 - f23);
+    f55 = 1.0 / sq(*x13);
+  }
+  const Real c12 = (xint && std::abs(*xint) <= 1.0) ? 2.0 * *xint * std::sqrt(f11 * f22) : 0.0;
+
+  const Real a = f1 * *s11 + f2 * *s22 + f2 * *s33;
+  const Real b = f11 * sq(*s11) + f22 * sq(*s22) + f33 * sq(*s33) + c12 * *s11 * *s22 + c12 * *s11 * *s33 +
+                 2.0 * f23 * *s22 * *s33 + f44 * sq(*s23) + f55 * sq(*s13) + f66 * sq(*s12);
+  *rgp = reciprocal_load_factor(a, b);
+}
+
+void GPPolynomial(Real* rgp, const Real* s11, const Real* s22, const Real* s33, const Real* s12,
+                  const Real* s13, const Real* s23, const Real* xt11, const Real* xc11, const Real* xt22,
+                  const Real* xc22, const Real* xt33, const Real* xc33, const Real* x12, const Real* x13,
+                  const Real* x23, const Real* xint, const Int* ptype) {
+  const Int type = opt(ptype, 0);
+  Real f1 = 0.0, f2 = 0.0, f3 = 0.0, f11 = 0.0, f22 = 0.0, f33 = 0.0;
+  if (type == 1) {
+    // Hill's quadratic form with the strength of each stress's sign.
+    f11 = 1.0 / sq(StrengthBySign(*s11, *xt11, *xc11));
+    f22 = 1.0 / sq(StrengthBySign(*s22, *xt22, *xc22));
+    f33 = 1.0 / sq(StrengthBySign(*s33, *xt33, *xc33));
+  } else {
+    f1 = 1.0 / *xt11 - 1.0 / *xc11;
+    f2 = 1.0 / *xt22 - 1.0 / *xc22;
+    f3 = 1.0 / *xt33 - 1.0 / *xc33;
+    f11 = 1.0 / (*xt11 * *xc11);
+    f22 = 1.0 / (*xt22 * *xc22);
+    f33 = 1.0 / (*xt33 * *xc33);
+  }
+  Real c12 = 0.0, c13 = 0.0, c23 = 0.0;
+  if (xint && type == 0) {
+    c12 = 2.0 * *xint * std::sqrt(f11 * f22);
+    c13 = 2.0 * *xint * std::sqrt(f11 * f33);
+    c23 = 2.0 * *xint * std::sqrt(f22 * f33);
+  } else if (xint && (type == 1 || type == 2)) {
+    c12 = 2.0 * *xint * (f11 + f22 - f33);
+    c13 = 2.0 * *xint * (f11 + f33 - f22);
+    c23 = 2.0 * *xint * (f22 + f33 - f11);
+  }
+
+  const Real a = f1 * *s11 + f2 * *s22 + f3 * *s33;
+  const Real b = f11 * sq(*s11) + f22 * sq(*s22) + f33 * sq(*s33) + c12 * *s11 * *s22 + c13 * *s11 * *s33 +
+                 c23 * *s22 * *s33 + sq(*s23 / *x23) + sq(*s13 / *x13) + sq(*s12 / *x12);
+  *rgp = reciprocal_load_factor(a, b);
+}
+
+}  // namespace qw

@@ -1,0 +1,66 @@
+#include "failure/resin_criteria.hpp"
+
+#include <cmath>
+
+#include "mechanics/stress_measures.hpp"
+
+namespace qw {
+
+namespace {
+
+constexpr Real kInvSqrt3 = 0.5773502691896258;
+constexpr Real kTwoInvSqrt3 = 1.1547005383792517;
+constexpr Real kThird = 0.3333333333333333;
+
+Real first_invariant(const Real* stress) { return stress[0] + stress[1] + stress[2]; }
+
+// The damage never exceeds 1; an undefined value stays undefined.
+Real cap_at_one(Real x) { return x > 1.0 ? 1.0 : x; }
+
+// The larger value, the kept one when the new value is undefined.
+Real raised(Real kept, Real value) { return value > kept ? value : kept; }
+
+Real mises_of(const Real* stress) {
+  const Int six = 6;
+  return GetMisesStress(stress, &six);
+}
+
+}  // namespace
+
+void GPDruckerPrager(const Real* stress, const Real* xt, const Real* xc, Real* d, Real* di1) {
+  const Real sum = *xt + *xc;
+  const Real mises = mises_of(stress);
+  *di1 = (*xt - *xc) / sum * kInvSqrt3 * first_invariant(stress) + *xt * *xc / sum * kTwoInvSqrt3 -
+         std::sqrt(mises * mises * kThird);
+  if (*di1 >= -1.0 && *di1 <= 1.0) {
+    *d = 1.0;
+  } else if (*d < 0.0) {
+    *d = 0.0;
+  }
+}
+
+void GPBauwens(const Real* stress, const Real* xt, const Real* xc, Real* d) {
+  const Real f = 0.5 * (1.0 / *xt + 1.0 / *xc) * mises_of(stress) +
+                 0.5 * (1.0 / *xt - 1.0 / *xc) * first_invariant(stress);
+  *d = cap_at_one(raised(*d, f));
+}
+
+void GPRaghava(const Real* stress, const Real* xt, const Real* xc, Real* d) {
+  const Real mises = mises_of(stress);
+  const Real f = (1.0 / *xt - 1.0 / *xc) * first_invariant(stress) + mises * mises / (*xt * *xc);
+  *d = cap_at_one(raised(raised(0.0, *d), f));
+}
+
+void GPHa(const Real* stress, const Real* xt, const Real* xc, const Real* np, Real* d, Real* di1,
+          Real* dmises, Real* i1cr, Real* misescr, Real* life) {
+  const Real r = *xc / *xt, n = *np;
+  const Real rn = std::pow(r, n);
+  *misescr = *xt * std::pow((rn + r) / (r + 1.0), 1.0 / n);
+  *i1cr = *xt * (rn + r) / (rn - 1.0);
+  *dmises = std::pow(mises_of(stress) / *misescr, n);
+  *di1 = first_invariant(stress) / *i1cr;
+  *d = cap_at_one(*dmises + *di1);
+  if (*d >= 1.0) *life = 1.0;
+}
+
+}  // namespace qw

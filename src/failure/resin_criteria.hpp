@@ -1,0 +1,23 @@
+// Criteria of an isotropic resin on the full stress (Nye 6-vector) with
+// tension and compression strengths xt, xc. They keep a damage value d that
+// never exceeds 1; I1 is the first stress invariant, mises the von Mises
+// stress of the six components.
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// di1 is the distance to the Drucker-Prager cone; d becomes 1 when
+// -1 <= di1 <= 1, otherwise it keeps its value, raised to 0 when negative.
+void GPDruckerPrager(const Real* stress, const Real* xt, const Real* xc, Real* d, Real* di1);
+// d = min(1, max(f, d)).
+void GPBauwens(const Real* stress, const Real* xt, const Real* xc, Real* d);
+// d = min(1, max(f, max(0, d))).
+void GPRaghava(const Real* stress, const Real* xt, const Real* xc, Real* d);
+// Deviatoric and volumetric parts of the damage with exponent np; life
+// becomes 1 once d reaches 1 and is left as it came otherwise.
+void GPHa(const Real* stress, const Real* xt, const Real* xc, const Real* np, Real* d, Real* di1,
+          Real* dmises, Real* i1cr, Real* misescr, Real* life);
+
+}  // namespace qw

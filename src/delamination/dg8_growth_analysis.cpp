@@ -78,7 +78,7 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
     Real nrerr = 0.0;
     NewtonRaphson8(sol, &nrerr, &sa, &sb, kmd, &g0, &eps, &eb, re, abd, &kLoadTolerance, &kLoadIterations,
                    nprec, &found);
-    return !(nrerr > kLoadTolerance);
+    return nrerr <= kLoadTolerance;   // a NaN step length is no convergence
   };
   auto release_rate = [&](Real& serr, Real& fa, Real& fb) {
     GetEnergyReleaseRate8(&serr, &fa, &fb, sol, &a, &b, kmd, &g0, &eps, &eb, re, abd, nprec, &found, nullptr,

@@ -17,10 +17,10 @@ namespace qw::dg8 {
 inline constexpr int kDg8Degree = 10;
 
 struct Poly {
-    std::array<std::array<Real, kDg8Degree + 1>, kDg8Degree + 1> c{};   // c[i][j]: xi^i eta^j
+  std::array<std::array<Real, kDg8Degree + 1>, kDg8Degree + 1> c{};   // c[i][j]: xi^i eta^j
 
-    Real& at(int i, int j) { return c[i][j]; }
-    Real at(int i, int j) const { return c[i][j]; }
+  Real& at(int i, int j) { return c[i][j]; }
+  Real at(int i, int j) const { return c[i][j]; }
 };
 
 // d/dxi and d/deta.

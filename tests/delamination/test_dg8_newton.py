@@ -115,3 +115,9 @@ def test_an_unconverged_solve_is_recorded_and_the_rates_still_returned():
     serr, fa, fb = rate(vec * 0.5, 0.008, 1e-30, 1)
     assert recorded() == (-2, "Error: No convergence while computing energy release rate!")
     assert np.isfinite(serr) and serr != -1.0 and {fa, fb} == {1.0, 1.001}
+
+
+def test_a_state_that_is_not_a_number_is_no_convergence():
+    serr, _, _ = rate(np.full(8, np.nan), 0.008, 1e-15, 3)
+    assert recorded() == (-2, "Error: No convergence while computing energy release rate!")
+    assert np.isnan(serr)

@@ -10,6 +10,9 @@
 #include "mechanics/ply_transformation.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/plane_geometry.hpp"
+#ifdef QW_DG8_GROWTH_ANALYSIS
+#include "delamination/sublaminate_buckling.hpp"
+#endif
 
 namespace qw {
 
@@ -27,7 +30,33 @@ void SublaminateStiffness(Real* amat, Real* abd, const Real* plyelastic, const R
   GetABDMatrix(abd, amat, bmat, dmat);
 }
 
+// 1 <= sublamstack(1) <= sublamstack(2) <= nplies, else the error is recorded.
+bool SublaminateInLaminate(const Int* sublamstack, const Int* nplies) {
+  if (1 <= sublamstack[0] && sublamstack[0] <= sublamstack[1] && sublamstack[1] <= *nplies) return true;
+  record_error(kError, "Error: Sublaminate plies out of range!", " Check the sublaminate stack.");
+  return false;
+}
+
 }  // namespace
+
+#ifdef QW_DG8_GROWTH_ANALYSIS
+void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstrain, const Real* relstrain,
+                                const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                                const Real* delamination, const Int* sublamstack, const Real* kmd, const Real* gamma,
+                                const Real* width, const Real* radius, const Int* ninc, const Int* nprec,
+                                const Int* nplies) {
+  *success = 0.0;
+  for (int i = 0; i < 3; ++i) strains[i] = 0.0;
+  if (!SublaminateInLaminate(sublamstack, nplies)) return;
+  const Int first = sublamstack[0] - 1, n = sublamstack[1] - sublamstack[0] + 1, ellipse = 1;
+  Real epsbucklin = 0.0, nx = 0.0, mode[6];
+  GetSubLamBucklingStrain(&epsbucklin, &nx, mode, delamination, relstrain, plyelastic + 9 * first,
+                          plyorientation + first, plythickness + first, &ellipse, &n);
+  DelaminationGrowthFromBuckling(success, strains, &epsbucklin, mode, limstrain, relstrain, plyelastic,
+                                 plyorientation, plythickness, delamination, sublamstack, kmd, gamma, width, radius,
+                                 ninc, nprec, nplies);
+}
+#endif
 
 void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* epsbucklin, const Real* mode,
                                     const Real* limstrain, const Real* relstrain, const Real* plyelastic,
@@ -37,10 +66,7 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
                                     const Int* nprec, const Int* nplies) {
   *success = 0.0;
   for (int i = 0; i < 3; ++i) strains[i] = 0.0;
-  if (!(1 <= sublamstack[0] && sublamstack[0] <= sublamstack[1] && sublamstack[1] <= *nplies)) {
-    record_error(kError, "Error: Sublaminate plies out of range!", " Check the sublaminate stack.");
-    return;
-  }
+  if (!SublaminateInLaminate(sublamstack, nplies)) return;
 
   Real amat[9], abd[36];
   SublaminateStiffness(amat, abd, plyelastic, plyorientation, plythickness, sublamstack, nplies);

@@ -97,7 +97,9 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
   bool growing = false;
   Real epsfound = 0.0, epsgrow = 0.0;
   Real wprev = 0.0, dwprev = 0.0, mprev = 1.0;
-  Int k = 0, growth_steps = 0;
+  Long k = 0;
+  Int growth_steps = 0;
+  const Long max_load_steps = kDg8LoadStepsPerIncrement * (*ninc > 0 ? *ninc : 0) + kDg8ExtraLoadSteps;
   const std::string limit = std::to_string(kLoadIterations);
 
   auto solve = [&](Real sa, Real sb) {
@@ -120,7 +122,7 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
   const bool stalled = eps < limstrain[1] && !(deps0 > 0.0);
   if (stalled) exhausted();
   while (!stalled && eps < limstrain[1]) {
-    if (k >= kDg8MaxLoadSteps) {
+    if (k >= max_load_steps) {
       exhausted();
       break;
     }

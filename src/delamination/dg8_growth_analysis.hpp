@@ -36,9 +36,11 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
                                     const Int* nprec, const Int* nplies);
 
 // Bounds of the loops that the growth analysis would otherwise run without
-// end (a stalled load increment, a delamination that cannot reach its size
-// limits).
-inline constexpr Int kDg8MaxLoadSteps = 100000;
+// end: load steps (a stalled load increment) per load increment asked for and
+// in addition, and growth steps of the delamination (one that cannot reach its
+// size limits; 20000 steps of 1.001 enlarge a semi-axis e^20 times).
+inline constexpr Long kDg8LoadStepsPerIncrement = 10;
+inline constexpr Long kDg8ExtraLoadSteps = 1000;
 inline constexpr Int kDg8MaxGrowthSteps = 20000;
 
 }  // namespace qw

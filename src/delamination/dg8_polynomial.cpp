@@ -70,14 +70,6 @@ Poly Scaled(const Poly& p, Real s) {
   return r;
 }
 
-Real Integrate(const Poly& p) {
-  const auto& m = Moments().moment;
-  Real sum = 0.0;
-  for (int i = 0; i <= kDg8Degree; i += 2)
-    for (int j = 0; i + j <= kDg8Degree; j += 2) sum += p.c[i][j] * m[i][j];
-  return sum;
-}
-
 Real IntegrateProduct(const Poly& p, const Poly& q) {
   const auto& m = Moments().moment;
   Real sum = 0.0;

@@ -3,9 +3,8 @@
 // functional of the elliptical delamination.
 //
 // A polynomial holds the coefficients c(i, j) of xi^i eta^j for a total degree
-// up to kDg8Degree; products of two such polynomials are integrated without
-// forming them (IntegrateProduct), so every moment up to twice that degree is
-// tabulated.
+// up to kDg8Degree; IntegrateProduct integrates the product of two of them
+// without forming it, so every moment up to twice that degree is tabulated.
 #pragma once
 
 #include <array>
@@ -32,9 +31,7 @@ Poly Product(const Poly& p, const Poly& q);
 void AddScaled(Poly& p, Real s, const Poly& q);
 Poly Scaled(const Poly& p, Real s);
 
-// The integral of p over the unit disc xi^2 + eta^2 <= 1.
-Real Integrate(const Poly& p);
-// The integral of p * q over the unit disc.
+// The integral of p * q over the unit disc xi^2 + eta^2 <= 1.
 Real IntegrateProduct(const Poly& p, const Poly& q);
 
 }  // namespace qw::dg8

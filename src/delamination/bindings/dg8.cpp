@@ -2,9 +2,11 @@
 
 namespace qw::py {
 
-// Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable dg8_functional, dg8_growth;
 
-extern const NamespaceDef ns_dg8 = {"dg8", {}, std::span(tables, 0)};
+// Routine tables of this namespace, in the order the namespace lists them.
+static const RoutineTable* const tables[] = {&dg8_functional, &dg8_growth};
+
+extern const NamespaceDef ns_dg8 = {"dg8", {}, tables};
 
 }  // namespace qw::py

@@ -1,0 +1,207 @@
+#include "delamination/dg8_growth_analysis.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "delamination/dg8_newton.hpp"
+#include "mechanics/laminate_stiffness.hpp"
+#include "mechanics/ply_transformation.hpp"
+#include "numerics/arithmetic_products.hpp"
+#include "numerics/plane_geometry.hpp"
+#ifdef QW_DG8_GROWTH_ANALYSIS
+#include "delamination/sublaminate_buckling.hpp"
+#endif
+
+namespace qw {
+
+namespace {
+
+constexpr Int kLoadIterations = 150;
+constexpr Real kLoadTolerance = 1e-15;
+
+void SublaminateStiffness(Real* amat, Real* abd, const Real* plyelastic, const Real* plyorientation,
+                          const Real* plythickness, const Int* sublamstack, const Int* nplies) {
+  Real bmat[9], dmat[9];
+  GetSubLaminateXMatrix(amat, "A", plyelastic, plyorientation, plythickness, sublamstack, nplies, 1);
+  GetSubLaminateXMatrix(bmat, "B", plyelastic, plyorientation, plythickness, sublamstack, nplies, 1);
+  GetSubLaminateXMatrix(dmat, "D", plyelastic, plyorientation, plythickness, sublamstack, nplies, 1);
+  GetABDMatrix(abd, amat, bmat, dmat);
+}
+
+// 1 <= sublamstack(1) <= sublamstack(2) <= nplies, else the error is recorded.
+bool SublaminateInLaminate(const Int* sublamstack, const Int* nplies) {
+  if (1 <= sublamstack[0] && sublamstack[0] <= sublamstack[1] && sublamstack[1] <= *nplies) return true;
+  record_error(kError, "Error: Sublaminate plies out of range!", " Check the sublaminate stack.");
+  return false;
+}
+
+}  // namespace
+
+#ifdef QW_DG8_GROWTH_ANALYSIS
+void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstrain, const Real* relstrain,
+                                const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                                const Real* delamination, const Int* sublamstack, const Real* kmd, const Real* gamma,
+                                const Real* width, const Real* radius, const Int* ninc, const Int* nprec,
+                                const Int* nplies) {
+  *success = 0.0;
+  for (int i = 0; i < 3; ++i) strains[i] = 0.0;
+  if (!SublaminateInLaminate(sublamstack, nplies)) return;
+  const Int first = sublamstack[0] - 1, n = sublamstack[1] - sublamstack[0] + 1, ellipse = 1;
+  Real epsbucklin = 0.0, nx = 0.0, mode[6];
+  GetSubLamBucklingStrain(&epsbucklin, &nx, mode, delamination, relstrain, plyelastic + 9 * first,
+                          plyorientation + first, plythickness + first, &ellipse, &n);
+  DelaminationGrowthFromBuckling(success, strains, &epsbucklin, mode, limstrain, relstrain, plyelastic,
+                                 plyorientation, plythickness, delamination, sublamstack, kmd, gamma, width, radius,
+                                 ninc, nprec, nplies);
+}
+#endif
+
+void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* epsbucklin, const Real* mode,
+                                    const Real* limstrain, const Real* relstrain, const Real* plyelastic,
+                                    const Real* plyorientation, const Real* plythickness,
+                                    const Real* delamination, const Int* sublamstack, const Real* kmd,
+                                    const Real* gamma, const Real* width, const Real* radius, const Int* ninc,
+                                    const Int* nprec, const Int* nplies) {
+  *success = 0.0;
+  for (int i = 0; i < 3; ++i) strains[i] = 0.0;
+  if (!SublaminateInLaminate(sublamstack, nplies)) return;
+
+  Real amat[9], abd[36];
+  SublaminateStiffness(amat, abd, plyelastic, plyorientation, plythickness, sublamstack, nplies);
+  const Real eb = *epsbucklin;
+  Real a = delamination[0], b = delamination[1];
+  const Real phi = delamination[2];
+
+  // The load ratio in the ellipse's axes and the membrane energy per unit
+  // area and unit nominal strain squared.
+  Real t[9], re[3];
+  const Real rangle = phi * kDeg2Rad;
+  const Int three = 3, forward = 0, strain_form = 1;
+  GetNyeTransformationMatrix(t, &rangle, &three, &forward, &strain_form);
+  MatrixVectorProduct(t, relstrain, re, &three, &three);
+  const auto am = mat(amat, 3, 3);
+  Real g0 = 0.0;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) g0 += am(i, j) * re[i - 1] * re[j - 1];
+  g0 *= 0.5;
+
+  Real sol[8] = {0.0, 0.0, 0.0, 0.0, 1e-6, 1e-6 * mode[3] / mode[0], 1e-6 * mode[4] / mode[0],
+                 1e-6 * mode[5] / mode[0]};
+
+  Real eps = limstrain[0];
+  const Real deps0 = (limstrain[1] - limstrain[0]) / static_cast<Real>(*ninc);
+  Real deps = deps0;
+  Logical found = 0;
+  bool growing = false;
+  Real epsfound = 0.0, epsgrow = 0.0;
+  Real wprev = 0.0, dwprev = 0.0, mprev = 1.0;
+  Long k = 0;
+  Int growth_steps = 0;
+  const Long max_load_steps = kDg8LoadStepsPerIncrement * (*ninc > 0 ? *ninc : 0) + kDg8ExtraLoadSteps;
+  const std::string limit = std::to_string(kLoadIterations);
+
+  auto solve = [&](Real sa, Real sb) {
+    Real nrerr = 0.0;
+    NewtonRaphson8(sol, &nrerr, &sa, &sb, kmd, &g0, &eps, &eb, re, abd, &kLoadTolerance, &kLoadIterations,
+                   nprec, &found);
+    return nrerr <= kLoadTolerance;   // a NaN step length is no convergence
+  };
+  auto release_rate = [&](Real& serr, Real& fa, Real& fb) {
+    GetEnergyReleaseRate8(&serr, &fa, &fb, sol, &a, &b, kmd, &g0, &eps, &eb, re, abd, nprec, &found, nullptr,
+                          nullptr);
+  };
+  auto exhausted = [&]() {
+    record_error(kNote, "Error: Load or growth steps exhausted before Eps_End!",
+                 " Try increasing number of load increments.");
+    *success = -1.0;
+  };
+
+  // A non-positive increment (negative ninc) would never reach Eps_End.
+  const bool stalled = eps < limstrain[1] && !(deps0 > 0.0);
+  if (stalled) exhausted();
+  while (!stalled && eps < limstrain[1]) {
+    if (k >= max_load_steps) {
+      exhausted();
+      break;
+    }
+    ++k;
+    if (!solve(a, b)) {
+      record_error(kError, "Error: No convergence in load increment iteration! Error after " + limit +
+                               " iterations. Try increasing number of load increments" +
+                               " and/or decreasing Eps_Start and Eps_End parameter.");
+      *success = -1.0;
+      break;
+    }
+    Real norm2 = 0.0;
+    for (Real s : sol) norm2 += s * s;
+    if (std::sqrt(norm2) < 1e-10 && k > 3) {
+      record_error(kError, "Error: Encountered trivial solution!",
+                   " Try playing with Eps_Start parameter and/or Eps_End parameter.");
+      *success = -2.0;
+      break;
+    }
+    Real serr = 0.0, fa = 1.0, fb = 1.0;
+    release_rate(serr, fa, fb);
+
+    bool at_size_limit = false, out_of_steps = false;
+    while (serr > *gamma) {
+      if (growth_steps >= kDg8MaxGrowthSteps) {
+        out_of_steps = true;
+        break;
+      }
+      ++growth_steps;
+      a *= fa;
+      b *= fb;
+      Real box[2];
+      GetBoundingBoxFromEllipse(box, &a, &b, &phi);
+      if (a > *radius || b > *radius || 2.0 * box[1] >= *width) {
+        at_size_limit = true;
+        break;
+      }
+      if (!growing) epsgrow = eps;
+      if (!solve(a, b)) {
+        record_error(kError, "Error: No convergence in delamination grow loop! Error after " + limit +
+                                 " iterations. Try increasing number of " + " load increments.");
+        *success = -3.0;
+        break;
+      }
+      growing = true;
+      release_rate(serr, fa, fb);
+    }
+    if (at_size_limit) break;
+    if (out_of_steps) {
+      exhausted();
+      break;
+    }
+
+    // Step control: the buckling load shows as a rising slope of load over
+    // centre deflection; the increment follows the deflection steps.
+    const Real dw = sol[4] - wprev;
+    const Real m = deps / dw;
+    if (k > 5) {
+      if (!found && m > mprev) {
+        found = 1;
+        epsfound = eps;
+      }
+      const Real q = dwprev / dw;
+      if (q < 0.9) {
+        deps *= 0.9;
+      } else if (q > 1.0 && 1.1 * deps < deps0) {
+        deps *= 1.1;
+      }
+    }
+    eps += deps;
+    wprev = sol[4];
+    dwprev = dw;
+    mprev = m;
+  }
+
+  if (*success == 0.0) *success = 1.0;
+  strains[0] = relstrain[0] * eb;
+  strains[1] = relstrain[0] * epsfound;
+  strains[2] = relstrain[0] * epsgrow;
+}
+
+}  // namespace qw

@@ -1,0 +1,46 @@
+// Growth of an elliptical delamination under a monotonically increasing
+// in-plane strain: load steps solved by NewtonRaphson8, growth of the ellipse
+// while the energy release rate exceeds its critical value.
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// The library has this entry once it has the sublaminate buckling analysis.
+#if __has_include("delamination/sublaminate_buckling.hpp")
+#define QW_DG8_GROWTH_ANALYSIS 1
+// The whole analysis of the sublaminate plies sublamstack(1)..sublamstack(2):
+// its linear buckling (an ellipse under nglob = relstrain), then the load
+// steps and growth below.
+void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstrain, const Real* relstrain,
+                                const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                                const Real* delamination, const Int* sublamstack, const Real* kmd, const Real* gamma,
+                                const Real* width, const Real* radius, const Int* ninc, const Int* nprec,
+                                const Int* nplies);
+#endif
+
+// Load steps and growth once the linear buckling strain epsbucklin and the
+// buckling mode(6) of the sublaminate are known (GetSubLamBucklingStrain of
+// the sublaminate plies, ellipse shape, nglob = relstrain).
+// success: 1 completed, -1 a load step not converged or the load steps or
+// growth steps exhausted, -2 trivial solution, -3 a growth step not
+// converged, 0 with zero strains for a sublaminate outside plies 1..nplies.
+// strains := relstrain(1) * (epsbucklin, buckling strain of the nonlinear
+// path, strain at the onset of growth).
+void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* epsbucklin, const Real* mode,
+                                    const Real* limstrain, const Real* relstrain, const Real* plyelastic,
+                                    const Real* plyorientation, const Real* plythickness,
+                                    const Real* delamination, const Int* sublamstack, const Real* kmd,
+                                    const Real* gamma, const Real* width, const Real* radius, const Int* ninc,
+                                    const Int* nprec, const Int* nplies);
+
+// Bounds of the loops that the growth analysis would otherwise run without
+// end: load steps (a stalled load increment) per load increment asked for and
+// in addition, and growth steps of the delamination (one that cannot reach its
+// size limits; 20000 steps of 1.001 enlarge a semi-axis e^20 times).
+inline constexpr Long kDg8LoadStepsPerIncrement = 10;
+inline constexpr Long kDg8ExtraLoadSteps = 1000;
+inline constexpr Int kDg8MaxGrowthSteps = 20000;
+
+}  // namespace qw

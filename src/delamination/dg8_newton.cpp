@@ -1,0 +1,89 @@
+#include "delamination/dg8_newton.hpp"
+
+#include <numbers>
+
+#include "core/error_record.hpp"
+#include "delamination/dg8_contact.hpp"
+#include "delamination/dg8_energy.hpp"
+#include "delamination/dg8_residual.hpp"
+#include "numerics/arithmetic_products.hpp"
+#include "numerics/linalg.hpp"
+
+namespace qw {
+
+namespace {
+
+// The total functional: strain energy plus contact penalty.
+Real TotalEnergy(const Real* s, const Real* e0, Real a, Real b, const Real* abd, const Real* kmd, const Int* nk) {
+  return GetStrainEnergy8(s, e0, &a, &b, abd) + GetContactEnergy8(s, &a, &b, kmd, nk);
+}
+
+}  // namespace
+
+void NewtonRaphson8(Real* sol, Real* nrerr, const Real* a, const Real* b, const Real* kmd, const Real* g0,
+                    const Real* epsnom, const Real* epsbucklin, const Real* relepsellipse, const Real* abd,
+                    const Real* tolerance, const Int* maxiter, const Int* nk, const Logical* w) {
+  constexpr Int n = 8;
+  Real e0[3];
+  for (int i = 0; i < 3; ++i) e0[i] = (*epsnom) * relepsellipse[i];
+  Real check = 0.0;
+  for (Int iter = 1; iter <= *maxiter; ++iter) {
+    Real fp[n], dfp[n * n], jinv[n * n], delta[n];
+    GetFdF8(fp, dfp, sol, e0, g0, epsbucklin, a, b, kmd, abd, nk, w);
+    MatrixInverse(dfp, jinv, &n);
+    MatrixVectorProduct(jinv, fp, delta, &n, &n);
+    check = 0.0;
+    for (int k = 0; k < n; ++k) {
+      sol[k] -= delta[k];
+      check += delta[k] * delta[k];
+    }
+    if (check < *tolerance) break;
+  }
+  *nrerr = check;
+}
+
+void GetEnergyReleaseRate8(Real* serr, Real* fa, Real* fb, const Real* vec, const Real* a, const Real* b,
+                           const Real* kmd, const Real* g0, const Real* epsnom, const Real* epsbucklin,
+                           const Real* relepsellipse, const Real* abd, const Int* nk, const Logical* w,
+                           const Real* tol, const Int* maxiter) {
+  const Real tolerance = opt(tol, 1e-15);
+  const Int iterations = opt(maxiter, 100);
+  *serr = 0.0;
+  Real e0[3];
+  for (int i = 0; i < 3; ++i) e0[i] = (*epsnom) * relepsellipse[i];
+  Real s[8];
+  for (int k = 0; k < 8; ++k) s[k] = vec[k];
+  const Real g1 = (*epsnom) * (*epsnom) * (*g0);
+
+  const Real pi0 = TotalEnergy(s, e0, *a, *b, abd, kmd, nk);
+  auto solve = [&](Real sa, Real sb) {
+    Real nrerr = 0.0;
+    NewtonRaphson8(s, &nrerr, &sa, &sb, kmd, g0, epsnom, epsbucklin, relepsellipse, abd, &tolerance,
+                   &iterations, nk, w);
+    if (!(nrerr <= tolerance)) {   // a NaN step length is no convergence
+        record_error(kError, "Error: No convergence while computing energy release rate!");
+      *serr = -1.0;
+    }
+  };
+
+  const Real ia = 1.00001 * (*a);
+  solve(ia, *b);
+  const Real dpida = (TotalEnergy(s, e0, ia, *b, abd, kmd, nk) - pi0) / (1e-5 * ia);
+  const Real ib = 1.00001 * (*b);
+  solve(*a, ib);
+  const Real dpidb = (TotalEnergy(s, e0, *a, ib, abd, kmd, nk) - pi0) / (1e-5 * ib);
+
+  const Real ga = g1 - dpida / (std::numbers::pi * ib);
+  const Real gb = g1 - dpidb / (std::numbers::pi * ia);
+  *fa = 1.0;
+  *fb = 1.0;
+  if (ga >= gb) {
+    *serr = ga;
+    *fa = 1.001;
+  } else {
+    *serr = gb;
+    *fb = 1.001;
+  }
+}
+
+}  // namespace qw

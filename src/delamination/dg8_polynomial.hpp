@@ -1,0 +1,37 @@
+// Polynomials in the normalised ellipse coordinates (xi, eta) and their
+// integrals over the unit disc, the arithmetic behind the closed-form energy
+// functional of the elliptical delamination.
+//
+// A polynomial holds the coefficients c(i, j) of xi^i eta^j for a total degree
+// up to kDg8Degree; IntegrateProduct integrates the product of two of them
+// without forming it, so every moment up to twice that degree is tabulated.
+#pragma once
+
+#include <array>
+
+#include "core/native.hpp"
+
+namespace qw::dg8 {
+
+inline constexpr int kDg8Degree = 10;
+
+struct Poly {
+  std::array<std::array<Real, kDg8Degree + 1>, kDg8Degree + 1> c{};   // c[i][j]: xi^i eta^j
+
+  Real& at(int i, int j) { return c[i][j]; }
+  Real at(int i, int j) const { return c[i][j]; }
+};
+
+// d/dxi and d/deta.
+Poly DXi(const Poly& p);
+Poly DEta(const Poly& p);
+// p * q; terms above the tabulated degree are dropped (the callers never make any).
+Poly Product(const Poly& p, const Poly& q);
+// p := p + s * q.
+void AddScaled(Poly& p, Real s, const Poly& q);
+Poly Scaled(const Poly& p, Real s);
+
+// The integral of p * q over the unit disc xi^2 + eta^2 <= 1.
+Real IntegrateProduct(const Poly& p, const Poly& q);
+
+}  // namespace qw::dg8

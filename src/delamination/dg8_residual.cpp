@@ -1,0 +1,23 @@
+#include "delamination/dg8_residual.hpp"
+
+#include "core/array_view.hpp"
+#include "delamination/dg8_contact.hpp"
+#include "delamination/dg8_energy.hpp"
+
+namespace qw {
+
+void GetFdF8(Real* fp, Real* dfp, const Real* vec, const Real* eps, const Real* g0, const Real* epsbucklin,
+             const Real* a, const Real* b, const Real* kmd, const Real* abd, const Int* nk, const Logical* w) {
+  Real km[16], kv[4];
+  GetKdfKf8(km, kv, vec, a, b, kmd, nk);
+  GetF8(fp, vec, eps, g0, epsbucklin, a, b, abd, w);
+  GetdF8(dfp, vec, eps, g0, a, b, abd, w);
+  const auto contact = mat(km, 4, 4);
+  auto jacobian = mat(dfp, 8, 8);
+  for (int i = 1; i <= 4; ++i) {
+    fp[3 + i] += kv[i - 1];
+    for (int j = 1; j <= 4; ++j) jacobian(4 + i, 4 + j) += contact(j, i);
+  }
+}
+
+}  // namespace qw

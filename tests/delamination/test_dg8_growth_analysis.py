@@ -1,0 +1,96 @@
+"""The whole growth analysis of an elliptical delamination: linear buckling
+of the sublaminate, load steps, growth and the size limits."""
+import numpy as np
+import pytest
+
+import _qwelta
+from dg8_support import recorded
+
+dg8 = _qwelta.dg8
+pytestmark = pytest.mark.skipif(not hasattr(dg8, "delaminationgrowthanalysis"),
+                                reason="the library is built without the sublaminate buckling analysis")
+
+# Carbon/epoxy in N and mm: E1, E2, E3, nu12, nu13, nu23, G12, G13, G23.
+PLY = np.array([148e3, 9.65e3, 9.65e3, 0.3, 0.3, 0.45, 4.55e3, 4.55e3, 3.33e3])
+PLYELASTIC = np.tile(PLY.reshape(9, 1), (1, 4))
+ANGLES = np.array([0.0, 90.0, 0.0, 90.0])
+THICKNESS = np.full(4, 0.125)
+CIRCLE = np.array([10.0, 10.0, 0.0])
+COMPRESSION = np.array([-1.0, 0.0, 0.0])
+
+
+def analyse(limstrain=(0.0, 0.01), relstrain=COMPRESSION, delamination=CIRCLE, sublamstack=(3, 4), gamma=1e9,
+            width=100.0, radius=40.0, ninc=40, nprec=8, **kw):
+    return dg8.delaminationgrowthanalysis(np.asarray(limstrain, float), np.asarray(relstrain, float), PLYELASTIC,
+                                          ANGLES, THICKNESS, np.asarray(delamination, float),
+                                          np.asarray(sublamstack, np.int32), 1e4, gamma, width, radius, ninc, nprec,
+                                          **kw)
+
+
+def linear_buckling(relstrain=COMPRESSION, delamination=CIRCLE):
+    eps, _, _ = _qwelta.sublaminate.getsublambucklingstrain(np.asarray(delamination, float), relstrain,
+                                                            PLYELASTIC[:, 2:], ANGLES[2:], THICKNESS[2:], 1)
+    return eps
+
+
+def test_no_load_step_reports_the_linear_buckling_strain_only():
+    success, strains = analyse(limstrain=(0.01, 0.005), relstrain=np.array([-0.5, 0.0, 0.0]))
+    assert success == 1.0
+    np.testing.assert_array_equal(strains, [-0.5 * linear_buckling(np.array([-0.5, 0.0, 0.0])), 0.0, 0.0])
+    assert recorded()[0] == 0
+
+
+def test_compression_buckles_the_sublaminate_without_growth_below_the_critical_rate():
+    success, strains = analyse()
+    assert success == 1.0 and recorded()[0] == 0
+    assert strains[0] == -linear_buckling()
+    assert strains[1] <= -5 * 0.01 / 40 < strains[0]   # found from the sixth load step on, past the linear strain
+    assert strains[2] == 0.0
+
+
+def test_too_coarse_load_steps_end_without_convergence():
+    success, strains = analyse(ninc=20)
+    assert success == -1.0
+    assert recorded() == (-2, "Error: No convergence in load increment iteration! Error after 150 iterations. T")
+    assert strains[0] == -linear_buckling()
+
+
+def test_growth_starts_later_for_a_tougher_interface_and_ends_at_the_laminate_width():
+    onset = []
+    for gamma in (0.05, 0.1, 0.2):
+        success, strains = analyse(gamma=gamma, width=21.0)
+        assert success == 1.0 and recorded()[0] == 0
+        assert strains[2] < strains[1] < 0.0
+        onset.append(strains[2])
+    assert onset[0] > onset[1] > onset[2]
+
+
+def test_an_unconverged_growth_step_ends_only_the_growth_loop():
+    success, strains = analyse(gamma=0.5, width=21.0)
+    assert success == -3.0
+    assert recorded() == (-2, "Error: No convergence in delamination grow loop! Error after 150 iterations. Try")
+    assert strains[2] < strains[1] < 0.0
+
+
+def test_growth_ends_at_the_largest_semi_axis_with_success():
+    success, strains = analyse(gamma=-1.0, radius=10.005)
+    assert success == 1.0 and recorded()[0] == 0
+    assert strains[1] == 0.0 and strains[2] == 0.0
+
+
+@pytest.mark.parametrize("stack", [(0, 2), (3, 5), (3, 2), (-7, 4)])
+def test_a_sublaminate_outside_the_laminate_is_refused(stack):
+    success, strains = analyse(sublamstack=stack)
+    assert success == 0.0 and not strains.any()
+    assert recorded() == (-2, "Error: Sublaminate plies out of range! Check the sublaminate stack.")
+
+
+def test_a_negative_increment_count_ends_with_the_loop_limit_note():
+    success, _ = analyse(ninc=-3)
+    assert success == -1.0
+    assert recorded() == (-1, "Error: Load or growth steps exhausted before Eps_End! Try increasing number of l")
+
+
+def test_nplies_beyond_the_arrays_is_an_argument_error():
+    with pytest.raises(_qwelta.__qwelta_error):
+        analyse(nplies=5)

@@ -10,9 +10,7 @@
 #include "mechanics/ply_transformation.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/plane_geometry.hpp"
-#ifdef QW_DG8_GROWTH_ANALYSIS
 #include "delamination/sublaminate_buckling.hpp"
-#endif
 
 namespace qw {
 
@@ -39,7 +37,6 @@ bool SublaminateInLaminate(const Int* sublamstack, const Int* nplies) {
 
 }  // namespace
 
-#ifdef QW_DG8_GROWTH_ANALYSIS
 void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstrain, const Real* relstrain,
                                 const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                                 const Real* delamination, const Int* sublamstack, const Real* kmd, const Real* gamma,
@@ -56,7 +53,6 @@ void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstr
                                  plyorientation, plythickness, delamination, sublamstack, kmd, gamma, width, radius,
                                  ninc, nprec, nplies);
 }
-#endif
 
 void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* epsbucklin, const Real* mode,
                                     const Real* limstrain, const Real* relstrain, const Real* plyelastic,

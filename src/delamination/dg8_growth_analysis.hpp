@@ -7,9 +7,6 @@
 
 namespace qw {
 
-// The library has this entry once it has the sublaminate buckling analysis.
-#if __has_include("delamination/sublaminate_buckling.hpp")
-#define QW_DG8_GROWTH_ANALYSIS 1
 // The whole analysis of the sublaminate plies sublamstack(1)..sublamstack(2):
 // its linear buckling (an ellipse under nglob = relstrain), then the load
 // steps and growth below.
@@ -18,7 +15,6 @@ void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstr
                                 const Real* delamination, const Int* sublamstack, const Real* kmd, const Real* gamma,
                                 const Real* width, const Real* radius, const Int* ninc, const Int* nprec,
                                 const Int* nplies);
-#endif
 
 // Load steps and growth once the linear buckling strain epsbucklin and the
 // buckling mode(6) of the sublaminate are known (GetSubLamBucklingStrain of

@@ -7,8 +7,6 @@ import _qwelta
 from dg8_support import recorded
 
 dg8 = _qwelta.dg8
-pytestmark = pytest.mark.skipif(not hasattr(dg8, "delaminationgrowthanalysis"),
-                                reason="the library is built without the sublaminate buckling analysis")
 
 # Carbon/epoxy in N and mm: E1, E2, E3, nu12, nu13, nu23, G12, G13, G23.
 PLY = np.array([148e3, 9.65e3, 9.65e3, 0.3, 0.3, 0.45, 4.55e3, 4.55e3, 3.33e3])

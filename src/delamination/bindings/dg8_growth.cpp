@@ -13,7 +13,6 @@ static const RoutineDef defs[] = {
                "serr: out d; fa: out d; fb: out d; vec: d(8); a: d; b: d; kmd: d; g0: d; epsnom: d; epsbucklin: d; "
                "relepsellipse: d(3); abd: d(6,6); nk: i; w: b; tol: d = 1e-15; maxiter: i = 100",
                GetEnergyReleaseRate8),
-#ifdef QW_DG8_GROWTH_ANALYSIS
     QW_ROUTINE("delaminationgrowthanalysis",
                "success: out d {1 completed, -1 load step not converged or steps exhausted, -2 trivial solution, "
                "-3 growth step not converged}; strains: out d(3); limstrain: d(2); relstrain: d(3); "
@@ -21,7 +20,6 @@ static const RoutineDef defs[] = {
                "sublamstack: i(2); kmd: d; gamma: d; width: d; radius: d; ninc: i; nprec: i; "
                "nplies: i = shape(plyelastic, 1)",
                DelaminationGrowthAnalysis),
-#endif
 };
 
 extern const RoutineTable dg8_growth{defs};

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "core/error_record.hpp"
-#include "failure/angle_search.hpp"
+#include "failure/plane_search.hpp"
 #include "mechanics/ply_transformation.hpp"
 #include "mechanics/stress_rotation.hpp"
 #include "numerics/arithmetic_products.hpp"
@@ -80,8 +80,10 @@ KinkTraction kink_traction(const Real* sm) { return {sm[1], sm[3], sm[5]}; }
 
 Real in_radians(const Real* degrees, Real fallback) { return opt(degrees, fallback) * kDeg2Rad; }
 
+// The stepped scan of the kink plane must end within the search's points: a
+// zero, negative or undefined step would never leave [0, pi].
 bool search_step_fits(Real step, Int gsflag, const char* message) {
-  if (AngleStepFits(step, kPi, gsflag)) return true;
+  if (gsflag == 1 || (step > 0.0 && kPi / step <= kMaxPlanePoints - 1)) return true;
   record_error(kError, message);
   return false;
 }
@@ -112,7 +114,7 @@ void FBLaRC05(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
     return sq(t.tau_t / (st - k.eta_t * t.sn)) + sq(t.tau_l / (sl - k.eta_l * t.sn)) +
            sq(std::fmax(t.sn, 0.0) / *xt22);
   };
-  *rfb = MaximumOverAngle(index, 0.0, kPi, step, search, kPi);
+  *rfb = SearchPlaneMaximum(0.0, kPi, step, search, kMaxPlanePoints, index).value;
 }
 
 void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* s12,
@@ -152,7 +154,7 @@ void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, c
     return sq(t.tau_t / (s23_strength - k.eta_t * t.sn)) + sq(t.tau_l / (sl_phi - k.eta_l * t.sn)) +
            sq(std::fmax(t.sn, 0.0) / yt_phi);
   };
-  *rfb = MaximumOverAngle(index, 0.0, kPi, step, search, kPi);
+  *rfb = SearchPlaneMaximum(0.0, kPi, step, search, kMaxPlanePoints, index).value;
 }
 
 void FBLaRC04(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* s12, const Real* s13,

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/error_record.hpp"
+#include "failure/larc_terms.hpp"
 #include "failure/plane_search.hpp"
 #include "mechanics/ply_transformation.hpp"
 #include "mechanics/stress_rotation.hpp"
@@ -14,10 +15,7 @@ namespace qw {
 namespace {
 
 constexpr Real kPi = std::numbers::pi;
-constexpr Real kDefaultA0 = 53.0;     // degrees
 constexpr Real kDefaultSainc = 5.0;   // degrees
-// The toughness ratio GIc/GIIc without data, a single-precision constant.
-constexpr Real kDefaultToughnessRatio = static_cast<Real>(0.35f);
 
 Real sq(Real x) { return x * x; }
 
@@ -28,12 +26,6 @@ struct Kinking {
   Real phi0;   // initial misalignment (radians)
 };
 
-// Transverse shear strength from the transverse compression strength and the
-// fracture angle a0 (radians) of pure transverse compression.
-Real transverse_shear_strength(Real xc22, Real a0) {
-  return xc22 * std::cos(a0) * (std::cos(a0) / std::tan(2.0 * a0) + std::sin(a0));
-}
-
 // sl, xc: the shear and compression strengths that fix the misalignment at
 // failure under pure compression; xc0 the compression strength of the
 // initial misalignment.
@@ -41,8 +33,7 @@ Kinking kinking(Real a0, Real st, Real sl, Real xc, Real xc0, Real g12) {
   Kinking k{};
   k.eta_t = -1.0 / std::tan(2.0 * a0);
   k.eta_l = sl * k.eta_t / st;
-  const Real r = sl / xc;
-  const Real phic = std::atan((1.0 - std::sqrt(1.0 - 4.0 * (r + k.eta_l) * r)) / (2.0 * (r + k.eta_l)));
+  const Real phic = GetKinkMisalignment(sl, xc, k.eta_l, g12).phic;
   k.phi0 = phic - xc0 * phic / g12;
   return k;
 }
@@ -100,11 +91,11 @@ void FBLaRC05(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
     return;
   }
   if (opt(fcl, 0) != 0) return;
-  const Real a0_r = in_radians(a0, kDefaultA0), step = in_radians(sainc, kDefaultSainc);
+  const Real a0_r = FractureAngle(a0), step = in_radians(sainc, kDefaultSainc);
   const Int search = opt(gsflag, 0);
   if (!search_step_fits(step, search, "Unsupported angle step of the kink-plane search in FBLaRC05")) return;
 
-  const Real st = transverse_shear_strength(*xc22, a0_r), sl = *x12;
+  const Real st = GetLaRCConstants(a0_r, *xc22, *x12).st, sl = *x12;
   const Kinking k = kinking(a0_r, st, sl, *xc11, *xc11, *g12);
   auto index = [&](Real psi) {
     Real spsi[6], sm[6];
@@ -138,7 +129,7 @@ void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, c
   if (opt(fcl, 0) != 0) return;
   // Compression up to half the compression strength never fails.
   if (!(std::abs(*s11) > 0.5 * std::abs(xc))) return;
-  const Real a0_r = in_radians(a0, kDefaultA0), step = in_radians(sainc, kDefaultSainc);
+  const Real a0_r = FractureAngle(a0), step = in_radians(sainc, kDefaultSainc);
   const Int search = opt(gsflag, 0);
   if (!search_step_fits(step, search, "Unsupported angle step of the kink-plane search in FBLaRC05_is")) return;
 
@@ -162,22 +153,18 @@ void FBLaRC04(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
               const Real* x12, const Real* e11, const Real* e22, const Real* g12, const Real* nu12,
               const Real* gc, const Real* a0, const Int* fcl) {
   *rfb = 0.0;
-  const Real a0_r = in_radians(a0, kDefaultA0);
-  const Real g = (gc && gc[0] != 0.0 && gc[1] != 0.0) ? gc[0] / gc[1] : kDefaultToughnessRatio;
+  const Real a0_r = FractureAngle(a0);
+  const Real g = LaRCToughnessRatio(gc);
   if (*s11 >= 0.0) {
     *rfb = *s11 / *xt11;
     return;
   }
-  // Principal direction of the transverse stresses; when they are equal and
-  // unsheared every direction is principal and the ply plane is taken.
-  const Real transverse_difference = *s22 - *s33;
-  const Real psi =
-      (*s23 == 0.0 && transverse_difference == 0.0) ? 0.0 : 0.5 * std::atan(2.0 * *s23 / transverse_difference);
+  const Real psi = PrincipalTransverseAngle(*s22, *s33, *s23);
   Real spsi[6], sm[6];
   turned_about_fibre(spsi, psi, s11, s22, s33, s12, s13, s23);
   if (opt(fcl, 0) != 0) return;
 
-  const Real st = transverse_shear_strength(*xc22, a0_r), sl = *x12;
+  const Real st = GetLaRCConstants(a0_r, *xc22, *x12).st, sl = *x12;
   const Kinking k = kinking(a0_r, st, sl, *xc11, *xc11, *g12);
   misaligned(sm, spsi, *s11, *s22, *s12, *g12, k.phi0);
   const Real sm22 = sm[1], tm12 = sm[3], tm13 = sm[4];

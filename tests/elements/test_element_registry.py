@@ -149,3 +149,15 @@ def test_tables_too_small_are_refused(mesh, setup):
     np.testing.assert_array_equal(nd.nodalcoords, before)
     assert _qwelta.errorhandling.errstat == -2
     assert message() == "Nodal coordinates do not fit the element tables in GetNodalCoordinates."
+
+
+@pytest.mark.parametrize("args", [
+    (np.ones((3, 1)), [1, 2]),
+    (np.ones((3, 2)), [1]),
+    (np.ones((3, 2)), [1, 2], 4),
+])
+def test_coordinate_block_must_match_the_labels(mesh, args):
+    before = nd.nodalcoords.copy()
+    with pytest.raises((ValueError, _qwelta.__qwelta_error)):
+        eh.getnodalcoordinates(*args)
+    np.testing.assert_array_equal(nd.nodalcoords, before)

@@ -9,7 +9,6 @@
 #include "elements/element_conversion.hpp"
 
 using qw::Int;
-using qw::Logical;
 using qw::Real;
 
 TEST(ElementConversion, UnsupportedCountsLeaveTheOutputsAlone) {
@@ -20,7 +19,10 @@ TEST(ElementConversion, UnsupportedCountsLeaveTheOutputsAlone) {
     qw::Get3DInputFromElem(s.data(), e.data(), d.data(), in.data(), in.data(), in.data(), &n, nullptr,
                            nullptr, nullptr, nullptr);
   }
-  for (const auto* v : {&s, &e, &d}) EXPECT_TRUE(std::all_of(v->begin(), v->end(), [](Real x) { return x == -7.0; }));
+  const auto untouched = [](const auto& v) {
+    return std::all_of(v.begin(), v.end(), [](Real x) { return x == -7.0; });
+  };
+  EXPECT_TRUE(untouched(s) && untouched(e) && untouched(d));
 
   std::array<Real, 36> c{}, tangent{};
   tangent.fill(-7.0);
@@ -29,8 +31,7 @@ TEST(ElementConversion, UnsupportedCountsLeaveTheOutputsAlone) {
   stress.fill(-7.0);
   const Int five = 5;
   qw::GetElemOutputFrom3D(stress.data(), tangent.data(), in.data(), c.data(), &five, nullptr);
-  EXPECT_TRUE(std::all_of(stress.begin(), stress.end(), [](Real x) { return x == -7.0; }));
-  EXPECT_TRUE(std::all_of(tangent.begin(), tangent.end(), [](Real x) { return x == -7.0; }));
+  EXPECT_TRUE(untouched(stress) && untouched(tangent));
 }
 
 TEST(ElementConversion, AbsentArgumentsAreZerosAndFalse) {

@@ -3,8 +3,10 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable elementhandling_registry, elementhandling_conversion, elementhandling_shape;
+static const RoutineTable* const tables[] = {&elementhandling_registry, &elementhandling_conversion,
+                                             &elementhandling_shape};
 
-extern const NamespaceDef ns_elementhandling = {"elementhandling", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_elementhandling = {"elementhandling", {}, tables};
 
 }  // namespace qw::py

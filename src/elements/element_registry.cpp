@@ -1,0 +1,106 @@
+#include "elements/element_registry.hpp"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "core/error_record.hpp"
+#include "core/records/section.hpp"
+
+namespace qw {
+
+namespace {
+
+bool begins_with(std::string_view name, std::string_view prefix) {
+  return name.substr(0, prefix.size()) == prefix;
+}
+
+// The element slots searched for node labels: the listed slots of
+// elemindices (the first n entries, n its entries other than -1) when it
+// exists, every slot otherwise.
+std::vector<Int> searched_slots() {
+  std::vector<Int> slots;
+  const auto& indices = elementdata::elemindices;
+  if (indices.allocated()) {
+    const Int* idx = indices.data();
+    const auto total = static_cast<std::ptrdiff_t>(indices.size());
+    const auto n = std::count_if(idx, idx + total, [](Int e) { return e != -1; });
+    for (std::ptrdiff_t k = 0; k < n; ++k) {
+      if (idx[k] > 0) slots.push_back(idx[k]);
+    }
+  } else {
+    for (Int e = 1; e <= elementdata::nelem; ++e) slots.push_back(e);
+  }
+  return slots;
+}
+
+}  // namespace
+
+Int getabqelementkind(const char* elemtype, TextLen elemtype_len) {
+  const std::string_view name(elemtype, elemtype_len);
+  if (!begins_with(name, "S") && !begins_with(name, "C")) return kKindUnsupported;
+  // The first prefix that holds decides: the longer names come before their stems.
+  static constexpr struct { std::string_view prefix; Int kind; } kRules[] = {
+      {"C3D", kKindC3D},   {"SC8", kKindSC8},   {"SC6", kKindSC6}, {"STRI", kKindSTRI},
+      {"S3", kKindS3},     {"S9R5", kKindS9R5}, {"S8R5", kKindS8R5}, {"S8R", kKindS8R},
+      {"S4R5", kKindS4R5}, {"S4R", kKindS4R},   {"S4", kKindS4},
+  };
+  for (const auto& rule : kRules) {
+    if (begins_with(name, rule.prefix)) return rule.kind;
+  }
+  return kKindOther;
+}
+
+void getabqelementconnectivity(Int* iele, const Int* connectivity, const Int* elemid,
+                               const char* elemtype, const Int* nconnect, TextLen elemtype_len) {
+  using namespace elementdata;
+  if (!elemlist.allocated() || !elemkind.allocated() || !elemnodes.allocated()) return;
+  const std::string_view name(elemtype, elemtype_len);
+  const bool infinite = name.find("IN") == 1;
+  if (!begins_with(name, "S") && !(begins_with(name, "C") && !infinite)) return;
+
+  const Long slot = static_cast<Long>(*iele) + 1;
+  const Long nslots = std::min({elemlist.extent(0), elemkind.extent(0), elemnodes.extent(1)});
+  if (slot < 1 || slot > nslots) {
+    record_error(kError, "Element slot outside the element tables in getabqelementconnectivity.");
+    return;
+  }
+  const Int ncopy = std::max<Int>(*nconnect, 0);
+  if (ncopy > elemnodes.extent(0)) {
+    record_error(kError, "More node labels than node slots in getabqelementconnectivity.");
+    return;
+  }
+  *iele = static_cast<Int>(slot);
+  elemlist(*iele) = *elemid;
+  elemkind(*iele) = getabqelementkind(elemtype, elemtype_len);
+  for (Int l = 1; l <= ncopy; ++l) elemnodes(l, *iele) = connectivity[l - 1];
+}
+
+void GetNodalCoordinates(const Real* coordnp, const Int* nodeid, const Int* ncoord, const Int* nblock) {
+  using elementdata::elemnodes;
+  using nodaldata::nodalcoords;
+  const std::vector<Int> slots = searched_slots();
+  if (slots.empty() || *nblock <= 0 || !elemnodes.allocated() || !nodalcoords.allocated()) return;
+
+  const Int nnodes = nodaldata::nnodes;
+  const Int nslots = std::min(elemnodes.extent(1), nodalcoords.extent(2));
+  const bool slots_fit = std::all_of(slots.begin(), slots.end(), [&](Int e) { return e <= nslots; });
+  if (*ncoord > nodalcoords.extent(0) || nnodes > elemnodes.extent(0) ||
+      nnodes > nodalcoords.extent(1) || !slots_fit) {
+    record_error(kError, "Nodal coordinates do not fit the element tables in GetNodalCoordinates.");
+    return;
+  }
+  const Int nc = std::max<Int>(*ncoord, 0);
+  for (Int j = 1; j <= *nblock; ++j) {
+    const Real* xyz = coordnp + static_cast<std::ptrdiff_t>(j - 1) * nc;
+    for (Int e : slots) {
+      for (Int l = 1; l <= nnodes; ++l) {
+        if (elemnodes(l, e) != nodeid[j - 1]) continue;
+        for (Int k = 1; k <= nc; ++k) nodalcoords(k, l, e) = xyz[k - 1];
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace qw

@@ -33,8 +33,8 @@ const Real* cycle_entry(Real i, Real j) {
 }
 
 void missing_entry() {
-  record_error(kError, "The cycle table holds no cycle number for this block in CycleCount.",
-               " Please check the cycles of the step card.");
+  record_error(kError, "No cycle number for this time block in CycleCount.",
+               " Please check the step card.");
 }
 
 // Smallest entry of the whole table above n, the largest double when none is.

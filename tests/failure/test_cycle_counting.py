@@ -87,7 +87,7 @@ def test_cycle_list_without_the_entry_records_an_error(record, table, columns, t
     table(columns)
     assert count(150.0, 3, time=time, istep=istep, nstep=nstep, time_period=time_period) == (0.0, 150.0)
     assert record.errstat == -2
-    assert message() == "The cycle table holds no cycle number for this block in CycleCount. Please check the cy"
+    assert message() == "No cycle number for this time block in CycleCount. Please check the step card."
 
 
 @pytest.mark.parametrize("columns, n, njimp_zul, maxcycle, expected", [
@@ -117,6 +117,7 @@ def test_direct_cycle_number_without_a_table_records_an_error(record, table):
     table(None)
     assert count(150.0, 5) == (0.0, 150.0)
     assert record.errstat == -2
+    assert message().startswith("No cycle number for this time block")
 
 
 @pytest.mark.parametrize("jumpalgo", [0, -1, 6])
@@ -138,7 +139,7 @@ def test_traces_when_the_debug_element_is_one(capfd, table, debug):
     assert lines[0].split() == ["StepFlag", "1"]
     assert lines[1] == " Allocated cycles? T"
     assert lines[2].split() == ["jumpAlgo", "4"]
-    assert lines[3].startswith(" njimp_zul") and float(lines[3].split()[-1]) == HUGE
+    assert lines[3].startswith(" njimp_zul") and float(lines[3].split()[-1]) == 20.0
     labels = [line.rsplit(None, 1)[0].strip() for line in lines[4:]]
     values = [float(line.split()[-1]) for line in lines[4:]]
     assert labels == ["njimp", "n_individual", "n_individual-n", "njimp", "n+njimp", "njimp", "n+njimp",

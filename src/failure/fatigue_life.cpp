@@ -32,7 +32,7 @@ void GetEquivalentFatigueStress(const Real* stress, const Real* xt, const Real* 
 void GetFatigueLife(const Real* eq_min, const Real* eq_max, const Real* a_woehler, const Real* exp_woehler,
                     const Real* /*alpha*/, const Real* dn, Real* nf, Real* life, const Int* noel) {
   if (materialdata::r_crit.size() < 1) {
-    record_error(kError, "No critical stress ratio R_crit in GetFatigueLife.", " Please check the material card.");
+    record_error(kError, "No critical stress ratio in GetFatigueLife.", " Please check the material card.");
     *nf = 0.0;
     return;
   }

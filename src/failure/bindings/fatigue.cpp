@@ -6,7 +6,8 @@ namespace qw::py {
 // (Gradual fatigue degradation is listed in the namespace degradation.)
 extern const RoutineTable fatigue_life, fatigue_cycles;
 static const RoutineTable* const tables[] = {
-    // Shokrieh progressive fatigue tables go here, before the fatigue life.
+    // >>> Shokrieh properties and progressive fatigue (in-cycle and end-of-cycle) tables go here,
+    // >>> in that order, between gradual degradation (namespace degradation) and the fatigue life.
     &fatigue_life,
     &fatigue_cycles,
 };

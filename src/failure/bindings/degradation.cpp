@@ -3,8 +3,8 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-extern const RoutineTable degradation_factors, degradation_continuum;
-static const RoutineTable* const tables[] = {&degradation_factors, &degradation_continuum};
+extern const RoutineTable degradation_factors, degradation_continuum, degradation_gradual;
+static const RoutineTable* const tables[] = {&degradation_factors, &degradation_continuum, &degradation_gradual};
 
 extern const NamespaceDef ns_degradation = {"degradation", {}, tables};
 

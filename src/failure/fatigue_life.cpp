@@ -1,0 +1,76 @@
+#include "failure/fatigue_life.hpp"
+
+#include <cmath>
+
+#include "core/error_record.hpp"
+#include "core/records/job.hpp"
+#include "core/records/material.hpp"
+#include "core/trace_output.hpp"
+#include "failure/resin_criteria.hpp"
+#include "failure/single_precision.hpp"
+#include "mechanics/stress_measures.hpp"
+
+namespace qw {
+
+void GetEquivalentFatigueStress(const Real* stress, const Real* xt, const Real* xc, const Real* np,
+                                Real* eq_stress) {
+  Real d = 0.0, di1 = 0.0, dmises = 0.0, i1cr = 0.0, misescr = 0.0, life = 0.0;
+  GPHa(stress, xt, xc, np, &d, &di1, &dmises, &i1cr, &misescr, &life);
+
+  const Int six = 6;
+  const Real r = std::fabs(*xc / *xt);
+  const Real mises = GetMisesStress(stress, &six);
+  const Real i1 = stress[0] + stress[1] + stress[2];
+  const Real w = std::sqrt((r - 1.0) * (r - 1.0) * i1 * i1 + 4.0 * r * mises * mises);
+
+  if (di1 / dmises >= -0.05)   // tension-governed; an undefined quotient is not
+    *eq_stress = ((r - 1.0) * i1 + w) / (2.0 * r);
+  else
+    *eq_stress = -0.5 * (r - 1.0) * i1 - 0.5 * w;
+}
+
+void GetFatigueLife(const Real* eq_min, const Real* eq_max, const Real* a_woehler, const Real* exp_woehler,
+                    const Real* /*alpha*/, const Real* dn, Real* nf, Real* life, const Int* noel) {
+  if (materialdata::r_crit.size() < 1) {
+    record_error(kError, "No critical stress ratio in GetFatigueLife.", " Please check the material card.");
+    *nf = 0.0;
+    return;
+  }
+  const Real ratio = materialdata::r_crit(1);
+  const Real m_crit = (1.0 - ratio) / (1.0 + ratio);
+  const Real eq_m = (*eq_max + *eq_min) / 2.0;
+  const Real eq_a = (*eq_max - *eq_min) / 2.0;
+
+  const bool debug = *noel == debugdata::edebug;
+  if (debug) {
+    trace_values("R_crit", materialdata::r_crit.data(), static_cast<Long>(materialdata::r_crit.size()));
+    trace_value("eq_min", *eq_min);
+    trace_value("eq_max", *eq_max);
+    trace_value("eq_m", eq_m);
+    trace_value("eq_a", eq_a);
+    trace_value("m_crit", m_crit);
+  }
+
+  // Equivalent amplitude of the cycle.
+  Real f;
+  if (eq_m == 0.0) {
+    f = m_crit * eq_a / (m_crit + eq_a);
+  } else {
+    const Real q = eq_a / eq_m;
+    if (q >= 0.0 || std::fabs(q) >= std::fabs(m_crit))
+      f = m_crit * eq_a / ((1.0 - eq_m) * m_crit + eq_a);
+    else   // compression-governed
+      f = m_crit * std::fabs(ratio) * eq_a / ((eq_m + std::fabs(ratio)) * m_crit - eq_a);
+  }
+
+  *nf = std::pow(f / *a_woehler, 1.0 / *exp_woehler);
+  if (debug) {
+    trace_value("f", f);
+    trace_value("Nf", *nf);
+  }
+
+  // Miner's sum: never decreasing, never above 1.
+  *life = std::fmin(1.0, std::fmax(*life, *life + through_single(*dn) / *nf));
+}
+
+}  // namespace qw

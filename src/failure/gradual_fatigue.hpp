@@ -1,0 +1,24 @@
+// Gradual fatigue degradation of one stress component of a unidirectional
+// ply over a block of load cycles: the life of the component from a
+// constant-life relation with a power-law life curve, the consumed life
+// fraction, and the normalised residual strength and stiffness curves.
+// All factors are ratios to the undamaged value; all stresses are ratios of a
+// stress to a static strength.
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// dmgflag 1 accumulates the life fraction block by block; 2 works with the
+// equivalent cycles of the present strength and also returns in cjump_nf the
+// cycles that may be jumped before the strength falls by lim. Any other
+// dmgflag records an error and changes nothing but the zero-stress guards.
+void GradualDegradation(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbottom_c, const Real* xctratio,
+                        const Real* a, const Real* b, const Real* u, const Real* v, Real* nm, const Real* n,
+                        const Real* cjimp, const Real* alpha_t, const Real* alpha_c, const Real* beta_t,
+                        const Real* beta_c, const Real* gamma, const Real* lambda, Real* de, Real* df_t, Real* df_c,
+                        const Real* degr_fac, const Int* dmgflag, const Logical* isshear, const Int* noel,
+                        Real* cjump_nf, const Real* lim);
+
+}  // namespace qw

@@ -1,0 +1,159 @@
+"""Stress-life fatigue of a resin point: equivalent fatigue stress, cycles to failure and Miner's sum."""
+import math
+
+import numpy as np
+import pytest
+
+import _qwelta as q
+from error_support import message
+
+fat = q.fatigue
+
+
+@pytest.fixture
+def r_crit():
+    """Sets the critical stress ratio of the material card for one test."""
+    def put(value):
+        q.materialdata.r_crit = None if value is None else np.array([value], float)
+    yield put
+    q.materialdata.r_crit = None
+
+
+def life_of(eq_min, eq_max, a=1.0, exponent=-0.1, dn=0.0, life=0.0, noel=0):
+    nf, acc = np.array(-7.0), np.array(float(life))
+    assert fat.getfatiguelife(eq_min, eq_max, a, exponent, 0.3, dn, nf, acc, noel) is None
+    return float(nf), float(acc)
+
+
+def amplitude(eq_min, eq_max, ratio):
+    """Equivalent amplitude of the mean-stress correction, worked by hand from the Haigh lines."""
+    m = (1 - ratio) / (1 + ratio)
+    mean, amp = (eq_max + eq_min) / 2, (eq_max - eq_min) / 2
+    if mean == 0:
+        return m * amp / (m + amp)
+    if amp / mean >= 0 or abs(amp / mean) >= abs(m):
+        return m * amp / ((1 - mean) * m + amp)
+    return m * abs(ratio) * amp / ((mean + abs(ratio)) * m - amp)
+
+
+@pytest.mark.parametrize("ratio, eq_min, eq_max, f", [
+    (0.1, 0.1, 0.5, 18 / 85),      # eq_m 0.3, eq_a 0.2 with m_crit 9/11
+    (-1.5, -0.9, -0.1, 5 / 9),     # q = -0.8 inside |m_crit| = 5: compression line
+    (0.1, -0.4, 0.4, (9 / 11 * 0.4) / (9 / 11 + 0.4)),   # fully reversed
+    (-1.5, -0.9, 0.5, amplitude(-0.9, 0.5, -1.5)),       # q = -3.5 inside |m_crit| = 5
+    (-1.5, -0.9, 2.0, amplitude(-0.9, 2.0, -1.5)),       # q = 2.9: tension line
+    (0.1, -0.9, 0.1, amplitude(-0.9, 0.1, 0.1)),         # q = -1.25 beyond |m_crit| = 9/11
+])
+def test_cycles_to_failure_invert_the_woehler_curve(r_crit, ratio, eq_min, eq_max, f):
+    r_crit(ratio)
+    a, exponent = 2.0, -0.12
+    nf, _ = life_of(eq_min, eq_max, a, exponent)
+    assert f == pytest.approx(amplitude(eq_min, eq_max, ratio), rel=1e-14)
+    assert nf == pytest.approx((f / a) ** (1 / exponent), rel=1e-12)
+    assert a * nf ** exponent == pytest.approx(f, rel=1e-12)
+
+
+def test_published_case(r_crit):
+    r_crit(0.1)
+    nf, _ = life_of(0.1, 0.5)
+    assert nf == pytest.approx(5.514e6, rel=1e-3)
+
+
+@pytest.mark.parametrize("life, dn, expected", [
+    (0.0, 1000.0, None),     # Miner's share dn / nf
+    (0.95, None, 1.0),       # share 0.2 caps at 1
+    (0.4, -1000.0, 0.4),     # a negative share leaves the damage
+])
+def test_miners_sum(r_crit, life, dn, expected):
+    r_crit(0.1)
+    nf, _ = life_of(0.1, 0.5)
+    if dn is None:
+        dn = 0.2 * nf
+    _, acc = life_of(0.1, 0.5, dn=dn, life=life)
+    assert acc == pytest.approx(life + dn / nf if expected is None else expected, rel=1e-6)
+
+
+def test_blocks_add_up(r_crit):
+    r_crit(0.1)
+    nf1, acc = life_of(0.1, 0.5, dn=2.0e5)
+    nf2, acc = life_of(0.0, 0.6, dn=1.0e5, life=acc)
+    assert acc == pytest.approx(2.0e5 / nf1 + 1.0e5 / nf2, rel=1e-6)
+
+
+def test_block_size_is_taken_in_single_precision(r_crit):
+    r_crit(0.1)
+    dn = 1000000.3   # single precision holds 1000000.3125
+    nf, acc = life_of(0.1, 0.5, dn=dn)
+    assert acc == float(np.float32(dn)) / nf
+    assert acc != dn / nf
+
+
+def test_constant_stress_adds_no_damage(r_crit):
+    r_crit(0.1)
+    nf, acc = life_of(0.3, 0.3, dn=1e6, life=0.25)
+    assert nf == math.inf and acc == 0.25
+
+
+def test_without_critical_ratio_records_an_error(record, r_crit):
+    r_crit(None)
+    assert life_of(0.1, 0.5, dn=10.0, life=0.3) == (0.0, 0.3)
+    assert record.errstat == -2
+    assert message() == "No critical stress ratio in GetFatigueLife. Please check the material card."
+    record.rsxerr(1)
+    q.materialdata.r_crit = np.zeros(0)
+    assert life_of(0.1, 0.5, dn=10.0, life=0.3) == (0.0, 0.3)
+    assert record.errstat == -2
+
+
+def test_traces_for_the_debug_element(capfd, r_crit):
+    r_crit(0.1)
+    q.debugdata.edebug = 12
+    try:
+        life_of(0.1, 0.5, noel=13)
+        assert capfd.readouterr().out == ""
+        nf, _ = life_of(0.1, 0.5, noel=12)
+    finally:
+        q.debugdata.edebug = 0
+    lines = capfd.readouterr().out.splitlines()
+    labels = [line.split()[0] for line in lines]
+    values = [float(line.split()[1]) for line in lines]
+    assert labels == ["R_crit", "eq_min", "eq_max", "eq_m", "eq_a", "m_crit", "f", "Nf"]
+    assert values == pytest.approx([0.1, 0.1, 0.5, 0.3, 0.2, 9 / 11, 18 / 85, nf], rel=1e-15)
+
+
+def mises(s):
+    return math.sqrt(0.5 * ((s[0] - s[1]) ** 2 + (s[1] - s[2]) ** 2 + (s[2] - s[0]) ** 2)
+                     + 3 * (s[3] ** 2 + s[4] ** 2 + s[5] ** 2))
+
+
+def equivalent(stress, xt=100.0, xc=150.0, np_=2.0):
+    eq = np.array(-99.0)
+    assert fat.getequivalentfatiguestress(np.array(stress, float), xt, xc, np_, eq) is None
+    return float(eq)
+
+
+def tension_value(stress, r):
+    """Positive root of the pressure-sensitive paraboloid, worked by hand."""
+    i1 = sum(stress[:3])
+    return ((r - 1) * i1 + math.sqrt((r - 1) ** 2 * i1 ** 2 + 4 * r * mises(stress) ** 2)) / (2 * r)
+
+
+@pytest.mark.parametrize("stress, expected", [
+    ([100, 0, 0, 0, 0, 0], 100.0),                 # uniaxial tension reaches xt
+    ([-150, 0, 0, 0, 0, 0], -150.0),               # uniaxial compression reaches -xc
+    ([0, 0, 0, 0, 0, 0], 0.0),
+    ([-30, -30, -30, 0, 0, 0], 0.0),               # hydrostatic compression
+    ([50, 20, -10, 5, 3, 1], tension_value([50, 20, -10, 5, 3, 1], 1.5)),
+    ([-50, -20, 10, 5, 3, 1], -1.5 * tension_value([-50, -20, 10, 5, 3, 1], 1.5)),
+])
+def test_equivalent_fatigue_stress(stress, expected):
+    assert equivalent(stress) == pytest.approx(expected, rel=1e-13, abs=1e-12)
+
+
+def test_published_equivalent_stress():
+    assert equivalent([50, 20, -10, 5, 3, 1]) == pytest.approx(54.38, abs=0.005)
+
+
+@pytest.mark.parametrize("stress", [[30, -10, 5, 7, 0, 2], [-80, 0, 0, 0, 0, 0], [0, 0, 0, 0, 40, 0]])
+def test_equal_strengths_give_the_mises_stress(stress):
+    assert abs(equivalent(stress, 120.0, -120.0)) == pytest.approx(mises(stress), rel=1e-13)

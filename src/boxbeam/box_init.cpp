@@ -1,6 +1,10 @@
 #include "boxbeam/box_init.hpp"
 
 #include <algorithm>
+#include <initializer_list>
+#include <limits>
+#include <new>
+#include <vector>
 
 #include "boxbeam/box_data.hpp"
 
@@ -21,9 +25,34 @@ void drop_if_smaller(Allocatable<T, R>& a, Int rows, Int cols = 1) {
   if (a.extent(0) < std::max<Int>(rows, 0) || have_cols < std::max<Int>(want_cols, 0)) a.release();
 }
 
+// Extent of t0: twice the wall capacity, which must stay a 32-bit extent.
+Int flow_table_size(Int maxw) {
+  const Long n = 2 * static_cast<Long>(std::max<Int>(maxw, 0));
+  if (n > std::numeric_limits<Int>::max()) throw std::bad_alloc();
+  return static_cast<Int>(n);
+}
+
+// Tables that were allocated before this initialisation: only these need
+// zeroing, a fresh table is zero already (and stays untouched when large).
+std::vector<const AllocatableBase*> kept_tables;
+
+bool was_kept(const AllocatableBase& a) {
+  return std::find(kept_tables.begin(), kept_tables.end(), &a) != kept_tables.end();
+}
+
 template <class T>
-void zero_first(const Allocatable<T, 1>& a, Int n) {
-  for (Int k = 1; k <= std::min<Int>(n, a.extent(0)); ++k) a(k) = T{};
+void zero_first(const Allocatable<T, 1>& a, Long n) {
+  if (!was_kept(a)) return;
+  const Long last = std::min<Long>(n, a.extent(0));
+  for (Long k = 1; k <= last; ++k) a(k) = T{};
+}
+
+template <class T>
+void zero_first(const Allocatable<T, 2>& a, Long rows, Long cols) {
+  if (!was_kept(a)) return;
+  const Long last_row = std::min<Long>(rows, a.extent(0)), last_col = std::min<Long>(cols, a.extent(1));
+  for (Long j = 1; j <= last_col; ++j)
+    for (Long i = 1; i <= last_row; ++i) a(i, j) = T{};
 }
 
 }  // namespace
@@ -53,7 +82,7 @@ void AllocateForceData(Int* istat, const Int* maxw) {
   nx0.allocate(*maxw);
   nxl2.allocate(*maxw);
   nxl.allocate(*maxw);
-  t0.allocate(2 * static_cast<Long>(std::max<Int>(*maxw, 0)));
+  t0.allocate(flow_table_size(*maxw));
   tl.allocate(*maxw);
   tl2.allocate(*maxw);
 }
@@ -85,13 +114,26 @@ void Initialize(const Int* nw, const Int* ng, const Int* nz) {
     for (auto* a : {&yk0, &zk0, &yklk, &zklk, &bk, &gk, &rhok, &e, &th}) drop_if_smaller(*a, maxw);
     for (auto* a : {&bd::kraft::nx0, &bd::kraft::nxl2, &bd::kraft::nxl, &bd::kraft::tl, &bd::kraft::tl2})
       drop_if_smaller(*a, maxw);
-    drop_if_smaller(bd::kraft::t0, 2 * std::max<Int>(maxw, 0));
+    drop_if_smaller(bd::kraft::t0, flow_table_size(maxw));
     drop_if_smaller(bd::epigam::epi, maxw, 3);
     drop_if_smaller(bd::epigam::gam, maxw, 3);
     for (auto* a : {&bd::gurt::yi, &bd::gurt::bi, &bd::gurt::zi, &bd::gurt::myi, &bd::epigam::epigu})
       drop_if_smaller(*a, maxg);
     drop_if_smaller(bd::zelle::iak, maxz);
     drop_if_smaller(bd::zelle::ia, maxg, maxz);
+  }
+
+  kept_tables.clear();
+  {
+    namespace w = bd::wand;
+    namespace f = bd::kraft;
+    const std::initializer_list<const AllocatableBase*> tables = {
+        &w::ig1, &w::ig2, &w::it, &w::yk0, &w::zk0, &w::yklk, &w::zklk, &w::bk, &w::gk, &w::rhok, &w::th,
+        &f::nx0, &f::nxl2, &f::nxl, &f::t0, &f::tl, &f::tl2, &bd::epigam::epi, &bd::epigam::gam,
+        &bd::epigam::epigu, &bd::gurt::yi, &bd::gurt::zi, &bd::gurt::bi, &bd::gurt::myi, &bd::zelle::iak,
+        &bd::zelle::ia};
+    for (const AllocatableBase* a : tables)
+      if (a->allocated()) kept_tables.push_back(a);
   }
 
   Int istat = 0;
@@ -123,14 +165,14 @@ void Initialize(const Int* nw, const Int* ng, const Int* nz) {
     for (auto* a : {&ig1, &ig2, &it}) zero_first(*a, maxw);
     using namespace bd::kraft;
     for (auto* a : {&nx0, &nxl2, &nxl, &tl2, &tl}) zero_first(*a, maxw);
-    zero_first(t0, 2 * std::max<Int>(maxw, 0));
-    for (Int k = 1; k <= maxw; ++k)
-      for (Int j = 1; j <= 3; ++j) bd::epigam::epi(k, j) = bd::epigam::gam(k, j) = 0.0;
+    zero_first(t0, flow_table_size(maxw));
+    zero_first(bd::epigam::epi, maxw, 3);
+    zero_first(bd::epigam::gam, maxw, 3);
   }
   for (auto* a : {&bd::gurt::yi, &bd::gurt::zi, &bd::gurt::bi, &bd::gurt::myi, &bd::epigam::epigu})
     zero_first(*a, maxg);
-  for (Int c = 1; c <= maxz; ++c)
-    for (Int j = 1; j <= maxg; ++j) bd::zelle::ia(j, c) = 0;
+  zero_first(bd::zelle::ia, maxg, maxz);
+  kept_tables.clear();
 }
 
 }  // namespace qw

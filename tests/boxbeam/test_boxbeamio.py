@@ -53,3 +53,10 @@ def test_analysis_before_any_initialisation_raises():
 def test_getxsection_takes_no_arguments():
     with pytest.raises(TypeError):
         bb.box_getxsection(1)
+
+
+def test_wall_capacity_past_the_flow_table_extent_is_a_memory_error():
+    # The flow table holds two entries per wall: 2**31 - 1 walls cannot be had.
+    with pytest.raises(MemoryError):
+        bb.box_initialize(2**31 - 1, 1, 1)
+    assert bb.box_initialize() is None

@@ -21,7 +21,7 @@ constexpr Real kNegligible = 1e-10;                      // direction components
 constexpr Real kTiny = 2.2250738585072014e-308;          // smallest normal double
 constexpr Real kPointLoadArea = 2.5e-7;                  // square of side 0.0005
 
-bool holds(std::string_view name, std::string_view keyword) { return name.find(keyword) != std::string_view::npos; }
+bool contains(std::string_view name, std::string_view keyword) { return name.find(keyword) != std::string_view::npos; }
 
 Real clean(Real v) { return std::abs(v) <= kNegligible ? 0.0 : v; }
 
@@ -84,7 +84,7 @@ Int GetLoadKind(const char* sname, TextLen sname_len) {
   const std::string_view name(sname, sname_len);
   Int kind = 0;
   for (Int i = 1; i <= 9; ++i)
-    if (holds(name, keywords[i - 1])) kind = i;  // the last keyword found wins
+    if (contains(name, keywords[i - 1])) kind = i;  // the last keyword found wins
   return kind;
 }
 
@@ -92,8 +92,8 @@ Real GetSymmetryFactor(const char* sname, TextLen sname_len) {
   const std::string_view name(sname, sname_len);
   Real factor = 1.0;
   for (std::string_view half : {"SYMX", "SYMY", "SYM2"})
-    if (holds(name, half)) factor *= 0.5;
-  if (holds(name, "SYM4")) factor *= 0.25;
+    if (contains(name, half)) factor *= 0.5;
+  if (contains(name, "SYM4")) factor *= 0.25;
   return factor;
 }
 
@@ -197,10 +197,10 @@ void deload(Real* alpha, Real* t_user, const Int* /*kstep*/, const Int* /*kinc*/
   *alpha = 0.0;
 
   const std::string_view name(sname, sname_len);
-  const bool halved = holds(name, "SYMX") || holds(name, "SYMY") || holds(name, "SYM2");
+  const bool halved = contains(name, "SYMX") || contains(name, "SYMY") || contains(name, "SYM2");
   auto c = mat(cprops, 20, *nimp);
   for (Int i = 1; i <= *nimp; ++i) {
-    if (!holds(name, std::to_string(i))) continue;
+    if (!contains(name, std::to_string(i))) continue;
     const Real edge = std::clamp(2.0 * c(18, i), kTiny, kHuge);
     // Each impactor's share is halved once on a symmetry plane.
     *alpha += (halved ? 0.5 : 1.0) * c(1, i) / edge;

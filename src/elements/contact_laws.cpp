@@ -31,7 +31,10 @@ Real effective_modulus(Real e1, Real nu1, Real e2, Real nu2) {
 
 Real ContactRadius(const Real* args, const Int* cdflag, const Int* numargs) {
   const Int flag = *cdflag;
-  if (flag < 0 || flag > 6) return kHuge;
+  if (flag < 0 || flag > 6) {
+    record_error(kSevere, "Unknown contact radius flag");
+    return kHuge;
+  }
   const bool cylinder = flag >= 5;
   if (!holds(*numargs, cylinder ? 4 : 3)) return 0.0;
   auto a = vec(args, *numargs);
@@ -42,7 +45,10 @@ Real ContactRadius(const Real* args, const Int* cdflag, const Int* numargs) {
 
 Real ContactDepth(const Real* args, const Int* cdflag, const Int* numargs) {
   const Int flag = *cdflag;
-  if (flag < 0 || flag > 2) return kHuge;
+  if (flag < 0 || flag > 2) {
+    record_error(kSevere, "Unknown contact depth flag");
+    return kHuge;
+  }
   if (!holds(*numargs, flag == 2 ? 4 : 3)) return 0.0;
   auto a = vec(args, *numargs);
   const Real force = a(1), radius = a(2), estar = a(3);

@@ -19,11 +19,12 @@ inline constexpr Int kContactPowerUnloading = 2;
 inline constexpr Int kContactCylinder = 6;
 
 // args = (F, E*, R, L): flags 0-4 Hertz sphere (3F R / 4E*)^(1/3), 5-6 the
-// half width sqrt(4F R / (pi L E*)) of a cylinder strip; other flags kHuge.
+// half width sqrt(4F R / (pi L E*)) of a cylinder strip; other flags record
+// level -3 and give kHuge.
 Real ContactRadius(const Real* args, const Int* cdflag, const Int* numargs);
 
 // args = (F, R, E*, d): flag 0 Hertz (9F^2 / (16 R E*^2))^(1/3), 1 flat
-// punch F / (2 R E*), 2 pi d / 2; other flags kHuge.
+// punch F / (2 R E*), 2 pi d / 2; other flags record level -3 and give kHuge.
 Real ContactDepth(const Real* args, const Int* cdflag, const Int* numargs);
 
 // Contact stiffness k and effective modulus eeff from args(1..13) (see the

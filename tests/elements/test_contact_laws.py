@@ -43,11 +43,16 @@ def test_radius_of_a_cylinder_strip(flag):
     assert ia.contactradius([force, estar, radius, length], flag) == pytest.approx(expected, rel=1e-14)
 
 
-@pytest.mark.parametrize("law, flag", [(ia.contactradius, 7), (ia.contactradius, -1), (ia.contactdepth, 3),
-                                       (ia.contactdepth, -1)])
-def test_unknown_radius_and_depth_flags_give_the_largest_double(record, law, flag):
+@pytest.mark.parametrize("law, flag, text", [
+    (ia.contactradius, 7, "Unknown contact radius flag"),
+    (ia.contactradius, -1, "Unknown contact radius flag"),
+    (ia.contactdepth, 3, "Unknown contact depth flag"),
+    (ia.contactdepth, -1, "Unknown contact depth flag"),
+])
+def test_unknown_radius_and_depth_flags_give_the_largest_double(record, law, flag, text):
     assert law([1.0, 2.0, 3.0, 4.0], flag) == HUGE
-    assert record.errstat == 0
+    assert record.errstat == -3
+    assert message() == text
 
 
 @pytest.mark.parametrize("flag, expected", [

@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable interaction_contact;
+static const RoutineTable* const tables[] = {&interaction_contact};
 
-extern const NamespaceDef ns_interaction = {"interaction", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_interaction = {"interaction", {}, tables};
 
 }  // namespace qw::py

@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable permcollection_indentation;
+static const RoutineTable* const tables[] = {&permcollection_indentation};
 
-extern const NamespaceDef ns_permcollection = {"permcollection", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_permcollection = {"permcollection", {}, tables};
 
 }  // namespace qw::py

@@ -1,0 +1,150 @@
+#include "elements/contact_laws.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "numerics/table_interpolation.hpp"
+
+namespace qw {
+namespace {
+
+constexpr Real kEpsilon = std::numeric_limits<Real>::epsilon();  // 2.220446049250313e-16
+
+// Whether args holds the `needed` values that a law reads; records the error when not.
+bool holds(Int numargs, Int needed) {
+  if (numargs >= needed) return true;
+  record_error(kError, "Too few values in the contact argument vector,", " the selected flag reads more.",
+               {numargs, needed});
+  return false;
+}
+
+// 1 / ((1 - nu1^2)/E1 + (1 - nu2^2)/E2); the plain target modulus passes nu2 = 0.
+Real effective_modulus(Real e1, Real nu1, Real e2, Real nu2) {
+  return 1.0 / ((1.0 - nu1 * nu1) / e1 + (1.0 - nu2 * nu2) / e2);
+}
+
+}  // namespace
+
+Real ContactRadius(const Real* args, const Int* cdflag, const Int* numargs) {
+  const Int flag = *cdflag;
+  if (flag < 0 || flag > 6) {
+    record_error(kSevere, "Unknown contact radius flag");
+    return kHuge;
+  }
+  const bool cylinder = flag >= 5;
+  if (!holds(*numargs, cylinder ? 4 : 3)) return 0.0;
+  auto a = vec(args, *numargs);
+  const Real force = a(1), estar = a(2), radius = a(3);
+  if (cylinder) return std::sqrt(4.0 * force * radius / (std::numbers::pi * a(4) * estar));
+  return std::cbrt(3.0 * force * radius / (4.0 * estar));
+}
+
+Real ContactDepth(const Real* args, const Int* cdflag, const Int* numargs) {
+  const Int flag = *cdflag;
+  if (flag < 0 || flag > 2) {
+    record_error(kSevere, "Unknown contact depth flag");
+    return kHuge;
+  }
+  if (!holds(*numargs, flag == 2 ? 4 : 3)) return 0.0;
+  auto a = vec(args, *numargs);
+  const Real force = a(1), radius = a(2), estar = a(3);
+  switch (flag) {
+    case 0: return std::cbrt(9.0 * force * force / (16.0 * radius * estar * estar));
+    case 1: return force / (2.0 * radius * estar);
+    default: return std::numbers::pi * a(4) / 2.0;
+  }
+}
+
+void ContactStiffness(const Real* args, const Int* csflag, Real* k, Real* eeff, const Int* numargs) {
+  *eeff = 0.0;
+  const Int flag = *csflag;
+  switch (flag) {
+    case 4:
+      record_error(kSevere, "Goldsmith is not implemented so far.");
+      return;
+    case 5:
+      record_error(kSevere, "Goldsmith + Sun et. al is not implemented so far.");
+      return;
+    case 0: case 1: case 2: case 3: case kContactCylinder:
+      break;
+    default:
+      record_error(kSevere, "Unknown contact stiffness flag");
+      return;
+  }
+  const Int needed = flag == kContactCylinder ? 13 : (flag >= 2 ? 12 : 8);
+  if (!holds(*numargs, needed)) {
+    *k = 0.0;
+    return;
+  }
+  auto a = vec(args, *numargs);
+  const Real r1 = a(1), length = a(2), e1 = a(3), nu1 = a(4), curvature = a(5), e2 = a(7), nu2 = a(8);
+  switch (flag) {
+    case kContactHertz:
+    case kContactHertzPlainTarget: {
+      const Real estar = effective_modulus(e1, nu1, e2, flag == kContactHertz ? nu2 : 0.0);
+      const Real reff = 1.0 / (1.0 / r1 + curvature);
+      *eeff = estar;
+      *k = 4.0 / 3.0 * estar * std::sqrt(reff);
+      return;
+    }
+    case kContactPowerUnloading: {
+      const Real p = a(9), fm = a(10), alpham = a(11), alpha0 = a(12);
+      *k = fm / std::pow(alpham - alpha0, p);
+      return;
+    }
+    case 3: {
+      const Real p = a(9), fm = a(10), alpham = a(11), alpha0 = a(12);
+      *eeff = effective_modulus(e1, nu1, e2, 0.0);
+      *k = std::pow(fm, p - 0.5) * std::pow(alpham, 1.0 - p) / std::pow(alpha0, p + 1.0);
+      return;
+    }
+    default: {  // cylinder of length L pressed by the force args(13)
+      const Real force = std::clamp(a(13), kEpsilon, kHuge);
+      const Real estar = effective_modulus(e1, nu1, e2, nu2);
+      *eeff = estar;
+      const Real halfwidth = std::sqrt(4.0 * r1 * force / (std::numbers::pi * estar));
+      *k = std::numbers::pi * length * estar / (std::log(length / halfwidth) + 1.886);
+      return;
+    }
+  }
+}
+
+void ContactLaw(Real* fx, Real* dfx, const Real* xold, const Real* args, const Int* numargs, const Int* clflag) {
+  const Int flag = *clflag;
+  if (flag < 0 || flag > 2) {
+    record_error(kSevere, "Unknown contact law flag");
+  } else if (!holds(*numargs, 7)) {
+    *fx = 0.0;
+    *dfx = 0.0;
+  } else {
+    auto a = vec(args, *numargs);
+    Real k = a(1);
+    if (flag == 1) {
+      // Stiffness table k(F): ns forces in positions 8.., then ns stiffness values.
+      const Int ns = (*numargs - 7) / 2;
+      const Int one = 1;
+      Real interpolated = 0.0;
+      cubichermitianinterpolation(&interpolated, args + 7, args + 7 + ns, xold, &ns, &one);
+      if (interpolated > 0.0) k = interpolated;
+    }
+    const Real wi = a(2), wiun = a(3), wpn = a(4), wpun = a(5), p = a(6), a0 = a(7);
+    const Real compliance = std::abs(wiun + wpun);
+    const Real delta = wi - wpn - a0 - *xold * compliance;
+    *fx = k * std::pow(delta, p) - *xold;
+    *dfx = -p * compliance * k * std::pow(delta, p - 1.0) - 1.0;
+  }
+  // A negative indentation with a fractional exponent gives no number.
+  if (std::isnan(*fx)) *fx = 0.0;
+  if (std::isnan(*dfx)) *dfx = -1.0;
+}
+
+Real GetHugonoitElasticLimit(const Real* yc, const Real* nu) {
+  const Real lateral = 1.0 - 2.0 * *nu;
+  return *yc * (1.0 - *nu) / (lateral * lateral);
+}
+
+}  // namespace qw

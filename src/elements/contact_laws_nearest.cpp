@@ -1,0 +1,34 @@
+// The element nearest to each impactor, tracked over the calls of one increment.
+#include "core/array_view.hpp"
+#include "elements/contact_laws.hpp"
+#include "numerics/plane_geometry.hpp"
+
+namespace qw {
+
+void ContactArea(Real* dprops, const Real* coord, const Int* noel, const Int* nimp, const Real* elemlength) {
+  Real s = -1.0, r = -1.0;
+  if (elemlength) {
+    s = elemlength[0];
+    r = elemlength[1] == 0.0 ? s : elemlength[1];
+  }
+  const bool write_lengths = s != -1.0 && r != -1.0;
+
+  auto d = mat(dprops, 12, *nimp);
+  const Real flat = 0.0;
+  const Int three = 3;
+  for (Int k = 1; k <= *nimp; ++k) {
+    const Real distance = EffectiveArcLength(coord, &d(2, k), &flat, &three);
+    if (d(6, k) == 0.0) {  // no distance recorded yet
+      d(6, k) = distance;
+    } else if (distance < d(6, k)) {  // a tie keeps the element found first
+      d(5, k) = static_cast<Real>(*noel);
+      d(6, k) = distance;
+      if (write_lengths) {
+        d(8, k) = d(10, k) = s / 2.0;
+        d(9, k) = d(11, k) = r / 2.0;
+      }
+    }
+  }
+}
+
+}  // namespace qw

@@ -1,0 +1,62 @@
+// Pressure distributions over the footprint of an impactor.
+#include <cmath>
+#include <numbers>
+
+#include "elements/surface_loads.hpp"
+
+namespace qw {
+namespace {
+
+// A footprint of zero (or negative) size has no area to carry a pressure.
+bool has_area(Real rl, Real sl) { return rl > 0.0 && sl > 0.0; }
+
+}  // namespace
+
+Real UniformSurfaceLoad(const Real* f, const Real* relementlength, const Real* selementlength) {
+  const Real rl = *relementlength, sl = *selementlength;
+  if (!has_area(rl, sl)) return 0.0;
+  return *f / (4.0 * rl * sl);
+}
+
+Real PyramidalSurfaceLoad(const Real* f, const Real* r, const Real* s, const Real* r0, const Real* s0,
+                          const Real* relementlength, const Real* selementlength) {
+  const Real rl = *relementlength, sl = *selementlength;
+  if (!has_area(rl, sl)) return 0.0;
+  return *f / (rl * sl) * (rl - std::abs(*r - *r0)) / rl * (sl - std::abs(*s - *s0)) / sl;
+}
+
+Real ParabolicSurfaceLoad(const Real* f, const Real* r, const Real* s, const Real* r0, const Real* s0,
+                          const Real* relementlength, const Real* selementlength) {
+  const Real rl = *relementlength, sl = *selementlength;
+  if (!has_area(rl, sl)) return 0.0;
+  const Real dr = *r - *r0, ds = *s - *s0;
+  return 3.0 * *f / (8.0 * rl * sl) * (1.0 - dr * dr / (rl * rl + rl * sl) - ds * ds / (sl * sl + rl * sl));
+}
+
+Real CosineSurfaceLoad(const Real* f, const Real* r, const Real* s, const Real* r0, const Real* s0,
+                       const Real* relementlength, const Real* selementlength) {
+  const Real rl = *relementlength, sl = *selementlength;
+  if (!has_area(rl, sl)) return 0.0;
+  constexpr Real pi = std::numbers::pi;
+  return *f / (rl * sl) * std::cos(pi * (*r - *r0) / rl) * std::cos(pi * (*s - *s0) / sl);
+}
+
+Real SineSurfaceLoad(const Real* f, const Real* r, const Real* s, const Real* r0, const Real* s0,
+                     const Real* relementlength, const Real* selementlength) {
+  const Real rl = *relementlength, sl = *selementlength;
+  if (!has_area(rl, sl)) return 0.0;
+  constexpr Real pi = std::numbers::pi;
+  return *f / (rl * sl) * std::sin(pi * (*r - *r0) / rl) * std::sin(pi * (*s - *s0) / sl);
+}
+
+Real HertzianSurfaceLoad(const Real* f, const Real* r, const Real* s, const Real* r0, const Real* s0,
+                         const Real* rcontradius, const Real* scontradius) {
+  const Real a = *rcontradius, b = *scontradius;
+  if (!has_area(a, b)) return 0.0;
+  const Real dr = *r - *r0, ds = *s - *s0;
+  const Real inside = 1.0 - dr * dr / (a * a) - ds * ds / (b * b);
+  if (inside <= 0.0) return 0.0;  // outside the contact ellipse
+  return 3.0 * *f / (2.0 * std::numbers::pi * a * b) * std::sqrt(inside);
+}
+
+}  // namespace qw

@@ -3,8 +3,13 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable elementhandling_shell, elementhandling_reference, elementhandling_patches;
+static const RoutineTable* const tables[] = {
+    &elementhandling_shell,
+    &elementhandling_reference,
+    &elementhandling_patches,
+};
 
-extern const NamespaceDef ns_elementhandling = {"elementhandling", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_elementhandling = {"elementhandling", {}, tables};
 
 }  // namespace qw::py

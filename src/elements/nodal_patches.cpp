@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -70,10 +71,17 @@ class PatchSearch {
 
   // Removes every point equal in all coordinates to an earlier one.
   static void drop_repeats(Points& pts) {
+    std::set<Point> seen;
     Points kept;
     kept.reserve(pts.size());
-    for (const Point& p : pts)
-      if (std::find(kept.begin(), kept.end(), p) == kept.end()) kept.push_back(p);
+    for (const Point& p : pts) {
+      // A coordinate that is not a number equals nothing; -0 equals +0.
+      if (std::isnan(p[0]) || std::isnan(p[1]) || std::isnan(p[2])) {
+        kept.push_back(p);
+        continue;
+      }
+      if (seen.insert(Point{p[0] + 0.0, p[1] + 0.0, p[2] + 0.0}).second) kept.push_back(p);
+    }
     pts.swap(kept);
   }
 

@@ -3,9 +3,11 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-extern const RoutineTable elementhandling_shell, elementhandling_reference, elementhandling_patches;
+extern const RoutineTable elementhandling_shell, elementhandling_transform, elementhandling_reference,
+    elementhandling_patches;
 static const RoutineTable* const tables[] = {
     &elementhandling_shell,
+    &elementhandling_transform,
     &elementhandling_reference,
     &elementhandling_patches,
 };

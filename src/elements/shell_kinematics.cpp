@@ -1,10 +1,8 @@
 #include "elements/shell_kinematics.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -16,21 +14,9 @@ namespace {
 constexpr Int kDofPerNode = 5;
 constexpr Int kMaxNodes = 8;  // an element vector holds 40 values
 
-// (N,x, N,y, N,xx, N,yy, N,xy) of every node at one point.
-using NodeDerivatives = std::vector<std::array<Real, 5>>;
+}  // namespace
 
-// In-plane node coordinates x(k), y(k) read through a stride.
-struct PlaneCoords {
-  const Real* x;
-  const Real* y;
-  std::ptrdiff_t stride;
-  Real xk(Int k) const { return x[(k - 1) * stride]; }
-  Real yk(Int k) const { return y[(k - 1) * stride]; }
-};
-
-// Local derivatives from nshape(inodes, 6): (N,x, N,y) = J^-1 (N,xi, N,eta) and
-// (N,xx, N,yy, N,xy) = jac1^-1 ((N,xixi, N,etaeta, N,xieta) - jac2 (N,x, N,y)).
-NodeDerivatives local_derivatives(const Real* nshape, Int inodes, const PlaneCoords& c) {
+ShellNodeDerivatives ShellLocalDerivatives(const Real* nshape, Int inodes, const ShellPlaneCoords& c, bool second) {
   const auto N = mat(nshape, inodes, 6);
   Real jac[4] = {}, jac2[6] = {};
   auto J = mat(jac, 2, 2);
@@ -45,25 +31,26 @@ NodeDerivatives local_derivatives(const Real* nshape, Int inodes, const PlaneCoo
       J2(r, 2) += c.yk(k) * N(k, r + 3);
     }
   }
-  Real jacinv[4], jac1[9], jac1inv[9];
+  Real jacinv[4], jac1[9], jac1inv[9] = {};
   ShellJacobianInverse(jacinv, jac);
-  ShellFirstDerivJacobian(jac1, jac);
-  ShellFirstDerivJacobianInverse(jac1inv, jac1);
+  if (second) {
+    ShellFirstDerivJacobian(jac1, jac);
+    ShellFirstDerivJacobianInverse(jac1inv, jac1);
+  }
   const auto Ji = mat(jacinv, 2, 2);
   const auto J1i = mat(jac1inv, 3, 3);
-  NodeDerivatives d(static_cast<std::size_t>(std::max<Int>(inodes, 0)));
+  ShellNodeDerivatives d(static_cast<std::size_t>(std::max<Int>(inodes, 0)));
   for (Int k = 1; k <= inodes; ++k) {
     auto& dk = d[k - 1];
     dk[0] = Ji(1, 1) * N(k, 2) + Ji(1, 2) * N(k, 3);
     dk[1] = Ji(2, 1) * N(k, 2) + Ji(2, 2) * N(k, 3);
+    if (!second) continue;
     Real rest[3];
     for (Int r = 1; r <= 3; ++r) rest[r - 1] = N(k, r + 3) - J2(r, 1) * dk[0] - J2(r, 2) * dk[1];
     for (Int r = 1; r <= 3; ++r) dk[1 + r] = J1i(r, 1) * rest[0] + J1i(r, 2) * rest[1] + J1i(r, 3) * rest[2];
   }
   return d;
 }
-
-}  // namespace
 
 void ShellJacobianInverse(Real* jacinv, const Real* jac) {
   const auto J = mat(jac, 2, 2);
@@ -129,7 +116,7 @@ void GetCurvatures(Real* delta, Real* kappa, const Real* nshape, const Real* lnc
   const Int n = *inodes;
   if (n < 1) return;
   const auto coords = mat(lncoords, n, 3);
-  const NodeDerivatives d = local_derivatives(nshape, n, PlaneCoords{&coords(1, 1), &coords(1, 2), 1});
+  const ShellNodeDerivatives d = ShellLocalDerivatives(nshape, n, ShellPlaneCoords{&coords(1, 1), &coords(1, 2), 1}, true);
   Real B = 0.0, C = 0.0, A = 0.0;
   for (Int k = 1; k <= n; ++k) {
     B += coords(k, 3) * d[k - 1][2];

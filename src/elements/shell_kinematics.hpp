@@ -5,6 +5,10 @@
 // mid-points.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <vector>
+
 #include "core/native.hpp"
 
 namespace qw {
@@ -28,5 +32,22 @@ void GetDisplacementVector(Real* u, const Real* nmotion, const Int* inodes, cons
 // center(:, i) = the mid-point of vertices i and i + 1, the last one closing
 // the polygon.
 void GetCenterNodes(Real* center, const Real* vertices, const Int* ndim, const Int* npt);
+
+// In-plane node coordinates x(k), y(k) (k from 1) read through a stride, so
+// that both node layouts (3, inodes) and (inodes, 3) can be passed.
+struct ShellPlaneCoords {
+  const Real* x;
+  const Real* y;
+  std::ptrdiff_t stride;
+  Real xk(Int k) const { return x[(k - 1) * stride]; }
+  Real yk(Int k) const { return y[(k - 1) * stride]; }
+};
+
+// (N,x, N,y, N,xx, N,yy, N,xy) of every node at one point from nshape(inodes, 6):
+// (N,x, N,y) = J^-1 (N,xi, N,eta) with J inverted without a test; with `second`
+// also (N,xx, N,yy, N,xy) = jac1^-1 ((N,xixi, N,etaeta, N,xieta) - jac2 (N,x, N,y)),
+// jac1 inverted by ShellFirstDerivJacobianInverse (zero and recorded when singular).
+using ShellNodeDerivatives = std::vector<std::array<Real, 5>>;
+ShellNodeDerivatives ShellLocalDerivatives(const Real* nshape, Int inodes, const ShellPlaneCoords& c, bool second);
 
 }  // namespace qw

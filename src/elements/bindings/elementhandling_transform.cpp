@@ -1,9 +1,21 @@
 #include "python/binding.hpp"
+#include "elements/element_frames.hpp"
 #include "elements/element_transform.hpp"
+#include "elements/shell_shape.hpp"
 
 namespace qw::py {
 
+// The frames are built on the shape functions and listed once those are in the build.
 static const RoutineDef defs[] = {
+#if QW_HAVE_SHAPE_FUNCTIONS
+    QW_ROUTINE("getelementtransformation",
+               "tcurv: out d(3,3); origin: out d(3); kappa: out d(2); on: d(8,3); refdir: d(7); inodes: i",
+               GetElementTransformation),
+    QW_ROUTINE("getnodalshape", "nshape: out d(inodes,6); locnode: i; inodes: i", GetNodalShape),
+    QW_ROUTINE("getnodaltransformation", "ti: out d(3,3,8); on: d(8,3); inodes: i", GetNodalTransformation),
+    QW_ROUTINE("getnodereferencedata", "lop: out i; tflag: i = ?0 {1 keeps the global node coordinates}",
+               GetNodeReferenceData),
+#endif
     QW_ROUTINE("shelltractiontransformation",
                "ntrac: inplace d(3); nrot: inplace d(ndim); ti: d(3,3); tcurv: d(3,3); ndim: i = shape(nrot, 0)",
                ShellTractionTransformation),

@@ -106,7 +106,7 @@ void GetNodalPatch(Real* nodalpatch, const Real* nodalcoords, const Int* elemnod
     return;
   }
   // Rings beyond the number of elements reach no further node.
-  const Int levels = std::min(std::max(opt(ntree, 1), 1), std::max(*nelem, 1) + 1);
+  const Int levels = static_cast<Int>(std::min<Long>(std::max(opt(ntree, 1), 1), Long{std::max(*nelem, 1)} + 1));
   PatchSearch search(nodalcoords, elemnodes, std::max<Int>(*nnodes, 0), *nelem);
   const Points pts = search.patch(*elemid, levels, opt(tolerance, kDefaultTolerance), opt(exflag, 0) == 1);
   // The patch keeps the points that fit into its columns.

@@ -1,0 +1,19 @@
+// Nodal motions in the element frames of the shell elements.
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// ntrac(3) = tcurv ntrac and the rotation (the first ndim entries of nrot,
+// zeros after) = tcurv (ti^T ti) rotation, both in place.
+void ShellTractionTransformation(Real* ntrac, Real* nrot, const Real* ti, const Real* tcurv, const Int* ndim);
+
+// Stores a block of nodal translations ntraction(3, nblock) and rotations
+// nrotation(ndim, nblock) of the nodes nodeid(nblock) into
+// nodaldata.nodesmotion, in the frame of every registered element holding the
+// node; entries all equal to defreal mark an absent translation or rotation.
+void GetNodesMotion(const Real* ntraction, const Real* nrotation, const Int* nodeid, const Int* ndim,
+                    const Int* nblock, const Real* defreal);
+
+}  // namespace qw

@@ -1,0 +1,162 @@
+"""Nodal and element frames of shell elements and the element-frame node coordinates."""
+import numpy as np
+import pytest
+
+import _qwelta
+from error_support import message
+from test_shell_kinematics import QUAD8, quad8_shape
+
+eh = _qwelta.elementhandling
+ed = _qwelta.elementdata
+nd = _qwelta.nodaldata
+
+TRIA6 = [(0, 0), (1, 0), (0, 1), (0.5, 0), (0.5, 0.5), (0, 0.5)]
+
+
+def rot_z(deg):
+    c, s = np.cos(np.radians(deg)), np.sin(np.radians(deg))
+    return np.array([[c, -s, 0.0], [s, c, 0.0], [0.0, 0.0, 1.0]])
+
+
+def quad8_nodes(mapping):
+    """on(8, 3) of an 8-node element mapped from its natural node positions."""
+    return np.asfortranarray([mapping(a, b) for a, b in QUAD8])
+
+
+def tria6_nodes(p1, p2, p3):
+    p1, p2, p3 = map(np.asarray, (p1, p2, p3))
+    pts = [p1, p2, p3, (p1 + p2) / 2, (p2 + p3) / 2, (p3 + p1) / 2, np.zeros(3), np.zeros(3)]
+    return np.asfortranarray(np.array(pts, float))
+
+
+def refdir(theta0=0.0, r1=(1, 0, 0), r2=(1, 0, 0)):
+    return np.array([theta0, *r1, *r2], float)
+
+
+def flat(a, b):
+    return (float(a), float(b), 0.0)
+
+
+def test_flat_square_frames_are_the_identity():
+    on = quad8_nodes(flat)
+    ti = eh.getnodaltransformation(on, 8)
+    for i in range(8):
+        np.testing.assert_allclose(ti[:, :, i], np.eye(3), atol=1e-14)
+    tcurv, origin, kappa = eh.getelementtransformation(on, refdir(), 8)
+    np.testing.assert_allclose(tcurv, np.eye(3), atol=1e-14)
+    np.testing.assert_allclose(origin, 0.0, atol=1e-15)
+    np.testing.assert_array_equal(kappa, 0.0)
+
+
+def test_turned_tilted_square_nodal_frames_follow_its_axes():
+    turn = rot_z(30.0) @ np.array([[1, 0, 0], [0, 0, -1], [0, 1, 0]], float)   # plane tilted, then turned
+    on = quad8_nodes(lambda a, b: tuple(turn @ np.array([a, b, 0.0]) + [1.0, 2.0, 3.0]))
+    ti = eh.getnodaltransformation(on, 8)
+    for i in range(8):
+        np.testing.assert_allclose(ti[:, :, i], turn.T, atol=1e-14)
+    np.testing.assert_array_equal(eh.getnodaltransformation(tria6_nodes((0, 0, 0), (1, 0, 0), (0, 1, 0)), 6)[:, :, 6:], 0.0)
+
+
+def test_skewed_parallelogram_axes_straddle_the_bisector():
+    on = quad8_nodes(lambda a, b: (1.5 * a + 0.5 * b, 0.5 * b, 0.0))   # xi along x, eta at 45 degrees
+    tcurv, origin, _ = eh.getelementtransformation(on, refdir(), 8)
+    bisector = np.radians(22.5)
+    np.testing.assert_allclose(tcurv[0], [np.cos(bisector - np.pi / 4), np.sin(bisector - np.pi / 4), 0], atol=1e-14)
+    np.testing.assert_allclose(tcurv[1], [np.cos(bisector + np.pi / 4), np.sin(bisector + np.pi / 4), 0], atol=1e-14)
+    np.testing.assert_allclose(origin, 0.0, atol=1e-15)
+
+
+def test_reference_direction_turns_a_flat_frame():
+    # r2 lies closer to the first axis than r1 does, so the frame turns to r2 at 45 degrees.
+    tcurv, _, _ = eh.getelementtransformation(quad8_nodes(flat), refdir(0.0, (0, 1, 0), (1, 1, 0)), 8)
+    np.testing.assert_allclose(tcurv, rot_z(45.0).T, atol=1e-14)
+
+
+def test_curved_element_aligns_with_its_principal_curvature():
+    on = quad8_nodes(lambda a, b: (float(a), float(b), 0.5 * a * a))
+    tcurv, origin, kappa = eh.getelementtransformation(on, refdir(), 8)
+    np.testing.assert_allclose(kappa, (1, 0), atol=1e-12)
+    np.testing.assert_allclose(origin, (0, 0, 0.5), atol=1e-15)
+    np.testing.assert_allclose(tcurv, [[0, 1, 0], [-1, 0, 0], [0, 0, 1]], atol=1e-14)
+
+
+@pytest.mark.parametrize("corners, origin", [
+    (((0, 0, 0), (2, 0, 0), (0, 1, 0)), (0, 0, 0)),
+    (((0, 0, 0), (1, 1, 0), (3, 0, 0)), (1, 1, 0)),
+])
+def test_triangle_origin_opposite_its_longest_edge(corners, origin):
+    _, o, kappa = eh.getelementtransformation(tria6_nodes(*corners), refdir(), 6)
+    np.testing.assert_allclose(o, origin)
+    np.testing.assert_array_equal(kappa, 0.0)
+
+
+def test_nodal_shape_and_unsupported_node_counts(record):
+    np.testing.assert_allclose(eh.getnodalshape(3, 8), quad8_shape(1.0, 1.0), atol=1e-15)
+    np.testing.assert_array_equal(eh.getnodalshape(2, 4), 0.0)
+    assert (record.errstat, message()) == (-3, "Unknown or invalid number of nodes")
+    record.rsxerr(1)
+    tcurv, origin, kappa = eh.getelementtransformation(quad8_nodes(flat), refdir(), 4)
+    assert not np.any(tcurv) and not np.any(origin) and not np.any(kappa)
+    assert (record.errstat, message()) == (-3, "Unknown or unsupported element type.")
+
+
+def test_nodal_shape_of_a_node_outside_the_element(record):
+    np.testing.assert_array_equal(eh.getnodalshape(9, 8), 0.0)
+    assert record.errstat == -2
+    assert message() == "Local node outside the element in GetNodalShape."
+
+
+# ---- all elements -------------------------------------------------------------------
+
+@pytest.fixture
+def registry():
+    """Slot 1: a flat 8-node square turned by 30 degrees and moved; slot 2: a 4-node shell without mid-side
+    nodes; slot 3: a continuum element."""
+    _qwelta.datahandling.deallocall()
+    turn = rot_z(30.0)
+    coords = np.zeros((3, 8, 3), order="F")
+    coords[:, :, 0] = (quad8_nodes(lambda a, b: tuple(turn @ np.array([a, b, 0.0]) + [5.0, 5.0, 0.0]))).T
+    coords[:, :4, 1] = quad8_nodes(flat)[:4].T
+    coords[:, :, 2] = 7.0
+    ed.nelem = 3
+    ed.elemkind = np.array([4, 1, 11], np.int32)
+    nd.nodalcoords = coords
+    nd.tcurvmatrices = np.zeros((3, 3, 3), order="F")
+    nd.tnodalmatrices = np.zeros((3, 3, 8, 3), order="F")
+    ed.elemcurvatures = np.zeros((2, 3), order="F")
+    ed.elemreforientation = np.asfortranarray(np.tile(refdir(0.0, (1, 0, 0), (1, 0, 0))[:, None], (1, 3)))
+    yield coords.copy(order="F"), turn
+    _qwelta.datahandling.deallocall()
+    ed.nelem = 0
+
+
+def test_reference_data_of_all_elements(registry):
+    coords, turn = registry
+    assert eh.getnodereferencedata() == 0
+    # The first edge lies at 30 degrees from the reference direction, so the frame turns back onto it.
+    np.testing.assert_allclose(nd.tcurvmatrices[:, :, 0], np.eye(3), atol=1e-14)
+    for i in range(8):
+        np.testing.assert_allclose(nd.tnodalmatrices[:, :, i, 0], turn.T, atol=1e-14)
+    np.testing.assert_allclose(nd.nodalcoords[:, :, 0], (coords[:, :, 0].T - [5.0, 5.0, 0.0]).T, atol=1e-14)
+    np.testing.assert_array_equal(nd.nodalcoords[:, :, 1:], coords[:, :, 1:])
+    np.testing.assert_array_equal(nd.tcurvmatrices[:, :, 1:], 0.0)
+
+
+def test_reference_data_keeps_global_coordinates_with_tflag(registry):
+    coords, turn = registry
+    assert eh.getnodereferencedata(1) == 0
+    np.testing.assert_array_equal(nd.nodalcoords, coords)
+    np.testing.assert_allclose(nd.tnodalmatrices[:, :, 0, 0], turn.T, atol=1e-14)
+
+
+def test_unknown_element_kind_stops_the_build(registry, record):
+    ed.elemkind = np.array([4, -1, 4], np.int32)
+    assert eh.getnodereferencedata() == -3
+    assert (record.errstat, message()) == (-3, "Unknown element type detected")
+    assert np.any(nd.tcurvmatrices[:, :, 0]) and not np.any(nd.tcurvmatrices[:, :, 2])
+
+
+def test_reference_data_needs_its_tables(registry):
+    ed.elemcurvatures = None
+    assert eh.getnodereferencedata() == 0
+    assert not np.any(nd.tcurvmatrices)

@@ -1,0 +1,116 @@
+"""Nodal patches: the nodes around an element and data at element nodes."""
+import numpy as np
+import pytest
+
+import _qwelta
+from error_support import message
+
+eh = _qwelta.elementhandling
+EMPTY = -np.finfo(np.float64).max
+
+
+def grid_mesh(nx, ny):
+    """nx x ny unit 4-node quadrilaterals; node label 1 + i + (nx + 1) j at (i, j, 0)."""
+    labels, coords = [], []
+    for j in range(ny):
+        for i in range(nx):
+            corner = [(i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1)]
+            labels.append([1 + a + (nx + 1) * b for a, b in corner])
+            coords.append([[a, b, 0.0] for a, b in corner])
+    nodalcoords = np.asfortranarray(np.transpose(np.array(coords, float), (2, 1, 0)))
+    elemnodes = np.asfortranarray(np.array(labels, np.int32).T)
+    return nodalcoords, elemnodes
+
+
+def node_xyz(label, nx):
+    return ((label - 1) % (nx + 1), (label - 1) // (nx + 1), 0.0)
+
+
+def patch(nodalcoords, elemnodes, elemid, npt=20, **kw):
+    out = np.asfortranarray(np.zeros((3, npt)))
+    eh.getnodalpatch(out, nodalcoords, elemnodes, elemid, **kw)
+    return out
+
+
+def used_columns(out):
+    used = [tuple(c) for c in out.T if c[0] != EMPTY]
+    assert all(c[0] == EMPTY for c in out.T[len(used):]), "used columns are packed at the front"
+    return used
+
+
+@pytest.mark.parametrize("exflag, labels", [
+    (0, [2, 3, 6, 5, 4, 8, 7, 9]),
+    (1, [1, 2, 5, 4, 3, 6, 8, 7, 9]),
+])
+def test_patch_of_four_quadrilaterals_around_a_node(exflag, labels):
+    coords, nodes = grid_mesh(2, 2)
+    out = patch(coords, nodes, 1, exflag=exflag)
+    assert used_columns(out) == [node_xyz(k, 2) for k in labels]
+    assert np.all(out[:, len(labels):] == EMPTY)
+
+
+def test_nodes_closer_than_the_tolerance_enter_once():
+    coords, nodes = grid_mesh(2, 1)
+    coords[0, 0, 1] += 1e-12          # node 2 of the second element, a hair off the first's
+    nodes[:, 1] = [2, 3, 6, 5]
+    out = patch(coords, nodes, 1, exflag=1)
+    assert len(used_columns(out)) == 6
+    out = patch(coords, nodes, 1, exflag=1, tolerance=1e-14)
+    assert len(used_columns(out)) == 7
+
+
+def test_second_ring_includes_the_element_itself_without_repeats():
+    # A row of four quadrilaterals: the second ring of element 1 reaches element 3.
+    coords, nodes = grid_mesh(4, 1)
+    one_ring = used_columns(patch(coords, nodes, 1, ntree=1))
+    assert one_ring == [node_xyz(k, 4) for k in (2, 3, 8, 7)]
+    two_rings = used_columns(patch(coords, nodes, 1, ntree=2))
+    assert two_rings == [node_xyz(k, 4) for k in (2, 3, 8, 7, 1, 6, 4, 9)]
+    assert len(set(two_rings)) == len(two_rings)
+
+
+def test_recursion_flag_keeps_the_columns():
+    coords, nodes = grid_mesh(2, 2)
+    out = np.asfortranarray(np.full((3, 10), 5.0))
+    eh.getnodalpatch(out, coords, nodes, 1, recursion=-1)
+    assert used_columns(out[:, :8]) == [node_xyz(k, 2) for k in (2, 3, 6, 5, 4, 8, 7, 9)]
+    assert np.all(out[:, 8:] == 5.0)
+
+
+def test_deep_rings_on_a_larger_mesh_reach_every_node_quickly():
+    coords, nodes = grid_mesh(6, 6)
+    out = used_columns(patch(coords, nodes, 1, npt=60, ntree=40))
+    assert sorted(out) == sorted(node_xyz(k, 6) for k in range(1, 50))
+
+
+def test_patch_larger_than_its_columns_keeps_the_first_points(record):
+    coords, nodes = grid_mesh(2, 2)
+    out = patch(coords, nodes, 1, npt=3)
+    assert used_columns(out) == [node_xyz(k, 2) for k in (2, 3, 6)]
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("elemid", [0, 5, -1])
+def test_element_outside_the_table_is_recorded(record, elemid):
+    coords, nodes = grid_mesh(2, 2)
+    out = patch(coords, nodes, elemid)
+    assert np.all(out == EMPTY)
+    assert record.errstat == -2
+    assert message() == "Element slot outside the element table in GetNodalPatch."
+
+
+def test_data_from_patch_later_element_wins_and_unmatched_points_are_zero():
+    coords, _ = grid_mesh(2, 1)
+    refdata = np.asfortranarray(np.arange(16, dtype=float).reshape(2, 4, 2, order="F"))
+    points = np.asfortranarray(np.array([[1.0, 0.0, 0.0], [0.0, 0.0, 0.0], [9.0, 9.0, 0.0]]).T)
+    data = eh.getdatafrompatch(refdata, points, coords)
+    # (1, 0) is node 2 of element 1 and node 1 of element 2; (0, 0) node 1 of element 1.
+    np.testing.assert_array_equal(data[:, 0], refdata[:, 0, 1])
+    np.testing.assert_array_equal(data[:, 1], refdata[:, 0, 0])
+    np.testing.assert_array_equal(data[:, 2], 0.0)
+
+
+def test_data_from_patch_without_dimensions_matches_every_node():
+    refdata = np.asfortranarray(np.arange(12, dtype=float).reshape(1, 4, 3, order="F"))
+    data = eh.getdatafrompatch(refdata, np.zeros((0, 2), order="F"), np.zeros((0, 4, 3), order="F"))
+    np.testing.assert_array_equal(data, [[11.0, 11.0]])

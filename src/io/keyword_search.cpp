@@ -38,14 +38,11 @@ Logical get2nextkey(const Int* fileid, const Int* dirflag, const char* keyword, 
   bool found = false, end_met = false, first_line_seen = false;
   std::string line;
   for (Int i = 1; i <= *ulimit; ++i) {
+    bool first_line = false;
     if (backward) {
       step_back(*fileid);
       step_back(*fileid);
-      // At the start of the file every further pass examines the first line again.
-      if (at_start(*fileid)) {
-        if (first_line_seen) break;
-        first_line_seen = true;
-      }
+      first_line = at_start(*fileid);
     }
     const LineRead status = read_line(*fileid, line, kDataLineWidth);
     if (status == LineRead::error) {
@@ -59,6 +56,12 @@ Logical get2nextkey(const Int* fileid, const Int* dirflag, const char* keyword, 
     if (begins_with(line, keyword, *lkey, keyword_len)) {
       found = true;
       break;
+    }
+    // At the start of the file every further pass examines the first line
+    // again, with the same outcome and the same position.
+    if (first_line) {
+      if (first_line_seen) break;
+      first_line_seen = true;
     }
   }
   if (return_key) step_back(*fileid);

@@ -43,6 +43,18 @@ bool at_start(Int unit);
 // -1 when no unit is free or the file does not open.
 Int open_on_free_unit(const std::string& path);
 
+// Closes a unit on leaving a scope, also when a reader is unwound.
+class UnitCloser {
+ public:
+  explicit UnitCloser(Int unit) : unit_(unit) {}
+  ~UnitCloser() { close_unit(unit_); }
+  UnitCloser(const UnitCloser&) = delete;
+  UnitCloser& operator=(const UnitCloser&) = delete;
+
+ private:
+  Int unit_;
+};
+
 // Native entries.
 // The unit on which the file `filename` (its full text, trailing blanks
 // removed) is open, or -1.

@@ -144,10 +144,10 @@ void getsectiondatafromfile(const char* filepath, const char* workspace, TextLen
                             TextLen workspace_len) {
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "SectionCard");
   if (unit < 0) return;
+  const UnitCloser closer(unit);
   count_sections(unit);
   create_tables();
   read_sections(unit);
-  close_unit(unit);
   compute_zcoords();
 }
 

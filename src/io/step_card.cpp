@@ -108,6 +108,7 @@ void getstepdatafromfile(const char* filepath, const char* workspace, const Int*
                          TextLen workspace_len) {
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "StepCard");
   if (unit < 0) return;
+  const UnitCloser closer(unit);
 
   debugdata::fdebug = 0;
   debugdata::nupdate = 1;
@@ -150,7 +151,6 @@ void getstepdatafromfile(const char* filepath, const char* workspace, const Int*
     }
   }
   // Values pending in a block that was not closed are dropped.
-  close_unit(unit);
 }
 
 }  // namespace qw

@@ -144,3 +144,18 @@ def test_cycle_parameters_without_steps_store_nothing(job):
     read(job, "+Cycle\n1 2 3\n", nsteps=0)
     assert shok.cycleprops is None
     assert int(_qwelta.errorhandling.errstat) == 0
+
+
+def test_reader_leaves_no_unit_open(job):
+    read(job, DEBUG_BLOCK + "++End Step\n")
+    assert io.getfreeunitnumber(1, 120) == 1
+
+
+def test_card_name_longer_than_a_path_text_is_not_opened(job):
+    # the card name would be cut at 256 characters: only the fallback file is read
+    deep = job / ("d" * 240)
+    deep.mkdir()
+    (deep / "StepCard.qwl").write_text("++Begin Step\n+Update\n8\n++End Step\n")
+    (job / "job.inp").write_text("++Begin Step\n+Update\n3\n++End Step\n")
+    io.getstepdatafromfile(str(job / "job.inp"), str(deep), 1)
+    assert int(dbg.nupdate) == (8 if len(str(deep / "StepCard.qwl")) <= 256 else 3)

@@ -2,9 +2,15 @@
 
 namespace qw::py {
 
-// Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+// Routine tables of this namespace, in the order the namespace lists them:
+// card-file primitives, step card, section card, damage card (its table goes
+// between the section card's and the model data's), model data and the
+// Gauss-point report, then the material card's tables.
+extern const RoutineTable iohandling_card_files, iohandling_step_card, iohandling_section_card,
+    iohandling_model_data;
+static const RoutineTable* const tables[] = {&iohandling_card_files, &iohandling_step_card,
+                                             &iohandling_section_card, &iohandling_model_data};
 
-extern const NamespaceDef ns_iohandling = {"iohandling", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_iohandling = {"iohandling", {}, tables};
 
 }  // namespace qw::py

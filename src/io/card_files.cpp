@@ -1,0 +1,52 @@
+#include "io/card_files.hpp"
+
+#include "core/strings.hpp"
+#include "core/text.hpp"
+#include "core/text_convert.hpp"
+#include "io/file_units.hpp"
+
+namespace qw {
+
+Int open_card_file(const char* filepath, TextLen filepath_len, const char* workspace, TextLen workspace_len,
+                   std::string_view card) {
+  std::string name(rtrim(text(workspace, workspace_len)));
+  name.append("/").append(card).append(".qwl");
+  if (name.size() <= kPathWidth) {
+    const Int unit = open_on_free_unit(name);
+    if (unit >= 0) return unit;
+  }
+  return open_on_free_unit(std::string(rtrim(text(filepath, filepath_len))));
+}
+
+KeywordLine::KeywordLine(const std::string& line) {
+  const Int n = static_cast<Int>(line.size());
+  keyword.assign(line.size(), ' ');
+  std::string after(line.size(), ' ');
+  split(keyword.data(), after.data(), line.data(), ",", &n, keyword.size(), after.size(), line.size(), 1);
+  const std::size_t first = after.find_first_not_of(' ');
+  options = first == std::string::npos ? std::string() : after.substr(first);
+}
+
+bool KeywordLine::is(std::string_view literal) const {
+  return match(keyword.data(), literal.data(), keyword.size(), literal.size()) != 0;
+}
+
+bool KeywordLine::options_are(std::string_view literal) const {
+  return match(options.data(), literal.data(), options.size(), literal.size()) != 0;
+}
+
+bool KeywordLine::options_contain(std::string_view literal) const {
+  static const Int ignore_case = 0;
+  return tally(options.data(), literal.data(), &ignore_case, options.size(), literal.size()) > 0;
+}
+
+bool KeywordLine::options_blank() const { return rtrim(options).empty(); }
+
+void KeywordLine::read_block_number(std::size_t skip, Int& number) const {
+  if (options.size() <= skip) return;
+  Int value = 0, status = 0;
+  str2int(options.data() + skip, &value, &status, options.size() - skip);
+  if (status == kTextOk) number = value;
+}
+
+}  // namespace qw

@@ -1,0 +1,40 @@
+// The common rules of the job's card files: opening a card (or its fallback
+// file), keyword lines and their options, block numbers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/native.hpp"
+
+namespace qw {
+
+inline constexpr std::size_t kCardLineWidth = 80;
+inline constexpr std::size_t kPathWidth = 256;
+
+// Opens "<workspace>/<card>.qwl" (workspace without trailing blanks) on the
+// first free unit, or else the fallback file `filepath`; -1 when neither opens.
+// A card name longer than a path text of 256 characters does not open.
+Int open_card_file(const char* filepath, TextLen filepath_len, const char* workspace, TextLen workspace_len,
+                   std::string_view card);
+
+// A keyword line cut at its first comma: the keyword keeps its leading blanks,
+// the options lose theirs.
+struct KeywordLine {
+  std::string keyword;
+  std::string options;
+
+  explicit KeywordLine(const std::string& line);
+  // The keyword is the literal (trailing blanks and letter case ignored).
+  bool is(std::string_view literal) const;
+  // The options text as a whole is the literal, by the same rule.
+  bool options_are(std::string_view literal) const;
+  // The literal occurs in the options text, letter case ignored.
+  bool options_contain(std::string_view literal) const;
+  bool options_blank() const;
+  // The block number after the first `skip` characters of the options; a
+  // text that does not read as an integer leaves `number` as it is.
+  void read_block_number(std::size_t skip, Int& number) const;
+};
+
+}  // namespace qw

@@ -1,0 +1,121 @@
+#include "io/data_blocks.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "core/strings.hpp"
+#include "core/text.hpp"
+#include "io/file_units.hpp"
+#include "io/free_format.hpp"
+
+namespace qw {
+namespace {
+
+constexpr const char* kReadAdvice = "Read operation exited with an error.";
+
+bool ends_block(const std::string& line) { return !line.empty() && (line[0] == '*' || line[0] == '+'); }
+
+// Items of a line, its leading blanks removed first.
+Int items_of(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos) return 0;
+  return countitems(line.data() + first, line.size() - first);
+}
+
+template <class T>
+bool read_block(Int unit, std::vector<T>& values) {
+  static const Int two = 2;
+  const Int count = getsizeofdata(&unit, "*+", &two, 2);
+  values.assign(count_of(count), T{0});
+  std::size_t filled = 0;
+  std::string line;
+  for (;;) {
+    const LineRead status = read_line(unit, line, kDataLineWidth);
+    if (status == LineRead::error) {
+      record_error(kError, "Error: Error in GetDataPoints", kReadAdvice);
+      values.clear();
+      return false;
+    }
+    if (status == LineRead::end || ends_block(line)) break;
+    const Int items = items_of(line);
+    const auto fields = free_format_fields(line);
+    for (Int i = 0; i < items && filled < values.size(); ++i, ++filled) {
+      const auto k = static_cast<std::size_t>(i);
+      if (k >= fields.size() || !read_value(fields[k], values[filled])) {
+        // An item that is no number of the type: the value stays 0.
+        record_error(kError, "Error: Error in GetDataPoints", kReadAdvice);
+        values[filled] = T{0};
+      }
+    }
+  }
+  step_back(unit);
+  return true;
+}
+
+template <class T>
+void copy_block(const Int* fileid, T* outdata, const Int* n) {
+  std::vector<T> values;
+  if (!read_block(*fileid, values)) return;
+  // The block's values, no more than the output holds.
+  const std::size_t m = std::min(values.size(), count_of(*n));
+  std::copy_n(values.begin(), m, outdata);
+}
+
+}  // namespace
+
+bool read_data_block(Int unit, std::vector<Real>& values) { return read_block(unit, values); }
+bool read_data_block(Int unit, std::vector<Int>& values) { return read_block(unit, values); }
+
+Int getsizeofdata(const Int* fileid, const char* skeys, const Int* ls, TextLen skeys_len) {
+  const std::string_view stops = text(skeys, std::min<std::size_t>(count_of(*ls), skeys_len));
+  Long sum = 0;
+  std::size_t lines_read = 0;
+  std::string line;
+  for (;;) {
+    const LineRead status = read_line(*fileid, line, kDataLineWidth);
+    ++lines_read;
+    // A unit that cannot be read gives nothing but read errors: that ends the block too.
+    if (status != LineRead::ok) break;
+    if (stops.find(line[0]) != std::string_view::npos) break;
+    sum += items_of(line);
+  }
+  for (std::size_t i = 0; i < lines_read; ++i) step_back(*fileid);
+  return static_cast<Int>(std::min<Long>(sum, kIntFill));
+}
+
+void real_getdatapoints(const Int* fileid, Real* outdata, const Int* n) { copy_block(fileid, outdata, n); }
+
+void int_getdatapoints(const Int* fileid, Int* outdata, const Int* n) { copy_block(fileid, outdata, n); }
+
+void getddsfromfile(const Int* fileid, Real* xdds, const Int* nplies) {
+  std::vector<Real> v;
+  if (!read_block(*fileid, v)) return;
+  const Int groups = std::min<Int>(static_cast<Int>(v.size() / 4), std::max<Int>(*nplies, 0));
+  auto dds = mat(xdds, 3, std::max<Int>(*nplies, 0));
+  for (Int j = 1; j <= groups; ++j) {
+    dds(1, j) = v[static_cast<std::size_t>(4 * j - 3)];  // v(4j-2), counted from 1
+    dds(2, j) = v[static_cast<std::size_t>(4 * j - 2)];  // v(4j-1)
+  }
+}
+
+void getxydatapoints(const Int* fileid, Real* xydata, const Int* ndata, const Int* nrows) {
+  static const Int two = 2;
+  const Int count = getsizeofdata(fileid, "*+", &two, 2);
+  if (*ndata < 1 || *nrows < 0 || *nrows != count / *ndata) {
+    record_error(kError, "Error: Error in GetXYDataPoints", kReadAdvice);
+    return;
+  }
+  std::vector<Real> v;
+  if (!read_block(*fileid, v)) return;
+  auto table = mat(xydata, *ndata, *nrows);
+  const std::size_t used = std::min(v.size(), static_cast<std::size_t>(*ndata) * static_cast<std::size_t>(*nrows));
+  for (std::size_t k = 0; k < used; ++k) {
+    const auto row = static_cast<Int>(k / static_cast<std::size_t>(*nrows)) + 1;
+    const auto col = static_cast<Int>(k % static_cast<std::size_t>(*nrows)) + 1;
+    table(row, col) = v[k];
+  }
+}
+
+}  // namespace qw

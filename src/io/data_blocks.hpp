@@ -1,0 +1,35 @@
+// Data blocks of the card files: the free-format numbers that follow a
+// keyword line up to the next line whose column 1 is "*" or "+", or up to the
+// end of the file.
+#pragma once
+
+#include <vector>
+
+#include "core/native.hpp"
+
+namespace qw {
+
+inline constexpr std::size_t kDataLineWidth = 256;
+
+// Reads the data block at the position of `unit` into `values` (sized to the
+// block's number of items) and leaves the position on the line that ends the
+// block. False after a line read error (recorded; `values` then empty).
+// An item that does not read as a number of the type records an error and
+// reads as 0.
+bool read_data_block(Int unit, std::vector<Real>& values);
+bool read_data_block(Int unit, std::vector<Int>& values);
+
+// Native entries.
+// Number of items of the block that ends at a line whose column 1 is one of
+// the first ls characters of skeys; the position is unchanged.
+Int getsizeofdata(const Int* fileid, const char* skeys, const Int* ls, TextLen skeys_len);
+// The block's values into outdata(1..), at most n of them; outdata unchanged
+// after a read error.
+void real_getdatapoints(const Int* fileid, Real* outdata, const Int* n);
+void int_getdatapoints(const Int* fileid, Int* outdata, const Int* n);
+// Groups of four values per ply: xdds(1:2, j) = values 2 and 3 of group j.
+void getddsfromfile(const Int* fileid, Real* xdds, const Int* nplies);
+// The block as ndata rows of nrows values.
+void getxydatapoints(const Int* fileid, Real* xydata, const Int* ndata, const Int* nrows);
+
+}  // namespace qw

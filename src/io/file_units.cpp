@@ -1,0 +1,124 @@
+#include "io/file_units.hpp"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "core/text.hpp"
+
+namespace qw {
+namespace {
+
+struct UnitFile {
+  std::string name;
+  std::vector<std::string> lines;
+  std::size_t next = 0;      // index of the line the next read returns
+  bool end_met = false;      // the last read met the end of the file
+};
+
+// Units 0..kLastUnit; an empty slot is a unit that is not open.
+std::array<std::unique_ptr<UnitFile>, kLastUnit + 1>& table() {
+  static std::array<std::unique_ptr<UnitFile>, kLastUnit + 1> units;
+  return units;
+}
+
+UnitFile* file_of(Int unit) {
+  if (unit < 0 || unit > kLastUnit) return nullptr;
+  return table()[static_cast<std::size_t>(unit)].get();
+}
+
+}  // namespace
+
+bool unit_is_open(Int unit) { return unit == kStdOutUnit || file_of(unit) != nullptr; }
+
+bool open_unit(Int unit, const std::string& path) {
+  if (unit < 0 || unit > kLastUnit || unit_is_open(unit)) return false;
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  auto file = std::make_unique<UnitFile>();
+  file->name = path;
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  std::size_t start = 0;
+  while (start < content.size()) {
+    std::size_t stop = content.find('\n', start);
+    if (stop == std::string::npos) stop = content.size();
+    std::string line = content.substr(start, stop - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // lines written with CR LF
+    file->lines.push_back(std::move(line));
+    start = stop + 1;
+  }
+  table()[static_cast<std::size_t>(unit)] = std::move(file);
+  return true;
+}
+
+void close_unit(Int unit) {
+  if (file_of(unit)) table()[static_cast<std::size_t>(unit)].reset();
+}
+
+LineRead read_line(Int unit, std::string& line, std::size_t width) {
+  UnitFile* file = file_of(unit);
+  if (!file) return LineRead::error;
+  if (file->next >= file->lines.size()) {
+    file->end_met = true;
+    line.assign(width, ' ');
+    return LineRead::end;
+  }
+  file->end_met = false;
+  line = file->lines[file->next++];
+  if (width > 0) line.resize(width, ' ');
+  return LineRead::ok;
+}
+
+bool step_back(Int unit) {
+  UnitFile* file = file_of(unit);
+  if (!file) return false;
+  if (file->end_met) {
+    file->end_met = false;
+    return true;
+  }
+  if (file->next == 0) return false;
+  --file->next;
+  return true;
+}
+
+bool at_start(Int unit) {
+  const UnitFile* file = file_of(unit);
+  return !file || (file->next == 0 && !file->end_met);
+}
+
+void rewind_unit(Int unit) {
+  if (UnitFile* file = file_of(unit)) {
+    file->next = 0;
+    file->end_met = false;
+  }
+}
+
+Int open_on_free_unit(const std::string& path) {
+  const Int unit = GetFreeUnitNumber(&kFirstUnit, &kLastUnit);
+  if (unit < 0 || !open_unit(unit, path)) return -1;
+  return unit;
+}
+
+Int getunitnumber(const char* filename, TextLen filename_len) {
+  const std::string_view name = rtrim(text(filename, filename_len));
+  for (Int unit = 0; unit <= kLastUnit; ++unit) {
+    const UnitFile* file = file_of(unit);
+    if (file && file->name == name) return unit;
+  }
+  return -1;
+}
+
+Int GetFreeUnitNumber(const Int* first, const Int* last) {
+  for (Long unit = *first; unit <= *last; ++unit) {
+    if (!unit_is_open(static_cast<Int>(unit))) return static_cast<Int>(unit);
+  }
+  return -1;
+}
+
+}  // namespace qw

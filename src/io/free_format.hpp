@@ -1,0 +1,23 @@
+// Free-format reading of numbers from one line of text: values separated by
+// blanks, tabs or commas; a slash ends the values of the line. Exponents may
+// be written with E or D.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// The value fields of a line, in order.
+std::vector<std::string_view> free_format_fields(std::string_view line);
+
+// One field read as a real or a 32-bit integer; false when it does not read.
+bool read_real(std::string_view field, Real& value);
+bool read_int(std::string_view field, Int& value);
+
+inline bool read_value(std::string_view field, Real& value) { return read_real(field, value); }
+inline bool read_value(std::string_view field, Int& value) { return read_int(field, value); }
+
+}  // namespace qw

@@ -1,0 +1,111 @@
+#include "io/keyword_search.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "core/error_record.hpp"
+#include "core/text.hpp"
+#include "io/data_blocks.hpp"
+#include "io/file_units.hpp"
+
+namespace qw {
+namespace {
+
+constexpr const char* kReadAdvice = "Read operation exited with an error.";
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the line, its leading blanks removed, begins with the first lkey
+// characters of the keyword, letter case ignored; positions beyond either
+// text read as blanks.
+bool begins_with(const std::string& line, const char* keyword, Int lkey, TextLen keyword_len) {
+  const std::size_t first = std::min(line.find_first_not_of(' '), line.size());
+  const std::size_t rest = line.size() - first;
+  // Beyond both texts everything compares blank against blank.
+  const std::size_t n = std::min<std::size_t>(count_of(lkey), std::max(rest, keyword_len));
+  for (std::size_t i = 0; i < n; ++i) {
+    if (lower(char_at(line.data() + first, rest, i)) != lower(char_at(keyword, keyword_len, i))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Logical get2nextkey(const Int* fileid, const Int* dirflag, const char* keyword, const Int* lkey,
+                    const Int* ulimit, const Int* returnkey, TextLen keyword_len) {
+  const bool backward = *dirflag == -1;
+  const bool return_key = opt(returnkey, 0) == 1;
+  bool found = false, end_met = false, first_line_seen = false;
+  std::string line;
+  for (Int i = 1; i <= *ulimit; ++i) {
+    bool first_line = false;
+    if (backward) {
+      step_back(*fileid);
+      step_back(*fileid);
+      first_line = at_start(*fileid);
+    }
+    const LineRead status = read_line(*fileid, line, kDataLineWidth);
+    if (status == LineRead::error) {
+      record_error(kError, "Error: Error in Get2NextKey", kReadAdvice);
+      return 0;
+    }
+    if (status == LineRead::end) {
+      end_met = true;
+      break;
+    }
+    if (begins_with(line, keyword, *lkey, keyword_len)) {
+      found = true;
+      break;
+    }
+    // At the start of the file every further pass examines the first line
+    // again, with the same outcome and the same position.
+    if (first_line) {
+      if (first_line_seen) break;
+      first_line_seen = true;
+    }
+  }
+  if (return_key) step_back(*fileid);
+  return (found && !end_met) ? 1 : 0;
+}
+
+Int getnumberofkeywords(const Int* fileid, const char* keyword, const Int* lkey, const Logical* rwd,
+                        TextLen keyword_len) {
+  Int count = 0;
+  std::string line;
+  for (;;) {
+    const LineRead status = read_line(*fileid, line, kDataLineWidth);
+    if (status == LineRead::end) break;
+    if (status == LineRead::error) {
+      record_error(kError, "Error: Error in GetNumberOfKeywords", kReadAdvice);
+      return count;
+    }
+    if (begins_with(line, keyword, *lkey, keyword_len)) ++count;
+  }
+  if (truth(rwd, true)) rewind_unit(*fileid);
+  return count;
+}
+
+Int GetFileLength(const Int* fileid, const Logical* rwd) {
+  Int count = 0;
+  std::string line;
+  for (;;) {
+    const LineRead status = read_line(*fileid, line, kDataLineWidth);
+    if (status == LineRead::end) break;
+    if (status == LineRead::error) {
+      record_error(kError, "Error: Error in GetFileLength", kReadAdvice);
+      return count;
+    }
+    ++count;
+  }
+  if (truth(rwd, true)) rewind_unit(*fileid);
+  return count;
+}
+
+void RewindFile(const Int* fileid, const Int* nrwd) {
+  // Past the start of the file a step back changes nothing, so stop there.
+  for (Int i = 0; i < *nrwd; ++i) {
+    if (!step_back(*fileid)) break;
+  }
+}
+
+}  // namespace qw

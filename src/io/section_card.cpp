@@ -1,0 +1,154 @@
+#include "io/section_card.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/error_record.hpp"
+#include "core/records/material.hpp"
+#include "core/records/section.hpp"
+#include "core/strings.hpp"
+#include "io/card_files.hpp"
+#include "io/data_blocks.hpp"
+#include "io/file_units.hpp"
+#include "io/free_format.hpp"
+#include "io/keyword_search.hpp"
+#include "mechanics/laminate_geometry.hpp"
+
+namespace qw {
+namespace {
+
+// Sections and largest ply count of the card; the file is rewound after.
+void count_sections(Int unit) {
+  static const Int lkey = 15, two = 2;
+  static const Logical rewind = 1;
+  sectiondata::nsec = std::max(sectiondata::nsec, getnumberofkeywords(&unit, "++BEGIN SECTION", &lkey, &rewind, 15));
+  std::string line;
+  while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
+    // Only an "+Orientation" line without options counts plies.
+    if (match(line.data(), "+Orientation", line.size(), 12)) {
+      sectiondata::nplies = std::max(sectiondata::nplies, getsizeofdata(&unit, "*+", &two, 2));
+    }
+  }
+  rewind_unit(unit);
+}
+
+bool tables_exist() {
+  using namespace sectiondata;
+  return plyorientation.allocated() && xcstrength.allocated() && secidlist.allocated() &&
+         materialdata::matidlist.allocated() && plythickness.allocated() && plyzcoord.allocated() &&
+         seflags.allocated() && sehmatrix.allocated() && sefmatrix.allocated();
+}
+
+// The section tables with the counts found; tables left from an earlier
+// reading are written into as they are, unless some of them are missing.
+void create_tables() {
+  using namespace sectiondata;
+  if (tables_exist()) return;
+  const Int s = nsec, n = nplies;
+  xcstrength.reallocate(s);
+  secidlist.reallocate(s);
+  materialdata::matidlist.reallocate(n, s);
+  materialdata::matidlist.fill(static_cast<Long>(n) * s == 1 ? 1 : kIntFill);
+  plyorientation.reallocate(n, s);
+  plythickness.reallocate(n, s);
+  plyzcoord.reallocate(2 * n + 1, s);
+  seflags.reallocate(2, s);
+  sehmatrix.reallocate(2, 2, s);
+  sefmatrix.reallocate(2 * n + 1, 4, s);
+}
+
+// Values of a block into column k of a table, from row 1, as many as the column holds.
+template <class T>
+Int read_column(Int unit, const Allocatable<T, 2>& table, Int k) {
+  std::vector<T> values;
+  if (!read_data_block(unit, values)) return 0;
+  if (k >= 1 && k <= table.extent(1)) {
+    const auto rows = static_cast<std::size_t>(table.extent(0));
+    std::copy_n(values.begin(), std::min(values.size(), rows), &table(1, k));
+  }
+  return static_cast<Int>(values.size());
+}
+
+// The first value of the next line that is not blank, read as a real; a
+// line that holds no real is left to be read again as a keyword line.
+Real read_strength(Int unit) {
+  std::string line;
+  LineRead status;
+  while ((status = read_line(unit, line, kDataLineWidth)) == LineRead::ok) {
+    const auto fields = free_format_fields(line);
+    if (fields.empty()) continue;
+    Real value = 0.0;
+    if (read_real(fields[0], value)) return value;
+    step_back(unit);
+    break;
+  }
+  record_error(kError, "Error: Error in GetSectionDataFromFile", "Read operation exited with an error.");
+  return 0.0;
+}
+
+// One value for all plies of a section: row 1 copied to rows 2..plies.
+template <class T>
+void copy_first_row(const Allocatable<T, 2>& table, Int k, Int plies) {
+  if (k < 1 || k > table.extent(1) || table.extent(0) < 1) return;
+  for (Int i = 2; i <= std::min(plies, table.extent(0)); ++i) table(i, k) = table(1, k);
+}
+
+void read_sections(Int unit) {
+  using namespace sectiondata;
+  auto& matidlist = materialdata::matidlist;
+  Int k = 1, number = 0, cm = 0, co = 0, ct = 0;
+  bool in_block = false;
+  std::string line;
+  while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
+    const KeywordLine key(line);
+    if (key.is("++Begin Section")) {
+      in_block = true;
+      key.read_block_number(6, number);
+    } else if (key.is("+Material") && in_block) {
+      cm = read_column(unit, matidlist, k);
+    } else if (key.is("+Orientation") && in_block) {
+      co = read_column(unit, plyorientation, k);
+    } else if (key.is("+Thickness") && in_block) {
+      ct = read_column(unit, plythickness, k);
+    } else if (key.is("+Extension") && in_block) {
+      read_column(unit, seflags, k);
+    } else if (key.is("+Strength") && in_block && !key.options_are("TYPE=INSITU")) {
+      const Real strength = read_strength(unit);
+      if (k <= xcstrength.extent(0)) xcstrength(k) = strength;
+    } else if (key.is("++End Section")) {
+      in_block = false;
+      if (k <= secidlist.extent(0)) secidlist(k) = number;
+      if (cm == 1) copy_first_row(matidlist, k, co);
+      if (ct == 1 && co >= 1) copy_first_row(plythickness, k, co);
+      ++k;
+    }
+  }
+}
+
+// Section-point coordinates of every section, when the tables agree in shape.
+void compute_zcoords() {
+  using namespace sectiondata;
+  const auto& matidlist = materialdata::matidlist;
+  const Int n = matidlist.extent(0), s = matidlist.extent(1);
+  if (plythickness.extent(0) != n || plythickness.extent(1) != s || plyzcoord.extent(0) != 2 * n + 1 ||
+      plyzcoord.extent(1) != s) {
+    return;
+  }
+  GetSectionZCoord(plyzcoord.data(), matidlist.data(), plythickness.data(), &n, &s, nullptr);
+}
+
+}  // namespace
+
+void getsectiondatafromfile(const char* filepath, const char* workspace, TextLen filepath_len,
+                            TextLen workspace_len) {
+  const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "SectionCard");
+  if (unit < 0) return;
+  const UnitCloser closer(unit);
+  count_sections(unit);
+  create_tables();
+  read_sections(unit);
+  compute_zcoords();
+}
+
+}  // namespace qw

@@ -1,0 +1,156 @@
+#include "io/step_card.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/records/impact.hpp"
+#include "core/records/job.hpp"
+#include "io/card_files.hpp"
+#include "io/data_blocks.hpp"
+#include "io/file_units.hpp"
+
+namespace qw {
+namespace {
+
+// A list of values a step block gives, held until the block closes.
+struct PendingList {
+  std::vector<Int> values;
+  Int count = 0;  // values of the list's last block
+  bool pending = false;
+
+  // Reads a block into the list; a list pending in the block keeps its length.
+  void read(Int unit) {
+    std::vector<Int> block;
+    if (!read_data_block(unit, block)) return;
+    count = static_cast<Int>(block.size());
+    if (!pending) values.assign(block.size(), 0);
+    std::copy_n(block.begin(), std::min(block.size(), values.size()), values.begin());
+    // A block without values leaves the switch alone.
+    pending = !values.empty();
+  }
+  void clear() { *this = PendingList{}; }
+};
+
+struct PendingSwitches {
+  std::optional<Int> edebug, ndebug, fdebug;
+  PendingList verbose, update;
+
+  void apply() {
+    if (update.pending) debugdata::nupdate = update.values[0];
+    if (edebug) debugdata::edebug = *edebug;
+    if (ndebug) debugdata::ndebug = *ndebug;
+    if (fdebug) debugdata::fdebug = *fdebug;
+    if (verbose.pending) {
+      debugdata::verbose = verbose.values[0];
+      debugdata::unitid = (verbose.count > 1 && verbose.values.size() > 1) ? verbose.values[1] : -3;
+    }
+  }
+};
+
+// One integer of a "+Debug" block; a block without values sets nothing.
+void read_one(Int unit, std::optional<Int>& slot) {
+  std::vector<Int> block;
+  if (read_data_block(unit, block) && !block.empty()) slot = block[0];
+}
+
+// Cycle parameters of every solver step, m per step, step 1 first.
+void read_cycle_parameters(Int unit, Int nsteps) {
+  std::vector<Real> values;
+  if (!read_data_block(unit, values)) return;
+  if (nsteps < 1) return;  // no step to give parameters to
+  const Int m = static_cast<Int>(values.size()) / nsteps;
+  auto& props = shokriehdata::cycleprops;
+  // A later block replaces the parameters of an earlier one.
+  if (!props.allocated() || props.extent(0) != m || props.extent(1) != nsteps) props.reallocate(m, nsteps);
+  const auto used = std::min(values.size(), static_cast<std::size_t>(m) * static_cast<std::size_t>(nsteps));
+  std::copy_n(values.begin(), used, props.data());  // column after column
+}
+
+// Rounded row-6 maximum of the cycle parameters: the length of a cycle list.
+Int cycle_list_length() {
+  const auto& props = shokriehdata::cycleprops;
+  Int k = 0;
+  bool any = false;
+  for (Int j = 1; j <= props.extent(1); ++j) {
+    const Real v = props(6, j);
+    if (std::isnan(v) || std::fabs(v) >= 2147483647.0) continue;  // no list length
+    const auto r = static_cast<Int>(std::lround(v));
+    k = any ? std::max(k, r) : r;
+    any = true;
+  }
+  return std::max<Int>(k, 0);
+}
+
+// Cycle lists of the steps whose jump algorithm (row 3) is 3 or more: the first
+// such step takes the whole block, column after column.
+void read_cycle_lists(Int unit, Int nsteps) {
+  const auto& props = shokriehdata::cycleprops;
+  if (!props.allocated() || props.extent(0) < 6) return;  // no list lengths to go by
+  auto& cycles = shokriehdata::cycles;
+  if (!cycles.allocated()) cycles.allocate(cycle_list_length(), std::max<Int>(nsteps, 0));
+  const Int rows = cycles.extent(0), columns = cycles.extent(1);
+  for (Int j = 1; j <= std::min(nsteps, props.extent(1)); ++j) {
+    if (!(props(3, j) >= 3.0)) continue;
+    std::vector<Real> values;
+    if (!read_data_block(unit, values)) continue;
+    if (j > columns || rows < 1) continue;
+    const std::size_t room = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns - j + 1);
+    std::copy_n(values.begin(), std::min(values.size(), room), &cycles(1, j));
+  }
+}
+
+}  // namespace
+
+void getstepdatafromfile(const char* filepath, const char* workspace, const Int* nsteps, TextLen filepath_len,
+                         TextLen workspace_len) {
+  const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "StepCard");
+  if (unit < 0) return;
+  const UnitCloser closer(unit);
+
+  debugdata::fdebug = 0;
+  debugdata::nupdate = 1;
+  debugdata::edebug = 0;
+  debugdata::ndebug = 0;
+  debugdata::verbose = 0;
+  debugdata::unitid = -3;
+
+  bool in_block = false;
+  PendingSwitches pending;
+  std::string line;
+  while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
+    const KeywordLine key(line);
+    if (key.is("++Begin Step")) {
+      in_block = true;  // the block number is not used
+    } else if (key.is("+Debug") && in_block) {
+      if (key.options_are("TYPE=ELEMENT")) {
+        read_one(unit, pending.edebug);
+      } else if (key.options_are("TYPE=NODAL")) {
+        read_one(unit, pending.ndebug);
+      } else if (key.options_are("TYPE=FILE")) {
+        read_one(unit, pending.fdebug);
+      }
+    } else if (key.is("+Verbose") && in_block) {
+      pending.verbose.read(unit);
+    } else if (key.is("+Update") && (key.options_blank() || (in_block && key.options_are("TYPE=INC")))) {
+      pending.update.read(unit);
+    } else if (key.is("+Cycle") && (key.options_blank() || (in_block && key.options_contain("TYPE=GENERAL")))) {
+      read_cycle_parameters(unit, *nsteps);
+    } else if (key.is("+Cycle") && in_block && key.options_are("TYPE=INDIVIDUAL")) {
+      read_cycle_lists(unit, *nsteps);
+    } else if (key.is("+Cycle") && in_block && key.options_are("TYPE=DIRECT")) {
+      auto& cycles = shokriehdata::cycles;
+      if (cycles.allocate(1, std::max<Int>(*nsteps, 0))) cycles.fill(1.0);
+      read_cycle_parameters(unit, *nsteps);
+    } else if (key.is("++End Step")) {
+      in_block = false;
+      pending.apply();
+      pending = PendingSwitches{};
+    }
+  }
+  // Values pending in a block that was not closed are dropped.
+}
+
+}  // namespace qw

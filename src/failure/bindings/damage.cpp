@@ -2,9 +2,11 @@
 
 namespace qw::py {
 
-// Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable damage_drivers, damage_data_sets;
 
-extern const NamespaceDef ns_damage = {"damage", {}, std::span(tables, 0)};
+// Routine tables of this namespace, in the order the namespace lists them.
+static const RoutineTable* const tables[] = {&damage_drivers, &damage_data_sets};
+
+extern const NamespaceDef ns_damage = {"damage", {}, tables};
 
 }  // namespace qw::py

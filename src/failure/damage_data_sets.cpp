@@ -1,0 +1,297 @@
+#include "failure/damage_data_sets.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+#include "core/allocatable.hpp"
+#include "core/allocation.hpp"
+#include "core/error_record.hpp"
+#include "core/records/impact.hpp"
+#include "core/records/material.hpp"
+#include "core/records/section.hpp"
+#include "delamination/delamination_search.hpp"
+#include "numerics/arithmetic_products.hpp"
+#include "numerics/coordinates.hpp"
+#include "numerics/shapes.hpp"
+
+namespace qw {
+
+namespace {
+
+namespace dd = damagedata;
+namespace sd = sectiondata;
+namespace bd = bukdata;
+
+constexpr Int kEllipse = 1;           // the ellipse, as point-in-shape code and as delamination shape code
+constexpr Int kDelamination = 4;      // damage kind of the ply interfaces
+constexpr Int kCore = 5;
+constexpr Int kMinPolygonValues = 6;  // five values or fewer are no polygon
+constexpr Logical kNoSkip = 0;
+
+// True when `a` is allocated and holds at least `wanted` entries along each axis.
+bool covers(const AllocatableBase& a, std::initializer_list<Int> wanted) {
+  if (!a.allocated()) return false;
+  int k = 0;
+  for (Int w : wanted)
+    if (a.extent(k++) < w) return false;
+  return true;
+}
+
+// Calls f(position in the block, position in a) for every element of the
+// leading block a(1:n1, ..., 1:nR), in column order.
+template <int R, class F>
+void ForEachInBlock(const AllocatableBase& a, const std::array<Int, R>& n, F&& f) {
+  std::size_t total = 1;
+  for (Int e : n) total *= static_cast<std::size_t>(std::max<Int>(e, 0));
+  for (std::size_t block = 0; block < total; ++block) {
+    std::size_t rest = block, at = 0, stride = 1;
+    for (int k = 0; k < R; ++k) {
+      const auto e = static_cast<std::size_t>(n[k]);
+      at += (rest % e) * stride;
+      rest /= e;
+      stride *= static_cast<std::size_t>(a.extent(k));
+    }
+    f(block, at);
+  }
+}
+
+// The leading block of a record array as a contiguous column-major copy; the
+// caller has made sure that the array holds it.
+template <class T, int R>
+std::vector<T> Gather(const Allocatable<T, R>& a, const std::array<Int, R>& n) {
+  std::vector<T> block;
+  ForEachInBlock<R>(a, n, [&](std::size_t, std::size_t at) { block.push_back(a.data()[at]); });
+  return block;
+}
+
+template <class T, int R>
+void Scatter(const std::vector<T>& block, const Allocatable<T, R>& a, const std::array<Int, R>& n) {
+  ForEachInBlock<R>(a, n, [&](std::size_t i, std::size_t at) { a.data()[at] = block[i]; });
+}
+
+// refcos with its x and y columns turned about its z column by plyangle
+// degrees; the third column is the z column, or with cross_normal the cross
+// product of the turned columns (the same for an orthonormal refcos).
+std::array<Real, 9> PlyAxes(const Real* refcos, Real plyangle, bool cross_normal) {
+  std::array<Real, 9> axes{};
+  const Real* normal = refcos + 6;
+  CoordinateRotation(normal, refcos, axes.data(), &plyangle);
+  CoordinateRotation(normal, refcos + 3, axes.data() + 3, &plyangle);
+  if (cross_normal) CrossProduct(axes.data(), axes.data() + 3, axes.data() + 6);
+  else std::copy_n(normal, 3, axes.data() + 6);
+  return axes;
+}
+
+// The angle of a site: the last value of its dmgplane column before the
+// first unset entry (-huge); 0 when the column starts unset.
+Real SiteAngle(Int site) {
+  const Int rows = dd::dmgplane.extent(0);
+  Int last = rows;
+  for (Int i = 1; i <= rows; ++i) {
+    if (dd::dmgplane(i, site) == -kHuge) {
+      last = i - 1;
+      break;
+    }
+  }
+  return last >= 1 ? dd::dmgplane(last, site) : 0.0;
+}
+
+Int InterfaceCount() { return std::max<Int>(sd::nplies - 1, 0); }
+
+bool AllZero(const AllocatableBase& a) {
+  const auto* p = static_cast<const Real*>(a.raw());
+  return std::all_of(p, p + a.size(), [](Real v) { return v == 0.0; });
+}
+
+// Whether the buckling lists still have to be computed.
+bool BucklingListsMissing() { return InterfaceCount() >= 1 && AllZero(bd::bukrealdatalist); }
+
+// Whether the records hold everything GetDamageFromDDS reads and writes for
+// ply lay of section sec over nsites sites.
+bool DamageRecordsHold(Int lay, Int sec, Int nsites) {
+  if (!covers(dd::dmgplane, {3, nsites})) return false;
+  for (const auto* zone : {&dd::generaldds, &dd::fiberdds, &dd::matrixdds, &dd::coredds})
+    if (zone->allocated() && !covers(*zone, {2, lay, nsites})) return false;
+  if (dd::dmgpoints.allocated()) {
+    const Int top_kind = dd::coredds.allocated() ? kCore : dd::delamdds.allocated() ? kDelamination : 3;
+    if (!covers(dd::dmgpoints, {0, lay, top_kind, nsites})) return false;
+  }
+  const Int interfaces = InterfaceCount();
+  if (!dd::delamdds.allocated() || interfaces == 0) return true;
+  if (!covers(dd::delamdds, {3, interfaces, nsites}) || !covers(bd::bukrealdatalist, {2, interfaces, nsites, sec}) ||
+      !covers(bd::bukintdatalist, {3, interfaces, nsites, sec}))
+    return false;
+  if (!BucklingListsMissing()) return true;
+  const Int np = sd::nplies, ns = sd::nsec;
+  return covers(sd::plyorientation, {np, ns}) && covers(sd::plythickness, {np, ns}) &&
+         covers(materialdata::peprops, {9, np, ns}) && covers(materialdata::matidlist, {np, ns}) &&
+         covers(sd::xcstrength, {ns}) && covers(bd::bukrealdatalist, {12, interfaces, nsites, ns}) &&
+         covers(bd::bukintdatalist, {4, interfaces, nsites, ns});
+}
+
+// The buckling lists of every site and section, from elliptical delaminations
+// whose initial orientation is the angle of the interface's lower ply. The
+// site number serves as the section of that angle; a site past the last
+// section keeps the orientation it has. The search runs on copies in its own
+// layout (nine elastic constants per ply: those of the first temperature).
+void ComputeBucklingLists(Int nsites) {
+  const Int np = sd::nplies, ns = sd::nsec, interfaces = InterfaceCount();
+  for (Int s = 1; s <= std::min(nsites, ns); ++s)
+    for (Int i = 1; i <= interfaces; ++i) dd::delamdds(3, i, s) = sd::plyorientation(i, s);
+
+  const std::vector<Int> plydelamshape(static_cast<std::size_t>(interfaces) * static_cast<std::size_t>(nsites),
+                                       kEllipse);
+  const auto delam = Gather<Real, 3>(dd::delamdds, {3, interfaces, nsites});
+  const auto strength = Gather<Real, 1>(sd::xcstrength, {ns});
+  const auto elastic = Gather<Real, 3>(materialdata::peprops, {9, np, ns});
+  const auto angles = Gather<Real, 2>(sd::plyorientation, {np, ns});
+  const auto thickness = Gather<Real, 2>(sd::plythickness, {np, ns});
+  const auto plies = Gather<Int, 2>(materialdata::matidlist, {np, ns});
+  const std::array<Int, 4> reals_shape = {12, interfaces, nsites, ns}, ints_shape = {4, interfaces, nsites, ns};
+  std::vector<Real> reals(static_cast<std::size_t>(12 * interfaces) * static_cast<std::size_t>(nsites) *
+                          static_cast<std::size_t>(ns));
+  std::vector<Int> ints(static_cast<std::size_t>(4 * interfaces) * static_cast<std::size_t>(nsites) *
+                        static_cast<std::size_t>(ns));
+  GetBukDataFromDDS(reals.data(), ints.data(), delam.data(), plydelamshape.data(), strength.data(), elastic.data(),
+                    angles.data(), thickness.data(), plies.data(), &nsites, &np, &ns, nullptr);
+  Scatter<Real, 4>(reals, bd::bukrealdatalist, reals_shape);
+  Scatter<Int, 4>(ints, bd::bukintdatalist, ints_shape);
+}
+
+}  // namespace
+
+Logical PointInDamage(const Real* point, const Real* dmgcos, const Real* dmgorigin, const Real* dmgangle,
+                      const Real* plyangle, const Real* a, const Real* b, const Int* modeid, const Int* dmgid,
+                      const Int* layid, const Logical* skip) {
+  if (truth(skip, false)) return 0;
+  if (dd::dmgpoints.allocated()) {
+    const Int lay = *layid, kind = *modeid, site = *dmgid;
+    if (lay < 1 || kind < 1 || site < 1 || !covers(dd::dmgpoints, {0, lay, kind, site})) {
+      record_error(kError, "Unsupported ply, kind or site in PointInDamage", {}, {lay, site});
+      return 0;
+    }
+    const Int nvalues = dd::dmgpoints.extent(0);
+    Int n = 0;
+    while (n < nvalues && dd::dmgpoints(n + 1, lay, kind, site) != kHuge) ++n;
+    if (n >= kMinPolygonValues) {
+      // Vertex j is the second and third value of triplet j.
+      const Int nvertices = n / 3;
+      std::vector<Real> xypairs(2 * static_cast<std::size_t>(nvertices));
+      for (Int j = 1; j <= nvertices; ++j) {
+        xypairs[j - 1] = dd::dmgpoints(3 * j - 1, lay, kind, site);
+        xypairs[nvertices + j - 1] = dd::dmgpoints(3 * j, lay, kind, site);
+      }
+      return ProjectedPointInPolygon(point, xypairs.data(), dmgangle, dmgorigin, dmgcos, &nvertices);
+    }
+  }
+  const Real theta = *dmgangle + *plyangle;
+  return ProjectedPointInShape(point, a, b, &theta, dmgorigin, dmgcos, &kEllipse);
+}
+
+void getextentofprojecteddamage(Real* halfaxis, const Real* gpcoords, const Real* refcoords, const Real* refcos,
+                                const Real* theta, const Real* mdmg) {
+  if (!(*mdmg >= 1.0)) return;
+  Real xy[2];
+  GetPointOnXYPlane(xy, gpcoords, refcoords, refcos, theta);
+  for (int i = 0; i < 2; ++i) halfaxis[i] = std::max(halfaxis[i], std::abs(xy[i]));
+}
+
+void UpdateDDS(Int* ierror, const Real* sdv, const Real* gpcoords, const Real* refcoords, const Real* refcos,
+               const Int* ilay, const Int* isec, const Int* idmg) {
+  *ierror = 0;
+  const Int lay = *ilay, sec = *isec, site = *idmg;
+  if (lay < 1 || sec < 1 || !covers(sd::plyorientation, {lay, sec})) {
+    record_error(kError, "Unsupported ply or section index in UpdateDDS", {}, {lay, sec});
+    return;
+  }
+  const Real plyangle = sd::plyorientation(lay, sec);
+  const auto axes = PlyAxes(refcos, plyangle, true);
+  if (!dd::damagedds.allocated()) allocatedamagedata(ierror, &sd::nplies, &sd::nsec, &dd::ndmg);
+
+  // Kinds 1 to 5; the top ply has no interface above it.
+  Allocatable<Real, 3>* const zones[] = {&dd::generaldds, &dd::fiberdds, &dd::matrixdds, &dd::delamdds,
+                                         &dd::coredds};
+  const auto kept = [&](int k) { return k + 1 != kDelamination || lay < sd::nplies; };
+  for (int k = 0; k < 5; ++k) {
+    if (kept(k) && (site < 1 || !covers(*zones[k], {2, lay, site}))) {
+      record_error(kError, "Damage records too small for the ply or site in UpdateDDS", {}, {lay, site});
+      return;
+    }
+  }
+  for (int k = 0; k < 5; ++k) {
+    if (!kept(k)) continue;
+    Allocatable<Real, 3>& zone = *zones[k];
+    Real half[2] = {zone(1, lay, site), zone(2, lay, site)};
+    getextentofprojecteddamage(half, gpcoords, refcoords, axes.data(), &plyangle, &sdv[k]);
+    zone(1, lay, site) = half[0];
+    zone(2, lay, site) = half[1];
+  }
+}
+
+void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const Int* ilay, const Int* isec) {
+  const Int nsites = dd::ndmg;
+  if (nsites < 1) return;
+  const Int lay = *ilay, sec = *isec;
+  if (lay < 1 || sec < 1 || !covers(sd::plyorientation, {lay, sec})) {
+    record_error(kError, "Unsupported ply or section index in GetDamageFromDDS", {}, {lay, sec});
+    return;
+  }
+  if (!DamageRecordsHold(lay, sec, nsites)) {
+    record_error(kError, "Damage records too small for the ply or section in GetDamageFromDDS", {}, {lay, sec});
+    return;
+  }
+
+  const Real plyangle = sd::plyorientation(lay, sec);
+  const auto axes = PlyAxes(refcos, plyangle, false);
+  std::array<Real, 6> flags;
+  std::copy_n(sdv, 6, flags.begin());
+  Real knockdown = sdv[11];
+  Real cap = sdv[11];
+
+  const auto in_zone = [&](const Real* origin, Real angle, Real zone_plyangle, const Allocatable<Real, 3>& zone,
+                           Int column, Int kind, Int site) {
+    return PointInDamage(gpcoords, axes.data(), origin, &angle, &zone_plyangle, &zone(1, column, site),
+                         &zone(2, column, site), &kind, &site, &lay, &kNoSkip) != 0;
+  };
+  const Allocatable<Real, 3>* const ply_zones[] = {&dd::generaldds, &dd::fiberdds, &dd::matrixdds};
+  const Int interfaces = InterfaceCount();
+
+  for (Int site = 1; site <= nsites; ++site) {
+    const Real* origin = &dd::dmgplane(1, site);
+    const Real angle = SiteAngle(site);
+    for (Int kind = 1; kind <= 3; ++kind) {
+      const auto& zone = *ply_zones[kind - 1];
+      if (zone.allocated() && in_zone(origin, angle, plyangle, zone, lay, kind, site)) flags[kind - 1] = 1.0;
+    }
+    if (dd::delamdds.allocated()) {
+      if (BucklingListsMissing()) ComputeBucklingLists(nsites);
+      cap = 1.0;
+      for (Int i = 1; i <= interfaces; ++i) {
+        if (i == lay && in_zone(origin, angle, plyangle, dd::delamdds, i, kDelamination, site)) flags[3] = 1.0;
+        // The ply lies in the sublaminate that buckles over interface i.
+        if (bd::bukintdatalist(2, i, site, sec) > lay || lay > bd::bukintdatalist(3, i, site, sec)) continue;
+        const Int governing = bd::bukintdatalist(1, i, site, sec);
+        if (governing < 1 || governing > dd::delamdds.extent(1) || governing > sd::plyorientation.extent(0)) {
+          record_error(kError, "Unsupported interface in the buckling list in GetDamageFromDDS", {},
+                       {governing, site});
+          continue;
+        }
+        if (in_zone(origin, angle, sd::plyorientation(governing, sec), dd::delamdds, governing, kDelamination,
+                    site)) {
+          flags[5] = 1.0;
+          knockdown = bd::bukrealdatalist(2, i, site, sec);
+        }
+      }
+    }
+    if (dd::coredds.allocated() && in_zone(origin, angle, plyangle, dd::coredds, lay, kCore, site)) flags[4] = 1.0;
+  }
+
+  for (int j = 0; j < 6; ++j) sdv[j] = std::max(sdv[j], flags[j]);
+  sdv[11] = std::min(knockdown, cap);
+}
+
+}  // namespace qw

@@ -1,0 +1,110 @@
+#include "failure/delamination_driver.hpp"
+
+#include <algorithm>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "failure/delamination_criteria.hpp"
+#include "failure/matrix_action_plane.hpp"
+#include "failure/ply_columns.hpp"
+#include "mechanics/delamination_factors.hpp"
+#include "mechanics/lamina_stiffness.hpp"
+#include "mechanics/laminate_geometry.hpp"
+
+namespace qw {
+
+namespace {
+
+constexpr Real kChoiChangFactor = 1.8;
+// SPC3D on planes near the ply plane: 178 to 182 degrees by 1 degree steps.
+constexpr Real kPlyPlaneRange[2] = {178.0, 182.0};
+constexpr Real kPlyPlaneStep = 1.0;
+constexpr Int kStepwiseScan = 0;
+
+// The effort of a one-ply criterion (delflag 3-7) for one ply.
+Real OnePlyEffort(Int flag, Real s33i, const PlyStress& s, const PlyStrengths& x) {
+  Real r = 0.0;
+  switch (flag) {
+    case 3: DelPuck(&r, &s33i, &s.s13, &s.s23, &x.yt, &x.yc, &x.ilss, nullptr); break;
+    case 4:
+      MCrckSPC3D(&r, &s.s22, &s.s33, &s.s12, &s.s13, &s.s23, &x.xt, &x.xc, &x.yt, &x.yc, &x.zt, &x.zc, &x.s12,
+                 &x.s13, &x.s23, nullptr, nullptr, nullptr, &kPlyPlaneStep, kPlyPlaneRange, &kStepwiseScan);
+      break;
+    case 5: DelHashin(&r, &s33i, &s.s13, &s.s23, &x.yt, &x.yc, &x.ilss); break;
+    case 6: DelOchoaEngblom(&r, &s33i, &s.s13, &s.s23, &x.zt, &x.zc, &x.ilss); break;
+    case 7: DelLee(&r, &s33i, &s.s12, &s.s13, &x.zt, &x.zc, &x.ilss); break;
+    default: break;
+  }
+  return r;
+}
+
+// Whether the strengths that criterion `flag` uses are all non-zero.
+bool HasStrengthsFor(Int flag, const PlyStrengths& x) {
+  switch (flag) {
+    case 3:
+    case 5: return x.yt != 0.0 && x.yc != 0.0 && x.ilss != 0.0;
+    case 6:
+    case 7: return x.zt != 0.0 && x.zc != 0.0 && x.ilss != 0.0;
+    default:
+      return x.xt != 0.0 && x.yt != 0.0 && x.zt != 0.0 && x.xc != 0.0 && x.yc != 0.0 && x.zc != 0.0 &&
+             x.s12 != 0.0 && x.s13 != 0.0 && x.s23 != 0.0;
+  }
+}
+
+}  // namespace
+
+void delamination(Real* fdel, Real* rdel, const Real* s33i, const Real* lplystress, const Real* uplystress,
+                  const Real* peprops, const Real* psprops, const Real* plyorientation, const Real* plythickness,
+                  const Int* layer, const Int* nlayer, const Int* isec, const Int* nsec, const Int* delflag) {
+  *fdel = 0.0;
+  *rdel = 0.0;
+  const Int flag = *delflag;
+  if (flag < 0 || flag > 7) {
+    record_error(kError, "Warning: Default case in Delamination subroutine",
+                 ". Please check your input parameters.");
+    return;
+  }
+  if (flag == 0) return;
+  // The interface needs the ply above it as well.
+  const Int lower = *layer, upper = lower + 1, nl = *nlayer, ns = *nsec, sec = *isec;
+  if (!PlyIndexIsValid(lower, nl - 1, sec, ns, "Delamination")) return;
+
+  const PlyStress sl = ReadPlyStress(lplystress), su = ReadPlyStress(uplystress);
+  const PlyStrengths xl = ReadPlyStrengths(psprops, lower, nl, sec, ns);
+  const PlyStrengths xu = ReadPlyStrengths(psprops, upper, nl, sec, ns);
+  Real r = 0.0;
+  switch (flag) {
+    case 1: {
+      const PlyElastic el = ReadPlyElastic(peprops, lower, nl, sec, ns);
+      const PlyElastic eu = ReadPlyElastic(peprops, upper, nl, sec, ns);
+      const auto elastic = View<const Real, 3>(peprops, 9, nl, ns);
+      const auto angles = mat(plyorientation, nl, ns);
+      const auto thickness = mat(plythickness, nl, ns);
+      const Int ntens = 3, to_lower = 0;
+      Real ql[9], qu[9], factors[3];
+      GetNyeStiffnessMatrix(ql, &elastic(1, lower, sec), &ntens, nullptr);
+      GetNyeStiffnessMatrix(qu, &elastic(1, upper, sec), &ntens, nullptr);
+      const Real dangle = GetdAngle(&angles(1, sec), &to_lower, &lower, &nl);
+      GetChaiDelamFactors(factors, ql, qu, &dangle, &thickness(lower, sec), &thickness(upper, sec), &el.g23,
+                          &eu.g23, &el.g13, &eu.g13);
+      DelChai(&r, &sl.s22, &sl.s13, &su.s23, &xl.yt, &xl.yc, &xu.s23, &xl.ilss, &factors[0], &factors[1],
+              &factors[2]);
+      break;
+    }
+    case 2: {
+      const Real ilssu = xu.ilss == 0.0 ? xl.ilss : xu.ilss;
+      DelChoiChang(&r, &sl.s22, &sl.s13, &su.s23, &xl.yt, &xl.yc, &xl.ilss, &ilssu, &kChoiChangFactor);
+      break;
+    }
+    default: {
+      const Real lower_effort = OnePlyEffort(flag, *s33i, sl, xl);
+      const Real upper_effort = HasStrengthsFor(flag, xu) ? OnePlyEffort(flag, *s33i, su, xu) : 0.0;
+      r = std::max(lower_effort, upper_effort);
+      break;
+    }
+  }
+  *rdel = r;
+  *fdel = FailureFlag(r);
+}
+
+}  // namespace qw

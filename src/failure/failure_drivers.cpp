@@ -1,0 +1,124 @@
+#include "failure/failure_drivers.hpp"
+
+#include "core/error_record.hpp"
+#include "failure/fibre_criteria.hpp"
+#include "failure/fibre_kinking.hpp"
+#include "failure/general_criteria.hpp"
+#include "failure/ply_columns.hpp"
+#include "failure/polynomial_criteria.hpp"
+
+namespace qw {
+
+namespace {
+
+constexpr Int kNoInteractionType = 0;
+
+// The general criterion of selector 1-8 of generalfailure.
+Real GeneralCriterion(Int which, const PlyStress& s, const PlyStrengths& x) {
+  Real r = 0.0;
+  switch (which) {
+    case 1: GPMaxNominal(&r, &s.s11, &x.xt, &x.xc); break;
+    case 2: GPQuadNominal(&r, &s.s11, &s.s12, &s.s13, &x.xt, &x.s12, &x.s13); break;
+    case 3: GPLinInteraction(&r, &s.s11, &s.s22, &s.s12, &x.xt, &x.xc, &x.yt, &x.yc, &x.s12); break;
+    case 4: GPQuadInteraction(&r, &s.s11, &s.s22, &s.s12, &x.xt, &x.xc, &x.yt, &x.yc, &x.s12); break;
+    case 5: GPNorrisInteraction(&r, &s.s11, &s.s22, &s.s12, &x.xt, &x.xc, &x.yt, &x.yc, &x.s12); break;
+    case 6: GPYamadaSunInteraction(&r, &s.s11, &s.s12, &s.s13, &x.xt, &x.xc, &x.s12, &x.s13); break;
+    case 7:
+      GPPolyCamanho(&r, &s.s11, &s.s22, &s.s33, &s.s12, &s.s13, &s.s23, &x.xt, &x.xc, &x.yt, &x.yc, &x.s12,
+                    &x.s13, &x.s23, nullptr, &kNoInteractionType);
+      break;
+    case 8:
+      GPPolynomial(&r, &s.s11, &s.s22, &s.s33, &s.s12, &s.s13, &s.s23, &x.xt, &x.xc, &x.yt, &x.yc, &x.zt, &x.zc,
+                   &x.s12, &x.s13, &x.s23, nullptr, &kNoInteractionType);
+      break;
+    default: break;
+  }
+  return r;
+}
+
+// Selectors of fiberbreakage that are general criteria, by their general selector.
+Int GeneralSelectorOfFibre(Int fbflag) {
+  switch (fbflag) {
+    case 1: return 1;
+    case 2: return 2;
+    case 6: return 7;
+    case 7: return 8;
+    case 8: return 3;
+    case 9: return 4;
+    case 10: return 5;
+    case 11: return 6;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void generalfailure(Real* fgp, Real* rgp, const Real* plystress, const Real* psprops,
+                    const Real* /*plyorientation*/, const Int* layer, const Int* nlayer, const Int* isec,
+                    const Int* nsec, const Int* gpflag) {
+  *fgp = 0.0;
+  *rgp = 0.0;
+  const Int flag = *gpflag;
+  if (flag < 0 || flag > 8) {
+    record_error(kError, "Warning: Default case in GeneralFailure subroutine.",
+                 "Please check your input parameters.");
+    return;
+  }
+  if (flag == 0 || !PlyIndexIsValid(*layer, *nlayer, *isec, *nsec, "GeneralFailure")) return;
+  const PlyStrengths x = ReadPlyStrengths(psprops, *layer, *nlayer, *isec, *nsec);
+  *rgp = GeneralCriterion(flag, ReadPlyStress(plystress), x);
+  *fgp = FailureFlag(*rgp);
+}
+
+void fiberbreakage(Real* ffb, Real* rfb, const Real* plystress, const Real* peprops, const Real* psprops,
+                   const Real* /*plyorientation*/, const Int* layer, const Int* nlayer, const Int* isec,
+                   const Int* nsec, const Int* fbflag) {
+  *ffb = 0.0;
+  *rfb = 0.0;
+  const Int flag = *fbflag;
+  if (flag < 0 || flag > 13) {
+    record_error(kError, "Warning: Default case in FiberBreakage subroutine.",
+                 "Please check your input parameters.");
+    return;
+  }
+  if (flag == 0 || !PlyIndexIsValid(*layer, *nlayer, *isec, *nsec, "FiberBreakage")) return;
+  const PlyStress s = ReadPlyStress(plystress);
+  const PlyStrengths x = ReadPlyStrengths(psprops, *layer, *nlayer, *isec, *nsec);
+  Real r = 0.0;
+  switch (flag) {
+    case 3: {
+      const Real alpha = 1.0;
+      FBHashin(&r, &s.s11, &s.s12, &s.s13, &x.xt, &x.xc, &x.s12, &x.s13, &alpha);
+      break;
+    }
+    case 4: FBChangChang(&r, &s.s11, &s.s12, &x.xt, &x.xc, &x.s12); break;
+    case 5: FBChristensen(&r, &s.s11, &s.s22, &s.s33, &x.xt, &x.xc); break;
+    case 12: {
+      const PlyElastic e = ReadPlyElastic(peprops, *layer, *nlayer, *isec, *nsec);
+      FBLaRC04(&r, &s.s11, &s.s22, &s.s33, &s.s12, &s.s13, &s.s23, &x.xt, &x.xc, &x.yt, &x.yc, &x.s12, &e.e1,
+               &e.e2, &e.g12, &e.nu12, nullptr, nullptr, nullptr);
+      break;
+    }
+    case 13: {
+      const PlyElastic e = ReadPlyElastic(peprops, *layer, *nlayer, *isec, *nsec);
+      FBLaRC05(&r, &s.s11, &s.s22, &s.s33, &s.s12, &s.s13, &s.s23, &x.xt, &x.xc, &x.yt, &x.yc, &x.s12, &e.g12,
+               nullptr, nullptr, nullptr, nullptr);
+      break;
+    }
+    default: r = GeneralCriterion(GeneralSelectorOfFibre(flag), s, x); break;
+  }
+  *rfb = r;
+  *ffb = FailureFlag(r);
+}
+
+void corecrushing(Real* fcc, Real* rcc, const Real* /*plystress*/, const Real* /*psprops*/,
+                  const Real* /*plyorientation*/, const Int* /*layer*/, const Int* /*nlayer*/, const Int* /*isec*/,
+                  const Int* /*nsec*/, const Int* ccflag) {
+  *fcc = 0.0;
+  *rcc = 0.0;
+  if (*ccflag < 0 || *ccflag > 2)
+    record_error(kError, "Warning: Default case in CoreCrushing subroutine",
+                 ". Please check your input parameters.");
+}
+
+}  // namespace qw

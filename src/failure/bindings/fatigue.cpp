@@ -3,8 +3,9 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable fatigue_shokrieh;
+static const RoutineTable* const tables[] = {&fatigue_shokrieh};
 
-extern const NamespaceDef ns_fatigue = {"fatigue", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_fatigue = {"fatigue", {}, tables};
 
 }  // namespace qw::py

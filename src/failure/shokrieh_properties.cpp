@@ -71,7 +71,7 @@ void GetShokriehProperties(const Real* props, const Int* nprops, const Real* tem
   Real* const six[10] = {alpha_t, alpha_c, beta_t, beta_c, lambda, gamma, a, b, u, v};
   const Int np = *nprops;
   // The sets and degr_fac need 150 entries, the temperature law all of 151..159.
-  if (np < kShokriehBaseProps || (np > kShokriehBaseProps && np < kShokriehLawProps)) {
+  if (!ShokriehPropsUsable(np)) {
     zero_outputs(eprops, xfprops, epsfprops, six, eta, degr_fac);
     record_error(kError, "Shokrieh properties need 150 or at least 159 entries in PROPS");
     return;

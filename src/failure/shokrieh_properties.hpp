@@ -19,6 +19,12 @@ inline constexpr Int kShokriehSetLength = 74;
 inline constexpr Int kShokriehBaseProps = 150;
 inline constexpr Int kShokriehLawProps = 159;
 
+// A property vector holds the two sets and degr_fac, and the temperature law
+// either wholly or not at all.
+inline bool ShokriehPropsUsable(Int nprops) {
+  return nprops == kShokriehBaseProps || nprops >= kShokriehLawProps;
+}
+
 // Parameters at temp, interpolated between the two sets (taken from the
 // nearer set outside their temperatures); with nprops > 150 the moduli follow
 // the temperature law of entries 151-159. A property vector shorter than 150

@@ -1,3 +1,4 @@
+#include "failure/shokrieh_fatigue.hpp"
 #include "failure/shokrieh_properties.hpp"
 #include "python/binding.hpp"
 
@@ -19,6 +20,13 @@ static const RoutineDef defs[] = {
                "eps_f: d; a: d; b: d; u: d; v: d; nm: d; cjimp: out d; alpha: d; beta: d; gamma: d; lambda: d; "
                "x_n: d; e_n: d; de: d {not used}; df: d; degr_fac: d; njimp_dtol: d",
                AllowableCycleJump),
+#ifdef QW_SHOKRIEH_FATIGUE
+    QW_ROUTINE("getshokrieh",
+               "stress: inout d(6); ddsdde: out d(6,6); statev: inout d(77); stran: d(6); dstran: d(6); "
+               "props: d(nprops); time: d(2); dtime: d; temp: d; dtemp: d; nprops: i = shape(props, 0); noel: i; "
+               "kstep: i(4); kinc: i; iszflag: i; idcflag: i; statev_backup: inout d(77)",
+               GetShokrieh),
+#endif
 };
 
 extern const RoutineTable fatigue_shokrieh{defs};

@@ -18,8 +18,9 @@ inline constexpr Int kCompressionEntry[6] = {2, 4, 6, 7, 8, 9};
 
 // Ply parameters at one temperature, as GetShokriehProperties gives them.
 struct PlyParameters {
-  Real eprops[9], xprops[9], epsfprops[9];
-  Real alpha_t[6], alpha_c[6], beta_t[6], beta_c[6], lambda[6], gamma[6], a[6], b[6], u[6], v[6];
+  Real eprops[9]{}, xprops[9]{}, epsfprops[9]{};
+  Real alpha_t[6]{}, alpha_c[6]{}, beta_t[6]{}, beta_c[6]{}, lambda[6]{}, gamma[6]{}, a[6]{}, b[6]{}, u[6]{},
+      v[6]{};
   Real eta = 0.0, degr_fac = 0.0;
   void evaluate(const Real* props, Int nprops, Real temp);
 };
@@ -46,11 +47,11 @@ struct Call {
   Real period_thousandths = 0.0;
 
   // Ply parameters at temp + dtemp and the state of the ply.
-  PlyParameters ply;
+  PlyParameters ply{};
   Real n = 0.0, g_f = 0.0, g_m = 0.0, phi_frac = 0.0;
   Real njimp = 0.0, njimp_calc = 0.0, njimp_zul = kHuge;
-  Real sig_peak_t[6], sig_bot_t[6], sig_peak_c[6], sig_bot_c[6], rellife[6], de[6], df[9];
-  Real deprops[9], dxprops[9], feprops[9], old_stress[6];
+  Real sig_peak_t[6]{}, sig_bot_t[6]{}, sig_peak_c[6]{}, sig_bot_c[6]{}, rellife[6]{}, de[6]{}, df[9]{};
+  Real deprops[9]{}, dxprops[9]{}, feprops[9]{}, old_stress[6]{};
   Real eta_n = 0.0;
 };
 

@@ -6,8 +6,10 @@ import _qwelta as q
 from error_support import message
 from shokrieh_support import DEGR_FAC, ELASTIC, HUGE, call, fresh_state, step_table, stiffness
 
-pytestmark = pytest.mark.skipif(not hasattr(q.fatigue, "getshokrieh"),
-                                reason="built with the gradual degradation and the cycle counter")
+# The law is built once the gradual degradation and the cycle counter are in the library.
+pytestmark = pytest.mark.skipif(
+    not (hasattr(q.degradation, "gradualdegradation") and hasattr(q.fatigue, "cyclecount")),
+    reason="needs the gradual degradation and the cycle counter")
 
 
 @pytest.fixture(autouse=True)

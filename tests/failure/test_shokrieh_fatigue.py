@@ -7,8 +7,10 @@ from error_support import message
 from shokrieh_support import (DEGR_FAC, ELASTIC, HUGE, XC, XT, call, fresh_state, ply_props, step_table,
                               stiffness)
 
-pytestmark = pytest.mark.skipif(not hasattr(q.fatigue, "getshokrieh"),
-                                reason="built with the gradual degradation and the cycle counter")
+# The law is built once the gradual degradation and the cycle counter are in the library.
+pytestmark = pytest.mark.skipif(
+    not (hasattr(q.degradation, "gradualdegradation") and hasattr(q.fatigue, "cyclecount")),
+    reason="needs the gradual degradation and the cycle counter")
 
 C0 = stiffness(ELASTIC)
 STRENGTHS = np.array([XT[0], -XC[0], XT[1], -XC[1], XT[2], -XC[2], 70.0, 70.0, 70.0])

@@ -311,7 +311,7 @@ void GetShokrieh(Real* stress, Real* ddsdde, Real* statev, const Real* stran, co
     return;
   }
   if (!ShokriehPropsUsable(c.nprops)) {
-    record_error(kError, "Shokrieh properties need 150 or at least 159 entries in PROPS");
+    record_error(kError, kShokriehPropsUnusable);
     std::fill_n(stress, 6, 0.0);
     std::fill_n(ddsdde, 36, 0.0);
     return;

@@ -73,7 +73,7 @@ void GetShokriehProperties(const Real* props, const Int* nprops, const Real* tem
   // The sets and degr_fac need 150 entries, the temperature law all of 151..159.
   if (!ShokriehPropsUsable(np)) {
     zero_outputs(eprops, xfprops, epsfprops, six, eta, degr_fac);
-    record_error(kError, "Shokrieh properties need 150 or at least 159 entries in PROPS");
+    record_error(kError, kShokriehPropsUnusable);
     return;
   }
   const auto p = vec(props, np);
@@ -101,6 +101,8 @@ void GetShokriehProperties(const Real* props, const Int* nprops, const Real* tem
       set(k) = sets(k, 1);
     else if (t > t2)
       set(k) = sets(k, 2);
+    else if (t2 == t1)   // at the one temperature of both sets: the first column, no 0/0
+      set(k) = sets(k, 1);
     else
       set(k) = (sets(k, 2) - sets(k, 1)) / (t2 - t1) * (t - t1) + sets(k, 1);
   }

@@ -8,6 +8,8 @@
 // 13, 23). Temperatures are kelvin.
 #pragma once
 
+#include <string_view>
+
 #include "core/native.hpp"
 
 namespace qw {
@@ -24,9 +26,12 @@ inline constexpr Int kShokriehLawProps = 159;
 inline bool ShokriehPropsUsable(Int nprops) {
   return nprops == kShokriehBaseProps || nprops >= kShokriehLawProps;
 }
+inline constexpr std::string_view kShokriehPropsUnusable =
+    "Shokrieh properties need 150 or at least 159 entries in PROPS";
 
 // Parameters at temp, interpolated between the two sets (taken from the
-// nearer set outside their temperatures); with nprops > 150 the moduli follow
+// nearer set outside their temperatures, from the second set when both have
+// the same temperature); with nprops > 150 the moduli follow
 // the temperature law of entries 151-159. A property vector shorter than 150
 // entries, or one that holds only part of the temperature law, records
 // error -2 and returns zero outputs.

@@ -63,6 +63,15 @@ def test_sets_are_interpolated_by_temperature_in_either_order(temp, source, swap
     assert_outputs(properties(props, temp), expected_outputs(source, 0.05))
 
 
+OTHER = parameter_set(300.0, 293.0)
+
+
+@pytest.mark.parametrize("temp, source", [(250.0, OTHER), (293.0, OTHER), (400.0, COLD)])
+def test_sets_of_one_temperature(temp, source):
+    # Sets of one temperature are exchanged; at that temperature the first column serves, with no 0/0.
+    assert_outputs(properties(props_of(COLD, OTHER), temp), expected_outputs(source, 0.05))
+
+
 def test_compressive_strengths_and_failure_strains_are_negative():
     r = properties(props_of(COLD, HOT), 300.0)
     assert np.all(r["xfprops"][[1, 3, 5]] < 0) and np.all(r["epsfprops"][[1, 3, 5]] < 0)

@@ -133,3 +133,15 @@ def test_residual_moduli_follow_the_stiffness_factors_after_a_cycle():
     out = call(np.zeros(6), statev=s, time=(0.9, 5.9), dtime=0.1)["statev"]
     assert out[75] == 300.0
     np.testing.assert_allclose(out[13:19], ELASTIC[:6] * out[58:64], rtol=1e-15)
+
+
+def test_cycle_end_traces(capfd):
+    step_table(algo=5)
+    q.debugdata.edebug = 3
+    call(np.zeros(6), statev=broken_fibre_state(), time=(0.9, 5.9), dtime=0.1, noel=3)
+    out = [line[1:] for line in capfd.readouterr().out.splitlines()]
+    at = out.index("Bottom of cycle?")
+    assert out[at + 1].startswith("Bottom of cycle?") and out[at + 1].endswith(" T")
+    assert out[at + 2:at + 4] == ["GetShokriehProperties", "Apply sudden cyclic degradation"]
+    assert out[at + 4].startswith("Used Properties for DDSDDE")        # the tangent of the next cycle
+    assert out[-1] == "Update State variables"

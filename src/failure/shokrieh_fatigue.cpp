@@ -10,7 +10,7 @@
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
 #include "core/trace_output.hpp"
-#include "failure/cycle_count.hpp"
+#include "failure/cycle_counting.hpp"
 #include "failure/general_criteria.hpp"
 #include "failure/matrix_action_plane.hpp"
 #include "failure/shokrieh_properties.hpp"

@@ -31,7 +31,7 @@
 
 // The law degrades a ply by the gradual fatigue degradation and counts cycles
 // by the cycle counter; it is built once both are in the library.
-#if __has_include("failure/gradual_degradation.hpp") && __has_include("failure/cycle_count.hpp")
+#if __has_include("failure/gradual_fatigue.hpp") && __has_include("failure/cycle_counting.hpp")
 #define QW_SHOKRIEH_FATIGUE 1
 #endif
 

@@ -1,10 +1,12 @@
 """The Shokrieh fatigue law at the end of a load cycle and at the start of a block of cycles."""
+import math
+
 import numpy as np
 import pytest
 
 import _qwelta as q
 from error_support import message
-from shokrieh_support import DEGR_FAC, ELASTIC, HUGE, call, fresh_state, step_table, stiffness
+from shokrieh_support import DEGR_FAC, ELASTIC, HUGE, XC, XT, call, fresh_state, step_table, stiffness
 
 # The law is built once the gradual degradation and the cycle counter are in the library.
 pytestmark = pytest.mark.skipif(
@@ -145,3 +147,36 @@ def test_cycle_end_traces(capfd):
     assert out[at + 2:at + 4] == ["GetShokriehProperties", "Apply sudden cyclic degradation"]
     assert out[at + 4].startswith("Used Properties for DDSDDE")        # the tangent of the next cycle
     assert out[-1] == "Update State variables"
+
+
+def shokrieh_curve(cycles, life, p, r, level):
+    """Normalised residual property after `cycles` of `life` cycles at the stress level `level`:
+    (1 - rho^r)^(1/p) (1 - level) + level, rho = (log10 N + log10 4) / (log10 N_f + log10 4)."""
+    rho = (math.log10(cycles) + math.log10(4.0)) / (math.log10(life) + math.log10(4.0))
+    return (1.0 - rho ** r) ** (1.0 / p) * (1.0 - level) + level
+
+
+def test_first_block_degrades_the_fibre_direction_along_the_shokrieh_curves():
+    step_table(algo=5)
+    s = fresh_state()
+    s[0], s[43] = 5.0, 5.0                     # the first block: 5 cycles
+    s[19], s[25] = 0.5, 0.05                   # fibre direction: tension-dominated cycle
+    s[31], s[37] = 0.4, 0.1
+    s[73], s[74] = 290.0, 310.0
+    eps = np.linalg.solve(stiffness(ELASTIC), [0.3 * XT[0], 0, 0, 0, 0, 0])
+    out = call(eps, statev=s, time=(0.9, 5.9), dtime=0.1, temp=300.0)["statev"]
+
+    # Constant-life relation: amplitude 0.225, mean 0.275, c = Xc/Xt, u = v = 1, f = N^-0.1.
+    f = 0.225 / ((1 - 0.275) * (XC[0] / XT[0] + 0.275))
+    life = 10 ** (math.log10(f) / -0.1)
+    assert out[46] == pytest.approx(5.0 / life, rel=1e-12)                              # life fraction
+    df_t = shokrieh_curve(5.0, life, 1.5, 2.0, 0.5)
+    df_c = shokrieh_curve(5.0, life, 1.5, 2.0, 0.1)
+    de = shokrieh_curve(5.0, life, 1.2, 3.0, 0.5)
+    assert (out[64], out[65], out[58]) == pytest.approx((df_t, df_c, de), rel=1e-12)
+    assert out[13] == pytest.approx(ELASTIC[0] * de, rel=1e-12)                       # residual modulus
+    assert out[0] == 5.0 and out[45] == 0.0 and out[44] == 0.0
+    # The residual strengths follow the factors from the next increment on.
+    nxt = call(eps, statev=out, time=(1.0, 6.0), dtime=0.1, temp=300.0)["statev"]
+    assert nxt[4] == pytest.approx(XT[0] * df_t, rel=1e-12)
+    assert nxt[5] == pytest.approx(-XC[0] * df_c, rel=1e-12)

@@ -1,0 +1,345 @@
+#include "failure/shokrieh_fatigue.hpp"
+
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/error_record.hpp"
+#include "core/records/impact.hpp"
+#include "core/records/job.hpp"
+#include "core/trace_output.hpp"
+#include "failure/cycle_counting.hpp"
+#include "failure/general_criteria.hpp"
+#include "failure/matrix_action_plane.hpp"
+#include "failure/shokrieh_properties.hpp"
+#include "failure/shokrieh_state.hpp"
+#include "failure/sudden_degradation.hpp"
+#include "mechanics/lamina_stiffness.hpp"
+#include "mechanics/lamina_stress_update.hpp"
+#include "mechanics/nonlinear_laws.hpp"
+#include "numerics/arithmetic_products.hpp"
+
+namespace qw {
+
+namespace shokrieh {
+
+namespace {
+
+// Curve-fitting law per component: only G12 and G13 follow the hyperbolic law.
+constexpr Int kCurveFitMethods[6] = {0, 0, 0, 1, 1, 0};
+// Moduli first constants picked into the elastic constants vector.
+constexpr Int kElasticPick[9] = {1, 2, 3, 7, 8, 9, 4, 5, 6};
+constexpr Real kFailureThresholds[2] = {1.0, 1.0};
+constexpr Real kPuckStep = 1.0;   // degrees between the planes the matrix criterion tries
+
+const char kStars[] = "**************************************************";
+
+void trace_feprops(const Call& c) {
+  Real picked[9];
+  for (int i = 0; i < 9; ++i) picked[i] = c.feprops[kElasticPick[i] - 1];
+  trace_values("Used Properties for DDSDDE", picked, 9);
+}
+
+// The loading parameters of the step, or false (with the error recorded) when
+// the table has no usable column for it.
+bool read_step_parameters(Call& c) {
+  const auto& table = shokriehdata::cycleprops;
+  if (!table.allocated() || table.extent(0) < 10 || c.kstep < 1 || c.kstep > table.extent(1)) {
+    record_error(kError, "No fatigue loading parameters of the step in GetShokrieh");
+    return false;
+  }
+  const Long rows = table.extent(0);
+  const auto col = [&](Long row) { return table(row, c.kstep); };
+  c.isfatigue = col(2) == 1.0;
+  c.jumpalgo = nearest_int(col(3));
+  c.time_periode = col(4);
+  c.time_calculation = col(5);
+  c.nmaxcycles = nearest_int(col(6));
+  c.njimp_min = col(7);
+  c.njimp_max = col(8);
+  c.maxcycle = col(10);
+  c.lim = (c.jumpalgo == 4 && rows == 11) ? col(11) : 0.1;
+  c.ncycles = nearest_int(col(5) / col(4));
+  c.period_thousandths = std::round(c.time_periode * 1000.0);
+  if (c.isfatigue) c.stepflag = 1;
+  if (c.isfatigue && !(c.period_thousandths != 0.0 && std::isfinite(c.period_thousandths))) {
+    record_error(kError, "Cycle period of the fatigue step too small in GetShokrieh");
+    return false;
+  }
+  return true;
+}
+
+void trace_start(const Call& c, Int idcflag) {
+  const auto& table = shokriehdata::cycleprops;
+  trace_values("Stress", c.stress, 6);
+  trace_values("old_stress", c.old_stress, 6);
+  trace_text("Get data from shared arrays");
+  trace_values("CycleProps current Step", &table(1, c.kstep), table.extent(0));
+  const auto& cycles = shokriehdata::cycles;
+  if (cycles.allocated() && cycles.extent(0) > 0 && c.kstep <= cycles.extent(1))
+    trace_values("Cycles allocated:", &cycles(1, c.kstep), cycles.extent(0));
+  trace_flag("Fatigue?", c.isfatigue);
+
+  trace_text(kStars);
+  trace_text(kStars);
+  trace_text(" ---------------- START Shokrieh  ----------------");
+  trace_int(" -- iDCFlag ", idcflag);
+  trace_value(" -- Time ", c.time[0]);
+  trace_value(" -- Time + dtime", c.time[0] + c.dtime);
+  trace_value(" -- Temp", c.temp + c.dtemp);
+  trace_int(" -- Increment ", c.kinc);
+  Real strain[6];
+  for (int i = 0; i < 6; ++i) strain[i] = c.stran[i] + c.dstran[i];
+  trace_values(" -- Strain ", strain, 6);
+  trace_values(" -- Stress last ink", c.stress, 6);
+  trace_flag(" -- isFatigue", c.isfatigue);
+  if (c.time[0] == 0.0) {
+    trace_value(" -- Time step ", c.time[0]);
+    trace_value(" -- Time total", c.time[1]);
+    trace_int(" -- Step No.", c.kstep);
+    trace_value(" -- Temp", c.temp + c.dtemp);
+    trace_value(" -- Time_Bottom  ", 0.0);   // no cycle extreme times are kept
+    trace_value(" -- Time_Peak ", 0.0);
+    trace_value(" -- Time_Periode ", c.time_periode);
+    trace_value(" -- Time_Calculation ", c.time_calculation);
+    trace_int(" -- nCyles", c.ncycles);
+    trace_flag(" -- isFatigue", c.isfatigue);
+  }
+}
+
+// In a cyclic analysis, increment 1 takes the cycle number of the cycle table:
+// a new number starts a block and saves the state, the same number again
+// restores the saved state.
+void cycle_bookkeeping(Call& c, Real* statev_backup) {
+  Real njimp_msg = 0.0, n_msg = c.statev(1);
+  const Int direct = 5;
+  CycleCount(&njimp_msg, &n_msg, &c.maxcycle, &c.time[0], &c.time_calculation, &c.time_periode, &c.njimp_min,
+             &c.njimp_max, &c.njimp_zul, &c.ncycles, &c.nmaxcycles, &c.kstep, &jobdata::nsteps, &direct,
+             &c.stepflag);
+  if (c.debug) {
+    trace_value("Cycle number from initial statv", c.statev(1));
+    trace_value("Cycle number from msg-file", n_msg);
+  }
+  if (n_msg > c.statev(1)) {
+    if (c.debug) trace_text(" set new cycle number");
+    c.statev(44) = n_msg - c.statev(1);
+    c.statev(1) = n_msg;
+    std::copy_n(&c.statev(1), kStateSize, statev_backup);
+  } else {
+    std::copy_n(statev_backup, kStateSize, &c.statev(1));
+    if (c.debug) trace_value("this is the same cycle again", c.statev(1));
+  }
+}
+
+void read_state(Call& c) {
+  const auto s = c.statev;
+  c.n = s(1);
+  c.g_f = s(2);
+  c.g_m = s(3);
+  c.phi_frac = s(4);
+  c.njimp = s(44);
+  c.njimp_calc = s(44);
+  for (int i = 0; i < 6; ++i) {
+    c.sig_peak_t[i] = s(20 + i);
+    c.sig_bot_t[i] = s(26 + i);
+    c.sig_peak_c[i] = s(32 + i);
+    c.sig_bot_c[i] = s(38 + i);
+    c.rellife[i] = s(47 + i);
+    c.de[i] = s(59 + i);
+  }
+  for (int i = 0; i < 9; ++i) c.df[i] = s(65 + i);
+  if (c.kinc == 1) s(74) = s(75) = c.temp;
+}
+
+void failure_indices(Call& c) {
+  Real g_f_n = 0.0, g_m_n = 0.0;
+  GPMaxNominal(&g_f_n, &c.stress[0], &c.dxprops[0], &c.dxprops[1]);
+  const Real xc22 = std::fabs(c.dxprops[3]);
+  MCrckPuck(&g_m_n, &c.stress[1], &c.stress[2], &c.stress[3], &c.stress[4], &c.stress[5], &c.dxprops[2], &xc22,
+            &c.dxprops[6], &c.phi_frac, nullptr, &kPuckStep, nullptr, nullptr);
+  c.g_f = std::fmin(std::fmax(c.g_f, g_f_n), 1.0);
+  c.g_m = std::fmin(std::fmax(c.g_m, g_m_n), 1.0);
+  c.statev(2) = c.g_f;
+  c.statev(3) = c.g_m;
+  c.statev(4) = c.phi_frac;
+  if (!c.debug) return;
+  trace_text(" -- Current stiffness matrix");
+  TraceRecord().reals(c.ddsdde, 36).write();
+  trace_values(" -- Current stress", c.stress, 6);
+  trace_value(" -- Current Fiber failure index ", g_f_n);
+  trace_value(" -- Current matrix failure index ", g_m_n);
+  trace_value(" -- Fracture angle ", c.phi_frac);
+  trace_value(" -- Total fiber failure index ", c.g_f);
+  trace_value(" -- Total matrix failure index ", c.g_m);
+  trace_text("Apply degradation within cycle");
+}
+
+void sudden_degradation_in_cycle(Call& c) {
+  SuddenDegradation(c.deprops, c.dxprops, c.ply.eprops, c.ply.xprops, c.de, c.df, &c.g_f, &c.g_m,
+                    kFailureThresholds, &c.ply.degr_fac, nullptr);
+  const Real worst = std::max(c.g_m, c.g_f);
+  if (worst == 1.0 && c.ply.degr_fac < 1.0) c.eta_n = 0.0;
+  if (c.g_f >= 1.0) c.statev(45) = 1.0;
+  if (c.g_m >= 1.0) c.statev(46) = 1.0;
+  if (c.debug) {
+    trace_text("Sudden degradation static within cycle");
+    trace_value("-- Fibre failure flag STAEV46(45)", c.statev(45));
+    trace_value("-- Matrix failure flag STAEV46(46)", c.statev(46));
+    for (Int i = 1; i <= 9; ++i) TraceRecord().text(" -- dF").integer(i).real(c.df[i - 1]).write();
+    for (Int i = 1; i <= 6; ++i) TraceRecord().text(" -- dE").integer(i).real(c.de[i - 1]).write();
+    for (Int i = 3; i <= 6; ++i) TraceRecord().text(" -- dnu").integer(i).real(c.de[i - 1]).write();
+    trace_value(" -- eta_n/eta", c.eta_n / c.ply.eta);
+    trace_text("Stress Update?");
+  }
+  if (worst >= 1.0) {
+    update_stiffness(c, false);
+    if (c.debug) {
+      trace_text("Iterative damage --> Stress update");
+      trace_values("Stress update ", c.stress, 6);
+      trace_values("New tangent matrix ", c.ddsdde, 36);
+    }
+  }
+  if (c.debug) trace_text("Stress Update Ende");
+}
+
+// Peaks and bottoms of the stress over the static strengths at the present
+// temperature, and the temperature range of the cycle.
+void track_extremes(Call& c) {
+  if (c.debug) trace_text("Save peak / bottom stresses");
+  for (int i = 0; i < 6; ++i) {
+    const Real ratio_t = c.stress[i] / c.ply.xprops[kTensionEntry[i] - 1];
+    const Real ratio_c = std::fabs(c.stress[i] / c.ply.xprops[kCompressionEntry[i] - 1]);
+    c.sig_peak_t[i] = std::max(c.sig_peak_t[i], ratio_t);
+    c.sig_bot_t[i] = std::min(c.sig_bot_t[i], ratio_t);
+    c.sig_peak_c[i] = std::max(c.sig_peak_c[i], ratio_c);
+    c.sig_bot_c[i] = std::min(c.sig_bot_c[i], ratio_c);
+    c.statev(20 + i) = c.sig_peak_t[i];
+    c.statev(26 + i) = c.sig_bot_t[i];
+    c.statev(32 + i) = c.sig_peak_c[i];
+    c.statev(38 + i) = c.sig_bot_c[i];
+  }
+  if (c.debug) trace_text("Saved peak / bottom stresses");
+  const Real t_end = c.temp + c.dtemp;
+  c.statev(74) = std::min(c.statev(74), t_end);
+  c.statev(75) = std::max(c.statev(75), t_end);
+  if (c.debug) trace_text("Saved temperature values");
+}
+
+}  // namespace
+
+Int nearest_int(Real x) {
+  const Real r = std::round(x);
+  if (!(r > std::numeric_limits<Int>::min())) return std::isnan(r) ? 0 : std::numeric_limits<Int>::min();
+  if (!(r < std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
+  return static_cast<Int>(r);
+}
+
+bool on_period(const Call& c, Real t) {
+  return std::fmod(std::round(t * 1000.0), c.period_thousandths) == 0.0;
+}
+
+void PlyParameters::evaluate(const Real* props, Int nprops, Real temp) {
+  GetShokriehProperties(props, &nprops, &temp, eprops, xprops, epsfprops, alpha_t, alpha_c, beta_t, beta_c,
+                        lambda, gamma, a, b, u, v, &eta, &degr_fac);
+}
+
+void degrade_properties(const Real* eprops, const Real* xprops, const Real* de, const Real* df, Real* deprops,
+                        Real* dxprops) {
+  const Real factors[9] = {de[0], de[1], de[2], de[3], de[4], de[5], de[0], de[0], de[1]};
+  const Int nine = 9, one = 1;
+  HadamardProduct(eprops, factors, deprops, &nine, &one);
+  HadamardProduct(xprops, df, dxprops, &nine, &one);
+}
+
+void stiffness_from_feprops(Call& c) {
+  Real picked[9];
+  for (int i = 0; i < 9; ++i) picked[i] = c.feprops[kElasticPick[i] - 1];
+  if (c.debug) trace_feprops(c);
+  const Int six = 6;
+  GetNyeStiffnessMatrix(c.ddsdde, picked, &six, &c.iszflag);
+}
+
+void update_stiffness(Call& c, bool stiffness_only) {
+  if (!stiffness_only) std::copy_n(c.deprops, 9, c.feprops);
+  for (int i = 0; i < 6; ++i) {
+    const Int method = c.ply.degr_fac >= c.de[i] ? kCurveFitMethods[0] : kCurveFitMethods[i];
+    c.feprops[i] = GetMatParamByCurveFitting(&c.deprops[i], &c.eta_n, &c.old_stress[i], &c.stran[i],
+                                             &c.dstran[i], &method);
+  }
+  stiffness_from_feprops(c);
+  if (stiffness_only) return;
+  const Int three = 3, six = 6;
+  const Logical secant = 1, tensorial = 0;
+  GetStressVector(c.stress, c.ddsdde, c.stran, c.dstran, &three, &six, &secant, &tensorial);
+}
+
+void write_back_state(Call& c) {
+  if (c.debug) trace_text("Update State variables");
+  c.statev(1) = c.n;
+  c.statev(2) = c.g_f;
+  c.statev(3) = c.g_m;
+  c.statev(4) = c.phi_frac;
+  for (int i = 0; i < 9; ++i) c.statev(5 + i) = c.dxprops[i];
+  for (int i = 0; i < 6; ++i) {
+    c.statev(14 + i) = c.deprops[i];
+    c.statev(47 + i) = c.rellife[i];
+    c.statev(59 + i) = c.de[i];
+  }
+  for (int i = 0; i < 9; ++i) c.statev(65 + i) = c.df[i];
+}
+
+void trace_flag(std::string_view label, bool flag) { TraceRecord().text(label).text(flag ? " T" : " F").write(); }
+
+void trace_int(std::string_view label, Int k) { TraceRecord().text(label).integer(k).write(); }
+
+}  // namespace shokrieh
+
+void GetShokrieh(Real* stress, Real* ddsdde, Real* statev, const Real* stran, const Real* dstran,
+                 const Real* props, const Real* time, const Real* dtime, const Real* temp, const Real* dtemp,
+                 const Int* nprops, const Int* noel, const Int* kstep, const Int* kinc, const Int* iszflag,
+                 const Int* idcflag, Real* statev_backup) {
+  using namespace shokrieh;
+  Call c{stress, ddsdde, vec(statev, kStateSize), stran, dstran, props, *nprops, time, *dtime, *temp, *dtemp,
+         *noel, kstep[0], *kinc, *iszflag, *noel == debugdata::edebug};
+
+  // Step parameters and ply parameters must be readable before anything changes.
+  if (!read_step_parameters(c)) {
+    std::fill_n(stress, 6, 0.0);
+    std::fill_n(ddsdde, 36, 0.0);
+    return;
+  }
+  if (!ShokriehPropsUsable(c.nprops)) {
+    record_error(kError, kShokriehPropsUnusable);
+    std::fill_n(stress, 6, 0.0);
+    std::fill_n(ddsdde, 36, 0.0);
+    return;
+  }
+
+  std::copy_n(stress, 6, c.old_stress);
+  if (c.debug) trace_start(c, *idcflag);
+  c.ply.evaluate(props, c.nprops, c.temp + c.dtemp);
+
+  if (*idcflag == 1 && c.kinc == 1) cycle_bookkeeping(c, statev_backup);
+  read_state(c);
+
+  degrade_properties(c.ply.eprops, c.ply.xprops, c.de, c.df, c.deprops, c.dxprops);
+  c.eta_n = c.ply.eta;
+  if (c.ply.degr_fac >= c.de[3]) c.eta_n = 0.0;   // in-plane shear modulus fully degraded
+  if (c.ply.degr_fac >= 1.0) c.eta_n = c.ply.eta;
+
+  update_stiffness(c, false);
+  for (int i = 0; i < 6; ++i) c.statev(53 + i) = stress[i];
+  failure_indices(c);
+  sudden_degradation_in_cycle(c);
+  track_extremes(c);
+
+  if (c.isfatigue) {
+    finish_fatigue_call(c);
+    return;
+  }
+  write_back_state(c);
+}
+
+}  // namespace qw
+

@@ -1,0 +1,193 @@
+#include "failure/shokrieh_properties.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+
+namespace qw {
+
+namespace {
+
+constexpr Real kLog10Four = 0.6020599913279624;   // the life curves are anchored at a quarter cycle
+constexpr Real kZeroStress = 1.0e-8;              // stands in for a stress level of exactly 0
+constexpr Real kCelsiusZero = 273.15;
+constexpr Real kRoomTemp = 293.0;
+
+// Strength k of the paired order belongs to modulus kStrengthModulus[k].
+constexpr Int kStrengthModulus[9] = {1, 1, 2, 2, 3, 3, 4, 5, 6};
+// Set entries of the paired strengths (tension, compression per direction, shears).
+constexpr Int kStrengthEntry[9] = {10, 13, 11, 14, 12, 15, 16, 17, 18};
+// Set entries of the per-component exponents and life-curve pairs.
+constexpr Int kAlphaT[6] = {19, 21, 23, 25, 26, 27};
+constexpr Int kAlphaC[6] = {20, 22, 24, 25, 26, 27};
+constexpr Int kBetaT[6] = {28, 30, 32, 34, 35, 36};
+constexpr Int kBetaC[6] = {29, 31, 33, 34, 35, 36};
+constexpr Int kLifeA[6] = {49, 51, 53, 55, 57, 59};
+constexpr Int kLifeB[6] = {50, 52, 54, 56, 58, 60};
+
+void zero_outputs(Real* eprops, Real* xfprops, Real* epsfprops, Real* const six[10], Real* eta, Real* degr_fac) {
+  std::fill_n(eprops, 9, 0.0);
+  std::fill_n(xfprops, 9, 0.0);
+  std::fill_n(epsfprops, 9, 0.0);
+  for (int k = 0; k < 10; ++k) std::fill_n(six[k], 6, 0.0);
+  *eta = 0.0;
+  *degr_fac = 0.0;
+}
+
+// The matrix-dominated moduli E2, E3, G12, G13, G23 and the fibre modulus E1
+// by the temperature law of props(151..159). Comparisons with a temperature
+// that is not a number all fail, so such a temperature changes nothing.
+void apply_temperature_law(Vec<const Real> p, Real temp, Mat<Real> sets, Vec<const Real> refprop, Real t1,
+                           Real t2, Vec<Real> e) {
+  const Real q = p(151), r = p(152), s = p(153);
+  const Real t_keep = p(154), tg = p(155), e_limit = p(156), e_exp = p(157), e3 = p(158), m3 = p(159);
+  const Real dt = temp - kCelsiusZero;
+  const Real e2 = q * 394.0225000000009 + r * 19.850000000000023 + s;   // quadratic factor at 293 K
+  const Real rel = dt / (tg - kCelsiusZero);
+  for (Int k = 2; k <= 6; ++k) {
+    if (temp <= t_keep)
+      e(k) = sets(k, 1);
+    else if (temp > t_keep && temp < kRoomTemp)
+      e(k) = (q * dt * dt + r * dt + s) * refprop(k);
+    else if (temp > t_keep && temp >= kRoomTemp)
+      e(k) = (e2 - (e2 - e_limit) * std::exp(-std::pow(rel, e_exp))) * refprop(k);
+  }
+  if (temp <= t1)
+    e(1) = sets(1, 1);
+  else if (temp > t1 && temp <= kRoomTemp)
+    e(1) = (sets(1, 2) - sets(1, 1)) / (t2 - t1) * (temp - t1) + sets(1, 1);
+  else if (temp > kRoomTemp)
+    e(1) = (1.0 - (1.0 - e3) * std::exp(-std::pow(rel, m3))) * refprop(1);
+}
+
+}  // namespace
+
+void GetShokriehProperties(const Real* props, const Int* nprops, const Real* temp, Real* eprops, Real* xfprops,
+                           Real* epsfprops, Real* alpha_t, Real* alpha_c, Real* beta_t, Real* beta_c,
+                           Real* lambda, Real* gamma, Real* a, Real* b, Real* u, Real* v, Real* eta,
+                           Real* degr_fac) {
+  Real* const six[10] = {alpha_t, alpha_c, beta_t, beta_c, lambda, gamma, a, b, u, v};
+  const Int np = *nprops;
+  // The sets and degr_fac need 150 entries, the temperature law all of 151..159.
+  if (!ShokriehPropsUsable(np)) {
+    zero_outputs(eprops, xfprops, epsfprops, six, eta, degr_fac);
+    record_error(kError, kShokriehPropsUnusable);
+    return;
+  }
+  const auto p = vec(props, np);
+  const Int n = kShokriehSetLength;
+
+  *degr_fac = p(150);
+
+  // Column 1 the set at the lower temperature; equal temperatures exchange them.
+  Real t1 = p(n), t2 = p(2 * n);
+  const bool in_order = t2 > t1;
+  if (!in_order) std::swap(t1, t2);
+  Real sets_store[2 * kShokriehSetLength];
+  const auto sets = mat(sets_store, n, 2);
+  for (Int k = 1; k <= n; ++k) {
+    sets(k, in_order ? 1 : 2) = p(k);
+    sets(k, in_order ? 2 : 1) = p(n + k);
+  }
+  const auto refprop = vec(props, n);
+
+  const Real t = *temp;
+  Real chosen_store[kShokriehSetLength];
+  const auto set = vec(chosen_store, n);
+  for (Int k = 1; k <= n; ++k) {
+    if (t < t1)
+      set(k) = sets(k, 1);
+    else if (t > t2)
+      set(k) = sets(k, 2);
+    else if (t2 == t1)   // at the one temperature of both sets: the first column, no 0/0
+      set(k) = sets(k, 1);
+    else
+      set(k) = (sets(k, 2) - sets(k, 1)) / (t2 - t1) * (t - t1) + sets(k, 1);
+  }
+
+  const auto e = vec(eprops, 9), x = vec(xfprops, 9), epsf = vec(epsfprops, 9);
+  for (Int k = 1; k <= 9; ++k) {
+    e(k) = set(k);
+    x(k) = set(kStrengthEntry[k - 1]);
+    if (k <= 6 && k % 2 == 0) x(k) = -std::fabs(x(k));   // compressive strengths stored negative
+  }
+  for (Int i = 1; i <= 6; ++i) {
+    alpha_t[i - 1] = set(kAlphaT[i - 1]);
+    alpha_c[i - 1] = set(kAlphaC[i - 1]);
+    beta_t[i - 1] = set(kBetaT[i - 1]);
+    beta_c[i - 1] = set(kBetaC[i - 1]);
+    lambda[i - 1] = set(36 + i);
+    gamma[i - 1] = set(42 + i);
+    a[i - 1] = set(kLifeA[i - 1]);
+    b[i - 1] = set(kLifeB[i - 1]);
+    u[i - 1] = set(61 + i);
+    v[i - 1] = set(67 + i);
+  }
+  *eta = set(61);
+
+  if (np > kShokriehBaseProps) apply_temperature_law(p, t, sets, refprop, t1, t2, e);
+
+  for (Int k = 1; k <= 9; ++k) epsf(k) = x(k) / e(kStrengthModulus[k - 1]);
+}
+
+void GetFatigueLifeShokrieh(const Real* sbottom_t, const Real* speak_t, const Real*, const Real*,
+                            const Real* xctratio, const Real* u, const Real* v, const Real* a, const Real* b,
+                            Real* n_f) {
+  const Real bottom = *sbottom_t == 0.0 ? kZeroStress : *sbottom_t;
+  const Real peak = *speak_t == 0.0 ? kZeroStress : *speak_t;
+  const Real sigma_o = std::max(bottom, peak), sigma_u = std::min(bottom, peak);
+  const Real q = (sigma_u + sigma_o) * 0.5, z = (sigma_o - sigma_u) * 0.5, c = std::fabs(*xctratio);
+  Real f = z / (std::pow(1.0 - q, *u) * std::pow(c + q, *v));
+  const Real f_limit = *a * std::pow(10.0, *b);   // with b < 0 the life is at least 10 cycles
+  if (f > f_limit) f = f_limit;
+  const Real life = std::pow(10.0, std::log10(f / *a) / *b);
+  *n_f = life > kHuge ? kHuge : life;
+}
+
+void AllowableCycleJump(const Real* speak, Real* sbottom, const Real* ft, const Real* fc, const Real* f0,
+                        const Real* e0, const Real* eps_f, const Real* a, const Real* b, const Real* u,
+                        const Real* v, const Real* nm, Real* cjimp, const Real* alpha, const Real* beta,
+                        const Real* gamma, const Real* lambda, const Real* x_n, const Real* e_n, const Real*,
+                        const Real* df, const Real* degr_fac, const Real* njimp_dtol) {
+  if (*df == *degr_fac) {   // fully degraded: nothing left to lose
+    *cjimp = 1.0e8;
+    return;
+  }
+  if (*sbottom == 0.0) *sbottom = kZeroStress;
+
+  const Real sigma_o = std::max(*speak, *sbottom), sigma_u = std::min(*speak, *sbottom);
+  // The largest stress of the cycle, max(|amplitude + mean|, |mean - amplitude|),
+  // is the larger magnitude of peak and bottom on either branch of the life.
+  const Real sigma_max = std::max(std::fabs(sigma_o), std::fabs(sigma_u));
+  Real f;
+  if (*speak < 1.0) {
+    f = *a * std::pow(1.0e8, *b);   // a life of 1e8 cycles
+  } else {
+    const Real kappa = sigma_u / sigma_o;
+    const Real sigma_a = (1.0 - kappa) * sigma_o * 0.5, sigma_m = (kappa + 1.0) * sigma_o * 0.5;
+    const Real z = sigma_a / *ft, q = sigma_m / *ft, c = std::fabs(*fc) / *ft;
+    f = z / (std::pow(1.0 - q, *u) * std::pow(c + q, *v));
+    f = std::max(*a * std::pow(10.0, *b), f);
+  }
+  const Real log_n_f = std::log10(f / *a) / *b;
+  const Real n_f = std::pow(10.0, log_n_f);
+  const Real span = log_n_f + kLog10Four;
+
+  // Cycle counts at which the residual strength (falling from f0 towards
+  // sigma_max) and the residual stiffness (falling from e0 towards
+  // sigma_max / eps_f) reach njimp_dtol times their present values.
+  const Real strength_ratio = (*x_n * *njimp_dtol - sigma_max) / (*f0 - sigma_max);
+  const Real n_strength =
+      std::pow(10.0, std::pow(1.0 - std::pow(strength_ratio, *alpha), 1.0 / *beta) * span - kLog10Four);
+  const Real e_floor = sigma_max / *eps_f;
+  const Real stiffness_ratio = (*e_n * *njimp_dtol - e_floor) / (*e0 - e_floor);
+  const Real n_stiffness =
+      std::pow(10.0, std::pow(1.0 - std::pow(stiffness_ratio, *gamma), 1.0 / *lambda) * span - kLog10Four);
+
+  const Real rel_life = std::max(1.0, std::min(n_f, kHuge) * *nm);
+  *cjimp = std::min(n_stiffness, n_strength) - rel_life;
+}
+
+}  // namespace qw

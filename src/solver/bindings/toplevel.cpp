@@ -2,9 +2,27 @@
 
 namespace qw::py {
 
-// Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+// Routine tables of this namespace, in the order the namespace lists them
+// (one table per topic; each topic fills its own table file).
+extern const RoutineTable toplevel_jobcycle, toplevel_field, toplevel_lamina, toplevel_forwarding, toplevel_hooks, toplevel_truss, toplevel_impact, toplevel_sensor, toplevel_further, toplevel_mises, toplevel_explicit, toplevel_actionplane, toplevel_resin, toplevel_curing, toplevel_shokrieh;
+static const RoutineTable* const tables[] = {
+    &toplevel_jobcycle,
+    &toplevel_field,
+    &toplevel_lamina,
+    &toplevel_forwarding,
+    &toplevel_hooks,
+    &toplevel_truss,
+    &toplevel_impact,
+    &toplevel_sensor,
+    &toplevel_further,
+    &toplevel_mises,
+    &toplevel_explicit,
+    &toplevel_actionplane,
+    &toplevel_resin,
+    &toplevel_curing,
+    &toplevel_shokrieh,
+};
 
-extern const NamespaceDef ns_toplevel = {"toplevel", {}, std::span(tables, 0)};
+extern const NamespaceDef ns_toplevel = {"toplevel", {}, tables};
 
 }  // namespace qw::py

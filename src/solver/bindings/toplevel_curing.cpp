@@ -1,0 +1,8 @@
+#include "python/binding.hpp"
+
+namespace qw::py {
+
+// Curing thermosets.
+extern const RoutineTable toplevel_curing{};
+
+}  // namespace qw::py

@@ -1,0 +1,8 @@
+#include "python/binding.hpp"
+
+namespace qw::py {
+
+// Further material points.
+extern const RoutineTable toplevel_further{};
+
+}  // namespace qw::py

@@ -1,0 +1,8 @@
+#include "python/binding.hpp"
+
+namespace qw::py {
+
+// Solver hooks.
+extern const RoutineTable toplevel_hooks{};
+
+}  // namespace qw::py

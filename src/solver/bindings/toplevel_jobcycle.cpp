@@ -1,0 +1,8 @@
+#include "python/binding.hpp"
+
+namespace qw::py {
+
+// Job life cycle: dispatch, start, end, increments.
+extern const RoutineTable toplevel_jobcycle{};
+
+}  // namespace qw::py

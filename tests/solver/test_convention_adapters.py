@@ -368,3 +368,30 @@ def test_peridigm_more_components_than_3d_are_passed_through():
     stressnew, _ = w.abq_umat_to_peridigm_upermat(lambda s: None, stressold, np.zeros((2, 1)), np.ones((2, 7)),
                                                   PROPS, 0.0, 0.0, 0.1, 1, 4, 3)
     assert np.array_equal(stressnew, stressold)
+
+
+def test_adapters_nest_and_the_outer_callable_continues():
+    inner = []
+
+    def outer(matid, noel, npt, kslay, kspt, ldstep, kinc, keycut, ans_time, dtime, temp, dtemp, stress_3d, statev,
+              ddsdde_3d):
+        out = w.muesli_to_abq_umat(muesli_material, *positional(umat_list(6)), 5)
+        inner.append(muesli_material.seen["matid"])
+        stress_3d[:] = out[0][NYE_TO_CYCLIC]
+        ddsdde_3d[:] = out[2]
+
+    a = umat_list(6)
+    ddsdde = w.ansys_usermat_to_abq_umat(outer, *positional(a))
+    sig, c = expected(6, STRAN + DSTRAN)
+    assert inner == [5] and np.allclose(a["stress"], sig, rtol=1e-12) and np.allclose(ddsdde, c)
+
+
+def test_a_bound_method_is_counted_without_self():
+    class Material:
+        def umat(self, stress_3d, statev, ddsdde_3d):
+            self.got = (stress_3d.shape, statev.shape, ddsdde_3d.shape)
+            ddsdde_3d[:] = isotropic()
+
+    m = Material()
+    _, dsdepl, _ = w.abq_umat_to_ansys_usermat(m.umat, *positional(usermat_list(3, 3, 6, STRAN, DSTRAN)))
+    assert m.got == ((6,), (2,), (6, 6)) and np.allclose(dsdepl, isotropic())

@@ -282,7 +282,8 @@ def test_umat_under_usermat_in_3d():
     assert np.allclose(a["stress"], c @ (cyc_strain + cyc_dstrain), rtol=1e-12) and np.allclose(dsdepl, c)
     assert np.allclose(umat.seen["strain"], STRAN)  # the routine sees Nye order
     assert a["tsstif"][0] == pytest.approx(G, rel=1e-12) and a["tsstif"][1] == -1.0  # G23 not written in 3D
-    assert np.array_equal(a["ustatev"], [1.0, 1.0]) and a["sedpl"][()] == 0.0 and a["epseq"][()] == 0.0
+    assert np.array_equal(a["ustatev"], [1.0, 1.0]) and a["sedel"][()] == 1.0  # changed in place
+    assert a["sedpl"][()] == 0.0 and a["epseq"][()] == 0.0
     seen = umat.seen
     assert seen["materl"] == "ABQ_WRAPPER".ljust(80)
     assert seen["time"] == (1.25, 1.7976931348623157e308) and seen["jstep"] == (5, 2147483647, 1, 0)

@@ -2,9 +2,11 @@
 
 namespace qw::py {
 
-// Routine tables of this namespace, in the order the namespace lists them.
-static const RoutineTable* const tables[] = {nullptr};
+extern const RoutineTable wrapper_adapters;
 
-extern const NamespaceDef ns_wrapper = {"wrapper", {}, std::span(tables, 0)};
+// Routine tables of this namespace, in the order the namespace lists them.
+static const RoutineTable* const tables[] = {&wrapper_adapters};
+
+extern const NamespaceDef ns_wrapper = {"wrapper", {}, tables};
 
 }  // namespace qw::py

@@ -7,9 +7,10 @@ namespace qw::py {
 // between the section card's and the model data's), model data and the
 // Gauss-point report, then the material card's tables.
 extern const RoutineTable iohandling_card_files, iohandling_step_card, iohandling_section_card,
-    iohandling_model_data;
-static const RoutineTable* const tables[] = {&iohandling_card_files, &iohandling_step_card,
-                                             &iohandling_section_card, &iohandling_model_data};
+    iohandling_damage_card, iohandling_model_data, iohandling_material_card;
+static const RoutineTable* const tables[] = {&iohandling_card_files,  &iohandling_step_card,
+                                             &iohandling_section_card, &iohandling_damage_card,
+                                             &iohandling_model_data, &iohandling_material_card};
 
 extern const NamespaceDef ns_iohandling = {"iohandling", {}, tables};
 

@@ -40,7 +40,7 @@ struct CardSizes {
 };
 
 struct MaterialBlock {
-  Int number = 0;
+  Int number = kIntFill;  // until a block number reads: the number of no ply
   Int curve_counter = 1;
   BlockValues<Int> idmodel, failure, evolution;
   BlockValues<Real> elastic, strength, hygrothermal, fracture, damage, degradation;

@@ -224,3 +224,10 @@ def test_larger_plies_than_matidlist_stay_inside(job, record):
          nplies=3, nsec=2)
     assert mat.peprops.shape == (9, 3, 2)
     assert np.count_nonzero(mat.peprops.any(axis=0)) == 1
+
+
+def test_first_block_without_a_readable_number_stores_no_ply(job):
+    mat.modelid = 0
+    read(job, f"++Begin Material, MatID=x\n+Elastic\n{ELASTIC9}\n+ModelID\n6\n++End Material\n", matidlist=((0,),))
+    assert not np.any(mat.peprops)
+    assert int(mat.modelid) == 6

@@ -121,7 +121,7 @@ def test_missing_file_and_open_unit(job, record):
     io.getabqdatafromfile(str(job / "missing.dat"))
     io.getabqdatafromfile("")
     assert int(el.nelem) == -7 and int(record.errstat) == 0
-    # A file already open is read on its unit, and the unit is closed after.
+    # The reader's unit is closed after the reading.
     path = job / "job.dat"
     path.write_text(model(SHELLS))
     assert io.getunitnumber(str(path)) == -1

@@ -231,3 +231,10 @@ def test_first_block_without_a_readable_number_stores_no_ply(job):
     read(job, f"++Begin Material, MatID=x\n+Elastic\n{ELASTIC9}\n+ModelID\n6\n++End Material\n", matidlist=((0,),))
     assert not np.any(mat.peprops)
     assert int(mat.modelid) == 6
+
+
+@pytest.mark.parametrize("count", [3, 4, 6, 7, 8])
+def test_unsupported_elastic_counts_keep_the_rows_and_record(job, record, count):
+    read(job, "++Begin Material, MatID=1\n+Elastic\n" + " ".join(["1.5"] * count) + "\n++End Material\n")
+    assert int(record.errstat) == -2
+    assert not np.any(mat.peprops)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -18,7 +17,6 @@
 namespace qw {
 namespace {
 
-constexpr Real kLargest = std::numeric_limits<Real>::max();
 constexpr Int kDelamination = 4;
 
 // Kind words by kind index (1 general ... 6 user).
@@ -140,7 +138,7 @@ class DamageReader {
     auto& plane = damagedata::dmgplane;
     if (!plane.allocated()) {
       plane.allocate(sizes_.positions, sites());
-      plane.fill(-kLargest);
+      plane.fill(-kHuge);
     }
     const bool fits = in_range(site_, plane.extent(1)) && plane.extent(0) > 0;
     read_block_into<Real>(unit_, fits ? &plane(1, site_) : nullptr, static_cast<std::size_t>(plane.extent(0)));
@@ -171,7 +169,7 @@ class DamageReader {
     auto& points = damagedata::dmgpoints;
     if (!points.allocated()) {
       points.allocate(sizes_.outline, nplies_, 6, sites());
-      points.fill(kLargest);
+      points.fill(kHuge);
     }
     const bool fits = in_range(options.layer, points.extent(1)) && in_range(options.kind, points.extent(2)) &&
                       in_range(site_, points.extent(3)) && points.extent(0) > 0;

@@ -1,7 +1,6 @@
 #include "io/material_card.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,6 @@
 
 namespace qw {
 namespace {
-
-constexpr Real kLargest = std::numeric_limits<Real>::max();
 
 Int block_size(Int unit) {
   static const Int two = 2;
@@ -130,8 +127,8 @@ void create_arrays(const CardSizes& sizes, Int nplies, Int nsec) {
   psprops.fill(0.0);
   phprops.fill(0.0);
   pfprops.fill(0.0);
-  pdprops.fill(kLargest);
-  cuprops.fill(kLargest);
+  pdprops.fill(kHuge);
+  cuprops.fill(kHuge);
 }
 
 // Rows 1 to count of column (p, s) of a per-ply table, within its extents.

@@ -1,7 +1,6 @@
 // The material card's temperature list and the temperature blocks of the
 // elastic constants and strengths.
 #include <algorithm>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,6 @@
 namespace qw {
 namespace {
 
-constexpr Real kLargest = std::numeric_limits<Real>::max();
-
 // The list and a block's own temperatures merged, ascending, cut before the
 // first fill value.
 void merge_into_list(std::vector<Real> block) {
@@ -28,12 +25,12 @@ void merge_into_list(std::vector<Real> block) {
   std::vector<Real> merged(static_cast<std::size_t>(n));
   std::vector<Int> order(static_cast<std::size_t>(n));
   static const Int ascending = 1;
-  fGetMerged(merged.data(), list.data(), block.data(), &nx, &ny, &kLargest);
+  fGetMerged(merged.data(), list.data(), block.data(), &nx, &ny, &kHuge);
   fGetContinuous(merged.data(), &n, order.data(), &ascending);
   std::vector<Real> sorted;
   for (Int k : order) {
     const Real t = merged[static_cast<std::size_t>(k - 1)];
-    if (t == kLargest) break;
+    if (t == kHuge) break;
     sorted.push_back(t);
   }
   if (sorted.empty()) return;
@@ -61,7 +58,7 @@ void put_rows(const Allocatable<Real, 3>& table, Int p, Int s, Long first, const
 void merge_card_temperatures(Int unit, Int largest_count) {
   auto& list = materialdata::temperatures;
   if (!list.allocated()) list.allocate(std::max<Int>(1, largest_count));
-  list.fill(kLargest);
+  list.fill(kHuge);
   bool in_block = false, any = false;
   BlockValues<Real> temps;
   std::string line;

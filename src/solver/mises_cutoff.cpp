@@ -27,6 +27,7 @@ constexpr Real kNuLow = static_cast<float>(0.4999);
 constexpr Real kNuHigh = static_cast<float>(0.5001);
 constexpr Real kNuCapped = static_cast<float>(0.499);
 
+// 1 once any point of the process has passed the cut-off; never cleared.
 Real cutoff_flag = 0.0;
 
 void warn_no_convergence() {
@@ -36,8 +37,6 @@ void warn_no_convergence() {
 }
 
 }  // namespace
-
-Real& hail_cutoff_flag() { return cutoff_flag; }
 
 void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* spd, Real* /*scd*/, Real* /*rpl*/,
                Real* /*ddsddt*/, Real* /*drplde*/, Real* /*drpldt*/, const Real* /*stran*/, const Real* dstran,

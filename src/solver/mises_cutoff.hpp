@@ -17,8 +17,4 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, R
                const Real* celent, const Real* dfgrd0, const Real* dfgrd1, const Int* noel, const Int* npt,
                const Int* kslay, const Int* kspt, const Int* jstep, const Int* kinc, TextLen materl_len);
 
-// The process-wide cut-off flag: 1 once any point has passed the cut-off.
-// It is never cleared by the library; the accessor lets native tests see it.
-Real& hail_cutoff_flag();
-
 }  // namespace qw

@@ -84,6 +84,14 @@ def test_one_row_table_is_ideally_plastic(record):
     assert mises(stress2) == pytest.approx(10.0, rel=1e-12)
 
 
+def test_newton_without_convergence_warns_and_goes_on(record, capfd):
+    zigzag = [10, 0, 5, 0.01, 500, 0.02, 5, 0.03, 500, 0.04, 5, 0.05]
+    stress, statev, *_ = hail([0, 0, 0, 0.1, 0, 0], [E, NU, 1.0, *zigzag])
+    out = capfd.readouterr().out
+    assert out == "\n\n" + " " * 30 + "***WARNING - PLASTICITY ALGORITHM DID NOT CONVERGE AFTER  10 ITERATIONS\n"
+    assert statev[12] != 0 and record.errstat == 0
+
+
 def test_near_incompressible_tangent_uses_the_capped_ratio(record):
     # The direct block of the plastic tangent sums to 3 E / (1 - 2 nu').
     stress, statev, ddsdde, *_ = hail([0, 0, 0, 0.1, 0, 0], [E, 0.49995, 1.0, *TABLE])

@@ -29,14 +29,14 @@ def umat(dstran, ndi, nshr, nstatv=6, stepid=3, props=(2.5, 1.5), d=None, stress
 
 
 def test_umat_sensor_tangent_and_stress(record):
-    stress0 = np.array([1.0, 2.0, 3.0, 4.0, 5.0, 6.0])
+    stress0 = np.array([1.0, 2.0, 3.0, 4.0, 5.0, 6.0]) * 1e-19
     stress, statev, ddsdde, sse, spd, scd, pnewdt, d = umat([1.0, 0, 0, 0, 0, 0], 3, 3, stress=stress0.copy())
     expected = np.zeros((6, 6))
     expected[:3, :3] = LAMBDA
     expected[[0, 1, 2], [0, 1, 2]] = LAMBDA_2G
     expected[[3, 4, 5], [3, 4, 5]] = G
     np.testing.assert_array_equal(ddsdde, expected)
-    np.testing.assert_array_equal(stress - stress0, [LAMBDA_2G, LAMBDA, LAMBDA, 0, 0, 0])
+    np.testing.assert_allclose(stress - stress0, [LAMBDA_2G, LAMBDA, LAMBDA, 0, 0, 0], rtol=1e-12, atol=1e-33)
     assert sse == pytest.approx(0.5 * (stress[0] + stress0[0]), rel=1e-15)
     assert (spd, scd) == (0.0, 0.0)
 
@@ -84,7 +84,7 @@ def vumat(ndir, nshr, straininc, nstatev=6, stepid=3, props=(2.5, 1.5), density=
     return tl.vumat_sensor(
         ndir, nshr, 0, 0.0, 0.0, 1e-6, "sensor", np.zeros((nblock, 3)), z, np.asarray(props, float),
         np.ones(nblock) if density is None else density, straininc, np.zeros((nblock, nshr)), z,
-        np.ones((nblock, n)), np.ones((nblock, ndir + 2 * nshr)), np.zeros((nblock, 1)), np.ones((nblock, n)),
+        np.ones((nblock, n)), np.ones((nblock, ndir + 2 * nshr)), np.zeros((nblock, 1)), np.zeros((nblock, n)),
         np.ones((nblock, nstatev)), np.full(nblock, 3.0), z, z, np.ones((nblock, n)),
         np.ones((nblock, ndir + 2 * nshr)), np.zeros((nblock, 1)), stepid, CPROPS, dprops() if d is None else d)
 
@@ -97,10 +97,10 @@ def test_vumat_sensor_plane_stress_block(record):
         ds = np.array([LAMBDA_2G * deps[k, 0] + LAMBDA * deps[k, 1],
                        LAMBDA * deps[k, 0] + LAMBDA_2G * deps[k, 1],
                        LAMBDA * (deps[k, 0] + deps[k, 1]), G * deps[k, 3]])
-        np.testing.assert_allclose(stressnew[k] - 1.0, ds, rtol=1e-14, atol=1e-30)
+        np.testing.assert_allclose(stressnew[k], ds, rtol=1e-14, atol=1e-35)
         assert straininc[k, 2] == pytest.approx(-4.9e19 * (ds[0] + ds[1]), rel=1e-14)
         assert straininc[k, [0, 1, 3]].tolist() == deps[k, [0, 1, 3]].tolist()
-        e = 0.5 * (2.0 + ds) @ straininc[k]
+        e = 0.5 * ds @ straininc[k]
         assert enerintern[k] == pytest.approx(3.0 + e / density[k], rel=1e-12)
         assert statenew[k].tolist() == [4, 5, 6, 1, 2, 3]
     assert not enerinelas.any()

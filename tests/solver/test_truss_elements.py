@@ -67,6 +67,12 @@ def test_load_of_another_type_is_ignored(record):
     assert not rhs.any()
 
 
+def test_more_loads_than_rows_are_refused(record):
+    rhs, amatrx, *_ = uel([1, 0, 1, 0, 0], stretched(0.01), jdltyp=[[1001]], adlmag=[[5.0]], ndload=2)
+    assert record.errstat == -2
+    assert not rhs.any() and not amatrx.any()
+
+
 def test_incremental_static_call(record):
     delta, d = 0.01, 0.002
     rhs, _, _, energy, _ = uel([1, 0, 1, 1, 0], stretched(delta), du=stretched(d))

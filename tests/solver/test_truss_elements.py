@@ -118,6 +118,20 @@ def test_perturbation_clears_every_state_value(record):
     assert not svars_new[6:].any()
 
 
+def test_frequency_perturbation_fills_two_columns(record):
+    du = np.zeros((6, 3), order="F")
+    du[3:, 0] = 0.002 * AXIS
+    du[:3, 1] = 0.001 * AXIS
+    du[3:, 2] = 0.5 * AXIS               # a third column is left alone
+    rhs, _, svars, _, _ = uel([41, 0, 100, 0, 0], np.zeros(6), du=du, nrhs=3, svars=np.ones(12))
+    for r, stretch in ((0, 0.002), (1, -0.001)):
+        f = K_AXIAL * stretch
+        np.testing.assert_allclose(rhs[:, r], np.concatenate([f * AXIS, -f * AXIS]), rtol=1e-13)
+    assert not rhs[:, 2].any()
+    np.testing.assert_allclose(svars[:6], rhs[:, 0], rtol=1e-15)
+    assert not svars[6:].any()
+
+
 @pytest.mark.parametrize("u, svars, lflags", [
     (np.zeros(4), np.arange(1.0, 13.0), [1, 0, 1, 0, 0]),     # not six dofs
     (np.zeros(6), np.arange(1.0, 7.0), [11, 0, 1, 0, 0]),     # dynamic needs twelve state values

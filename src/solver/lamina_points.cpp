@@ -1,0 +1,212 @@
+#include "solver/lamina_points.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "core/records/job.hpp"
+#include "core/records/material.hpp"
+#include "failure/degradation_factors.hpp"
+#include "mechanics/lamina_constants.hpp"
+#include "mechanics/lamina_stiffness.hpp"
+#include "mechanics/lamina_stress_update.hpp"
+#include "mechanics/tensor_notation.hpp"
+#include "numerics/arithmetic_products.hpp"
+
+namespace qw {
+
+namespace {
+
+constexpr Logical kTrue = 1;
+constexpr Logical kFalse = 0;
+
+// State variables of the lamina point, counted from the start of the vector.
+constexpr Int kDamageFirst = 8;     // 8-12: damage values of the degradation
+constexpr Int kDiscount = 18;       // discount value of a buckled ply
+constexpr Int kPlyIndex = 21;
+constexpr Int kSectionIndex = 22;
+constexpr Int kImageCorrelationStep = 5;
+
+// A reduced Nye vector: 6, 4 or 3 components, ndi direct ones first.
+bool is_reduced_layout(Int ndi, Int nshr, Int ntens) {
+  return (ntens == 6 || ntens == 4 || ntens == 3) && ndi >= 1 && ndi <= 3 && nshr >= 0 && ndi + nshr == ntens;
+}
+
+// Whether solver step kstep is an image-correlation step; a step past the
+// named ones has no kind of its own.
+bool is_image_correlation_step(Int kstep) {
+  const auto& steps = jobdata::stepid;
+  return steps.allocated() && kstep >= 1 && kstep <= steps.extent(0) && steps(kstep) == kImageCorrelationStep;
+}
+
+// The nine constants of ply `ply` in section `section` (temperature 1);
+// false when the material record holds no such ply.
+bool record_constants(Real* constants, Real ply_value, Real section_value) {
+  const auto& pe = materialdata::peprops;
+  if (!pe.allocated() || pe.extent(0) < 9) return false;
+  // Truncate only values that fit an Int; anything else is out of range anyway.
+  if (!(ply_value >= 1.0 && ply_value < pe.extent(1) + 1.0)) return false;
+  if (!(section_value >= 1.0 && section_value < pe.extent(2) + 1.0)) return false;
+  const Int ply = static_cast<Int>(ply_value), section = static_cast<Int>(section_value);
+  for (Int i = 1; i <= 9; ++i) constants[i - 1] = pe(i, ply, section);
+  return true;
+}
+
+void fail_lamina_point(const char* what, Real* stress, Real* ddsdde, Real* sse, Int ntens) {
+  record_error(kError, what, " in umat_lamina.");
+  if (ntens > 0) {
+    std::fill_n(stress, ntens, 0.0);
+    std::fill_n(ddsdde, static_cast<Long>(ntens) * ntens, 0.0);
+  }
+  *sse = 0.0;
+}
+
+}  // namespace
+
+void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, Real* scd, Real* /*rpl*/,
+                 Real* /*ddsddt*/, Real* /*drplde*/, Real* /*drpldt*/, const Real* stran, const Real* dstran,
+                 const Real* /*time*/, const Real* /*dtime*/, const Real* /*temp*/, const Real* /*dtemp*/,
+                 const Real* /*predef*/, const Real* /*dpred*/, const char* /*materl*/, const Int* ndi,
+                 const Int* nshr, const Int* ntens, const Int* nstatv, const Real* props, const Int* nprops,
+                 const Real* /*coords*/, const Real* /*drot*/, Real* /*pnewdt*/, const Real* /*celent*/,
+                 const Real* /*dfgrd0*/, const Real* /*dfgrd1*/, const Int* /*noel*/, const Int* /*npt*/,
+                 const Int* /*kslay*/, const Int* /*kspt*/, const Int* jstep, const Int* /*kinc*/,
+                 TextLen /*materl_len*/) {
+  const Int n = *ntens, nd = *ndi, ns = *nshr, nsv = *nstatv;
+  *spd = 0.0;
+  *scd = 0.0;
+  if (!is_reduced_layout(nd, ns, n)) return fail_lamina_point("Unsupported stress components", stress, ddsdde, sse, n);
+  const std::array<Real, 6> stress_old = [&] {
+    std::array<Real, 6> s{};
+    std::copy_n(stress, n, s.begin());
+    return s;
+  }();
+  const auto sv = vec(statev, nsv);
+
+  // Elastic constants: from the properties, or from the record of the ply.
+  std::array<Real, 9> constants{};
+  if (*nprops == 1) {
+    if (nsv < kSectionIndex)
+      return fail_lamina_point("Too few state variables for the ply and section", stress, ddsdde, sse, n);
+    if (!record_constants(constants.data(), sv(kPlyIndex), sv(kSectionIndex)))
+      return fail_lamina_point("No material data for the ply and section", stress, ddsdde, sse, n);
+  } else {
+    GetNyeProperties(constants.data(), props, nprops);
+  }
+
+  std::array<Real, 36> c{};
+  GetNyeStiffnessMatrix(c.data(), constants.data(), ntens, nullptr);
+
+  if (is_image_correlation_step(jstep[0])) {
+    if (nsv < kDiscount)
+      return fail_lamina_point("Too few state variables for the degradation", stress, ddsdde, sse, n);
+    const std::array<Real, 10> dds = {sv(kDamageFirst), 0.0, sv(kDamageFirst + 1), 0.0, sv(kDamageFirst + 2),
+                                      0.0, sv(kDamageFirst + 3), sv(kDamageFirst + 4), 0.0, 0.0};
+    const Int degrid = 5;
+    const Logical plyistape = kTrue;
+    std::array<Real, 9> factors{};
+    KolvarDegradation(factors.data(), dds.data(), &sv(kDiscount), &degrid, &plyistape, nullptr);
+    std::array<Real, 36> degradation{}, degraded{};
+    GetNyeDegradationMatrix(degradation.data(), factors.data(), ntens, nullptr);
+    HadamardProduct(degradation.data(), c.data(), degraded.data(), ntens, ntens);
+    c = degraded;
+  }
+
+  // Secant stress and energy from the total strain, engineering shear.
+  GetStressVector(stress, c.data(), stran, dstran, ndi, ntens, &kTrue, &kFalse);
+  GetSpecificStrainEnergy(sse, stress, stress_old.data(), stran, dstran, ndi, ntens, &kTrue, &kFalse);
+  std::copy_n(c.begin(), static_cast<Long>(n) * n, ddsdde);
+
+  // The stresses for the damage field routine: direct ones from entry 1,
+  // shear ones from entry 4.
+  if (nsv > 5) {
+    for (Int i = 1; i <= nd; ++i) sv(i) = stress[i - 1];
+    for (Int i = 1; i <= ns; ++i) sv(3 + i) = stress[nd + i - 1];
+  }
+}
+
+void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int* nstatev, const Int* /*nfieldv*/,
+                  const Int* nprops, const Int* /*lanneal*/, const Real* /*steptime*/, const Real* /*totaltime*/,
+                  const Real* /*dt*/, const char* /*cmname*/, const Real* /*coordmp*/,
+                  const Real* /*charlength*/, const Real* props, const Real* density, Real* straininc,
+                  const Real* /*relspininc*/, const Real* /*tempold*/, const Real* /*stretchold*/,
+                  const Real* /*defgradold*/, const Real* /*fieldold*/, const Real* stressold,
+                  const Real* /*stateold*/, const Real* enerinternold, const Real* /*enerinelasold*/,
+                  const Real* /*tempnew*/, const Real* /*stretchnew*/, const Real* /*defgradnew*/,
+                  const Real* /*fieldnew*/, Real* stressnew, Real* statenew, Real* enerinternnew,
+                  Real* enerinelasnew, TextLen /*cmname_len*/) {
+  const Int nb = *nblock, n = *ndir + *nshr;
+  if (nb <= 0) return;
+  const auto sold = mat(stressold, nb, n);
+  const auto snew = mat(stressnew, nb, n);
+  const auto deps = mat(straininc, nb, n);
+  std::fill_n(stressnew, static_cast<Long>(nb) * std::max(n, 0), 0.0);
+  std::fill_n(enerinelasnew, nb, 0.0);
+  std::fill_n(statenew, static_cast<Long>(nb) * std::max(*nstatev, 0), 0.0);
+  if (!(n == 6 || n == 4 || n == 3) || *ndir < 1 || *ndir > 3) {
+    record_error(kError, "Unsupported stress components", " in vumat_lamina.");
+    std::fill_n(enerinternnew, nb, 0.0);
+    return;
+  }
+
+  std::array<Real, 9> constants{};
+  GetNyeProperties(constants.data(), props, nprops);
+  std::array<Real, 36> c{};
+  if (n == 6) {
+    const Int six = 6, matrix = 6, to_cyclic = 2;
+    std::array<Real, 36> nye{}, voigt{};
+    GetNyeStiffnessMatrix(nye.data(), constants.data(), &six, nullptr);
+    FlipVoigtNyeNotation(voigt.data(), nye.data(), &matrix);
+    FlipVoigtCyclicNotation(c.data(), voigt.data(), &matrix, &to_cyclic);
+  } else {
+    const Int plane_stress = 0;
+    GetNyeStiffnessMatrix(c.data(), constants.data(), &n, &plane_stress);
+  }
+  const Real e1 = constants[0], e2 = constants[1], nu13 = constants[4], nu23 = constants[5];
+  const bool plane_stress_point = *ndir == 3 && *nshr == 1;
+  const std::array<Real, 6> zero{};
+
+  for (Int k = 1; k <= nb; ++k) {
+    std::array<Real, 6> increment{}, dsigma{}, s_old{}, s_new{};
+    for (Int i = 1; i <= n; ++i) {
+      increment[i - 1] = deps(k, i);
+      s_old[i - 1] = sold(k, i);
+    }
+    // Incremental, tensorial shear strains (doubled inside).
+    GetStressVector(dsigma.data(), c.data(), zero.data(), increment.data(), ndir, &n, &kFalse, &kTrue);
+    if (plane_stress_point) {
+      deps(k, 3) = -(nu13 / e1) * dsigma[0] - (nu23 / e2) * dsigma[1];
+      increment[2] = deps(k, 3);
+    }
+    for (Int i = 1; i <= n; ++i) {
+      s_new[i - 1] = s_old[i - 1] + dsigma[i - 1];
+      snew(k, i) = s_new[i - 1];
+    }
+    Real energy = 0.0;
+    GetSpecificStrainEnergy(&energy, s_new.data(), s_old.data(), zero.data(), increment.data(), ndir, &n, &kFalse,
+                            &kTrue);
+    enerinternnew[k - 1] = enerinternold[k - 1] + energy / density[k - 1];
+  }
+}
+
+void hypela_lamina(Real* d, Real* g, const Real* /*e*/, const Real* /*de*/, Real* s, const Real* /*t*/,
+                   const Real* /*dt*/, const Int* ngens, const Int* /*n*/, const Int* /*nn*/, const Int* /*kcus*/,
+                   const Int* /*matus*/, const Int* /*ndi*/, const Int* /*nshear*/, const Real* /*disp*/,
+                   const Real* /*dispt*/, const Real* /*coord*/, const Real* /*ffn*/, const Real* /*frotn*/,
+                   const Real* /*strechn*/, const Real* /*eigvn*/, const Real* /*ffn1*/, const Real* /*frotn1*/,
+                   const Real* /*strechn1*/, const Real* /*eigvn1*/, const Int* /*ncrd*/, const Int* /*itel*/,
+                   const Int* /*ndeg*/, const Int* /*ndm*/, const Int* /*nnode*/, const Int* /*jtype*/,
+                   const Int* /*lclass*/, const Int* /*ifr*/, const Int* /*ifu*/, const Int* /*nstats*/,
+                   const Int* /*isunit*/, const Int* /*idata*/, const Real* /*rdata*/, const char* /*cdata*/,
+                   const Int* /*len_idata*/, const Int* /*len_rdata*/, const Int* /*len_cdata*/, Int* error_code,
+                   TextLen /*cdata_len*/) {
+  *error_code = 0;
+  const Int m = *ngens;
+  if (m <= 0) return;
+  std::fill_n(d, static_cast<Long>(m) * m, 0.0);
+  std::fill_n(g, m, 0.0);
+  std::fill_n(s, m, 0.0);
+}
+
+}  // namespace qw

@@ -1,0 +1,161 @@
+#include "solver/mises_cutoff.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "mechanics/hardening_table.hpp"
+#include "mechanics/lamina_constants.hpp"
+#include "mechanics/lamina_stiffness.hpp"
+#include "mechanics/lamina_stress_update.hpp"
+#include "mechanics/stress_measures.hpp"
+
+namespace qw {
+
+namespace {
+
+constexpr Logical kFalse = 0;
+constexpr Int kNewtonLimit = 10;
+constexpr Real kTolerance = 1e-6;
+constexpr Real kYieldFactor = 1.000001;
+// Near-incompressible Poisson ratios, held in single precision.
+constexpr Real kNuLow = static_cast<float>(0.4999);
+constexpr Real kNuHigh = static_cast<float>(0.5001);
+constexpr Real kNuCapped = static_cast<float>(0.499);
+
+// 1 once any point of the process has passed the cut-off; never cleared.
+Real cutoff_flag = 0.0;
+
+void warn_no_convergence() {
+  std::printf("\n\n%30s***WARNING - PLASTICITY ALGORITHM DID NOT CONVERGE AFTER %3d ITERATIONS\n", "",
+              kNewtonLimit);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* spd, Real* /*scd*/, Real* /*rpl*/,
+               Real* /*ddsddt*/, Real* /*drplde*/, Real* /*drpldt*/, const Real* /*stran*/, const Real* dstran,
+               const Real* /*time*/, const Real* /*dtime*/, const Real* /*temp*/, const Real* /*dtemp*/,
+               const Real* /*predef*/, const Real* /*dpred*/, const char* /*materl*/, const Int* ndi,
+               const Int* /*nshr*/, const Int* ntens, const Int* nstatv, const Real* props, const Int* nprops,
+               const Real* /*coords*/, const Real* /*drot*/, Real* /*pnewdt*/, const Real* /*celent*/,
+               const Real* /*dfgrd0*/, const Real* /*dfgrd1*/, const Int* /*noel*/, const Int* /*npt*/,
+               const Int* /*kslay*/, const Int* /*kspt*/, const Int* /*jstep*/, const Int* /*kinc*/,
+               TextLen /*materl_len*/) {
+  const Int n = *ntens, nd = *ndi, np = *nprops;
+  const bool plastic = np > 2 && props[2] > 0.0;
+  const Int nvalue = np > 3 ? (np - 3) / 2 : 0;
+  if (!(n == 3 || n == 4 || n == 6) || nd < 1 || nd > 3 || nd > n || np < 2 || *nstatv < 2 * n + 1 ||
+      (plastic && nvalue < 1)) {
+    record_error(kError, "Unsupported input", " in umat_hail.");
+    if (n > 0) {
+      std::fill_n(stress, n, 0.0);
+      std::fill_n(ddsdde, static_cast<Long>(n) * n, 0.0);
+    }
+    return;
+  }
+  auto sv = vec(statev, *nstatv);
+  auto c = mat(ddsdde, n, n);
+
+  // 1. Elastic tangent and trial stress.
+  const Real e = props[0], nu = props[1];
+  std::array<Real, 9> constants{};
+  const Int two = 2;
+  GetNyeProperties(constants.data(), props, &two);
+  GetNyeStiffnessMatrix(ddsdde, constants.data(), ntens, nullptr);
+  const std::array<Real, 6> zero{};
+  GetStressVector(stress, ddsdde, zero.data(), dstran, ndi, ntens, &kFalse, &kFalse);
+
+  // 2. Strains of the point.
+  Real eqplas = sv(2 * n + 1);
+  std::array<Real, 6> eelas{}, eplas{};
+  for (Int k = 1; k <= n; ++k) {
+    eelas[k - 1] = sv(k) + dstran[k - 1];
+    eplas[k - 1] = sv(n + k);
+  }
+
+  if (plastic) {
+    const Real nu_eff = nu > kNuLow && nu < kNuHigh ? kNuCapped : nu;
+    const Real eg2 = e / (1.0 + nu_eff), eg = eg2 / 2.0, eg3 = 3.0 * eg, ebulk3 = e / (1.0 - 2.0 * nu_eff);
+    // The hardening table: column 1 yield stresses, column 2 plastic strains.
+    std::vector<Real> table(2 * static_cast<std::size_t>(nvalue));
+    for (Int k = 1; k <= nvalue; ++k) {
+      table[k - 1] = props[2 * k + 1];
+      table[nvalue + k - 1] = props[2 * k + 2];
+    }
+    auto hardening = [&](Real strain, Real& yield, Real& slope) {
+      GetHardeningFromTable(&yield, &slope, &strain, table.data(), &nvalue);
+    };
+
+    // 4. Trial state.
+    const Real smises = GetMisesStress(stress, ntens);
+    const Real shydro = GetTrace(stress, ntens) / 3.0;
+    Real syiel0 = 0.0, hard = 0.0;
+    hardening(eqplas, syiel0, hard);
+
+    // 5.-8. Radial return with the consistent tangent.
+    if (smises > kYieldFactor * syiel0) {
+      Real deqpl = 0.0, syield = syiel0;
+      bool converged = false;
+      for (Int iteration = 1; iteration <= kNewtonLimit; ++iteration) {
+        const Real rhs = smises - eg3 * deqpl - syield;
+        deqpl += rhs / (eg3 + hard);
+        hardening(eqplas + deqpl, syield, hard);
+        if (std::abs(rhs) < kTolerance * syiel0) {
+          converged = true;
+          break;
+        }
+      }
+      if (!converged) warn_no_convergence();
+
+      std::array<Real, 6> flow{};
+      {
+        std::array<Real, 6> trial{};
+        std::copy_n(stress, n, trial.begin());
+        GetMisesFlow(flow.data(), trial.data(), ntens);
+      }
+      for (Int k = 1; k <= n; ++k) {
+        const bool direct = k <= nd;
+        const Real share = direct ? 1.5 : 3.0;
+        stress[k - 1] = flow[k - 1] * syield + (direct ? shydro : 0.0);
+        eplas[k - 1] += share * flow[k - 1] * deqpl;
+        eelas[k - 1] -= share * flow[k - 1] * deqpl;
+      }
+      eqplas += deqpl;
+      *spd = deqpl * (syiel0 + syield) / 2.0;
+
+      const Real effg = eg * syield / smises, effg2 = 2.0 * effg, effg3 = 1.5 * effg2;
+      const Real efflam = (ebulk3 - effg2) / 3.0;
+      const Real effhrd = eg3 * hard / (eg3 + hard) - effg3;
+      std::fill_n(ddsdde, static_cast<Long>(n) * n, 0.0);
+      for (Int k1 = 1; k1 <= nd; ++k1) {
+        for (Int k2 = 1; k2 <= nd; ++k2) c(k2, k1) = efflam;
+        c(k1, k1) += effg2;
+      }
+      for (Int k = nd + 1; k <= n; ++k) c(k, k) = effg;
+      for (Int k1 = 1; k1 <= n; ++k1)
+        for (Int k2 = 1; k2 <= n; ++k2) c(k2, k1) += effhrd * flow[k2 - 1] * flow[k1 - 1];
+    }
+
+    // 9. Hydrostatic cut-off: once passed anywhere, a fixed hydrostatic state.
+    if (shydro > props[3]) cutoff_flag = 1.0;
+    if (cutoff_flag == 1.0) {
+      std::fill_n(stress, n, 0.0);
+      for (Int k = 1; k <= 3; ++k) stress[k - 1] = props[3];
+    }
+  }
+
+  // 10. State.
+  for (Int k = 1; k <= n; ++k) {
+    sv(k) = eelas[k - 1];
+    sv(n + k) = eplas[k - 1];
+  }
+  sv(2 * n + 1) = eqplas;
+}
+
+}  // namespace qw

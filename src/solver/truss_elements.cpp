@@ -1,0 +1,252 @@
+#include "solver/truss_elements.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "elements/element_lengths.hpp"
+#include "numerics/arithmetic_products.hpp"
+
+namespace qw {
+
+namespace {
+
+constexpr Int kTrussDofs = 6;
+constexpr Int kAxialLoad = 1001;          // implicit: axial load on node 2
+constexpr Int kExplicitAxialLoad = 123;   // explicit: axial load on node 2
+constexpr Int kExplicitDynamics = 17;
+constexpr Real kMachineEpsilon = 2.220446049250313e-16;
+
+using Local = std::array<Real, 2>;
+using Global = std::array<Real, kTrussDofs>;
+using Transformation = std::array<Real, 2 * kTrussDofs>;   // T(2, 6), column-major
+
+// The two node positions as a 3 x 2 array, from any coordinate layout.
+struct TrussGeometry {
+  std::array<Real, 6> nodes{};
+  Transformation t{};
+  Real length = 0.0;
+
+  void set_up() {
+    GetTruss3ElemLength(&length, nodes.data());
+    GetTruss3TransformationMatrix(t.data(), nodes.data());
+  }
+  // T·x for six global values.
+  Local to_local(const Real* x) const {
+    Local y{};
+    const Int two = 2, six = kTrussDofs;
+    MatrixVectorProduct(t.data(), x, y.data(), &two, &six);
+    return y;
+  }
+  // Tᵀ·y for two local values.
+  Global to_global(const Local& y) const {
+    Global x{};
+    const Int two = 2, six = kTrussDofs;
+    VectorMatrixProduct(y.data(), t.data(), x.data(), &six, &two);
+    return x;
+  }
+  // Tᵀ·[[k, -k], [-k, k]]·T.
+  void stiffness(Real k, Mat<Real> K) const {
+    const auto T = mat(const_cast<Real*>(t.data()), 2, kTrussDofs);
+    for (Int i = 1; i <= kTrussDofs; ++i)
+      for (Int j = 1; j <= kTrussDofs; ++j) K(i, j) = k * (T(2, i) - T(1, i)) * (T(2, j) - T(1, j));
+  }
+};
+
+Real kinetic_energy(Real m, const Real* v) {
+  Real e = 0.0;
+  for (Int j = 0; j < kTrussDofs; ++j) e += 0.5 * m * v[j] * v[j];
+  return e;
+}
+
+}  // namespace
+
+void uel_truss(Real* rhs, Real* amatrx, Real* svars, Real* energy, const Int* ndofel, const Int* nrhs,
+               const Int* nsvars, const Real* props, const Int* nprops, const Real* coords, const Int* mcrd,
+               const Int* nnode, const Real* u, const Real* du, const Real* v, const Real* a, const Int* /*jtype*/,
+               const Real* /*time*/, const Real* dtime, const Int* /*kstep*/, const Int* /*kinc*/,
+               const Int* /*jelem*/, const Real* params, const Int* ndload, const Int* jdltyp,
+               const Real* adlmag, const Real* /*predef*/, const Int* /*npredf*/, const Int* lflags,
+               const Int* mlvarx, const Real* ddlmag, const Int* mdload, Real* /*pnewdt*/, const Int* /*jprops*/,
+               const Int* /*njprop*/, const Real* /*period*/) {
+  const Int nd = *ndofel, ncol = *nrhs, ldr = *mlvarx, nsv = *nsvars;
+  if (nd > 0) std::fill_n(amatrx, static_cast<Long>(nd) * nd, 0.0);
+  if (ldr > 0 && ncol > 0) std::fill_n(rhs, static_cast<Long>(ldr) * ncol, 0.0);
+  if (nd != kTrussDofs || ldr < kTrussDofs || ncol < 1 || *mcrd < 3 || *nnode < 2 || *nprops < 3 ||
+      *ndload > *mdload) {
+    record_error(kError, "Unsupported element dimensions", " in uel_truss.");
+    return;
+  }
+  const Int procedure = lflags[0], request = lflags[2];
+  const bool is_static = procedure == 1 || procedure == 2;
+  const bool is_dynamic = procedure == 11 || procedure == 12;
+  // The state values each request uses.
+  const Int needed = (request == 1 && is_dynamic) || request == 5 ? 12 : request == 6 || request == 100 ? 6 : 0;
+  if (nsv < needed) {
+    record_error(kError, "Too few state variables", " in uel_truss.", {nsv, needed});
+    return;
+  }
+
+  const auto c = mat(const_cast<Real*>(coords), *mcrd, *nnode);
+  TrussGeometry g;
+  for (Int node = 1; node <= 2; ++node)
+    for (Int i = 1; i <= 3; ++i) g.nodes[3 * (node - 1) + (i - 1)] = c(i, node);
+  g.set_up();
+  const Real e = props[0], rho = props[1], area = props[2];
+  const Real k = e * area / g.length, m = 0.5 * rho * area * g.length;
+
+  const auto R = mat(rhs, ldr, ncol);
+  const auto dU = mat(const_cast<Real*>(du), ldr, ncol);
+  const auto K = mat(amatrx, nd, nd);
+  const auto sv = vec(svars, std::max(nsv, 1));
+  const auto en = vec(energy, 8);
+  const Real alpha = params[0], beta = params[1], dt = *dtime;
+
+  const Local ue = g.to_local(u);
+  auto local_increment = [&](Int r) { return g.to_local(&dU(1, r)); };
+  const Local due = local_increment(1);
+  const Real stretch = ue[1] - ue[0], dstretch = due[1] - due[0];
+  const Real force = k * stretch, dforce = k * dstretch;
+  const Global sresid = g.to_global({-force, force});
+  auto put_column = [&](Int r, const Global& x) {
+    for (Int j = 1; j <= kTrussDofs; ++j) R(j, r) = x[j - 1];
+  };
+  auto incremental_energy = [&] { return 0.5 * force * dstretch + 0.5 * dforce * stretch + 0.5 * dforce * dstretch; };
+  auto keep_first_column = [&] {
+    std::fill_n(svars, nsv, 0.0);
+    for (Int j = 1; j <= kTrussDofs; ++j) sv(j) = R(j, 1);
+  };
+
+  switch (request) {
+    case 1:  // residual and Jacobian
+      if (is_static && lflags[3] != 0) {
+        g.stiffness(k, K);
+        put_column(1, g.to_global({dforce, -dforce}));
+        en(2) = incremental_energy();
+      } else if (is_static) {
+        g.stiffness(k, K);
+        const auto types = mat(const_cast<Int*>(jdltyp), *mdload, 1);
+        const auto magnitudes = mat(const_cast<Real*>(adlmag), *mdload, 1);
+        const auto increments = mat(const_cast<Real*>(ddlmag), *mdload, 1);
+        Real load = 0.0, dload = 0.0;
+        for (Int l = 1; l <= *ndload; ++l) {
+          if (types(l, 1) != kAxialLoad) continue;
+          load += magnitudes(l, 1);
+          dload += increments(l, 1);
+          en(8) += (magnitudes(l, 1) - 0.5 * increments(l, 1)) * due[1];
+        }
+        put_column(1, g.to_global({force, -force + load}));
+        if (ncol >= 2) put_column(2, g.to_global({0.0, dload}));
+        en(2) = 0.5 * force * stretch;
+      } else if (is_dynamic) {
+        g.stiffness((1.0 + alpha) * k, K);
+        for (Int j = 1; j <= kTrussDofs; ++j) K(j, j) += m / (beta * dt * dt);
+        for (Int j = 1; j <= kTrussDofs; ++j) {
+          R(j, 1) = -m * a[j - 1] - ((1.0 + alpha) * sresid[j - 1] - alpha * sv(j));
+          sv(j + 6) = sv(j);
+          sv(j) = sresid[j - 1];
+        }
+        en(1) = kinetic_energy(m, v);
+        en(2) = 0.5 * force * stretch;
+      }
+      break;
+    case 2:  // stiffness
+      g.stiffness(k, K);
+      break;
+    case 4:  // mass
+      for (Int j = 1; j <= kTrussDofs; ++j) K(j, j) = m;
+      break;
+    case 5:  // half-increment residual
+      for (Int j = 1; j <= kTrussDofs; ++j)
+        R(j, 1) = -m * a[j - 1] - (1.0 + alpha) * sresid[j - 1] + 0.5 * alpha * (sv(j) + sv(j + 6));
+      break;
+    case 6:  // initial acceleration
+      for (Int j = 1; j <= kTrussDofs; ++j) {
+        K(j, j) = m;
+        R(j, 1) = -sresid[j - 1];
+        sv(j) = sresid[j - 1];
+      }
+      en(1) = kinetic_energy(m, v);
+      en(2) = 0.5 * force * stretch;
+      break;
+    case 100:  // perturbation
+      if (is_static) {
+        put_column(1, g.to_global({dforce, -dforce}));
+        en(2) = incremental_energy();
+        keep_first_column();
+      } else if (procedure == 41) {
+        for (Int r = 1; r <= std::min(ncol, 2); ++r) {
+          const Local d = local_increment(r);
+          const Real f = k * (d[1] - d[0]);
+          put_column(r, g.to_global({f, -f}));
+        }
+        keep_first_column();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Real* svars, const Int* nsvars,
+                Real* energy, const Int* nnode, const Int* ndofel, const Real* props, const Int* nprops,
+                const Int* /*jprops*/, const Int* /*njprops*/, const Real* coords, const Int* ncrd, const Real* u,
+                const Real* /*du*/, const Real* /*v*/, const Real* /*a*/, const Int* /*jtype*/,
+                const Int* /*jelem*/, const Real* /*time*/, const Real* /*period*/, const Real* /*dtimecur*/,
+                const Real* /*dtimeprev*/, const Int* /*kstep*/, const Int* /*kinc*/, const Int* lflags,
+                const Real* /*dmassscalefactor*/, const Real* /*predef*/, const Int* /*npredef*/,
+                const Int* jdltyp, const Real* adlmag) {
+  const Int nb = *nblock, operation = lflags[2];
+  if (lflags[0] != kExplicitDynamics || nb <= 0) return;
+  if (*ndofel != kTrussDofs || *nnode < 2 || *ncrd < 3 || *nprops < 3 || (operation == 2 && *nsvars < 2)) {
+    record_error(kError, "Unsupported element dimensions", " in vuel_truss.");
+    return;
+  }
+  const Int nd = kTrussDofs;
+  const auto c = View<const Real, 3>(coords, nb, *nnode, *ncrd);
+  const auto U = mat(const_cast<Real*>(u), nb, nd);
+  const auto R = mat(rhs, nb, nd);
+  const auto M = View<Real, 3>(amass, nb, nd, nd);
+  const auto sv = mat(svars, nb, std::max(*nsvars, 1));
+  const auto en = mat(energy, nb, 12);
+  const Real e = props[0], rho = props[1], area0 = props[2];
+
+  for (Int i = 1; i <= nb; ++i) {
+    TrussGeometry g;
+    for (Int node = 1; node <= 2; ++node)
+      for (Int j = 1; j <= 3; ++j) g.nodes[3 * (node - 1) + (j - 1)] = c(i, node, j);
+    g.set_up();
+    std::array<Real, kTrussDofs> ui{};
+    for (Int j = 1; j <= nd; ++j) ui[j - 1] = U(i, j);
+    const Local ue = g.to_local(ui.data());
+    const Real length0 = g.length > 0.0 ? g.length : kMachineEpsilon;
+    const Real mass0 = 0.5 * rho * area0 * length0;
+
+    if (operation == 1) {
+      for (Int p = 1; p <= nd; ++p)
+        for (Int q = 1; q <= nd; ++q) M(i, p, q) = p == q ? mass0 : 0.0;
+    } else if (operation == 2) {
+      Real length = length0 + ue[1] - ue[0];
+      if (!(length > 0.0)) length = kMachineEpsilon;
+      const Real area = area0 * length0 / length;   // constant volume
+      const Real k = e * area / length;
+      const Real force = e * area * std::log(length / length0);
+      // Undamped: the damping ratio is zero (also for a massless element,
+      // whose critical damping vanishes).
+      const Real xi = 0.0;
+      dtimestable[i - 1] = (std::sqrt(xi * xi + 1.0) - xi) * std::sqrt(2.0 * mass0 / k) * 0.99;
+      const Global f = g.to_global({-force, force});
+      for (Int j = 1; j <= nd; ++j) R(i, j) = f[j - 1];
+      en(i, 3) += 0.5 * (sv(i, 2) + force) * (length - sv(i, 1));
+      sv(i, 1) = length;
+      sv(i, 2) = force;
+    } else if (operation == 3 && *jdltyp == kExplicitAxialLoad) {
+      const Global f = g.to_global({0.0, adlmag[i - 1]});
+      for (Int j = 1; j <= nd; ++j) R(i, j) = f[j - 1];
+    }
+  }
+}
+
+}  // namespace qw

@@ -1,0 +1,30 @@
+// Two-node truss elements in three dimensions in the solvers' user-element
+// conventions: axial stiffness E·A/L, lumped mass ½·ρ·A·L per node.
+// props = (E, ρ, A); six degrees of freedom (three translations per node).
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// The implicit user-element list: one element, the result chosen by the
+// request lflags(3) and the procedure lflags(1).
+void uel_truss(Real* rhs, Real* amatrx, Real* svars, Real* energy, const Int* ndofel, const Int* nrhs,
+               const Int* nsvars, const Real* props, const Int* nprops, const Real* coords, const Int* mcrd,
+               const Int* nnode, const Real* u, const Real* du, const Real* v, const Real* a, const Int* jtype,
+               const Real* time, const Real* dtime, const Int* kstep, const Int* kinc, const Int* jelem,
+               const Real* params, const Int* ndload, const Int* jdltyp, const Real* adlmag, const Real* predef,
+               const Int* npredf, const Int* lflags, const Int* mlvarx, const Real* ddlmag, const Int* mdload,
+               Real* pnewdt, const Int* jprops, const Int* njprop, const Real* period);
+
+// The explicit user-element list: a block of elements, acting in explicit
+// dynamics only (lflags(1) = 17) by the operation lflags(3).
+void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Real* svars, const Int* nsvars,
+                Real* energy, const Int* nnode, const Int* ndofel, const Real* props, const Int* nprops,
+                const Int* jprops, const Int* njprops, const Real* coords, const Int* ncrd, const Real* u,
+                const Real* du, const Real* v, const Real* a, const Int* jtype, const Int* jelem, const Real* time,
+                const Real* period, const Real* dtimecur, const Real* dtimeprev, const Int* kstep,
+                const Int* kinc, const Int* lflags, const Real* dmassscalefactor, const Real* predef,
+                const Int* npredef, const Int* jdltyp, const Real* adlmag);
+
+}  // namespace qw

@@ -1,0 +1,148 @@
+"""Mises plasticity with tabulated hardening and a hydrostatic cut-off.
+
+The cut-off flag is process-wide and never cleared, so every call that may
+set it runs in a fresh interpreter."""
+import subprocess
+import sys
+import textwrap
+
+import numpy as np
+import pytest
+
+import _qwelta
+
+tl = _qwelta.toplevel
+E, NU = 1000.0, 0.3
+G = E / (2 * (1 + NU))
+TABLE = [10.0, 0.0, 20.0, 1.0]            # (yield, plastic strain) rows: slope 10
+
+
+def hail(dstran, props, statev=None, stress=None, ndi=3):
+    ntens = len(dstran)
+    statev = np.zeros(2 * ntens + 1) if statev is None else statev
+    stress = np.zeros(ntens) if stress is None else stress
+    z = np.zeros(ntens)
+    return tl.umat_hail(
+        stress, statev, 0.0, 0.0, 0.0, 0.0, z, z, 0.0, z, np.asarray(dstran, float), np.zeros(2), 0.0, 0.0, 0.0,
+        np.zeros(1), np.zeros(1), "hail", ndi, ntens - ndi, np.asarray(props, float), np.zeros(3), np.eye(3), 1.0,
+        1.0, np.eye(3), np.eye(3), 1, 1, 1, 1, np.array([1, 0, 0, 0], np.int32), 1)
+
+
+def mises(s):
+    return np.sqrt(0.5 * ((s[0] - s[1])**2 + (s[1] - s[2])**2 + (s[2] - s[0])**2) + 3 * (s[3:]**2).sum())
+
+
+def test_elastic_update_keeps_the_elastic_strains(record):
+    statev = np.arange(1.0, 14.0)
+    dstran = np.array([0.01, 0.02, -0.01, 0.003, 0.0, 0.001])
+    stress0 = np.ones(6)
+    stress, statev_new, ddsdde, sse, spd, scd, pnewdt = hail(dstran, [E, NU, 0.0, *TABLE], statev, stress0)
+    c = _qwelta.lamina.getnyestiffnessmatrix([E, E, E, NU, NU, NU, G, G, G], 6)
+    np.testing.assert_allclose(ddsdde, c, rtol=1e-14)
+    np.testing.assert_allclose(stress, stress0 + c @ dstran, rtol=1e-14)
+    np.testing.assert_allclose(statev_new[:6], statev[:6] + dstran, rtol=1e-15)
+    np.testing.assert_array_equal(statev_new[6:], statev[6:])
+    assert (sse, spd, scd, pnewdt) == (0.0, 0.0, 0.0, 1.0)
+
+
+def test_radial_return_with_linear_hardening(record):
+    dstran = np.array([0.05, -0.05, 0.0, 0.02, 0.0, 0.0])       # deviatoric: no hydrostatic stress
+    props = [E, NU, 1.0, *TABLE]
+    stress, statev, ddsdde, sse, spd, *_ = hail(dstran, props)
+    trial = mises(2 * G * dstran * [1, 1, 1, 0.5, 0.5, 0.5])
+    dp = (trial - 10.0) / (3 * G + 10.0)                           # closed form for a linear table
+    assert statev[12] == pytest.approx(dp, rel=1e-10)
+    assert mises(stress) == pytest.approx(10.0 + 10.0 * dp, rel=1e-10)
+    assert stress[:3].sum() == pytest.approx(0.0, abs=1e-10)
+    assert spd == pytest.approx(dp * (10.0 + 10.0 + 10.0 * dp) / 2, rel=1e-10)
+    # Elastic plus plastic strain is the total strain.
+    np.testing.assert_allclose(statev[:6] + statev[6:12], dstran, atol=1e-15)
+    # The consistent tangent against central differences of the routine itself.
+    h = 1e-7
+    numeric = np.empty((6, 6))
+    for j in range(6):
+        e = np.zeros(6)
+        e[j] = h
+        numeric[:, j] = (hail(dstran + e, props)[0] - hail(dstran - e, props)[0]) / (2 * h)
+    np.testing.assert_allclose(ddsdde, numeric, rtol=1e-5, atol=1e-3)
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("factor, plastic", [(1.0000005, False), (1.0000015, True)])
+def test_yield_detection_factor(record, factor, plastic):
+    gamma = 1e-3
+    trial = np.sqrt(3) * G * gamma                                 # pure shear
+    props = [E, NU, 1.0, trial / factor, 0.0]
+    stress, statev, *_ = hail([0, 0, 0, gamma, 0, 0], props)
+    assert (statev[12] > 0) == plastic
+
+
+def test_one_row_table_is_ideally_plastic(record):
+    stress, statev, *_ = hail([0, 0, 0, 0.1, 0, 0], [E, NU, 1.0, 10.0, 0.0])
+    assert mises(stress) == pytest.approx(10.0, rel=1e-12)
+    stress2, statev2, *_ = hail([0, 0, 0, 0.1, 0, 0], [E, NU, 1.0, 10.0, 0.0], statev=statev.copy())
+    assert mises(stress2) == pytest.approx(10.0, rel=1e-12)
+
+
+def test_newton_without_convergence_warns_and_goes_on(record, capfd):
+    zigzag = [10, 0, 5, 0.01, 500, 0.02, 5, 0.03, 500, 0.04, 5, 0.05]
+    stress, statev, *_ = hail([0, 0, 0, 0.1, 0, 0], [E, NU, 1.0, *zigzag])
+    out = capfd.readouterr().out
+    assert out == "\n\n" + " " * 30 + "***WARNING - PLASTICITY ALGORITHM DID NOT CONVERGE AFTER  10 ITERATIONS\n"
+    assert statev[12] != 0 and record.errstat == 0
+
+
+def test_near_incompressible_tangent_uses_the_capped_ratio(record):
+    # The direct block of the plastic tangent sums to 3 E / (1 - 2 nu').
+    stress, statev, ddsdde, *_ = hail([0, 0, 0, 0.1, 0, 0], [E, 0.49995, 1.0, *TABLE])
+    assert statev[12] > 0
+    assert ddsdde[:3, :3].sum() == pytest.approx(3 * E / 0.001999974250793457, rel=1e-12)
+
+
+@pytest.mark.parametrize("nstatv, props", [(12, [E, NU, 0.0]), (13, [E, NU, 1.0, 10.0]), (13, [E])])
+def test_rejects_what_does_not_fit(record, nstatv, props):
+    stress, statev, ddsdde, *_ = hail(np.full(6, 0.01), props, statev=np.ones(nstatv))
+    assert record.errstat == -2
+    assert not stress.any() and not ddsdde.any()
+    np.testing.assert_array_equal(statev, np.ones(nstatv))
+
+
+def run_fresh(code):
+    prelude = textwrap.dedent("""
+        import numpy as np, _qwelta
+        def hail(dstran, props):
+            n = len(dstran)
+            z = np.zeros(n)
+            return _qwelta.toplevel.umat_hail(
+                np.zeros(n), np.zeros(2 * n + 1), 0.0, 0.0, 0.0, 0.0, z, z, 0.0, z, np.asarray(dstran, float),
+                np.zeros(2), 0.0, 0.0, 0.0, np.zeros(1), np.zeros(1), "hail", 3 if n > 3 else 2,
+                3 if n == 6 else 1, np.asarray(props, float), np.zeros(3), np.eye(3), 1.0, 1.0, np.eye(3),
+                np.eye(3), 1, 1, 1, 1, np.array([1, 0, 0, 0], np.int32), 1)[0].tolist()
+        """)
+    done = subprocess.run([sys.executable, "-c", prelude + textwrap.dedent(code)], capture_output=True, text=True,
+                          check=True)
+    return done.stdout
+
+
+def test_cutoff_holds_for_every_later_call():
+    out = run_fresh("""
+        props = [1000.0, 0.3, 1.0, 10.0, 0.0, 20.0, 1.0]
+        print(hail([0.01, 0.01, 0.01, 0, 0, 0], props))     # hydrostatic 25 > 10
+        print(hail([1e-6, 0, 0, 0, 0, 0], props))           # elastic, later
+        print(hail([1e-6, 0, 0], props))                    # plane stress: the shear takes the value
+        print(hail([1e-6, 0, 0, 0, 0, 0], props[:2] + [0.0] + props[3:]))   # without plasticity
+        """).splitlines()
+    assert out[0] == out[1] == str([10.0, 10.0, 10.0, 0.0, 0.0, 0.0])
+    assert out[2] == str([10.0, 10.0, 10.0])
+    assert out[3] != out[0]
+
+
+def test_cutoff_is_not_set_below_the_first_yield_stress():
+    out = run_fresh("""
+        props = [1000.0, 0.3, 1.0, 10.0, 0.0, 20.0, 1.0]
+        print(hail([0.002, 0.002, 0.002, 0, 0, 0], props))   # hydrostatic 5
+        print(hail([1e-3, 0, 0, 0, 0, 0], props))
+        """).splitlines()
+    first, second = (np.array(eval(line)) for line in out)
+    np.testing.assert_allclose(first, [5.0, 5.0, 5.0, 0, 0, 0], atol=1e-12)
+    assert second[0] != 10.0 and second[3:].tolist() == [0.0, 0.0, 0.0]

@@ -1,0 +1,113 @@
+"""Sensor materials: vanishing isotropic stiffness, impactor values in the state."""
+import numpy as np
+import pytest
+
+import _qwelta
+
+tl = _qwelta.toplevel
+LAMBDA = 1.6442953020134214e-19
+LAMBDA_2G = 1.711409395973153e-19
+G = 3.355704697986577e-21
+CPROPS = np.arange(1.0, 21.0)                 # row r holds r
+
+
+def dprops(flag=1.0):
+    d = np.arange(101.0, 113.0)
+    d[0] = flag
+    return d
+
+
+def umat(dstran, ndi, nshr, nstatv=6, stepid=3, props=(2.5, 1.5), d=None, stress=None):
+    ntens = len(dstran)
+    stress = np.zeros(ntens) if stress is None else stress
+    z = np.zeros(ntens)
+    return tl.umat_sensor(
+        stress, np.full(nstatv, 9.0), 0.0, 0.0, 0.0, 0.0, z, z, 0.0, z, np.asarray(dstran, float), np.zeros(2),
+        0.0, 0.0, 0.0, np.zeros(1), np.zeros(1), "sensor", ndi, nshr, np.asarray(props, float), np.zeros(3),
+        np.eye(3), 1.0, 1.0, np.eye(3), np.eye(3), 1, 1, 1, 1, 1, stepid, CPROPS,
+        dprops() if d is None else d)
+
+
+def test_umat_sensor_tangent_and_stress(record):
+    stress0 = np.array([1.0, 2.0, 3.0, 4.0, 5.0, 6.0]) * 1e-19
+    stress, statev, ddsdde, sse, spd, scd, pnewdt, d = umat([1.0, 0, 0, 0, 0, 0], 3, 3, stress=stress0.copy())
+    expected = np.zeros((6, 6))
+    expected[:3, :3] = LAMBDA
+    expected[[0, 1, 2], [0, 1, 2]] = LAMBDA_2G
+    expected[[3, 4, 5], [3, 4, 5]] = G
+    np.testing.assert_array_equal(ddsdde, expected)
+    np.testing.assert_allclose(stress - stress0, [LAMBDA_2G, LAMBDA, LAMBDA, 0, 0, 0], rtol=1e-12, atol=1e-33)
+    assert sse == pytest.approx(0.5 * (stress[0] + stress0[0]), rel=1e-15)
+    assert (spd, scd) == (0.0, 0.0)
+
+
+@pytest.mark.parametrize("nstatv, stepid, expected", [
+    (6, 3, [4, 5, 6, 1, 2, 3]),
+    (8, 3, [4, 5, 6, 1, 2, 3, 0, 0]),
+    (5, 3, [4, 5, 6, 0, 0]),
+    (6, 2, [4, 5, 6, 0, 0, 0]),
+    (2, 3, [4, 5]),
+])
+def test_umat_sensor_state_mirrors_the_impactor(record, nstatv, stepid, expected):
+    _, statev, *_ = umat(np.zeros(6), 3, 3, nstatv=nstatv, stepid=stepid)
+    assert statev.tolist() == expected
+
+
+@pytest.mark.parametrize("props, flag, expected_head", [
+    ((2.5, 1.5), 1.0, [-1.0, 2.5, 1.5, 0.0, 0.0]),
+    ((2.5, 1.5), 0.0, [0.0, 2.5, 1.5, 0.0, 0.0]),
+    ((2.5, 1.5, 7.0), 1.0, None),
+])
+def test_umat_sensor_hands_the_contact_zone_over(record, props, flag, expected_head):
+    d0 = dprops(flag)
+    *_, d = umat(np.zeros(6), 3, 3, props=props, d=d0.copy())
+    expected = d0.copy()
+    if expected_head is not None:
+        expected[[0, 7, 8, 9, 10]] = expected_head
+    np.testing.assert_array_equal(d, expected)
+
+
+def test_umat_sensor_plane_stress_components(record):
+    stress, statev, ddsdde, *_ = umat([1.0, 0.0, 0.5], 2, 1, nstatv=3)
+    np.testing.assert_array_equal(ddsdde, [[LAMBDA_2G, LAMBDA, 0], [LAMBDA, LAMBDA_2G, 0], [0, 0, G]])
+    np.testing.assert_allclose(stress, [LAMBDA_2G, LAMBDA, 0.5 * G], rtol=1e-15)
+
+
+def test_umat_sensor_rejects_components_that_do_not_add_up(record):
+    stress, statev, ddsdde, *_ = umat(np.ones(6), 3, 2)
+    assert record.errstat == -2 and not stress.any() and not ddsdde.any()
+
+
+def vumat(ndir, nshr, straininc, nstatev=6, stepid=3, props=(2.5, 1.5), density=None, d=None):
+    nblock, n = straininc.shape
+    z = np.zeros(nblock)
+    return tl.vumat_sensor(
+        ndir, nshr, 0, 0.0, 0.0, 1e-6, "sensor", np.zeros((nblock, 3)), z, np.asarray(props, float),
+        np.ones(nblock) if density is None else density, straininc, np.zeros((nblock, nshr)), z,
+        np.ones((nblock, n)), np.ones((nblock, ndir + 2 * nshr)), np.zeros((nblock, 1)), np.zeros((nblock, n)),
+        np.ones((nblock, nstatev)), np.full(nblock, 3.0), z, z, np.ones((nblock, n)),
+        np.ones((nblock, ndir + 2 * nshr)), np.zeros((nblock, 1)), stepid, CPROPS, dprops() if d is None else d)
+
+
+def test_vumat_sensor_plane_stress_block(record):
+    deps = np.array([[1.0, 0.0, 0.0, 0.0], [0.5, -2.0, 0.0, 1.0]])
+    density = np.array([1.0, 2.0])
+    straininc, stressnew, statenew, enerintern, enerinelas, d = vumat(3, 1, deps, density=density)
+    for k in range(2):
+        ds = np.array([LAMBDA_2G * deps[k, 0] + LAMBDA * deps[k, 1],
+                       LAMBDA * deps[k, 0] + LAMBDA_2G * deps[k, 1],
+                       LAMBDA * (deps[k, 0] + deps[k, 1]), G * deps[k, 3]])
+        np.testing.assert_allclose(stressnew[k], ds, rtol=1e-14, atol=1e-35)
+        assert straininc[k, 2] == pytest.approx(-4.9e19 * (ds[0] + ds[1]), rel=1e-14)
+        assert straininc[k, [0, 1, 3]].tolist() == deps[k, [0, 1, 3]].tolist()
+        e = 0.5 * ds @ straininc[k]
+        assert enerintern[k] == pytest.approx(3.0 + e / density[k], rel=1e-12)
+        assert statenew[k].tolist() == [4, 5, 6, 1, 2, 3]
+    assert not enerinelas.any()
+    assert d[[0, 7, 8]].tolist() == [-1.0, 2.5, 1.5]
+    assert not deps[:, 2].any()       # the caller's array is not overwritten by default
+
+
+def test_vumat_sensor_outside_impact_steps(record):
+    _, _, statenew, *_ = vumat(3, 3, np.zeros((1, 6)), nstatev=7, stepid=2)
+    assert statenew[0].tolist() == [4, 5, 6, 0, 0, 0, 0]

@@ -1,0 +1,211 @@
+"""Two-node truss user elements, implicit and explicit."""
+import numpy as np
+import pytest
+
+import _qwelta
+
+tl = _qwelta.toplevel
+E, RHO, AREA = 200.0, 2.0, 0.5
+P1 = np.array([1.0, -2.0, 0.5])
+AXIS = np.array([3.0, 4.0, 12.0]) / 13.0
+LENGTH = 13.0
+PROPS = np.array([E, RHO, AREA])
+K_AXIAL = E * AREA / LENGTH
+MASS = 0.5 * RHO * AREA * LENGTH
+
+
+def coords():
+    return np.column_stack([P1, P1 + LENGTH * AXIS])   # (mcrd, nnode)
+
+
+def reference_stiffness(k):
+    b = np.concatenate([-AXIS, AXIS])                   # elongation per unit dof
+    return k * np.outer(b, b)
+
+
+def uel(lflags, u, du=None, svars=None, energy=None, nrhs=1, a=None, v=None, params=(0.0, 0.25, 0.5),
+        jdltyp=((0,),), adlmag=((0.0,),), ddlmag=((0.0,),), ndload=0, dtime=0.1):
+    du = np.zeros((6, nrhs)) if du is None else np.asarray(du, float).reshape(6, nrhs, order="F")
+    return tl.uel_truss(
+        np.zeros(12) if svars is None else svars, np.zeros(8) if energy is None else energy, nrhs, PROPS,
+        coords(), np.asarray(u, float), du, np.zeros(6) if v is None else v, np.zeros(6) if a is None else a, 1,
+        np.zeros(2), dtime, 1, 1, 7, np.asarray(params, float), ndload, np.array(jdltyp, dtype=np.int32),
+        np.array(adlmag, float), np.zeros((2, 1, 2)), np.array(lflags, dtype=np.int32), np.array(ddlmag, float),
+        1.0, np.zeros(1, dtype=np.int32), 0.0)
+
+
+def stretched(delta):
+    return np.concatenate([np.zeros(3), delta * AXIS])
+
+
+def test_static_residual_and_stiffness(record):
+    delta = 0.01
+    rhs, amatrx, svars, energy, pnewdt = uel([1, 0, 1, 0, 0], stretched(delta))
+    force = K_AXIAL * delta
+    np.testing.assert_allclose(amatrx, reference_stiffness(K_AXIAL), rtol=1e-13, atol=1e-14)
+    np.testing.assert_allclose(rhs[:, 0], np.concatenate([force * AXIS, -force * AXIS]), rtol=1e-13)
+    assert energy[1] == pytest.approx(0.5 * force * delta, rel=1e-13)
+    # A rigid-body translation carries no force.
+    _, _, _, energy0, _ = uel([1, 0, 1, 0, 0], np.tile([0.3, -0.2, 0.1], 2))
+    assert energy0[1] == pytest.approx(0.0, abs=1e-15)
+    assert record.errstat == 0
+
+
+def test_axial_load_with_two_right_hand_sides(record):
+    p, q, d = 5.0, 2.0, 0.004
+    du = np.zeros((6, 2), order="F")
+    du[3:, 0] = d * AXIS
+    rhs, _, _, energy, _ = uel([1, 0, 1, 0, 0], np.zeros(6), du=du, nrhs=2, jdltyp=[[1001]], adlmag=[[p]],
+                               ddlmag=[[q]], ndload=1)
+    np.testing.assert_allclose(rhs[:, 0], np.concatenate([np.zeros(3), p * AXIS]), atol=1e-13)
+    np.testing.assert_allclose(rhs[:, 1], np.concatenate([np.zeros(3), q * AXIS]), atol=1e-13)
+    assert energy[7] == pytest.approx((p - 0.5 * q) * d, rel=1e-13)
+
+
+def test_load_of_another_type_is_ignored(record):
+    rhs, *_ = uel([1, 0, 1, 0, 0], np.zeros(6), jdltyp=[[1002]], adlmag=[[5.0]], ndload=1)
+    assert not rhs.any()
+
+
+def test_more_loads_than_rows_are_refused(record):
+    rhs, amatrx, *_ = uel([1, 0, 1, 0, 0], stretched(0.01), jdltyp=[[1001]], adlmag=[[5.0]], ndload=2)
+    assert record.errstat == -2
+    assert not rhs.any() and not amatrx.any()
+
+
+def test_incremental_static_call(record):
+    delta, d = 0.01, 0.002
+    rhs, _, _, energy, _ = uel([1, 0, 1, 1, 0], stretched(delta), du=stretched(d))
+    f, df = K_AXIAL * delta, K_AXIAL * d
+    np.testing.assert_allclose(rhs[:, 0], np.concatenate([df * AXIS, -df * AXIS]), rtol=1e-13)
+    assert energy[1] == pytest.approx(0.5 * f * d + 0.5 * df * delta + 0.5 * df * d, rel=1e-13)
+
+
+def test_dynamic_call_uses_the_previous_state(record):
+    delta, beta, dt = 0.01, 0.25, 0.1
+    a = np.linspace(1.0, 2.0, 6)
+    v = np.linspace(-1.0, 1.0, 6)
+    rhs, amatrx, svars, energy, _ = uel([11, 0, 1, 0, 0], stretched(delta), a=a, v=v, params=(0.0, beta, 0.5),
+                                        dtime=dt)
+    force = K_AXIAL * delta
+    sresid = np.concatenate([-force * AXIS, force * AXIS])
+    np.testing.assert_allclose(rhs[:, 0], -MASS * a - sresid, rtol=1e-13)
+    np.testing.assert_allclose(amatrx, reference_stiffness(K_AXIAL) + MASS / (beta * dt**2) * np.eye(6),
+                               rtol=1e-13, atol=1e-12)
+    np.testing.assert_allclose(svars[:6], sresid, rtol=1e-13)
+    assert not svars[6:].any()
+    assert energy[0] == pytest.approx(0.5 * MASS * v @ v, rel=1e-13)
+    # The next call with alpha: state 1-6 moves to 7-12.
+    alpha = -0.05
+    rhs2, _, svars2, _, _ = uel([11, 0, 1, 0, 0], stretched(delta), svars=svars, params=(alpha, beta, 0.5))
+    np.testing.assert_allclose(rhs2[:, 0], -((1 + alpha) * sresid - alpha * sresid), rtol=1e-13)
+    np.testing.assert_allclose(svars2[6:], sresid, rtol=1e-13)
+
+
+@pytest.mark.parametrize("request_, expected", [(2, "stiffness"), (4, "mass"), (6, "mass")])
+def test_matrices_by_request(record, request_, expected):
+    _, amatrx, *_ = uel([1, 0, request_, 0, 0], stretched(0.01))
+    want = reference_stiffness(K_AXIAL) if expected == "stiffness" else MASS * np.eye(6)
+    np.testing.assert_allclose(amatrx, want, rtol=1e-13, atol=1e-14)
+
+
+def test_perturbation_clears_every_state_value(record):
+    svars = np.full(15, 3.0)
+    d = 0.002
+    rhs, _, svars_new, _, _ = uel([1, 0, 100, 0, 0], np.zeros(6), du=stretched(d), svars=svars)
+    df = K_AXIAL * d
+    np.testing.assert_allclose(svars_new[:6], np.concatenate([df * AXIS, -df * AXIS]), rtol=1e-13)
+    assert not svars_new[6:].any()
+
+
+def test_frequency_perturbation_fills_two_columns(record):
+    du = np.zeros((6, 3), order="F")
+    du[3:, 0] = 0.002 * AXIS
+    du[:3, 1] = 0.001 * AXIS
+    du[3:, 2] = 0.5 * AXIS               # a third column is left alone
+    rhs, _, svars, _, _ = uel([41, 0, 100, 0, 0], np.zeros(6), du=du, nrhs=3, svars=np.ones(12))
+    for r, stretch in ((0, 0.002), (1, -0.001)):
+        f = K_AXIAL * stretch
+        np.testing.assert_allclose(rhs[:, r], np.concatenate([f * AXIS, -f * AXIS]), rtol=1e-13)
+    assert not rhs[:, 2].any()
+    np.testing.assert_allclose(svars[:6], rhs[:, 0], rtol=1e-15)
+    assert not svars[6:].any()
+
+
+@pytest.mark.parametrize("u, svars, lflags", [
+    (np.zeros(4), np.arange(1.0, 13.0), [1, 0, 1, 0, 0]),     # not six dofs
+    (np.zeros(6), np.arange(1.0, 7.0), [11, 0, 1, 0, 0]),     # dynamic needs twelve state values
+    (np.zeros(6), np.arange(1.0, 4.0), [1, 0, 100, 0, 0]),    # the perturbation needs six
+])
+def test_rejects_what_does_not_fit(record, u, svars, lflags):
+    n = len(u)
+    out = tl.uel_truss(svars, np.zeros(8), 1, PROPS, coords(), u, np.zeros((n, 1)), np.zeros(n), np.zeros(n),
+                       1, np.zeros(2), 0.1, 1, 1, 7, np.zeros(3), 0, np.zeros((1, 1), np.int32), np.zeros((1, 1)),
+                       np.zeros((2, 1, 2)), np.array(lflags, np.int32), np.zeros((1, 1)), 1.0,
+                       np.zeros(1, np.int32), 0.0)
+    rhs, amatrx, svars_new = out[:3]
+    assert record.errstat == -2
+    assert not rhs.any() and not amatrx.any()
+    np.testing.assert_array_equal(svars_new, svars)
+
+
+def vuel(lflags, u, coords_block, jdltyp=0, adlmag=None, nsvars=2):
+    nblock = u.shape[0]
+    return tl.vuel_truss(
+        nsvars, PROPS, np.zeros(1, np.int32), coords_block, u, np.zeros_like(u), np.zeros_like(u), np.zeros_like(u),
+        1, np.arange(1, nblock + 1, dtype=np.int32), np.zeros(2), 0.0, 1e-6, 1e-6, 1, 1,
+        np.array(lflags, np.int32), np.ones(nblock), np.zeros((nblock, 2, 1)), jdltyp,
+        np.zeros(nblock) if adlmag is None else adlmag)
+
+
+def block_coords(n):
+    c = np.zeros((n, 2, 3))
+    c[:, 0, :] = P1
+    c[:, 1, :] = P1 + LENGTH * AXIS
+    return c
+
+
+def test_vuel_internal_force_and_stable_increment(record):
+    u = np.zeros((2, 6))
+    u[0, 3:] = 0.5 * AXIS                         # stretched by 0.5
+    u[1, 3:] = -LENGTH * AXIS                     # shortened to zero length
+    rhs, amass, dtimestable, svars, energy = vuel([17, 0, 2], u, block_coords(2))
+    length = LENGTH + 0.5
+    area = AREA * LENGTH / length
+    force = E * area * np.log(length / LENGTH)
+    k = E * area / length
+    np.testing.assert_allclose(rhs[0], np.concatenate([-force * AXIS, force * AXIS]), rtol=1e-13)
+    assert dtimestable[0] == pytest.approx(np.sqrt(2 * MASS / k) * 0.99, rel=1e-13)
+    assert svars[0].tolist() == pytest.approx([length, force], rel=1e-13)
+    assert energy[0, 2] == pytest.approx(0.5 * force * length, rel=1e-13)
+    assert not np.delete(energy, 2, axis=1).any()
+    # The collapsed element works with the machine epsilon as its length.
+    assert svars[1, 0] == 2.220446049250313e-16
+    assert np.isfinite(rhs[1]).all() and np.isfinite(dtimestable[1])
+
+
+def test_vuel_lumped_mass(record):
+    _, amass, *_ = vuel([17, 0, 1], np.zeros((2, 6)), block_coords(2))
+    for i in range(2):
+        np.testing.assert_allclose(amass[i], MASS * np.eye(6), rtol=1e-13)
+
+
+@pytest.mark.parametrize("jdltyp, loaded", [(123, True), (124, False)])
+def test_vuel_external_force(record, jdltyp, loaded):
+    rhs, *_ = vuel([17, 0, 3], np.zeros((1, 6)), block_coords(1), jdltyp=jdltyp, adlmag=np.array([4.0]))
+    want = np.concatenate([np.zeros(3), 4.0 * AXIS]) if loaded else np.zeros(6)
+    np.testing.assert_allclose(rhs[0], want, atol=1e-14)
+
+
+def test_vuel_acts_only_in_explicit_dynamics(record):
+    rhs, amass, dtimestable, svars, energy = vuel([1, 0, 1], np.zeros((1, 6)), block_coords(1))
+    assert not amass.any() and not rhs.any()
+
+
+def test_vuel_massless_element_has_a_zero_stable_increment(record):
+    props = np.array([E, 0.0, AREA])
+    u = np.zeros((1, 6))
+    out = tl.vuel_truss(2, props, np.zeros(1, np.int32), block_coords(1), u, u, u, u, 1, np.ones(1, np.int32),
+                        np.zeros(2), 0.0, 1e-6, 1e-6, 1, 1, np.array([17, 0, 2], np.int32), np.ones(1),
+                        np.zeros((1, 2, 1)), 0, np.zeros(1))
+    assert out[2][0] == 0.0

@@ -31,17 +31,30 @@ using UmatRoutine = void (*)(QW_UMAT_PARAMETERS, TextLen materl_len);
 using MuesliRoutine = void (*)(const Int* matid, QW_UMAT_PARAMETERS, TextLen materl_len);
 
 // The USERMAT argument list; stress, strains and the tangent in cyclic order.
-using UsermatRoutine = void (*)(const Int* matid, const Int* elemid, const Int* kdomintpt, const Int* klayer,
-                                const Int* ksectpt, const Int* ldstep, const Int* isubst, Int* keycut,
-                                const Int* ndirect, const Int* nshear, const Int* ncomp, const Int* nstatev,
-                                const Int* nprop, const Real* time, const Real* dtime, const Real* temp,
-                                const Real* dtemp, Real* stress, Real* ustatev, Real* dsdepl, Real* sedel,
-                                Real* sedpl, Real* epseq, const Real* strain, const Real* dstrain, Real* epspl,
-                                const Real* prop, const Real* coords, Real* var0, const Real* defgrad_t,
-                                const Real* defgrad, Real* tsstif, Real* epszz, Real* var1, Real* var2,
-                                Real* var3, Real* var4, Real* var5, Real* var6, Real* var7, Real* var8);
+#define QW_USERMAT_PARAMETERS                                                                                 \
+  const Int *matid, const Int *elemid, const Int *kdomintpt, const Int *klayer, const Int *ksectpt,          \
+      const Int *ldstep, const Int *isubst, Int *keycut, const Int *ndirect, const Int *nshear, const Int *ncomp, \
+      const Int *nstatev, const Int *nprop, const Real *time, const Real *dtime, const Real *temp,            \
+      const Real *dtemp, Real *stress, Real *ustatev, Real *dsdepl, Real *sedel, Real *sedpl, Real *epseq,    \
+      const Real *strain, const Real *dstrain, Real *epspl, const Real *prop, const Real *coords, Real *var0, \
+      const Real *defgrad_t, const Real *defgrad, Real *tsstif, Real *epszz, Real *var1, Real *var2,          \
+      Real *var3, Real *var4, Real *var5, Real *var6, Real *var7, Real *var8
+#define QW_USERMAT_NAMES                                                                                      \
+  matid, elemid, kdomintpt, klayer, ksectpt, ldstep, isubst, keycut, ndirect, nshear, ncomp, nstatev, nprop, \
+      time, dtime, temp, dtemp, stress, ustatev, dsdepl, sedel, sedpl, epseq, strain, dstrain, epspl, prop,   \
+      coords, var0, defgrad_t, defgrad, tsstif, epszz, var1, var2, var3, var4, var5, var6, var7, var8
 
-// Material-routine list in, MUESLI material called in 3D with matid first.
+using UsermatRoutine = void (*)(QW_USERMAT_PARAMETERS);
+
+// The Peridigm material list of a block of points.
+#define QW_UPERMAT_PARAMETERS                                                                                 \
+  Real *stressnew, Real *statenew, const Real *stressold, const Real *stateold, const Real *straininc,      \
+      const Real *props, const Real *steptime, const Real *totaltime, const Real *dt, const Int *matid,      \
+      const Int *npoint, const Int *ndir, const Int *nshr, const Int *nstatev, const Int *nprops
+#define QW_UPERMAT_NAMES                                                                                      \
+  stressnew, statenew, stressold, stateold, straininc, props, steptime, totaltime, dt, matid, npoint, ndir,  \
+      nshr, nstatev, nprops
+
 void muesli_to_abq_umat(MuesliRoutine dfunc, QW_UMAT_PARAMETERS, const Int* matid, TextLen materl_len);
 
 // Material-routine list in, USERMAT called in 3D. Sets pnewdt to 1 and spd,
@@ -51,24 +64,11 @@ void ansys_usermat_to_abq_umat(UsermatRoutine dfunc, QW_UMAT_PARAMETERS, TextLen
 // USERMAT list in, material routine called in 3D under the name
 // "ABQ_WRAPPER". Also returns the transverse shear stiffness (G13, and G23
 // for ncomp <= 4) and, under plane stress, the thickness strain.
-void abq_umat_to_ansys_usermat(UmatRoutine dfunc, const Int* matid, const Int* elemid, const Int* kdomintpt,
-                               const Int* klayer, const Int* ksectpt, const Int* ldstep, const Int* isubst,
-                               Int* keycut, const Int* ndirect, const Int* nshear, const Int* ncomp,
-                               const Int* nstatev, const Int* nprop, const Real* time, const Real* dtime,
-                               const Real* temp, const Real* dtemp, Real* stress, Real* ustatev, Real* dsdepl,
-                               Real* sedel, Real* sedpl, Real* epseq, const Real* strain, const Real* dstrain,
-                               Real* epspl, const Real* prop, const Real* coords, Real* var0,
-                               const Real* defgrad_t, const Real* defgrad, Real* tsstif, Real* epszz, Real* var1,
-                               Real* var2, Real* var3, Real* var4, Real* var5, Real* var6, Real* var7,
-                               Real* var8);
+void abq_umat_to_ansys_usermat(UmatRoutine dfunc, QW_USERMAT_PARAMETERS);
 
 // A block of npoint Peridigm points, the material routine called per point:
 // stressnew(i, :) = stressold(i, :) + the stress the routine returns for a
 // zero total strain and the increment straininc(i, :).
-void abq_umat_to_peridigm_upermat(UmatRoutine dfunc, Real* stressnew, Real* statenew, const Real* stressold,
-                                  const Real* stateold, const Real* straininc, const Real* props,
-                                  const Real* steptime, const Real* totaltime, const Real* dt, const Int* matid,
-                                  const Int* npoint, const Int* ndir, const Int* nshr, const Int* nstatev,
-                                  const Int* nprops);
+void abq_umat_to_peridigm_upermat(UmatRoutine dfunc, QW_UPERMAT_PARAMETERS);
 
 }  // namespace qw

@@ -1,8 +1,16 @@
 #include "python/binding.hpp"
+#include "solver/bindings/adapter_arguments.hpp"
+#include "solver/forwarding.hpp"
+#include "solver/lamina_points.hpp"
 
 namespace qw::py {
 
-// Forwarding to the convention adapters.
-extern const RoutineTable toplevel_forwarding{};
+// Forwarding to the convention adapters with a fixed material routine.
+static const RoutineDef defs[] = {
+    QW_ROUTINE("usermat_lamina", QW_USERMAT_ARGS, UsermatForward<&umat_lamina>),
+    QW_ROUTINE("upermat_lamina", QW_UPERMAT_ARGS, UpermatForward<&umat_lamina>),
+};
+
+extern const RoutineTable toplevel_forwarding{defs};
 
 }  // namespace qw::py

@@ -1,4 +1,5 @@
 #include "python/binding.hpp"
+#include "solver/bindings/adapter_arguments.hpp"
 #include "python/callbacks.hpp"
 #include "solver/convention_adapters.hpp"
 
@@ -66,22 +67,8 @@ static const RoutineDef defs[] = {
                muesli_to_abq_umat),
     QW_ROUTINE("ansys_usermat_to_abq_umat", "dfunc: p(usermat_dfunc); " QW_UMAT_LIST("inplace"),
                ansys_usermat_to_abq_umat),
-    QW_ROUTINE("abq_umat_to_ansys_usermat",
-               "dfunc: p(umat_dfunc_usermat); matid: i; elemid: i; kdomintpt: i; klayer: i; ksectpt: i; "
-               "ldstep: i; isubst: i; keycut: out i; ndirect: i; nshear: i; ncomp: i = shape(stress, 0); "
-               "nstatev: i = shape(ustatev, 0); nprop: i = shape(prop, 0); time: d; dtime: d; temp: d; "
-               "dtemp: d; stress: inplace d(ncomp); ustatev: inplace d(nstatev); dsdepl: out d(ncomp,ncomp); "
-               "sedel: inplace d; sedpl: inplace d; epseq: inplace d; strain: d(ncomp); dstrain: d(ncomp); "
-               "epspl: d(ncomp); prop: d(nprop); coords: d(3); var0: d; defgrad_t: d(3,3); defgrad: d(3,3); "
-               "tsstif: inplace d(2); epszz: out d; var1: d; var2: d; var3: d; var4: d; var5: d; var6: d; "
-               "var7: d; var8: d",
-               abq_umat_to_ansys_usermat),
-    QW_ROUTINE("abq_umat_to_peridigm_upermat",
-               "dfunc: p(umat_dfunc_upermat); stressnew: out d(npoint,ndir + nshr); "
-               "statenew: out d(npoint,nstatev); stressold: d(npoint,ndir + nshr); stateold: d(npoint,nstatev); "
-               "straininc: d(npoint,ndir + nshr); props: d(nprops); steptime: d; totaltime: d; dt: d; "
-               "matid: i; npoint: i = shape(stressold, 0); ndir: i; nshr: i; "
-               "nstatev: i = shape(stateold, 1); nprops: i = shape(props, 0)",
+    QW_ROUTINE("abq_umat_to_ansys_usermat", "dfunc: p(umat_dfunc_usermat); " QW_USERMAT_ARGS, abq_umat_to_ansys_usermat),
+    QW_ROUTINE("abq_umat_to_peridigm_upermat", "dfunc: p(umat_dfunc_upermat); " QW_UPERMAT_ARGS,
                abq_umat_to_peridigm_upermat),
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -111,11 +112,13 @@ void umat_fiber(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
   Real eleven[11];
   fibre_properties(props, np, *temp + *dtemp, eleven);
   // The residual stiffness factor exists for 12 and 25 properties only; any
-  // other count keeps the failed fibre's stiffness.
+  // other count keeps the failed fibre's stiffness. It scales the moduli (E1,
+  // E2, E3, G12, G13, G23), so the whole stiffness scales by it; the Poisson
+  // ratios stay.
   const Real rfb = np == 12 ? props[11] : np == 25 ? props[24] : 1.0;
   const bool failed = ns >= 3 && statev[2] >= 1.0;
   if (np > 11 && failed)
-    for (int i = 0; i < 9; ++i) eleven[i] *= rfb;
+    for (int i : {0, 1, 2, 6, 7, 8}) eleven[i] *= rfb;
 
   GetNyeStiffnessMatrix(ddsdde, eleven, ntens, nullptr);
   const auto D = mat(ddsdde, n, n);

@@ -252,3 +252,35 @@ def test_explicit_hertz_force_and_initialisation(job):
     k, _ = hertz_k(0)
     assert c[0] == pytest.approx(k * (1e-4) ** 1.5)    # wpn is the elongation of the previous call
     assert svars[0, 14] == 2e-5 and svars[0, 16] == c[0]
+
+
+def test_a_table_ending_in_a_zero_increment_ends_the_recording(job):
+    """A lower table end of 0 leaves a zero among the increments: nothing is read before the table."""
+    _qwelta.jobdata.stepid = np.array([0, 2, 3], dtype=np.int32)
+    el = Element(props_for(), [1, 0, 0], nsvars=30)
+    c, _ = el.call(fresh_cprops(), 1, 1, 1e-5)
+    c[13], c[14] = 1.0, 0.0
+    c, p = el.call(c, 2, 1, 1e-3)
+    c, p = el.call(c, 2, 1, 1e-3, elong=2e-6)
+    assert p == 0.8 and c[14] == HUGE and c[12] == 1e-3
+    np.testing.assert_allclose(_qwelta.impactdata.csvars[:5, 0], np.linspace(1e-3, 0.0, 5))
+    assert not _qwelta.impactdata.csvars[5:, 0].any()
+
+
+def test_only_one_load_column_is_taken(job):
+    el = Element(props_for(), [1, 0, 0])
+    with pytest.raises(ValueError):
+        tl.uel_impact(el.svars, el.energy, 1, el.props, el.coords, np.zeros(6), np.zeros((6, 1)), np.zeros(6),
+                      np.zeros(6), 1, np.zeros(2), 1e-3, 1, 1, 1, np.zeros(3), 1, np.zeros((1, 0), np.int32),
+                      np.zeros((1, 0)), np.zeros((2, 1, 2)), np.array([1, 1, 1, 0, 0], np.int32), np.zeros((1, 0)),
+                      1.0, el.jprops, 0.0, fresh_cprops())
+
+
+def test_explicit_element_without_step_kinds_only_measures_the_elongation(record):
+    _qwelta.datahandling.deallocall()
+    b = Block(props_for(), [1, 0, 0])
+    c0 = fresh_cprops()
+    c, svars = b.call(c0.copy(), 1, 1, elong=3e-5)
+    assert svars[0, 15] == 3e-5
+    np.testing.assert_array_equal(c, c0)
+    assert record.errstat == 0

@@ -11,8 +11,8 @@ static const RoutineDef defs[] = {
                "nprops: i = shape(props, 0); coords: d(mcrd,nnode); mcrd: i = shape(coords, 0); "
                "nnode: i = shape(coords, 1); u: d(ndofel); du: d(mlvarx,nrhs); v: d(ndofel); a: d(ndofel); "
                "jtype: i; time: d(2); dtime: d; kstep: i; kinc: i; jelem: i; params: d(3); ndload: i; "
-               "jdltyp: i(mdload,*); adlmag: d(mdload,*); predef: d(2,npredf,nnode); "
-               "npredf: i = shape(predef, 1); lflags: i(5); mlvarx: i = shape(du, 0); ddlmag: d(mdload,*); "
+               "jdltyp: i(mdload,1); adlmag: d(mdload,1); predef: d(2,npredf,nnode); "
+               "npredf: i = shape(predef, 1); lflags: i(5); mlvarx: i = shape(du, 0); ddlmag: d(mdload,1); "
                "mdload: i = shape(jdltyp, 0); pnewdt: inout d; jprops: i(njprop); njprop: i = shape(jprops, 0); "
                "period: d; cprops: inout d(20)",
                UEL_Impact),

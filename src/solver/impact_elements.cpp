@@ -448,7 +448,10 @@ void VUEL_Impact(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, R
           csprops[11] = a0;
           Real eunused = 0.0;
           stiffness(csprops, kContactPowerUnloading, k, eunused);
-          F = k * std::pow(wi - wpn - a0, p);
+          // No force while the impactor has not reached the permanent dent
+          // (a fractional power of a negative indentation is no number).
+          const Real indentation = wi - wpn - a0;
+          F = indentation > 0.0 ? k * std::pow(indentation, p) : 0.0;
         } else {
           invalid_root_finding();
           F = 0.0;

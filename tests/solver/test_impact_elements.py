@@ -284,3 +284,29 @@ def test_explicit_element_without_step_kinds_only_measures_the_elongation(record
     assert svars[0, 15] == 3e-5
     np.testing.assert_array_equal(c, c0)
     assert record.errstat == 0
+
+
+@pytest.mark.parametrize("wi, loaded", [(1e-4, False), (2e-3, True)])
+def test_explicit_unloading_law_above_the_permanent_dent(job, wi, loaded):
+    props = props_for()
+    props[11] = 1e-4                                # critical indentation
+    b = Block(props, [2, 0, 0])
+    c = fresh_cprops()
+    c[3], c[13], c[14], c[15] = wi, 500.0, 1e-3, 1.0   # peak force, peak indentation, rebound
+    c, svars = b.call(c, IMPACT, 3)
+    a0 = 1e-3 * (1 - 0.1**0.4)
+    k = 500.0 / (1e-3 - a0) ** 1.5                     # unloading stiffness, exponent 1.5 (peak not this element's)
+    expected = k * (wi - a0) ** 1.5 if loaded else 0.0
+    assert c[0] == pytest.approx(expected)
+    assert not np.isnan(c[:3]).any()
+
+
+def test_a_compliance_table_too_narrow_for_the_impactors_is_recreated(job):
+    el, c = contact_setup([1, 0, 0])
+    _qwelta.impactdata.csvars = np.zeros((1, 0))
+    el.svars[19] = 1.0
+    c[0], c[10] = -2e-9, 5.0                       # a marked compliance for impactor 1
+    c, _ = el.call(c, IMPACT, 1, 1e-4)
+    assert _qwelta.impactdata.csvars.shape == (1, 1)
+    assert _qwelta.impactdata.csvars[0, 0] == 2e-9
+    assert job.errstat == 0

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -247,6 +248,23 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
       for (Int j = 1; j <= nd; ++j) R(i, j) = f[j - 1];
     }
   }
+}
+
+bool TrussExtentsValid(Int ndofel, Int nrhs, Int nsvars, Int minsvars, Int nprops, Int mcrd, Int nnode,
+                       Int mlvarx, const char* routine) {
+  if (ndofel >= 6 && nrhs >= 1 && nsvars >= minsvars && nprops >= 3 && mcrd >= 3 && nnode >= 2 &&
+      mlvarx >= 6 && mlvarx >= ndofel)
+    return true;
+  record_error(kError, std::string(routine) + ": element extents too small for a 2-node truss");
+  return false;
+}
+
+void TrussDirections(Real* te, const Real* coords, Int mcrd) {
+  const auto X = mat(coords, mcrd, 2);
+  Real xyz[6] = {};
+  for (int n = 1; n <= 2; ++n)
+    for (int i = 1; i <= std::min<Int>(3, mcrd); ++i) xyz[(n - 1) * 3 + i - 1] = X(i, n);
+  GetTruss3TransformationMatrix(te, xyz);
 }
 
 }  // namespace qw

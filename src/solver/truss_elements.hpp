@@ -27,4 +27,13 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
                 const Int* kinc, const Int* lflags, const Real* dmassscalefactor, const Real* predef,
                 const Int* npredef, const Int* jdltyp, const Real* adlmag);
 
+// Whether element extents can hold a two-node truss (6 degrees of freedom,
+// 3 coordinates, 3 properties, minsvars state values); records -2 otherwise.
+bool TrussExtentsValid(Int ndofel, Int nrhs, Int nsvars, Int minsvars, Int nprops, Int mcrd, Int nnode,
+                       Int mlvarx, const char* routine);
+
+// The direction cosines te(3, 3) of a two-node truss from its nodal
+// coordinates coords(mcrd, 2).
+void TrussDirections(Real* te, const Real* coords, Int mcrd);
+
 }  // namespace qw

@@ -1,0 +1,312 @@
+"""Impact user elements driven as an implicit or explicit host would."""
+import math
+
+import numpy as np
+import pytest
+
+import _qwelta
+from error_support import message
+
+tl = _qwelta.toplevel
+G = 9.80665
+HUGE = 1.7976931348623157e308
+
+INIT, IMPACT = 1, 2          # solver steps: initialisation, impact
+DYNAMIC = [11, 1, 1, 0, 0]   # implicit dynamics, normal request
+
+
+@pytest.fixture
+def job(record):
+    """A started job with one impactor: step kinds (0, 3), nimp = 1."""
+    _qwelta.datahandling.deallocall()
+    _qwelta.impactdata.csvars = None       # not released with the other records
+    _qwelta.jobdata.stepid = np.array([0, 3], dtype=np.int32)
+    _qwelta.loaddata.nimp = 1
+    yield record
+    _qwelta.datahandling.deallocall()
+    _qwelta.impactdata.csvars = None
+    _qwelta.loaddata.nimp = 0
+
+
+def props_for(mass=1.0, energy=0.5, t0=0.0, kc=1.0e6, p=1.0):
+    """E1, nu1, E2, nu2, energy, mass, R1, R2, curvatures, t0/u0, k or acr, exponent."""
+    return np.array([210e9, 0.3, 10e9, 0.3, energy, mass, 0.008, 0.004, 0.0, 0.0, t0, kc, p])
+
+
+def eeff(e1=210e9, nu1=0.3, e2=10e9, nu2=0.3):
+    return 1.0 / ((1 - nu1**2) / e1 + (1 - nu2**2) / e2)
+
+
+class Element:
+    """One implicit impact element: node 1 on the target, node 2 on the impactor axis."""
+
+    def __init__(self, props, jprops, nsvars=20):
+        self.props = props
+        self.jprops = np.array(jprops, dtype=np.int32)
+        self.svars = np.zeros(nsvars)
+        self.energy = np.zeros(8)
+        self.coords = np.array([[0.0, 0.0], [0.0, 0.0], [0.0, 1.0]])
+
+    def call(self, cprops, kstep, kinc, dtime, elong=0.0, delong=0.0, time=0.0, params=(0.0, 0.25, 0.5),
+             lflags=DYNAMIC):
+        u = np.zeros(6)
+        du = np.zeros((6, 1))
+        u[5], du[5, 0] = elong, delong        # target displacement along the axis
+        out = tl.uel_impact(self.svars, self.energy, 1, self.props, self.coords, u, du, np.zeros(6),
+                            np.zeros(6), 1, np.array([time, time]), dtime, kstep, kinc, 1, np.array(params),
+                            0, np.zeros((1, 1), dtype=np.int32), np.zeros((1, 1)), np.zeros((2, 1, 2)),
+                            np.array(lflags, dtype=np.int32), np.zeros((1, 1)), 1.0, self.jprops, 0.0, cprops)
+        rhs, amatrx, self.svars, self.energy, pnewdt, cprops = out
+        return cprops, pnewdt
+
+
+def fresh_cprops():
+    c = np.zeros(20)
+    c[5] = G          # job start: acceleration
+    c[13] = 1.0       # impactor number
+    c[14] = 1e-10
+    return c
+
+
+def increment_start(c):
+    if c[0] < 0:
+        c[[1, 2, 12]] = 0.0
+    else:
+        c[[0, 1, 2, 12]] = 0.0
+
+
+def increment_end(c, dt, beta=0.25, gamma=0.5):
+    """Newmark update of the point-mass impactor (alpha = 0) under gravity and the contact force."""
+    f, m = c[0], c[6]
+    u, v, a = c[3], c[4], c[5]
+    a1 = G - f / m
+    c[3] = u + dt * v + dt * dt * ((0.5 - beta) * a + beta * a1)
+    c[4] = v + dt * ((1 - gamma) * a + gamma * a1)
+    c[5] = a1
+    c[10], c[11], c[12] = c[0], c[1], 0.0
+    c[13] = max(c[13], c[0])
+    c[14] = max(c[14], c[2])
+
+
+def test_rigid_impactor_on_a_linear_contact_law_moves_as_a_spring_mass(job):
+    m, kc, energy = 1.0, 1.0e6, 0.5           # v0 = 1, omega = 1000
+    el = Element(props_for(mass=m, energy=energy, kc=kc, p=1.0), [2, 0, 2])
+    c, _ = el.call(fresh_cprops(), INIT, 1, 1e-5)
+    assert c[6] == m and c[4] == pytest.approx(1.0) and c[3] == 0.0 and el.svars[12] == G
+    dt, vt = 2e-5, 1e-6                        # the target creeps away at vt
+    omega, v0 = math.sqrt(kc / m), 1.0
+    for n in range(1, 16):
+        increment_start(c)
+        e = vt * n * dt
+        c, _ = el.call(c, IMPACT, n, dt, elong=e, delong=vt * dt, time=(n - 1) * dt)
+        f = c[0]
+        increment_end(c, dt)
+        # the force is the spring's at the end of the increment, against the
+        # target reference of the increment (the first increment starts from 0)
+        assert f == pytest.approx(kc * (c[3] - (e if n > 1 else 0.0)), rel=1e-9, abs=1e-9)
+        # and the contact radius and depth follow Hertz at that force
+        assert c[1] == pytest.approx((3 * f * 0.008 / (4 * eeff())) ** (1 / 3), rel=1e-9)
+        assert c[2] == pytest.approx((9 * f * f / (16 * 0.008 * eeff() ** 2)) ** (1 / 3), rel=1e-9)
+        t = n * dt
+        z = G / omega**2 * (1 - math.cos(omega * t)) + (v0 - vt) / omega * math.sin(omega * t)
+        assert c[3] - e == pytest.approx(z, rel=1e-4)
+    assert el.svars[16] == pytest.approx(c[13])   # peak force of the element
+
+
+def test_before_the_start_time_no_force_and_no_integration_parameters(job):
+    el = Element(props_for(t0=1.0), [2, 0, 2])
+    c = fresh_cprops()
+    c, _ = el.call(c, INIT, 1, 1e-5)
+    c[0] = 7.0
+    c, _ = el.call(c, IMPACT, 1, 1e-5, time=0.5)
+    assert list(c[7:10]) == [0.0, 0.0, 0.0]
+    assert c[0] == 7.0 and el.svars[14] == 0.0
+
+
+def test_initialisation_with_kinc_zero_initialises_nothing(job):
+    el = Element(props_for(), [2, 0, 2])
+    c0 = fresh_cprops()
+    c, _ = el.call(c0.copy(), INIT, 0, 1e-5)
+    assert c[6] == 0.0 and c[4] == 0.0 and el.svars[12] == 0.0
+
+
+def contact_setup(jprops, props=None):
+    el = Element(props_for() if props is None else props, jprops)
+    c, _ = el.call(fresh_cprops(), INIT, 1, 1e-5)
+    return el, c
+
+
+def hertz_k(flag):
+    e_star = eeff() if flag == 0 else 1.0 / ((1 - 0.3**2) / 210e9 + 1 / 10e9)
+    return 4.0 / 3.0 * e_star * math.sqrt(0.008), e_star
+
+
+@pytest.mark.parametrize("jprops, flag", [([1, 0, 0], 0), ([2, 1, 3], 1)])
+def test_hertz_force_solves_the_contact_law_with_exponent_three_halves(job, jprops, flag):
+    el, c = contact_setup(jprops)
+    dt = 1e-4
+    c, _ = el.call(c, IMPACT, 1, dt)
+    f = c[0]
+    k, _ = hertz_k(flag)
+    wi = 1.0 * dt + 0.25 * dt * dt * G + 0.25 * dt * dt * G
+    wiun = 0.25 * dt * dt / 1.0
+    assert f > 0
+    assert f == pytest.approx(k * (wi - wiun * f) ** 1.5, rel=1e-4)
+    assert job.errstat == 0          # selector 3 is the plain Hertz law, not an unknown one
+
+
+def test_an_unknown_root_finding_procedure_records_and_gives_no_force(job):
+    el, c = contact_setup([5, 0, 0])
+    c, _ = el.call(c, IMPACT, 1, 1e-4)
+    assert job.errstat == -3 and message() == "Error: Invalid root finding procedure"
+    assert c[0] == 0.0 and c[1] == 0.0
+
+
+def test_a_call_without_movement_restores_the_previous_force_marked(job):
+    el, c = contact_setup([1, 0, 0])
+    c, _ = el.call(c, IMPACT, 1, 1e-4)
+    increment_end(c, 1e-4)
+    increment_start(c)
+    c, _ = el.call(c, IMPACT, 2, 1e-4)            # no elongation increment
+    assert c[10] > 0 and c[0] == -c[10] and c[1] == c[11]
+
+
+def test_an_impactor_column_outside_the_job_is_recorded(job):
+    el, c = contact_setup([1, 0, 0])
+    el.svars[19] = 4.0                             # only one impactor
+    c, _ = el.call(c, IMPACT, 1, 1e-4)
+    assert job.errstat == -2
+    assert _qwelta.impactdata.csvars is None       # no column past the impactors is created
+
+
+def test_without_started_job_the_implicit_element_records(record):
+    _qwelta.datahandling.deallocall()
+    el = Element(props_for(), [1, 0, 0])
+    c, _ = el.call(fresh_cprops(), 1, 1, 1e-4)
+    assert record.errstat == -2
+    assert list(c) == list(fresh_cprops())
+
+
+def test_structural_response_records_a_table_of_five_responses(job):
+    _qwelta.jobdata.stepid = np.array([0, 2, 3], dtype=np.int32)
+    el = Element(props_for(), [1, 0, 0], nsvars=30)
+    c, _ = el.call(fresh_cprops(), 1, 1, 1e-5)
+    c[13], c[14] = 1.0, 1e-4                       # impactor 1, table down to 1e-4
+    dt = 1e-3
+    # the unit force is applied until the target answers
+    c, p = el.call(c, 2, 1, dt)
+    assert c[0] == 1.0
+    responses = [2e-6, 3e-6, 4e-6, 5e-6, 6e-6]
+    increments = np.linspace(dt, 1e-4, 5)
+    pnewdts = []
+    for r in responses:
+        c, p = el.call(c, 2, 1, dt, elong=r)
+        pnewdts.append(p)
+    table = _qwelta.impactdata.csvars[:, 0]
+    np.testing.assert_allclose(table[:5], increments)
+    np.testing.assert_allclose(table[5:], responses)
+    np.testing.assert_allclose(pnewdts[:4], increments[1:] / increments[:-1])
+    assert pnewdts[4] == 0.8 and c[14] == HUGE and c[12] == dt
+    np.testing.assert_allclose(el.svars[20:30], table)
+    assert el.svars[19] == 1.0 and el.svars[13] == dt
+
+
+class Block:
+    """A block of one explicit impact element."""
+
+    def __init__(self, props, jprops):
+        self.props, self.jprops = props, np.array(jprops, dtype=np.int32)
+        self.coords = np.zeros((1, 2, 3))
+        self.coords[0, 1, 2] = 1.0
+
+    def call(self, cprops, kstep, kinc, elong=0.0, time=0.0, dt=1e-6):
+        u = np.zeros((1, 6))
+        u[0, 5] = elong
+        z = np.zeros((1, 6))
+        out = tl.vuel_impact(18, self.props, self.jprops, self.coords, u, z, z, z, 1, np.array([1], np.int32),
+                             np.array([time, time]), 0.0, dt, dt, kstep, kinc,
+                             np.array([17, 0, 2], dtype=np.int32), np.ones(1), np.zeros((1, 2, 1, 2)), 0,
+                             np.zeros(1), cprops)
+        rhs, amass, dtst, svars, energy, cprops = out
+        return cprops, svars
+
+
+@pytest.mark.parametrize("wi", [1e-5, 1e-3])
+def test_explicit_element_with_given_force_keeps_it(job, wi):
+    b = Block(props_for(), [0, 0, 0])
+    c = fresh_cprops()
+    c[0], c[3] = 123.0, wi
+    c, svars = b.call(c, IMPACT, 3)
+    assert c[0] == 123.0
+    assert c[1] == pytest.approx((3 * 123.0 * 0.008 / (4 * eeff())) ** (1 / 3))
+    assert list(c[7:10]) == [-1.0, -1.0, -1.0]
+
+
+def test_explicit_hertz_force_and_initialisation(job):
+    b = Block(props_for(mass=2.0, energy=4.0), [1, 0, 0, 2])
+    c, svars = b.call(fresh_cprops(), INIT, 1, dt=1e-6)
+    assert c[6] == 2.0 and c[4] == pytest.approx(2.0) and c[18] == pytest.approx(2.0 - 0.5e-6 * G)
+    assert list(c[7:10]) == [-2.0, -2.0, -2.0] and c[19] == 1.0   # props(13) is the weight
+    c[3] = 1e-4
+    c, svars = b.call(c, IMPACT, 2, elong=2e-5)
+    k, _ = hertz_k(0)
+    assert c[0] == pytest.approx(k * (1e-4) ** 1.5)    # wpn is the elongation of the previous call
+    assert svars[0, 14] == 2e-5 and svars[0, 16] == c[0]
+
+
+def test_a_table_ending_in_a_zero_increment_ends_the_recording(job):
+    """A lower table end of 0 leaves a zero among the increments: nothing is read before the table."""
+    _qwelta.jobdata.stepid = np.array([0, 2, 3], dtype=np.int32)
+    el = Element(props_for(), [1, 0, 0], nsvars=30)
+    c, _ = el.call(fresh_cprops(), 1, 1, 1e-5)
+    c[13], c[14] = 1.0, 0.0
+    c, p = el.call(c, 2, 1, 1e-3)
+    c, p = el.call(c, 2, 1, 1e-3, elong=2e-6)
+    assert p == 0.8 and c[14] == HUGE and c[12] == 1e-3
+    np.testing.assert_allclose(_qwelta.impactdata.csvars[:5, 0], np.linspace(1e-3, 0.0, 5))
+    assert not _qwelta.impactdata.csvars[5:, 0].any()
+
+
+def test_only_one_load_column_is_taken(job):
+    el = Element(props_for(), [1, 0, 0])
+    with pytest.raises(ValueError):
+        tl.uel_impact(el.svars, el.energy, 1, el.props, el.coords, np.zeros(6), np.zeros((6, 1)), np.zeros(6),
+                      np.zeros(6), 1, np.zeros(2), 1e-3, 1, 1, 1, np.zeros(3), 1, np.zeros((1, 0), np.int32),
+                      np.zeros((1, 0)), np.zeros((2, 1, 2)), np.array([1, 1, 1, 0, 0], np.int32), np.zeros((1, 0)),
+                      1.0, el.jprops, 0.0, fresh_cprops())
+
+
+def test_explicit_element_without_step_kinds_only_measures_the_elongation(record):
+    _qwelta.datahandling.deallocall()
+    b = Block(props_for(), [1, 0, 0])
+    c0 = fresh_cprops()
+    c, svars = b.call(c0.copy(), 1, 1, elong=3e-5)
+    assert svars[0, 15] == 3e-5
+    np.testing.assert_array_equal(c, c0)
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("wi, loaded", [(1e-4, False), (2e-3, True)])
+def test_explicit_unloading_law_above_the_permanent_dent(job, wi, loaded):
+    props = props_for()
+    props[11] = 1e-4                                # critical indentation
+    b = Block(props, [2, 0, 0])
+    c = fresh_cprops()
+    c[3], c[13], c[14], c[15] = wi, 500.0, 1e-3, 1.0   # peak force, peak indentation, rebound
+    c, svars = b.call(c, IMPACT, 3)
+    a0 = 1e-3 * (1 - 0.1**0.4)
+    k = 500.0 / (1e-3 - a0) ** 1.5                     # unloading stiffness, exponent 1.5 (peak not this element's)
+    expected = k * (wi - a0) ** 1.5 if loaded else 0.0
+    assert c[0] == pytest.approx(expected)
+    assert not np.isnan(c[:3]).any()
+
+
+def test_a_compliance_table_too_narrow_for_the_impactors_is_recreated(job):
+    el, c = contact_setup([1, 0, 0])
+    _qwelta.impactdata.csvars = np.zeros((1, 0))
+    el.svars[19] = 1.0
+    c[0], c[10] = -2e-9, 5.0                       # a marked compliance for impactor 1
+    c, _ = el.call(c, IMPACT, 1, 1e-4)
+    assert _qwelta.impactdata.csvars.shape == (1, 1)
+    assert _qwelta.impactdata.csvars[0, 0] == 2e-9
+    assert job.errstat == 0

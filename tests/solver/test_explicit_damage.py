@@ -13,7 +13,7 @@ NU12, NU13, NU23 = 0.3, 0.28, 0.4
 XT, YT, ZT, XC, YC, ZC = 2000.0, 50.0, 45.0, 1200.0, 200.0, 190.0
 S12, S13, S23 = 80.0, 75.0, 60.0
 E11C, E22C = 130e3, 9.5e3
-GC = (100.0, 50.0, 0.3, 1.0, 0.4)          # properties 25-29
+GC = (100.0, 50.0, 0.3, 4.0, 0.4)          # properties 25-29
 LENGTHS = (1.0, 2.0, 0.5)                   # crack-band lengths of directions 1-3
 
 

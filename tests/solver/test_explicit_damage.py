@@ -203,3 +203,60 @@ def test_short_arrays_are_refused(record, kwargs, message):
     assert record.errstat == -2
     for out in (stressnew, statenew, ein, eel):
         np.testing.assert_array_equal(out, 0.0)
+
+
+def test_quadratic_family_weights_the_shear_partners():
+    """Family 1: modes 1 and 4 ignore their shear partners, mode 3 takes them fully."""
+    props = properties(nu=(0.0, 0.0, 0.0), criterion=1)
+    strain = np.array([[0.5 * XT / E11T, 0.3 * YT / E22T, 0.0, 0.4 * S12 / (2 * G12), 0.2 * S23 / (2 * G23), 0.0]])
+    _, state, _, _ = call(props, strain, stateold=fresh_state(1, 0.0))
+    fi = state[0, 72:78]
+    assert fi[0] == pytest.approx(0.5, rel=1e-12)
+    assert fi[2] == pytest.approx(np.sqrt(0.3 ** 2 + 0.2 ** 2 + 0.4 ** 2), rel=1e-12)
+    # Mode 2 (fibre compression) sees only its quarter-weighted partners.
+    assert fi[1] == pytest.approx(np.sqrt(0.25) * 0.4, rel=1e-12)
+    np.testing.assert_array_equal(state[0, 9:18], 0.0)
+
+
+@pytest.mark.parametrize("ratio, at_least", [(0.4, False), (0.6, True)])
+def test_fibre_compression_rule_of_the_kinking_families(ratio, at_least):
+    props = properties(nu=(0.0, 0.0, 0.0), criterion=3)
+    strain = np.array([[-ratio * XC / E11C, 0, 0, 0, 0, 0]])
+    _, state, _, _ = call(props, strain, stateold=fresh_state(1, 0.0))
+    if at_least:
+        assert state[0, 73] >= ratio - 1e-12
+    else:
+        assert state[0, 73] == pytest.approx(ratio, rel=1e-12)
+
+
+def test_exponential_shear_law_on_first_loading():
+    alpha = 20.0
+    props = properties(nu=(0.0, 0.0, 0.0))
+    props[20:23] = (alpha, G12, 1)                    # alpha_sh, g_ini, nls_flag 1
+    gammas = np.array([2e-3, -4e-3, 8e-3])
+    strain = np.zeros((3, 6))
+    strain[:, 3] = gammas
+    stress, state, _, _ = call(props, strain, stateold=fresh_state(3, 0.0))
+    tau = 2 * G12 * gammas * np.exp(-2 * alpha * np.abs(gammas))
+    np.testing.assert_allclose(stress[:, 3], tau, rtol=1e-12)
+    np.testing.assert_allclose(state[:, 35], np.abs(tau), rtol=1e-12)         # largest shear stress
+    np.testing.assert_allclose(state[:, 41], np.abs(gammas), rtol=1e-12)      # strain memory
+    np.testing.assert_allclose(state[:, 29], gammas - tau / (2 * G12), rtol=1e-12)
+
+
+def test_strain_rate_terms():
+    props = properties(nu=(0.0, 0.0, 0.0))
+    props[29:32] = (1e-4, 1e-9, 0.0)
+    dt = 1e-6                                          # increments stay below the shear strength
+    c = stiffness(E11T, E22T, nu=(0.0, 0.0, 0.0))
+    rows = []
+    for rate in (400.0, 6000.0, 7000.0):
+        inc = np.zeros((1, 6))
+        inc[0, 3] = rate * dt
+        stress, _, _, _ = call(props, inc, stateold=fresh_state(1, 0.0), dt=dt)
+        x = min(max(rate - 500.0, 0.0), 5000.0)
+        expected = c @ (inc[0] + 1e-4 * inc[0] / dt + 1e-9 * np.sign(inc[0]) * x ** 2 * (inc[0] != 0))
+        np.testing.assert_allclose(stress[0], expected, rtol=1e-12, atol=1e-9)
+        rows.append(stress[0, 3] - c[3, 3] * (inc[0, 3] + 1e-4 * rate))
+    assert rows[0] == pytest.approx(0.0, abs=1e-9)
+    assert rows[1] == pytest.approx(rows[2], rel=1e-12)     # the quadratic term stops growing

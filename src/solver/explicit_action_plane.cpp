@@ -133,9 +133,11 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
   const bool full = nd == 3 && *nshr == 3;
   const bool reduced = (nd == 3 && *nshr == 1) || (nd == 2 && *nshr == 1);
   Ply ply;
-  const bool known = (full || reduced) && ns >= kStateCount && nb >= 1 &&
-                     ReadPly(props, *nprops, stateold[20 * nb], stateold[21 * nb], ply) &&
-                     (full || ply.has_constants);
+  // The one-value form names its ply and section in entries 21 and 22 of the first point.
+  const bool named = nb >= 1 && ns >= kStateCount;
+  const Real ply_entry = named ? stateold[20 * nb] : 0.0, section_entry = named ? stateold[21 * nb] : 0.0;
+  const bool known = (full || reduced) && ns >= kStateCount &&
+                     ReadPly(props, *nprops, ply_entry, section_entry, ply) && (full || ply.has_constants);
   if (!known) {
     std::fill_n(statenew, std::max(nb, 0) * std::max(ns, 0), 0.0);
     record_error(-2, "Unsupported block, state or property size in the explicit", " action-plane damage routine.");

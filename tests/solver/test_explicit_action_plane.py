@@ -197,3 +197,9 @@ def test_unknown_ply_of_the_one_value_form_is_refused(record, ply_record):
     (stressnew, _, _, _), _ = call(np.array([1.0]), BLOCK, stateold=state)
     assert record.errstat == -2
     np.testing.assert_array_equal(stressnew, 0.0)
+
+
+def test_empty_block_returns_empty_outputs(record):
+    (stressnew, statenew, ein, eel), _ = call(properties(), np.zeros((0, 6)))
+    assert stressnew.shape == (0, 6) and statenew.shape == (0, 47) and ein.shape == (0,)
+    assert record.errstat == 0

@@ -1,0 +1,26 @@
+// What the explicit material routines share: the start of a block update
+// (new stresses and energies cleared, the new state a copy of the old) and
+// the size checks that keep a call from Python inside its arrays.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+
+#include "core/native.hpp"
+
+namespace qw::explicit_block {
+
+// stressnew(nblock, ntens), statenew(nblock, nstatev), energies (nblock).
+inline void StartBlock(Int nblock, Int ntens, Int nstatev, const Real* stateold, Real* stressnew, Real* statenew,
+                       Real* enerinternnew, Real* enerinelasnew) {
+  const std::size_t nb = static_cast<std::size_t>(std::max(nblock, 0));
+  std::fill_n(stressnew, nb * static_cast<std::size_t>(std::max(ntens, 0)), 0.0);
+  std::fill_n(enerinternnew, nb, 0.0);
+  std::fill_n(enerinelasnew, nb, 0.0);
+  std::copy_n(stateold, nb * static_cast<std::size_t>(std::max(nstatev, 0)), statenew);
+}
+
+// Integer part of a real flag.
+inline Int Flag(Real x) { return static_cast<Int>(std::clamp(x, -2.0e9, 2.0e9)); }
+
+}  // namespace qw::explicit_block

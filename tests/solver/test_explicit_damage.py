@@ -1,0 +1,262 @@
+"""Explicit continuum damage routine (vumat_cartesian): a block of points in
+the explicit convention, cyclic order (11, 22, 33, 12, 23, 31), tensorial
+shear strains."""
+import numpy as np
+import pytest
+
+import _qwelta
+
+tl = _qwelta.toplevel
+
+E11T, E22T, E33, G12, G13, G23 = 150e3, 10e3, 9e3, 5e3, 4.5e3, 3.5e3
+NU12, NU13, NU23 = 0.3, 0.28, 0.4
+XT, YT, ZT, XC, YC, ZC = 2000.0, 50.0, 45.0, 1200.0, 200.0, 190.0
+S12, S13, S23 = 80.0, 75.0, 60.0
+E11C, E22C = 130e3, 9.5e3
+GC = (100.0, 50.0, 0.3, 4.0, 0.4)          # properties 25-29
+LENGTHS = (1.0, 2.0, 0.5)                   # crack-band lengths of directions 1-3
+
+
+def properties(nu=(NU12, NU13, NU23), es_flag=2, criterion=2, stiff_deg=1, dmgacc=1, comp=0, perm=0):
+    p = np.zeros(39)
+    p[0:9] = (E11T, E22T, E33, G12, G13, G23, *nu)
+    p[9:18] = (XT, YT, ZT, -XC, YC, ZC, S12, S13, S23)
+    p[18:20] = (E11C, E22C)
+    p[24:29] = GC
+    p[32:39] = (es_flag, criterion, perm, comp, dmgacc, stiff_deg, 0)
+    return p
+
+
+def stiffness(e1, e2, e3=E33, nu=(NU12, NU13, NU23)):
+    """Cyclic-order stiffness for tensorial shear strains, from the compliance."""
+    nu12, nu13, nu23 = nu
+    s = np.zeros((6, 6))
+    s[:3, :3] = [[1 / e1, -nu12 / e1, -nu13 / e1],
+                 [-nu12 / e1, 1 / e2, -nu23 / e2],
+                 [-nu13 / e1, -nu23 / e2, 1 / e3]]
+    s[3, 3], s[4, 4], s[5, 5] = 1 / (2 * G12), 1 / (2 * G23), 1 / (2 * G13)
+    return np.linalg.inv(s)
+
+
+def call(props, dstrain, *, stateold=None, stressold=None, totaltime=1.0, dt=1e-3, nstatev=82,
+         density=None, enerold=None):
+    dstrain = np.atleast_2d(np.asarray(dstrain, dtype=float))
+    nb = dstrain.shape[0]
+    if stateold is None:
+        stateold = np.zeros((nb, nstatev))
+        stateold[:, 18] = 1.0
+    stressold = np.zeros((nb, 6)) if stressold is None else stressold
+    density = np.ones(nb) if density is None else density
+    enerold = np.zeros(nb) if enerold is None else enerold
+    z = np.zeros
+    return tl.vumat_cartesian(
+        3, 3, 0, 0.0, totaltime, dt, "QWL_EXPLICIT", z((nb, 3)), np.tile(LENGTHS, (nb, 1)), props, density,
+        dstrain, z((nb, 3)), z(nb), z((nb, 6)), z((nb, 9)), z((nb, 1)), stressold, stateold, enerold, z(nb),
+        z(nb), z((nb, 6)), z((nb, 9)), z((nb, 1)))
+
+
+def fresh_state(nb, strain):
+    """The state of a point after the first call, at a total strain."""
+    st = np.zeros((nb, 82))
+    st[:, 18] = 1.0
+    st[:, 20:26] = strain
+    st[:, 38:44] = strain
+    return st
+
+
+BLOCK = np.array([[1e-3, -2e-4, 3e-4, 1e-4, -5e-5, 2e-4],
+                  [-1e-3, 2e-4, -3e-4, -2e-4, 5e-5, 0.0],
+                  [0.0, 0.0, 0.0, 0.0, 0.0, 0.0],
+                  [2e-4, 1e-3, -1e-4, 3e-4, 1e-4, -1e-4]])
+
+
+def test_first_call_is_elastic_with_averaged_moduli():
+    stressnew, statenew, ein, eel = call(properties(), BLOCK, totaltime=0.0)
+    c0 = stiffness((E11T + E11C) / 2, (E22T + E22C) / 2)
+    np.testing.assert_allclose(stressnew, BLOCK @ c0.T, rtol=1e-12, atol=1e-9)
+    np.testing.assert_array_equal(statenew[:, :18], 0.0)
+    np.testing.assert_array_equal(statenew[:, 20:26], BLOCK)
+    np.testing.assert_array_equal(statenew[:, 26:38], 0.0)
+    np.testing.assert_array_equal(statenew[:, 38:44], BLOCK)
+    assert (statenew[:, 18] == 1.0).all()
+    # Energies: stress power from zero and the elastic energy of the new stress.
+    power = 0.5 * (stressnew[:, :3] * BLOCK[:, :3]).sum(1) + (stressnew[:, 3:] * BLOCK[:, 3:]).sum(1)
+    np.testing.assert_allclose(ein, power, rtol=1e-12, atol=1e-18)
+    np.testing.assert_allclose(eel, 0.0, atol=1e-12)
+
+
+def test_undamaged_block_uses_sign_dependent_moduli():
+    old = 0.5 * BLOCK
+    stressnew, statenew, _, _ = call(properties(), 0.5 * BLOCK, stateold=fresh_state(4, old))
+    for k, strain in enumerate(BLOCK):
+        e1 = E11T if strain[0] > 0 else E11C        # a zero strain takes the compression modulus
+        e2 = E22T if strain[1] > 0 else E22C
+        np.testing.assert_allclose(stressnew[k], stiffness(e1, e2) @ strain, rtol=1e-12, atol=1e-9)
+    np.testing.assert_allclose(statenew[:, 20:26], BLOCK)
+    np.testing.assert_array_equal(statenew[:, 9:18], 0.0)
+
+
+# mode, cyclic component, sign, strength, modulus acting on the component
+MODES = [
+    (1, 0, 1, XT, E11T), (2, 0, -1, XC, E11C), (3, 1, 1, YT, E22T), (4, 1, -1, YC, E22C),
+    (5, 2, 1, ZT, E33), (6, 2, -1, ZC, E33),
+    (7, 3, 1, S12, 2 * G12), (8, 4, 1, S23, 2 * G23), (9, 5, 1, S13, 2 * G13),
+]
+
+
+@pytest.mark.parametrize("mode, comp, sign, strength, modulus", MODES)
+def test_damage_starts_at_the_strength(mode, comp, sign, strength, modulus):
+    props = properties(nu=(0.0, 0.0, 0.0))
+    for ratio, damaged in ((0.999, False), (1.001, True)):
+        strain = np.zeros((1, 6))
+        strain[0, comp] = sign * ratio * strength / modulus
+        stressnew, statenew, _, _ = call(props, strain, stateold=fresh_state(1, 0.0))
+        r = statenew[0, 9:18]
+        assert (r[mode - 1] > 0.0) == damaged
+        others = np.delete(r, mode - 1)
+        np.testing.assert_array_equal(others, 0.0)
+        if damaged:
+            assert statenew[0, 44 + mode] == pytest.approx(abs(strain[0, comp]) / 1.001 ** 0.25, rel=1e-12)
+            assert 0.0 < r[mode - 1] < 0.01
+        else:
+            assert statenew[0, 44 + mode] == 0.0
+            assert stressnew[0, comp] == pytest.approx(sign * ratio * strength, rel=1e-12)
+
+
+def drive(props, comp, final_strain, steps):
+    """Uniaxial strain loading of one point; the energy after each increment."""
+    _, state, _, _ = call(props, np.zeros((1, 6)), totaltime=0.0)
+    stress = np.zeros((1, 6))
+    energy = np.zeros(1)
+    inc = np.zeros((1, 6))
+    inc[0, comp] = final_strain / steps
+    history = []
+    for _ in range(steps):
+        stress, state, energy, _ = call(props, inc, stateold=state, stressold=stress, enerold=energy)
+        history.append((stress[0, comp], state.copy(), energy[0]))
+    return history
+
+
+@pytest.mark.parametrize("mode, comp, strength, length, gc, shear", [
+    (1, 0, XT, LENGTHS[0], GC[0], False),
+    (3, 1, YT, LENGTHS[1], GC[2], False),
+    (7, 3, S12, LENGTHS[1], GC[3], True),     # shear modes use the toughness of property 28
+])
+def test_softening_dissipates_fracture_energy_per_length(mode, comp, strength, length, gc, shear):
+    props = properties(nu=(0.0, 0.0, 0.0))
+    # Final strain of the bilinear law: the triangle under the stress path
+    # (shear stress working on twice the tensorial strain) holds gc / length.
+    final = (1.0 if shear else 2.0) * gc / (strength * length)
+    history = drive(props, comp, final, 4000)
+    peak = max(abs(s) for s, _, _ in history)
+    assert peak == pytest.approx(strength, rel=2e-3)
+    stress, state, energy = history[-1]
+    assert state[0, 8 + mode] == pytest.approx(1.0, abs=1e-3)
+    assert energy == pytest.approx(gc / length, rel=5e-3)
+    # Damage never decreases along the path.
+    r = np.array([st[0, 8 + mode] for _, st, _ in history])
+    assert (np.diff(r) >= 0.0).all()
+
+
+def test_damage_is_kept_on_unloading():
+    props = properties(nu=(0.0, 0.0, 0.0))
+    history = drive(props, 0, 1.5 * XT / E11T, 60)
+    _, state, _ = history[-1]
+    r = state[0, 9]
+    assert 0.0 < r < 1.0
+    strain = state[0, 20:26].copy()
+    inc = np.zeros((1, 6))
+    inc[0, 0] = -0.5 * strain[0]
+    stress, new, _, _ = call(props, inc, stateold=state, stressold=np.zeros((1, 6)))
+    assert new[0, 9] == r
+    assert stress[0, 0] == pytest.approx((1.0 - new[0, 0]) * E11T * 0.5 * strain[0], rel=1e-12)
+
+
+def test_without_stiffness_degradation_the_stiffness_stays():
+    props = properties(nu=(0.0, 0.0, 0.0), stiff_deg=0)
+    history = drive(props, 0, 2.0 * XT / E11T, 40)
+    stress, state, _ = history[-1]
+    assert state[0, 9] > 0.0
+    np.testing.assert_array_equal(state[0, :9], 0.0)
+    assert stress == pytest.approx(E11T * 2.0 * XT / E11T, rel=1e-12)
+
+
+def test_failed_fibres_delete_the_point():
+    props = properties(nu=(0.0, 0.0, 0.0))
+    state = fresh_state(1, 0.0)
+    state[0, 9:11] = 1.0                       # both fibre modes fully damaged
+    state[0, 45:47] = (XT / E11T, XC / E11C)
+    state[0, 54:56] = (0.1, 0.1)
+    stress, new, ein, eel = call(props, [[1e-3, 0, 0, 0, 0, 0]], stateold=state, enerold=np.array([3.0]))
+    assert new[0, 0] + new[0, 1] >= 1.7901
+    assert new[0, 18] == 0.0
+    assert ein[0] == 3.0 and eel[0] == 3.0
+
+
+@pytest.mark.parametrize("kwargs, message", [
+    (dict(nstatev=81), "state"),
+    (dict(props=np.zeros(38)), "properties"),
+])
+def test_short_arrays_are_refused(record, kwargs, message):
+    props = kwargs.pop("props", properties())
+    stressnew, statenew, ein, eel = call(props, BLOCK, **kwargs)
+    assert record.errstat == -2
+    for out in (stressnew, statenew, ein, eel):
+        np.testing.assert_array_equal(out, 0.0)
+
+
+def test_quadratic_family_weights_the_shear_partners():
+    """Family 1: modes 1 and 4 ignore their shear partners, mode 3 takes them fully."""
+    props = properties(nu=(0.0, 0.0, 0.0), criterion=1)
+    strain = np.array([[0.5 * XT / E11T, 0.3 * YT / E22T, 0.0, 0.4 * S12 / (2 * G12), 0.2 * S23 / (2 * G23), 0.0]])
+    _, state, _, _ = call(props, strain, stateold=fresh_state(1, 0.0))
+    fi = state[0, 72:78]
+    assert fi[0] == pytest.approx(0.5, rel=1e-12)
+    assert fi[2] == pytest.approx(np.sqrt(0.3 ** 2 + 0.2 ** 2 + 0.4 ** 2), rel=1e-12)
+    # Mode 2 (fibre compression) sees only its quarter-weighted partners.
+    assert fi[1] == pytest.approx(np.sqrt(0.25) * 0.4, rel=1e-12)
+    np.testing.assert_array_equal(state[0, 9:18], 0.0)
+
+
+@pytest.mark.parametrize("ratio, at_least", [(0.4, False), (0.6, True)])
+def test_fibre_compression_rule_of_the_kinking_families(ratio, at_least):
+    props = properties(nu=(0.0, 0.0, 0.0), criterion=3)
+    strain = np.array([[-ratio * XC / E11C, 0, 0, 0, 0, 0]])
+    _, state, _, _ = call(props, strain, stateold=fresh_state(1, 0.0))
+    if at_least:
+        assert state[0, 73] >= ratio - 1e-12
+    else:
+        assert state[0, 73] == pytest.approx(ratio, rel=1e-12)
+
+
+def test_exponential_shear_law_on_first_loading():
+    alpha = 20.0
+    props = properties(nu=(0.0, 0.0, 0.0))
+    props[20:23] = (alpha, G12, 1)                    # alpha_sh, g_ini, nls_flag 1
+    gammas = np.array([2e-3, -4e-3, 8e-3])
+    strain = np.zeros((3, 6))
+    strain[:, 3] = gammas
+    stress, state, _, _ = call(props, strain, stateold=fresh_state(3, 0.0))
+    tau = 2 * G12 * gammas * np.exp(-2 * alpha * np.abs(gammas))
+    np.testing.assert_allclose(stress[:, 3], tau, rtol=1e-12)
+    np.testing.assert_allclose(state[:, 35], np.abs(tau), rtol=1e-12)         # largest shear stress
+    np.testing.assert_allclose(state[:, 41], np.abs(gammas), rtol=1e-12)      # strain memory
+    np.testing.assert_allclose(state[:, 29], gammas - tau / (2 * G12), rtol=1e-12)
+
+
+def test_strain_rate_terms():
+    props = properties(nu=(0.0, 0.0, 0.0))
+    props[29:32] = (1e-4, 1e-9, 0.0)
+    dt = 1e-6                                          # increments stay below the shear strength
+    c = stiffness(E11T, E22T, nu=(0.0, 0.0, 0.0))
+    rows = []
+    for rate in (400.0, 6000.0, 7000.0):
+        inc = np.zeros((1, 6))
+        inc[0, 3] = rate * dt
+        stress, _, _, _ = call(props, inc, stateold=fresh_state(1, 0.0), dt=dt)
+        x = min(max(rate - 500.0, 0.0), 5000.0)
+        expected = c @ (inc[0] + 1e-4 * inc[0] / dt + 1e-9 * np.sign(inc[0]) * x ** 2 * (inc[0] != 0))
+        np.testing.assert_allclose(stress[0], expected, rtol=1e-12, atol=1e-9)
+        rows.append(stress[0, 3] - c[3, 3] * (inc[0, 3] + 1e-4 * rate))
+    assert rows[0] == pytest.approx(0.0, abs=1e-9)
+    assert rows[1] == pytest.approx(rows[2], rel=1e-12)     # the quadratic term stops growing

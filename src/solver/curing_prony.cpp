@@ -110,8 +110,10 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
     zero_result(stress, ddsdde, *ntens);
     return;
   }
-  curing::CureSets sets;
-  if (!curing::find_cure_sets(sets, cmname, cmname_len, 1, "umat_prony")) {
+  const Real t = *temp, dt = *dtime;
+  const bool viscoelastic = t >= kGlassyBelow && t < kRelaxedFrom;
+  curing::CureSets sets;  // the master curve is needed between the two limits only
+  if (viscoelastic && !curing::find_cure_sets(sets, cmname, cmname_len, 1, "umat_prony")) {
     zero_result(stress, ddsdde, *ntens);
     return;
   }
@@ -126,7 +128,6 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
   std::array<Real, 6> strain{};
   for (int i = 0; i < 6; ++i) strain[i] = stran[i] + dstran[i];
   const auto sv = vec(svar, curing::kStateLength);
-  const Real t = *temp, dt = *dtime;
   const Int three = 3, six = 6;
   const Logical incremental = 0, engineering = 0;
 
@@ -140,7 +141,7 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
       for (const Term& term : terms[b.series]) *q++ = term.g * c0[b.series] * b.weight * strain[b.strain - 1];
     tangent = stiffness(relaxed);
     GetStressVector(stress, tangent.data(), stran, dstran, &three, &six, &incremental, &engineering);
-  } else if (t >= kGlassyBelow) {
+  } else if (viscoelastic) {
     const auto a = shift_factors(sets, t, sv(3));
     sv(509) = std::log10(a[0]);
     sv(510) = std::log10(a[1]);

@@ -90,8 +90,8 @@ def test_ply_tag_selects_its_curing_data():
 
 
 def test_section_tag_is_looked_up_in_the_section_list():
-    sets = np.stack([cure_sets(), cure_sets()], axis=3)
-    sets[0, 1, 0, 1] = 3 * H
+    sets = np.stack([cure_sets(), cure_sets()], axis=2)
+    sets[0, 1, 1] = 3 * H
     q.materialdata.cuprops = np.asfortranarray(sets[:, :, None, :])
     q.sectiondata.nsec = 2
     q.sectiondata.secidlist = np.array([7, 9], np.int32)
@@ -249,7 +249,7 @@ def test_viscoelastic_update_of_one_maxwell_element(temp, tau):
 
 @pytest.mark.parametrize("ntens, terms", [
     (4, [[], [], [], [], []]),
-    (6, [[(0.1, 1.0)] * 120, [], [(0.1, 1.0)] * 120, [], []]),   # block past entry 500
+    (6, [[(0.1, 1.0)] * 130, [], [(0.1, 1.0)] * 130, [], []]),   # block past entry 500
 ])
 def test_prony_layout_errors(ntens, terms):
     props = prony_props(terms)

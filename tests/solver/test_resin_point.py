@@ -137,8 +137,8 @@ def test_ha_on_strain_or_on_stress():
     strain_form = umat(STRAN, DSTRAN, materl=name("_GPHASTRAIN"))["statev"]
     stress_form = umat(STRAN, DSTRAN, materl=name("_GPHA"))
     half = e * np.array([1, 1, 1, 0.5, 0.5, 0.5])
-    ref_strain = q.failure.gpha(half, XT, XT * XC_RATIO, NP)
-    ref_stress = q.failure.gpha(stress_form["stress"], XT, XT * XC_RATIO, NP)
+    ref_strain = q.gpcollection.gpha(half, XT, XT * XC_RATIO, NP)
+    ref_stress = q.gpcollection.gpha(stress_form["stress"], XT, XT * XC_RATIO, NP)
     assert strain_form[2] == pytest.approx(ref_strain[0]) and strain_form[1] == pytest.approx(ref_strain[1])
     assert stress_form["statev"][2] == pytest.approx(ref_stress[0])
     assert strain_form[2] != pytest.approx(stress_form["statev"][2])
@@ -185,8 +185,9 @@ def test_whole_period_ends_a_cycle_and_jumps():
     fatigue_step(algo=1)
     s = cycle_state(periods=3.0)                          # r = 2 is below the period count
     out = umat(0.01 * STRAN, 0 * DSTRAN, statev=s, kinc=2, time=(2.0, 2.0))["statev"]
+    bottom = min(0.1, out[21] / XT)                       # this increment belongs to the cycle too
     nf, life = np.zeros(()), np.zeros(())
-    q.fatigue.getfatiguelife(0.1, 0.5, A_W, EXP_W, 0.0, 1.0, nf, life, 1)
+    q.fatigue.getfatiguelife(bottom, 0.5, A_W, EXP_W, 0.0, 1.0, nf, life, 1)
     assert out[19] == 4.0
     assert out[12] == pytest.approx(nf) and out[5] == pytest.approx(life)
     assert out[11] == pytest.approx((1 - life) * nf)

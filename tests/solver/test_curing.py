@@ -6,7 +6,7 @@ import pytest
 
 import _qwelta as q
 from error_support import message
-from umat_support import umat_args
+from umat_argument_list import umat_args
 
 HUGE = 1.7976931348623157e308
 K_RATE = 0.5                        # rate = K (alpha_max - alpha): A1 = K, E1 = 0, k1 = 1

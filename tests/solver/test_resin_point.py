@@ -4,7 +4,7 @@ import pytest
 
 import _qwelta as q
 from error_support import message
-from umat_support import umat_args
+from umat_argument_list import umat_args
 
 HUGE = 1.7976931348623157e308
 E, NU, XT, XC_RATIO, NP, DEGR = 3000.0, 0.35, 80.0, 1.5, 1.0, 0.5

@@ -7,7 +7,7 @@ import pytest
 
 import _qwelta as q
 from error_support import message
-from umat_support import umat_args
+from umat_argument_list import umat_args
 
 sys.path.insert(0, str(Path(__file__).parents[1] / "failure"))
 from shokrieh_support import HUGE, ply_props, step_table  # noqa: E402

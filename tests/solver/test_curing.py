@@ -259,3 +259,10 @@ def test_prony_layout_errors(ntens, terms):
     assert q.errorhandling.errstat == -2
     np.testing.assert_array_equal(out[0], 0.0)
     np.testing.assert_array_equal(out[1], 0.0)
+
+
+def test_glassy_prony_needs_no_curing_data():
+    q.materialdata.cuprops = None
+    r = umat_prony(prony_props([[], [], [], [], []]), np.zeros(6), np.array([1e-3, 0, 0, 0, 0, 0]), temp=250.0)
+    np.testing.assert_allclose(r["stress"], stiffness(**C0)[:, 0] * 1e-3)
+    assert q.errorhandling.errstat == 0

@@ -234,3 +234,37 @@ def test_trace_of_the_debug_element(capfd):
         assert label in out
     umat(STRAN, DSTRAN, noel=8)
     assert capfd.readouterr().out == ""
+
+
+# --- law 0: secant modulus from the table ------------------------------------------------------------
+# Et, Ec, G, nut, nuc, alpha, Xt, Xc, np, A_woehler, exp_woehler
+PLASTIC = [3000.0, 3300.0, 1100.0, 0.35, 0.42, 6e-5, XT, 120.0, NP, A_W, EXP_W]
+TABLE_STRAIN = np.array([-0.05, 0.0, 0.01, 0.05])
+
+
+@pytest.fixture
+def secant_table():
+    md = q.materialdata
+    md.temperatures = [293.15, 353.15]
+    flow = np.column_stack((TABLE_STRAIN, 10 + 100 * TABLE_STRAIN, np.ones(4)))
+    md.flowprops = np.array([flow, flow])
+    md.nflowdata = 4
+    secant = np.column_stack((TABLE_STRAIN, np.full(4, 2500.0)))
+    md.secantprops = np.array([secant, secant])
+    md.nsecantdata = 4
+    md.modelid = 0
+    yield
+    md.temperatures = md.flowprops = md.secantprops = None
+    md.nflowdata = md.nsecantdata = 0
+
+
+@pytest.mark.parametrize("e11, nu", [(-1e-3, 0.42), (0.0, 0.35), (1e-3, 0.35)])
+def test_law0_takes_the_poisson_ratio_of_the_strain_sign(secant_table, e11, nu):
+    props = np.array([*PLASTIC, 293.15, *PLASTIC, 353.15, DEGR])
+    e = np.array([e11, 0, 0, 0, 0, 0])
+    args = list(umat_args(np.zeros(6), np.zeros(22), e, np.zeros(6), props, kinc=1, name=name()))
+    out = q.toplevel.umat_resin(*args)
+    c = iso_stiffness(2500.0, nu)
+    np.testing.assert_allclose(args[0], c @ e, rtol=1e-12, atol=1e-12)
+    np.testing.assert_allclose(out[1], c, rtol=1e-6, atol=1e-6 * 2500.0)
+    assert out[0][3] == 2500.0

@@ -112,3 +112,14 @@ def test_short_arrays_are_refused(nstatv, nprops, ntens):
     assert q.errorhandling.errstat == -2 and "umat_shokrieh needs" in message()
     np.testing.assert_array_equal(out[0], 0.0)
     np.testing.assert_array_equal(out[1], 0.0)
+
+
+def test_trace_of_the_debug_element(capfd):
+    q.debugdata.edebug = 5
+    umat(np.array([0.001, 0, 0, 0, 0, 0]), noel=5, jstep=(1, 6, 0, 0))
+    out = capfd.readouterr().out
+    for label in ("START TopLevel", "THIS IS AN DC ANALYSIS", "SET INITIAL VALUES", "Solid elements",
+                  "Rewritten strains", "SDV 78", "SDV 155", " -- Stress output"):
+        assert label in out
+    umat(np.array([0.001, 0, 0, 0, 0, 0]), noel=6)
+    assert "START TopLevel" not in capfd.readouterr().out

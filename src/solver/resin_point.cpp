@@ -76,6 +76,16 @@ Criterion criterion_of(const char* materl, TextLen len) {
 
 void trace_int(std::string_view label, Int k) { TraceRecord().text(label).integer(k).write(); }
 
+// The cubic law in the argument list of the numerical tangent.
+void cubic_law(Real* stress, const Real* strain, const Real* props, const Int* ntens, const Int* ndi,
+               const Int* nprops) {
+  GetStressFromCubicElasticity(stress, strain, props, ntens, ndi, nprops, nullptr, nullptr);
+}
+
+std::array<Real, 2> cubic_props(const Call& c) {
+  return {c.temp, 1.0 - (1.0 - c.degr) * std::floor(std::max(c.life, c.d))};
+}
+
 // The step's column of shokriehdata::cycleprops, or nullptr without one.
 const Real* step_column(Int step) {
   const auto& cp = shokriehdata::cycleprops;
@@ -163,7 +173,7 @@ void properties(Call& c, const Real* props, const Int* nprops, const Vec6& stran
   }
 }
 
-// Steps 9 and 11: the stress of the law at the end of the increment; laws 4-6
+// Steps 9 and 11: the stress of the law at the end of the increment; laws 4, 5
 // and 7 also give their tangent. Law 4 runs on `plastic` (undamaged or degraded).
 void law_stress(Call& c, Vec6& stress, Mat6& tangent, const Vec6& old_stress, const Vec6& stran,
                 const Vec6& dstran, const Vec6& endstran, const std::array<Real, 12>& plastic) {
@@ -181,10 +191,9 @@ void law_stress(Call& c, Vec6& stress, Mat6& tangent, const Vec6& old_stress, co
                                        tangent.data());
       break;
     case 6: {
-      const Real factor = 1.0 - (1.0 - c.degr) * std::floor(std::max(c.life, c.d));
-      const Real cubic[2] = {c.temp, factor};
+      const auto cubic = cubic_props(c);
       const Int two = 2;
-      GetStressFromCubicElasticity(stress.data(), endstran.data(), cubic, &kSix, &kThree, &two, tangent.data(),
+      GetStressFromCubicElasticity(stress.data(), endstran.data(), cubic.data(), &kSix, &kThree, &two, nullptr,
                                    &c.noel);
       break;
     }
@@ -436,6 +445,12 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
     getnumericaltangent(tangent.data(), GetStressFromIsotropicViscoElasticity, c.degpeprops.data(), stress.data(),
                         old_stress.data(), endstran.data(), &kSix, &kThree, &eight, &engineering, nullptr, &h,
                         nullptr);
+  } else if (law == 6) {
+    // The cubic law gives no tangent of its own.
+    const auto cubic = cubic_props(c);
+    const Int two = 2;
+    getnumericaltangent(tangent.data(), cubic_law, cubic.data(), stress.data(), old_stress.data(),
+                        endstran.data(), &kSix, &kThree, &two, &engineering, nullptr, &h, nullptr);
   } else if (law == 7 && c.d >= 1.0) {
     if (c.debug) trace_text("Numerische Tangente");
     const Int twelve = 12;

@@ -268,3 +268,42 @@ def test_law0_takes_the_poisson_ratio_of_the_strain_sign(secant_table, e11, nu):
     np.testing.assert_allclose(args[0], c @ e, rtol=1e-12, atol=1e-12)
     np.testing.assert_allclose(out[1], c, rtol=1e-6, atol=1e-6 * 2500.0)
     assert out[0][3] == 2500.0
+
+
+# --- law 6: cubic elasticity from the three modulus curves -----------------------------------------
+ALPHAS = (6000.0, 2000.0, 1000.0)     # volumetric, normal deviatoric and shear moduli
+
+
+@pytest.fixture
+def cubic_curves():
+    md = q.materialdata
+    md.temperatures = [293.15, 353.15]
+    x = np.array([-1.0, 0.0, 1.0])
+    for k, alpha in enumerate(ALPHAS, start=1):
+        curve = np.column_stack((x, np.full(3, alpha)))
+        setattr(md, f"alpha{k}props", np.array([curve, curve]))
+        setattr(md, f"nalpha{k}data", 3)
+    md.modelid = 6
+    yield
+    md.temperatures = md.alpha1props = md.alpha2props = md.alpha3props = None
+    md.nalpha1data = md.nalpha2data = md.nalpha3data = 0
+
+
+def cubic_stiffness(factor):
+    """Stress = factor (a1 vol + a2 normal deviator + a3 tensor shear) as a Nye matrix on engineering strain."""
+    a1, a2, a3 = ALPHAS
+    c = np.zeros((6, 6))
+    c[:3, :3] = (a1 - a2) / 3
+    c[range(3), range(3)] += a2
+    c[range(3, 6), range(3, 6)] = a3 / 2
+    return factor * c
+
+
+@pytest.mark.parametrize("d, factor", [(1.0, DEGR), (0.99, 1.0)])
+def test_law6_degrades_in_whole_steps_and_has_a_tangent(cubic_curves, d, factor):
+    s = np.zeros(22)
+    s[0], s[2], s[19] = 1.0, d, 1.0
+    r = umat(STRAN, DSTRAN, statev=s, kinc=2)
+    c = cubic_stiffness(factor)
+    np.testing.assert_allclose(r["stress"], c @ (STRAN + DSTRAN), rtol=1e-12)
+    np.testing.assert_allclose(r["tangente"], c, rtol=1e-6, atol=1e-6 * ALPHAS[0])

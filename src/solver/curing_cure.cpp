@@ -1,0 +1,70 @@
+#include "solver/curing_cure.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/error_record.hpp"
+#include "core/records/material.hpp"
+#include "core/records/section.hpp"
+#include "core/strings.hpp"
+#include "io/identifier_tags.hpp"
+#include "mechanics/cure_kinetics.hpp"
+
+namespace qw::curing {
+namespace {
+
+constexpr Real kZeroCelsius = 273.15;
+
+Int tag_value(const char* name, TextLen name_len, const char* kind) {
+  const Int length = clen_trim(name, name_len);
+  const Int missing = -1;
+  return getxidfromstring(name, &length, kind, &missing, name_len, 1);
+}
+
+Int section_position(Int id) {
+  if (id <= 0 || !sectiondata::secidlist.allocated()) return 1;
+  const Int listed = std::min<Int>(sectiondata::nsec, sectiondata::secidlist.extent(0));
+  for (Int k = 1; k <= listed; ++k)
+    if (sectiondata::secidlist(k) == id) return k;
+  return 1;
+}
+
+}  // namespace
+
+bool find_cure_sets(CureSets& sets, const char* name, TextLen name_len, Int minimum, const char* routine) {
+  const Int ply = std::max<Int>(1, tag_value(name, name_len, "l"));
+  const Int section = section_position(tag_value(name, name_len, "s"));
+  const auto& cuprops = materialdata::cuprops;
+  if (!cuprops.allocated() || cuprops.extent(0) < minimum || cuprops.extent(1) < 8 ||
+      cuprops.extent(2) < ply || cuprops.extent(3) < section) {
+    record_error(-2, std::string(routine) + ": no curing data for ply and section", ".", {ply, section});
+    return false;
+  }
+  sets.c = cuprops.extent(0);
+  sets.base = &cuprops(1, 1, ply, section);
+  return true;
+}
+
+Real glass_transition(const CureSets& sets, Real alpha) {
+  const Real tg0 = sets.at(6, 1), tginf = sets.at(6, 2), lambda = sets.at(6, 3);
+  return (tginf - tg0) * lambda * alpha / (1.0 - (1.0 - lambda) * alpha) + tg0 + kZeroCelsius;
+}
+
+Real update_cure(const CureSets& sets, Real* svar, Real t, Real dtime) {
+  const Real c1 = sets.at(5, 1), c2 = sets.at(5, 2);
+  const Real reachable = 1.0 / (std::exp(c2 - (t - kZeroCelsius) * c1) + 1.0);
+  const Real degmax = std::max(svar[3], reachable);
+  svar[3] = degmax;
+  Real rate = 0.0;
+  if (svar[0] < degmax) {
+    const Real alpha = svar[0];
+    svar[0] = FuncDegree(sets.set(7), &t, &alpha, &dtime, &degmax, &sets.c);
+    rate = CureRate(sets.set(7), &t, &svar[0], &degmax, &sets.c);
+  }
+  svar[1] = rate;
+  svar[2] = glass_transition(sets, svar[0]);
+  return rate;
+}
+
+}  // namespace qw::curing

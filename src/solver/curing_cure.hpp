@@ -1,0 +1,31 @@
+// The cure state shared by the heat and expansion routines of a curing resin:
+// the curing data sets of the point and the update of the degree of cure.
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw::curing {
+
+inline constexpr Int kStateLength = 510;  // svar entries the curing routines need
+
+// The eight curing data sets of the ply and section tagged in a material name
+// ("_l@n@" ply, "_s@n@" section id looked up in sectiondata.secidlist; 1 when
+// missing or unknown).
+struct CureSets {
+  const Real* base = nullptr;
+  Int c = 0;                                           // length of one set
+  const Real* set(int k) const { return base + Long(k - 1) * c; }
+  Real at(int k, int i) const { return set(k)[i - 1]; }  // entry i of set k
+};
+
+// Finds the sets of the point; records error -2 and returns false when
+// materialdata.cuprops has no such column or sets shorter than `minimum`.
+bool find_cure_sets(CureSets& sets, const char* name, TextLen name_len, Int minimum, const char* routine);
+
+// Glass transition temperature (K) at degree of cure alpha (DiBenedetto).
+Real glass_transition(const CureSets& sets, Real alpha);
+
+// Advances svar(1:4) over dtime at temperature t; returns the cure rate.
+Real update_cure(const CureSets& sets, Real* svar, Real t, Real dtime);
+
+}  // namespace qw::curing

@@ -1,0 +1,178 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "mechanics/lamina_stress_update.hpp"
+#include "mechanics/prony_relaxation.hpp"
+#include "solver/curing.hpp"
+#include "solver/curing_cure.hpp"
+
+namespace qw {
+namespace {
+
+constexpr Real kGlassyBelow = 273.15;
+constexpr Real kRelaxedFrom = 573.15;
+constexpr Int kFirstVariable = 9;     // svar entry of the first Prony internal variable
+constexpr Int kTangentEntry = 501;    // the Prony block must end before it
+
+enum Series { kC11, kC12, kC22, kC23, kC44, kSeries };
+
+// One block of internal variables: the stress component it acts on, its
+// driving strain component, its series, its shift factor (1 or 2), its weight.
+struct Block {
+  int stress, strain;
+  Series series;
+  int shift;
+  Real weight;
+};
+constexpr std::array<Block, 13> kBlocks{{
+    {1, 1, kC11, 1, 1.0}, {1, 2, kC12, 2, 1.0}, {1, 3, kC12, 2, 1.0},    // c11 c12 c13
+    {2, 1, kC12, 1, 1.0}, {2, 2, kC22, 2, 1.0}, {2, 3, kC23, 2, 1.0},    // c21 c22 c23
+    {3, 1, kC12, 1, 1.0}, {3, 2, kC23, 2, 1.0}, {3, 3, kC22, 2, 1.0},    // c31 c32 c33
+    {4, 4, kC44, 2, 1.0}, {5, 5, kC44, 2, 1.0},                          // c44 c55
+    {6, 6, kC22, 2, 0.5}, {6, 6, kC23, 2, -0.5},                         // c661 c662
+}};
+
+struct Term {
+  Real g, tau;
+};
+
+// Transversely isotropic stiffness about axis 1 in Nye order.
+std::array<Real, 36> stiffness(const std::array<Real, kSeries>& c) {
+  std::array<Real, 36> d{};
+  const auto m = mat(d.data(), 6, 6);
+  m(1, 1) = c[kC11];
+  m(1, 2) = m(2, 1) = m(1, 3) = m(3, 1) = c[kC12];
+  m(2, 2) = m(3, 3) = c[kC22];
+  m(2, 3) = m(3, 2) = c[kC23];
+  m(4, 4) = m(5, 5) = c[kC44];
+  m(6, 6) = 0.5 * (c[kC22] - c[kC23]);
+  return d;
+}
+
+// The shift factors of the master curve around Tg: up to two groups (C1, C2, A,
+// dT) of set 8, read until the first unset entry. A missing second group
+// takes the first; without a whole first group the times are not shifted.
+std::array<Real, 2> shift_factors(const curing::CureSets& sets, Real t, Real tg) {
+  Int given = 0;
+  while (given < std::min<Int>(sets.c, 8) && sets.at(8, given + 1) != kHuge) ++given;
+  std::array<Real, 2> a{1.0, 1.0};
+  if (given < 4) return a;
+  for (int j = 0; j < 2; ++j) {
+    const int first = (j == 1 && given >= 8) ? 5 : 1;
+    const Real c1 = sets.at(8, first), c2 = sets.at(8, first + 1), act = sets.at(8, first + 2);
+    const Real tref = tg + sets.at(8, first + 3);
+    if (t > tref)
+      a[j] = std::pow(10.0, -c1 * (t - tg) / (t - tg + c2));
+    else
+      a[j] = std::pow(10.0, (1.0 / t - 1.0 / tref) * act - c1 * (tref - tg) / (tref - tg + c2));
+  }
+  return a;
+}
+
+void zero_result(Real* stress, Real* ddsdde, Int ntens) {
+  if (ntens <= 0) return;
+  std::fill_n(stress, ntens, 0.0);
+  std::fill_n(ddsdde, Long(ntens) * ntens, 0.0);
+}
+
+}  // namespace
+
+void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*spd*/, Real* /*scd*/,
+                const Real* /*rpl*/, const Real* /*ddsddt*/, const Real* /*drplde*/, const Real* /*drpldt*/,
+                const Real* stran, const Real* dstran, const Real* /*time*/, const Real* dtime, const Real* temp,
+                const Real* /*dtemp*/, const Real* /*predef*/, const Real* /*dpred*/, const char* cmname,
+                const Int* /*ndi*/, const Int* /*nshr*/, const Int* ntens, const Int* nstatv, const Real* props,
+                const Int* nprops, const Real* /*coords*/, const Real* /*drot*/, Real* /*pnewdt*/,
+                const Real* /*celent*/, const Real* /*dfgrd0*/, const Real* /*dfgrd1*/, const Int* /*noel*/,
+                const Int* /*npt*/, const Int* /*kslay*/, const Int* /*kspt*/, const Int* /*jstep*/,
+                const Int* /*kinc*/, TextLen cmname_len) {
+  // Layout of the properties and the internal variables, checked before use.
+  std::array<Int, kSeries> npc{};
+  bool usable = *ntens == 6 && *nstatv >= curing::kStateLength && *nprops >= 10;
+  Long pairs = 0;
+  for (int s = 0; usable && s < kSeries; ++s) {
+    const Real count = props[s];
+    usable = count >= 0.0 && count < 500.0;
+    npc[s] = usable ? static_cast<Int>(count) : 0;
+    pairs += npc[s];
+  }
+  std::array<Int, kSeries> block_count{};
+  for (const Block& b : kBlocks) block_count[b.series] += 1;
+  Long variables = 0;
+  for (int s = 0; s < kSeries; ++s) variables += Long(block_count[s]) * npc[s];
+  if (!usable || 10 + 2 * pairs > *nprops || kFirstVariable + variables > kTangentEntry) {
+    record_error(-2, "umat_prony: properties or state variables do not hold the Prony series", ".",
+                 {*ntens, *nstatv});
+    zero_result(stress, ddsdde, *ntens);
+    return;
+  }
+  const Real t = *temp, dt = *dtime;
+  const bool viscoelastic = t >= kGlassyBelow && t < kRelaxedFrom;
+  curing::CureSets sets;  // the master curve is needed between the two limits only
+  if (viscoelastic && !curing::find_cure_sets(sets, cmname, cmname_len, 1, "umat_prony")) {
+    zero_result(stress, ddsdde, *ntens);
+    return;
+  }
+
+  std::array<Real, kSeries> c0{};
+  std::array<std::vector<Term>, kSeries> terms;
+  const Real* pair = props + 10;
+  for (int s = 0; s < kSeries; ++s) {
+    c0[s] = props[5 + s];
+    for (Int k = 0; k < npc[s]; ++k, pair += 2) terms[s].push_back({pair[0], pair[1]});
+  }
+  std::array<Real, 6> strain{};
+  for (int i = 0; i < 6; ++i) strain[i] = stran[i] + dstran[i];
+  const auto sv = vec(svar, curing::kStateLength);
+  const Int three = 3, six = 6;
+  const Logical incremental = 0, engineering = 0;
+
+  std::array<Real, 36> tangent{};
+  Real* q = svar + kFirstVariable - 1;  // walks the blocks in storage order
+  if (t >= kRelaxedFrom) {
+    std::array<Real, kSeries> relaxed = c0;
+    for (int s = 0; s < kSeries; ++s)
+      for (const Term& term : terms[s]) relaxed[s] -= c0[s] * term.g;
+    for (const Block& b : kBlocks)
+      for (const Term& term : terms[b.series]) *q++ = term.g * c0[b.series] * b.weight * strain[b.strain - 1];
+    tangent = stiffness(relaxed);
+    GetStressVector(stress, tangent.data(), stran, dstran, &three, &six, &incremental, &engineering);
+  } else if (viscoelastic) {
+    const auto a = shift_factors(sets, t, sv(3));
+    sv(509) = std::log10(a[0]);
+    sv(510) = std::log10(a[1]);
+    const std::array<Real, 36> c_inst = stiffness(c0);
+    std::array<Real, 6> relaxation{};
+    for (const Block& b : kBlocks) {
+      const Real shift = a[b.shift - 1];
+      const Real driving = b.weight * strain[b.strain - 1];
+      for (const Term& term : terms[b.series]) {
+        const Real qold = *q;
+        *q = Relaxation(&qold, &term.tau, &shift, &dt, &c0[b.series], &term.g, &driving);
+        relaxation[b.stress - 1] += *q - qold;
+        ++q;
+      }
+    }
+    GetStressVector(stress, c_inst.data(), stran, dstran, &three, &six, &incremental, &engineering);
+    for (int i = 0; i < 6; ++i) stress[i] -= relaxation[i];
+    // The effective constants of one increment: C22 with a2, the others with a1.
+    std::array<Real, kSeries> effective = c0;
+    for (int s = 0; s < kSeries; ++s) {
+      const Real shift = s == kC22 ? a[1] : a[0];
+      for (const Term& term : terms[s]) effective[s] -= term.g * c0[s] * dt / (term.tau * shift + dt);
+    }
+    tangent = stiffness(effective);
+  } else {
+    tangent = stiffness(c0);  // glassy: the internal variables rest
+    GetStressVector(stress, tangent.data(), stran, dstran, &three, &six, &incremental, &engineering);
+  }
+  std::copy(tangent.begin(), tangent.end(), ddsdde);
+  sv(501) = tangent[0];
+  sv(502) = tangent[7];
+}
+
+}  // namespace qw

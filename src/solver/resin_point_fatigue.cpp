@@ -1,0 +1,139 @@
+#include <algorithm>
+#include <cmath>
+
+#include "core/records/impact.hpp"
+#include "core/records/job.hpp"
+#include "core/trace_output.hpp"
+#include "failure/cycle_counting.hpp"
+#include "failure/fatigue_life.hpp"
+#include "failure/sudden_degradation.hpp"
+#include "solver/resin_point_call.hpp"
+
+namespace qw::resin_point {
+namespace {
+
+// Nearest integer, held within the integer range.
+Int nearest_int(Real x) {
+  if (!(x == x)) return 0;
+  return static_cast<Int>(std::nearbyint(std::clamp(x, -2147483647.0, 2147483647.0)));
+}
+
+void trace_logical(std::string_view label, bool value) { TraceRecord().text(label).text(value ? "T" : "F").write(); }
+
+}  // namespace
+
+void fatigue_stage(Call& c) {
+  auto& s = c.statev;
+  const Real* column = &shokriehdata::cycleprops(1, c.step);  // checked by the caller
+  const auto row = [column](int k) { return column[k - 1]; };
+  const Int jumpalgo = nearest_int(row(3));
+  const Real period = row(4), time_calc = row(5);
+  const Int ncycles = nearest_int(time_calc / period);
+  const Int nmaxcycles = nearest_int(row(6));
+  const Real njimp_min = row(7), njimp_max = row(8), maxcycle = row(10);
+  const Int nsteps = jobdata::nsteps;
+  const Real t1 = c.time[0], t2 = c.time[1];
+  const Real r = t1 / period;
+  // Both nearest integers fit: the period is at least 0.0005, and a time too
+  // large for an integer cannot end a period by the remainder test.
+  const Real ticks = std::nearbyint(1000.0 * t1), period_ticks = std::nearbyint(1000.0 * period);
+  const Real remainder = std::fmod(ticks, period_ticks);
+
+  if (c.debug) {
+    trace_text("fatigue starts");
+    TraceRecord().text("Step").integer(c.step).write();
+    trace_value("CycleProps(2,JSTEP(1))", row(2));
+    trace_value("mod", remainder);
+    trace_value("(time(1)/Time_period)", r);
+    trace_value("Statev(20)", s(20));
+    trace_logical("(time(1)/Time_period) .GE. STATEV(20)", r >= s(20));
+    trace_value("(time(1)/Time_period) - STATEV(20)", r - s(20));
+  }
+
+  // A completed period: its extremes give the life used, then the jump.
+  if (t2 != 0.0 && (remainder == 0.0 || r >= s(20))) {
+    if (c.debug) trace_text("Cycle completed");
+    s(20) += 1.0;
+    Real nf = 0.0;
+    const Real eq_min = s(19), eq_max = s(8);
+    GetFatigueLife(&eq_min, &eq_max, &c.a_woehler, &c.exp_woehler, &c.num, &c.dn, &nf, &c.life, &c.noel);
+    s(13) = nf;
+    if (c.debug) {
+      trace_value("So", eq_max);
+      trace_value("Su", eq_min);
+      trace_value("Nf", nf);
+      trace_value("life", c.life);
+      trace_value("Cycle", s(1));
+      trace_value("dn", c.dn);
+    }
+    if (c.law == 7) {
+      if (c.life == 1.0) {
+        if (c.debug) {
+          const auto iso = isotropic_set(c);
+          trace_values("Degradation based on", iso.data(), 12);
+        }
+        degrade_orthotropic(c, 1.0);
+        if (c.debug) trace_values("Props after degradation", c.degpeprops.data(), 12);
+      }
+    } else {
+      IsotropicDegradation(c.peprops.data(), &c.d, &c.life, &c.degr, c.degpeprops.data());
+    }
+    s(6) = c.life;
+    if (c.life == 1.0) {
+      s(18) = 1.0;
+      s(12) = kHuge;
+    } else {
+      s(12) = (1.0 - c.life) * nf;
+    }
+    if (c.debug) trace_value("statev(12)", s(12));
+    if (jumpalgo <= 3) {
+      const Real njimp_zul = row(9);
+      CycleCount(&c.dn, &c.n, &maxcycle, &t1, &time_calc, &period, &njimp_min, &njimp_max, &njimp_zul, &ncycles,
+                 &nmaxcycles, &c.step, &nsteps, &jumpalgo, &c.stepflag);
+      s(1) = c.n;
+      s(9) = c.dn;
+    }
+    s(8) = -kHuge;
+    s(19) = kHuge;
+  }
+  if (c.debug) {
+    trace_value("time(1)/Time_period", r);
+    trace_value("statev(20)", s(20));
+    trace_value("statev(21)", s(21));
+    trace_value("statev(20)-1", s(20) - 1.0);
+  }
+
+  // The global cycle jump, once per period.
+  if (r - (s(20) - 1.0) >= 1e-15 && r - s(20) <= 1e-15 && s(20) != s(21) && t2 != 0.0) {
+    s(21) += 1.0;
+    if (c.debug) {
+      trace_text("get global cycle jump");
+      trace_value("dnf", shokriehdata::dnf);
+    }
+    if (jumpalgo == 4) {
+      const Real njimp_zul = shokriehdata::dnf;
+      CycleCount(&c.dn, &c.n, &maxcycle, &t1, &time_calc, &period, &njimp_min, &njimp_max, &njimp_zul, &ncycles,
+                 &nmaxcycles, &c.step, &nsteps, &jumpalgo, &c.stepflag);
+      if (c.debug) {
+        trace_value("njimp_zul", njimp_zul);
+        trace_logical("((time(1)) .GT. Time_period)", t1 > period);
+      }
+      if (t1 > period) {
+        s(9) = c.dn;
+        s(1) = c.n;
+        if (c.debug) {
+          trace_value("statev(9)", s(9));
+          trace_value("statev(1)", s(1));
+        }
+      }
+      if (c.debug) {
+        trace_value("n", c.n);
+        trace_value("njimp", c.dn);
+        trace_value("statev(9)", s(9));
+        trace_value("statev(1)", s(1));
+      }
+    }
+  }
+}
+
+}  // namespace qw::resin_point

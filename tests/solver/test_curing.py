@@ -1,0 +1,268 @@
+"""Curing thermoset: degree of cure, heat of reaction, cure strains and Prony viscoelasticity."""
+import math
+
+import numpy as np
+import pytest
+
+import _qwelta as q
+from error_support import message
+from umat_argument_list import umat_args
+
+HUGE = 1.7976931348623157e308
+K_RATE = 0.5                        # rate = K (alpha_max - alpha): A1 = K, E1 = 0, k1 = 1
+H = 400.0
+GEL = 0.3
+TG0, TGINF, LAM = 50.0, 200.0, 0.5  # Celsius
+GLASSY_CTE, RUBBERY_CTE = (1e-5, 2e-5, 3e-5), (4e-5, 5e-5, 6e-5)
+GLASSY_SHR, RUBBERY_SHR = (-0.01, -0.02, -0.03), (-0.04, -0.05, -0.06)
+SHIFT = (17.4, 51.6, 1000.0, 10.0)  # C1, C2, A, dT of the master curve
+
+
+def cure_sets(alpha_max_at_373=0.5, shift=SHIFT):
+    """Eight curing data sets of one ply; alpha_max(373.15 K) = 0.5 with c1 = 0.05."""
+    s = np.zeros((8, 8))
+    s[0, 0] = GEL
+    s[0, 1] = H
+    s[:6, 2] = GLASSY_CTE + RUBBERY_CTE
+    s[:6, 3] = GLASSY_SHR + RUBBERY_SHR
+    c1 = 0.05
+    s[:2, 4] = c1, math.log(1 / alpha_max_at_373 - 1) + 100.0 * c1
+    s[:3, 5] = TG0, TGINF, LAM
+    s[:, 6] = [K_RATE, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 1000.0]
+    s[:, 7] = HUGE
+    s[:len(shift), 7] = shift
+    return s
+
+
+@pytest.fixture(autouse=True)
+def material(record):
+    q.materialdata.cuprops = np.asfortranarray(cure_sets()[:, :, None, None])
+    yield
+    q.materialdata.cuprops = None
+    q.sectiondata.secidlist = None
+    q.sectiondata.nsec = 0
+
+
+def alpha_max(t):
+    return 1.0 / (math.exp(math.log(1 / 0.5 - 1) + 100.0 * 0.05 - (t - 273.15) * 0.05) + 1.0)
+
+
+def implicit_cure(alpha0, amax, dt):
+    """alpha1 = alpha0 + dt K (amax - alpha1), and the rate at alpha1."""
+    a1 = (alpha0 + dt * K_RATE * amax) / (1 + dt * K_RATE)
+    return a1, K_RATE * (amax - a1)
+
+
+def tg(alpha):
+    return (TGINF - TG0) * LAM * alpha / (1 - (1 - LAM) * alpha) + TG0 + 273.15
+
+
+def hetval(svar, temp=373.15, dtime=0.2, name="RESIN"):
+    svar_out, flux = q.toplevel.hetval_prony(name, [temp, 0.0], [1.0, 1.0], dtime, np.asarray(svar, float),
+                                             np.zeros(1), np.zeros(1))
+    return svar_out, flux
+
+
+def test_heat_follows_the_cure_rate():
+    svar, flux = hetval([0.1, 0, 0, 0])
+    a1, rate = implicit_cure(0.1, 0.5, 0.2)
+    assert svar[0] == pytest.approx(a1, rel=1e-6)
+    assert svar[1] == pytest.approx(rate, rel=1e-5)
+    assert svar[2] == pytest.approx(tg(svar[0]), rel=1e-12)
+    assert svar[3] == pytest.approx(0.5)
+    assert flux[0] == pytest.approx(H * svar[1], rel=1e-12)
+    assert flux[1] == 0.0
+
+
+def test_fully_cured_point_releases_no_heat():
+    svar, flux = hetval([0.6, 0.7, 0, 0.6])
+    assert svar[0] == 0.6 and svar[1] == 0.0 and flux[0] == 0.0
+    assert svar[3] == 0.6                       # a cooler point keeps its reachable maximum
+
+
+def test_ply_tag_selects_its_curing_data():
+    sets = np.stack([cure_sets(), cure_sets()], axis=2)
+    sets[0, 1, 1] = 2 * H
+    q.materialdata.cuprops = np.asfortranarray(sets[:, :, :, None])
+    _, f1 = hetval([0.1, 0, 0, 0])
+    _, f2 = hetval([0.1, 0, 0, 0], name="RESIN_l@2@")
+    assert f2[0] == pytest.approx(2 * f1[0])
+
+
+def test_section_tag_is_looked_up_in_the_section_list():
+    sets = np.stack([cure_sets(), cure_sets()], axis=2)
+    sets[0, 1, 1] = 3 * H
+    q.materialdata.cuprops = np.asfortranarray(sets[:, :, None, :])
+    q.sectiondata.nsec = 2
+    q.sectiondata.secidlist = np.array([7, 9], np.int32)
+    _, f1 = hetval([0.1, 0, 0, 0])
+    _, f9 = hetval([0.1, 0, 0, 0], name="RESIN_s@9@")
+    _, f5 = hetval([0.1, 0, 0, 0], name="RESIN_s@5@")   # not listed: the first section
+    assert f9[0] == pytest.approx(3 * f1[0]) and f5[0] == f1[0]
+
+
+@pytest.mark.parametrize("svar", [np.zeros(3), np.zeros(4)])
+def test_hetval_without_data_or_state_records_an_error(svar):
+    if len(svar) == 4:
+        q.materialdata.cuprops = None
+    out, flux = hetval(svar)
+    assert q.errorhandling.errstat == -2
+    np.testing.assert_array_equal(out, 0.0)
+    assert flux[0] == 0.0
+
+
+def uexpan(svar, temp, dtemp, time2=1.0, dtime=0.2):
+    return q.toplevel.uexpan_prony([temp, dtemp], [1.0, time2], dtime, np.zeros(1), np.zeros(1),
+                                   np.asarray(svar, float), "RESIN", 1)
+
+
+def state(alpha, amax=0.0, size=510):
+    s = np.zeros(size)
+    s[0], s[3] = alpha, amax
+    s[502:508] = 1.0                           # accumulated strains so far
+    return s
+
+
+@pytest.mark.parametrize("temp, alpha0, cte, shr", [
+    (325.0, 0.05, GLASSY_CTE, GLASSY_SHR),     # below Tg(alpha) ~ 327 K
+    (573.15, 0.35, RUBBERY_CTE, RUBBERY_SHR),  # above Tg, past the gel point
+])
+def test_expansion_of_glassy_and_rubbery_resin(temp, alpha0, cte, shr):
+    dtemp = 2.0
+    expan, dexpandt, svar = uexpan(state(alpha0), temp, dtemp)
+    amax = alpha_max(temp + dtemp)
+    a1, rate = implicit_cure(alpha0, amax, 0.2)
+    assert svar[0] == pytest.approx(a1, rel=1e-6)
+    assert temp < svar[2] if cte is GLASSY_CTE else temp >= svar[2]
+    thermal = np.array(cte) * dtemp
+    chemical = np.array(shr) * svar[1] * 0.2
+    np.testing.assert_allclose(expan[:3], thermal + chemical, rtol=1e-12)
+    np.testing.assert_array_equal(expan[3:], 0.0)
+    np.testing.assert_array_equal(dexpandt, 0.0)
+    np.testing.assert_allclose(svar[6:8], chemical[:2], rtol=1e-12)
+    np.testing.assert_allclose(svar[502:505], 1.0 + thermal, rtol=1e-12)
+    np.testing.assert_allclose(svar[505:508], 1.0 + chemical, rtol=1e-12)
+
+
+def test_liquid_resin_does_not_expand():
+    expan, _, svar = uexpan(state(0.05), 573.15, 5.0)
+    assert svar[0] < GEL and 573.15 >= svar[2]
+    np.testing.assert_array_equal(expan, 0.0)
+
+
+def test_analysis_start_restarts_the_cure():
+    s = state(0.4, amax=0.3)
+    s[1], s[2] = 9.0, 9.0
+    _, _, svar = uexpan(s, 373.15, 0.0, time2=0.0)
+    a1, _ = implicit_cure(0.0, 0.5, 0.2)
+    assert svar[0] == pytest.approx(a1, rel=1e-6)
+    assert svar[3] == 0.5
+
+
+def test_cured_point_has_no_chemical_strain():
+    expan, _, svar = uexpan(state(0.8, amax=0.8), 300.0, 1.0)
+    assert svar[0] == 0.8 and svar[1] == 0.0 and svar[3] == 0.8
+    np.testing.assert_allclose(expan[:3], np.array(GLASSY_CTE) * 1.0)
+
+
+def test_short_state_vector_is_refused():
+    expan, _, svar = uexpan(state(0.1, size=509), 300.0, 1.0)
+    assert q.errorhandling.errstat == -2 and "510" in message()
+    np.testing.assert_array_equal(expan, 0.0)
+    assert svar[0] == 0.1
+
+
+# --- Prony viscoelasticity -------------------------------------------------------------------------
+C0 = dict(c11=5000.0, c12=2000.0, c22=4000.0, c23=1500.0, c44=1200.0)
+
+
+def stiffness(c11, c12, c22, c23, c44):
+    c = np.zeros((6, 6))
+    c[0, 0] = c11
+    c[0, 1] = c[1, 0] = c[0, 2] = c[2, 0] = c12
+    c[1, 1] = c[2, 2] = c22
+    c[1, 2] = c[2, 1] = c23
+    c[3, 3] = c[4, 4] = c44
+    c[5, 5] = (c22 - c23) / 2
+    return c
+
+
+def prony_props(terms):
+    """terms: per series (c11, c12, c22, c23, c44) a list of (g, tau)."""
+    head = [len(t) for t in terms] + list(C0.values())
+    return np.array(head + [v for t in terms for pair in t for v in pair], float)
+
+
+def umat_prony(props, stran, dstran, temp, tg=330.0, stress=None, dtime=0.1):
+    svar = np.zeros(510)
+    svar[2] = tg
+    args = umat_args(np.zeros(6) if stress is None else stress, svar, stran, dstran, props, temp=temp,
+                     dtime=dtime, name="RESIN")
+    out = q.toplevel.umat_prony(*args)
+    return dict(zip(("stress", "svar", "ddsdde"), out[:3]))
+
+
+def test_glassy_resin_is_linear_with_the_instantaneous_constants():
+    props = prony_props([[(0.3, 1.0)], [], [], [], []])
+    de = np.array([1e-3, 2e-4, 0, 1e-3, 0, 5e-4])
+    r = umat_prony(props, np.zeros(6), de, temp=250.0, stress=np.ones(6))
+    c = stiffness(**C0)
+    np.testing.assert_allclose(r["ddsdde"], c)
+    np.testing.assert_allclose(r["stress"], 1.0 + c @ de)
+    assert r["svar"][500] == C0["c11"] and r["svar"][501] == C0["c22"]
+    assert r["svar"][8] == 0.0 and r["svar"][508] == 0.0    # no internal variable and no shift
+
+
+@pytest.mark.parametrize("temp", [573.15, 600.0])
+def test_relaxed_resin_uses_the_long_term_constants(temp):
+    g = 0.25
+    props = prony_props([[], [(g, 1.0)], [], [], []])
+    e = np.array([2e-3, 0, 0, 0, 0, 0])
+    r = umat_prony(props, e / 2, e / 2, temp=temp)
+    relaxed = dict(C0, c12=C0["c12"] * (1 - g))
+    np.testing.assert_allclose(r["ddsdde"], stiffness(**relaxed))
+    # c12, c13, c21, c31 blocks: strains e22, e33, e11, e11
+    np.testing.assert_allclose(r["svar"][8:12], [0.0, 0.0, g * C0["c12"] * 2e-3, g * C0["c12"] * 2e-3])
+
+
+def shift_factor(t, tg, c1, c2, a, dt):
+    tref = tg + dt
+    if t > tref:
+        return 10 ** (-c1 * (t - tg) / (t - tg + c2))
+    return 10 ** ((1 / t - 1 / tref) * a - c1 * (tref - tg) / (tref - tg + c2))
+
+
+@pytest.mark.parametrize("temp, tau", [(273.15, 0.0), (300.0, 2.0), (400.0, 2.0)])
+def test_viscoelastic_update_of_one_maxwell_element(temp, tau):
+    g, dt, eps = 0.3, 0.1, 1e-3
+    props = prony_props([[(g, tau)], [], [], [], []])
+    r = umat_prony(props, np.zeros(6), np.array([eps, 0, 0, 0, 0, 0]), temp=temp, dtime=dt)
+    a = shift_factor(temp, 330.0, *SHIFT)
+    q11 = g * dt * C0["c11"] * eps / (tau * a + dt)
+    assert r["svar"][8] == pytest.approx(q11, rel=1e-12)
+    assert r["stress"][0] == pytest.approx(C0["c11"] * eps - q11, rel=1e-12)
+    assert r["ddsdde"][0, 0] == pytest.approx(C0["c11"] - g * C0["c11"] * dt / (tau * a + dt), rel=1e-12)
+    assert r["svar"][508] == pytest.approx(math.log10(a), rel=1e-12, abs=1e-300)
+    if tau == 0.0:
+        assert r["svar"][8] == pytest.approx(g * C0["c11"] * eps)  # relaxes within one increment
+
+
+@pytest.mark.parametrize("ntens, terms", [
+    (4, [[], [], [], [], []]),
+    (6, [[(0.1, 1.0)] * 130, [], [(0.1, 1.0)] * 130, [], []]),   # block past entry 500
+])
+def test_prony_layout_errors(ntens, terms):
+    props = prony_props(terms)
+    svar = np.zeros(510)
+    args = umat_args(np.ones(ntens), svar, np.zeros(ntens), np.zeros(ntens), props, temp=300.0, name="RESIN")
+    out = q.toplevel.umat_prony(*args)
+    assert q.errorhandling.errstat == -2
+    np.testing.assert_array_equal(out[0], 0.0)
+    np.testing.assert_array_equal(out[1], 0.0)
+
+
+def test_glassy_prony_needs_no_curing_data():
+    q.materialdata.cuprops = None
+    r = umat_prony(prony_props([[], [], [], [], []]), np.zeros(6), np.array([1e-3, 0, 0, 0, 0, 0]), temp=250.0)
+    np.testing.assert_allclose(r["stress"], stiffness(**C0)[:, 0] * 1e-3)
+    assert q.errorhandling.errstat == 0

@@ -1,0 +1,309 @@
+"""The resin material point: laws, failure criteria, state and fatigue cycles."""
+import numpy as np
+import pytest
+
+import _qwelta as q
+from error_support import message
+from umat_argument_list import umat_args
+
+HUGE = 1.7976931348623157e308
+E, NU, XT, XC_RATIO, NP, DEGR = 3000.0, 0.35, 80.0, 1.5, 1.0, 0.5
+A_W, EXP_W = 1.0, -0.1
+
+
+def resin_props(gamma=0.0, num=0.0):
+    """Two equal property sets at 293.15 K and 353.15 K: no temperature dependence."""
+    one = [E, NU, num, XT, NP, gamma, XC_RATIO, A_W, EXP_W]
+    return np.array([*one, 293.15, *one, 353.15, DEGR])
+
+
+def iso_stiffness(e=E, nu=NU):
+    lam, mu = e * nu / ((1 + nu) * (1 - 2 * nu)), e / (2 * (1 + nu))
+    c = np.zeros((6, 6))
+    c[:3, :3] = lam
+    c[range(3), range(3)] += 2 * mu
+    c[range(3, 6), range(3, 6)] = mu
+    return c
+
+
+def name(tag="", at=10, fatigue=False):
+    n = "RESIN".ljust(at - 1) + tag
+    if fatigue:
+        n = n.ljust(28) + "_FATIGUE"
+    return n
+
+
+@pytest.fixture(autouse=True)
+def records(record):
+    q.materialdata.modelid = 1
+    q.materialdata.regularization = np.array([0.2, 0.0])
+    q.shokriehdata.cycleprops = np.zeros((10, 1), order="F")
+    yield
+    q.materialdata.modelid = 0
+    q.materialdata.regularization = None
+    q.materialdata.r_crit = None
+    q.shokriehdata.cycleprops = None
+    q.shokriehdata.dnf = 0.0
+    q.jobdata.nsteps = 0
+    q.debugdata.edebug = 0
+
+
+def umat(stran, dstran, statev=None, stress=None, kinc=1, materl=None, time=(0.5, 0.5), nstatv=22, **kw):
+    n = len(stran)
+    stress = np.zeros(n) if stress is None else np.array(stress, float)
+    statev = np.zeros(nstatv) if statev is None else statev
+    args = umat_args(stress, statev, stran, dstran, resin_props(), kinc=kinc, time=time,
+                     name=name() if materl is None else materl, **kw)
+    out = q.toplevel.umat_resin(*args)
+    return dict(zip(("statev", "tangente", "sse", "spd", "scd", "pnewdt"), out), stress=args[0])
+
+
+STRAN = np.array([1e-3, -2e-4, 3e-4, 5e-4, -1e-4, 2e-4])
+DSTRAN = np.array([1e-4, 1e-4, 0.0, 0.0, 2e-5, 0.0])
+
+
+def test_linear_range_gives_isotropic_stress_and_tangent():
+    r = umat(STRAN, DSTRAN)
+    c = iso_stiffness()
+    np.testing.assert_allclose(r["stress"], c @ (STRAN + DSTRAN), rtol=1e-12)
+    np.testing.assert_allclose(r["tangente"], c, rtol=1e-6, atol=1e-6 * E)
+    s = r["statev"]
+    # the incoming tangent is zero from Python: half the new tangent's work
+    assert s[9] == pytest.approx(0.5 * (STRAN + DSTRAN) @ r["tangente"] @ DSTRAN, rel=1e-12)
+    assert (s[0], s[19], s[15], s[3], s[16]) == (1.0, 1.0, XT, E, 0.2)
+    eq = np.zeros(())
+    q.fatigue.getequivalentfatiguestress(r["stress"], XT, XT * XC_RATIO, NP, eq)
+    assert s[21] == pytest.approx(eq) and s[7] == s[18] == pytest.approx(eq / XT)
+    assert r["sse"] == 0.0 and r["pnewdt"] == 1.0      # not the routine's business
+
+
+def test_marker_state_is_initialised_like_a_zero_state():
+    s = np.zeros(30)
+    s[-1] = HUGE
+    a = umat(STRAN, DSTRAN, statev=s, nstatv=30)["statev"]
+    b = umat(STRAN, DSTRAN, nstatv=30)["statev"]
+    np.testing.assert_array_equal(a, b)
+    assert a[-1] == 0.0
+
+
+def test_four_components_return_the_plane_block():
+    r = umat(STRAN[:4], DSTRAN[:4], ndi=3)
+    c = iso_stiffness()
+    e = np.concatenate([STRAN[:4] + DSTRAN[:4], [0.0, 0.0]])
+    assert r["tangente"].shape == (4, 4)
+    np.testing.assert_allclose(r["tangente"], c[:4, :4], rtol=1e-6, atol=1e-6 * E)
+    np.testing.assert_allclose(r["stress"], (c @ e)[:4], rtol=1e-12)
+
+
+def test_state_goes_on_from_the_previous_increment():
+    first = umat(STRAN, DSTRAN)
+    second = umat(STRAN + DSTRAN, DSTRAN, statev=first["statev"].copy(), stress=first["stress"], kinc=2)
+    s1, s2 = first["statev"], second["statev"]
+    assert s2[9] > s1[9]                                  # energy grows
+    assert s2[7] >= s1[7] and s2[18] <= s1[18]            # cycle extremes only widen
+
+
+def test_too_short_state_warns_and_is_refused(capfd):
+    r = umat(STRAN, DSTRAN, nstatv=21, kinc=1)
+    out = capfd.readouterr().out
+    assert "WARNING: Too less nstatev allocated for material " + name().ljust(80) in out
+    assert q.errorhandling.errstat == -2
+    np.testing.assert_array_equal(r["statev"], 0.0)
+    np.testing.assert_array_equal(r["stress"], 0.0)
+    q.errorhandling.rsxerr(1)
+    umat(STRAN, DSTRAN, nstatv=21, kinc=2)
+    assert "WARNING" not in capfd.readouterr().out
+
+
+@pytest.mark.parametrize("modelid, ncomp", [(8, 6), (-1, 6), (1, 3)])
+def test_unknown_law_or_component_count_is_refused(modelid, ncomp):
+    q.materialdata.modelid = modelid
+    r = umat(STRAN[:ncomp], DSTRAN[:ncomp], ndi=2 if ncomp == 3 else 3)
+    assert q.errorhandling.errstat == -2
+    np.testing.assert_array_equal(r["tangente"], 0.0)
+
+
+def test_raghava_index_never_decreases():
+    big, small = 10 * STRAN, 0.1 * STRAN
+    first = umat(big, DSTRAN, materl=name("_GPRA"))
+    d1 = first["statev"][2]
+    second = umat(small, DSTRAN, statev=first["statev"].copy(), kinc=2, materl=name("_GPRA"))
+    assert 0.0 < d1 <= 1.0 and second["statev"][2] == d1
+
+
+def test_ha_on_strain_or_on_stress():
+    """"_GPHASTRAIN" reads "_GPHA" at positions 10-14 but evaluates the strain."""
+    e = STRAN + DSTRAN
+    strain_form = umat(STRAN, DSTRAN, materl=name("_GPHASTRAIN"))["statev"]
+    stress_form = umat(STRAN, DSTRAN, materl=name("_GPHA"))
+    half = e * np.array([1, 1, 1, 0.5, 0.5, 0.5])
+    ref_strain = q.gpcollection.gpha(half, XT, XT * XC_RATIO, NP)
+    ref_stress = q.gpcollection.gpha(stress_form["stress"], XT, XT * XC_RATIO, NP)
+    assert strain_form[2] == pytest.approx(ref_strain[0]) and strain_form[1] == pytest.approx(ref_strain[1])
+    assert stress_form["statev"][2] == pytest.approx(ref_stress[0])
+    assert strain_form[2] != pytest.approx(stress_form["statev"][2])
+
+
+def test_tag_elsewhere_selects_no_criterion():
+    s = np.zeros(22)
+    s[0], s[2], s[19] = 1.0, 0.3, 1.0
+    out = umat(10 * STRAN, DSTRAN, statev=s, kinc=2, materl=name("_GPRA", at=11))["statev"]
+    assert out[2] == 0.3
+
+
+def test_failed_point_degrades_the_modulus():
+    s = np.zeros(22)
+    s[0], s[2], s[17], s[19] = 1.0, 1.0, 1.0, 1.0        # failure index 1 and flag set
+    r = umat(STRAN, DSTRAN, statev=s, kinc=2)
+    assert r["statev"][3] == pytest.approx(DEGR * E)
+    np.testing.assert_allclose(r["stress"], iso_stiffness(DEGR * E) @ (STRAN + DSTRAN), rtol=1e-12)
+    assert r["statev"][16] == 0.0                         # the factor is frozen once failed
+
+
+# --- fatigue stage ---------------------------------------------------------------------------------
+def fatigue_step(algo=1, period=1.0):
+    col = np.zeros(10)
+    col[1:10] = [1.0, algo, period, 10.0, 100.0, 1.0, 1e5, 5.0, 1e6]
+    q.shokriehdata.cycleprops = np.asfortranarray(col[:, None])
+    q.jobdata.nsteps = 1
+    q.materialdata.r_crit = np.array([0.1])
+
+
+def cycle_state(n=1.0, periods=1.0, so=0.5, su=0.1, life=0.0):
+    s = np.zeros(22)
+    s[0], s[5], s[7], s[18], s[19], s[8] = n, life, so, su, periods, 1.0
+    return s
+
+
+def test_first_increment_of_the_analysis_completes_no_period():
+    fatigue_step()
+    out = umat(STRAN, DSTRAN, statev=cycle_state(), kinc=2, time=(1.0, 0.0))["statev"]
+    assert out[19] == 1.0 and out[20] == 0.0
+
+
+def test_whole_period_ends_a_cycle_and_jumps():
+    fatigue_step(algo=1)
+    s = cycle_state(periods=3.0)                          # r = 2 is below the period count
+    out = umat(0.01 * STRAN, 0 * DSTRAN, statev=s, kinc=2, time=(2.0, 2.0))["statev"]
+    bottom = min(0.1, out[21] / XT)                       # this increment belongs to the cycle too
+    nf, life = np.zeros(()), np.zeros(())
+    q.fatigue.getfatiguelife(bottom, 0.5, A_W, EXP_W, 0.0, 1.0, nf, life, 1)
+    assert out[19] == 4.0
+    assert out[12] == pytest.approx(nf) and out[5] == pytest.approx(life)
+    assert out[11] == pytest.approx((1 - life) * nf)
+    assert out[0] > 1.0 and out[8] >= 1.0                 # a jump was taken
+    assert out[7] == -HUGE and out[18] == HUGE            # the next cycle collects its own extremes
+
+
+def test_global_jump_once_per_period():
+    fatigue_step(algo=4, period=1.0)
+    q.shokriehdata.dnf = 50.0
+    s = cycle_state(n=7.0, periods=2.0)
+    s[20] = 1.0                                           # one global jump taken
+    first = umat(0.01 * STRAN, 0 * DSTRAN, statev=s, kinc=2, time=(1.5, 1.5))["statev"]
+    assert first[20] == 2.0 and first[0] > 7.0
+    second = umat(0.01 * STRAN, 0 * DSTRAN, statev=first.copy(), kinc=2, time=(1.6, 1.6))["statev"]
+    assert second[20] == 2.0 and second[0] == first[0]
+
+
+def test_global_jump_in_the_first_period_is_not_stored():
+    fatigue_step(algo=4, period=1.0)
+    q.shokriehdata.dnf = 50.0
+    s = cycle_state(n=7.0, periods=1.0)
+    out = umat(0.01 * STRAN, 0 * DSTRAN, statev=s, kinc=2, time=(0.5, 0.5))["statev"]
+    assert out[20] == 1.0 and out[0] == 7.0 and out[8] == 1.0
+
+
+def test_fatigue_without_a_usable_period_is_refused():
+    fatigue_step(period=0.0001)
+    r = umat(STRAN, DSTRAN, kinc=2, statev=cycle_state())
+    assert q.errorhandling.errstat == -2
+    np.testing.assert_array_equal(r["stress"], 0.0)
+    q.errorhandling.rsxerr(1)
+    q.shokriehdata.cycleprops = None
+    umat(STRAN, DSTRAN, kinc=2, statev=cycle_state(), materl=name(fatigue=True))
+    assert q.errorhandling.errstat == -2
+
+
+def test_trace_of_the_debug_element(capfd):
+    q.debugdata.edebug = 7
+    umat(STRAN, DSTRAN, noel=7, materl=name("_GPRA"))
+    out = capfd.readouterr().out
+    for label in ("NOEL", "ModelID", "ENDSTRAN", "GPRA Stress auswerten", "Equivalent Stress", "Numerische Tangente",
+                  "DDSDDE"):
+        assert label in out
+    umat(STRAN, DSTRAN, noel=8)
+    assert capfd.readouterr().out == ""
+
+
+# --- law 0: secant modulus from the table ------------------------------------------------------------
+# Et, Ec, G, nut, nuc, alpha, Xt, Xc, np, A_woehler, exp_woehler
+PLASTIC = [3000.0, 3300.0, 1100.0, 0.35, 0.42, 6e-5, XT, 120.0, NP, A_W, EXP_W]
+TABLE_STRAIN = np.array([-0.05, 0.0, 0.01, 0.05])
+
+
+@pytest.fixture
+def secant_table():
+    md = q.materialdata
+    md.temperatures = [293.15, 353.15]
+    flow = np.column_stack((TABLE_STRAIN, 10 + 100 * TABLE_STRAIN, np.ones(4)))
+    md.flowprops = np.array([flow, flow])
+    md.nflowdata = 4
+    secant = np.column_stack((TABLE_STRAIN, np.full(4, 2500.0)))
+    md.secantprops = np.array([secant, secant])
+    md.nsecantdata = 4
+    md.modelid = 0
+    yield
+    md.temperatures = md.flowprops = md.secantprops = None
+    md.nflowdata = md.nsecantdata = 0
+
+
+@pytest.mark.parametrize("e11, nu", [(-1e-3, 0.42), (0.0, 0.35), (1e-3, 0.35)])
+def test_law0_takes_the_poisson_ratio_of_the_strain_sign(secant_table, e11, nu):
+    props = np.array([*PLASTIC, 293.15, *PLASTIC, 353.15, DEGR])
+    e = np.array([e11, 0, 0, 0, 0, 0])
+    args = list(umat_args(np.zeros(6), np.zeros(22), e, np.zeros(6), props, kinc=1, name=name()))
+    out = q.toplevel.umat_resin(*args)
+    c = iso_stiffness(2500.0, nu)
+    np.testing.assert_allclose(args[0], c @ e, rtol=1e-12, atol=1e-12)
+    np.testing.assert_allclose(out[1], c, rtol=1e-6, atol=1e-6 * 2500.0)
+    assert out[0][3] == 2500.0
+
+
+# --- law 6: cubic elasticity from the three modulus curves -----------------------------------------
+ALPHAS = (6000.0, 2000.0, 1000.0)     # volumetric, normal deviatoric and shear moduli
+
+
+@pytest.fixture
+def cubic_curves():
+    md = q.materialdata
+    md.temperatures = [293.15, 353.15]
+    x = np.array([-1.0, 0.0, 1.0])
+    for k, alpha in enumerate(ALPHAS, start=1):
+        curve = np.column_stack((x, np.full(3, alpha)))
+        setattr(md, f"alpha{k}props", np.array([curve, curve]))
+        setattr(md, f"nalpha{k}data", 3)
+    md.modelid = 6
+    yield
+    md.temperatures = md.alpha1props = md.alpha2props = md.alpha3props = None
+    md.nalpha1data = md.nalpha2data = md.nalpha3data = 0
+
+
+def cubic_stiffness(factor):
+    """Stress = factor (a1 vol + a2 normal deviator + a3 tensor shear) as a Nye matrix on engineering strain."""
+    a1, a2, a3 = ALPHAS
+    c = np.zeros((6, 6))
+    c[:3, :3] = (a1 - a2) / 3
+    c[range(3), range(3)] += a2
+    c[range(3, 6), range(3, 6)] = a3 / 2
+    return factor * c
+
+
+@pytest.mark.parametrize("d, factor", [(1.0, DEGR), (0.99, 1.0)])
+def test_law6_degrades_in_whole_steps_and_has_a_tangent(cubic_curves, d, factor):
+    s = np.zeros(22)
+    s[0], s[2], s[19] = 1.0, d, 1.0
+    r = umat(STRAN, DSTRAN, statev=s, kinc=2)
+    c = cubic_stiffness(factor)
+    np.testing.assert_allclose(r["stress"], c @ (STRAN + DSTRAN), rtol=1e-12)
+    np.testing.assert_allclose(r["tangente"], c, rtol=1e-6, atol=1e-6 * ALPHAS[0])

@@ -162,9 +162,11 @@ bool StoredStress(Real* s, Int idx, Int npt, Int e) {
 void gen_damage(Real* field, Real* statev, const Real* tdirect, const Real* t, const Real* celent, const Real*,
                 const Real*, const char* cmname, const Int* nfield, const Int* nstatv, const Int* noel,
                 const Int* npt, const Int* layer, const Int* kspt, const Int* kstep, const Int* kinc,
-                const Real* coord, const Real* table, TextLen cmname_len) {
+                const Real* coord_in, const Real* table, const Int* ncoord, TextLen cmname_len) {
   // 1. The damage state block b(1:40).
   if (*nstatv < kDamageBlock) return;
+  Real coord[3] = {};
+  std::copy(coord_in, coord_in + std::clamp<Int>(*ncoord, 0, 3), coord);
   Real* const last = statev + (*nstatv - kDamageBlock);
   std::array<Real, kDamageBlock + 1> blk{};
   std::copy(last, last + kDamageBlock, blk.begin() + 1);
@@ -403,9 +405,9 @@ void usdfld_dmg(Real* field, Real* statev, Real*, const Real* direct, const Real
                 const Real* time, const Real* dtime, const char* cmname, const char*, const Int* nfield,
                 const Int* nstatv, const Int* noel, const Int* npt, const Int* layer, const Int* kspt,
                 const Int* kstep, const Int* kinc, const Int*, const Int*, const Real* coord, const Int*, const Int*,
-                const Int*, const Int*, const Int*, TextLen cmname_len, TextLen) {
+                const Int*, const Int*, const Int*, const Int* ncoord, TextLen cmname_len, TextLen) {
   gen_damage(field, statev, direct, t, celent, time, dtime, cmname, nfield, nstatv, noel, npt, layer, kspt, kstep,
-             kinc, coord, nullptr, cmname_len);
+             kinc, coord, nullptr, ncoord, cmname_len);
 }
 
 void vusdfld_dmg(const Int* nblock, const Int* nstatev, const Int* nfieldv, const Int*, const Int* ndir,
@@ -452,8 +454,9 @@ void vusdfld_dmg(const Int* nblock, const Int* nstatev, const Int* nfieldv, cons
       }
     for (Int i = 1; i <= nsv; ++i) sv[static_cast<std::size_t>(i - 1)] = state(k, i);
     for (Int i = 1; i <= nfv; ++i) fv[static_cast<std::size_t>(i - 1)] = fld(k, i);
+    const Int three = 3;
     gen_damage(fv.data(), sv.data(), tdk, tk, &lk[0], time, dt, cmname, nfieldv, nstatev, &jelem[k - 1], kintpt,
-               klayer, ksecpt, kstep, &kinc, xk, table, cmname_len);
+               klayer, ksecpt, kstep, &kinc, xk, table, &three, cmname_len);
     for (Int i = 1; i <= nsv; ++i) state(k, i) = sv[static_cast<std::size_t>(i - 1)];
     for (Int i = 1; i <= nfv; ++i) fld(k, i) = fv[static_cast<std::size_t>(i - 1)];
   }

@@ -19,11 +19,11 @@ inline constexpr Int kDamageBlock = 40;
 
 // table(16) (absent or all -1: no table) = temperature, stress (2:7) and
 // strain (8:13) in Voigt order, the three characteristic lengths (14:16).
-// coord holds at least 3 values.
+// coord(ncoord) holds the point's coordinates (missing ones count as 0).
 void gen_damage(Real* field, Real* statev, const Real* tdirect, const Real* t, const Real* celent, const Real* time,
                 const Real* dtime, const char* cmname, const Int* nfield, const Int* nstatv, const Int* noel,
                 const Int* npt, const Int* layer, const Int* kspt, const Int* kstep, const Int* kinc,
-                const Real* coord, const Real* table, TextLen cmname_len);
+                const Real* coord, const Real* table, const Int* ncoord, TextLen cmname_len);
 
 // USDFLD: gen_damage without a table.
 void usdfld_dmg(Real* field, Real* statev, Real* pnewdt, const Real* direct, const Real* t, const Real* celent,
@@ -31,7 +31,7 @@ void usdfld_dmg(Real* field, Real* statev, Real* pnewdt, const Real* direct, con
                 const Int* nstatv, const Int* noel, const Int* npt, const Int* layer, const Int* kspt,
                 const Int* kstep, const Int* kinc, const Int* ndi, const Int* nshr, const Real* coord,
                 const Int* jmac, const Int* jmatyp, const Int* matlayo, const Int* laccfla, const Int* threadid,
-                TextLen cmname_len, TextLen orname_len);
+                const Int* ncoord, TextLen cmname_len, TextLen orname_len);
 
 // VUSDFLD extended by kstep, temp, stressold and strainold: statenew =
 // stateold, then gen_damage per point with the point's table. coordmp and

@@ -53,9 +53,11 @@ void vucharlength_cel(const Int* nblock, const Int*, const Int*, const Int* ncom
 
 void uvarm_report(Real*, const Real*, const Real*, const Real*, const Real*, const char*, const char*, const Int*,
                   const Int* noel, const Int* npt, const Int*, const Int*, const Int* kstep, const Int* kinc,
-                  const Int*, const Int*, const Real* coord, const Int*, const Int*, const Int*, const Int*, TextLen,
-                  TextLen) {
+                  const Int*, const Int*, const Real* coord_in, const Int*, const Int*, const Int*, const Int*,
+                  const Int* ncoord, TextLen, TextLen) {
   if (AnnouncedStepKind(*kstep, -1) != 0 || *kinc != 1) return;
+  Real coord[3] = {};
+  std::copy(coord_in, coord_in + std::clamp<Int>(*ncoord, 0, 3), coord);
   std::string path(jobdata::jobfilepath, strnlen(jobdata::jobfilepath, sizeof jobdata::jobfilepath));
   while (!path.empty() && path.back() == ' ') path.pop_back();
   path += ".rst";

@@ -21,12 +21,13 @@ void vucharlength_cel(const Int* nblock, const Int* nfieldv, const Int* nprops, 
                       Real* charlength, TextLen cmname_len);
 
 // UVARM: appends the point to "<jobfilepath>.rst" at the first increment of
-// an initialisation step; uvar is not written.
+// an initialisation step; uvar is not written. coord(ncoord): missing
+// coordinates count as 0.
 void uvarm_report(Real* uvar, const Real* direct, const Real* t, const Real* time, const Real* dtime,
                   const char* cmname, const char* orname, const Int* nuvarm, const Int* noel, const Int* npt,
                   const Int* layer, const Int* kspt, const Int* kstep, const Int* kinc, const Int* ndi,
                   const Int* nshr, const Real* coord, const Int* jmac, const Int* jmatyp, const Int* matlayo,
-                  const Int* laccfla, TextLen cmname_len, TextLen orname_len);
+                  const Int* laccfla, const Int* ncoord, TextLen cmname_len, TextLen orname_len);
 
 // VDISP: records the nodal coordinates in the initialisation step and the
 // nodal motions u(mdof, nblock) in later fatigue and impact steps; prescribes

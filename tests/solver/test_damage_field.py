@@ -365,3 +365,12 @@ def test_sdvini_marks_an_all_zero_state_once():
     used = np.zeros(40)
     used[3] = 2.0
     np.testing.assert_array_equal(tl.gen_sdvini(used, np.zeros(3), 1, 1, 1, 1), used)
+
+
+@pytest.mark.parametrize("coord", [np.zeros(2), np.zeros(3), np.zeros(5)])
+def test_coordinates_of_any_length(coord):
+    """The solver passes coord(*): any length is taken, missing coordinates count as 0."""
+    steps(0, 1)
+    section_records()
+    _, s = tl.gen_damage(np.zeros(5), np.zeros(40), EYE, EYE, 0.1, np.zeros(2), 0.1, "PLY", 1, 1, 1, 1, 1, 1, coord)
+    assert b(s, 21) == 1.0

@@ -8,13 +8,13 @@ static const RoutineDef defs[] = {
     QW_ROUTINE("gen_damage",
                "field: inout d(nfield); statev: inout d(nstatv); tdirect: d(3,3); t: d(3,3); celent: d; "
                "time: d(2); dtime: d; cmname: s(80); nfield: i = shape(field, 0); nstatv: i = shape(statev, 0); "
-               "noel: i; npt: i; layer: i; kspt: i; kstep: i; kinc: i; coord: d(3); table: d(16) = -1",
+               "noel: i; npt: i; layer: i; kspt: i; kstep: i; kinc: i; coord: d(:); table: d(16) = -1",
                gen_damage),
     QW_ROUTINE("usdfld_dmg",
                "field: inout d(nfield); statev: inout d(nstatv); pnewdt: inout d; tdirect: d(3,3); t: d(3,3); "
                "celent: d; time: d(2); dtime: d; cmname: s(80); orname: s(80); nfield: i = shape(field, 0); "
                "nstatv: i = shape(statev, 0); noel: i; npt: i; layer: i; kspt: i; kstep: i; kinc: i; ndi: i; "
-               "nshr: i; coord: d(3); jmac: i(*); jmatyp: i(*); matlayo: i; laccfla: i; threadid: i = 0",
+               "nshr: i; coord: d(:); jmac: i(*); jmatyp: i(*); matlayo: i; laccfla: i; threadid: i = 0",
                usdfld_dmg),
     QW_ROUTINE("vusdfld_dmg",
                "nblock: i = shape(jelem, 0); nstatev: i = shape(stateold, 1); nfieldv: i = shape(field, 1); "

@@ -16,7 +16,7 @@ static const RoutineDef defs[] = {
     QW_ROUTINE("uvarm_report",
                "uvar: inout d(nuvarm); tdirect: d(3,3); t: d(3,3); time: d(2); dtime: d; cmname: s(80); "
                "orname: s(80); nuvarm: i = shape(uvar, 0); noel: i; npt: i; layer: i; kspt: i; kstep: i; "
-               "kinc: i; ndi: i; nshr: i; coord: d(3); jmac: i(*); jmatyp: i(*); matlayo: i; laccfla: i",
+               "kinc: i; ndi: i; nshr: i; coord: d(:); jmac: i(*); jmatyp: i(*); matlayo: i; laccfla: i",
                uvarm_report),
     QW_ROUTINE("vdisp_nullify",
                "nblock: i = shape(jnodeuid, 0); mdof: i = shape(u, 0); ncoord: i = shape(coordnp, 0); kstep: i; "

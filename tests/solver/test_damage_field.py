@@ -374,3 +374,112 @@ def test_coordinates_of_any_length(coord):
     section_records()
     _, s = tl.gen_damage(np.zeros(5), np.zeros(40), EYE, EYE, 0.1, np.zeros(2), 0.1, "PLY", 1, 1, 1, 1, 1, 1, coord)
     assert b(s, 21) == 1.0
+
+
+# ---- the element's stores -----------------------------------------------------------------------------
+
+def shell_element(n=3, nplies=2, kind=2):
+    """Element label 7 in slot 1 with n section points per ply and a section stress store whose slot j holds
+    the stress (j, 10 + j, ...)."""
+    ed.nelem = 1
+    ed.elemlist = np.array([7], dtype=np.int32)
+    ed.elemkind = np.array([kind], dtype=np.int32)
+    sd.nsectionpoints = np.array([n], dtype=np.int32)
+    store = np.zeros((6, n * nplies, 4, 1), order="F")
+    for j in range(n * nplies):
+        store[:, j, 0, 0] = [j + 1.0, 10.0 + j, 0.5, 2.0 + j, 0.1, 0.2]
+    sd.sestress = store
+
+
+@pytest.mark.parametrize("layer, kspt, idx", [(1, 1, 1), (1, 2, 2), (2, 3, 6), (2, 1, 4)])
+def test_stress_from_the_section_store_of_the_point(layer, kspt, idx):
+    steps(0, 1)
+    section_records(nplies=2)
+    shell_element()
+    _, s = damage(np.zeros(5), started(), layer=layer, kspt=kspt)
+    np.testing.assert_array_equal([b(s, k) for k in range(1, 7)], sd.sestress[:, idx - 1, 0, 0])
+    assert b(s, 23) == 1.0
+
+
+def test_top_point_of_a_ply_evaluates_delamination_at_its_interface():
+    steps(0, 1)
+    section_records(nplies=2, pfflags=(0, 0, 0, 1, 0))
+    shell_element(n=3)
+    _, s = damage(np.zeros(5), started(), layer=1, kspt=3)
+    store = sd.sestress[:, :, 0, 0]
+    point, lower, upper = store[:, 2], store[:, 1], store[:, 4]  # slots 3, ply*n - n//2 = 2 and 2n - n//2 = 5
+    fd, rd = q.damage.delamination(point[2], lower, upper, md.peprops, md.psprops, sd.plyorientation,
+                                   sd.plythickness, 1, 1, 1)
+    assert rd > 0.0
+    assert b(s, 16) == pytest.approx(rd) and b(s, 10) == fd
+    _, last_ply = damage(np.zeros(5), started(b21=2.0), layer=2, kspt=3)
+    assert b(last_ply, 16) == 0.0  # the last ply has no interface
+
+
+def test_table_stress_is_kept_in_the_section_store():
+    steps(0, 1)
+    section_records(nplies=2)
+    shell_element()
+    sd.sestress = np.zeros((6, 6, 4, 1), order="F")
+    table = np.array([293.0, 11.0, 22.0, 33.0, 23.0, 13.0, 12.0] + [0.0] * 6 + [0.4, 0.5, 0.6])
+    damage(np.zeros(5), started(), layer=2, kspt=2, npt=3, table=table)
+    np.testing.assert_array_equal(sd.sestress[:, 4, 2, 0], [11.0, 22.0, 33.0, 12.0, 13.0, 23.0])
+
+
+def test_section_points_counted_in_the_structural_response_step():
+    steps(0, 2)
+    section_records()
+    shell_element(n=1)
+    damage(np.zeros(5), started(), kspt=5, kinc=1)
+    damage(np.zeros(5), started(), kspt=3, kinc=1)
+    damage(np.zeros(5), started(), kspt=9, kinc=2)  # only at the first increment
+    assert sd.nsectionpoints[0] == 5
+
+
+def test_brick_element_lengths_from_its_nodes():
+    steps(0, 1)
+    section_records()
+    shell_element(kind=11)
+    ed.elemlength = np.full((3, 1), -1.0, order="F")
+    a, bb, c = 2.0, 3.0, 0.5
+    base = [(0, 0), (a, 0), (a, bb), (0, bb)]
+    nodes = np.array([(x, y, 0.0) for x, y in base] + [(x, y, c) for x, y in base]).T
+    q.nodaldata.nodalcoords = np.asfortranarray(nodes.reshape(3, 8, 1))
+    damage(np.zeros(5), started(b35=0.2), celent=0.2)
+    np.testing.assert_allclose(ed.elemlength[:, 0], [a, bb, c])
+
+
+def test_relaxation_step_grows_the_damage_site_of_a_failed_point():
+    steps(0, 1, 4)
+    section_records()
+    assert q.damagedata.generaldds is None
+    _, s = damage(np.zeros(5), started(b7=1.0), kstep=3)
+    assert q.damagedata.generaldds.max() > 0.0
+    assert b(s, 7) == 1.0
+
+
+def test_untouched_element_stores_in_a_fatigue_step_without_element():
+    """A point whose element is not registered keeps its block stress and gets element index -1."""
+    steps(0, 1)
+    section_records()
+    shell_element()
+    _, s = damage(np.zeros(5), started(b1=3.0), noel=99)
+    assert b(s, 23) == -1.0 and b(s, 1) == 3.0
+
+
+@pytest.mark.parametrize("nfield, started_state", [(7, -1.0), (6, 0.0)])
+def test_matrix_degradation_state_starts_at_minus_one_with_seven_fields(nfield, started_state):
+    steps(0, 2)
+    section_records()
+    _, s = damage(np.zeros(nfield), started(b27=0.0, b28=0.5, b29=0.5, b30=0.5))
+    expected = [started_state] * 4 if started_state == -1.0 else [0.0, 0.5, 0.5, 0.5]
+    assert [b(s, k) for k in range(27, 31)] == expected
+
+
+def test_initialisation_step_takes_damage_from_the_damage_sites_only():
+    """In a step of kind 0 no driver runs: the efforts stay as they were."""
+    steps(0, 1)
+    section_records(pfflags=(1, 1, 1, 0, 0))
+    statev = started(b1=5000.0, b13=0.25)
+    _, s = damage(np.zeros(5), statev, kstep=1, kinc=2)
+    assert b(s, 13) == 0.25 and b(s, 7) == 0.0

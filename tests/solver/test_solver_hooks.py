@@ -142,3 +142,33 @@ def test_mpc_is_switched_off():
     assert a.shape == (mdof, mdof, n) and not a.any()
     assert jdof.shape == (mdof, n) and not jdof.any()
     assert lmpc == 0
+
+
+def motion_tables():
+    """Motion stores of the registered element, with frames not built yet (motions pass unchanged)."""
+    q.nodaldata.nodesmotion = np.zeros((5, 4, 1), order="F")
+    q.nodaldata.tnodalmatrices = np.zeros((3, 3, 4, 1), order="F")
+    q.nodaldata.tcurvmatrices = np.zeros((3, 3, 1), order="F")
+
+
+@pytest.mark.parametrize("kinds, kstep, kinc, nupdate, stored", [
+    ((0, 1), 2, 3, 0, True),
+    ((0, 1), 2, 3, 2, True),    # kinc + 1 a multiple of nupdate
+    ((0, 1), 2, 2, 2, False),
+    ((0, 3), 2, 5, 3, True),    # impact steps as well
+    ((0, 2), 2, 3, 0, False),   # not in structural-response steps
+    ((1, 1), 1, 3, 0, False),   # not in the first step
+    ((0, 1), 2, 1, 0, False),   # not at the first increment
+])
+def test_vdisp_collects_nodal_motions_in_later_steps(kinds, kstep, kinc, nupdate, stored):
+    one_element()
+    motion_tables()
+    jd.stepid = np.array(kinds, dtype=np.int32)
+    q.debugdata.nupdate = nupdate
+    u = np.asfortranarray(np.arange(1.0, 25.0).reshape(4, 6).T)   # 3 translations, 3 rotations per node
+    vdisp(kstep, kinc, np.zeros((3, 4)), u)
+    motion = q.nodaldata.nodesmotion[:, :, 0]
+    if stored:
+        np.testing.assert_array_equal(motion, u[:5])  # ndof 5: two rotations kept
+    else:
+        np.testing.assert_array_equal(motion, 0.0)

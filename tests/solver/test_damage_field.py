@@ -30,6 +30,7 @@ def empty_records(clean_errors):
         sd.nsec = 0
         ed.nelem = 0
         q.loaddata.nimp = 0
+        q.damagedata.ndmg = 0
         q.debugdata.edebug = 0
         q.debugdata.nupdate = 0
     reset()

@@ -484,3 +484,23 @@ def test_initialisation_step_takes_damage_from_the_damage_sites_only():
     statev = started(b1=5000.0, b13=0.25)
     _, s = damage(np.zeros(5), statev, kstep=1, kinc=2)
     assert b(s, 13) == 0.25 and b(s, 7) == 0.0
+
+
+def test_first_increment_records_the_nearest_element_of_each_impactor():
+    """At the first increment of the first step the points of ply 1 update the impactors' contact zones."""
+    steps(0, 1)
+    section_records()
+    q.loaddata.nimp = 1
+    dprops = np.zeros((12, 1), order="F")
+    q.loaddata.dprops = dprops
+    table = np.array([293.0] + [0.0] * 12 + [0.4, 0.6, 0.0])
+    far, near = np.array([3.0, 4.0, 0.0]), np.array([0.3, 0.4, 0.0])
+    tl.gen_damage(np.zeros(5), started(), EYE, EYE, 0.2, np.zeros(2), 0.1, "PLY", 11, 1, 1, 1, 1, 1, far,
+                  table=table)
+    assert q.loaddata.dprops[5, 0] == pytest.approx(5.0)  # the first distance
+    tl.gen_damage(np.zeros(5), started(), EYE, EYE, 0.2, np.zeros(2), 0.1, "PLY", 12, 1, 1, 1, 1, 1, near,
+                  table=table)
+    np.testing.assert_allclose(q.loaddata.dprops[[4, 5, 7, 8], 0], [12.0, 0.5, 0.2, 0.3])
+    tl.gen_damage(np.zeros(5), started(b21=2.0), EYE, EYE, 0.2, np.zeros(2), 0.1, "PLY", 13, 1, 2, 1, 1, 1,
+                  np.zeros(3), table=table)
+    assert q.loaddata.dprops[4, 0] == 12.0  # only points of the first ply count

@@ -102,14 +102,18 @@ bool AllZero(const Real* x, std::ptrdiff_t n) { return std::all_of(x, x + n, [](
 
 Real Clamp(Real x, Real upper) { return std::min(std::max(x, 0.0), upper); }
 
+// An index kept as a real in the state vector; 0 when it is no integer the records could hold.
+Int IndexOf(Real x) { return std::isfinite(x) && std::abs(x) < 2147483647.0 ? static_cast<Int>(x) : 0; }
+
 // Where the point lies in its ply and which section-point slots it reads.
+// Slots are 64-bit: layer and kspt come from the host unchecked.
 struct SectionPoint {
-  Int n = 1;        // section points per ply
-  Int idx = 1;      // slot of the point
-  Int zi = 0;       // through-thickness coordinate of the point
+  Long n = 1;        // section points per ply
+  Long idx = 1;      // slot of the point
+  Long zi = 0;       // through-thickness coordinate of the point
   bool top = false;
   bool interface = false;  // a top point of a ply other than the last
-  Int lower = 0, upper = 0;  // middle slots of its own and of the next ply
+  Long lower = 0, upper = 0;  // middle slots of its own and of the next ply
 };
 
 SectionPoint LocatePoint(Int e, Int layer, Int kspt, Int ply) {
@@ -118,11 +122,11 @@ SectionPoint LocatePoint(Int e, Int layer, Int kspt, Int ply) {
   const Int kp = std::max<Int>(1, kspt);
   p.top = kp == p.n;
   const bool bottom = kp == 1 && p.n > 1;
-  p.zi = p.top ? 2 * ply + 1 : (bottom ? 2 * ply - 1 : 2 * ply);
-  p.idx = (std::max<Int>(1, layer) - 1) * p.n + kp;
+  p.zi = p.top ? 2L * ply + 1 : (bottom ? 2L * ply - 1 : 2L * ply);
+  p.idx = (std::max<Long>(1, layer) - 1) * p.n + kp;
   p.interface = p.top && ply < sd::nplies;
-  p.lower = ply * p.n - p.n / 2;
-  p.upper = ply * p.n + p.n - p.n / 2;
+  p.lower = Long{ply} * p.n - p.n / 2;
+  p.upper = Long{ply} * p.n + p.n - p.n / 2;
   return p;
 }
 
@@ -151,7 +155,7 @@ void RecoverShellStresses(Int e, Int npt, Int section, const std::vector<Real>& 
 }
 
 // Copies the six stresses of slot (idx, npt, e) of the section stress store; false when it holds none.
-bool StoredStress(Real* s, Int idx, Int npt, Int e) {
+bool StoredStress(Real* s, Long idx, Int npt, Int e) {
   if (!holds(sd::sestress, {6, idx, npt, e})) return false;
   for (Int i = 1; i <= 6; ++i) s[i - 1] = sd::sestress(i, idx, npt, e);
   return true;
@@ -213,7 +217,7 @@ void gen_damage(Real* field, Real* statev, const Real* tdirect, const Real* t, c
 
   // 6. Ply, section, selectors and limits. A point whose ply or section the
   // records do not hold (a section tag naming no section) is not evaluated.
-  Int ply = static_cast<Int>(b(21)), section = static_cast<Int>(b(22));
+  Int ply = IndexOf(b(21)), section = IndexOf(b(22));
   const bool known = ply >= 1 && ply <= sd::nplies && section >= 1 && section <= sd::nsec;
   Int pf[6] = {}, pe[6] = {};
   for (Int k = 1; k <= 5; ++k) {
@@ -270,7 +274,7 @@ void gen_damage(Real* field, Real* statev, const Real* tdirect, const Real* t, c
 
     // 10.1 Element slot.
     if (sd::nsectionpoints.allocated()) {
-      e = b(23) > 0.0 ? static_cast<Int>(b(23)) : ElementSlot(*noel);
+      e = b(23) > 0.0 ? IndexOf(b(23)) : ElementSlot(*noel);
       if (b(23) <= 0.0) b(23) = e > 0 ? e : -1;
       if (!holds(sd::nsectionpoints, {e}) || e > ed::nelem) e = 0;
     }
@@ -292,7 +296,7 @@ void gen_damage(Real* field, Real* statev, const Real* tdirect, const Real* t, c
       if (ekind <= 8) {
         if (holds(sd::tnormalstress, {1, e}) &&
             !AllZero(&sd::tnormalstress(1, e), sd::tnormalstress.extent(0))) {
-          auto tn = [&](Int z) { return holds(sd::tnormalstress, {z, e}) ? sd::tnormalstress(z, e) : 0.0; };
+          auto tn = [&](Long z) { return holds(sd::tnormalstress, {z, e}) ? sd::tnormalstress(z, e) : 0.0; };
           s[2] = tn(p.zi);
           sl[2] = tn(2 * ply);
           su[2] = tn(2 * ply + 2);
@@ -302,7 +306,7 @@ void gen_damage(Real* field, Real* statev, const Real* tdirect, const Real* t, c
           const Real* col = &sd::tshearstress(1, c, *npt, e);
           const Int nip = sd::tshearstress.extent(0);
           if (AllZero(col, nip)) continue;
-          auto ts = [&](Int j) { return j >= 1 && j <= nip ? col[j - 1] : 0.0; };
+          auto ts = [&](Long j) { return j >= 1 && j <= nip ? col[j - 1] : 0.0; };
           const int comp = c == 2 ? 4 : 5;
           s[comp] = ts(p.idx);
           sl[comp] = ts(p.lower);
@@ -394,8 +398,8 @@ void gen_damage(Real* field, Real* statev, const Real* tdirect, const Real* t, c
 
   // 13. The table's stress into the section stress store.
   if (use_table && sd::sestress.allocated()) {
-    if (e == 0) e = b(23) > 0.0 ? static_cast<Int>(b(23)) : ElementSlot(*noel);
-    const Int idx = sd::nsectionpoints.allocated() ? LocatePoint(e, *layer, *kspt, std::max<Int>(ply, 1)).idx : 1;
+    if (e == 0) e = b(23) > 0.0 ? IndexOf(b(23)) : ElementSlot(*noel);
+    const Long idx = sd::nsectionpoints.allocated() ? LocatePoint(e, *layer, *kspt, std::max<Int>(ply, 1)).idx : 1;
     if (e >= 1 && holds(sd::sestress, {6, idx, *npt, e}))
       FlipVoigtNyeNotation(&sd::sestress(1, idx, *npt, e), table + 1, &one);
   }

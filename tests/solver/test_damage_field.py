@@ -504,3 +504,18 @@ def test_first_increment_records_the_nearest_element_of_each_impactor():
     tl.gen_damage(np.zeros(5), started(b21=2.0), EYE, EYE, 0.2, np.zeros(2), 0.1, "PLY", 13, 1, 2, 1, 1, 1,
                   np.zeros(3), table=table)
     assert q.loaddata.dprops[4, 0] == 12.0  # only points of the first ply count
+
+
+@pytest.mark.parametrize("layer, kspt, entries", [
+    (2**31 - 1, 2**31 - 1, {}),
+    (-5, -7, {}),
+    (1, 1, {"b21": float("nan"), "b22": 1e300, "b23": -1e300}),
+    (1, 1, {"b23": 1e12}),
+])
+def test_host_indices_beyond_the_records_read_nothing_past_them(layer, kspt, entries):
+    steps(0, 1)
+    section_records(nplies=2, pfflags=(1, 1, 1, 1, 1))
+    shell_element()
+    statev = started(**entries)
+    _, s = damage(np.zeros(7), statev, layer=layer, kspt=kspt)
+    assert s.shape == (40,)

@@ -1,0 +1,521 @@
+"""Damage field routine: the damage state block of an integration point, its front ends and the state marker."""
+import math
+
+import numpy as np
+import pytest
+
+import _qwelta as q
+
+tl = q.toplevel
+dh = q.datahandling
+sd = q.sectiondata
+md = q.materialdata
+ed = q.elementdata
+jd = q.jobdata
+
+HUGE = 1.7976931348623157e308
+EYE = np.eye(3, order="F")
+COORD = np.array([1.0, 2.0, 0.5])
+DEFAULT_LIMITS = (0.999, 0.999, 0.995, 0.7, 0.999, 0.999, 0.999, 0.97, 0.995, 0.7, 0.999, 0.999)
+STRENGTHS = np.array([2000.0, 50.0, 45.0, 1200.0, 200.0, 190.0, 70.0, 72.0, 60.0, 80.0])
+ELASTIC = np.array([140e3, 10e3, 9.5e3, 0.3, 0.31, 0.45, 5e3, 4.8e3, 3.5e3])
+
+
+@pytest.fixture(autouse=True)
+def empty_records(clean_errors):
+    """Released records, zero counters and a clear error record around every test."""
+    def reset():
+        dh.deallocall()
+        sd.nplies = 0
+        sd.nsec = 0
+        ed.nelem = 0
+        q.loaddata.nimp = 0
+        q.damagedata.ndmg = 0
+        q.debugdata.edebug = 0
+        q.debugdata.nupdate = 0
+    reset()
+    yield clean_errors
+    assert clean_errors.errstat == 0  # the routine records no error
+    reset()
+
+
+def steps(*kinds):
+    jd.stepid = np.array(kinds, dtype=np.int32)
+
+
+def section_records(nplies=2, nsec=1, pfflags=(0, 0, 0, 0, 0), peflags=(1, 1, 1, 1, 1), limits=None):
+    """Ply tables of nplies plies in nsec sections, every ply with the same data."""
+    sd.nplies, sd.nsec = nplies, nsec
+    sd.secidlist = np.arange(1, nsec + 1, dtype=np.int32)
+    sd.plyorientation = np.zeros((nplies, nsec), order="F")
+    sd.plythickness = np.full((nplies, nsec), 0.125, order="F")
+    md.psprops = np.asfortranarray(np.broadcast_to(STRENGTHS[:, None, None], (10, nplies, nsec)))
+    md.peprops = np.asfortranarray(np.broadcast_to(ELASTIC[:, None, None], (9, nplies, nsec)))
+    md.pdprops = np.full((5, nplies, nsec), HUGE, order="F")
+    md.pfflags = np.asfortranarray(np.broadcast_to(np.array(pfflags, dtype=np.int32)[:, None, None], (5, nplies, nsec)))
+    md.peflags = np.asfortranarray(np.broadcast_to(np.array(peflags, dtype=np.int32)[:, None, None], (5, nplies, nsec)))
+    lim = DEFAULT_LIMITS if limits is None else limits
+    md.pelimits = np.asfortranarray(np.broadcast_to(np.array(lim, dtype=float)[:, None, None], (12, nplies, nsec)))
+
+
+def block(nstatv=40, **entries):
+    """A state vector whose damage block (its last 40 entries) holds `entries` (b1=..., counted from 1)."""
+    statev = np.zeros(nstatv)
+    for name, value in entries.items():
+        statev[nstatv - 40 + int(name[1:]) - 1] = value
+    return statev
+
+
+def started(**entries):
+    """A damage block past its start: ply 1 of section 1, retention factors 1, angles unset."""
+    values = dict(b18=1.0, b19=1.0, b20=1.0, b21=1.0, b22=1.0, b24=-1.0, b25=-1.0, b35=0.2)
+    values.update(entries)
+    return block(**values)
+
+
+def damage(field, statev, cmname="PLY", celent=0.2, noel=7, npt=1, layer=1, kspt=1, kstep=2, kinc=3, **kw):
+    return tl.gen_damage(field, statev, EYE, EYE, celent, np.zeros(2), 0.1, cmname, noel, npt, layer, kspt,
+                         kstep, kinc, COORD, **kw)
+
+
+def b(statev, k):
+    return statev[len(statev) - 40 + k - 1]
+
+
+# ---- the Python face --------------------------------------------------------------------------------
+
+def test_given_nstatv_is_checked_against_statev():
+    with pytest.raises(q.__qwelta_error) as err:
+        damage(np.zeros(5), np.zeros(7), nstatv=8)
+    assert str(err.value) == "(shape(statev, 0) == nstatv) failed for 2nd keyword nstatv: gen_damage:nstatv=8"
+
+
+@pytest.mark.parametrize("where, value, text", [
+    ("layer", object(), "_qwelta.toplevel.gen_damage() 11st argument (layer) can't be converted to int"),
+    ("noel", object(), "_qwelta.toplevel.gen_damage() 9th argument (noel) can't be converted to int"),
+    ("nfield", object(), "_qwelta.toplevel.gen_damage() 1st keyword (nfield) can't be converted to int"),
+    ("celent", object(), "_qwelta.toplevel.gen_damage() 5th argument (celent) can't be converted to double"),
+])
+def test_argument_conversion_messages(where, value, text):
+    with pytest.raises(TypeError) as err:
+        damage(np.zeros(5), np.zeros(40), **{where: value})
+    assert str(err.value) == text
+
+
+def test_text_argument_message():
+    with pytest.raises(Exception) as err:
+        damage(np.zeros(5), np.zeros(40), cmname="PLY\u00e9")
+    assert str(err.value) == ("string_from_pyobj failed in converting 8th argument`cmname' of "
+                              "_qwelta.toplevel.gen_damage to C string")
+
+
+def test_short_state_changes_nothing_and_arrays_come_back_new():
+    """Fewer than 40 state variables: nothing changes (field included); the caller's arrays keep their values."""
+    field, statev = np.full(5, 3.0), np.arange(1.0, 40.0)
+    f, s = damage(field, statev)
+    np.testing.assert_array_equal(f, 3.0)
+    np.testing.assert_array_equal(s, np.arange(1.0, 40.0))
+    assert f is not field and s is not statev
+    f, s = damage(np.zeros(5), np.arange(1.0, 8.0))  # nstatv taken from statev: 7
+    np.testing.assert_array_equal(s, np.arange(1.0, 8.0))
+
+
+def test_overwrite_statev_changes_the_callers_array():
+    steps(0, 1)
+    section_records()
+    statev, field = np.zeros(40), np.zeros(5)
+    f, s = damage(field, statev, kstep=1, kinc=1, overwrite_statev=1)
+    assert s is statev and statev[20] == 1.0
+    assert f is not field
+
+
+# ---- start of the damage block ----------------------------------------------------------------------
+
+def test_fresh_block_gets_its_start_values():
+    steps(0, 1)
+    section_records(nplies=4)
+    statev = np.zeros(45)
+    f, s = damage(np.zeros(5), statev, celent=0.37, layer=3, kstep=1, kinc=1)
+    assert (b(s, 21), b(s, 22)) == (3.0, 1.0)
+    assert [b(s, k) for k in (18, 19, 20)] == [1.0, 1.0, 1.0]
+    assert (b(s, 24), b(s, 25)) == (-1.0, -1.0)
+    assert b(s, 35) == 0.37
+    np.testing.assert_array_equal(s[:5], 0.0)  # ahead of the block nothing is touched
+
+
+@pytest.mark.parametrize("layer, nplies, cmname, ply", [
+    (1, 8, "CFRP_l@5@", 5.0),
+    (6, 8, "CFRP_l@5@", 6.0),
+    (9, 4, "CFRP", 4.0),
+    (0, 4, "CFRP", 1.0),
+])
+def test_ply_from_layer_and_ply_tag(layer, nplies, cmname, ply):
+    steps(0, 1)
+    section_records(nplies=nplies)
+    _, s = damage(np.zeros(5), np.zeros(40), cmname=cmname, layer=layer, kstep=1, kinc=1)
+    assert b(s, 21) == ply
+
+
+@pytest.mark.parametrize("cmname, section", [("CFRP_s@12@", 2.0), ("CFRP_s@10@", 1.0), ("CFRP_s@13@", -1.0)])
+def test_section_from_section_tag(cmname, section):
+    steps(0, 1)
+    section_records(nsec=2)
+    sd.secidlist = np.array([10, 12], dtype=np.int32)
+    _, s = damage(np.zeros(5), np.zeros(40), cmname=cmname, kstep=1, kinc=1)
+    assert b(s, 22) == section
+
+
+def test_section_that_does_not_exist_is_not_evaluated():
+    """A point whose section tag names no section keeps its block (only its start values are set)."""
+    steps(0, 1)
+    section_records(nsec=1, pfflags=(1, 0, 0, 0, 0))
+    statev = started(b1=5000.0, b22=-1.0)
+    _, s = damage(np.zeros(5), statev, kstep=2)
+    np.testing.assert_array_equal(s, statev)
+
+
+# ---- failure evaluation -----------------------------------------------------------------------------
+
+STRESS = np.array([1500.0, 30.0, 10.0, 40.0, 5.0, 8.0])
+
+
+def test_fatigue_step_runs_the_drivers_on_the_block_stress():
+    steps(0, 1)
+    section_records(pfflags=(2, 3, 0, 0, 0))
+    statev = started(**{f"b{k}": STRESS[k - 1] for k in range(1, 7)})
+    field, s = damage(np.zeros(5), statev)
+    fg, rg = q.damage.generalfailure(STRESS, md.psprops, sd.plyorientation, 1, 1, 2)
+    ff, rf = q.damage.fiberbreakage(STRESS, md.peprops, md.psprops, sd.plyorientation, 1, 1, 3)
+    assert b(s, 13) == pytest.approx(rg) and b(s, 14) == pytest.approx(rf)
+    assert (b(s, 7), b(s, 8)) == (fg, ff)
+    assert b(s, 26) == 400.0 * ff
+    np.testing.assert_array_equal(field, [fg, ff, 0.0, 0.0, 0.0])
+
+
+def test_flags_only_rise_and_give_the_mode_code():
+    steps(0, 1, 2)
+    section_records()
+    statev = started(b8=1.0, b9=1.0, b10=0.0, b13=0.7)
+    _, s = damage(np.zeros(5), statev)
+    assert (b(s, 8), b(s, 9), b(s, 26)) == (1.0, 1.0, 440.0)
+    assert b(s, 13) == 0.0  # efforts are the current ones
+
+
+def test_structural_response_step_clears_the_field_and_keeps_the_block():
+    steps(0, 2)
+    section_records(pfflags=(1, 1, 1, 0, 0))
+    statev = started(b1=5000.0, b7=1.0, b13=0.4)
+    field, s = damage(np.full(5, 9.0), statev)
+    np.testing.assert_array_equal(field, 0.0)
+    np.testing.assert_array_equal(s, statev)
+
+
+def test_evolution_selector_zero_hides_the_field_variable():
+    steps(0, 1)
+    section_records(peflags=(1, 0, 1, 1, 1))
+    field, _ = damage(np.zeros(5), started(b7=1.0, b8=1.0, b9=1.0))
+    np.testing.assert_array_equal(field, [1.0, 0.0, 1.0, 0.0, 0.0])
+
+
+def test_fracture_angle_is_set_once_at_the_first_matrix_failure():
+    steps(0, 3)
+    section_records(pfflags=(0, 0, 1, 0, 0))
+    md.pdprops[0] = math.degrees(0.5)  # the fracture angle a0 of the criterion
+    stress = {"b2": 500.0}
+    _, s = damage(np.zeros(5), started(**stress))
+    assert b(s, 9) == 1.0 and b(s, 24) == pytest.approx(0.5)
+    phixz = q.lamina.getphimeasuredfromxzplane(0.5, 1)
+    assert b(s, 25) == pytest.approx(phixz)
+    md.pdprops[0] = 10.0
+    _, again = damage(np.zeros(5), s)
+    assert (b(again, 24), b(again, 25)) == (b(s, 24), b(s, 25))
+
+
+def test_table_stress_replaces_the_block_stress():
+    """With a table the block stress is the table's Voigt stress in Nye order; without one (all -1) it stays."""
+    steps(0, 1)
+    section_records()
+    statev = started(b1=1.0, b2=2.0)
+    table = np.full(16, -1.0)
+    _, kept = damage(np.zeros(5), statev, table=table)
+    _, default = damage(np.zeros(5), statev)
+    np.testing.assert_array_equal(kept, default)
+    assert (b(kept, 1), b(kept, 2)) == (1.0, 2.0)
+    table = np.array([293.0, 11.0, 22.0, 33.0, 23.0, 13.0, 12.0] + [0.0] * 6 + [0.4, 0.5, 0.6])
+    _, s = damage(np.zeros(5), statev, table=table)
+    np.testing.assert_array_equal([b(s, k) for k in range(1, 7)], [11.0, 22.0, 33.0, 12.0, 13.0, 23.0])
+    assert b(s, 35) == 0.4
+
+
+LIMITS_SET = (0.9, 0.9, 0.5) + (0.9,) * 9
+LIMITS_ONE_UNSET = (0.9, 0.9, 0.5, 0.9, -1.0) + (0.9,) * 7
+MATRIX_PROPS = (0.0, 1e-4, 1e-4, 1e-4, 1.0)  # fracture energies, mode-mixity exponent
+
+
+def strain_table(eps22):
+    """Transverse tension 80 with the strain eps22 on a point of lengths 0.2."""
+    return np.array([293.0, 0.0, 80.0, 0.0, 0.0, 0.0, 0.0, 0.0, eps22, 0.0, 0.0, 0.0, 0.0, 0.2, 0.2, 0.2])
+
+
+@pytest.mark.parametrize("limits, eps22, l3", [(LIMITS_SET, 0.0105, 0.5), (LIMITS_SET, 0.02, 0.5),
+                                               (LIMITS_ONE_UNSET, 0.02, 0.995), (LIMITS_ONE_UNSET, 0.011, 0.995)])
+def test_matrix_degradation_is_clamped_by_the_limit(limits, eps22, l3):
+    """The damage of the fracture plane (onset at the first evaluation) is capped by limit 3; a single unset
+    limit brings in the whole default vector."""
+    steps(0, 1)
+    section_records(peflags=(0, 0, 2, 0, 0), limits=limits)
+    md.pfprops = np.asfortranarray(np.broadcast_to(np.array(MATRIX_PROPS)[:, None, None], (5, 2, 1)))
+    phi = 0.3
+    statev = started(b24=phi, b25=phi, b27=-1.0, b28=-1.0, b29=-1.0, b30=-1.0)
+    field, statev = damage(np.zeros(7), statev, table=strain_table(0.01))
+    assert field[6] == 0.0 and b(statev, 20) == 1.0
+    field, s = damage(np.zeros(7), statev, table=strain_table(eps22))
+
+    props = np.array((phi,) + MATRIX_PROPS[1:])
+    t0, t1 = strain_table(0.01), strain_table(eps22)
+    _, state = q.degradation.bogenfelddegradation(np.full(4, -1.0), t0[1:7], t0[7:13], t0[13:16], props, 3)
+    d, state = q.degradation.bogenfelddegradation(state, t1[1:7], t1[7:13], t1[13:16], props, 3)
+    assert d > 0.0
+    expected = min(max(d, 0.0), l3)
+    assert field[5] == pytest.approx(phi / math.pi)
+    assert field[6] == pytest.approx(expected)
+    assert b(s, 20) == pytest.approx(1.0 - expected)
+    np.testing.assert_allclose([b(s, k) for k in range(27, 31)], state)
+
+
+# ---- front ends ---------------------------------------------------------------------------------------
+
+def usdfld(field, statev, **kw):
+    args = dict(field=field, statev=statev, pnewdt=1.0, tdirect=EYE, t=EYE, celent=0.2, time=np.zeros(2),
+                dtime=0.1, cmname="PLY", orname="", noel=7, npt=1, layer=1, kspt=1, kstep=2, kinc=3, ndi=3,
+                nshr=3, coord=COORD, jmac=np.zeros(1, dtype=np.int32), jmatyp=np.zeros(1, dtype=np.int32),
+                matlayo=0, laccfla=0)
+    args.update(kw)
+    return tl.usdfld_dmg(**args)
+
+
+def test_usdfld_forwards_to_the_damage_field_without_table():
+    steps(0, 1)
+    section_records(pfflags=(2, 0, 0, 0, 0))
+    statev = started(b1=1500.0)
+    f1, s1, pnewdt = usdfld(np.zeros(5), statev)
+    f2, s2 = damage(np.zeros(5), statev)
+    np.testing.assert_array_equal(s1, s2)
+    np.testing.assert_array_equal(f1, f2)
+    assert pnewdt == 1.0
+
+
+def vusdfld(stateold, field, steptime=0.2, dt=0.1, stress=None, ndir=3, nshr=3, kstep=2, jelem=(7, 8), ksecpt=1):
+    nb = len(jelem)
+    stress = np.zeros((nb, ndir + nshr)) if stress is None else stress
+    return tl.vusdfld_dmg(ndir, nshr, np.array(jelem, dtype=np.int32), 1, 1, ksecpt, kstep, np.full(nb, 293.0),
+                          steptime, 1.0, dt, "PLY", np.zeros((nb, 3)), np.tile(EYE, (nb, 1, 1)),
+                          np.tile(EYE, (nb, 1, 1)), np.full((nb, 3), 0.3), np.zeros(1), stateold, stress,
+                          np.zeros_like(stress), field)
+
+
+def test_vusdfld_hands_each_point_its_stress_in_nye_order():
+    steps(0, 1)
+    section_records()
+    stateold = np.zeros((2, 42))
+    stateold[:, 0] = 5.0
+    # cyclic order 11, 22, 33, 12, 23, 31
+    stress = np.array([[1.0, 2.0, 3.0, 12.0, 23.0, 31.0], [4.0, 5.0, 6.0, 45.0, 56.0, 64.0]])
+    statenew, field = vusdfld(stateold, np.zeros((2, 5)), stress=stress)
+    np.testing.assert_array_equal(statenew[:, 2:8], [[1.0, 2.0, 3.0, 12.0, 31.0, 23.0], [4.0, 5.0, 6.0, 45.0, 64.0, 56.0]])
+    np.testing.assert_array_equal(statenew[:, 0], 5.0)
+    assert statenew[0, 2 + 34] == 0.3  # the characteristic length
+
+
+def test_vusdfld_plane_stress_block_reads_four_components():
+    steps(0, 1)
+    section_records()
+    stress = np.array([[1.0, 2.0, 3.0, 12.0]])
+    statenew, _ = vusdfld(np.zeros((1, 40)), np.zeros((1, 5)), stress=stress, ndir=3, nshr=1, jelem=(7,))
+    np.testing.assert_array_equal(statenew[0, :6], [1.0, 2.0, 3.0, 12.0, 0.0, 0.0])
+
+
+@pytest.mark.parametrize("steptime, counted", [(0.1, True), (0.3, False)])
+def test_vusdfld_increment_number_from_the_step_time(steptime, counted):
+    """Section points are counted at the first increment only: 0.1/0.1 is increment 1, 0.3/0.1 increment 3."""
+    steps(0, 2)
+    section_records()
+    ed.nelem = 2
+    ed.elemlist = np.array([7, 8], dtype=np.int32)
+    sd.nsectionpoints = np.ones(2, dtype=np.int32)
+    vusdfld(np.zeros((2, 40)), np.zeros((2, 5)), steptime=steptime, ksecpt=3)
+    np.testing.assert_array_equal(sd.nsectionpoints, [3, 3] if counted else [1, 1])
+
+
+def test_vusdfld_zero_time_increment_and_empty_block():
+    steps(0, 1)
+    section_records()
+    statenew, _ = vusdfld(np.ones((1, 40)), np.zeros((1, 5)), dt=0.0, jelem=(7,))
+    assert statenew.shape == (1, 40)
+    statenew, field = vusdfld(np.zeros((0, 40)), np.zeros((0, 5)), jelem=())
+    assert statenew.shape == (0, 40)
+
+
+# ---- state marker -------------------------------------------------------------------------------------
+
+def test_sdvini_marks_an_all_zero_state_once():
+    s = tl.gen_sdvini(np.zeros(40), np.zeros(3), 1, 1, 1, 1)
+    assert s[-1] == HUGE and not s[:-1].any()
+    again = tl.gen_sdvini(s, np.zeros(3), 1, 1, 1, 1)
+    np.testing.assert_array_equal(again, s)
+    used = np.zeros(40)
+    used[3] = 2.0
+    np.testing.assert_array_equal(tl.gen_sdvini(used, np.zeros(3), 1, 1, 1, 1), used)
+
+
+@pytest.mark.parametrize("coord", [np.zeros(2), np.zeros(3), np.zeros(5)])
+def test_coordinates_of_any_length(coord):
+    """The solver passes coord(*): any length is taken, missing coordinates count as 0."""
+    steps(0, 1)
+    section_records()
+    _, s = tl.gen_damage(np.zeros(5), np.zeros(40), EYE, EYE, 0.1, np.zeros(2), 0.1, "PLY", 1, 1, 1, 1, 1, 1, coord)
+    assert b(s, 21) == 1.0
+
+
+# ---- the element's stores -----------------------------------------------------------------------------
+
+def shell_element(n=3, nplies=2, kind=2):
+    """Element label 7 in slot 1 with n section points per ply and a section stress store whose slot j holds
+    the stress (j, 10 + j, ...)."""
+    ed.nelem = 1
+    ed.elemlist = np.array([7], dtype=np.int32)
+    ed.elemkind = np.array([kind], dtype=np.int32)
+    sd.nsectionpoints = np.array([n], dtype=np.int32)
+    store = np.zeros((6, n * nplies, 4, 1), order="F")
+    for j in range(n * nplies):
+        store[:, j, 0, 0] = [j + 1.0, 10.0 + j, 0.5, 2.0 + j, 0.1, 0.2]
+    sd.sestress = store
+
+
+@pytest.mark.parametrize("layer, kspt, idx", [(1, 1, 1), (1, 2, 2), (2, 3, 6), (2, 1, 4)])
+def test_stress_from_the_section_store_of_the_point(layer, kspt, idx):
+    steps(0, 1)
+    section_records(nplies=2)
+    shell_element()
+    _, s = damage(np.zeros(5), started(), layer=layer, kspt=kspt)
+    np.testing.assert_array_equal([b(s, k) for k in range(1, 7)], sd.sestress[:, idx - 1, 0, 0])
+    assert b(s, 23) == 1.0
+
+
+def test_top_point_of_a_ply_evaluates_delamination_at_its_interface():
+    steps(0, 1)
+    section_records(nplies=2, pfflags=(0, 0, 0, 1, 0))
+    shell_element(n=3)
+    _, s = damage(np.zeros(5), started(), layer=1, kspt=3)
+    store = sd.sestress[:, :, 0, 0]
+    point, lower, upper = store[:, 2], store[:, 1], store[:, 4]  # slots 3, ply*n - n//2 = 2 and 2n - n//2 = 5
+    fd, rd = q.damage.delamination(point[2], lower, upper, md.peprops, md.psprops, sd.plyorientation,
+                                   sd.plythickness, 1, 1, 1)
+    assert rd > 0.0
+    assert b(s, 16) == pytest.approx(rd) and b(s, 10) == fd
+    _, last_ply = damage(np.zeros(5), started(b21=2.0), layer=2, kspt=3)
+    assert b(last_ply, 16) == 0.0  # the last ply has no interface
+
+
+def test_table_stress_is_kept_in_the_section_store():
+    steps(0, 1)
+    section_records(nplies=2)
+    shell_element()
+    sd.sestress = np.zeros((6, 6, 4, 1), order="F")
+    table = np.array([293.0, 11.0, 22.0, 33.0, 23.0, 13.0, 12.0] + [0.0] * 6 + [0.4, 0.5, 0.6])
+    damage(np.zeros(5), started(), layer=2, kspt=2, npt=3, table=table)
+    np.testing.assert_array_equal(sd.sestress[:, 4, 2, 0], [11.0, 22.0, 33.0, 12.0, 13.0, 23.0])
+
+
+def test_section_points_counted_in_the_structural_response_step():
+    steps(0, 2)
+    section_records()
+    shell_element(n=1)
+    damage(np.zeros(5), started(), kspt=5, kinc=1)
+    damage(np.zeros(5), started(), kspt=3, kinc=1)
+    damage(np.zeros(5), started(), kspt=9, kinc=2)  # only at the first increment
+    assert sd.nsectionpoints[0] == 5
+
+
+def test_brick_element_lengths_from_its_nodes():
+    steps(0, 1)
+    section_records()
+    shell_element(kind=11)
+    ed.elemlength = np.full((3, 1), -1.0, order="F")
+    a, bb, c = 2.0, 3.0, 0.5
+    base = [(0, 0), (a, 0), (a, bb), (0, bb)]
+    nodes = np.array([(x, y, 0.0) for x, y in base] + [(x, y, c) for x, y in base]).T
+    q.nodaldata.nodalcoords = np.asfortranarray(nodes.reshape(3, 8, 1))
+    damage(np.zeros(5), started(b35=0.2), celent=0.2)
+    np.testing.assert_allclose(ed.elemlength[:, 0], [a, bb, c])
+
+
+def test_relaxation_step_grows_the_damage_site_of_a_failed_point():
+    steps(0, 1, 4)
+    section_records()
+    assert q.damagedata.generaldds is None
+    _, s = damage(np.zeros(5), started(b7=1.0), kstep=3)
+    assert q.damagedata.generaldds.max() > 0.0
+    assert b(s, 7) == 1.0
+
+
+def test_untouched_element_stores_in_a_fatigue_step_without_element():
+    """A point whose element is not registered keeps its block stress and gets element index -1."""
+    steps(0, 1)
+    section_records()
+    shell_element()
+    _, s = damage(np.zeros(5), started(b1=3.0), noel=99)
+    assert b(s, 23) == -1.0 and b(s, 1) == 3.0
+
+
+@pytest.mark.parametrize("nfield, started_state", [(7, -1.0), (6, 0.0)])
+def test_matrix_degradation_state_starts_at_minus_one_with_seven_fields(nfield, started_state):
+    steps(0, 2)
+    section_records()
+    _, s = damage(np.zeros(nfield), started(b27=0.0, b28=0.5, b29=0.5, b30=0.5))
+    expected = [started_state] * 4 if started_state == -1.0 else [0.0, 0.5, 0.5, 0.5]
+    assert [b(s, k) for k in range(27, 31)] == expected
+
+
+def test_initialisation_step_takes_damage_from_the_damage_sites_only():
+    """In a step of kind 0 no driver runs: the efforts stay as they were."""
+    steps(0, 1)
+    section_records(pfflags=(1, 1, 1, 0, 0))
+    statev = started(b1=5000.0, b13=0.25)
+    _, s = damage(np.zeros(5), statev, kstep=1, kinc=2)
+    assert b(s, 13) == 0.25 and b(s, 7) == 0.0
+
+
+def test_first_increment_records_the_nearest_element_of_each_impactor():
+    """At the first increment of the first step the points of ply 1 update the impactors' contact zones."""
+    steps(0, 1)
+    section_records()
+    q.loaddata.nimp = 1
+    dprops = np.zeros((12, 1), order="F")
+    q.loaddata.dprops = dprops
+    table = np.array([293.0] + [0.0] * 12 + [0.4, 0.6, 0.0])
+    far, near = np.array([3.0, 4.0, 0.0]), np.array([0.3, 0.4, 0.0])
+    tl.gen_damage(np.zeros(5), started(), EYE, EYE, 0.2, np.zeros(2), 0.1, "PLY", 11, 1, 1, 1, 1, 1, far,
+                  table=table)
+    assert q.loaddata.dprops[5, 0] == pytest.approx(5.0)  # the first distance
+    tl.gen_damage(np.zeros(5), started(), EYE, EYE, 0.2, np.zeros(2), 0.1, "PLY", 12, 1, 1, 1, 1, 1, near,
+                  table=table)
+    np.testing.assert_allclose(q.loaddata.dprops[[4, 5, 7, 8], 0], [12.0, 0.5, 0.2, 0.3])
+    tl.gen_damage(np.zeros(5), started(b21=2.0), EYE, EYE, 0.2, np.zeros(2), 0.1, "PLY", 13, 1, 2, 1, 1, 1,
+                  np.zeros(3), table=table)
+    assert q.loaddata.dprops[4, 0] == 12.0  # only points of the first ply count
+
+
+@pytest.mark.parametrize("layer, kspt, entries", [
+    (2**31 - 1, 2**31 - 1, {}),
+    (-5, -7, {}),
+    (1, 1, {"b21": float("nan"), "b22": 1e300, "b23": -1e300}),
+    (1, 1, {"b23": 1e12}),
+])
+def test_host_indices_beyond_the_records_read_nothing_past_them(layer, kspt, entries):
+    steps(0, 1)
+    section_records(nplies=2, pfflags=(1, 1, 1, 1, 1))
+    shell_element()
+    statev = started(**entries)
+    _, s = damage(np.zeros(7), statev, layer=layer, kspt=kspt)
+    assert s.shape == (40,)

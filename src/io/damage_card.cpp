@@ -1,0 +1,198 @@
+#include "io/damage_card.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/records/impact.hpp"
+#include "core/text.hpp"
+#include "core/text_convert.hpp"
+#include "io/block_columns.hpp"
+#include "io/card_files.hpp"
+#include "io/data_blocks.hpp"
+#include "io/file_units.hpp"
+#include "io/keyword_search.hpp"
+
+namespace qw {
+namespace {
+
+constexpr Int kDelamination = 4;
+
+// Kind words by kind index (1 general ... 6 user).
+constexpr std::array<std::string_view, 6> kKindWords = {"General", "Fiber", "Matrix", "Delamination", "Core", "User"};
+
+// The descriptor array of a kind index.
+Allocatable<Real, 3>& descriptors(Int kind) {
+  using namespace damagedata;
+  static Allocatable<Real, 3>* const arrays[] = {&generaldds, &fiberdds, &matrixdds, &delamdds, &coredds, &userdds};
+  return *arrays[kind - 1];
+}
+
+// The kind named in an "+Abstraction" options text (case as written), tested
+// in the order general, fibre, matrix, core, delamination, user; 0 for none.
+Int abstraction_kind(const std::string& options) {
+  static constexpr Int order[] = {1, 2, 3, 5, 4, 6};
+  for (Int kind : order) {
+    if (options.find(kKindWords[kind - 1]) != std::string::npos) return kind;
+  }
+  return 0;
+}
+
+// The kind index whose word begins at the sixth character of a "+Table"
+// kind option (after a label such as "TYPE="); 0 for none.
+Int table_kind(std::string_view option) {
+  if (option.size() < 5) return 0;
+  const std::string_view word = option.substr(5);
+  for (Int kind = 1; kind <= 6; ++kind) {
+    if (word.substr(0, kKindWords[kind - 1].size()) == kKindWords[kind - 1]) return kind;
+  }
+  return 0;
+}
+
+// Layer and kind of a "+Table" options text: two options separated by a comma,
+// the layer option first when it holds "LayID" or "Layer". Layer 0 when its
+// number does not read.
+struct TableOptions {
+  Int layer = 0;
+  Int kind = 0;
+
+  explicit TableOptions(const std::string& options) {
+    const std::size_t comma = std::min(options.find(','), options.size());
+    const std::string first = options.substr(0, comma);
+    std::string second = comma < options.size() ? options.substr(comma + 1) : std::string();
+    second.erase(0, std::min(second.find_first_not_of(' '), second.size()));
+    const bool layer_first =
+        first.find("LayID") != std::string::npos || first.find("Layer") != std::string::npos;
+    const std::string& layer_option = layer_first ? first : second;
+    kind = table_kind(rtrim(layer_first ? second : first));
+    if (layer_option.size() > 6) {
+      const std::string number(rtrim(std::string_view(layer_option).substr(6)));
+      Int status = 1, value = 0;
+      str2int(number.data(), &value, &status, number.size());
+      if (status == kTextOk) layer = value;
+    }
+  }
+};
+
+bool in_range(Int k, Int extent) { return k >= 1 && k <= extent; }
+
+struct Sizes {
+  Int positions = 4;  // values per "+Position" block
+  Int outline = 1;    // values per "+Table" block
+};
+
+// Counting pass: sites and the longest position and outline blocks; the
+// file is rewound after.
+Sizes count_blocks(Int unit) {
+  static const Int lkey = 14, two = 2;
+  static const Logical rewind = 1;
+  damagedata::ndmg = getnumberofkeywords(&unit, "++BEGIN DAMAGE", &lkey, &rewind, 14);
+  Sizes sizes;
+  bool in_block = false;
+  std::string line;
+  while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
+    const KeywordLine key(line);
+    if (key.is("++Begin Damage")) {
+      in_block = true;
+    } else if (key.is("+Position") && in_block) {
+      sizes.positions = std::max(sizes.positions, getsizeofdata(&unit, "*+", &two, 2));
+    } else if (key.is("+Table") && in_block) {
+      sizes.outline = std::max(sizes.outline, getsizeofdata(&unit, "*+", &two, 2));
+    } else if (key.is("++End Damage")) {
+      in_block = false;
+    }
+  }
+  rewind_unit(unit);
+  return sizes;
+}
+
+class DamageReader {
+ public:
+  DamageReader(Int unit, Int nplies, Int nsec, Sizes sizes)
+      : unit_(unit), nplies_(std::max<Int>(nplies, 0)), nsec_(std::max<Int>(nsec, 0)), sizes_(sizes) {}
+
+  void read() {
+    std::string line;
+    while (read_line(unit_, line, kCardLineWidth) == LineRead::ok) {
+      const KeywordLine key(line);
+      if (key.is("++Begin Damage")) {
+        in_block_ = true;
+        key.read_block_number(6, site_);
+      } else if (key.is("+Position") && in_block_) {
+        read_position();
+      } else if (key.is("+Abstraction") && in_block_) {
+        read_abstraction(abstraction_kind(key.options));
+      } else if (key.is("+Table") && in_block_) {
+        read_outline(TableOptions(key.options));
+      } else if (key.is("++End Damage")) {
+        in_block_ = false;
+      }
+    }
+  }
+
+ private:
+  Int sites() const { return std::max<Int>(damagedata::ndmg, 0); }
+
+  void read_position() {
+    auto& plane = damagedata::dmgplane;
+    if (!plane.allocated()) {
+      plane.allocate(sizes_.positions, sites());
+      plane.fill(-kHuge);
+    }
+    const bool fits = in_range(site_, plane.extent(1)) && plane.extent(0) > 0;
+    read_block_into<Real>(unit_, fits ? &plane(1, site_) : nullptr, static_cast<std::size_t>(plane.extent(0)));
+  }
+
+  void read_abstraction(Int kind) {
+    if (kind == 0 || (kind == kDelamination && nplies_ < 2)) return;  // line passed over
+    auto& dds = descriptors(kind);
+    if (!dds.allocated()) {
+      const Int columns = kind == kDelamination ? nplies_ - 1 : nplies_;
+      dds.allocate(3, columns, sites());
+      dds.fill(0.0);
+      if (kind == kDelamination) create_buckling_lists(columns);
+    }
+    if (dds.extent(0) != 3 || !in_range(site_, dds.extent(2)) || dds.extent(1) < 1) return;
+    const Int columns = dds.extent(1);
+    getddsfromfile(&unit_, &dds(1, 1, site_), &columns);
+  }
+
+  void create_buckling_lists(Int interfaces) {
+    bukdata::bukintdatalist.reallocate(4, interfaces, sites(), nsec_);
+    bukdata::bukintdatalist.fill(0);
+    bukdata::bukrealdatalist.reallocate(12, interfaces, sites(), nsec_);
+    bukdata::bukrealdatalist.fill(0.0);
+  }
+
+  void read_outline(const TableOptions& options) {
+    auto& points = damagedata::dmgpoints;
+    if (!points.allocated()) {
+      points.allocate(sizes_.outline, nplies_, 6, sites());
+      points.fill(kHuge);
+    }
+    const bool fits = in_range(options.layer, points.extent(1)) && in_range(options.kind, points.extent(2)) &&
+                      in_range(site_, points.extent(3)) && points.extent(0) > 0;
+    read_block_into<Real>(unit_, fits ? &points(1, options.layer, options.kind, site_) : nullptr,
+                          static_cast<std::size_t>(points.extent(0)));
+  }
+
+  Int unit_;
+  Int nplies_, nsec_;
+  Sizes sizes_;
+  bool in_block_ = false;
+  Int site_ = 0;
+};
+
+}  // namespace
+
+void getdamagedatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,
+                           TextLen filepath_len, TextLen workspace_len) {
+  const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "DamageCard");
+  if (unit < 0) return;
+  const UnitCloser closer(unit);
+  const Sizes sizes = count_blocks(unit);
+  DamageReader(unit, *nplies, *nsec, sizes).read();
+}
+
+}  // namespace qw

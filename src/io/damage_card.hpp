@@ -1,0 +1,17 @@
+// The damage card: damage sites with their position, the extent of the
+// damaged zone per damage kind and ply, and optional polygon outlines
+// (damagedata, and the delamination buckling lists of bukdata).
+#pragma once
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// Reads "<workspace>/DamageCard.qwl", or the fallback file `filepath` when
+// the card does not open; nothing changes when neither opens. Arrays are
+// created on first use for nplies plies and nsec sections; sites, layers and
+// values that lie outside the arrays as they exist are passed over.
+void getdamagedatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,
+                           TextLen filepath_len, TextLen workspace_len);
+
+}  // namespace qw

@@ -1,0 +1,77 @@
+// What the material card reader holds of one material block while reading
+// it, and the sizes of the card; shared by the reader, its temperature
+// tables and its curves and curing sets.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/native.hpp"
+
+namespace qw {
+
+inline constexpr Int kCurveKinds = 8;
+// Curve kinds, in the order the block stores them.
+enum CurveKind : Int { kPlasticity, kSecant, kNormal, kShear, kEquivalentStress, kAlpha1, kAlpha2, kAlpha3 };
+inline constexpr Int kCuringSets = 8;
+
+// The values of one keyword of a block; `given` once the keyword was read.
+template <class T>
+struct BlockValues {
+  bool given = false;
+  std::vector<T> values;
+  Int count() const { return static_cast<Int>(values.size()); }
+};
+
+// A curve kind's table of one block: T rows (temperature slots) of Rk values,
+// column-major, created by the block's first counted line of the kind.
+struct CurveTable {
+  bool given = false;
+  Int rows = 0, columns = 0;
+  std::vector<Real> entries;
+};
+
+// Largest value counts of the card (first pass).
+struct CardSizes {
+  Int elastic = 9, strength = 10, hygrothermal = 1, fracture = 1, properties = 1, regularization = 1;
+  Int curing = 7, temperatures = 1;
+  std::array<Int, kCurveKinds> curves{1, 1, 1, 1, 1, 1, 1, 1};
+};
+
+struct MaterialBlock {
+  Int number = kIntFill;  // until a block number reads: the number of no ply
+  Int curve_counter = 1;
+  BlockValues<Int> idmodel, failure, evolution;
+  BlockValues<Real> elastic, strength, hygrothermal, fracture, damage, degradation;
+  BlockValues<Real> temps, factors;
+  std::array<CurveTable, kCurveKinds> curves;  // kEquivalentStress: one row of 2 neq values
+  std::array<BlockValues<Real>, kCuringSets> curing;
+};
+
+struct KeywordLine;
+// "+Temperature", recognised on the first 12 characters of the keyword.
+bool is_temperature(const KeywordLine& key);
+
+// The ply positions (p, s) of nplies x nsec whose material number is
+// `number`, within the extents of matidlist.
+std::vector<std::array<Int, 2>> matching_positions(Int number, Int nplies, Int nsec);
+
+// Merged temperature list: pass two over the card (the file is rewound after).
+void merge_card_temperatures(Int unit, Int largest_count);
+// Temperature blocks of the block's elastic constants and strengths, per
+// position; only the first block without a valid factor table.
+void store_temperature_blocks(const MaterialBlock& block, const std::vector<std::array<Int, 2>>& positions);
+
+// Curve lines of a block: the kind of a "+Calibration" options text in the
+// order the card tests them (-1 for none; `ratio` for "TYPE=Ratio").
+Int calibration_kind(const std::string& options, bool& ratio);
+// A curve line of the kind: an equivalent-stress table, or (when its options
+// hold "T=" exactly once) a row of the kind's table in the next temperature slot.
+void read_curve_line(Int unit, MaterialBlock& block, Int kind, const std::string& options,
+                     const CardSizes& sizes);
+// Curing sets, then curves, at the end of a block.
+void store_curing_sets(const MaterialBlock& block, Int nplies, Int nsec);
+void store_curves(const MaterialBlock& block);
+
+}  // namespace qw

@@ -1,0 +1,324 @@
+#include "io/material_card.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/error_record.hpp"
+#include "core/records/material.hpp"
+#include "core/strings.hpp"
+#include "io/card_files.hpp"
+#include "io/data_blocks.hpp"
+#include "io/file_units.hpp"
+#include "io/material_block.hpp"
+#include "mechanics/lamina_constants.hpp"
+
+namespace qw {
+namespace {
+
+Int block_size(Int unit) {
+  static const Int two = 2;
+  return getsizeofdata(&unit, "*+", &two, 2);
+}
+
+// Selector of a "+Failure" options text in the card's order; -1 for none.
+enum FailureKind { kInitiation, kEvolution, kDegradation, kProperties };
+int failure_kind(const KeywordLine& key) {
+  if (key.options_blank() || key.options_contain("TYPE=INITIATION")) return kInitiation;
+  if (key.options_contain("TYPE=EVOLUTION")) return kEvolution;
+  if (key.options_contain("TYPE=DEGRADATION")) return kDegradation;
+  if (key.options_contain("TYPE=PROPERTIES")) return kProperties;
+  return -1;
+}
+
+// Curing set (0-based) of a "+Curing" options text; -1 for none.
+int curing_set(const KeywordLine& key) {
+  if (key.options_blank() || key.options_contain("TYPE=EXPONENTIAL")) return 4;
+  if (key.options_contain("TYPE=RATE")) return 6;
+  if (key.options_contain("TYPE=MASTER")) return 7;
+  return -1;
+}
+
+// Curing keywords without options, by set.
+constexpr const char* kCuringKeywords[] = {"+GelPoint", "+Enthalpie", "+Expansion", "+Shrinkage", nullptr,
+                                           "+Transition", nullptr, nullptr};
+
+// Pass one: the largest value count of every sized keyword; rewinds after.
+CardSizes measure_card(Int unit) {
+  CardSizes sizes;
+  bool in_block = false;
+  std::string line;
+  auto raise = [&](Int& size) { size = std::max(size, block_size(unit)); };
+  while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
+    const KeywordLine key(line);
+    if (key.is("++Begin Material")) {
+      in_block = true;
+    } else if (key.is("++End Material")) {
+      in_block = false;
+    } else if (!in_block) {
+      continue;
+    } else if (key.is("+Elastic")) {
+      raise(sizes.elastic);
+    } else if (key.is("+Strength")) {
+      raise(sizes.strength);
+    } else if (key.is("+Hygrothermal")) {
+      raise(sizes.hygrothermal);
+    } else if (key.is("+Fracture")) {
+      raise(sizes.fracture);
+    } else if (key.is("+Failure") && failure_kind(key) == kProperties) {
+      raise(sizes.properties);
+    } else if (key.is("+Regularization") && key.options_contain("TYPE=VISCOUS")) {
+      raise(sizes.regularization);
+    } else if (key.is("+Curing") && (curing_set(key) == 6 || curing_set(key) == 7)) {
+      raise(sizes.curing);
+    } else if (key.is("+Calibration")) {
+      bool ratio = false;
+      const Int kind = calibration_kind(key.options, ratio);
+      if (kind >= 0) raise(sizes.curves[kind]);
+    } else if (is_temperature(key)) {
+      raise(sizes.temperatures);
+    }
+  }
+  rewind_unit(unit);
+  return sizes;
+}
+
+void set_counts(const CardSizes& sizes) {
+  using namespace materialdata;
+  auto points = [&](CurveKind kind, Int per_point) { return std::max<Int>(1, sizes.curves[kind] / per_point); };
+  ntempdata = std::max<Int>(1, ntempdata);
+  nflowdata = points(kPlasticity, 3);
+  nsecantdata = points(kSecant, 2);
+  nalpha1data = points(kAlpha1, 2);
+  nalpha2data = points(kAlpha2, 2);
+  nalpha3data = points(kAlpha3, 2);
+  nnormaldata = points(kNormal, 2);
+  nsheardata = points(kShear, 2);
+}
+
+// The per-ply and global arrays as a set, when peprops does not exist.
+void create_arrays(const CardSizes& sizes, Int nplies, Int nsec) {
+  using namespace materialdata;
+  if (peprops.allocated()) return;
+  const Int n = std::max<Int>(nplies, 0), s = std::max<Int>(nsec, 0), t = ntempdata;
+  const Int neq = std::max<Int>(1, sizes.curves[kEquivalentStress] / 2);
+  pfflags.reallocate(5, n, s);
+  peflags.reallocate(5, n, s);
+  pelimits.reallocate(12, n, s);
+  peprops.reallocate(sizes.elastic * t, n, s);
+  psprops.reallocate(sizes.strength * t, n, s);
+  phprops.reallocate(sizes.hygrothermal, n, s);
+  pfprops.reallocate(sizes.fracture, n, s);
+  pdprops.reallocate(sizes.properties, n, s);
+  secantprops.reallocate(t, nsecantdata, 2);
+  flowprops.reallocate(t, nflowdata, 3);
+  alpha1props.reallocate(t, nalpha1data, 2);
+  alpha2props.reallocate(t, nalpha2data, 2);
+  alpha3props.reallocate(t, nalpha3data, 2);
+  cuprops.reallocate(sizes.curing, kCuringSets, n, s);
+  regularization.reallocate(sizes.regularization);
+  equivalentstress.reallocate(neq, 2);
+  normalprops.reallocate(t, nnormaldata, 2);
+  shearprops.reallocate(t, nsheardata, 2);
+  pfflags.fill(0);
+  peflags.fill(0);
+  pelimits.fill(-1.0);
+  peprops.fill(0.0);
+  psprops.fill(0.0);
+  phprops.fill(0.0);
+  pfprops.fill(0.0);
+  pdprops.fill(kHuge);
+  cuprops.fill(kHuge);
+}
+
+// Rows 1 to count of column (p, s) of a per-ply table, within its extents.
+template <class T>
+void store_rows(const Allocatable<T, 3>& table, const std::vector<T>& values,
+                const std::vector<std::array<Int, 2>>& positions) {
+  for (const auto& [p, s] : positions) {
+    if (p > table.extent(1) || s > table.extent(2)) continue;
+    const auto rows = std::min<std::size_t>(values.size(), static_cast<std::size_t>(table.extent(0)));
+    std::copy_n(values.begin(), rows, &table(1, p, s));
+  }
+}
+
+template <class T>
+void store_if(const BlockValues<T>& v, Int most, const Allocatable<T, 3>& table,
+              const std::vector<std::array<Int, 2>>& positions) {
+  if (v.given && v.count() >= 1 && v.count() <= most) store_rows(table, v.values, positions);
+}
+
+// Step 6 of the reading: the block's values into the record.
+void store_block(const MaterialBlock& block, Int nplies, Int nsec) {
+  using namespace materialdata;
+  if (block.idmodel.given && !block.idmodel.values.empty()) modelid = block.idmodel.values[0];
+  const auto positions = matching_positions(block.number, nplies, nsec);
+  store_temperature_blocks(block, positions);
+  store_if(block.hygrothermal, 5, phprops, positions);
+  store_if(block.fracture, 5, pfprops, positions);
+  store_if(block.damage, 5, pdprops, positions);
+  store_if(block.failure, 5, pfflags, positions);
+  store_if(block.evolution, 5, peflags, positions);
+  const auto& limits = block.degradation;
+  if (limits.given && (limits.count() == 6 || limits.count() == 12)) {
+    std::vector<Real> twelve = limits.values;
+    if (limits.count() == 6) twelve.insert(twelve.end(), limits.values.begin(), limits.values.end());
+    store_rows(pelimits, twelve, positions);
+  }
+  store_curing_sets(block, nplies, nsec);
+  store_curves(block);
+}
+
+class MaterialReader {
+ public:
+  MaterialReader(Int unit, const CardSizes& sizes, Int nplies, Int nsec)
+      : unit_(unit), sizes_(sizes), nplies_(nplies), nsec_(nsec) {}
+
+  void read() {
+    std::string line;
+    while (read_line(unit_, line, kCardLineWidth) == LineRead::ok) {
+      const KeywordLine key(line);
+      if (key.is("++Begin Material")) {
+        if (in_block_) fault("Error: Material block opened inside another", " The open block is not stored.");
+        const Int number = block_.number;
+        block_ = MaterialBlock{};
+        block_.number = number;
+        key.read_block_number(6, block_.number);
+        in_block_ = true;
+      } else if (key.is("++End Material")) {
+        if (in_block_) store_block(block_, nplies_, nsec_);
+        const Int number = block_.number;
+        block_ = MaterialBlock{};
+        block_.number = number;
+        in_block_ = false;
+      } else if (in_block_) {
+        read_keyword(key);
+      }
+    }
+  }
+
+ private:
+  void fault(std::string_view what, std::string_view advice) { record_error(kError, what, advice); }
+
+  // A keyword that may stand once per block: its values, or a recorded
+  // fault when the block already gave it (the first values are kept).
+  template <class T>
+  void read_once(BlockValues<T>& v) {
+    if (v.given) {
+      fault("Error: Keyword given twice in a material block", " The first one is kept.");
+      return;
+    }
+    v.given = true;
+    read_data_block(unit_, v.values);
+  }
+
+  void read_keyword(const KeywordLine& key) {
+    auto& b = block_;
+    if (key.is("+Elastic")) {
+      read_once(b.elastic);
+    } else if (key.is("+Strength")) {
+      read_once(b.strength);
+    } else if (key.is("+Hygrothermal")) {
+      read_once(b.hygrothermal);
+    } else if (key.is("+Fracture")) {
+      read_once(b.fracture);
+    } else if (key.is("+Failure")) {
+      switch (failure_kind(key)) {
+        case kInitiation: read_once(b.failure); break;
+        case kEvolution: read_once(b.evolution); break;
+        case kDegradation: read_once(b.degradation); break;
+        case kProperties: read_once(b.damage); break;
+        default: break;
+      }
+    } else if (key.is("+ModelID")) {
+      read_once(b.idmodel);
+    } else if (key.is("+Regularization") && key.options_contain("TYPE=VISCOUS")) {
+      read_regularization();
+    } else if (key.is("+Table") && key.options_contain("TYPE=TEMPERATURE")) {
+      b.factors.given = true;  // a later table replaces an earlier one
+      read_data_block(unit_, b.factors.values);
+    } else if (key.is("+Calibration")) {
+      bool ratio = false;
+      const Int kind = calibration_kind(key.options, ratio);
+      if (ratio) {
+        read_single(materialdata::r_crit);
+      } else if (kind == kEquivalentStress) {
+        if (b.curves[kind].given) {
+          fault("Error: Keyword given twice in a material block", " The first one is kept.");
+        } else {
+          read_curve_line(unit_, b, kind, key.options, sizes_);
+        }
+      } else if (kind >= 0) {
+        read_curve_line(unit_, b, kind, key.options, sizes_);
+      }
+    } else if (key.is("+I10")) {
+      read_single(materialdata::i10);
+    } else if (key.is("+Curing")) {
+      const int set = curing_set(key);
+      if (set >= 0) read_once(b.curing[set]);
+    } else if (is_temperature(key)) {
+      read_once(b.temps);
+    } else {
+      for (int set = 0; set < kCuringSets; ++set) {
+        if (kCuringKeywords[set] != nullptr && key.is(kCuringKeywords[set])) read_once(b.curing[set]);
+      }
+    }
+  }
+
+  void read_regularization() {
+    std::vector<Real> values;
+    if (!read_data_block(unit_, values)) return;
+    auto& r = materialdata::regularization;
+    const auto n = std::min<std::size_t>(values.size(), r.allocated() ? r.size() : 0);
+    std::copy_n(values.begin(), n, r.data());
+  }
+
+  // One global value, created with one entry on first use; the first value
+  // of the block counts.
+  void read_single(Allocatable<Real, 1>& target) {
+    std::vector<Real> values;
+    if (!read_data_block(unit_, values) || values.empty()) return;
+    if (!target.allocated()) target.allocate(1);
+    if (target.extent(0) >= 1) target(1) = values[0];
+  }
+
+  Int unit_;
+  const CardSizes& sizes_;
+  Int nplies_, nsec_;
+  bool in_block_ = false;
+  MaterialBlock block_;
+};
+
+}  // namespace
+
+bool is_temperature(const KeywordLine& key) {
+  const std::string head = key.keyword.substr(0, std::min<std::size_t>(key.keyword.size(), 12));
+  return match(head.data(), "+Temperature", head.size(), 12);
+}
+
+std::vector<std::array<Int, 2>> matching_positions(Int number, Int nplies, Int nsec) {
+  const auto& ids = materialdata::matidlist;
+  std::vector<std::array<Int, 2>> positions;
+  if (!ids.allocated()) return positions;
+  for (Int s = 1; s <= std::min(nsec, ids.extent(1)); ++s) {
+    for (Int p = 1; p <= std::min(nplies, ids.extent(0)); ++p) {
+      if (ids(p, s) == number && number != kIntFill) positions.push_back({p, s});
+    }
+  }
+  return positions;
+}
+
+void getmaterialdatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,
+                             TextLen filepath_len, TextLen workspace_len) {
+  const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "MaterialCard");
+  if (unit < 0) return;
+  const UnitCloser closer(unit);
+  const CardSizes sizes = measure_card(unit);
+  merge_card_temperatures(unit, sizes.temperatures);
+  set_counts(sizes);
+  create_arrays(sizes, *nplies, *nsec);
+  if (!materialdata::matidlist.allocated()) return;
+  MaterialReader(unit, sizes, *nplies, *nsec).read();
+}
+
+}  // namespace qw

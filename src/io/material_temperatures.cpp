@@ -1,0 +1,120 @@
+// The material card's temperature list and the temperature blocks of the
+// elastic constants and strengths.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/merge_sort.hpp"
+#include "core/records/material.hpp"
+#include "io/card_files.hpp"
+#include "io/data_blocks.hpp"
+#include "io/file_units.hpp"
+#include "io/material_block.hpp"
+#include "mechanics/lamina_constants.hpp"
+
+namespace qw {
+namespace {
+
+// The list and a block's own temperatures merged, ascending, cut before the
+// first fill value.
+void merge_into_list(std::vector<Real> block) {
+  auto& list = materialdata::temperatures;
+  std::sort(block.begin(), block.end());
+  block.erase(std::unique(block.begin(), block.end()), block.end());
+  const Int nx = static_cast<Int>(list.size()), ny = static_cast<Int>(block.size()), n = nx + ny;
+  std::vector<Real> merged(static_cast<std::size_t>(n));
+  std::vector<Int> order(static_cast<std::size_t>(n));
+  static const Int ascending = 1;
+  fGetMerged(merged.data(), list.data(), block.data(), &nx, &ny, &kHuge);
+  fGetContinuous(merged.data(), &n, order.data(), &ascending);
+  std::vector<Real> sorted;
+  for (Int k : order) {
+    const Real t = merged[static_cast<std::size_t>(k - 1)];
+    if (t == kHuge) break;
+    sorted.push_back(t);
+  }
+  if (sorted.empty()) return;
+  list.reallocate(static_cast<Int>(sorted.size()));
+  std::copy(sorted.begin(), sorted.end(), list.data());
+}
+
+// Nine constants from `count` values (the expansion records its own error
+// for a count it does not take); false for such a count.
+bool nye_constants(const std::vector<Real>& values, Real (&nye)[9]) {
+  const Int count = static_cast<Int>(values.size());
+  std::fill(std::begin(nye), std::end(nye), 0.0);
+  GetNyeProperties(nye, values.data(), &count);
+  return count == 2 || count == 5 || count == 9;
+}
+
+// rows first..first+n-1 of column (p, s), within the table.
+void put_rows(const Allocatable<Real, 3>& table, Int p, Int s, Long first, const Real* values, Int n) {
+  if (p > table.extent(1) || s > table.extent(2) || first < 1 || first + n - 1 > table.extent(0)) return;
+  std::copy_n(values, n, &table(static_cast<Int>(first), p, s));
+}
+
+}  // namespace
+
+void merge_card_temperatures(Int unit, Int largest_count) {
+  auto& list = materialdata::temperatures;
+  if (!list.allocated()) list.allocate(std::max<Int>(1, largest_count));
+  list.fill(kHuge);
+  bool in_block = false, any = false;
+  BlockValues<Real> temps;
+  std::string line;
+  while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
+    const KeywordLine key(line);
+    if (key.is("++Begin Material")) {
+      in_block = true;
+      temps = {};
+    } else if (key.is("++End Material")) {
+      if (in_block && temps.given && !temps.values.empty()) {
+        merge_into_list(temps.values);
+        any = true;
+      }
+      in_block = false;
+    } else if (in_block && is_temperature(key) && !temps.given) {
+      temps.given = true;
+      read_data_block(unit, temps.values);
+    }
+  }
+  materialdata::ntempdata = any ? std::max<Int>(1, list.extent(0)) : 1;
+  rewind_unit(unit);
+}
+
+void store_temperature_blocks(const MaterialBlock& block, const std::vector<std::array<Int, 2>>& positions) {
+  using namespace materialdata;
+  const auto& elastic = block.elastic;
+  const auto& strength = block.strength;
+  const Int ne = elastic.given ? elastic.count() : 0, ns = strength.given ? strength.count() : 0;
+  const Int t = temperatures.allocated() ? temperatures.extent(0) : 0;
+  const bool scaled = block.temps.given && block.factors.given && t > 0 &&
+                      static_cast<Long>(block.factors.count()) == static_cast<Long>(t) * (ne + ns);
+  // Factor of value j (1-based; strengths after the elastic constants) at temperature k.
+  auto factor = [&](Int k, Int j) {
+    return block.factors.values[static_cast<std::size_t>(static_cast<Long>(j - 1) * t + (k - 1))];
+  };
+  if (ne >= 2 && ne <= 9) {
+    Real nye[9];
+    if (nye_constants(elastic.values, nye)) {
+      const Long rows = t > 0 ? peprops.extent(0) / t : 0;  // rows per temperature block
+      for (const auto& [p, s] : positions) put_rows(peprops, p, s, 1, nye, 9);
+      for (Int k = 1; scaled && k <= t; ++k) {
+        std::vector<Real> values(elastic.values);
+        for (Int j = 1; j <= ne; ++j) values[static_cast<std::size_t>(j - 1)] *= factor(k, j);
+        nye_constants(values, nye);
+        for (const auto& [p, s] : positions) put_rows(peprops, p, s, (k - 1) * rows + 1, nye, 9);
+      }
+    }
+  }
+  if (ns >= 1 && ns <= 10) {
+    for (const auto& [p, s] : positions) put_rows(psprops, p, s, 1, strength.values.data(), ns);
+    for (Int k = 1; scaled && k <= t; ++k) {
+      std::vector<Real> values(strength.values);
+      for (Int j = 1; j <= ns; ++j) values[static_cast<std::size_t>(j - 1)] *= factor(k, ne + j);
+      for (const auto& [p, s] : positions) put_rows(psprops, p, s, static_cast<Long>(k - 1) * ns + 1, values.data(), ns);
+    }
+  }
+}
+
+}  // namespace qw

@@ -1,0 +1,161 @@
+"""The damage card: sites, damaged zones per kind and ply, outlines."""
+import numpy as np
+import pytest
+
+import _qwelta
+
+io = _qwelta.iohandling
+dmg = _qwelta.damagedata
+buk = _qwelta.bukdata
+LARGEST = np.finfo(np.float64).max
+
+
+def read(job, text, nplies=3, nsec=2):
+    (job / "DamageCard.qwl").write_text(text)
+    io.getdamagedatafromfile(_qwelta.jobdata.jobfilepath, _qwelta.jobdata.joboutdir, nplies, nsec)
+
+
+def unallocated(a):
+    return a is None or np.size(a) == 0
+
+
+def test_sites_positions_and_fibre_zones(job, record):
+    read(job, """** two sites
+++Begin Damage, DmgID=1
+++End Damage
+++Begin Damage, DmgID=2
++Position
+10.0, 20.0, 0.5, 45.0
++Abstraction, TYPE=Fiber
+1, 5.0, 3.0, 0
+2, 4.0, 2.0, 0
+++End Damage
+""")
+    assert int(dmg.ndmg) == 2
+    assert dmg.dmgplane.shape == (4, 2)
+    np.testing.assert_array_equal(dmg.dmgplane[:, 1], [10.0, 20.0, 0.5, 45.0])
+    np.testing.assert_array_equal(dmg.dmgplane[:, 0], [-LARGEST] * 4)
+    assert dmg.fiberdds.shape == (3, 3, 2)
+    np.testing.assert_array_equal(dmg.fiberdds[:, :, 1], [[5.0, 4.0, 0.0], [3.0, 2.0, 0.0], [0.0, 0.0, 0.0]])
+    assert not np.any(dmg.fiberdds[:, :, 0])
+    for name in ["generaldds", "matrixdds", "delamdds", "coredds", "userdds", "dmgpoints"]:
+        assert unallocated(getattr(dmg, name)), name
+    assert int(record.errstat) == 0
+
+
+def test_longest_position_block_sizes_the_plane(job):
+    read(job, """++Begin Damage, DmgID=1
++Position
+1 2 3
+4 5 6
+++End Damage
+""")
+    np.testing.assert_array_equal(dmg.dmgplane[:, 0], [1, 2, 3, 4, 5, 6])
+
+
+@pytest.mark.parametrize("options", ["TYPE=fiber", "TYPE=FIBER", "TYPE=Nothing"])
+def test_kind_words_count_with_their_case(job, options):
+    read(job, f"++Begin Damage, DmgID=1\n+Abstraction, {options}\n1 2 3 4\n++End Damage\n")
+    for name in ["generaldds", "fiberdds", "matrixdds", "delamdds", "coredds", "userdds"]:
+        assert unallocated(getattr(dmg, name)), name
+
+
+DELAMINATION = "++Begin Damage, DmgID=1\n+Abstraction, TYPE=Delamination\n1 7 8 0\n2 6 5 0\n++End Damage\n"
+
+
+def test_delamination_per_interface_with_buckling_lists(job):
+    read(job, DELAMINATION, nplies=4, nsec=2)
+    assert dmg.delamdds.shape == (3, 3, 1)
+    np.testing.assert_array_equal(dmg.delamdds[:2, :, 0], [[7, 6, 0], [8, 5, 0]])
+    assert buk.bukintdatalist.shape == (4, 3, 1, 2) and not np.any(buk.bukintdatalist)
+    assert buk.bukrealdatalist.shape == (12, 3, 1, 2) and not np.any(buk.bukrealdatalist)
+
+
+def test_delamination_in_a_one_ply_laminate_is_passed_over(job):
+    read(job, DELAMINATION, nplies=1, nsec=1)
+    assert unallocated(dmg.delamdds)
+    assert unallocated(buk.bukintdatalist) and unallocated(buk.bukrealdatalist)
+
+
+@pytest.mark.parametrize("options", ["TYPE=Core, LayID=2", "LayID=2, TYPE=Core", "Layer=2,TYPE=Core"])
+def test_outline_of_a_layer_and_kind(job, options):
+    read(job, f"""++Begin Damage, DmgID=1
++Table, {options}
+0 0 0 1 1 0
+++End Damage
+++Begin Damage, DmgID=2
++Table, TYPE=User, LayID=3
+1 2 3 4 5 6 7 8 9
+++End Damage
+""")
+    assert dmg.dmgpoints.shape == (9, 3, 6, 2)
+    np.testing.assert_array_equal(dmg.dmgpoints[:6, 1, 4, 0], [0, 0, 0, 1, 1, 0])
+    np.testing.assert_array_equal(dmg.dmgpoints[6:, 1, 4, 0], [LARGEST] * 3)
+    np.testing.assert_array_equal(dmg.dmgpoints[:, 2, 5, 1], np.arange(1, 10))
+    assert np.count_nonzero(dmg.dmgpoints != LARGEST) == 15
+
+
+def test_user_zones_without_general_ones(job):
+    read(job, "++Begin Damage, DmgID=1\n+Abstraction, TYPE=User\n1 0.5 0.25 9\n++End Damage\n")
+    np.testing.assert_array_equal(dmg.userdds[:2, 0, 0], [0.5, 0.25])
+    assert unallocated(dmg.generaldds)
+
+
+def test_keywords_outside_a_block_are_passed_over(job):
+    read(job, "+Position\n1 2 3 4\n++Begin Damage, DmgID=1\n++End Damage\n+Abstraction, TYPE=Matrix\n1 2 3 4\n")
+    assert int(dmg.ndmg) == 1
+    assert unallocated(dmg.dmgplane) and unallocated(dmg.matrixdds)
+
+
+@pytest.mark.parametrize(
+    "card",
+    [
+        # site numbers outside 1..ndmg
+        "++Begin Damage, DmgID=5\n+Position\n1 2 3 4\n+Abstraction, TYPE=General\n1 2 3 4\n++End Damage\n",
+        "++Begin Damage, DmgID=0\n+Table, TYPE=Core, LayID=1\n1 2 3\n++End Damage\n",
+        # layers outside 1..nplies, no kind word at the sixth character
+        "++Begin Damage, DmgID=1\n+Table, TYPE=Core, LayID=9\n1 2 3\n++End Damage\n",
+        "++Begin Damage, DmgID=1\n+Table, TYPE=Core, LayID=-1\n1 2 3\n++End Damage\n",
+        "++Begin Damage, DmgID=1\n+Table, KIND=Cork, LayID=1\n1 2 3\n++End Damage\n",
+        "++Begin Damage, DmgID=x\n+Position\n1 2 3 4\n++End Damage\n",
+    ],
+)
+def test_sites_and_layers_outside_the_arrays_write_nothing(job, record, card):
+    read(job, card)
+    for name in ["dmgplane", "generaldds", "dmgpoints"]:
+        a = getattr(dmg, name)
+        if not unallocated(a):
+            assert np.all((a == 0) | (np.abs(a) == LARGEST)), name
+    assert int(record.errstat) == 0
+
+
+def test_more_groups_than_plies_and_longer_blocks_stay_in_the_arrays(job, record):
+    read(job, """++Begin Damage, DmgID=1
++Abstraction, TYPE=Matrix
+1 1 1 0
+2 2 2 0
+3 3 3 0
+4 4 4 0
+++End Damage
+""", nplies=2)
+    np.testing.assert_array_equal(dmg.matrixdds[:2, :, 0], [[1, 2], [1, 2]])
+
+
+def test_later_reading_writes_into_existing_arrays(job):
+    read(job, "++Begin Damage, DmgID=1\n+Position\n1 2 3 4\n++End Damage\n")
+    read(job, "++Begin Damage, DmgID=1\n++End Damage\n++Begin Damage, DmgID=2\n+Position\n5 6 7 8 9\n++End Damage\n")
+    assert int(dmg.ndmg) == 2
+    assert dmg.dmgplane.shape == (4, 1)
+    np.testing.assert_array_equal(dmg.dmgplane[:, 0], [1, 2, 3, 4])
+
+
+def test_no_card_and_no_fallback_change_nothing(job, record):
+    dmg.ndmg = 5
+    io.getdamagedatafromfile(str(job / "nothing"), str(job / "nowhere"), 3, 1)
+    assert int(dmg.ndmg) == 5
+
+
+def test_fallback_file(job):
+    (job / "deck.inp").write_text("*Heading\n++Begin Damage, DmgID=1\n+Position\n1 2 3 4\n++End Damage\n")
+    io.getdamagedatafromfile(str(job / "deck.inp"), str(job / "nowhere"), 3, 1)
+    np.testing.assert_array_equal(dmg.dmgplane[:, 0], [1, 2, 3, 4])

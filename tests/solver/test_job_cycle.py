@@ -278,14 +278,15 @@ def test_increment_start_of_impact_step_resets_contact(job):
     np.testing.assert_array_equal(cp[0, :], [0.0, 0.0])
 
 
-def shell_job(job):
-    """Two four-node shells of a 2-ply section with 3 section points, in a fatigue step 2."""
+def shell_job(job, kinds=(1, 1)):
+    """Two elements (four-node shells by default) of a 2-ply section with 3 section points,
+    in a fatigue step 2."""
     (job / "job.inp").write_text("*Step, name=QWL_INITIALIZATION\n*Step, name=QWL_FATIGUE\n")
     write_cards(job, norient=2)
     start()
     q.datahandling.allocateelementdata(4, 2)
     q.elementdata.nelem = 2
-    q.elementdata.elemkind[:] = [1, 1]
+    q.elementdata.elemkind[:] = kinds
     sec.nsectionpoints[:] = [3, 3]
 
 
@@ -297,6 +298,14 @@ def test_increment_start_creates_the_stores(job):
     assert sec.sestress.shape == (6, 6, 4, 2)
     assert sec.tnormalstress.shape == (5, 2) and sec.tshearstress.shape == (6, 2, 4, 2)
     assert q.elementdata.elemlength is None
+
+
+def test_continuum_elements_get_lengths_and_27_point_stores(job):
+    shell_job(job, kinds=(10, 11))
+    top.uexternaldb_iocontrol(7, 0, [0.0, 0.0], 0.0, 2, 1)
+    np.testing.assert_array_equal(q.elementdata.elemlength, -np.ones((3, 2)))
+    assert sec.sestress.shape == (6, 6, 27, 2)
+    assert sec.tnormalstress is None and sec.tshearstress is None   # no shell among them
 
 
 @pytest.mark.parametrize("exflag, cleared", [(1, [False, True, False, False, True]), (0, [True] * 5)])

@@ -1,0 +1,228 @@
+// Job start: the input deck's steps and impactors, the impact records, the
+// four card readers and the section transverse-shear matrices.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/error_record.hpp"
+#include "core/records/impact.hpp"
+#include "core/records/job.hpp"
+#include "core/records/material.hpp"
+#include "core/records/section.hpp"
+#include "core/strings.hpp"
+#include "core/text.hpp"
+#include "io/damage_card.hpp"
+#include "io/file_units.hpp"
+#include "io/free_format.hpp"
+#include "io/keyword_search.hpp"
+#include "io/material_card.hpp"
+#include "io/section_card.hpp"
+#include "io/step_card.hpp"
+#include "mechanics/laminate_shear_coefficients.hpp"
+#include "mechanics/laminate_shear_stiffness.hpp"
+#include "solver/job_control.hpp"
+#include "solver/job_control_state.hpp"
+
+namespace qw {
+
+namespace {
+
+constexpr std::size_t kLineWidth = 80;      // deck lines are read as 80 characters
+constexpr std::size_t kPathWidth = 256;
+constexpr Int kCpropsRows = 20, kDpropsRows = 12;
+
+// Step words in the order they are tested; the first found gives the kind.
+struct StepWord {
+  const char* word;
+  StepKind kind;
+};
+constexpr StepWord kStepWords[] = {
+    {"QWL_INITIALIZATION", kStepInitialization}, {"QWL_FATIGUE", kStepFatigue},
+    {"QWL_STRUCTRESPONSE", kStepStructResponse}, {"QWL_IMPACT", kStepImpact},
+    {"QWL_RELAXATION", kStepRelaxation},         {"QWL_DIC", kStepImageCorrelation},
+};
+constexpr const char* kImpactorWord = "QWL_SENSORELEMENT";
+
+std::string upper(std::string_view s) {
+  std::string out(s.size(), ' ');
+  const Int n = static_cast<Int>(s.size());
+  uppercase(out.data(), s.data(), &n, out.size(), s.size());
+  return out;
+}
+
+// A deck line cut at its first comma: the keyword part trimmed and the rest,
+// both upper-cased.
+struct DeckLine {
+  std::string keyword;
+  std::string rest;
+};
+
+DeckLine split_deck_line(const std::string& line) {
+  char head[kLineWidth], tail[kLineWidth];
+  const Int n = static_cast<Int>(kLineWidth);
+  split(head, tail, line.data(), ",", &n, kLineWidth, kLineWidth, line.size(), 1);
+  std::string_view h = rtrim(text(head, kLineWidth));
+  h.remove_prefix(std::min(h.size(), h.find_first_not_of(' ')));
+  return {upper(h), upper(rtrim(text(tail, kLineWidth)))};
+}
+
+bool is_impactor_line(const DeckLine& d) {
+  return (d.keyword == "*STEP" || d.keyword == "*INSTANCE") && d.rest.find(kImpactorWord) != std::string::npos;
+}
+
+// nsteps and the step kinds of the "*Step" lines.
+void scan_steps(Int unit) {
+  const Int lkey = 5;
+  jobdata::solverid = 1;
+  jobdata::nsteps = getnumberofkeywords(&unit, "*Step", &lkey, nullptr, 5);
+  jobdata::stepid.allocate(jobdata::nsteps);
+  jobdata::stepid.fill(kStepFatigue);
+  Int n = 0;
+  std::string line;
+  while (read_line(unit, line, kLineWidth) == LineRead::ok) {
+    const DeckLine d = split_deck_line(line);
+    if (d.keyword != "*STEP") continue;
+    ++n;
+    for (const StepWord& w : kStepWords) {
+      if (d.rest.find(w.word) != std::string::npos) {
+        if (n <= jobdata::stepid.extent(0)) jobdata::stepid(n) = w.kind;
+        break;
+      }
+    }
+  }
+  rewind_unit(unit);
+}
+
+// Positions (x, y, z) of the impactors: the line after each impactor line.
+std::vector<Real> scan_impactors(Int unit) {
+  std::string line;
+  Int nimp = 0;
+  while (read_line(unit, line, kLineWidth) == LineRead::ok)
+    if (is_impactor_line(split_deck_line(line))) ++nimp;
+  rewind_unit(unit);
+  loaddata::nimp = nimp;
+
+  std::vector<Real> xyz(3 * static_cast<std::size_t>(nimp), 0.0);
+  std::size_t k = 0;
+  bool unreadable = false;
+  while (k < static_cast<std::size_t>(nimp) && read_line(unit, line, kLineWidth) == LineRead::ok) {
+    if (!is_impactor_line(split_deck_line(line))) continue;
+    std::string position;
+    const auto fields = read_line(unit, position, 0) == LineRead::ok ? free_format_fields(position)
+                                                                       : std::vector<std::string_view>{};
+    for (std::size_t c = 0; c < 3; ++c)
+      if (c >= fields.size() || !read_real(fields[c], xyz[3 * k + c])) unreadable = true;
+    ++k;
+  }
+  rewind_unit(unit);
+  if (unreadable)
+    record_error(kError, "Cannot read the impactor position.", " Three numbers expected.",
+                 {static_cast<Int>(k), 0});
+  return xyz;
+}
+
+// cprops, dprops and the saved force windows of nimp impactors. Records the
+// host allowed to be too small get only the entries they hold.
+void set_impact_records(const std::vector<Real>& xyz) {
+  const Int nimp = loaddata::nimp;
+  auto& cprops = impactdata::cprops;
+  auto& dprops = loaddata::dprops;
+  cprops.allocate(kCpropsRows, nimp);
+  jobcontrol::denom.allocate(nimp);
+  jobcontrol::window.allocate(jobcontrol::kForceWindow, nimp);
+  jobcontrol::denom.fill(0);
+  dprops.allocate(kDpropsRows, nimp);
+  const bool cprops_fit = cprops.extent(0) >= 15 && cprops.extent(1) >= nimp;
+  const bool dprops_fit = dprops.extent(0) >= 4 && dprops.extent(1) >= nimp;
+  if (!cprops_fit || !dprops_fit) {
+    record_error(kError, "Impactor records are smaller than the impactors found.", " Call deallocall first.",
+                 {nimp, 0});
+    return;
+  }
+  for (Int i = 1; i <= nimp; ++i) {
+    cprops(6, i) = kGravity;
+    cprops(14, i) = i;
+    cprops(15, i) = 1e-10;
+    for (Int c = 0; c < 3; ++c) dprops(2 + c, i) = xyz[3 * static_cast<std::size_t>(i - 1) + c];
+  }
+}
+
+// Whether `a` exists with exactly the given extents.
+template <class A, class... E>
+bool has_extents(const A& a, E... extents) {
+  if (!a.allocated()) return false;
+  const Int e[] = {static_cast<Int>(extents)...};
+  for (int k = 0; k < static_cast<int>(sizeof...(E)); ++k)
+    if (a.extent(k) != e[k]) return false;
+  return true;
+}
+
+// sefmatrix and sehmatrix from the plies of every section, with the
+// temperature-1 elastic constants; left alone unless the section and
+// material records agree in their sizes.
+void build_section_matrices() {
+  namespace sd = sectiondata;
+  namespace md = materialdata;
+  const Int np = sd::nplies, ns = sd::nsec;
+  if (np < 1 || ns < 1) return;
+  if (!has_extents(md::matidlist, np, ns) || !has_extents(sd::plyorientation, np, ns) ||
+      !has_extents(sd::plythickness, np, ns) || !has_extents(sd::plyzcoord, 2 * np + 1, ns) ||
+      !has_extents(sd::sefmatrix, 2 * np + 1, 4, ns) || !has_extents(sd::sehmatrix, 2, 2, ns) ||
+      !md::peprops.allocated() || md::peprops.extent(0) < 9 || md::peprops.extent(1) < np ||
+      md::peprops.extent(2) < ns)
+    return;
+  std::vector<Real> elastic(9 * static_cast<std::size_t>(np) * static_cast<std::size_t>(ns));
+  View<Real, 3> plyelastic(elastic.data(), 9, np, ns);
+  for (Int s = 1; s <= ns; ++s)
+    for (Int p = 1; p <= np; ++p)
+      for (Int r = 1; r <= 9; ++r) plyelastic(r, p, s) = md::peprops(r, p, s);
+  GetSectionFMatrix(sd::sefmatrix.data(), md::matidlist.data(), sd::plyorientation.data(), sd::plythickness.data(),
+                    sd::plyzcoord.data(), elastic.data(), &np, &ns, nullptr);
+  GetSectionHMatrix(sd::sehmatrix.data(), md::matidlist.data(), sd::plyorientation.data(), sd::plythickness.data(),
+                    elastic.data(), &np, &ns, nullptr, nullptr);
+}
+
+std::string padded_path(std::string_view path) {
+  std::string p(kPathWidth, ' ');
+  set_text(p.data(), kPathWidth, path);
+  return p;
+}
+
+}  // namespace
+
+void start_job() {
+  loaddata::nimp = 0;
+  damagedata::ndmg = 0;
+  sectiondata::nsec = 1;
+  sectiondata::nplies = 1;
+  debugdata::nupdate = 1;
+
+  // The deck: "<job>.pes", or "<job>.inp" when that does not open.
+  const std::string job(rtrim(text(jobdata::jobfilepath, sizeof jobdata::jobfilepath)));
+  std::string deck = padded_path(job + ".pes");
+  Int unit = open_on_free_unit(std::string(rtrim(deck)));
+  if (unit < 0) {
+    deck = padded_path(job + ".inp");
+    unit = open_on_free_unit(std::string(rtrim(deck)));
+  }
+  {
+    const UnitCloser closer(unit);
+    if (unit < 0 || jobdata::stepid.allocated()) {
+      record_error(kSevere, "Cannot process any input file. Execution stops.",
+                   " Please check paths and your input deck format.");
+    } else {
+      scan_steps(unit);
+      set_impact_records(scan_impactors(unit));
+    }
+  }
+
+  const char* outdir = jobdata::joboutdir;
+  const TextLen outdir_len = sizeof jobdata::joboutdir;
+  getstepdatafromfile(deck.data(), outdir, &jobdata::nsteps, deck.size(), outdir_len);
+  getsectiondatafromfile(deck.data(), outdir, deck.size(), outdir_len);
+  getmaterialdatafromfile(deck.data(), outdir, &sectiondata::nplies, &sectiondata::nsec, deck.size(), outdir_len);
+  getdamagedatafromfile(deck.data(), outdir, &sectiondata::nplies, &sectiondata::nsec, deck.size(), outdir_len);
+  build_section_matrices();
+}
+
+}  // namespace qw

@@ -1,0 +1,385 @@
+"""The job life cycle: job start from an input deck and card files, increments, job end."""
+import numpy as np
+import pytest
+
+import _qwelta as q
+from error_support import message
+
+top = q.toplevel
+job_ = q.jobdata
+sec = q.sectiondata
+mat = q.materialdata
+imp = q.impactdata
+load = q.loaddata
+dbg = q.debugdata
+G = 9.80665
+NO_DECK = ("Cannot process any input file. Execution stops."
+           " Please check paths and your input deck format.")[:80]
+
+DECK = """*Heading
+** three steps, an impactor
+*Part, name=Plate
+*End Part
+*Instance, name=QWL_SensorElement-1, part=Ball
+0, 0, 12.5
+*End Instance
+*Step, name=Preload, nlgeom=NO
+*End Step
+  *step, name=Hold
+*End Step
+*STEP, NAME=Drop_qwl_impact
+*End Step
+"""
+
+STEP_CARD = """++Begin Step, Step=1
++Update
+4
+++End Step
+"""
+
+ELASTIC9 = "140000 9000 9000 0.3 0.3 0.45 5000 5000 3100"
+
+
+def section_card(norient, nsections=1):
+    blocks = []
+    for s in range(1, nsections + 1):
+        blocks.append(f"""++Begin Section, SecID={s}
++Material
+1
++Orientation
+{', '.join(['0'] * norient)}
++Thickness
+0.25
+++End Section
+""")
+    return "".join(blocks)
+
+
+MATERIAL_CARD = f"""++Begin Material, MatID=1
++Elastic
+{ELASTIC9}
+++End Material
+"""
+
+
+def reset_records():
+    q.datahandling.deallocall()
+    top.uexternaldb_iocontrol(3, 0, [0.0, 0.0], 0.0, 1, 1)   # also the saved force windows
+    for name in ("edebug", "ndebug", "fdebug", "verbose", "unitid", "nupdate"):
+        setattr(dbg, name, 0)
+    for name in ("nsteps", "stepcount", "solverid"):
+        setattr(job_, name, 0)
+    load.nimp = 0
+    q.damagedata.ndmg = 0
+    q.elementdata.nelem = 0
+    job_.jobfilepath = ""
+    job_.joboutdir = ""
+    q.errorhandling.rsxerr(1)
+
+
+@pytest.fixture
+def job(tmp_path):
+    """A job in tmp_path (deck "job.<ext>", card files beside it), records released."""
+    reset_records()
+    job_.jobfilepath = str(tmp_path / "job")
+    job_.joboutdir = str(tmp_path)
+    yield tmp_path
+    reset_records()
+
+
+def write_cards(path, norient=4, nsections=1):
+    (path / "StepCard.qwl").write_text(STEP_CARD)
+    (path / "SectionCard.qwl").write_text(section_card(norient, nsections))
+    (path / "MaterialCard.qwl").write_text(MATERIAL_CARD)
+
+
+def start():
+    top.uexternaldb_iocontrol(0, 0, [0.0, 0.0], 0.0, 1, 1)
+
+
+def end():
+    top.uexternaldb_iocontrol(3, 0, [0.0, 0.0], 0.0, 1, 1)
+
+
+def test_start_fills_the_records_from_deck_and_cards(job):
+    (job / "job.inp").write_text(DECK)
+    write_cards(job)
+    start()
+    assert int(q.errorhandling.errstat) == 0
+    assert (int(job_.nsteps), int(job_.solverid)) == (3, 1)
+    np.testing.assert_array_equal(job_.stepid, [1, 1, 3])
+    assert int(load.nimp) == 1
+    np.testing.assert_array_equal(load.dprops[1:4, 0], [0.0, 0.0, 12.5])
+    assert imp.cprops.shape == (20, 1) and load.dprops.shape == (12, 1)
+    np.testing.assert_array_equal(imp.cprops[[5, 13, 14], 0], [G, 1.0, 1e-10])
+    assert int(dbg.nupdate) == 4
+    assert (int(sec.nsec), int(sec.nplies)) == (1, 4)
+    np.testing.assert_array_equal(mat.peprops[:9, :, 0].T, [[float(v) for v in ELASTIC9.split()]] * 4)
+    # A homogeneous laminate carries 5/6 of its ply shear stiffness times the thickness.
+    np.testing.assert_allclose(np.diag(sec.sehmatrix[:, :, 0]), [5 / 6 * 3100.0, 5 / 6 * 5000.0], rtol=1e-10)
+    assert sec.sehmatrix[0, 1, 0] == pytest.approx(0.0, abs=1e-9)
+    assert np.any(sec.sefmatrix != 0.0)
+
+
+@pytest.mark.parametrize("step_line, kind", [
+    ("*Step, name=QWL_INITIALIZATION", 0),
+    ("*step, name=qwl_fatigue_then_QWL_IMPACT", 1),
+    ("   *STEP, name=Sub_QWL_StructResponse", 2),
+    ("*Step, name=QWL_IMPACT", 3),
+    ("*Step, name=QWL_RELAXATION", 4),
+    ("*Step, name=QWL_DIC", 5),
+    ("*Step, name=Plain", 1),
+    ("*Step, perturbation", 1),
+])
+def test_step_words_give_the_step_kind(job, step_line, kind):
+    (job / "job.inp").write_text(f"*Heading\n{step_line}\n*End Step\n")
+    start()
+    np.testing.assert_array_equal(job_.stepid, [kind])
+    assert int(load.nimp) == 0
+    assert imp.cprops.shape == (20, 0) and load.dprops.shape == (12, 0)
+
+
+def test_pes_deck_comes_before_inp_deck(job):
+    (job / "job.pes").write_text("*Step, name=QWL_DIC\n")
+    (job / "job.inp").write_text("*Step, name=QWL_IMPACT\n*Step\n")
+    start()
+    np.testing.assert_array_equal(job_.stepid, [5])
+
+
+def test_without_deck_the_start_records_and_still_reads_the_cards(job):
+    write_cards(job)
+    start()
+    assert int(q.errorhandling.errstat) == -3
+    assert message() == NO_DECK.rstrip()
+    assert job_.stepid is None and int(load.nimp) == 0
+    assert (int(sec.nsec), int(sec.nplies)) == (1, 4) and int(dbg.nupdate) == 4
+    assert sec.sehmatrix[0, 0, 0] > 0.0
+
+
+def test_second_start_records_and_keeps_the_steps(job):
+    (job / "job.inp").write_text(DECK)
+    write_cards(job)
+    start()
+    (job / "job.inp").write_text("*Step\n*Step\n*Step\n*Step, name=QWL_DIC\n")
+    start()
+    assert int(q.errorhandling.errstat) == -3
+    assert message() == NO_DECK.rstrip()
+    np.testing.assert_array_equal(job_.stepid, [1, 1, 3])
+    assert int(job_.nsteps) == 3 and int(load.nimp) == 0
+
+
+def test_job_end_releases_the_records(job):
+    (job / "job.inp").write_text(DECK)
+    write_cards(job)
+    start()
+    end()
+    for rec, name in [(job_, "stepid"), (imp, "cprops"), (load, "dprops"), (mat, "peprops"),
+                      (mat, "matidlist"), (sec, "plythickness"), (sec, "sehmatrix")]:
+        assert getattr(rec, name) is None, name
+
+
+def test_two_jobs_in_a_row_at_different_sizes(job):
+    (job / "job.inp").write_text(DECK)
+    write_cards(job, norient=4)
+    start()
+    assert sec.sefmatrix.shape == (9, 4, 1)
+    end()
+    second = job / "second"
+    second.mkdir()
+    (second / "job.inp").write_text("*Step, name=QWL_FATIGUE\n*Step, name=QWL_DIC\n"
+                                    "*Instance, name=a_qwl_sensorelement\n1.0 2.0 3.0\n"
+                                    "*Instance, name=QWL_SENSORELEMENT-2\n4, 5, 6\n")
+    write_cards(second, norient=2, nsections=3)
+    job_.jobfilepath = str(second / "job")
+    job_.joboutdir = str(second)
+    start()
+    assert int(q.errorhandling.errstat) == 0
+    np.testing.assert_array_equal(job_.stepid, [1, 5])
+    assert int(load.nimp) == 2
+    np.testing.assert_array_equal(load.dprops[1:4, :], [[1, 4], [2, 5], [3, 6]])
+    np.testing.assert_array_equal(imp.cprops[13, :], [1, 2])
+    assert (int(sec.nsec), int(sec.nplies)) == (3, 2)
+    assert sec.sefmatrix.shape == (5, 4, 3) and sec.sehmatrix.shape == (2, 2, 3)
+    np.testing.assert_allclose(sec.sehmatrix[0, 0, :], [5 / 6 * 3100.0 * 0.5] * 3, rtol=1e-10)
+
+
+def test_unreadable_impactor_position_is_recorded(job):
+    (job / "job.inp").write_text("*Instance, name=QWL_SENSORELEMENT\nnot a position\n*Step\n")
+    start()
+    assert int(load.nimp) == 1 and int(q.errorhandling.errstat) == -2
+    np.testing.assert_array_equal(load.dprops[1:4, 0], [0, 0, 0])
+
+
+# ---------------------------------------------------------------- increments
+
+def impact_job(job, deck="*Step, name=QWL_IMPACT\n*Instance, name=QWL_SENSORELEMENT\n0, 0, 0\n"):
+    (job / "job.inp").write_text(deck)
+    start()
+    return imp.cprops
+
+
+def increment_end(dtime, kstep=1, kinc=1, exflag=0):
+    top.uexternaldb_iocontrol(2, 0, [0.0, 0.0], dtime, kstep, kinc, exflag)
+
+
+@pytest.mark.parametrize("alpha, force, f0, expect", [
+    # a' = g - ((1 + alpha) F - alpha F0) / m, v' = dt a', u' = dt^2 a' / 2 for gamma = 1/2, beta = 1/4
+    (0.0, 0.0, 0.0, (4.903325e-06, 0.00980665, G)),
+    (-0.1, 100.0, 50.0, None),
+])
+def test_newmark_update_of_an_impactor(job, alpha, force, f0, expect):
+    cp = impact_job(job)
+    cp[[0, 6, 7, 8, 9, 10], 0] = [force, 2.0, alpha, 0.25, 0.5, f0]
+    increment_end(0.001)
+    a_new = G - ((1 + alpha) * force - alpha * f0) / 2.0
+    if expect is not None:
+        np.testing.assert_allclose(cp[3:6, 0], expect, rtol=1e-12)
+    v_new = 0.001 * (0.5 * G + 0.5 * a_new)
+    u_new = 1e-6 * (0.25 * G + 0.25 * a_new)
+    np.testing.assert_allclose(cp[3:6, 0], [u_new, v_new, a_new], rtol=1e-12)
+    assert cp[10, 0] == force and cp[13, 0] == max(1.0, force)
+
+
+def test_central_difference_scheme(job):
+    cp = impact_job(job)
+    cp[[6, 7, 8, 9], 0] = [2.0, -1.0, -1.0, -1.0]
+    increment_end(0.01)
+    np.testing.assert_allclose(cp[3:6, 0], [0.0004903325, 0.0980665, G], rtol=1e-12)
+    np.testing.assert_allclose(cp[[18, 19], 0], [0.04903325, 0.01], rtol=1e-12)
+
+
+def test_impactor_at_rest_is_left_untouched(job):
+    cp = impact_job(job)
+    cp[:, 0] = 0.0
+    cp[[6, 13, 14], 0] = [2.0, 7.0, 3.0]
+    before = cp.copy()
+    increment_end(0.01)
+    np.testing.assert_array_equal(cp, before)
+
+
+def test_rebound_flag_after_the_force_falls_below_its_mean(job):
+    cp = impact_job(job)
+    cp[[6, 7, 8, 9], 0] = [1.0, 0.0, 0.0, 0.0]   # scheme (0, 0, 0): no motion, only the forces
+    flags = []
+    for force in [10, 20, 30, 40, 50, 35, 20]:
+        cp[0, 0] = force
+        increment_end(0.001)
+        flags.append(cp[15, 0])
+    assert flags == [0, 0, 0, 0, 0, 0, 1]
+
+
+def test_increment_start_of_impact_step_resets_contact(job):
+    cp = impact_job(job, "*Step, name=QWL_IMPACT\n" + "*Instance, name=QWL_SENSORELEMENT\n0,0,0\n" * 2)
+    cp[[0, 1, 2, 6, 12], :] = [[-1.0, 5.0], [1.0, 1.0], [2.0, 2.0], [1.0, 1.0], [3.0, 3.0]]
+    top.uexternaldb_iocontrol(1, 0, [0.0, 0.0], 0.0, 1, 1)
+    np.testing.assert_array_equal(cp[[0, 1, 2, 12], :], [[-1.0, 5.0], [0, 0], [0, 0], [0, 0]])
+    cp[0, 0] = 4.0
+    top.uexternaldb_iocontrol(7, 0, [0.0, 0.0], 0.0, 1, 1)
+    np.testing.assert_array_equal(cp[0, :], [0.0, 0.0])
+
+
+def shell_job(job, kinds=(1, 1)):
+    """Two elements (four-node shells by default) of a 2-ply section with 3 section points,
+    in a fatigue step 2."""
+    (job / "job.inp").write_text("*Step, name=QWL_INITIALIZATION\n*Step, name=QWL_FATIGUE\n")
+    write_cards(job, norient=2)
+    start()
+    q.datahandling.allocateelementdata(4, 2)
+    q.elementdata.nelem = 2
+    q.elementdata.elemkind[:] = kinds
+    sec.nsectionpoints[:] = [3, 3]
+
+
+def test_increment_start_creates_the_stores(job):
+    shell_job(job)
+    top.uexternaldb_iocontrol(1, 0, [0.0, 0.0], 0.0, 1, 1)
+    assert sec.sestress is None           # not in the first step
+    top.uexternaldb_iocontrol(1, 0, [0.0, 0.0], 0.0, 2, 1)
+    assert sec.sestress.shape == (6, 6, 4, 2)
+    assert sec.tnormalstress.shape == (5, 2) and sec.tshearstress.shape == (6, 2, 4, 2)
+    assert q.elementdata.elemlength is None
+
+
+def test_continuum_elements_get_lengths_and_27_point_stores(job):
+    shell_job(job, kinds=(10, 11))
+    top.uexternaldb_iocontrol(7, 0, [0.0, 0.0], 0.0, 2, 1)
+    np.testing.assert_array_equal(q.elementdata.elemlength, -np.ones((3, 2)))
+    assert sec.sestress.shape == (6, 6, 27, 2)
+    assert sec.tnormalstress is None and sec.tshearstress is None   # no shell among them
+
+
+@pytest.mark.parametrize("exflag, cleared", [(1, [False, True, False, False, True]), (0, [True] * 5)])
+def test_update_gate_of_the_explicit_host(job, exflag, cleared):
+    shell_job(job)
+    dbg.nupdate = 3
+    top.uexternaldb_iocontrol(7, 0, [0.0, 0.0], 0.0, 2, 1)
+    seen = []
+    for kinc in range(1, 6):
+        sec.tnormalstress[:] = 1.0
+        increment_end(0.001, kstep=2, kinc=kinc, exflag=exflag)
+        seen.append(not np.any(sec.tnormalstress))
+    assert seen == cleared
+
+
+def test_fatigue_cycle_number_from_the_last_cycle_line(job):
+    (job / "job.inp").write_text("*Step, name=QWL_FATIGUE\n")
+    start()
+    (job / "job.msg").write_text(" CYCLE 12 done\n other\n   cycle 13 done\n trailing line\n")
+    q.shokriehdata.cycles = np.zeros((1, 1))
+    q.shokriehdata.cycleprops = np.array([[0.0], [0.0], [5.0]])
+    top.uexternaldb_iocontrol(1, 0, [0.0, 0.0], 0.0, 1, 1)
+    assert q.shokriehdata.cycles[0, 0] == 13.0
+    (job / "job.msg").write_text("no key here\n")
+    q.shokriehdata.cycles[0, 0] = 0.0
+    top.uexternaldb_iocontrol(1, 0, [0.0, 0.0], 0.0, 1, 1)
+    assert q.shokriehdata.cycles[0, 0] == 1.0
+
+
+def test_steps_outside_the_job_are_ignored(job):
+    cp = impact_job(job)
+    cp[[0, 6, 8, 9], 0] = [1.0, 2.0, 0.25, 0.5]
+    before = cp.copy()
+    for kstep in (0, 2, -5, 2**31 - 1):
+        top.uexternaldb_iocontrol(1, 0, [0.0, 0.0], 0.0, kstep, 1)
+        increment_end(0.01, kstep=kstep)
+    np.testing.assert_array_equal(cp, before)
+
+
+# ---------------------------------------------------------------- front ends
+
+def test_explicit_step_start_raises_stepcount_only(job):
+    (job / "job.inp").write_text(DECK)
+    top.vexternaldb_iocontrol(0, np.array([0, 0, 1, 0], dtype=np.int32), np.zeros(3))
+    job_.stepcount = 2
+    top.vexternaldb_iocontrol(1, np.array([0, 0, 4, 0], dtype=np.int32), np.zeros(3))
+    assert int(job_.stepcount) == 4
+    np.testing.assert_array_equal(job_.stepid, [1, 1, 3])
+    top.vexternaldb_iocontrol(6, np.array([0, 0, 4, 0], dtype=np.int32), np.zeros(3))
+    assert job_.stepid is None
+
+
+def test_parallel_rank_waits_for_the_job(job):
+    (job / "job.inp").write_text(DECK)
+    top.vexternaldb_iocontrol(0, np.array([0, 0, 1, 0], dtype=np.int32), np.zeros(3), mpi_rank=2)
+    assert job_.stepid is None
+    top.vexternaldb_iocontrol(6, np.array([0, 0, 1, 0], dtype=np.int32), np.zeros(3), mpi_rank=2)
+    assert int(q.errorhandling.errstat) == 0
+
+
+@pytest.mark.parametrize("k, iarr, rarr", [(7, 4, 3), (-1, 4, 3), (2, 3, 3), (2, 4, 2)])
+def test_explicit_front_end_refuses_unknown_codes_and_short_arrays(job, k, iarr, rarr):
+    top.vexternaldb_iocontrol(k, np.zeros(iarr, dtype=np.int32), np.zeros(rarr))
+    assert int(q.errorhandling.errstat) == -2
+
+
+def test_uaccess_clears_and_releases(job):
+    top.uaccess_iocontrol(2, 0.0)   # nothing allocated yet
+    assert int(q.errorhandling.errstat) == 0
+    shell_job(job)
+    top.uexternaldb_iocontrol(1, 0, [0.0, 0.0], 0.0, 2, 1)
+    sec.tnormalstress[:] = 1.0
+    sec.tshearstress[:] = 1.0
+    top.uaccess_iocontrol(2, 0.0)
+    assert not np.any(sec.tnormalstress) and not np.any(sec.tshearstress)
+    top.uaccess_iocontrol(3, 0.0)
+    assert job_.stepid is None and sec.tnormalstress is None

@@ -17,8 +17,8 @@ namespace qw {
 // C11, C12, C22, C23, C44; glassy below 273.15 K, relaxed from 573.15 K on.
 // Needs ntens 6, nstatv >= 510, the Prony block ending before entry 501 and
 // every pair in props; otherwise error -2 and zero stress and tangent.
-void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* sse, Real* spd, Real* scd, const Real* rpl,
-                const Real* ddsddt, const Real* drplde, const Real* drpldt, const Real* stran, const Real* dstran,
+void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* sse, Real* spd, Real* scd, Real* rpl,
+                Real* ddsddt, Real* drplde, Real* drpldt, const Real* stran, const Real* dstran,
                 const Real* time, const Real* dtime, const Real* temp, const Real* dtemp, const Real* predef,
                 const Real* dpred, const char* cmname, const Int* ndi, const Int* nshr, const Int* ntens,
                 const Int* nstatv, const Real* props, const Int* nprops, const Real* coords, const Real* drot,

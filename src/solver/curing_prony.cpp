@@ -82,7 +82,7 @@ void zero_result(Real* stress, Real* ddsdde, Int ntens) {
 }  // namespace
 
 void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*spd*/, Real* /*scd*/,
-                const Real* /*rpl*/, const Real* /*ddsddt*/, const Real* /*drplde*/, const Real* /*drpldt*/,
+                Real* /*rpl*/, Real* /*ddsddt*/, Real* /*drplde*/, Real* /*drpldt*/,
                 const Real* stran, const Real* dstran, const Real* /*time*/, const Real* dtime, const Real* temp,
                 const Real* /*dtemp*/, const Real* /*predef*/, const Real* /*dpred*/, const char* cmname,
                 const Int* /*ndi*/, const Int* /*nshr*/, const Int* ntens, const Int* nstatv, const Real* props,

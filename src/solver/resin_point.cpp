@@ -217,7 +217,7 @@ void law_stress(Call& c, Vec6& stress, Mat6& tangent, const Vec6& old_stress, co
 }  // namespace
 
 void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Real* /*spd*/, Real* /*scd*/,
-                const Real* /*rpl*/, const Real* /*ddsddt*/, const Real* /*drplde*/, const Real* /*drpldt*/,
+                Real* /*rpl*/, Real* /*ddsddt*/, Real* /*drplde*/, Real* /*drpldt*/,
                 const Real* dehnung, const Real* ddehnung, const Real* time, const Real* dtime, const Real* temp,
                 const Real* /*dtemp*/, const Real* /*predef*/, const Real* /*dpred*/, const char* materl,
                 const Int* /*nnormal*/, const Int* /*nshr*/, const Int* nstresscomp, const Int* nstatv,

@@ -25,8 +25,8 @@
 
 namespace qw {
 
-void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* sse, Real* spd, Real* scd, const Real* rpl,
-                const Real* ddsddt, const Real* drplde, const Real* drpldt, const Real* dehnung,
+void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* sse, Real* spd, Real* scd, Real* rpl,
+                Real* ddsddt, Real* drplde, Real* drpldt, const Real* dehnung,
                 const Real* ddehnung, const Real* time, const Real* dtime, const Real* temp, const Real* dtemp,
                 const Real* predef, const Real* dpred, const char* materl, const Int* nnormal, const Int* nshr,
                 const Int* nstresscomp, const Int* nstatv, const Real* props, const Int* nprops,

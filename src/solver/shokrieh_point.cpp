@@ -131,7 +131,7 @@ void trace_element(Int ntens, const Real* time, Real dtime, const Int* noel, con
 }  // namespace
 
 void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*spd*/, Real* /*scd*/,
-                   const Real* /*rpl*/, const Real* /*ddsddt*/, const Real* /*drplde*/, const Real* /*drpldt*/,
+                   Real* /*rpl*/, Real* /*ddsddt*/, Real* /*drplde*/, Real* /*drpldt*/,
                    const Real* stran, const Real* dstran, const Real* time, const Real* dtime, const Real* temp,
                    const Real* dtemp, const Real* /*predef*/, const Real* /*dpred*/, const char* /*materl*/,
                    const Int* /*ndi*/, const Int* /*nshr*/, const Int* ntens, const Int* nallstatv,

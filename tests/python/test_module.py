@@ -46,7 +46,18 @@ def test_summary_lists_every_namespace_in_source_order():
     assert "  datahandling --- allocateelementdata(),allocatenodaldata(),allocatedamagedata(),deallocall()" in body
     positions = [body.index(f"  {ns} --- ") for ns in SOURCE_ORDER]
     assert positions == sorted(positions)
-    assert body.endswith(".")
+    assert body.endswith("hetval_prony().")
+    assert len(_qwelta.__doc__) == 14359
+
+
+def test_every_routine_and_variable_is_there():
+    routines = sum(
+        1 for ns in SOURCE_ORDER for v in vars(getattr(_qwelta, ns)).values() if type(v).__name__ == "fortran"
+    )
+    namespaces_with_routines = sum(
+        1 for ns in SOURCE_ORDER if any(type(v).__name__ == "fortran" for v in vars(getattr(_qwelta, ns)).values())
+    )
+    assert routines == 649 and namespaces_with_routines == 42
 
 
 def test_fresh_state_after_import():

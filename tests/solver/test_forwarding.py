@@ -48,3 +48,15 @@ def test_peridigm_block_adds_the_increment_stress_to_the_old_stress():
     stressnew, statenew = t.upermat_lamina(old, np.zeros((2, 30)), inc, PLY, 0.0, 1.0, 1.0, 1, 3, 3)
     np.testing.assert_allclose(stressnew, old + inc @ c.T, rtol=1e-12)
     assert statenew.shape == (2, 30)
+import _qwelta as q
+
+
+def test_forwarding_routines_take_the_usermat_list_without_a_material_routine():
+    for name in ("usermat_lamina", "usermat_prony", "usermat_resin", "usermat_shokrieh"):
+        first = getattr(q.toplevel, name).__doc__.split("\n")[0]
+        assert first.startswith(f"keycut,dsdepl,epszz = {name}(matid,elemid,kdomintpt,klayer,ksectpt,ldstep,")
+        assert first.endswith("var7,var8,[ncomp,nstatev,nprop])")
+    assert q.toplevel.upermat_lamina.__doc__.startswith(
+        "stressnew,statenew = upermat_lamina(stressold,stateold,straininc,props,steptime,totaltime,dt,matid,ndir,"
+        "nshr,[npoint,nstatev,nprops])"
+    )

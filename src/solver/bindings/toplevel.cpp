@@ -3,7 +3,8 @@
 namespace qw::py {
 
 // Routine tables of this namespace, in the order the namespace lists them
-// (one table per topic; each topic fills its own table file).
+// (one table per topic; each topic fills its own table file). The curing
+// routines close the namespace, hetval_prony last.
 extern const RoutineTable toplevel_jobcycle, toplevel_field, toplevel_lamina, toplevel_forwarding, toplevel_hooks, toplevel_truss, toplevel_impact, toplevel_sensor, toplevel_further, toplevel_mises, toplevel_explicit, toplevel_actionplane, toplevel_resin, toplevel_curing, toplevel_shokrieh;
 static const RoutineTable* const tables[] = {
     &toplevel_jobcycle,
@@ -19,8 +20,8 @@ static const RoutineTable* const tables[] = {
     &toplevel_explicit,
     &toplevel_actionplane,
     &toplevel_resin,
-    &toplevel_curing,
     &toplevel_shokrieh,
+    &toplevel_curing,
 };
 
 extern const NamespaceDef ns_toplevel = {"toplevel", {}, tables};

@@ -3,7 +3,7 @@
 
 namespace qw::py {
 
-// Curing thermoset.
+// Curing thermosets; hetval_prony closes the namespace.
 static const RoutineDef defs[] = {
     QW_ROUTINE("umat_prony",
                "stress: inout d(ntens); svar: inout d(nstatv); ddsdde: out d(ntens,ntens); sse: inout d; "
@@ -14,15 +14,15 @@ static const RoutineDef defs[] = {
                "coords: d(3); drot: d(3,3); pnewdt: inout d; celent: d; dfgrd0: d(3,3); dfgrd1: d(3,3); "
                "noel: i; npt: i; kslay: i; kspt: i; jstep: i(4); kinc: i",
                umat_prony),
-    QW_ROUTINE("hetval_prony",
-               "cmname: s(80); temp: d(2); time: d(2); dtime: d; svar: inout d(:) {at least 4}; "
-               "flux: out d(2); predef: d(*); dpred: d(*)",
-               hetval_prony),
     QW_ROUTINE("uexpan_prony",
                "expan: out d(6); dexpandt: out d(6); temp: d(2); time: d(2); dtime: d; predef: d(*); "
                "dpred: d(*); svar: inout d(nstatv); cmname: s(80); nstatv: i = shape(svar, 0) {at least 510}; "
                "noel: i {not used}",
                uexpan_prony),
+    QW_ROUTINE("hetval_prony",
+               "cmname: s(80); temp: d(2); time: d(2); dtime: d; svar: inout d(:) {at least 4}; "
+               "flux: out d(2); predef: d(*); dpred: d(*)",
+               hetval_prony),
 };
 
 extern const RoutineTable toplevel_curing{defs};

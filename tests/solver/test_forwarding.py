@@ -48,7 +48,6 @@ def test_peridigm_block_adds_the_increment_stress_to_the_old_stress():
     stressnew, statenew = t.upermat_lamina(old, np.zeros((2, 30)), inc, PLY, 0.0, 1.0, 1.0, 1, 3, 3)
     np.testing.assert_allclose(stressnew, old + inc @ c.T, rtol=1e-12)
     assert statenew.shape == (2, 30)
-import _qwelta as q
 
 
 def test_forwarding_routines_take_the_usermat_list_without_a_material_routine():

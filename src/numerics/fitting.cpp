@@ -12,6 +12,13 @@ void polynomialfitting(Real* cp, const Real* vxp, const Real* vyp, const Int* d_
   const Int n = *nvx, d = *d_;
   const Int np1 = d + 1;
   if (np1 < 1) return;
+  if (np1 > n) {
+    // More coefficients than points: the normal matrix is singular whatever
+    // the data, and its size (d + 1)^2 may be out of all proportion to them.
+    for (Int i = 0; i < np1; ++i) cp[i] = 0.0;
+    record_error(kError, "Problem in polynom fitting function");
+    return;
+  }
   const auto vx = vec(vxp, n);
   const auto vy = vec(vyp, n);
   const auto c = vec(cp, np1);

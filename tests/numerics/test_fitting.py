@@ -37,6 +37,12 @@ def test_polynomialfitting_singular_normal_matrix_records_the_error(clean_errors
     assert clean_errors.errstring[()].rstrip() == FIT_ERROR
 
 
+def test_polynomialfitting_with_more_coefficients_than_points_returns_zeros(clean_errors):
+    c = M.polynomialfitting([0.0, 1.0], [1.0, 2.0], 50000)  # would need a 50001 x 50001 system
+    assert c.shape == (50001,) and not c.any()
+    assert clean_errors.errstat == -2 and clean_errors.errstring[()].rstrip() == FIT_ERROR
+
+
 def test_polynomialfitting_refuses_values_of_another_length():
     with pytest.raises(_qwelta.__qwelta_error, match=r"\(shape\(vy, 0\) == size\(vx\)\) failed for 2nd argument vy"):
         M.polynomialfitting([0.0, 1.0, 2.0], [1.0, 3.0], 1)

@@ -39,9 +39,7 @@ struct Specimen {
     std::array<Real, 36> out{};
     if (n > 0) {
       const Real* e = elastic.data() + 9 * static_cast<std::ptrdiff_t>(first - 1);
-      GetAMatrix(a.data(), e, angles + (first - 1), thickness.data() + (first - 1), &n);
-      GetBMatrix(b.data(), e, angles + (first - 1), thickness.data() + (first - 1), &n);
-      GetDMatrix(d.data(), e, angles + (first - 1), thickness.data() + (first - 1), &n);
+      abd_matrices(a.data(), b.data(), d.data(), e, angles + (first - 1), thickness.data() + (first - 1), &n);
     }
     GetABDMatrix(out.data(), a.data(), b.data(), d.data());
     return out;

@@ -43,9 +43,7 @@ Real GetCentralOpenHoleFactor(const Real* plyelastic, const Real* plyorientation
   for (Int k = 0; k < *nplies; ++k) t += plythickness[k];
   std::array<Real, 9> a{}, b{}, d{};
   std::array<Real, 36> abd{};
-  GetAMatrix(a.data(), plyelastic, plyorientation, plythickness, nplies);
-  GetBMatrix(b.data(), plyelastic, plyorientation, plythickness, nplies);
-  GetDMatrix(d.data(), plyelastic, plyorientation, plythickness, nplies);
+  abd_matrices(a.data(), b.data(), d.data(), plyelastic, plyorientation, plythickness, nplies);
   GetABDMatrix(abd.data(), a.data(), b.data(), d.data());
   std::array<Real, 8> eng{};
   GetEngConstsFromABDMatrix(eng.data(), abd.data(), &t, nullptr);

@@ -72,7 +72,6 @@ void GetSectionZCoord(Real* plyzcoord, const Int* sectionlist, const Real* plyth
   std::fill_n(plyzcoord, static_cast<std::ptrdiff_t>(npoints) * ns, 0.0);
   const auto list = mat(sectionlist, n, ns);
   auto z = mat(plyzcoord, npoints, ns);
-  const Int bottom = 0, middle = 1, top = 2;
   for (Int s = 1; s <= ns; ++s) {
     // Plies of the section: up to the first fill value.
     Int nply = n;
@@ -83,12 +82,13 @@ void GetSectionZCoord(Real* plyzcoord, const Int* sectionlist, const Real* plyth
       }
     }
     if (nply == 0) continue;  // an empty section, or one led by a fill value, keeps zeros
-    const Real* t = plythickness + static_cast<std::ptrdiff_t>(s - 1) * n;
+    PlyZWalk walk(plythickness + static_cast<std::ptrdiff_t>(s - 1) * n, nply);
     for (Int k = 1; k <= nply; ++k) {
-      z(2 * k - 1, s) = GetPlyZCoord(t, &k, &nply, &bottom, nullptr);
-      z(2 * k, s) = GetPlyZCoord(t, &k, &nply, &middle, nullptr);
+      z(2 * k - 1, s) = walk.bottom();
+      z(2 * k, s) = walk.middle();
+      if (k == nply) z(2 * nply + 1, s) = walk.top();
+      walk.next();
     }
-    z(2 * nply + 1, s) = GetPlyZCoord(t, &nply, &nply, &top, nullptr);
   }
 }
 

@@ -27,4 +27,29 @@ Real GetdAngle(const Real* plyorientation, const Int* luflag, const Int* iply, c
 void GetSectionZCoord(Real* plyzcoord, const Int* sectionlist, const Real* plythickness, const Int* nplies,
                       const Int* nsec, const Int* defint);
 
+// The plies' z, walked from ply 1 upward with the thickness below carried
+// along, so a loop over the plies costs O(n) instead of GetPlyZCoord's O(n^2).
+// Every value is bit-identical to GetPlyZCoord's: the same sums, added in the
+// same order.
+class PlyZWalk {
+ public:
+  PlyZWalk(const Real* plythickness, Int nplies, Real refoffset = 0.0) : t_(plythickness) {
+    Real total = 0.0;
+    for (Int k = 0; k < nplies; ++k) total += plythickness[k];
+    offset_ = -total / 2.0 - refoffset;
+  }
+  // Of the current ply (ply 1 at first).
+  Real bottom() const { return offset_ + below_; }
+  Real middle() const { return offset_ + below_ + t_[k_] / 2.0; }
+  Real top() const { return offset_ + (below_ + t_[k_]); }
+  // Moves to the ply above.
+  void next() { below_ += t_[k_++]; }
+
+ private:
+  const Real* t_;
+  Real offset_ = 0.0;
+  Real below_ = 0.0;
+  Int k_ = 0;
+};
+
 }  // namespace qw

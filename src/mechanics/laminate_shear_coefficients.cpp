@@ -31,16 +31,19 @@ bool partial_integral(Real* x, int p, Real factor, const Real* plyelastic, const
     record_error(kError, message);
     return false;
   }
-  const Int bottom = 0, top = 2, stiffness = 1;
+  const Int stiffness = 1;
   auto power = [p](Real z) { return p == 1 ? z : z * z; };
   M3 qbar{};
-  auto add_ply = [&](Int k, Real zupper) {
+  auto add_ply = [&](Int k, Real zupper, Real zlower) {
     GetNyeOffAxisSC(qbar.data(), &plyorientation[k - 1], &plyelastic[9 * (k - 1)], &kThree, &stiffness);
-    const Real dz = power(zupper) - power(GetPlyZCoord(plythickness, &k, &nplies, &bottom, nullptr));
+    const Real dz = power(zupper) - power(zlower);
     for (int i = 0; i < 9; ++i) x[i] += qbar[i] * dz;
   };
-  add_ply(iply, zcrd);
-  for (Int k = 1; k < iply; ++k) add_ply(k, GetPlyZCoord(plythickness, &k, &nplies, &top, nullptr));
+  PlyZWalk at(plythickness, nplies);
+  for (Int k = 1; k < iply; ++k) at.next();
+  add_ply(iply, zcrd, at.bottom());
+  PlyZWalk z(plythickness, nplies);
+  for (Int k = 1; k < iply; ++k, z.next()) add_ply(k, z.top(), z.bottom());
   for (int i = 0; i < 9; ++i) x[i] *= factor;
   return true;
 }
@@ -113,9 +116,7 @@ void GetSmallFMatrix(Real* smallf, const Real* plyelastic, const Real* plyorient
 void small_f_coefficients(Real* fa, Real* fb, const Real* plyelastic, const Real* plyorientation,
                           const Real* plythickness, Int nplies) {
   M3 a{}, b{}, d{}, dred{}, ainv{}, ainvb{};
-  GetAMatrix(a.data(), plyelastic, plyorientation, plythickness, &nplies);
-  GetBMatrix(b.data(), plyelastic, plyorientation, plythickness, &nplies);
-  GetDMatrix(d.data(), plyelastic, plyorientation, plythickness, &nplies);
+  abd_matrices(a.data(), b.data(), d.data(), plyelastic, plyorientation, plythickness, &nplies);
   GetReducedBendingStiffness(dred.data(), a.data(), b.data(), d.data());
   MatrixInverse(dred.data(), fb, &kThree);
   MatrixInverse(a.data(), ainv.data(), &kThree);

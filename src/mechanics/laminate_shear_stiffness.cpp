@@ -21,7 +21,7 @@ namespace {
 
 using M2 = std::array<Real, 4>;
 using M3 = std::array<Real, 9>;
-constexpr Int kTwo = 2, kThree = 3, kBottom = 0, kTop = 2;
+constexpr Int kTwo = 2, kThree = 3;
 
 // The off-axis transverse-shear stiffness of ply k (G13, G23 in rows 8, 9).
 M2 ply_shear_stiffness(const Real* plyelastic, const Real* plyorientation, Int k) {
@@ -110,9 +110,10 @@ void GetHMatrixImprovedShear(Real* hext2d, const Real* plyelastic, const Real* p
   M3 fa{}, fb{};
   small_f_coefficients(fa.data(), fb.data(), plyelastic, plyorientation, plythickness, n);
   M2 compliance{}, f{};
-  for (Int k = 1; k <= n; ++k) {
-    const Real zl = GetPlyZCoord(plythickness, &k, &n, &kBottom, nullptr);
-    const Real zu = GetPlyZCoord(plythickness, &k, &n, &kTop, nullptr);
+  PlyZWalk z(plythickness, n);
+  for (Int k = 1; k <= n; ++k, z.next()) {
+    const Real zl = z.bottom();
+    const Real zu = z.top();
     const Real jaco = (zu - zl) / 2.0;
     const M2 s = ply_shear_compliance(plyelastic, plyorientation, k);
     for (int i = 0; i < 3; ++i) {
@@ -150,11 +151,12 @@ void GetShearCorrectFactors(Real* sk, const Real* hlam, const Real* plyelastic, 
   Real e[2] = {0.0, 0.0}, g[2] = {0.0, 0.0}, qprev[2] = {0.0, 0.0};
   const Int stiffness = 1;
   M3 qbar{};
-  for (Int i = 1; i <= n; ++i) {
+  PlyZWalk z(plythickness, n);
+  for (Int i = 1; i <= n; ++i, z.next()) {
     GetNyeOffAxisSC(qbar.data(), &plyorientation[i - 1], &plyelastic[9 * (i - 1)], &kThree, &stiffness);
     const auto Q = mat(qbar.data(), 3, 3);
-    const Real zb = GetPlyZCoord(plythickness, &i, &n, &kBottom, nullptr);
-    const Real zt = GetPlyZCoord(plythickness, &i, &n, &kTop, nullptr);
+    const Real zb = z.bottom();
+    const Real zt = z.top();
     Real q[2];
     for (int j = 0; j < 2; ++j) {
       q[j] = Q(kTerm[j], kTerm[j]);
@@ -183,10 +185,10 @@ void GetHMatrixShearCorrect(Real* hshear, const Real* plyelastic, const Real* pl
                             const Real* plythickness, const Int* nplies) {
   Int n = std::max<Int>(*nplies, 0);
   M2 hlam{};
-  for (Int k = 1; k <= n; ++k) {
+  PlyZWalk z(plythickness, n);
+  for (Int k = 1; k <= n; ++k, z.next()) {
     const M2 hoff = ply_shear_stiffness(plyelastic, plyorientation, k);
-    const Real dz = GetPlyZCoord(plythickness, &k, &n, &kTop, nullptr) -
-                    GetPlyZCoord(plythickness, &k, &n, &kBottom, nullptr);
+    const Real dz = z.top() - z.bottom();
     for (int i = 0; i < 4; ++i) hlam[i] += hoff[i] * dz;
   }
   Real sk[2];

@@ -16,45 +16,63 @@ namespace qw {
 
 namespace {
 
-constexpr Int kBottom = 0, kTop = 2;
-
 Real power(Real z, int p) {
   Real r = 1.0;
   for (int k = 0; k < p; ++k) r *= z;
   return r;
 }
 
-// x := factor * sum over the plies of Qbar_k (z_top^p - z_bot^p).
-void thickness_integral(Real* x, int p, Real factor, const Real* plyelastic, const Real* plyorientation,
-                        const Real* plythickness, Int nplies) {
-  std::fill_n(x, 9, 0.0);
+// x := factor * sum over the plies of Qbar_k (z_top^p - z_bot^p), for p = 1, 2
+// and 3 at once (x[p - 1] when not null): each ply's Qbar is computed once.
+void thickness_integrals(Real* const x[3], const Real* plyelastic, const Real* plyorientation,
+                         const Real* plythickness, Int nplies) {
+  static constexpr Real kFactor[3] = {1.0, 0.5, 0.3333333333333333};
+  for (int p = 0; p < 3; ++p)
+    if (x[p]) std::fill_n(x[p], 9, 0.0);
   const Int three = 3, stiffness = 1;
   std::array<Real, 9> qbar{};
-  for (Int k = 1; k <= nplies; ++k) {
+  PlyZWalk z(plythickness, nplies);
+  for (Int k = 1; k <= nplies; ++k, z.next()) {
     GetNyeOffAxisSC(qbar.data(), &plyorientation[k - 1], &plyelastic[9 * (k - 1)], &three, &stiffness);
-    const Real ztop = GetPlyZCoord(plythickness, &k, &nplies, &kTop, nullptr);
-    const Real zbot = GetPlyZCoord(plythickness, &k, &nplies, &kBottom, nullptr);
-    const Real dz = power(ztop, p) - power(zbot, p);
-    for (int i = 0; i < 9; ++i) x[i] += qbar[i] * dz;
+    const Real ztop = z.top(), zbot = z.bottom();
+    for (int p = 0; p < 3; ++p) {
+      if (!x[p]) continue;
+      const Real dz = power(ztop, p + 1) - power(zbot, p + 1);
+      for (int i = 0; i < 9; ++i) x[p][i] += qbar[i] * dz;
+    }
   }
-  for (int i = 0; i < 9; ++i) x[i] *= factor;
+  for (int p = 0; p < 3; ++p)
+    if (x[p])
+      for (int i = 0; i < 9; ++i) x[p][i] *= kFactor[p];
+}
+
+void thickness_integral(Real* x, int p, const Real* plyelastic, const Real* plyorientation,
+                        const Real* plythickness, Int nplies) {
+  Real* const xs[3] = {p == 1 ? x : nullptr, p == 2 ? x : nullptr, p == 3 ? x : nullptr};
+  thickness_integrals(xs, plyelastic, plyorientation, plythickness, nplies);
 }
 
 }  // namespace
 
 void GetAMatrix(Real* a, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                 const Int* nplies) {
-  thickness_integral(a, 1, 1.0, plyelastic, plyorientation, plythickness, *nplies);
+  thickness_integral(a, 1, plyelastic, plyorientation, plythickness, *nplies);
 }
 
 void GetBMatrix(Real* b, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                 const Int* nplies) {
-  thickness_integral(b, 2, 0.5, plyelastic, plyorientation, plythickness, *nplies);
+  thickness_integral(b, 2, plyelastic, plyorientation, plythickness, *nplies);
 }
 
 void GetDMatrix(Real* d, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                 const Int* nplies) {
-  thickness_integral(d, 3, 0.3333333333333333, plyelastic, plyorientation, plythickness, *nplies);
+  thickness_integral(d, 3, plyelastic, plyorientation, plythickness, *nplies);
+}
+
+void abd_matrices(Real* a, Real* b, Real* d, const Real* plyelastic, const Real* plyorientation,
+                  const Real* plythickness, const Int* nplies) {
+  Real* const xs[3] = {a, b, d};
+  thickness_integrals(xs, plyelastic, plyorientation, plythickness, *nplies);
 }
 
 void GetABDMatrix(Real* abd, const Real* a, const Real* b, const Real* d) {
@@ -112,19 +130,18 @@ Real GetEffectivePlateStiffness(const Real* plyelastic, const Real* plyorientati
 void GetVMatrix(Real* v, const Real* plyorientation, const Real* plythickness, const Int* nplies) {
   static constexpr Real kAmplitude[3] = {1.0, 2.0, 4.0};
   static constexpr Real kFrequency[4] = {2.0, 4.0, 2.0, 4.0};
-  Int n = *nplies;
+  const Int n = *nplies;
   Real h = 0.0;
   for (Int k = 0; k < n; ++k) h += plythickness[k];
   auto V = mat(v, 4, 3);
   for (int c = 1; c <= 3; ++c) {
     for (int r = 1; r <= 4; ++r) {
       Real sum = 0.0;
-      for (Int k = 1; k <= n; ++k) {
+      PlyZWalk z(plythickness, n);
+      for (Int k = 1; k <= n; ++k, z.next()) {
         const Real arg = kFrequency[r - 1] * plyorientation[k - 1];
         const Real g = r <= 2 ? std::cos(arg) : std::sin(arg);
-        const Real ztop = GetPlyZCoord(plythickness, &k, &n, &kTop, nullptr);
-        const Real zbot = GetPlyZCoord(plythickness, &k, &n, &kBottom, nullptr);
-        sum += g * (power(ztop, c) - power(zbot, c));
+        sum += g * (power(z.top(), c) - power(z.bottom(), c));
       }
       V(r, c) = kAmplitude[c - 1] / power(h, c) * sum;
     }

@@ -17,6 +17,10 @@ void GetBMatrix(Real* b, const Real* plyelastic, const Real* plyorientation, con
                 const Int* nplies);
 void GetDMatrix(Real* d, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                 const Int* nplies);
+// A, B and D together, each ply's transformed stiffness computed once; each
+// result is bit-identical to its own routine's. Any of a, b, d may be null.
+void abd_matrices(Real* a, Real* b, Real* d, const Real* plyelastic, const Real* plyorientation,
+                  const Real* plythickness, const Int* nplies);
 // abd := [[A, B], [B, D]] (6 x 6).
 void GetABDMatrix(Real* abd, const Real* a, const Real* b, const Real* d);
 // dred := D - B A^-1 B.

@@ -27,12 +27,13 @@ void GetSectionStrain(Real* plystrain, const Real* se, const Real* plyorientatio
   const Real ref = opt(reference, 0.0);
   const Int npoints = 2 * n + 1;
   std::vector<Real> z(npoints), laminate_strain(3 * static_cast<std::size_t>(npoints));
-  const Int bottom = 0, middle = 1, top = 2;
+  PlyZWalk walk(plythickness, n);
   for (Int k = 1; k <= n; ++k) {
-    z[2 * k - 2] = GetPlyZCoord(plythickness, &k, &n, &bottom, nullptr) - ref;
-    z[2 * k - 1] = GetPlyZCoord(plythickness, &k, &n, &middle, nullptr) - ref;
+    z[2 * k - 2] = walk.bottom() - ref;
+    z[2 * k - 1] = walk.middle() - ref;
+    if (k == n) z[npoints - 1] = walk.top() - ref;
+    walk.next();
   }
-  z[npoints - 1] = GetPlyZCoord(plythickness, &n, &n, &top, nullptr) - ref;
   GetPlyStrain(laminate_strain.data(), se, z.data(), &npoints);
 
   const auto L = mat(laminate_strain.data(), 3, npoints);

@@ -19,6 +19,9 @@ void interp_linear(const Int* m, const Int* data_num, const Real* t_data, const 
                    const Int* interp_num, const Real* t_interp, Real* p_interp);
 void interp_nearest(const Int* m, const Int* data_num, const Real* t_data, const Real* p_data,
                     const Int* interp_num, const Real* t_interp, Real* p_interp);
+// interp_linear for abscissas already known to ascend strictly (data_num >= 2).
+void interp_linear_ascending(Int m, Int data_num, const Real* t_data, const Real* p_data, Int interp_num,
+                             const Real* t_interp, Real* p_interp);
 void r8vec_bracket(const Int* n, const Real* x, const Real* xval, Int* left, Int* right);
 Int r8vec_sorted_nearest(const Int* n, const Real* a, const Real* value);
 Logical r8vec_ascends_strictly(const Int* n, const Real* x);

@@ -8,24 +8,64 @@
 namespace qw {
 
 Logical r8vec_ascends_strictly(const Int* n, const Real* x) {
-  for (Int i = 1; i < *n; ++i) {
-    if (x[i] <= x[i - 1]) return 0;
+  // Blocks without an early exit inside, so the comparisons vectorise.
+  constexpr Int kBlock = 1024;
+  for (Int start = 1; start < *n; start += kBlock) {
+    const Int stop = *n - start < kBlock ? *n : start + kBlock;
+    bool descends = false;
+    for (Int i = start; i < stop; ++i) descends |= x[i] <= x[i - 1];
+    if (descends) return 0;
   }
   return 1;
 }
 
-void r8vec_bracket(const Int* n_, const Real* xp, const Real* xval, Int* left, Int* right) {
-  const Int n = *n_;
-  const auto x = vec(xp, n);
-  for (Int i = 2; i <= n - 1; ++i) {
-    if (*xval < x(i)) {
-      *left = i - 1;
-      *right = i;
-      return;
+namespace {
+
+// The right end of xval's interval for x ascending: the first i in 2..n-1
+// with xval < x(i), else n (also for a NaN). Starts at `hint` (2..n) and
+// gallops away from it before bisecting, so each point costs O(log distance)
+// and sorted query points walk the table once.
+Int bracket_right(Int n, const Real* x, Real xval, Int hint) {
+  auto above = [&](long long i) { return i >= n || xval < x[i - 1]; };
+  long long lo, hi, step = 1;  // above(lo) false (lo = 1: before the table), above(hi) true
+  if (above(hint)) {
+    hi = hint;
+    for (;;) {
+      lo = hi - step;
+      if (lo < 2) {
+        lo = 1;
+        break;
+      }
+      if (!above(lo)) break;
+      hi = lo;
+      step *= 2;
+    }
+  } else {
+    lo = hint;
+    for (;;) {
+      hi = lo + step;
+      if (hi >= n) {
+        hi = n;
+        break;
+      }
+      if (above(hi)) break;
+      lo = hi;
+      step *= 2;
     }
   }
-  *left = n - 1;
-  *right = n;
+  while (hi - lo > 1) {
+    const long long mid = lo + (hi - lo) / 2;
+    if (above(mid)) hi = mid; else lo = mid;
+  }
+  return static_cast<Int>(hi);
+}
+
+}  // namespace
+
+void r8vec_bracket(const Int* n_, const Real* xp, const Real* xval, Int* left, Int* right) {
+  const Int n = *n_;
+  *right = n < 3 ? n : bracket_right(n, xp, *xval, 2);
+  *left = *right - 1;
 }
 
 Int r8vec_sorted_nearest(const Int* n_, const Real* ap, const Real* value_) {
@@ -79,13 +119,19 @@ void interp_linear(const Int* m_, const Int* data_num_, const Real* t_datap, con
     std::fflush(stdout);
     throw Abort("INTERP_LINEAR - independent variable array T_DATA is not strictly increasing.");
   }
+  interp_linear_ascending(m, data_num, t_datap, p_datap, interp_num, t_interpp, p_interpp);
+}
+
+void interp_linear_ascending(Int m, Int data_num, const Real* t_datap, const Real* p_datap, Int interp_num,
+                             const Real* t_interpp, Real* p_interpp) {
   const auto t_data = vec(t_datap, data_num);
   const auto p_data = mat(p_datap, m, data_num);
   const auto p_interp = mat(p_interpp, m, interp_num);
+  Int right = 2;  // each point's search starts from the previous point's interval
   for (Int i = 1; i <= interp_num; ++i) {
     const Real t = t_interpp[i - 1];
-    Int left = 0, right = 0;
-    r8vec_bracket(data_num_, t_datap, &t, &left, &right);
+    right = data_num < 3 ? data_num : bracket_right(data_num, t_datap, t, right);
+    const Int left = right - 1;
     for (Int k = 1; k <= m; ++k) {
       p_interp(k, i) = ((t_data(right) - t) * p_data(k, left) + (t - t_data(left)) * p_data(k, right)) /
                        (t_data(right) - t_data(left));

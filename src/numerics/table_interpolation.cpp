@@ -50,8 +50,7 @@ void nearestinterpolation(Real* result, const Real* x, const Real* y, const Real
 
 void linearinterpolation(Real* result, const Real* x, const Real* y, const Real* p, const Int* nx, const Int* np) {
   if (!table_ok(*nx, x, 2, true)) return zero(result, *np);
-  const Int one = 1;
-  interp_linear(&one, nx, x, y, np, p, result);
+  interp_linear_ascending(1, *nx, x, y, *np, p, result);  // table_ok has checked the order
 }
 
 void cubichermitianinterpolation(Real* result, const Real* x, const Real* y, const Real* p, const Int* nx,

@@ -1,6 +1,7 @@
 // Linear and nearest-neighbour interpolation of tabulated data.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,30 @@ TEST(InterpVectors, SortedNearestBracketAndAscent) {
   const std::vector<Real> flat = {0, 1, 1, 2};
   EXPECT_EQ(qw::r8vec_ascends_strictly(&four, flat.data()), 0);
   EXPECT_EQ(qw::r8vec_ascends_strictly(&zero, flat.data()), 1);
+}
+
+TEST(InterpVectors, BracketMatchesTheScanOnALongTable) {
+  // Long enough for several search steps, and for a descent beyond the first
+  // block of the ascent check.
+  const Int n = 3000;
+  std::vector<Real> x(n);
+  for (Int i = 0; i < n; ++i) x[i] = 0.5 * i + (i % 7) * 0.01;
+  auto scan = [&](Real xval) {
+    for (Int i = 2; i <= n - 1; ++i)
+      if (xval < x[i - 1]) return i;
+    return n;
+  };
+  std::vector<Real> points = {-1.0, 0.0, 0.25, x[1], x[n - 2], x[n - 1], 1e9, std::nan(""), -INFINITY};
+  for (Int i = 0; i < n; i += 37) points.push_back(x[i] + 0.1 * (i % 3));
+  for (const Real xval : points) {
+    Int left = 0, right = 0;
+    qw::r8vec_bracket(&n, x.data(), &xval, &left, &right);
+    EXPECT_EQ(right, scan(xval)) << xval;
+    EXPECT_EQ(left, right - 1) << xval;
+  }
+  EXPECT_EQ(qw::r8vec_ascends_strictly(&n, x.data()), 1);
+  x[2500] = x[2499];
+  EXPECT_EQ(qw::r8vec_ascends_strictly(&n, x.data()), 0);
 }
 
 }  // namespace

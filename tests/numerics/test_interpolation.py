@@ -15,6 +15,33 @@ def test_linearinterpolation_inside_and_beyond_the_table(clean_errors):
     assert clean_errors.errstat == 0
 
 
+def bracketed_line(x, y, p):
+    """The interval rule written out: the first inner abscissa above p closes it, else the last interval."""
+    n = len(x)
+    right = np.minimum(np.searchsorted(x[1:n - 1], p, side="right") + 2, n)  # NaN sorts last: the last interval
+    r, left = right - 1, right - 2
+    return ((x[r] - p) * y[left] + (p - x[left]) * y[r]) / (x[r] - x[left])
+
+
+@pytest.mark.parametrize("order", ["ascending", "descending", "shuffled"])
+@pytest.mark.parametrize("n", [2, 3, 50, 1001])
+def test_linearinterpolation_brackets_every_point_in_any_order(order, n):
+    rng = np.random.default_rng(n)
+    x = np.cumsum(rng.random(n) + 0.01)
+    y = rng.standard_normal(n)
+    # Inside, outside, on every abscissa, between the first two, NaN and infinities.
+    p = np.concatenate([rng.uniform(x[0] - 1.0, x[-1] + 1.0, 3 * n), x, [0.5 * (x[0] + x[1]), np.nan, -np.inf, np.inf]])
+    if order == "ascending":
+        p = np.sort(p)
+    elif order == "descending":
+        p = np.sort(p)[::-1].copy()
+    else:
+        rng.shuffle(p)
+    with np.errstate(invalid="ignore"):
+        expected = bracketed_line(x, y, p)
+    np.testing.assert_allclose(M.linearinterpolation(x, y, p), expected, rtol=1e-12, atol=1e-12 * np.abs(y).max())
+
+
 @pytest.mark.parametrize(
     "x, p, expected",
     [

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <vector>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -80,7 +79,8 @@ void Determinant(Real* pd, const Real* a, const Int* n, const Int* pdflag) {
   }
   const auto A = mat(a, nn, nn);
   const std::uint32_t full = (std::uint32_t{1} << nn) - 1;
-  std::vector<Real> minor(std::size_t{full} + 1, 0.0);
+  // Up to order 6 on the stack; every entry is written before it is read.
+  WorkArray<Real, 64> minor(std::ptrdiff_t{full} + 1);
   for (std::uint32_t cols = 1; cols <= full; ++cols) {
     const Int order = std::popcount(cols);
     const Int row = nn - order + 1;

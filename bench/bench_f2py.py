@@ -1,0 +1,233 @@
+"""The call path against wrappers that numpy's f2py generates for the same
+argument lists, and two sweeps of kernels whose cost grows with their input.
+
+The reference module is built by numpy's f2py from bench/reference/reference.f90
+(trivial bodies with the argument lists of a few of our routines) into a cache
+folder, once per source, numpy and Python version. Building it needs gfortran
+(the Debian package) and meson and ninja in this environment; without gfortran
+the comparison is skipped with a line saying so and the sweeps still run.
+
+Every figure is the best of several rounds, the implementations of a case
+timed in turn within each round, so the ratios come from one run on one
+machine state. Ratios below 1 mean ours is faster.
+
+Run: .venv/bin/python bench/bench_f2py.py [--quick] [--only calls|plies|tables]
+"""
+import argparse
+import hashlib
+import importlib.util
+import os
+import shutil
+import subprocess
+import sys
+import sysconfig
+import tempfile
+import timeit
+from pathlib import Path
+
+import numpy as np
+
+import _qwelta as q
+
+HERE = Path(__file__).resolve().parent
+SOURCE = HERE / "reference" / "reference.f90"
+MODULE = "qwelta_f2py_reference"
+
+
+# ---- the reference module ------------------------------------------------------------
+
+def cache_dir():
+    base = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
+    key = hashlib.sha256(SOURCE.read_bytes() + np.__version__.encode() + sys.version.encode()).hexdigest()[:16]
+    return Path(base) / "qwelta-bench" / f"f2py-{key}"
+
+
+def load_reference():
+    """The f2py-built reference module, or (None, reason)."""
+    if shutil.which("gfortran") is None:
+        return None, "gfortran not found (apt-get install gfortran): f2py comparison skipped"
+    target = cache_dir()
+    suffix = sysconfig.get_config_var("EXT_SUFFIX")
+    built = target / (MODULE + suffix)
+    if not built.exists():
+        bindir = os.path.dirname(sys.executable)
+        env = dict(os.environ, PATH=bindir + os.pathsep + os.environ.get("PATH", ""))
+        if shutil.which("meson", path=env["PATH"]) is None:
+            return None, "meson not found (pip install meson): f2py comparison skipped"
+        print(f"building the f2py reference module into {target} ...", flush=True)
+        with tempfile.TemporaryDirectory() as tmp:
+            shutil.copy(SOURCE, tmp)
+            run = subprocess.run([sys.executable, "-m", "numpy.f2py", "-c", "-m", MODULE, SOURCE.name],
+                                 cwd=tmp, env=env, capture_output=True, text=True)
+            made = list(Path(tmp).glob(MODULE + "*" + suffix))
+            if run.returncode != 0 or not made:
+                tail = "\n".join((run.stdout + run.stderr).splitlines()[-15:])
+                return None, f"f2py build failed: comparison skipped\n{tail}"
+            target.mkdir(parents=True, exist_ok=True)
+            shutil.copy(made[0], built)
+    spec = importlib.util.spec_from_file_location(MODULE, built)
+    mod = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(mod)
+    return mod, None
+
+
+# ---- timing --------------------------------------------------------------------------
+
+def rounds_best(cases, rounds, target_s=0.02):
+    """Best ns per call of every callable, timed in turn in each round."""
+    timers = []
+    for fn in cases:
+        t = timeit.Timer(fn)
+        n = 1
+        while True:  # calls per sample for about target_s
+            if t.timeit(n) >= target_s / 4 or n >= 1 << 22:
+                break
+            n *= 2
+        timers.append((t, n))
+    best = [float("inf")] * len(cases)
+    for _ in range(rounds):
+        for k, (t, n) in enumerate(timers):
+            best[k] = min(best[k], t.timeit(n) / n * 1e9)
+    return best
+
+
+def umat_arguments():
+    ntens = 6
+    props = np.array([140e3, 10e3, 10e3, 0.3, 0.3, 0.45, 5e3, 5e3, 3.5e3])
+    eye3 = np.asfortranarray(np.eye(3))
+    return [np.zeros(ntens), np.zeros(8), 0.0, 0.0, 0.0, 0.0, np.zeros(ntens), np.zeros(ntens), 0.0,
+            np.full(ntens, 1e-4), np.full(ntens, 1e-5), np.array([0.0, 1.0]), 0.1, 20.0, 0.0, np.zeros(1),
+            np.zeros(1), "lamina", 3, 3, props, np.zeros(3), eye3, 1.0, 1.0, eye3, eye3, 1, 1, 0, 0,
+            np.array([1, 1, 0, 0], dtype=np.int32), 1]
+
+
+def call_cases(ref):
+    rng = np.random.default_rng(1)
+    a_f = np.asfortranarray(rng.random((6, 6)))
+    a_c = np.ascontiguousarray(a_f)
+    b_f = np.asfortranarray(rng.random((6, 6)))
+    text = "a text of some length   "
+    ua = umat_arguments()
+    ut = ua[9] + ua[10]
+    c6 = np.asfortranarray(rng.random((6, 6)))
+    u, m = q.utility, q.math
+    umat = q.toplevel.umat_lamina
+    return [
+        # name, ours, f2py's, (numpy's label, numpy's)
+        ("scalar in/out (real_swap)", lambda: u.real_swap(1.0, 2.0),
+         ref and (lambda: ref.real_swap(1.0, 2.0)), ("np.minimum(x, y)", lambda: np.minimum(1.0, 2.0))),
+        ("6x6 in, 6x6 out (symmetrize)", lambda: u.symmetrize(a_f),
+         ref and (lambda: ref.symmetrize(a_f)), ("0.5 * (a + a.T)", lambda: 0.5 * (a_f + a_f.T))),
+        ("6x6 in/out returned (matrixsum)", lambda: m.matrixsum(a_f, b_f),
+         ref and (lambda: ref.matrixsum(a_f, b_f)), ("a + b", lambda: a_f + b_f)),
+        ("6x6 C-ordered in (symmetrize)", lambda: u.symmetrize(a_c),
+         ref and (lambda: ref.symmetrize(a_c)), ("0.5 * (a + a.T)", lambda: 0.5 * (a_c + a_c.T))),
+        ("6x6 C-ordered in/out (matrixsum)", lambda: m.matrixsum(a_c, b_f),
+         ref and (lambda: ref.matrixsum(a_c, b_f)), ("a + b", lambda: a_c + b_f)),
+        ("text in, int out (clen_trim)", lambda: q.stringhandling.clen_trim(text),
+         ref and (lambda: ref.clen_trim(text)), ("len(s.rstrip())", lambda: len(text.rstrip()))),
+        ("37 arguments (umat_lamina)", lambda: umat(*ua),
+         ref and (lambda: ref.umat_lamina(*ua)), ("c @ (stran + dstran)", lambda: c6 @ ut)),
+    ]
+
+
+def bench_calls(ref, rounds):
+    print("Call path: ns per call, best of", rounds, "rounds; ratios are ours / theirs")
+    rows = []
+    for name, ours, theirs, (np_label, numpy_fn) in call_cases(ref):
+        fns = [ours, numpy_fn] + ([theirs] if theirs else [])
+        t = rounds_best(fns, rounds)
+        rows.append((name, t[0], t[2] if theirs else None, np_label, t[1]))
+    w = max(len(r[0]) for r in rows)
+    print(f"{'case':<{w}}  {'ours':>7}  {'f2py':>7}  {'/f2py':>6}  {'numpy':>7}  {'/numpy':>6}  numpy form")
+    for name, ours, f2py, label, npy in rows:
+        f2 = f"{f2py:7.0f}  {ours / f2py:6.2f}" if f2py else f"{'-':>7}  {'-':>6}"
+        print(f"{name:<{w}}  {ours:7.0f}  {f2}  {npy:7.0f}  {ours / npy:6.2f}  {label}")
+
+
+# ---- sweeps ----------------------------------------------------------------------------
+
+def abd_numpy(elastic, angles, thickness):
+    """A, B, D of a ply stack, written with numpy (plane-stress reduced stiffness, rotated)."""
+    e1, e2, nu12, g12 = elastic[0], elastic[1], elastic[3], elastic[6]
+    nu21 = nu12 * e2 / e1
+    d = 1.0 - nu12 * nu21
+    q11, q22, q12, q66 = e1 / d, e2 / d, nu12 * e2 / d, g12
+    t = np.radians(angles)
+    c, s = np.cos(t), np.sin(t)
+    c2, s2, cs = c * c, s * s, c * s
+    qb = np.empty((len(t), 3, 3))
+    qb[:, 0, 0] = q11 * c2 * c2 + 2 * (q12 + 2 * q66) * s2 * c2 + q22 * s2 * s2
+    qb[:, 1, 1] = q11 * s2 * s2 + 2 * (q12 + 2 * q66) * s2 * c2 + q22 * c2 * c2
+    qb[:, 0, 1] = qb[:, 1, 0] = (q11 + q22 - 4 * q66) * s2 * c2 + q12 * (s2 * s2 + c2 * c2)
+    qb[:, 2, 2] = (q11 + q22 - 2 * q12 - 2 * q66) * s2 * c2 + q66 * (s2 * s2 + c2 * c2)
+    qb[:, 0, 2] = qb[:, 2, 0] = (q11 - q12 - 2 * q66) * c2 * cs - (q22 - q12 - 2 * q66) * s2 * cs
+    qb[:, 1, 2] = qb[:, 2, 1] = (q11 - q12 - 2 * q66) * s2 * cs - (q22 - q12 - 2 * q66) * c2 * cs
+    z = np.concatenate([[0.0], np.cumsum(thickness)]) - thickness.sum() / 2
+    return [np.einsum("k,kij->ij", (z[1:] ** p - z[:-1] ** p) / p, qb) for p in (1, 2, 3)]
+
+
+def bench_plies(rounds):
+    print("\nA, B and D of n plies: ns per ply for the three matrices, best of", rounds, "rounds")
+    print(f"{'plies':>6}  {'ours':>8}  {'numpy':>8}  {'ours/numpy':>10}")
+    fa, fb, fd = q.laminate.getamatrix, q.laminate.getbmatrix, q.laminate.getdmatrix
+    rng = np.random.default_rng(2)
+    ply = np.array([140e3, 10e3, 10e3, 0.3, 0.3, 0.45, 5e3, 5e3, 3.5e3])
+    for n in (8, 32, 128, 512, 2048):
+        elastic = np.asfortranarray(np.tile(ply[:, None], (1, n)))
+        angles = rng.choice([0.0, 45.0, -45.0, 90.0], n)
+        thick = np.full(n, 0.125)
+
+        def ours():
+            fa(elastic, angles, thick)
+            fb(elastic, angles, thick)
+            fd(elastic, angles, thick)
+
+        t = rounds_best([ours, lambda: abd_numpy(ply, angles, thick)], rounds)
+        print(f"{n:6d}  {t[0] / n:8.1f}  {t[1] / n:8.1f}  {t[0] / t[1]:10.2f}")
+
+
+def bench_tables(rounds):
+    try:
+        from scipy.interpolate import interp1d
+    except ImportError:
+        interp1d = None
+    print(f"\nlinearinterpolation of 10^4 random points on a table of n points: us per call, best of {rounds} rounds")
+    head = f"{'n':>8}  {'ours':>9}  {'np.interp':>9}  {'/np.interp':>10}"
+    print(head + (f"  {'scipy':>9}  {'/scipy':>7}" if interp1d else "  (scipy not installed)"))
+    rng = np.random.default_rng(3)
+    li = q.math.linearinterpolation
+    for n in (100, 1000, 10000, 100000, 1000000):
+        x = np.cumsum(rng.random(n) + 0.01)
+        y = rng.standard_normal(n)
+        p = rng.uniform(x[0], x[-1], 10000)
+        fns = [lambda: li(x, y, p), lambda: np.interp(p, x, y)]
+        if interp1d:
+            f = interp1d(x, y, assume_sorted=True)
+            fns.append(lambda: f(p))
+        t = rounds_best(fns, rounds)
+        line = f"{n:8d}  {t[0] / 1e3:9.1f}  {t[1] / 1e3:9.1f}  {t[0] / t[1]:10.2f}"
+        if interp1d:
+            line += f"  {t[2] / 1e3:9.1f}  {t[0] / t[2]:7.2f}"
+        print(line)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--quick", action="store_true", help="fewer rounds")
+    ap.add_argument("--only", choices=["calls", "plies", "tables"])
+    args = ap.parse_args()
+    rounds = 3 if args.quick else 9
+    if args.only in (None, "calls"):
+        ref, why = load_reference()
+        if why:
+            print(why)
+        bench_calls(ref, rounds)
+    if args.only in (None, "plies"):
+        bench_plies(rounds)
+    if args.only in (None, "tables"):
+        bench_tables(rounds)
+
+
+if __name__ == "__main__":
+    main()

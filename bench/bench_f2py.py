@@ -74,16 +74,18 @@ def load_reference():
 # ---- timing --------------------------------------------------------------------------
 
 def rounds_best(cases, rounds, target_s=0.02):
-    """Best ns per call of every callable, timed in turn in each round."""
+    """Best ns per call of every case, timed in turn in each round.
+
+    A case is a callable or a (statement, names) pair; statements are timed
+    without a function call around them, as the per-call figures need.
+    """
     timers = []
-    for fn in cases:
-        t = timeit.Timer(fn)
+    for case in cases:
+        t = timeit.Timer(case[0], globals=case[1]) if isinstance(case, tuple) else timeit.Timer(case)
         n = 1
-        while True:  # calls per sample for about target_s
-            if t.timeit(n) >= target_s / 4 or n >= 1 << 22:
-                break
+        while t.timeit(n) < target_s / 4 and n < 1 << 22:  # calls per sample for about target_s
             n *= 2
-        timers.append((t, n))
+        timers.append((t, n * 4))
     best = [float("inf")] * len(cases)
     for _ in range(rounds):
         for k, (t, n) in enumerate(timers):
@@ -102,40 +104,38 @@ def umat_arguments():
 
 
 def call_cases(ref):
+    """(name, statement, ours, f2py's, numpy's label, numpy's statement) with the names they use."""
     rng = np.random.default_rng(1)
     a_f = np.asfortranarray(rng.random((6, 6)))
-    a_c = np.ascontiguousarray(a_f)
-    b_f = np.asfortranarray(rng.random((6, 6)))
-    text = "a text of some length   "
-    ua = umat_arguments()
-    ut = ua[9] + ua[10]
-    c6 = np.asfortranarray(rng.random((6, 6)))
+    ns = dict(a_f=a_f, a_c=np.ascontiguousarray(a_f), b_f=np.asfortranarray(rng.random((6, 6))),
+              text="a text of some length   ", ua=umat_arguments(), np=np,
+              c6=np.asfortranarray(rng.random((6, 6))))
+    ns["ut"] = ns["ua"][9] + ns["ua"][10]
     u, m = q.utility, q.math
-    umat = q.toplevel.umat_lamina
-    return [
-        # name, ours, f2py's, (numpy's label, numpy's)
-        ("scalar in/out (real_swap)", lambda: u.real_swap(1.0, 2.0),
-         ref and (lambda: ref.real_swap(1.0, 2.0)), ("np.minimum(x, y)", lambda: np.minimum(1.0, 2.0))),
-        ("6x6 in, 6x6 out (symmetrize)", lambda: u.symmetrize(a_f),
-         ref and (lambda: ref.symmetrize(a_f)), ("0.5 * (a + a.T)", lambda: 0.5 * (a_f + a_f.T))),
-        ("6x6 in/out returned (matrixsum)", lambda: m.matrixsum(a_f, b_f),
-         ref and (lambda: ref.matrixsum(a_f, b_f)), ("a + b", lambda: a_f + b_f)),
-        ("6x6 C-ordered in (symmetrize)", lambda: u.symmetrize(a_c),
-         ref and (lambda: ref.symmetrize(a_c)), ("0.5 * (a + a.T)", lambda: 0.5 * (a_c + a_c.T))),
-        ("6x6 C-ordered in/out (matrixsum)", lambda: m.matrixsum(a_c, b_f),
-         ref and (lambda: ref.matrixsum(a_c, b_f)), ("a + b", lambda: a_c + b_f)),
-        ("text in, int out (clen_trim)", lambda: q.stringhandling.clen_trim(text),
-         ref and (lambda: ref.clen_trim(text)), ("len(s.rstrip())", lambda: len(text.rstrip()))),
-        ("37 arguments (umat_lamina)", lambda: umat(*ua),
-         ref and (lambda: ref.umat_lamina(*ua)), ("c @ (stran + dstran)", lambda: c6 @ ut)),
+    return ns, [
+        ("scalar in/out (real_swap)", "f(1.0, 2.0)", u.real_swap, ref and ref.real_swap,
+         "np.minimum(x, y)", "np.minimum(1.0, 2.0)"),
+        ("6x6 in, 6x6 out (symmetrize)", "f(a_f)", u.symmetrize, ref and ref.symmetrize,
+         "0.5 * (a + a.T)", "0.5 * (a_f + a_f.T)"),
+        ("6x6 in/out returned (matrixsum)", "f(a_f, b_f)", m.matrixsum, ref and ref.matrixsum,
+         "a + b", "a_f + b_f"),
+        ("6x6 C-ordered in (symmetrize)", "f(a_c)", u.symmetrize, ref and ref.symmetrize,
+         "0.5 * (a + a.T)", "0.5 * (a_c + a_c.T)"),
+        ("6x6 C-ordered in/out (matrixsum)", "f(a_c, b_f)", m.matrixsum, ref and ref.matrixsum,
+         "a + b", "a_c + b_f"),
+        ("text in, int out (clen_trim)", "f(text)", q.stringhandling.clen_trim, ref and ref.clen_trim,
+         "len(s.rstrip())", "len(text.rstrip())"),
+        ("37 arguments (umat_lamina)", "f(*ua)", q.toplevel.umat_lamina, ref and ref.umat_lamina,
+         "c @ (stran + dstran)", "c6 @ ut"),
     ]
 
 
 def bench_calls(ref, rounds):
     print("Call path: ns per call, best of", rounds, "rounds; ratios are ours / theirs")
     rows = []
-    for name, ours, theirs, (np_label, numpy_fn) in call_cases(ref):
-        fns = [ours, numpy_fn] + ([theirs] if theirs else [])
+    ns, cases = call_cases(ref)
+    for name, stmt, ours, theirs, np_label, np_stmt in cases:
+        fns = [(stmt, dict(ns, f=ours)), (np_stmt, ns)] + ([(stmt, dict(ns, f=theirs))] if theirs else [])
         t = rounds_best(fns, rounds)
         rows.append((name, t[0], t[2] if theirs else None, np_label, t[1]))
     w = max(len(r[0]) for r in rows)

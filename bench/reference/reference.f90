@@ -1,6 +1,7 @@
 ! Trivial bodies with the argument lists of a few of the library's routines,
 ! built by numpy's f2py for bench/bench_f2py.py: the time of a call through
-! f2py's generated wrapper is then almost all call path.
+! f2py's generated wrapper is then almost all call path. In/out arrays are
+! copied unless overwrite_<name> is given, as in our routines.
 
 subroutine real_swap(a, b)
   real(8), intent(inout) :: a, b
@@ -21,7 +22,7 @@ end subroutine
 subroutine matrixsum(a, b, n, m)
   integer, intent(in) :: n, m
   real(8), intent(inout) :: a(n, m)
-  !f2py intent(in, out) a
+  !f2py intent(in, out, copy) a
   real(8), intent(in) :: b(n, m)
   a = a + b
 end subroutine
@@ -37,7 +38,8 @@ subroutine umat_lamina(stress, statev, ddsdde, sse, spd, scd, rpl, ddsddt, drpld
   integer, intent(in) :: ndi, nshr, ntens, nstatv, nprops, noel, npt, kslay, kspt, kinc
   integer, intent(in) :: jstep(4)
   real(8), intent(inout) :: stress(ntens), statev(nstatv), sse, spd, scd, pnewdt
-  !f2py intent(in, out) stress, statev, sse, spd, scd, pnewdt
+  !f2py intent(in, out, copy) stress, statev
+  !f2py intent(in, out) sse, spd, scd, pnewdt
   real(8), intent(out) :: ddsdde(ntens, ntens)
   real(8), intent(in) :: rpl, ddsddt(ntens), drplde(ntens), drpldt, stran(ntens), dstran(ntens)
   real(8), intent(in) :: time(2), dtime, temp, dtemp, predef(*), dpred(*)

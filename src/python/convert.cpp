@@ -1,6 +1,7 @@
 #include "python/convert.hpp"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -158,6 +159,10 @@ bool text_from_py(TextBuf& buf, long long len, PyObject* obj, const ErrMsg& em) 
     }
     src = static_cast<const char*>(PyArray_DATA(arr));
     n = static_cast<Py_ssize_t>(strnlen(src, static_cast<std::size_t>(PyArray_NBYTES(arr))));
+  } else if (PyUnicode_Check(obj) && PyUnicode_IS_ASCII(obj)) {
+    // An ASCII str holds its bytes already: no encoded copy.
+    src = static_cast<const char*>(PyUnicode_DATA(obj));
+    n = PyUnicode_GET_LENGTH(obj);
   } else {
     if (PyBytes_Check(obj)) {
       Py_INCREF(obj);
@@ -350,24 +355,84 @@ bool fit_dimensions(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* 
 
 }  // namespace
 
+namespace {
+
+// The declared shape when the array has exactly the declared rank and every
+// declared extent: the common case, decided without the general fitting.
+bool fits_as_declared(PyArrayObject* arr, int rank, npy_intp* dims) {
+  if (PyArray_NDIM(arr) != rank) return false;
+  const npy_intp* shape = PyArray_DIMS(arr);
+  for (int i = 0; i < rank; ++i)
+    if (dims[i] >= 0 && dims[i] != shape[i]) return false;
+  for (int i = 0; i < rank; ++i) dims[i] = shape[i];
+  return true;
+}
+
+int elsize_of(int typenum) {
+  switch (typenum) {
+    case NPY_DOUBLE: return 8;
+    case NPY_INT: return 4;
+    case NPY_CDOUBLE: return 16;
+    default: return 1;  // one-byte logicals and characters
+  }
+}
+
+template <class T>
+void transpose_copy(T* dst, const T* src, npy_intp rows, npy_intp cols) {
+  // src is rows x cols in row order; dst the same matrix in column order.
+  for (npy_intp i = 0; i < rows; ++i)
+    for (npy_intp j = 0; j < cols; ++j) dst[i + j * rows] = src[i * cols + j];
+}
+
+// A Fortran-ordered copy of an array of the declared element type without
+// numpy's general assignment: a block copy from column order, a transposing
+// loop from row order (rank 2). False when neither applies.
+bool copy_same_type(PyArrayObject* dst, PyArrayObject* src) {
+  const int flags = PyArray_FLAGS(src);
+  if (!(flags & NPY_ARRAY_ALIGNED) || !PyArray_ISNOTSWAPPED(src)) return false;
+  const std::size_t nbytes = static_cast<std::size_t>(PyArray_NBYTES(src));
+  if (flags & NPY_ARRAY_F_CONTIGUOUS) {
+    if (nbytes) std::memcpy(PyArray_DATA(dst), PyArray_DATA(src), nbytes);
+    return true;
+  }
+  if (!(flags & NPY_ARRAY_C_CONTIGUOUS) || PyArray_NDIM(src) != 2) return false;
+  const npy_intp rows = PyArray_DIM(src, 0), cols = PyArray_DIM(src, 1);
+  switch (PyArray_ITEMSIZE(src)) {
+    case 4:
+      transpose_copy(static_cast<std::uint32_t*>(PyArray_DATA(dst)),
+                     static_cast<const std::uint32_t*>(PyArray_DATA(src)), rows, cols);
+      return true;
+    case 8:
+      transpose_copy(static_cast<std::uint64_t*>(PyArray_DATA(dst)),
+                     static_cast<const std::uint64_t*>(PyArray_DATA(src)), rows, cols);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dims, ArrIntent intent,
                              const ErrMsg* em) {
-  Ref descr_ref(reinterpret_cast<PyObject*>(descr_of(typenum)));
-  if (!descr_ref) return nullptr;
-  auto* descr = reinterpret_cast<PyArray_Descr*>(descr_ref.get());
-  const int elsize = descr->elsize;
-
   if (PyArray_Check(obj)) {
     auto* arr = reinterpret_cast<PyArrayObject*>(obj);
-    if (!fit_dimensions(arr, rank, dims, em)) return nullptr;
-    const bool fits = PyArray_ITEMSIZE(arr) == elsize && compatible(arr, typenum) && PyArray_ISALIGNED(arr) &&
+    // The usual case first: the declared element type and rank, nothing to fold.
+    const bool exact = PyArray_DESCR(arr)->type_num == typenum && typenum != NPY_STRING;
+    if (!(exact && fits_as_declared(arr, rank, dims)) && !fit_dimensions(arr, rank, dims, em)) return nullptr;
+    const int elsize = exact ? static_cast<int>(PyArray_ITEMSIZE(arr)) : elsize_of(typenum);
+    const bool fits = (exact || (PyArray_ITEMSIZE(arr) == elsize && compatible(arr, typenum))) &&
+                      PyArray_ISALIGNED(arr) &&
                       (PyArray_IS_F_CONTIGUOUS(arr) || (PyArray_NDIM(arr) <= 1 && PyArray_ISCONTIGUOUS(arr)));
     const bool writable = PyArray_ISWRITEABLE(arr);
     if (fits && (intent == ArrIntent::In || (writable && intent != ArrIntent::InCopy))) {
       Py_INCREF(obj);
       return arr;
     }
+    PyArray_Descr* descr = descr_of(typenum);
+    if (!descr) return nullptr;
     if (intent == ArrIntent::InPlace) {
+      Ref descr_ref(reinterpret_cast<PyObject*>(descr));
       std::string msg = "failed to initialize intent(inout) array";
       if (!(PyArray_IS_F_CONTIGUOUS(arr) || (PyArray_NDIM(arr) <= 1 && PyArray_ISCONTIGUOUS(arr))))
         msg += " -- input not fortran contiguous";
@@ -385,15 +450,14 @@ PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dim
       PyErr_SetString(PyExc_ValueError, msg.c_str());
       return nullptr;
     }
-    Py_INCREF(descr);
+    // The copy (steals the descriptor's reference).
     auto* copy = reinterpret_cast<PyArrayObject*>(PyArray_NewFromDescr(
         &PyArray_Type, descr, PyArray_NDIM(arr), PyArray_DIMS(arr), nullptr, nullptr, 1, nullptr));
     if (!copy) return nullptr;
-    if (PyArray_CopyInto(copy, arr)) {
-      Py_DECREF(copy);
-      return nullptr;
-    }
-    return copy;
+    // Same-type arrays are copied here; casts, odd strides and byte orders go through numpy.
+    if ((exact && copy_same_type(copy, arr)) || PyArray_CopyInto(copy, arr) == 0) return copy;
+    Py_DECREF(copy);
+    return nullptr;
   }
   if (intent == ArrIntent::InPlace) {
     PyErr_Format(PyExc_TypeError,
@@ -401,7 +465,8 @@ PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dim
                  Py_TYPE(obj)->tp_name);
     return nullptr;
   }
-  Py_INCREF(descr);
+  PyArray_Descr* descr = descr_of(typenum);
+  if (!descr) return nullptr;
   auto* arr = reinterpret_cast<PyArrayObject*>(
       PyArray_FromAny(obj, descr, 0, 0, NPY_ARRAY_FARRAY | NPY_ARRAY_FORCECAST, nullptr));
   if (!arr) return nullptr;
@@ -417,7 +482,12 @@ PyArrayObject* array_zeros(int typenum, int rank, const npy_intp* dims) {
   if (!descr) return nullptr;
   npy_intp d[NPY_MAXDIMS];
   for (int i = 0; i < rank; ++i) d[i] = dims[i];
-  return reinterpret_cast<PyArrayObject*>(PyArray_Zeros(rank, d, descr, 1));
+  // All-zero bytes are zero for every element type of the library; numpy's
+  // PyArray_Zeros would look up a fill loop for the type on every call.
+  auto* arr = reinterpret_cast<PyArrayObject*>(
+      PyArray_NewFromDescr(&PyArray_Type, descr, rank, d, nullptr, nullptr, 1, nullptr));
+  if (arr) std::memset(PyArray_DATA(arr), 0, static_cast<std::size_t>(PyArray_NBYTES(arr)));
+  return arr;
 }
 
 void fail_undefined_dims(int rank, const npy_intp* dims) {

@@ -36,7 +36,7 @@ class TextBuf {
   std::size_t size() const { return n_; }
 
  private:
-  char small_[96] = {};
+  char small_[96];  // not zeroed: only the first n_ bytes are ever read
   char* p_ = small_;
   std::size_t n_ = 0;
 };

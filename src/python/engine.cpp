@@ -79,7 +79,7 @@ class CallState {
   ArgState& operator[](int k) { return st_[k]; }
 
  private:
-  static constexpr int kInline = 12;
+  static constexpr int kInline = 40;  // the material points' 37 arguments stay on the stack
   int n_;
   alignas(ArgState) unsigned char inline_[sizeof(ArgState) * kInline];
   ArgState* st_;
@@ -238,7 +238,7 @@ PyObject* scalar_to_py(const Arg& a, const void* v) {
 bool parse_call(const Routine& r, CallState& s, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                 PyObject** extra_given) {
   const int nslots = static_cast<int>(r.slots.size());
-  SmallArray<PyObject*, 24> given(static_cast<std::size_t>(nslots));
+  SmallArray<PyObject*, 48> given(static_cast<std::size_t>(nslots));
   for (int j = 0; j < nslots; ++j) given[j] = nullptr;
   if (nargs > nslots) {
     PyErr_Format(PyExc_TypeError, "%s() takes at most %d arguments (%zd given)", r.qualname.c_str(), nslots, nargs);
@@ -563,7 +563,7 @@ class ContextGuard {
 PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
   const int n = static_cast<int>(r.args.size());
   CallState s(n);
-  SmallArray<PyObject*, 16> extra_given(static_cast<std::size_t>(n));
+  SmallArray<PyObject*, 48> extra_given(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) extra_given[i] = nullptr;
   if (!parse_call(r, s, args, PyVectorcall_NARGS(nargsf), kwnames, extra_given.data())) return nullptr;
   if (!prepare_procedures(r, s, extra_given.data())) return nullptr;
@@ -577,7 +577,7 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
     return PyErr_NoMemory();
   }
 
-  SmallArray<void*, 24> av(static_cast<std::size_t>(r.nnative) + 1);
+  SmallArray<void*, 64> av(static_cast<std::size_t>(r.nnative) + 1);
   SmallArray<TextLen, 8> lens(static_cast<std::size_t>(r.nlens) + 1);
   ContextGuard contexts;
   for (int i = 0; i < n; ++i) {

@@ -55,11 +55,12 @@ class Expr {
   static Expr parse(std::string_view text, const Lookup& lookup);
 
   Value eval(const Env& env) const {
-    // Most extents are a number or an argument.
+    // Most extents and dimension defaults are a number, an argument or shape(a, k).
     if (nodes_.size() == 1) {
       const Node& n = nodes_[0];
       if (n.op == Op::Num) return n.num;
       if (n.op == Op::Arg) return env.arg(n.arg);
+      if (n.op == Op::Shape) return Value::integer(env.shape(n.arg, n.axis));
     }
     return eval_node(root_, env);
   }

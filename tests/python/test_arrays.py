@@ -67,6 +67,33 @@ def test_input_arrays_of_other_types_and_orders_are_converted():
     np.testing.assert_allclose(m.matrixinverse(ro), expected)
 
 
+def layouts(a):
+    """The same values in the layouts a call may meet: each takes another conversion path."""
+    swapped = a.astype(a.dtype.newbyteorder())
+    return {
+        "C-ordered": np.ascontiguousarray(a),
+        "Fortran-ordered": np.asfortranarray(a),
+        "strided": np.asfortranarray(np.repeat(a, 2, axis=1))[:, ::2],
+        "byte-swapped C-ordered": np.ascontiguousarray(swapped),
+        "transposed view": np.ascontiguousarray(a.T).T,
+        "unaligned": np.frombuffer(b"\0" + np.ascontiguousarray(a).tobytes(), a.dtype, offset=1).reshape(a.shape),
+    }
+
+
+@pytest.mark.parametrize("layout", list(layouts(np.zeros((1, 1)))))
+def test_copied_inputs_keep_every_element_in_place(layout):
+    # A non-square matrix catches a copy that transposes the wrong way.
+    a = np.arange(1.0, 13.0).reshape(3, 4) ** 1.5
+    value = layouts(a)[layout]
+    r = m.matrixsum(value, np.zeros((3, 4)))
+    np.testing.assert_array_equal(r, a)
+    assert r.flags.f_contiguous and r is not value
+    np.testing.assert_array_equal(value, a)  # the caller's array is left alone
+    # 32-bit integers: a table of byte substitutions, rows (from, to).
+    codes = np.array([[ord("a"), ord("o")], [ord("l"), ord("x")], [ord("c"), ord("C")]], dtype=np.int32)
+    assert q.stringhandling.translate("local", layouts(codes)[layout], 5) == b"xoCox"
+
+
 @pytest.mark.parametrize(
     "value, message",
     [

@@ -434,18 +434,14 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
 }
 
 bool check_extents(const Routine& r, CallState& s, const CallEnv& env) {
-  for (std::size_t i = 0; i < r.args.size(); ++i) {
+  for (const auto& [i, k] : r.checked) {
     const Arg& a = r.args[i];
-    if (a.kind != Kind::Array) continue;
-    for (int k = 0; k < a.rank; ++k) {
-      const Extent& e = a.extents[k];
-      if (e.mode != Extent::Mode::Checked) continue;
-      npy_intp want;
-      if (!to_extent(e.expr.eval(env), &want)) return false;
-      if (want != s[static_cast<int>(i)].dims[k])
-        return set_error("(shape(" + a.name + ", " + std::to_string(k) + ") == " + e.text + ") failed for " +
-                         ordinal(a) + " " + a.name);
-    }
+    const Extent& e = a.extents[k];
+    npy_intp want;
+    if (!to_extent(e.expr.eval(env), &want)) return false;
+    if (want != s[i].dims[k])
+      return set_error("(shape(" + a.name + ", " + std::to_string(k) + ") == " + e.text + ") failed for " +
+                       ordinal(a) + " " + a.name);
   }
   return true;
 }
@@ -563,10 +559,11 @@ class ContextGuard {
 PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
   const int n = static_cast<int>(r.args.size());
   CallState s(n);
-  SmallArray<PyObject*, 48> extra_given(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) extra_given[i] = nullptr;
+  SmallArray<PyObject*, 48> extra_given(static_cast<std::size_t>(n));  // written only for procedures
+  if (r.has_proc)
+    for (int i = 0; i < n; ++i) extra_given[i] = nullptr;
   if (!parse_call(r, s, args, PyVectorcall_NARGS(nargsf), kwnames, extra_given.data())) return nullptr;
-  if (!prepare_procedures(r, s, extra_given.data())) return nullptr;
+  if (r.has_proc && !prepare_procedures(r, s, extra_given.data())) return nullptr;
 
   CallEnv env(r, s);
   try {
@@ -629,7 +626,7 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
   if (PyErr_Occurred()) return nullptr;
 
   // In/out scalars go back into the numpy arrays passed for them.
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < (r.has_inplace_scalar ? n : 0); ++i) {
     const Arg& a = r.args[i];
     if (a.intent != Intent::InPlace || a.kind == Kind::Array || a.kind == Kind::Text || !s[i].given) continue;
     if (!PyArray_Check(s[i].given)) continue;

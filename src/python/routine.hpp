@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "python/binding.hpp"
@@ -89,6 +90,10 @@ struct Routine {
   int nnative = 0;
   int nlens = 0;
   bool has_checked = false;
+  // The call plan, decided at import: which steps a call of this routine needs.
+  std::vector<std::pair<int, int>> checked;  // (argument, axis) of every Checked extent
+  bool has_proc = false;                     // procedure arguments: contexts, extra-argument keywords
+  bool has_inplace_scalar = false;           // scalars written back into the caller's array
   Thunk thunk = nullptr;
   void* entry = nullptr;
   const char* signature = nullptr;

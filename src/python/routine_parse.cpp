@@ -368,6 +368,15 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
     order.push_back(i);
   };
   for (int i = 0; i < n; ++i) visit(visit, i);
+
+  for (int i = 0; i < n; ++i) {
+    const Arg& a = r->args[i];
+    for (int k = 0; k < static_cast<int>(a.extents.size()); ++k)
+      if (a.kind == Kind::Array && a.extents[k].mode == Extent::Mode::Checked) r->checked.emplace_back(i, k);
+    r->has_proc = r->has_proc || a.kind == Kind::Proc;
+    r->has_inplace_scalar = r->has_inplace_scalar ||
+                            (a.intent == Intent::InPlace && a.kind != Kind::Array && a.kind != Kind::Text);
+  }
   return r;
 }
 

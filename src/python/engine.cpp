@@ -374,7 +374,9 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
       for (int k = 0; k < a.rank; ++k) {
         const Extent& e = a.extents[k];
         if (e.mode == Extent::Mode::Fixed) {
-          if (!to_extent(e.expr.eval(env), &st.dims[k])) return false;
+          if (e.is_const) st.dims[k] = static_cast<npy_intp>(e.const_value);
+          else if (e.int_arg >= 0) st.dims[k] = s[e.int_arg].i();
+          else if (!to_extent(e.expr.eval(env), &st.dims[k])) return false;
           if (st.dims[k] < 0) defined = false;
         } else {
           st.dims[k] = -1;

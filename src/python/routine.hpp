@@ -24,31 +24,42 @@ struct Extent {
     Assumed,  // taken from the array and passed to the native entry (`:`)
     Checked,  // taken from the array, then compared with the expression
   };
+  Mode mode = Mode::Fixed;
+  // A Fixed extent known without evaluating the expression (decided at
+  // import): a constant, or the value of an integer argument.
+  bool is_const = false;
+  int int_arg = -1;
+  long long const_value = 0;
   std::string text;
   Expr expr;
-  Mode mode = Mode::Fixed;
 };
 
 struct CallbackDef;
 
 struct Arg {
-  std::string name;
-  PyObject* key = nullptr;       // interned name
+  // What every call reads first, together.
   Kind kind = Kind::Int;
   char elem = 'i';               // i d D b c: element (or scalar) type letter
-  int typenum = NPY_INT;         // numpy type of the element
   Intent intent = Intent::In;
-  int rank = 0;
-  std::vector<Extent> extents;   // arrays
-  Extent textlen;                // texts: constant, argument, or free (`*`)
   bool optional = false;
   bool has_default = false;
   bool absent_when_left_out = false;  // `= ?text`: the native entry gets nullptr
-  std::string default_text;      // shown verbatim in the docstring
-  ExprList default_value;
   bool is_dimension = false;     // default shape(a, k) / size(a) of another argument
+  int typenum = NPY_INT;         // numpy type of the element
+  int rank = 0;
   int dim_array = -1;
   int dim_axis = 0;
+  int native = -1;               // index in the native argument vector (-1: C++ return value)
+  int assumed_native = -1;       // first index of the assumed-shape extents
+  int len_index = -1;            // index among the text lengths
+  int nassumed = 0;              // assumed-shape axes, passed as trailing extents
+  std::vector<Extent> extents;   // arrays
+
+  std::string name;
+  PyObject* key = nullptr;       // interned name
+  Extent textlen;                // texts: constant, argument, or free (`*`)
+  std::string default_text;      // shown verbatim in the docstring
+  ExprList default_value;
   // Procedure arguments: the call-back, and another one chosen when the
   // condition holds (`p(primary | other if condition)`).
   const CallbackDef* cb = nullptr;
@@ -57,16 +68,12 @@ struct Arg {
   const Routine* alt_spec = nullptr;
   Expr alt_cond;
 
-  int native = -1;               // index in the native argument vector (-1: C++ return value)
-  int assumed_native = -1;       // first index of the assumed-shape extents
-  int len_index = -1;            // index among the text lengths
   int req = 0, opt = 0;          // ordinal among required / optional Python arguments
   int slot = -1;                 // position in the Python call
   int overwrite_slot = -1;       // `overwrite_<name>` keyword
   int extra_slot = -1;           // `<name>_extra_args` keyword
 
   std::string note;              // text added to the docstring line (`{...}`)
-  int nassumed = 0;              // assumed-shape axes, passed as trailing extents
 
   bool is_python_arg() const { return intent != Intent::Out && intent != Intent::Ret && intent != Intent::Hide; }
   bool is_array() const { return kind == Kind::Array; }

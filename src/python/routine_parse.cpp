@@ -1,6 +1,7 @@
 // Parsing of binding descriptions (the language is described in
 // docs/ARCHITECTURE.md).
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 
@@ -369,10 +370,30 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
   };
   for (int i = 0; i < n; ++i) visit(visit, i);
 
+  // The call plan.
+  struct NoOperands final : Expr::Env {
+    Value arg(int) const override { return Value::integer(0); }
+    long long shape(int, int) const override { return 0; }
+    long long size(int) const override { return 0; }
+    long long len(int) const override { return 0; }
+  } none;
   for (int i = 0; i < n; ++i) {
-    const Arg& a = r->args[i];
-    for (int k = 0; k < static_cast<int>(a.extents.size()); ++k)
-      if (a.kind == Kind::Array && a.extents[k].mode == Extent::Mode::Checked) r->checked.emplace_back(i, k);
+    Arg& a = r->args[i];
+    for (int k = 0; k < static_cast<int>(a.extents.size()); ++k) {
+      Extent& e = a.extents[k];
+      if (a.kind == Kind::Array && e.mode == Extent::Mode::Checked) r->checked.emplace_back(i, k);
+      if (e.mode != Extent::Mode::Fixed) continue;
+      const int bare = e.expr.bare_arg();
+      if (bare >= 0 && r->args[bare].kind == Kind::Int) {
+        e.int_arg = bare;  // a 32-bit value: always a valid extent
+      } else if (e.expr.is_constant()) {
+        const Value v = e.expr.eval(none);
+        if (v.isint && !v.overflow && v.i >= INT_MIN && v.i <= INT_MAX) {
+          e.is_const = true;
+          e.const_value = v.i;
+        }
+      }
+    }
     r->has_proc = r->has_proc || a.kind == Kind::Proc;
     r->has_inplace_scalar = r->has_inplace_scalar ||
                             (a.intent == Intent::InPlace && a.kind != Kind::Array && a.kind != Kind::Text);

@@ -73,7 +73,7 @@ def load_reference():
 
 # ---- timing --------------------------------------------------------------------------
 
-def rounds_best(cases, rounds, target_s=0.02):
+def rounds_best(cases, rounds, target_s=0.004):
     """Best ns per call of every case, timed in turn in each round.
 
     A case is a callable or a (statement, names) pair; statements are timed
@@ -217,7 +217,7 @@ def main():
     ap.add_argument("--quick", action="store_true", help="fewer rounds")
     ap.add_argument("--only", choices=["calls", "plies", "tables"])
     args = ap.parse_args()
-    rounds = 3 if args.quick else 9
+    rounds = 5 if args.quick else 25  # short samples, many rounds: the best is robust on a busy machine
     if args.only in (None, "calls"):
         ref, why = load_reference()
         if why:

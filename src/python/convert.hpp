@@ -36,9 +36,9 @@ class TextBuf {
   std::size_t size() const { return n_; }
 
  private:
-  char small_[96];  // not zeroed: only the first n_ bytes are ever read
   char* p_ = small_;
   std::size_t n_ = 0;
+  char small_[96];  // not zeroed: only the first n_ bytes are ever read
 };
 
 // Converts to a blank-padded text of length `len` (-1: the input's length).

@@ -38,18 +38,21 @@ std::string ordinal(const Arg& a) {
 
 namespace {
 
-// The per-call state of one argument.
+// The per-call state of one argument. What every call sets comes first, in
+// one cache line; a text buffer and a call-back context exist only for the
+// arguments that use them (the others refer to a shared, unused one).
 struct ArgState {
+  ArgState(TextBuf& t, CallbackContext& c) : text(t), ctx(c) {}
+  alignas(16) unsigned char v[16] = {};  // scalar value (hidden outputs start at 0)
   PyObject* given = nullptr;       // borrowed; nullptr when left out
   PyArrayObject* arr = nullptr;    // owned
+  void* proc = nullptr;            // a capsule's native routine
+  TextBuf& text;
+  CallbackContext& ctx;            // a Python callable's context
+  int overwrite = 0;
+  long long textlen = 0;
   npy_intp dims[AllocatableBase::kMaxRank];
   Int assumed[AllocatableBase::kMaxRank];
-  alignas(16) unsigned char v[16] = {};  // scalar value (hidden outputs start at 0)
-  TextBuf text;
-  long long textlen = 0;
-  int overwrite = 0;
-  void* proc = nullptr;            // a capsule's native routine
-  CallbackContext ctx;             // a Python callable's context
 
   Int& i() { return *reinterpret_cast<Int*>(v); }
   double& d() { return *reinterpret_cast<double*>(v); }
@@ -57,32 +60,61 @@ struct ArgState {
   Logical& b() { return *reinterpret_cast<Logical*>(v); }
 };
 
+// Inline storage for up to N objects of T, on the heap beyond; constructs
+// only what is asked for.
+template <class T, int N>
+class Slots {
+ public:
+  explicit Slots(int n)
+      : n_(0), p_(n <= N ? reinterpret_cast<T*>(inline_)
+                         : static_cast<T*>(::operator new(sizeof(T) * static_cast<std::size_t>(n)))),
+        heap_(n > N) {}
+  ~Slots() {
+    for (int k = 0; k < n_; ++k) p_[k].~T();
+    if (heap_) ::operator delete(p_);
+  }
+  Slots(const Slots&) = delete;
+  Slots& operator=(const Slots&) = delete;
+  template <class... A>
+  T& emplace(A&&... a) {
+    return *new (&p_[n_++]) T(static_cast<A&&>(a)...);
+  }
+  T& operator[](int k) { return p_[k]; }
+
+ private:
+  int n_;
+  alignas(T) unsigned char inline_[sizeof(T) * N];
+  T* p_;
+  bool heap_;
+};
+
 // The argument states of one call, constructed for exactly the routine's
-// arguments: inline for the usual handful, on the heap for long lists.
+// arguments: inline for the usual lists (the material points' 37 arguments
+// included), on the heap for longer ones.
 class CallState {
  public:
-  explicit CallState(int n)
-      : n_(n),
-        st_(n <= kInline ? reinterpret_cast<ArgState*>(inline_)
-                         : static_cast<ArgState*>(::operator new(sizeof(ArgState) * static_cast<std::size_t>(n)))) {
-    for (int k = 0; k < n_; ++k) new (&st_[k]) ArgState;  // no zero-fill: members start as declared
+  explicit CallState(const Routine& r)
+      : n_(static_cast<int>(r.args.size())), states_(n_), texts_(r.ntexts), contexts_(r.nprocs) {
+    for (int k = 0; k < n_; ++k) {
+      const Kind kind = r.args[k].kind;
+      states_.emplace(kind == Kind::Text ? texts_.emplace() : unused_text_,
+                      kind == Kind::Proc ? contexts_.emplace() : unused_context_);
+    }
   }
   ~CallState() {
-    for (int k = 0; k < n_; ++k) {
-      Py_XDECREF(st_[k].arr);
-      st_[k].~ArgState();
-    }
-    if (n_ > kInline) ::operator delete(st_);
+    for (int k = 0; k < n_; ++k) Py_XDECREF(states_[k].arr);
   }
   CallState(const CallState&) = delete;
   CallState& operator=(const CallState&) = delete;
-  ArgState& operator[](int k) { return st_[k]; }
+  ArgState& operator[](int k) { return states_[k]; }
 
  private:
-  static constexpr int kInline = 40;  // the material points' 37 arguments stay on the stack
   int n_;
-  alignas(ArgState) unsigned char inline_[sizeof(ArgState) * kInline];
-  ArgState* st_;
+  Slots<ArgState, 40> states_;
+  Slots<TextBuf, 4> texts_;
+  Slots<CallbackContext, 2> contexts_;
+  TextBuf unused_text_;
+  CallbackContext unused_context_;
 };
 
 class CallEnv final : public Expr::Env {
@@ -560,7 +592,7 @@ class ContextGuard {
 
 PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
   const int n = static_cast<int>(r.args.size());
-  CallState s(n);
+  CallState s(r);
   SmallArray<PyObject*, 48> extra_given(static_cast<std::size_t>(n));  // written only for procedures
   if (r.has_proc)
     for (int i = 0; i < n; ++i) extra_given[i] = nullptr;

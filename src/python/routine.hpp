@@ -100,6 +100,7 @@ struct Routine {
   // The call plan, decided at import: which steps a call of this routine needs.
   std::vector<std::pair<int, int>> checked;  // (argument, axis) of every Checked extent
   bool has_proc = false;                     // procedure arguments: contexts, extra-argument keywords
+  int ntexts = 0, nprocs = 0;                // text and procedure arguments
   bool has_inplace_scalar = false;           // scalars written back into the caller's array
   Thunk thunk = nullptr;
   void* entry = nullptr;

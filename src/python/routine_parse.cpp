@@ -395,6 +395,8 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
       }
     }
     r->has_proc = r->has_proc || a.kind == Kind::Proc;
+    r->ntexts += a.kind == Kind::Text;
+    r->nprocs += a.kind == Kind::Proc;
     r->has_inplace_scalar = r->has_inplace_scalar ||
                             (a.intent == Intent::InPlace && a.kind != Kind::Array && a.kind != Kind::Text);
   }

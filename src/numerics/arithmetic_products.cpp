@@ -23,11 +23,21 @@ void MatrixProduct(const Real* a, const Real* b, Real* c, const Int* l, const In
   }
 }
 
-// Column by column: every c(i) still sums a(i, j) b(j) from 0 in the order of j.
+// Every c(i) sums a(i, j) b(j) from 0 in the order of j: small matrices row
+// by row with the sum in a register, larger ones column by column so that a
+// is read in memory order.
 void MatrixVectorProduct(const Real* a, const Real* b, Real* c, const Int* n, const Int* m) {
   const Int nn = *n, mm = *m;
   if (nn <= 0) return;
   const auto A = mat(a, nn, mm);
+  if (nn <= 16) {
+    for (Int i = 1; i <= nn; ++i) {
+      Real sum = 0.0;
+      for (Int j = 1; j <= mm; ++j) sum += A(i, j) * b[j - 1];
+      c[i - 1] = sum;
+    }
+    return;
+  }
   for (Int i = 0; i < nn; ++i) c[i] = 0.0;
   for (Int j = 1; j <= mm; ++j) {
     const Real bj = b[j - 1];

@@ -77,11 +77,8 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   *spd = 0.0;
   *scd = 0.0;
   if (!is_reduced_layout(nd, ns, n)) return fail_lamina_point("Unsupported stress components", stress, ddsdde, sse, n);
-  const std::array<Real, 6> stress_old = [&] {
-    std::array<Real, 6> s{};
-    std::copy_n(stress, n, s.begin());
-    return s;
-  }();
+  std::array<Real, 6> stress_old{};
+  for (Int i = 0; i < 6; ++i) stress_old[i] = i < n ? stress[i] : 0.0;  // fixed-size: no block-copy start-up
   const auto sv = vec(statev, nsv);
 
   // Elastic constants: from the properties, or from the record of the ply.
@@ -95,8 +92,9 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
     GetNyeProperties(constants.data(), props, nprops);
   }
 
-  std::array<Real, 36> c{};
-  GetNyeStiffnessMatrix(c.data(), constants.data(), ntens, nullptr);
+  // The stiffness is built in ddsdde itself, which returns it.
+  Real* const c = ddsdde;
+  GetNyeStiffnessMatrix(c, constants.data(), ntens, nullptr);
 
   if (is_image_correlation_step(jstep[0])) {
     if (nsv < kDiscount)
@@ -109,14 +107,13 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
     KolvarDegradation(factors.data(), dds.data(), &sv(kDiscount), &degrid, &plyistape, nullptr);
     std::array<Real, 36> degradation{}, degraded{};
     GetNyeDegradationMatrix(degradation.data(), factors.data(), ntens, nullptr);
-    HadamardProduct(degradation.data(), c.data(), degraded.data(), ntens, ntens);
-    c = degraded;
+    HadamardProduct(degradation.data(), c, degraded.data(), ntens, ntens);
+    std::copy_n(degraded.begin(), static_cast<Long>(n) * n, c);
   }
 
   // Secant stress and energy from the total strain, engineering shear.
-  GetStressVector(stress, c.data(), stran, dstran, ndi, ntens, &kTrue, &kFalse);
+  GetStressVector(stress, c, stran, dstran, ndi, ntens, &kTrue, &kFalse);
   GetSpecificStrainEnergy(sse, stress, stress_old.data(), stran, dstran, ndi, ntens, &kTrue, &kFalse);
-  std::copy_n(c.begin(), static_cast<Long>(n) * n, ddsdde);
 
   // The stresses for the damage field routine: direct ones from entry 1,
   // shear ones from entry 4.

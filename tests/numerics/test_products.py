@@ -15,7 +15,7 @@ def recorded(E):
 rng = np.random.default_rng(11)
 
 
-@pytest.mark.parametrize("l, n, mm", [(1, 1, 1), (3, 4, 2), (6, 6, 6), (7, 1, 5)])
+@pytest.mark.parametrize("l, n, mm", [(1, 1, 1), (3, 4, 2), (6, 6, 6), (7, 1, 5), (20, 9, 4)])
 def test_matrix_products_agree_with_numpy(l, n, mm):
     a, b = rng.standard_normal((l, n)), rng.standard_normal((n, mm))
     np.testing.assert_allclose(m.matrixproduct(a, b), a @ b, rtol=1e-13, atol=1e-14)
@@ -24,10 +24,11 @@ def test_matrix_products_agree_with_numpy(l, n, mm):
     np.testing.assert_allclose(m.vectormatrixproduct(w, a), w @ a, rtol=1e-13, atol=1e-14)
 
 
-def test_matrix_vector_product_sums_in_column_order():
+@pytest.mark.parametrize("rows", [1, 20])  # small and large matrices take different loops
+def test_matrix_vector_product_sums_in_column_order(rows):
     # 1e16 + 1 - 1e16 is 0 in this order, 1 in another: the order is part of the result.
     a = np.array([[1e16, 1.0, -1e16]])
-    assert m.matrixvectorproduct(a, [1.0, 1.0, 1.0])[0] == 0.0
+    np.testing.assert_array_equal(m.matrixvectorproduct(np.repeat(a, rows, axis=0), [1.0, 1.0, 1.0]), np.zeros(rows))
     assert m.vectormatrixproduct([1.0, 1.0, 1.0], a.T)[0] == 0.0
 
 

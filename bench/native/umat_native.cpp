@@ -1,0 +1,93 @@
+// umat_lamina called natively against a hand-written update of the same
+// physics (3D orthotropic stiffness from nine constants, secant stress and
+// energy from the total strain), to see what the library's own layers cost.
+// Built and run by bench/bench_native.sh.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "solver/lamina_points.hpp"
+
+namespace {
+
+using qw::Int;
+using qw::Real;
+
+// The update written out for six components.
+void hand_update(Real* stress, Real* statev, Real* ddsdde, Real* sse, const Real* stran, const Real* dstran,
+                 const Real* p, Int nstatv) {
+  const Real e1 = p[0], e2 = p[1], e3 = p[2], nu12 = p[3], nu13 = p[4], nu23 = p[5];
+  const Real nu21 = nu12 * e2 / e1, nu31 = nu13 * e3 / e1, nu32 = nu23 * e3 / e2;
+  const Real delta = (1.0 - nu12 * nu21 - nu23 * nu32 - nu13 * nu31 - 2.0 * nu12 * nu23 * nu31) / (e1 * e2 * e3);
+  std::array<Real, 36> c{};
+  c[0] = (1.0 - nu23 * nu32) / (e2 * e3 * delta);
+  c[7] = (1.0 - nu13 * nu31) / (e1 * e3 * delta);
+  c[14] = (1.0 - nu12 * nu21) / (e1 * e2 * delta);
+  c[1] = c[6] = (nu21 + nu23 * nu31) / (e2 * e3 * delta);
+  c[2] = c[12] = (nu31 + nu21 * nu32) / (e2 * e3 * delta);
+  c[8] = c[13] = (nu32 + nu12 * nu31) / (e1 * e3 * delta);
+  c[21] = p[6];
+  c[28] = p[7];
+  c[35] = p[8];
+  Real e[6], energy = 0.0;
+  for (int i = 0; i < 6; ++i) e[i] = stran[i] + dstran[i];
+  for (int i = 0; i < 6; ++i) {
+    Real s = 0.0;
+    for (int j = 0; j < 6; ++j) s += c[i + 6 * j] * e[j];
+    stress[i] = s;
+    energy += s * e[i];
+  }
+  *sse = 0.5 * energy;
+  std::copy(c.begin(), c.end(), ddsdde);
+  if (nstatv > 5) std::copy_n(stress, 6, statev);
+}
+
+template <class F>
+double once_ns(F f, int calls) {
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int k = 0; k < calls; ++k) f();
+  const auto t1 = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::nano>(t1 - t0).count() / calls;
+}
+
+}  // namespace
+
+int main() {
+  const Int ndi = 3, nshr = 3, ntens = 6, nstatv = 8, nprops = 9, noel = 1, npt = 1, kslay = 0, kspt = 0, kinc = 1;
+  const Int jstep[4] = {1, 1, 0, 0};
+  Real props[9] = {140e3, 10e3, 10e3, 0.3, 0.3, 0.45, 5e3, 5e3, 3.5e3};
+  Real stress[6] = {}, statev[8] = {}, ddsdde[36] = {}, sse = 0, spd = 0, scd = 0, rpl = 0, ddsddt[6] = {},
+       drplde[6] = {}, drpldt = 0, stran[6] = {1e-4, 1e-4, 1e-4, 1e-4, 1e-4, 1e-4},
+       dstran[6] = {1e-5, 1e-5, 1e-5, 1e-5, 1e-5, 1e-5}, time[2] = {0, 1}, dtime = 0.1, temp = 20, dtemp = 0,
+       predef[1] = {}, dpred[1] = {}, coords[3] = {}, drot[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, pnewdt = 1, celent = 1,
+       dfgrd0[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, dfgrd1[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  char materl[80];
+  std::fill_n(materl, 80, ' ');
+  auto ours = [&] {
+    qw::umat_lamina(stress, statev, ddsdde, &sse, &spd, &scd, &rpl, ddsddt, drplde, &drpldt, stran, dstran, time,
+                    &dtime, &temp, &dtemp, predef, dpred, materl, &ndi, &nshr, &ntens, &nstatv, props, &nprops,
+                    coords, drot, &pnewdt, &celent, dfgrd0, dfgrd1, &noel, &npt, &kslay, &kspt, jstep, &kinc, 80);
+    asm volatile("" ::: "memory");
+  };
+  auto hand = [&] {
+    hand_update(stress, statev, ddsdde, &sse, stran, dstran, props, nstatv);
+    asm volatile("" ::: "memory");
+  };
+  ours();
+  Real check[6];
+  std::copy_n(stress, 6, check);
+  // Both in turn in every round, the best of each: the machine may be busy.
+  const int calls = 20000;
+  double best_ours = 1e30, best_hand = 1e30;
+  for (int round = 0; round < 200; ++round) {
+    best_ours = std::min(best_ours, once_ns(ours, calls));
+    best_hand = std::min(best_hand, once_ns(hand, calls));
+  }
+  Real worst = 0.0;
+  for (int i = 0; i < 6; ++i) worst = std::max(worst, std::abs(check[i] - stress[i]) / std::abs(stress[i]));
+  std::printf("umat_lamina natively: %.1f ns per call; hand-written update: %.1f ns; ratio %.2f (stresses agree to %.1e)\n",
+              best_ours, best_hand, best_ours / best_hand, worst);
+  return 0;
+}

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "core/abort.hpp"
 #include "python/callbacks.hpp"
@@ -38,19 +39,18 @@ std::string ordinal(const Arg& a) {
 
 namespace {
 
-// The per-call state of one argument. What every call sets comes first, in
-// one cache line; a text buffer and a call-back context exist only for the
-// arguments that use them (the others refer to a shared, unused one).
+// The per-call state of one argument: plain data, zeroed in one go for the
+// whole call (a scalar left out or produced starts at 0). Only text and
+// procedure arguments get a text buffer and a call-back context.
 struct ArgState {
-  ArgState(TextBuf& t, CallbackContext& c) : text(t), ctx(c) {}
-  alignas(16) unsigned char v[16] = {};  // scalar value (hidden outputs start at 0)
-  PyObject* given = nullptr;       // borrowed; nullptr when left out
-  PyArrayObject* arr = nullptr;    // owned
-  void* proc = nullptr;            // a capsule's native routine
-  TextBuf& text;
-  CallbackContext& ctx;            // a Python callable's context
-  int overwrite = 0;
-  long long textlen = 0;
+  alignas(16) unsigned char v[16];  // scalar value
+  PyObject* given;                  // borrowed; nullptr when left out
+  PyArrayObject* arr;               // owned
+  void* proc;                       // a capsule's native routine
+  TextBuf* text;
+  CallbackContext* ctx;             // a Python callable's context
+  long long textlen;
+  int overwrite;
   npy_intp dims[AllocatableBase::kMaxRank];
   Int assumed[AllocatableBase::kMaxRank];
 
@@ -59,6 +59,7 @@ struct ArgState {
   double* z() { return reinterpret_cast<double*>(v); }
   Logical& b() { return *reinterpret_cast<Logical*>(v); }
 };
+static_assert(std::is_trivially_default_constructible_v<ArgState> && std::is_trivially_destructible_v<ArgState>);
 
 // Inline storage for up to N objects of T, on the heap beyond; constructs
 // only what is asked for.
@@ -75,11 +76,8 @@ class Slots {
   }
   Slots(const Slots&) = delete;
   Slots& operator=(const Slots&) = delete;
-  template <class... A>
-  T& emplace(A&&... a) {
-    return *new (&p_[n_++]) T(static_cast<A&&>(a)...);
-  }
-  T& operator[](int k) { return p_[k]; }
+  T& emplace() { return *new (&p_[n_++]) T; }
+  T* data() { return p_; }
 
  private:
   int n_;
@@ -88,33 +86,30 @@ class Slots {
   bool heap_;
 };
 
-// The argument states of one call, constructed for exactly the routine's
-// arguments: inline for the usual lists (the material points' 37 arguments
-// included), on the heap for longer ones.
+// The argument states of one call: inline for the usual lists (the material
+// points' 37 arguments included), on the heap for longer ones.
 class CallState {
  public:
   explicit CallState(const Routine& r)
       : n_(static_cast<int>(r.args.size())), states_(n_), texts_(r.ntexts), contexts_(r.nprocs) {
-    for (int k = 0; k < n_; ++k) {
-      const Kind kind = r.args[k].kind;
-      states_.emplace(kind == Kind::Text ? texts_.emplace() : unused_text_,
-                      kind == Kind::Proc ? contexts_.emplace() : unused_context_);
-    }
+    st_ = states_.data();
+    std::memset(static_cast<void*>(st_), 0, sizeof(ArgState) * static_cast<std::size_t>(n_));
+    for (int k : r.text_args) st_[k].text = &texts_.emplace();
+    for (int k : r.proc_args) st_[k].ctx = &contexts_.emplace();
   }
   ~CallState() {
-    for (int k = 0; k < n_; ++k) Py_XDECREF(states_[k].arr);
+    for (int k = 0; k < n_; ++k) Py_XDECREF(st_[k].arr);
   }
   CallState(const CallState&) = delete;
   CallState& operator=(const CallState&) = delete;
-  ArgState& operator[](int k) { return states_[k]; }
+  ArgState& operator[](int k) { return st_[k]; }
 
  private:
   int n_;
-  Slots<ArgState, 40> states_;
+  Slots<ArgState, 40> states_;  // trivially constructible: only the memory is used
   Slots<TextBuf, 4> texts_;
   Slots<CallbackContext, 2> contexts_;
-  TextBuf unused_text_;
-  CallbackContext unused_context_;
+  ArgState* st_ = nullptr;
 };
 
 class CallEnv final : public Expr::Env {
@@ -267,80 +262,95 @@ PyObject* scalar_to_py(const Arg& a, const void* v) {
   }
 }
 
+// Binds what the caller gave for slot j (nullptr: nothing).
+bool bind_slot(const Routine& r, CallState& s, int j, PyObject* g, PyObject** extra_given) {
+  const Slot& slot = r.slots[j];
+  switch (slot.use) {
+    case Slot::Use::Arg: {
+      const Arg& a = r.args[slot.arg];
+      if (!g && !a.optional) {
+        PyErr_Format(PyExc_TypeError, "%s() missing required argument '%s' (pos %d)", r.qualname.c_str(),
+                     a.name.c_str(), j + 1);
+        return false;
+      }
+      s[slot.arg].given = (g == Py_None && slot.optional) ? nullptr : g;
+      return true;
+    }
+    case Slot::Use::Overwrite:
+      if (g) {
+        if (!PyLong_Check(g)) {
+          PyErr_Format(PyExc_TypeError, "%s() argument '%U' must be int, not %s", r.qualname.c_str(), slot.key,
+                       Py_TYPE(g)->tp_name);
+          return false;
+        }
+        long v = PyLong_AsLong(g);
+        if (v == -1 && PyErr_Occurred()) return false;
+        s[slot.arg].overwrite = v != 0;
+      }
+      return true;
+    case Slot::Use::ExtraArgs:
+      if (g && !PyTuple_Check(g)) {
+        PyErr_Format(PyExc_TypeError, "%s() argument '%U' must be tuple, not %s", r.qualname.c_str(), slot.key,
+                     Py_TYPE(g)->tp_name);
+        return false;
+      }
+      extra_given[slot.arg] = g;
+      return true;
+  }
+  return true;
+}
+
 bool parse_call(const Routine& r, CallState& s, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                 PyObject** extra_given) {
   const int nslots = static_cast<int>(r.slots.size());
-  SmallArray<PyObject*, 48> given(static_cast<std::size_t>(nslots));
-  for (int j = 0; j < nslots; ++j) given[j] = nullptr;
   if (nargs > nslots) {
     PyErr_Format(PyExc_TypeError, "%s() takes at most %d arguments (%zd given)", r.qualname.c_str(), nslots, nargs);
     return false;
   }
+  if (!kwnames) {
+    // Positional arguments only: the slots from nargs on are left out (every
+    // state starts so), which is an error only for a required one.
+    for (int j = 0; j < nargs; ++j) {
+      const Slot& slot = r.slots[j];
+      if (slot.use != Slot::Use::Arg) {
+        if (!bind_slot(r, s, j, args[j], extra_given)) return false;
+        continue;
+      }
+      s[slot.arg].given = (args[j] == Py_None && slot.optional) ? nullptr : args[j];
+    }
+    return nargs >= r.nrequired || bind_slot(r, s, static_cast<int>(nargs), nullptr, extra_given);
+  }
+  SmallArray<PyObject*, 48> given(static_cast<std::size_t>(nslots));
+  for (int j = 0; j < nslots; ++j) given[j] = nullptr;
   for (Py_ssize_t k = 0; k < nargs; ++k) given[k] = args[k];
-  if (kwnames) {
-    const Py_ssize_t nkw = PyTuple_GET_SIZE(kwnames);
-    for (Py_ssize_t k = 0; k < nkw; ++k) {
-      PyObject* key = PyTuple_GET_ITEM(kwnames, k);
-      int found = -1;
+  const Py_ssize_t nkw = PyTuple_GET_SIZE(kwnames);
+  for (Py_ssize_t k = 0; k < nkw; ++k) {
+    PyObject* key = PyTuple_GET_ITEM(kwnames, k);
+    int found = -1;
+    for (int j = 0; j < nslots; ++j)
+      if (r.slots[j].key == key) {
+        found = j;
+        break;
+      }
+    if (found < 0)
       for (int j = 0; j < nslots; ++j)
-        if (r.slots[j].key == key) {
+        if (PyUnicode_Compare(r.slots[j].key, key) == 0) {
           found = j;
           break;
         }
-      if (found < 0)
-        for (int j = 0; j < nslots; ++j)
-          if (PyUnicode_Compare(r.slots[j].key, key) == 0) {
-            found = j;
-            break;
-          }
-      if (found < 0) {
-        PyErr_Format(PyExc_TypeError, "'%U' is an invalid keyword argument for %s()", key, r.qualname.c_str());
-        return false;
-      }
-      if (given[found]) {
-        PyErr_Format(PyExc_TypeError, "argument for %s() given by name ('%U') and position (%d)", r.qualname.c_str(),
-                     key, found + 1);
-        return false;
-      }
-      given[found] = args[nargs + k];
+    if (found < 0) {
+      PyErr_Format(PyExc_TypeError, "'%U' is an invalid keyword argument for %s()", key, r.qualname.c_str());
+      return false;
     }
-  }
-  for (int j = 0; j < nslots; ++j) {
-    const Slot& slot = r.slots[j];
-    PyObject* g = given[j];
-    switch (slot.use) {
-      case Slot::Use::Arg: {
-        const Arg& a = r.args[slot.arg];
-        if (!g && !a.optional) {
-          PyErr_Format(PyExc_TypeError, "%s() missing required argument '%s' (pos %d)", r.qualname.c_str(),
-                       a.name.c_str(), j + 1);
-          return false;
-        }
-        s[slot.arg].given = (g == Py_None && a.optional) ? nullptr : g;
-        break;
-      }
-      case Slot::Use::Overwrite:
-        if (g) {
-          if (!PyLong_Check(g)) {
-            PyErr_Format(PyExc_TypeError, "%s() argument '%U' must be int, not %s", r.qualname.c_str(), slot.key,
-                         Py_TYPE(g)->tp_name);
-            return false;
-          }
-          long v = PyLong_AsLong(g);
-          if (v == -1 && PyErr_Occurred()) return false;
-          s[slot.arg].overwrite = v != 0;
-        }
-        break;
-      case Slot::Use::ExtraArgs:
-        if (g && !PyTuple_Check(g)) {
-          PyErr_Format(PyExc_TypeError, "%s() argument '%U' must be tuple, not %s", r.qualname.c_str(), slot.key,
-                       Py_TYPE(g)->tp_name);
-          return false;
-        }
-        extra_given[slot.arg] = g;
-        break;
+    if (given[found]) {
+      PyErr_Format(PyExc_TypeError, "argument for %s() given by name ('%U') and position (%d)", r.qualname.c_str(),
+                   key, found + 1);
+      return false;
     }
+    given[found] = args[nargs + k];
   }
+  for (int j = 0; j < nslots; ++j)
+    if (!bind_slot(r, s, j, given[j], extra_given)) return false;
   return true;
 }
 
@@ -394,11 +404,11 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
       if (a.intent == Intent::Ret || a.intent == Intent::Out) {
         if (len == -1) len = 0;
         if (len < 0) return set_error(r.qualname + ": negative length of the text result `" + a.name + "`");
-        std::memset(st.text.reserve(static_cast<std::size_t>(len)), ' ', static_cast<std::size_t>(len));
-      } else if (!text_from_py(st.text, len, st.given ? st.given : Py_None, TextMsg(r, a))) {
+        std::memset(st.text->reserve(static_cast<std::size_t>(len)), ' ', static_cast<std::size_t>(len));
+      } else if (!text_from_py(*st.text, len, st.given ? st.given : Py_None, TextMsg(r, a))) {
         return false;
       }
-      st.textlen = static_cast<long long>(st.text.size());
+      st.textlen = static_cast<long long>(st.text->size());
       return true;
     }
     case Kind::Array: {
@@ -467,6 +477,49 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
   return true;
 }
 
+// The exact-type cases, without the general rules: a Python float for a real,
+// a small Python int for an integer, and a ndarray of the declared type, rank
+// and extents that can be passed as it is. False leaves everything to
+// convert_arg (which then also raises any error).
+bool convert_fast(const Routine& r, int i, CallState& s) {
+  const Arg& a = r.args[i];
+  ArgState& st = s[i];
+  PyObject* g = st.given;
+  if (!g) return false;
+  if (a.fast_scalar) {
+    if (a.kind == Kind::Real && PyFloat_CheckExact(g)) {
+      st.d() = PyFloat_AS_DOUBLE(g);
+      return true;
+    }
+    if (a.kind == Kind::Int && PyLong_CheckExact(g) && PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g))) {
+      st.i() = static_cast<Int>(PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g)));  // |v| < 2^30
+      return true;
+    }
+    return false;
+  }
+  if (!a.fast_array || !PyArray_CheckExact(g)) return false;
+  auto* arr = reinterpret_cast<PyArrayObject*>(g);
+  constexpr int kReady = NPY_ARRAY_F_CONTIGUOUS | NPY_ARRAY_ALIGNED;
+  const int flags = PyArray_FLAGS(arr);
+  if (PyArray_DESCR(arr)->type_num != a.typenum || PyArray_NDIM(arr) != a.rank || (flags & kReady) != kReady)
+    return false;
+  const bool writable = flags & NPY_ARRAY_WRITEABLE;
+  if (!(a.intent == Intent::In || (writable && (a.intent == Intent::InPlace || st.overwrite)))) return false;
+  const npy_intp* shape = PyArray_DIMS(arr);
+  for (int k = 0; k < a.rank; ++k) {
+    const Extent& e = a.extents[k];
+    if (e.mode == Extent::Mode::Fixed && shape[k] != (e.is_const ? e.const_value : s[e.int_arg].i())) return false;
+    if (shape[k] > INT_MAX) return false;
+  }
+  for (int k = 0; k < a.rank; ++k) {
+    st.dims[k] = shape[k];
+    st.assumed[k] = static_cast<Int>(shape[k]);
+  }
+  Py_INCREF(g);
+  st.arr = arr;
+  return true;
+}
+
 bool check_extents(const Routine& r, CallState& s, const CallEnv& env) {
   for (const auto& [i, k] : r.checked) {
     const Arg& a = r.args[i];
@@ -523,10 +576,10 @@ bool count_arguments(const Arg& a, ArgState& st, PyObject* fn, PyObject* extra) 
         siz, tot, opt);
     return set_error("failed in processing argument list for call-back " + a.name + ".");
   }
-  st.ctx.callable = fn;
-  st.ctx.extra = extra;
-  st.ctx.nofargs = nofargs;
-  st.ctx.nextra = siz - nofargs;
+  st.ctx->callable = fn;
+  st.ctx->extra = extra;
+  st.ctx->nofargs = nofargs;
+  st.ctx->nextra = siz - nofargs;
   return true;
 }
 
@@ -602,7 +655,7 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
   CallEnv env(r, s);
   try {
     for (int i : r.order)
-      if (!convert_arg(r, i, s, env)) return nullptr;
+      if (!convert_fast(r, i, s) && !convert_arg(r, i, s, env)) return nullptr;
     if (r.has_checked && !check_extents(r, s, env)) return nullptr;
   } catch (const std::bad_alloc&) {
     return PyErr_NoMemory();
@@ -619,7 +672,7 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
     } else if (a.native >= 0) {
       switch (a.kind) {
         case Kind::Array: av[a.native] = PyArray_DATA(st.arr); break;
-        case Kind::Text: av[a.native] = st.text.data(); break;
+        case Kind::Text: av[a.native] = st.text->data(); break;
         case Kind::Proc: {
           if (st.proc) {
             av[a.native] = st.proc;
@@ -627,10 +680,10 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
           }
           const bool alt = a.alt_cb && a.alt_cond.eval(env).as_double() != 0.0;
           const CallbackDef* cb = alt ? a.alt_cb : a.cb;
-          st.ctx.spec = alt ? a.alt_spec : a.cb_spec;
-          st.ctx.trampoline = cb->trampoline;
+          st.ctx->spec = alt ? a.alt_spec : a.cb_spec;
+          st.ctx->trampoline = cb->trampoline;
           av[a.native] = cb->entry;
-          contexts.install(cb->slot(), &st.ctx);
+          contexts.install(cb->slot(), st.ctx);
           break;
         }
         default: av[a.native] = st.v; break;
@@ -639,7 +692,7 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
     if (a.assumed_native >= 0)
       for (int k = 0, j = 0; k < a.rank; ++k)
         if (a.extents[k].mode == Extent::Mode::Assumed) av[a.assumed_native + j++] = &st.assumed[k];
-    if (a.len_index >= 0) lens[a.len_index] = st.text.size();
+    if (a.len_index >= 0) lens[a.len_index] = st.text->size();
   }
 
   alignas(16) unsigned char retval[16] = {};
@@ -678,7 +731,7 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
       st.arr = nullptr;
       return o;
     }
-    if (a.kind == Kind::Text) return text_to_py(st.text.data(), st.text.size());
+    if (a.kind == Kind::Text) return text_to_py(st.text->data(), st.text->size());
     return scalar_to_py(a, st.v);
   };
   if (nres == 1) return result_of(r.results[0]);

@@ -53,6 +53,11 @@ struct Arg {
   int assumed_native = -1;       // first index of the assumed-shape extents
   int len_index = -1;            // index among the text lengths
   int nassumed = 0;              // assumed-shape axes, passed as trailing extents
+  // Exact-type fast paths, decided at import: a Python float or int taken
+  // directly for an input scalar; a ready ndarray taken for an array whose
+  // extents are all constants, integer arguments or taken from the array.
+  bool fast_scalar = false;
+  bool fast_array = false;
   std::vector<Extent> extents;   // arrays
 
   std::string name;
@@ -83,6 +88,7 @@ struct Slot {
   enum class Use : std::uint8_t { Arg, Overwrite, ExtraArgs } use;
   int arg;
   PyObject* key;  // interned keyword
+  bool optional = false;  // an optional argument's slot: None counts as left out
 };
 
 struct Routine {
@@ -101,6 +107,7 @@ struct Routine {
   std::vector<std::pair<int, int>> checked;  // (argument, axis) of every Checked extent
   bool has_proc = false;                     // procedure arguments: contexts, extra-argument keywords
   int ntexts = 0, nprocs = 0;                // text and procedure arguments
+  std::vector<int> text_args, proc_args;     // their indices
   bool has_inplace_scalar = false;           // scalars written back into the caller's array
   Thunk thunk = nullptr;
   void* entry = nullptr;

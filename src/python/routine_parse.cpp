@@ -322,6 +322,7 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
     r->slots.push_back({Slot::Use::Overwrite, i, nullptr});
   }
   for (Slot& s : r->slots) {
+    s.optional = s.use == Slot::Use::Arg && r->args[s.arg].optional;
     const std::string& base = r->args[s.arg].name;
     std::string key = s.use == Slot::Use::Arg ? base
                       : s.use == Slot::Use::Overwrite ? "overwrite_" + base
@@ -397,6 +398,13 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
     r->has_proc = r->has_proc || a.kind == Kind::Proc;
     r->ntexts += a.kind == Kind::Text;
     r->nprocs += a.kind == Kind::Proc;
+    if (a.kind == Kind::Text) r->text_args.push_back(i);
+    if (a.kind == Kind::Proc) r->proc_args.push_back(i);
+    const bool given_in = a.intent == Intent::In || a.intent == Intent::InOut || a.intent == Intent::InPlace;
+    a.fast_scalar = given_in && (a.kind == Kind::Int || a.kind == Kind::Real) && !a.is_dimension;
+    a.fast_array = given_in && a.kind == Kind::Array && a.typenum != NPY_STRING && a.rank <= AllocatableBase::kMaxRank;
+    for (const Extent& e : a.extents)
+      a.fast_array = a.fast_array && (e.mode != Extent::Mode::Fixed || e.is_const || e.int_arg >= 0);
     r->has_inplace_scalar = r->has_inplace_scalar ||
                             (a.intent == Intent::InPlace && a.kind != Kind::Array && a.kind != Kind::Text);
   }

@@ -49,10 +49,10 @@ struct ArgState {
   void* proc;                       // a capsule's native routine
   TextBuf* text;
   CallbackContext* ctx;             // a Python callable's context
+  npy_intp* dims;                   // arrays: the extents (kMaxRank, not zeroed)
+  Int* assumed;                     // arrays: the same as native integers
   long long textlen;
   int overwrite;
-  npy_intp dims[AllocatableBase::kMaxRank];
-  Int assumed[AllocatableBase::kMaxRank];
 
   Int& i() { return *reinterpret_cast<Int*>(v); }
   double& d() { return *reinterpret_cast<double*>(v); }
@@ -91,22 +91,38 @@ class Slots {
 class CallState {
  public:
   explicit CallState(const Routine& r)
-      : n_(static_cast<int>(r.args.size())), states_(n_), texts_(r.ntexts), contexts_(r.nprocs) {
+      : r_(r),
+        n_(static_cast<int>(r.args.size())),
+        states_(n_),
+        shapes_(static_cast<int>(r.array_args.size())),
+        texts_(r.ntexts),
+        contexts_(r.nprocs) {
     st_ = states_.data();
     std::memset(static_cast<void*>(st_), 0, sizeof(ArgState) * static_cast<std::size_t>(n_));
     for (int k : r.text_args) st_[k].text = &texts_.emplace();
     for (int k : r.proc_args) st_[k].ctx = &contexts_.emplace();
+    for (int k : r.array_args) {
+      Shape& shape = shapes_.emplace();
+      st_[k].dims = shape.dims;
+      st_[k].assumed = shape.assumed;
+    }
   }
   ~CallState() {
-    for (int k = 0; k < n_; ++k) Py_XDECREF(st_[k].arr);
+    for (int k : r_.array_args) Py_XDECREF(st_[k].arr);  // only arrays hold one
   }
   CallState(const CallState&) = delete;
   CallState& operator=(const CallState&) = delete;
   ArgState& operator[](int k) { return st_[k]; }
 
  private:
+  const Routine& r_;
   int n_;
+  struct Shape {
+    npy_intp dims[AllocatableBase::kMaxRank];
+    Int assumed[AllocatableBase::kMaxRank];
+  };
   Slots<ArgState, 40> states_;  // trivially constructible: only the memory is used
+  Slots<Shape, 24> shapes_;
   Slots<TextBuf, 4> texts_;
   Slots<CallbackContext, 2> contexts_;
   ArgState* st_ = nullptr;
@@ -485,7 +501,13 @@ bool convert_fast(const Routine& r, int i, CallState& s) {
   const Arg& a = r.args[i];
   ArgState& st = s[i];
   PyObject* g = st.given;
-  if (!g) return false;
+  if (!g) {
+    if (!a.fast_dimension) return false;
+    // A left-out dimension argument: the extent of its array (already converted, within 32 bits).
+    const Arg& array = r.args[a.dim_array];
+    st.i() = a.dim_axis < array.rank ? static_cast<Int>(s[a.dim_array].dims[a.dim_axis]) : 1;
+    return true;
+  }
   if (a.fast_scalar) {
     if (a.kind == Kind::Real && PyFloat_CheckExact(g)) {
       st.d() = PyFloat_AS_DOUBLE(g);
@@ -664,36 +686,39 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
   SmallArray<void*, 64> av(static_cast<std::size_t>(r.nnative) + 1);
   SmallArray<TextLen, 8> lens(static_cast<std::size_t>(r.nlens) + 1);
   ContextGuard contexts;
-  for (int i = 0; i < n; ++i) {
-    const Arg& a = r.args[i];
-    ArgState& st = s[i];
-    if (a.absent_when_left_out && !st.given) {
-      av[a.native] = nullptr;
-    } else if (a.native >= 0) {
-      switch (a.kind) {
-        case Kind::Array: av[a.native] = PyArray_DATA(st.arr); break;
-        case Kind::Text: av[a.native] = st.text->data(); break;
-        case Kind::Proc: {
-          if (st.proc) {
-            av[a.native] = st.proc;
-            break;
-          }
-          const bool alt = a.alt_cb && a.alt_cond.eval(env).as_double() != 0.0;
-          const CallbackDef* cb = alt ? a.alt_cb : a.cb;
-          st.ctx->spec = alt ? a.alt_spec : a.cb_spec;
-          st.ctx->trampoline = cb->trampoline;
-          av[a.native] = cb->entry;
-          contexts.install(cb->slot(), st.ctx);
+  using What = Routine::NativeArg::What;
+  for (const Routine::NativeArg& na : r.natives) {
+    ArgState& st = s[na.arg];
+    if (na.absent_when_left_out && !st.given) {
+      av[na.native] = nullptr;
+      continue;
+    }
+    switch (na.what) {
+      case What::Value: av[na.native] = st.v; break;
+      case What::Array: av[na.native] = PyArray_DATA(st.arr); break;
+      case What::Text: av[na.native] = st.text->data(); break;
+      case What::Proc: {
+        if (st.proc) {
+          av[na.native] = st.proc;
           break;
         }
-        default: av[a.native] = st.v; break;
+        const Arg& a = r.args[na.arg];
+        const bool alt = a.alt_cb && a.alt_cond.eval(env).as_double() != 0.0;
+        const CallbackDef* cb = alt ? a.alt_cb : a.cb;
+        st.ctx->spec = alt ? a.alt_spec : a.cb_spec;
+        st.ctx->trampoline = cb->trampoline;
+        av[na.native] = cb->entry;
+        contexts.install(cb->slot(), st.ctx);
+        break;
       }
     }
-    if (a.assumed_native >= 0)
-      for (int k = 0, j = 0; k < a.rank; ++k)
-        if (a.extents[k].mode == Extent::Mode::Assumed) av[a.assumed_native + j++] = &st.assumed[k];
-    if (a.len_index >= 0) lens[a.len_index] = st.text->size();
   }
+  for (int i : r.assumed_args) {
+    const Arg& a = r.args[i];
+    for (int k = 0, j = 0; k < a.rank; ++k)
+      if (a.extents[k].mode == Extent::Mode::Assumed) av[a.assumed_native + j++] = &s[i].assumed[k];
+  }
+  for (int i : r.text_len_args) lens[r.args[i].len_index] = s[i].text->size();
 
   alignas(16) unsigned char retval[16] = {};
   try {

@@ -72,6 +72,7 @@ class Expr {
   int bare_arg() const { return !nodes_.empty() && nodes_[root_].op == Op::Arg ? nodes_[root_].arg : -1; }
   // For shape(a, k), size(a) or len(a): the argument and axis, else {-1, 0}.
   std::pair<int, int> shape_of() const;
+  bool is_shape() const { return !nodes_.empty() && nodes_[root_].op == Op::Shape; }
 
  private:
   friend class ExprParser;

@@ -58,6 +58,7 @@ struct Arg {
   // extents are all constants, integer arguments or taken from the array.
   bool fast_scalar = false;
   bool fast_array = false;
+  bool fast_dimension = false;   // default shape(a, k) of an array a
   std::vector<Extent> extents;   // arrays
 
   std::string name;
@@ -108,6 +109,15 @@ struct Routine {
   bool has_proc = false;                     // procedure arguments: contexts, extra-argument keywords
   int ntexts = 0, nprocs = 0;                // text and procedure arguments
   std::vector<int> text_args, proc_args;     // their indices
+  std::vector<int> array_args;
+  std::vector<int> assumed_args, text_len_args;  // arguments with assumed-shape extents / a text length
+  // Every argument the native entry receives, in a compact form for the call.
+  struct NativeArg {
+    enum class What : std::uint8_t { Value, Array, Text, Proc } what;
+    bool absent_when_left_out;
+    int arg, native;
+  };
+  std::vector<NativeArg> natives;
   bool has_inplace_scalar = false;           // scalars written back into the caller's array
   Thunk thunk = nullptr;
   void* entry = nullptr;

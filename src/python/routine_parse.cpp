@@ -400,11 +400,24 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
     r->nprocs += a.kind == Kind::Proc;
     if (a.kind == Kind::Text) r->text_args.push_back(i);
     if (a.kind == Kind::Proc) r->proc_args.push_back(i);
+    if (a.kind == Kind::Array) r->array_args.push_back(i);
+    if (a.assumed_native >= 0) r->assumed_args.push_back(i);
+    if (a.len_index >= 0) r->text_len_args.push_back(i);
+    if (a.native >= 0 || a.absent_when_left_out) {
+      using What = Routine::NativeArg::What;
+      const What what = a.kind == Kind::Array ? What::Array
+                        : a.kind == Kind::Text ? What::Text
+                        : a.kind == Kind::Proc ? What::Proc
+                                               : What::Value;
+      r->natives.push_back({what, a.absent_when_left_out, i, a.native});
+    }
     const bool given_in = a.intent == Intent::In || a.intent == Intent::InOut || a.intent == Intent::InPlace;
     a.fast_scalar = given_in && (a.kind == Kind::Int || a.kind == Kind::Real) && !a.is_dimension;
     a.fast_array = given_in && a.kind == Kind::Array && a.typenum != NPY_STRING && a.rank <= AllocatableBase::kMaxRank;
     for (const Extent& e : a.extents)
       a.fast_array = a.fast_array && (e.mode != Extent::Mode::Fixed || e.is_const || e.int_arg >= 0);
+    a.fast_dimension = a.is_dimension && a.kind == Kind::Int && a.default_value.items[0].is_shape() &&
+                       r->args[a.dim_array].kind == Kind::Array;
     r->has_inplace_scalar = r->has_inplace_scalar ||
                             (a.intent == Intent::InPlace && a.kind != Kind::Array && a.kind != Kind::Text);
   }

@@ -15,22 +15,27 @@ namespace {
 // Strain vectors, on the stack for the usual six components.
 using StrainWork = WorkArray<Real, 6>;
 
-// Working copies of the strain at the start and of its increment, with
-// engineering shear. False (after recording the error) when a negative ndi
-// would place the shear doubling before the start of the vectors.
-bool engineering_strains(StrainWork& e0, StrainWork& de, const Real* strain0, const Real* dstrain, Int ndi,
-                         Int ntens, bool istensor, std::string_view routine) {
-  std::copy_n(strain0, ntens, e0.data());
-  std::copy_n(dstrain, ntens, de.data());
+// The strain at the start and its increment with engineering shear: the
+// inputs themselves, or copies with the shear doubled in w0 and wd. False
+// (after recording the error) when a negative ndi would place the doubling
+// before the start of the vectors.
+bool engineering_strains(const Real*& e0, const Real*& de, StrainWork& w0, StrainWork& wd, const Real* strain0,
+                         const Real* dstrain, Int ndi, Int ntens, bool istensor, std::string_view routine) {
+  e0 = strain0;
+  de = dstrain;
   if (!istensor) return true;
   if (ndi < 0) {
     record_error(kError, std::string("Unsupported dimension in ").append(routine));
     return false;
   }
+  std::copy_n(strain0, ntens, w0.data());
+  std::copy_n(dstrain, ntens, wd.data());
   for (Int i = ndi; i < ntens; ++i) {
-    e0[i] *= 2.0;
-    de[i] *= 2.0;
+    w0[i] *= 2.0;
+    wd[i] *= 2.0;
   }
+  e0 = w0.data();
+  de = wd.data();
   return true;
 }
 
@@ -40,18 +45,19 @@ void GetStressVector(Real* stress, const Real* ddsdde, const Real* strain0, cons
                      const Int* ndi, const Int* ntens, const Logical* issekant, const Logical* istensor) {
   const Int n = *ntens;
   if (n <= 0) return;
-  StrainWork e0(n), de(n);
-  if (!engineering_strains(e0, de, strain0, dstrain, *ndi, n, *istensor != 0, "GetStressVector")) {
+  StrainWork w0(n), wd(n);
+  const Real *e0 = nullptr, *de = nullptr;
+  if (!engineering_strains(e0, de, w0, wd, strain0, dstrain, *ndi, n, *istensor != 0, "GetStressVector")) {
     std::fill_n(stress, n, 0.0);
     return;
   }
-  StrainWork ds(n);
+  StrainWork work(n);  // the total strain, or the stress increment
   if (*issekant) {
-    for (Int i = 0; i < n; ++i) e0[i] += de[i];
-    MatrixVectorProduct(ddsdde, e0.data(), stress, &n, &n);
+    for (Int i = 0; i < n; ++i) work[i] = e0[i] + de[i];
+    MatrixVectorProduct(ddsdde, work.data(), stress, &n, &n);
   } else {
-    MatrixVectorProduct(ddsdde, de.data(), ds.data(), &n, &n);
-    for (Int i = 0; i < n; ++i) stress[i] += ds[i];
+    MatrixVectorProduct(ddsdde, de, work.data(), &n, &n);
+    for (Int i = 0; i < n; ++i) stress[i] += work[i];
   }
 }
 
@@ -59,8 +65,9 @@ void GetSpecificStrainEnergy(Real* sse, const Real* stress, const Real* stress0,
                              const Real* dstrain, const Int* ndi, const Int* ntens,
                              const Logical* issekant, const Logical* istensor) {
   const Int n = std::max<Int>(*ntens, 0);
-  StrainWork e0(n), de(n);
-  if (!engineering_strains(e0, de, strain0, dstrain, *ndi, n, *istensor != 0, "GetSpecificStrainEnergy")) {
+  StrainWork w0(n), wd(n);
+  const Real *e0 = nullptr, *de = nullptr;
+  if (!engineering_strains(e0, de, w0, wd, strain0, dstrain, *ndi, n, *istensor != 0, "GetSpecificStrainEnergy")) {
     *sse = 0.0;
     return;
   }

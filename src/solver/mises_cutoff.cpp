@@ -13,6 +13,7 @@
 #include "mechanics/lamina_stiffness.hpp"
 #include "mechanics/lamina_stress_update.hpp"
 #include "mechanics/stress_measures.hpp"
+#include "solver/missing_material.hpp"
 
 namespace qw {
 
@@ -87,6 +88,8 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
     }
     return;
   }
+  if (has_no_material(props, std::min<Int>(np, 2)))
+    return fail_without_material(kNoPropsMaterial, "umat_hail", stress, ddsdde, n);
   auto sv = vec(statev, *nstatv);
   auto c = mat(ddsdde, n, n);
 

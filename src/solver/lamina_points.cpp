@@ -153,6 +153,11 @@ void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int
     std::fill_n(enerinternnew, nb, 0.0);
     return;
   }
+  if (has_no_material(props, *nprops)) {
+    record_error(kError, "No material data in the properties", " in vumat_lamina.");
+    std::fill_n(enerinternnew, nb, 0.0);
+    return;
+  }
 
   std::array<Real, 9> constants{};
   GetNyeProperties(constants.data(), props, nprops);

@@ -94,13 +94,13 @@ void copy_first_row(const Allocatable<T, 2>& table, Int k, Int plies) {
   for (Int i = 2; i <= std::min(plies, table.extent(0)); ++i) table(i, k) = table(1, k);
 }
 
-// A section block without "+Material" whose first ply has no material
+// A section block without "+Material" values whose first ply has no material
 // either: the job would run on plies without elastic constants, so say so.
 void note_section_without_material(Int number, Int k, bool material_given) {
   const auto& matidlist = materialdata::matidlist;
   if (material_given || k < 1 || k > matidlist.extent(1) || matidlist.extent(0) < 1) return;
   if (matidlist(1, k) != kIntFill) return;
-  record_error(kNote, "SectionCard.qwl: section " + std::to_string(number) + " has plies but no +Material block.",
+  record_error(kNote, "SectionCard.qwl: section " + std::to_string(number) + " has plies but no material.",
                {}, {number, k});
 }
 
@@ -118,7 +118,7 @@ void read_sections(Int unit) {
       key.read_block_number(6, number);
     } else if (key.is("+Material") && in_block) {
       cm = read_column(unit, matidlist, k);
-      material_given = true;
+      material_given = cm > 0;
     } else if (key.is("+Orientation") && in_block) {
       co = read_column(unit, plyorientation, k);
     } else if (key.is("+Thickness") && in_block) {

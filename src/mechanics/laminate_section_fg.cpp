@@ -11,6 +11,7 @@
 #include "mechanics/laminate_sections.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/ply_transformation.hpp"
+#include "numerics/arithmetic_forms.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/linalg.hpp"
 
@@ -194,7 +195,12 @@ void GetArbitrarySectionFG(Real* fg, const Int* sectionlist, const Real* plyorie
       GetArbitraryLaminateIntegral(zint[e - 1].data(), &expo, plies.elastic, plies.orientation, z,
                                    intervals.data(), &npoints, &nply, &nine, nullptr);
     }
-    const Real* t1 = *fgflag > 0 ? bstar.data() : astar.data();
+    // Bending form: with N' = 0 the mid-plane strain gradient is -A^-1 B D* M', so
+    // F = Z1 (A^-1 B D*) - Z2 D*, and A^-1 B D* is B* transposed. The membrane form
+    // (M' = 0) needs B* = D* B A^-1 itself.
+    M3 bstar_t{};
+    MatrixTranspose(bstar.data(), bstar_t.data(), &kThree, &kThree);
+    const Real* t1 = *fgflag > 0 ? bstar_t.data() : astar.data();
     const Real* t2 = *fgflag > 0 ? dstar.data() : bstar.data();
 
     // W for the curvature pairs (k2, k2), (k2, k1), (k1, k1).

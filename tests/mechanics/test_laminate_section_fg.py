@@ -5,13 +5,15 @@ import numpy as np
 import pytest
 
 import _qwelta
-from laminate_support import section, section_points, stack
+from laminate_support import bending_shear_coefficients, section, section_points, simpson_through_plies, stack
 from mechanics_support import KS_PLY, recorded
 
 la, lam = _qwelta.lamina, _qwelta.laminate
 
 UNSYMMETRIC = stack([0.0, 45.0, 90.0, -30.0], [0.2e-3, 0.1e-3, 0.15e-3, 0.25e-3])
 CROSS_PLY = stack([0.0, 90.0, 90.0, 0.0], 0.125e-3)
+UNSYMMETRIC_CROSS_PLIES = [stack([0.0, 90.0], [0.1e-3, 0.3e-3]),
+                           stack([0.0, 90.0, 0.0, 90.0], [0.3e-3, 0.5e-3, 0.2e-3, 0.4e-3])]
 
 
 def abd_of(plies):
@@ -150,10 +152,11 @@ def test_partial_fg_products():
     np.testing.assert_array_equal(lam.getpartialfg(p1, p2, t1, t2, 0), -plus)
 
 
-def test_section_table_without_curvature_is_the_small_f_of_a_symmetric_section():
-    """Uncurved, csflag 1, fgflag 1: F = Z1 B* - Z2 D*, which for a symmetric
-    cross-ply equals the small-f coefficients; the 31 and 32 terms vanish."""
-    args = section(CROSS_PLY)
+@pytest.mark.parametrize("plies", [CROSS_PLY] + UNSYMMETRIC_CROSS_PLIES)
+def test_section_table_without_curvature_is_the_small_f_of_a_cross_ply(plies):
+    """Uncurved, csflag 1, fgflag 1: for a cross-ply, coupled or not, the table
+    equals the small-f coefficients (no decoupling turn); the 31 and 32 terms vanish."""
+    args = section(plies)
     fg = lam.getarbitrarysectionfg(*args, 1, 1)[:, :, 0]
     smallf = lam.getsectionfmatrix(*args)[:, :, 0]
     scale = np.abs(smallf).max()
@@ -161,6 +164,23 @@ def test_section_table_without_curvature_is_the_small_f_of_a_symmetric_section()
     np.testing.assert_allclose(fg[:, 3], smallf[:, 3], atol=1e-9 * scale)
     np.testing.assert_allclose(fg[:, 1:3], 0.0, atol=1e-9 * scale)
     np.testing.assert_array_equal(lam.getarbitrarysectionfg(*args, 1, 1, xycurv=np.zeros(2))[:, :, 0], fg)
+
+
+@pytest.mark.parametrize("plies", [UNSYMMETRIC, stack([30.0, -45.0, 60.0, 0.0], [0.3e-3, 0.5e-3, 0.2e-3, 0.4e-3])]
+                         + UNSYMMETRIC_CROSS_PLIES)
+def test_bending_coefficients_of_unsymmetric_stacks_keep_equilibrium(plies):
+    """Uncurved, csflag 1, fgflag 1: the shear stresses per moment gradient are the
+    integrated equilibrium of the whole-ABD strain gradients with N' = 0; they
+    vanish at both faces and integrate to the shear forces (identity)."""
+    args = section(plies)
+    z = args[3][:, 0]
+    fg = lam.getarbitrarysectionfg(*args, 1, 1)[:, :, 0]
+    f = bending_shear_coefficients(plies, z)
+    expected = np.stack([f[1, 1], f[2, 0], f[2, 1], f[0, 0]], axis=1)
+    scale = np.abs(expected).max()
+    np.testing.assert_allclose(fg, expected, atol=1e-9 * scale)
+    np.testing.assert_allclose(fg[[0, -1]], 0.0, atol=1e-12 * scale)
+    np.testing.assert_allclose(simpson_through_plies(fg, z), [1.0, 0.0, 0.0, 1.0], atol=1e-9)
 
 
 def uncurved_w(plies, csflag, fgflag, ki, kj):
@@ -174,7 +194,7 @@ def uncurved_w(plies, csflag, fgflag, ki, kj):
     if csflag == 0:
         pab = lam.getpartialcdwithcurvature(pab, elastic, angles, z, counts, ki, kj, 0)
         pbb = lam.getpartialcdwithcurvature(pbb, elastic, angles, z, counts, ki, kj, 1)
-    t1, t2 = (bt, dt) if fgflag > 0 else (at, bt)
+    t1, t2 = (bt.T, dt) if fgflag > 0 else (at, bt)
     return lam.getpartialfg(pab, pbb, t1, t2, fgflag), z
 
 

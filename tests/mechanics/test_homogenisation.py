@@ -113,9 +113,13 @@ def test_elliptic_fibres_stiffen_the_direction_of_their_long_axis():
 def test_cscs_iteration_controls():
     vf = 0.5
     np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=0), matrix_constants(*RESIN), rtol=1e-12)
+    assert recorded()[0] == 0
     # a large threshold stops after the first round: the dilute estimate in the matrix
     np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, threshold=1e6), mm.dilute(FIBRE, RESIN, vf), rtol=1e-12)
+    assert recorded()[0] == 0
+    # one round is not a converged iteration
     np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=1), mm.dilute(FIBRE, RESIN, vf), rtol=1e-12)
+    assert recorded() == (-1, "No convergence in the self-consistent scheme, the last estimate is returned.")
 
 
 def test_cscs_converges_to_its_fixed_point():
@@ -125,6 +129,42 @@ def test_cscs_converges_to_its_fixed_point():
     # a negative threshold never ends by the test; an unchanged tensor ends it all the same
     np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=2**31 - 1, threshold=-1.0), converged, rtol=1e-6)
     assert recorded()[0] == 0
+
+
+def host_eshelby(c):
+    """Eshelby tensor of a circular cylinder along axis 1 in a transversely
+    isotropic host of stiffness c (shear diagonal doubled)."""
+    e = np.zeros((6, 6))
+    c12, c22, c23 = c[0, 1], c[1, 1], c[1, 2]
+    e[1, 0] = e[2, 0] = c12 / (2 * c22)
+    e[1, 1] = e[2, 2] = (5 * c22 + c23) / (8 * c22)
+    e[1, 2] = e[2, 1] = (3 * c23 - c22) / (8 * c22)
+    e[3, 3] = (3 * c22 - c23) / (4 * c22)
+    e[4, 4] = e[5, 5] = 0.5
+    return e
+
+
+@pytest.mark.parametrize("fibre, vf", [(FIBRE, 0.5), (isotropic_fibre(*GLASS), 0.6),
+                                       (isotropic_fibre(1000.0, 0.3), 0.3)])
+def test_cscs_result_is_self_consistent(fibre, vf):
+    """The composite is its own host: C = Cm + vf (Cf - Cm) A(C) with A the dilute
+    concentration of a cylinder in C. A change of the tensor in either direction
+    keeps the iteration going (a soft fibre's tensor falls from round to round)."""
+    c = stiffness_of(mm.cscs(fibre, RESIN, vf))
+    assert recorded()[0] == 0
+    cf = stiffness_of(fibre_constants(fibre))
+    cm = isotropic_stiffness(*RESIN)
+    a = np.linalg.inv(np.eye(6) + host_eshelby(c) @ np.linalg.inv(c) @ (cf - c))
+    np.testing.assert_allclose(cm + vf * (cf - cm) @ a, c, atol=1e-6 * np.abs(c).max())
+
+
+@pytest.mark.parametrize("maxit", [200, 2**31 - 1])
+def test_cscs_that_diverges_is_noted(maxit):
+    """Soft fibres at a high fraction drive the substitution away from every
+    physical host; the iteration ends at once whatever maxit allows."""
+    res = mm.cscs(isotropic_fibre(100.0, 0.2), RESIN, 0.6, maxit=maxit)
+    assert np.isfinite(res).all()
+    assert recorded() == (-1, "No convergence in the self-consistent scheme, the last estimate is returned.")
 
 
 # ---- generalised Mori-Tanaka -----------------------------------------------------

@@ -120,10 +120,13 @@ void GetPartialCDwithCurvature(Real* xij, const Real* pij, const Real* plyprops,
     return;
   }
   if (!properties_fit(*nprops, thermal, "GetPartialCDwithCurvature")) return;
-  // Ply k's points are addressed as (k - 1) c + 1 .. k c + 1 with its own count c.
+  // Ply k's points run from its bottom point b_k = 1 + c_1 + ... + c_(k-1) to
+  // b_k + c_k, so counts may differ from ply to ply.
+  Long last = 1;
   for (Int k = 1; k <= n; ++k) {
     const Int c = plysectionpoint[k - 1];
-    if (c < 0 || Long{k} * c + 1 > npoints) {
+    last += c;
+    if (c < 0 || last > npoints) {
       record_error(kError, "Unsupported section points in GetPartialCDwithCurvature");
       return;
     }
@@ -132,9 +135,11 @@ void GetPartialCDwithCurvature(Real* xij, const Real* pij, const Real* plyprops,
   const Real k1 = *ki, k2 = *kj;
   const bool bending = *cdflag == 1;
   const Int entries = 3 * m;
+  Int b = 0;  // bottom point of ply k
   for (Int k = 1; k <= n; ++k) {
     const M3 q = ply_matrix(plyprops, *nprops, plyorientation, k, thermal);
-    const Int c = plysectionpoint[k - 1], b = (k - 1) * c + 1;
+    const Int c = plysectionpoint[k - 1];
+    b = k == 1 ? 1 : b + plysectionpoint[k - 2];
     const Real zb = plyzcoord[b - 1];
     const Real* base = xij + static_cast<std::ptrdiff_t>(entries) * (b - 1);
     const Real* pbase = pij + static_cast<std::ptrdiff_t>(entries) * (b - 1);

@@ -5,7 +5,8 @@ import numpy as np
 import pytest
 
 import _qwelta
-from laminate_support import bending_shear_coefficients, section, section_points, simpson_through_plies, stack
+from laminate_support import (bending_shear_coefficients, plane_stress_qbar, section, section_points,
+                              simpson_through_plies, stack)
 from mechanics_support import KS_PLY, recorded
 
 la, lam = _qwelta.lamina, _qwelta.laminate
@@ -119,6 +120,32 @@ def test_second_integrals_without_curvature(per_ply):
     np.testing.assert_allclose(c0[:, :, -1], h / 2 * a - b, rtol=1e-9, atol=1e-9 * np.abs(h * a).max())
     np.testing.assert_allclose(c1[:, :, -1], h / 2 * b - d, rtol=1e-9, atol=1e-9 * np.abs(h * b).max())
     assert not c0[:, :, 0].any()
+
+
+def test_second_integrals_with_point_counts_that_differ_from_ply_to_ply():
+    """Counts (2, 3, 1, 2): every point holds the integral of A(z) from the bottom
+    face, written out ply by ply (A(z) is linear inside each ply)."""
+    elastic, angles, thick = UNSYMMETRIC
+    counts = np.array([2, 3, 1, 2], np.int32)
+    zb = np.concatenate([[0.0], np.cumsum(thick)]) - thick.sum() / 2
+    z = np.concatenate([np.linspace(zb[k], zb[k + 1], c + 1)[:-1] for k, c in enumerate(counts)] + [[zb[-1]]])
+    z1 = lam.getarbitrarylaminateintegral(1.0, elastic, angles, z, counts)
+    got = lam.getpartialcdwithcurvature(z1, elastic, angles, z, counts, 0.0, 0.0, 0)
+    qs = [plane_stress_qbar(elastic[:, k], angles[k]) for k in range(len(angles))]
+
+    def integral_of_a(x):
+        total = np.zeros((3, 3))
+        for k, q in enumerate(qs):
+            t = thick[k]
+            if x >= zb[k + 1]:
+                total += q * (t * t / 2 + t * (x - zb[k + 1]))
+            elif x > zb[k]:
+                total += q * (x - zb[k]) ** 2 / 2
+        return total
+
+    expected = np.stack([integral_of_a(x) for x in z], axis=2)
+    np.testing.assert_allclose(got, expected, rtol=1e-10, atol=1e-10 * np.abs(expected).max())
+    assert recorded()[0] == 0
 
 
 def test_second_integral_thermal_form_uses_the_expansion_vector():

@@ -87,7 +87,8 @@ def test_quadrature_of_unsymmetric_stacks_is_the_equilibrium_shear_energy(plies)
             fz = np.array([[f[1, 1, g], f[2, 1, g]], [f[2, 0, g], f[0, 0, g]]])
             compliance += half * w[g] * fz.T @ s @ fz
     expected = np.linalg.inv(compliance)
-    np.testing.assert_allclose(lam.gethmatrixquadrature(*plies), expected, rtol=1e-8, atol=1e-8 * np.abs(expected).max())
+    np.testing.assert_allclose(lam.gethmatrixquadrature(*plies), expected, rtol=1e-8,
+                               atol=1e-8 * np.abs(expected).max())
 
 
 @pytest.mark.parametrize("name", ["gethmatrixquadrature", "gethmatriximprovedshear"])

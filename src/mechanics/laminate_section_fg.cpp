@@ -182,6 +182,10 @@ void GetArbitrarySectionFG(Real* fg, const Int* sectionlist, const Real* plyorie
     Int nply = section_ply_count(sectionlist, n, s, fill);
     if (nply == 0) continue;
     const SectionPlies plies(plyelastic, plyorientation, plythickness, n, s);
+    if (!plies.in_plane_usable(nply)) {
+      record_error(kError, "Ply elastic constants NaN or E1, E2, G12 zero in GetArbitrarySectionFG");
+      continue;
+    }
     const Int npoints = 2 * nply + 1, nine = 9;
     const Real* z = plyzcoord + static_cast<std::ptrdiff_t>(s - 1) * rows;
     const std::vector<Int> intervals(nply, 2);

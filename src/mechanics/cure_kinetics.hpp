@@ -19,10 +19,10 @@ Real CureRate(const Real* curvefit, const Real* t, const Real* degree, const Rea
 
 // alpha1 = degree0 + timestep * rate(t1, alpha1), the implicit step, solved by
 // a bracketed root search on [degree0, degmax] (the root nearest degree0 when
-// the step has several); the result always lies there
-// (degmax when the rate would carry the step past it, degree0 when degree0 is
-// at or above degmax). A rate that is not a number, or a step that would go
-// backwards, cannot advance: degree0 is returned and a note (level -1) recorded.
+// the step has several). The result always lies there: degmax when the rate
+// would carry the step past it, degree0 when degree0 is at or above degmax. A
+// rate that is not a number, or a step that would go backwards, cannot
+// advance: degree0 is returned and a note (level -1) recorded.
 Real FuncDegree(const Real* curvefit, const Real* t1, const Real* degree0, const Real* timestep,
                 const Real* degmax, const Int* nc);
 

@@ -7,11 +7,10 @@
 #include <cstddef>
 
 #include "core/error_record.hpp"
-#include "numerics/arithmetic_forms.hpp"
-#include "numerics/linalg.hpp"
-
 #include "mechanics/eshelby.hpp"
 #include "mechanics/micromechanics_scheme.hpp"
+#include "numerics/arithmetic_forms.hpp"
+#include "numerics/linalg.hpp"
 
 namespace qw {
 

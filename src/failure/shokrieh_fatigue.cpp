@@ -226,6 +226,23 @@ void track_extremes(Call& c) {
   if (c.debug) trace_text("Saved temperature values");
 }
 
+// Without the step's loading parameters the ply answers as undamaged and
+// linear, with the stress of its stiffness: a zero tangent would leave the
+// host's equilibrium iteration singular. The state is left as it came.
+void undamaged_response(Call& c) {
+  if (!ShokriehPropsUsable(c.nprops)) {
+    std::fill_n(c.stress, 6, 0.0);
+    std::fill_n(c.ddsdde, 36, 0.0);
+    return;
+  }
+  c.ply.evaluate(c.props, c.nprops, c.temp + c.dtemp);
+  std::copy_n(c.ply.eprops, 9, c.feprops);
+  stiffness_from_feprops(c);
+  const Int three = 3, six = 6;
+  const Logical secant = 1, tensorial = 0;
+  GetStressVector(c.stress, c.ddsdde, c.stran, c.dstran, &three, &six, &secant, &tensorial);
+}
+
 }  // namespace
 
 Int nearest_int(Real x) {
@@ -305,8 +322,7 @@ void GetShokrieh(Real* stress, Real* ddsdde, Real* statev, const Real* stran, co
 
   // Step parameters and ply parameters must be readable before anything changes.
   if (!read_step_parameters(c)) {
-    std::fill_n(stress, 6, 0.0);
-    std::fill_n(ddsdde, 36, 0.0);
+    undamaged_response(c);
     return;
   }
   if (!ShokriehPropsUsable(c.nprops)) {

@@ -142,9 +142,14 @@ def test_unusable_input_records_an_error(record, setup, text):
     kw = {"kstep": 2} if how == "kstep2" else {}
     if how == "short":
         kw["props"] = ply_props()[:120]
-    r = call(strain_for([100.0, 0, 0, 0, 0, 0]), statev=state, stress=np.ones(6), **kw)
+    eps = strain_for([100.0, 0, 0, 0, 0, 0])
+    r = call(eps, statev=state, stress=np.ones(6), **kw)
     assert record.errstat == -2 and message() == text
-    assert not r["stress"].any() and not r["ddsdde"].any()
+    if how == "short":                        # no stiffness to answer with
+        assert not r["stress"].any() and not r["ddsdde"].any()
+    else:                                     # the undamaged linear ply: a zero tangent would be singular
+        np.testing.assert_allclose(r["ddsdde"], C0, rtol=1e-12)
+        np.testing.assert_allclose(r["stress"], C0 @ eps, rtol=1e-10, atol=1e-9)
     np.testing.assert_array_equal(r["statev"], state)
 
 

@@ -97,6 +97,14 @@ void allowable_jumps(Call& c, const CycleParameters& ev, Real* njimp_dir) {
   }
 }
 
+// Algorithm 6 jumps by the smallest permitted jump of the components, in
+// whole cycles within the step's bounds; a block holds at least one cycle.
+void jump_by_allowable_cycles(Call& c, Real allowable) {
+  c.njimp = std::fmax(std::fmin(std::fmax(std::floor(allowable), c.njimp_min), c.njimp_max), 1.0);
+  c.n += c.njimp;
+  c.statev(44) = c.njimp;
+}
+
 void count_cycles(Call& c) {
   CycleCount(&c.njimp, &c.n, &c.maxcycle, &c.time[0], &c.time_calculation, &c.time_periode, &c.njimp_min,
              &c.njimp_max, &c.njimp_zul, &c.ncycles, &c.nmaxcycles, &c.kstep, &jobdata::nsteps, &c.jumpalgo,
@@ -133,20 +141,24 @@ void end_of_cycle(Call& c) {
   for (int i = 1; i < 6; ++i) matrix_spent = matrix_spent || c.rellife[i] >= 1.0;
   if (matrix_spent) c.statev(46) = 1.0;
 
+  // The next jump: algorithm 6 from its own permitted jumps; 4, 5 and 7 set
+  // theirs elsewhere (the block start or the cycle table); the others ask
+  // the cycle counter.
+  bool jumped = false;
   if (c.jumpalgo == 6) {
     Real njimp_dir[6];
     allowable_jumps(c, ev, njimp_dir);
     c.statev(77) = smallest(njimp_dir, 6);
-    c.njimp_zul = std::fmin(c.statev(77), c.njimp);
-  }
-
-  if (c.jumpalgo != 4 && c.jumpalgo != 5) {
+    jump_by_allowable_cycles(c, c.statev(77));
+    jumped = true;
+  } else if (c.jumpalgo != 4 && c.jumpalgo != 5 && c.jumpalgo != 7) {
     c.stepflag = 1;
     count_cycles(c);
-    if (c.debug) {
-      trace_value(" -- Cycle No. next cycle", c.n);
-      trace_value(" -- Cycle jump parameter", c.njimp);
-    }
+    jumped = true;
+  }
+  if (jumped && c.debug) {
+    trace_value(" -- Cycle No. next cycle", c.n);
+    trace_value(" -- Cycle jump parameter", c.njimp);
   }
 
   // Tangent of the next cycle: damaged moduli, undamaged Poisson ratios.

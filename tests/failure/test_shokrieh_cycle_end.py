@@ -86,16 +86,32 @@ def test_cycle_end_tangent_keeps_the_poisson_ratios():
     np.testing.assert_allclose(r["stress"], stiffness(damaged) @ eps, rtol=1e-10, atol=1e-9)  # not recomputed
 
 
-def test_allowable_jumps_of_a_spent_ply(record):
-    # Algorithm 6: every strength factor is at degr_fac, so each component allows 1e8 cycles; the cycle
-    # counter does not know the algorithm and advances by the present jump.
-    step_table(algo=6)
+@pytest.mark.parametrize("jumps, jump", [
+    ((1.0, 1e5), 1e5),          # held to the largest jump
+    ((1.0, 1e9), 1e8),          # the permitted jump itself
+    ((2e8, 1e9), 2e8),          # raised to the smallest jump
+])
+def test_algorithm_6_jumps_by_its_permitted_cycles(record, jumps, jump):
+    # Every strength factor is at degr_fac, so each component permits 1e8 cycles; the next block is that
+    # jump within the step's bounds, with no call of the cycle counter (which knows no algorithm 6).
+    step_table(algo=6, jumps=jumps)
     s = broken_fibre_state(factors=DEGR_FAC)
     s[1] = 1.0
     out = call(np.zeros(6), statev=s, time=(0.9, 5.9), dtime=0.1)["statev"]
     assert out[76] == 1e8
-    assert record.errstat == -2 and message() == "Unknown cycle jump flag in CycleCount"
-    assert out[0] == 15.0 and out[43] == 5.0
+    assert out[43] == jump and out[0] == 10.0 + jump
+    assert record.errstat == 0
+
+
+def test_algorithm_7_advances_once_per_block(record):
+    # The cycle end leaves the cycle number to the block start, which advances it by the shared increment.
+    step_table(algo=7, rows=11)
+    q.shokriehdata.dnfshok = 2.3
+    end = call(np.zeros(6), statev=broken_fibre_state(), time=(0.9, 5.9), dtime=0.1)["statev"]
+    assert end[75] == 300.0 and end[0] == 10.0 and end[43] == 5.0
+    start = call(np.zeros(6), statev=end, time=(1.0, 6.0), dtime=0.1)["statev"]
+    assert start[0] == 13.0 and start[43] == 3.0
+    assert record.errstat == 0
 
 
 @pytest.mark.parametrize("algo, dnf, jump", [(7, 2.3, 3.0), (4, 2.7, 3.0)])

@@ -180,7 +180,7 @@ void GradualDegradation(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbo
     // Equivalent cycles of the present strength and the permitted jump.
     if (*de <= *degr_fac || *df_t <= *degr_fac || *df_c <= *degr_fac) {
       trace.text("Already fully damaged, no cyclic degradation");
-      *nm = 1.0;
+      *nm = std::fmax(*nm, 1.0);   // a consumed life never falls
       *cjump_nf = kHuge;
       n_eq = n_f;
     } else if (n_f >= 1.0e20) {
@@ -207,10 +207,14 @@ void GradualDegradation(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbo
       else
         n_eq = std::fmin(std::pow(10.0, life.log_cycles_at(*br.own, br.own_exp, br.s)), kHuge - *cjimp);
       trace.value("(n_eq+cjimp)", n_eq + *cjimp);
-      *nm = std::fmin((n_eq + *cjimp) / n_f, 1.0);
+      // The factors follow the equivalent cycles at the present level; the
+      // consumed life, which falls when recomputed at a lower level, keeps
+      // the larger of its stored and its recomputed value.
+      const Real fraction = std::fmin((n_eq + *cjimp) / n_f, 1.0);
+      *nm = std::fmax(*nm, fraction);
       trace.value("NM", *nm);
 
-      const Real rel_life = std::fmax(*nm * n_f, 1.0);
+      const Real rel_life = std::fmax(fraction * n_f, 1.0);
       if (rel_life < n_f) {
         *br.own = std::fmin(*br.own, life.factor(rel_life, br.own_exp, br.s));
         *br.other = std::fmin(*br.other, life.factor(rel_life, br.other_exp, br.other_s));

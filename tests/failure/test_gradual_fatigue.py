@@ -150,6 +150,41 @@ def test_later_block_continues_from_the_equivalent_cycles():
     assert r["df_t"] == pytest.approx(residual(5.0e4, nf, 2.0, 3.0, 0.5), rel=1e-10)
 
 
+def cycles_at(factor, nf, p, r, s):
+    """Inverse of the residual curve: the cycles at which it reaches `factor`."""
+    return 10 ** ((1 - ((factor - s) / (1 - s)) ** p) ** (1 / r) * (math.log10(nf) + L4) - L4)
+
+
+def test_consumed_life_keeps_its_value_when_the_peak_drops():
+    cj = 2.0e4
+    first = degrade(0.5, 0.1, dmgflag=2, n=cj, cjimp=cj)
+    # A block at the lower peak 0.3: its equivalent cycles from the present tensile strength.
+    nf = life(0.1, 0.2)
+    n_eq = cycles_at(first["df_t"], nf, 2.0, 3.0, 0.3)
+    assert (n_eq + cj) / nf < first["nm"]                       # recomputed, the fraction would fall
+    r = degrade(0.3, 0.1, dmgflag=2, n=2 * cj, cjimp=cj, nm=first["nm"], de=first["de"], df_t=first["df_t"],
+                df_c=first["df_c"])
+    assert r["nm"] == first["nm"]
+    assert r["df_t"] == pytest.approx(residual(n_eq + cj, nf, 2.0, 3.0, 0.3), rel=1e-10)
+    assert r["df_t"] < first["df_t"]
+
+
+@pytest.mark.parametrize("cycle", [(0.5, 0.1), (-0.1, -0.5)])
+def test_consumed_life_never_falls_under_constant_amplitude(cycle):
+    st = dict(nm=0.0, de=1.0, df_t=1.0, df_c=1.0)
+    for k in range(1, 30):
+        r = degrade(*cycle, dmgflag=2, n=k * 1.0e4, cjimp=1.0e4, **st)
+        assert r["nm"] >= st["nm"]
+        assert r["df_t"] <= st["df_t"] and r["df_c"] <= st["df_c"] and r["de"] <= st["de"]
+        st = {key: r[key] for key in st}
+    assert st["nm"] == pytest.approx(29 * 1.0e4 / life(0.2, 0.3 if cycle[0] > 0 else -0.3), rel=1e-9)
+
+
+def test_a_spent_life_fraction_is_not_lowered():
+    r = degrade(dmgflag=2, nm=1.3, df_t=0.1)
+    assert (r["nm"], r["cjump_nf"]) == (1.3, HUGE)
+
+
 def test_first_block_caps_the_life_fraction():
     r = degrade(0.5, 0.1, dmgflag=2, n=1e9, cjimp=1e9, de=0.9, df_t=0.9, df_c=0.9)
     assert r["nm"] == 1.0

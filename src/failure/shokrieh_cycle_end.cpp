@@ -69,22 +69,30 @@ void gradual_degradation(Call& c, const CycleParameters& ev, Real* cjump_nf) {
   for (int i = 0; i < 6; ++i) {
     const Real xctratio = std::fabs(ev.xf_c[i]) / ev.xf_t[i];
     const Logical isshear = i >= 3 ? 1 : 0;
-    GradualDegradation(&c.sig_peak_t[i], &c.sig_bot_t[i], &c.sig_peak_c[i], &c.sig_bot_c[i], &xctratio, &p.a[i],
-                       &p.b[i], &p.u[i], &p.v[i], &c.rellife[i], &c.n, &c.njimp_calc, &p.alpha_t[i],
-                       &p.alpha_c[i], &p.beta_t[i], &p.beta_c[i], &p.gamma[i], &p.lambda[i], &c.de[i],
-                       tension_factor(c, i), compression_factor(c, i), &c.ply.degr_fac, &kEquivalentCycles,
+    // Copies: the zero guards of the degradation stay out of the records.
+    Real peak_t = c.sig_peak_t[i], bottom_t = c.sig_bot_t[i], peak_c = c.sig_peak_c[i], bottom_c = c.sig_bot_c[i];
+    GradualDegradation(&peak_t, &bottom_t, &peak_c, &bottom_c, &xctratio, &p.a[i], &p.b[i], &p.u[i], &p.v[i],
+                       &c.rellife[i], &c.n, &c.njimp_calc, &p.alpha_t[i], &p.alpha_c[i], &p.beta_t[i],
+                       &p.beta_c[i], &p.gamma[i], &p.lambda[i], &c.de[i], tension_factor(c, i),
+                       compression_factor(c, i), &c.ply.degr_fac, &kEquivalentCycles,
                        &isshear, &c.noel, &cjump_nf[i], &c.lim);
   }
   for (int i = 0; i < 6; ++i) c.deprops[i] = c.ply.eprops[i] * c.de[i];
 }
 
-// Permitted jump per component, by the sense that dominates its cycle.
+// Permitted jump per component, by the sense in which the degradation takes
+// its cycle; a compression-dominated cycle enters as magnitudes over the
+// compressive strength.
 void allowable_jumps(Call& c, const CycleParameters& ev, Real* njimp_dir) {
   const PlyParameters& p = ev.ply;
   for (int i = 0; i < 6; ++i) {
-    const bool compression = std::fabs(c.sig_bot_c[i]) > std::fabs(c.sig_peak_t[i]);
-    Real* speak = compression ? &c.sig_peak_c[i] : &c.sig_peak_t[i];
-    Real* sbottom = compression ? &c.sig_bot_c[i] : &c.sig_bot_t[i];
+    const CycleExtremes cycle =
+        GoverningCycle({c.sig_peak_t[i], c.sig_bot_t[i], c.sig_peak_c[i], c.sig_bot_c[i]}, i >= 3);
+    const bool compression = CompressionDominated(cycle);
+    const Real peak = compression ? -cycle.bottom_c : cycle.peak_t;
+    Real bottom = compression ? -cycle.peak_c : cycle.bottom_t;
+    const Real* speak = &peak;
+    Real* sbottom = &bottom;
     const Real* f0 = compression ? &ev.xf_c[i] : &ev.xf_t[i];
     const Real* eps_f = compression ? &ev.epsf_c[i] : &ev.epsf_t[i];
     const Real* alpha = compression ? &p.alpha_c[i] : &p.alpha_t[i];

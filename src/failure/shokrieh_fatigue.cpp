@@ -204,12 +204,14 @@ void sudden_degradation_in_cycle(Call& c) {
 }
 
 // Peaks and bottoms of the stress over the static strengths at the present
-// temperature, and the temperature range of the cycle.
+// temperature, and the temperature range of the cycle. Both ratios keep the
+// sign of the stress, so that the degradation can tell a compressive cycle
+// from a tensile one.
 void track_extremes(Call& c) {
   if (c.debug) trace_text("Save peak / bottom stresses");
   for (int i = 0; i < 6; ++i) {
     const Real ratio_t = c.stress[i] / c.ply.xprops[kTensionEntry[i] - 1];
-    const Real ratio_c = std::fabs(c.stress[i] / c.ply.xprops[kCompressionEntry[i] - 1]);
+    const Real ratio_c = c.stress[i] / std::fabs(c.ply.xprops[kCompressionEntry[i] - 1]);
     c.sig_peak_t[i] = std::max(c.sig_peak_t[i], ratio_t);
     c.sig_bot_t[i] = std::min(c.sig_bot_t[i], ratio_t);
     c.sig_peak_c[i] = std::max(c.sig_peak_c[i], ratio_c);

@@ -134,11 +134,10 @@ void DelaminatedBucklingSearch(Real* epsbuck, Real* bukrealdatalist, Int* bukint
   } else if (above && t >= 0.0) {
     o = hi;
   }
-  const Record last = o > 0 ? analyse(lam, o, lo, hi, 0) : Record{};
-  if (o > 0 && buckles(last)) {
-    store(last);
-  } else if (o > 0) {
-    store(default_record(comprstrength, lo, hi));   // the block does not buckle; earlier passes stand
+  if (o > 0) {
+    // A block that does not buckle gets the record of no buckling; the strain of the first pass stands.
+    const Record last = analyse(lam, o, lo, hi, 0);
+    store(buckles(last) ? last : default_record(comprstrength, lo, hi));
   } else {
     store(default_record(comprstrength, lo, hi));
     *epsbuck = 0.0;

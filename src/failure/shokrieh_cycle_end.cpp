@@ -89,17 +89,15 @@ void allowable_jumps(Call& c, const CycleParameters& ev, Real* njimp_dir) {
     const CycleExtremes cycle =
         GoverningCycle({c.sig_peak_t[i], c.sig_bot_t[i], c.sig_peak_c[i], c.sig_bot_c[i]}, i >= 3);
     const bool compression = CompressionDominated(cycle);
-    const Real peak = compression ? -cycle.bottom_c : cycle.peak_t;
-    Real bottom = compression ? -cycle.peak_c : cycle.bottom_t;
-    const Real* speak = &peak;
-    Real* sbottom = &bottom;
+    const Real speak = compression ? -cycle.bottom_c : cycle.peak_t;
+    Real sbottom = compression ? -cycle.peak_c : cycle.bottom_t;
     const Real* f0 = compression ? &ev.xf_c[i] : &ev.xf_t[i];
     const Real* eps_f = compression ? &ev.epsf_c[i] : &ev.epsf_t[i];
     const Real* alpha = compression ? &p.alpha_c[i] : &p.alpha_t[i];
     const Real* beta = compression ? &p.beta_c[i] : &p.beta_t[i];
     const Real* x_n = compression ? &ev.xf_c_n[i] : &ev.xf_t_n[i];
     const Real* df = compression ? compression_factor(c, i) : tension_factor(c, i);
-    AllowableCycleJump(speak, sbottom, &ev.xf_t[i], &ev.xf_c[i], f0, &ev.e_0[i], eps_f, &p.a[i], &p.b[i], &p.u[i],
+    AllowableCycleJump(&speak, &sbottom, &ev.xf_t[i], &ev.xf_c[i], f0, &ev.e_0[i], eps_f, &p.a[i], &p.b[i], &p.u[i],
                        &p.v[i], &c.rellife[i], &njimp_dir[i], alpha, beta, &p.gamma[i], &p.lambda[i], x_n,
                        &ev.e_n[i], &c.de[i], df, &c.ply.degr_fac, &kJumpTolerance);
   }

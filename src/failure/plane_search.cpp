@@ -1,5 +1,7 @@
 #include "failure/plane_search.hpp"
 
+#include <cmath>
+
 #include "core/error_record.hpp"
 #include "mechanics/stress_rotation.hpp"
 
@@ -8,6 +10,10 @@ namespace qw {
 namespace {
 // About a second of criterion evaluations at most.
 constexpr Real kMaxScanSteps = 1.0e6;
+// The bracketing scan of the golden mode: at most this many steps (a quarter
+// degree over a half turn), refined to this fraction of its step.
+constexpr Real kMaxCoarseSteps = 720.0;
+constexpr Real kRefinement = 1.0e-3;
 }  // namespace
 
 bool PlaneSearchIsBounded(Real xlow, Real xup, Real dx, Int gsflag) {
@@ -17,6 +23,14 @@ bool PlaneSearchIsBounded(Real xlow, Real xup, Real dx, Int gsflag) {
   record_error(kError, "Unusable step in the fracture-plane scan.",
                " Please check sainc and the range.");
   return false;
+}
+
+GoldenRefinement GetGoldenRefinement(Real xlow, Real xup, Real dx) {
+  const Real range = xup - xlow;
+  if (!(range > 0.0) || !std::isfinite(range)) return {0.0, 0.0, false};
+  const bool step_usable = dx > 0.0 && range / dx <= kMaxCoarseSteps;  // also false for NaN
+  const Real coarse = step_usable ? dx : range / kMaxCoarseSteps;
+  return {coarse, kRefinement * coarse, true};
 }
 
 PlaneTraction TractionOnActionPlane(Real theta, Real s22, Real s33, Real s12, Real s13, Real s23) {

@@ -1,5 +1,6 @@
 #include "failure/plane_search.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/error_record.hpp"
@@ -31,6 +32,28 @@ GoldenRefinement GetGoldenRefinement(Real xlow, Real xup, Real dx) {
   const bool step_usable = dx > 0.0 && range / dx <= kMaxCoarseSteps;  // also false for NaN
   const Real coarse = step_usable ? dx : range / kMaxCoarseSteps;
   return {coarse, kRefinement * coarse, true};
+}
+
+void ScanPeaks::keep(Real x, Real y) {
+  if (count_ == 0 || y > y_[0]) {
+    x_[1] = x_[0], y_[1] = y_[0];
+    x_[0] = x, y_[0] = y;
+    count_ = std::min<Int>(count_ + 1, 2);
+  } else if (count_ == 1 || y > y_[1]) {
+    x_[1] = x, y_[1] = y;
+    count_ = 2;
+  }
+}
+
+void ScanPeaks::add(Real x, Real y) {
+  if (have_prev_ && prev_rising_ && yprev_ >= y) keep(xprev_, yprev_);
+  prev_rising_ = !have_prev_ || y >= yprev_;
+  xprev_ = x, yprev_ = y, have_prev_ = true;
+}
+
+void ScanPeaks::finish() {
+  if (have_prev_ && prev_rising_) keep(xprev_, yprev_);
+  have_prev_ = false;
 }
 
 PlaneTraction TractionOnActionPlane(Real theta, Real s22, Real s33, Real s12, Real s13, Real s23) {

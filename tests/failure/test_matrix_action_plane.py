@@ -17,9 +17,9 @@ E11, E22, NU12 = 140e3, 9e3, 0.3
 # Each searching criterion as a function of (s22, s33, s12, s13, s23, **options).
 CRITERIA = {
     "larc05": lambda s22, s33, s12, s13, s23, **kw: mc.mcrcklarc05(s22, s33, s12, s13, s23, YT, YC, SL, **kw),
-    # s11 = 0 < xc22 takes the misaligned frame; G12 = Xc gives no initial misalignment
+    # s11 below -xc22 takes the misaligned frame; G12 = Xc gives no initial misalignment
     "larc04": lambda s22, s33, s12, s13, s23, **kw: mc.mcrcklarc04(
-        0.0, s22, s33, s12, s13, s23, XT, XC, YT, YC, SL, E11, E22, XC, NU12, **kw),
+        -2 * YC, s22, s33, s12, s13, s23, XT, XC, YT, YC, SL, E11, E22, XC, NU12, **kw),
     "vdi2014": lambda s22, s33, s12, s13, s23, **kw: mc.mcrckvdi2014(
         0.0, s22, s33, s12, s13, s23, XT, XC, YT, YC, SL, **kw),
     "spc3d": lambda s22, s33, s12, s13, s23, **kw: mc.mcrckspc3d(
@@ -191,14 +191,14 @@ def test_larc04_tension_is_closed_form_and_never_searches():
 def test_larc04_fcl_switches_the_evaluation_off():
     args = (XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12)
     assert mc.mcrcklarc04(0.0, 2 * YT, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0) == (0.0, -1.0)
-    assert mc.mcrcklarc04(0.0, -2 * YC, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0) == (0.0, -1.0)
-    # the ply-stress search above s11 = xc22 ignores fcl; without tension it is LaRC05's
+    assert mc.mcrcklarc04(-2 * YC, -2 * YC, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0) == (0.0, -1.0)
+    # the ply-stress search from s11 = -xc22 on ignores fcl; without tension it is LaRC05's
     assert mc.mcrcklarc04(YC + 1, -2 * YC, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0, sainc=1.0)[0] == \
         pytest.approx(mc.mcrcklarc05(-2 * YC, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, sainc=1.0)[0], rel=1e-12)
 
 
 def test_larc04_searches_the_misaligned_frame():
-    g12, s22 = 5000.0, -YC
+    g12, s11, s22 = 5000.0, -1.5 * YC, -YC
     a0 = math.radians(53.0)
     etat = -1 / math.tan(2 * a0)
     st = YC * math.cos(a0) * (math.cos(a0) / math.tan(2 * a0) + math.sin(a0))
@@ -206,19 +206,38 @@ def test_larc04_searches_the_misaligned_frame():
     r = SL / XC
     phic = math.atan((1 - math.sqrt(1 - 4 * (r + etal) * r)) / (2 * (r + etal)))
     phi0 = phic - XC * phic / g12
-    phi = (phi0 * g12) / (g12 - s22)  # gamma_m + phi0 without shear
+    phi = (phi0 * g12) / (g12 + s11 - s22)  # gamma_m + phi0 without shear
     # the ply turned in its plane by phi, searched as LaRC05 (no tension on any plane)
     c, s = math.cos(phi), math.sin(phi)
-    expected = mc.mcrcklarc05(s22 * c * c, 0.0, s22 * s * c, 0.0, 0.0, YT, YC, SL, sainc=1.0)[0]
-    rmc = mc.mcrcklarc04(0.0, s22, 0.0, 0.0, 0.0, 0.0, XT, XC, YT, YC, SL, E11, E22, g12, NU12, sainc=1.0)[0]
+    expected = mc.mcrcklarc05(s11 * s * s + s22 * c * c, 0.0, (s22 - s11) * s * c, 0.0, 0.0, YT, YC, SL,
+                              sainc=1.0)[0]
+    rmc = mc.mcrcklarc04(s11, s22, 0.0, 0.0, 0.0, 0.0, XT, XC, YT, YC, SL, E11, E22, g12, NU12, sainc=1.0)[0]
     assert rmc == pytest.approx(expected, rel=1e-12)
     assert abs(rmc - 1.0) > 1e-4
 
 
 def test_larc04_equal_transverse_compression_is_well_defined():
     # s22 = s33 with no s23 leaves the principal direction open: the ply axes are taken
-    rmc = mc.mcrcklarc04(0.0, -100.0, -100.0, 30.0, 0.0, 0.0, XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12)[0]
+    rmc = mc.mcrcklarc04(-300.0, -100.0, -100.0, 30.0, 0.0, 0.0, XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12)[0]
     assert math.isfinite(rmc) and rmc > 0.0
+
+
+@pytest.mark.parametrize("s11, kinked", [
+    (0.0, False), (100.0, False), (-0.5 * YC, False), (-YC, False),
+    (-1.01 * YC, True), (-3 * YC, True),
+])
+def test_larc04_kinks_only_beyond_the_transverse_compression_strength(s11, kinked):
+    # Below s11 = -Yc the planes of the ply stress itself are searched over
+    # [-180, 180] degrees (the shear terms of LaRC05, no tension term).
+    state = (-150.0, -30.0, 40.0, 25.0, -20.0)
+    scan = np.radians(np.arange(-180.0, 180.5, 1.0))
+    ply_planes = (larc05_index(*tractions(scan, *state)) -
+                  (np.maximum(tractions(scan, *state)[0], 0) / YT) ** 2).max()
+    rmc = mc.mcrcklarc04(s11, *state, XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12, sainc=1.0)[0]
+    if kinked:
+        assert abs(rmc - ply_planes) > 1e-3 * ply_planes
+    else:
+        assert rmc == pytest.approx(ply_planes, rel=1e-12)
 
 
 @pytest.mark.parametrize("sainc", [0.0, -5.0, float("nan"), 1e-12])

@@ -174,9 +174,10 @@ void GradualDegradation(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbo
     if (sense == Sense::kTension) {
       const Real s = std::fabs(sigma_o);
       if (rel_life >= n_f) {
-        *df_t = *degr_fac;
+        // A spent life lowers every factor to degr_fac; none ever rises.
+        *df_t = std::fmin(*df_t, *degr_fac);
         if (!shear) *df_c = std::fmin(*df_c, *degr_fac);
-        *de = *degr_fac;
+        *de = std::fmin(*de, *degr_fac);
       } else {
         *df_t = std::fmin(*df_t, life.factor(rel_life, tensile, s));
         if (!shear) *df_c = std::fmin(*df_c, *df_t);
@@ -185,7 +186,7 @@ void GradualDegradation(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbo
     } else if (sense == Sense::kCompression) {
       const Real s = smax_c;
       if (rel_life >= n_f) {
-        *df_c = *degr_fac;
+        *df_c = std::fmin(*df_c, *degr_fac);
         if (!shear) *df_t = std::fmin(*df_t, *degr_fac);
         *de = std::fmin(*de, *degr_fac);
       } else {

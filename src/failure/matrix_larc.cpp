@@ -64,10 +64,12 @@ void MCrckLaRC04(Real* rmc, const Real* s11, const Real* s22, const Real* s33, c
     return;
   }
 
-  // Compression: the stress whose planes are searched, and their range.
+  // Compression: the stress whose planes are searched, and their range. The
+  // fibres kink (the misaligned frame) only under a fibre compression beyond
+  // the transverse compression strength, s11 < -Yc (xc22 is positive).
   std::array<Real, 6> sig{*s11, *s22, *s33, *s12, *s13, *s23};
   Real lower = -kPi;
-  if (*s11 < *xc22) {
+  if (*s11 < -*xc22) {
     static constexpr Real fibre_axis[3] = {1.0, 0.0, 0.0};
     const Real psi = PrincipalTransverseAngle(*s22, *s33, *s23);
     const Int nye = 0;

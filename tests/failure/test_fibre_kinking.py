@@ -277,3 +277,20 @@ def test_fcl_leaves_the_tension_ratio_alone(criterion, record):
     assert criterion((800.0, 0.0, 0.0, 0.0, 0.0, 0.0), fcl=1) == pytest.approx(800.0 / XT)
     assert criterion((-XC, -30.0, 10.0, 40.0, 0.0, 15.0), fcl=0) > 0.5
     assert record.errstat == 0
+
+
+def random_compressions(seed, count):
+    rng = np.random.default_rng(seed)
+    states = np.round(rng.uniform(-80.0, 80.0, (count, 6)), 1)
+    states[:, 0] = -np.round(rng.uniform(200.0, 1500.0, count), 1)
+    return [tuple(s) for s in states]
+
+
+def test_larc05_default_golden_search_finds_the_global_kink_plane():
+    # The kink index over psi often has two peaks; among these states a golden
+    # search over the whole range missed the higher one by up to 12 %.
+    fine = np.radians(np.arange(3601) / 20.0)
+    for stress in random_compressions(3, 30):
+        reference = larc05_reference(stress, fine)
+        assert larc05(stress, gsflag=1) == pytest.approx(reference, rel=1e-4), stress
+        assert larc05(stress, gsflag=1) >= larc05(stress) * (1 - 1e-12)   # never below the 5-degree scan

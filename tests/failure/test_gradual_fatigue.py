@@ -119,14 +119,17 @@ def test_a_negative_shear_cycle_degrades_its_one_strength_at_its_own_level():
     assert r["df_c"] == 1.0
 
 
-@pytest.mark.parametrize("peak, bottom, de", [
-    (0.5, 0.1, 0.1),        # tension sets the stiffness to the lower bound, even upwards
-    (-0.1, -0.5, 0.05),     # compression keeps a lower stiffness
+@pytest.mark.parametrize("peak, bottom", [(0.5, 0.1), (-0.1, -0.5)])   # tension, compression
+@pytest.mark.parametrize("start, expected", [
+    ((0.5, 0.6, 0.05), (0.1, 0.1, 0.05)),     # a lower stiffness is kept in both senses
+    ((0.05, 0.07, 0.5), (0.05, 0.07, 0.1)),   # so are lower strengths
+    ((1.0, 1.0, 1.0), (0.1, 0.1, 0.1)),
 ])
-def test_consumed_life_degrades_fully(peak, bottom, de):
-    r = degrade(peak, bottom, nm=1.0, cjimp=10.0, de=0.05, df_t=0.5, df_c=0.6, degr_fac=0.1)
+def test_consumed_life_degrades_fully_and_no_factor_rises(peak, bottom, start, expected):
+    df_t, df_c, de = start
+    r = degrade(peak, bottom, nm=1.0, cjimp=10.0, de=de, df_t=df_t, df_c=df_c, degr_fac=0.1)
     assert r["nm"] > 1.0
-    assert (r["df_t"], r["df_c"], r["de"]) == (0.1, 0.1, de)
+    assert (r["df_t"], r["df_c"], r["de"]) == expected
 
 
 def test_reversed_cycle_is_governed_by_the_larger_side():

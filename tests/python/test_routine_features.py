@@ -99,10 +99,13 @@ INVENTORY = {
     "one result": 499,
     "several results (tuple)": 123,
 }
-# Rows that no routine's own argument list accounts for: every call form the
-# routines' descriptions give agrees with the module, yet these rows stay one
-# off (one more in/out returned array and optional keyword, one routine fewer
-# with a result). Strict, so that the row is asserted again once it agrees.
+# Rows that no routine's own argument list accounts for: every call form,
+# argument intent and result the routines' descriptions give agrees with the
+# module, yet these rows stay one off (one more routine with an in/out returned
+# array and with an optional keyword, one more without results and one fewer
+# with a single result). An overwrite keyword always comes with its array among
+# the results (checked below), so no single routine can move all four rows.
+# Strict, so that the row is asserted again once it agrees.
 UNACCOUNTED = {
     "at least one optional argument",
     "an in/out returned array with its overwrite_<arg> keyword",
@@ -156,6 +159,19 @@ def test_call_forms_of_the_in_out_returned_routines(routine, expected):
     assert f"\n{name} : input rank-" in head and returns.startswith(f"{name} : rank-")
     assert f"\noverwrite_{name} : input int, optional\n    Default: 0\n" in head
     assert not features(doc)["an in/out in place array"]
+
+
+def test_every_overwrite_keyword_belongs_to_an_array_that_is_returned():
+    # an overwrite keyword without its array among the results would let the
+    # caller ask for an update that never reaches them
+    for name, doc in routines():
+        call = doc.split("\n", 1)[0]
+        head, _, returns = doc.partition("\nReturns\n-------\n")
+        for arg in re.findall(r"\boverwrite_(\w+)", call):
+            assert f"\n{arg} : input rank-" in head, name
+            assert f"\n{arg} : rank-" in "\n" + returns, name
+            assert f"\noverwrite_{arg} : input int, optional\n    Default: 0\n" in head, name
+            assert arg in call.partition(" = ")[0].split(","), name
 
 
 def test_the_explicit_damage_strain_increment_is_in_place():

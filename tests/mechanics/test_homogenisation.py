@@ -6,7 +6,7 @@ import _qwelta
 from mechanics_support import recorded
 from micromechanics_support import (FIBRE, GLASS, RESIN, bulk, fibre_constants, isotropic_fibre,
                                     isotropic_stiffness, matrix_constants, plane_strain_bulk,
-                                    shear_modulus, stiffness_of)
+                                    shear_modulus, sphere_eshelby, stiffness_of)
 
 mm = _qwelta.micromechanic
 
@@ -197,15 +197,6 @@ def test_generalised_mori_tanaka_with_spheres_and_cylinders():
     cmt = mm.generalizedmoritanaka(np.dstack([ci, ci]), np.dstack([sphere, cyl]), [0.1, 0.2], cm)
     np.testing.assert_allclose(cmt, cmt.T, rtol=1e-10, atol=1e-10)  # two phases of one matrix keep symmetry
     assert (np.linalg.eigvalsh(cmt - cm) > 0).all()
-
-
-def sphere_eshelby(nu):
-    """The Eshelby tensor of a sphere in an isotropic matrix (shear diagonal doubled)."""
-    s = np.zeros((6, 6))
-    s[:3, :3] = (5 * nu - 1) / (15 * (1 - nu))
-    s[np.arange(3), np.arange(3)] = (7 - 5 * nu) / (15 * (1 - nu))
-    s[np.arange(3, 6), np.arange(3, 6)] = 2 * (4 - 5 * nu) / (15 * (1 - nu))
-    return s
 
 
 @pytest.mark.parametrize("phases", [[(GLASS, 0.3)], [(GLASS, 0.15), ((400e3, 0.2), 0.25)],

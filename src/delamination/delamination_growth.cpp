@@ -111,7 +111,7 @@ void DelaCompGrowth(const Real* layup, const Real* tply, const Real* indof, cons
   R(3, 1) = shortening;
   R(4, 1) = *dmglength;
   R(5, 1) = *dmgwidth;
-  R(6, 1) = 4.0 * *dmgwidth * *dmglength;
+  R(6, 1) = *dmgwidth * *dmglength;  // the area of every column: length times width
   if (total < 1) return;
 
   const Real unused = 0.0;
@@ -163,7 +163,8 @@ void delaTension(const Real* layup, const Real* tply, const Real* indof, const I
   constexpr Int kThree = 3;
   MatrixVectorProduct(aply.data(), dof, sigma.data(), &kThree, &kThree);
   for (Real& s : sigma) s /= t;
-  const Real theta = 0.5 * std::atan(2.0 * sigma[2] / (sigma[0] - sigma[1])) * kRad2Deg;
+  // (equal normal stresses without shear: every direction is principal, 0 is taken)
+  const Real theta = PrincipalPlaneAngle(sigma[0], sigma[1], sigma[2]) * kRad2Deg;
   const Real phi = layup[k - 1] - theta;
 
   // Stiffness and strain in the principal axes.

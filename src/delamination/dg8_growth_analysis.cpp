@@ -35,6 +35,16 @@ bool SublaminateInLaminate(const Int* sublamstack, const Int* nplies) {
   return false;
 }
 
+// At least one load increment between finite strain limits, else the error is
+// recorded: no increment would step to an infinite strain, an undefined limit
+// would end the analysis before any step as if it had succeeded.
+bool LoadStepsUsable(const Real* limstrain, const Int* ninc) {
+  if (*ninc >= 1 && std::isfinite(limstrain[0]) && std::isfinite(limstrain[1])) return true;
+  record_error(kError, "Error: Unusable load increments or strain limits!",
+               " Check ninc and limstrain.");
+  return false;
+}
+
 }  // namespace
 
 void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstrain, const Real* relstrain,
@@ -44,7 +54,7 @@ void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstr
                                 const Int* nplies) {
   *success = 0.0;
   for (int i = 0; i < 3; ++i) strains[i] = 0.0;
-  if (!SublaminateInLaminate(sublamstack, nplies)) return;
+  if (!SublaminateInLaminate(sublamstack, nplies) || !LoadStepsUsable(limstrain, ninc)) return;
   const Int first = sublamstack[0] - 1, n = sublamstack[1] - sublamstack[0] + 1, ellipse = 1;
   Real epsbucklin = 0.0, nx = 0.0, mode[6];
   GetSubLamBucklingStrain(&epsbucklin, &nx, mode, delamination, relstrain, plyelastic + 9 * first,
@@ -62,7 +72,7 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
                                     const Int* nprec, const Int* nplies) {
   *success = 0.0;
   for (int i = 0; i < 3; ++i) strains[i] = 0.0;
-  if (!SublaminateInLaminate(sublamstack, nplies)) return;
+  if (!SublaminateInLaminate(sublamstack, nplies) || !LoadStepsUsable(limstrain, ninc)) return;
 
   Real amat[9], abd[36];
   SublaminateStiffness(amat, abd, plyelastic, plyorientation, plythickness, sublamstack, nplies);
@@ -95,7 +105,7 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
   Real wprev = 0.0, dwprev = 0.0, mprev = 1.0;
   Long k = 0;
   Int growth_steps = 0;
-  const Long max_load_steps = kDg8LoadStepsPerIncrement * (*ninc > 0 ? *ninc : 0) + kDg8ExtraLoadSteps;
+  const Long max_load_steps = kDg8LoadStepsPerIncrement * *ninc + kDg8ExtraLoadSteps;
   const std::string limit = std::to_string(kLoadIterations);
 
   auto solve = [&](Real sa, Real sb) {
@@ -114,7 +124,7 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
     *success = -1.0;
   };
 
-  // A non-positive increment (negative ninc) would never reach Eps_End.
+  // An increment that rounds to 0 would never reach Eps_End.
   const bool stalled = eps < limstrain[1] && !(deps0 > 0.0);
   if (stalled) exhausted();
   while (!stalled && eps < limstrain[1]) {

@@ -99,7 +99,10 @@ void FalzonDegradationParameters(const Real* stressela, const Real* strain, cons
   const Real sfrac[3] = {srot[1], srot[3], srot[5]}, efrac[3] = {erot[1], erot[3], erot[5]};
   const Real eps = equivalent_strain(efrac);
 
-  if (*w_matrixmode == 0.0) {
+  // The onset values are taken once, at the first evaluation: while no onset
+  // strain is stored (a valid one is a positive strain norm). Damage alone
+  // cannot mark it, since the first evaluation leaves it at 0.
+  if (!(*epsi > 0.0)) {
     *epsi = eps;
     *sigi = traction_norm(sfrac);
     const Int four = 4;
@@ -121,9 +124,20 @@ void FalzonDegradationParameters(const Real* stressela, const Real* strain, cons
   GetRotatedStresses(sdeg, &back, kFibreAxis, &srot[0], &normal, &srot[2], &fibre_shear, &srot[4],
                      &transverse_shear, nullptr);
 
+  // Ratios of degraded to undamaged stress; where the undamaged stress is 0
+  // (the through-thickness one of every plane-stress state) the normal entry
+  // keeps its stiffness and the shear entry takes the plane's damage.
   const auto ds = vec(dsix, 6);
-  ds(2) = ds(4) = sdeg[1] / s(2);
-  ds(3) = ds(5) = sdeg[2] / s(3);
+  auto ratios = [&](Int normal, Int shear, Real degraded, Real undamaged) {
+    if (undamaged == 0.0) {
+      ds(normal) = 1.0;
+      ds(shear) = 1.0 - wm;
+    } else {
+      ds(normal) = ds(shear) = degraded / undamaged;
+    }
+  };
+  ratios(2, 4, sdeg[1], s(2));
+  ratios(3, 5, sdeg[2], s(3));
   ds(6) = ds(2) + ds(3) - ds(2) * ds(3);
 }
 

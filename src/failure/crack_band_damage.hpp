@@ -17,8 +17,9 @@ void BogenfeldDegradation(Real* d, Real* sdv, const Real* svoigt, const Real* ev
 
 // Damage w_matrixmode of the fracture plane at phirad (stress and strain in
 // Nye order) with its onset values epsi, sigi, gmix and final strain epsu set
-// while w_matrixmode is 0, and the ratios of the degraded to the undamaged
-// stresses in dsix(2..6).
+// at the first evaluation (while epsi is not above 0), and the ratios of the
+// degraded to the undamaged stresses in dsix(2..6) (1 for a normal entry and
+// 1 - w_matrixmode for its shear entry where the undamaged stress is 0).
 void FalzonDegradationParameters(const Real* stressela, const Real* strain, const Real* phirad, Real* dsix,
                                  Real* epsi, Real* epsu, Real* sigi, Real* gmix, Real* w_matrixmode, const Real* gc,
                                  const Real* charelemlength);

@@ -6,7 +6,6 @@
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
 #include "core/trace_output.hpp"
-#include "failure/single_precision.hpp"
 
 namespace qw {
 
@@ -70,19 +69,28 @@ void CycleCount(Real* njimp, Real* n, const Real* maxcycle, const Real* time, co
       break;
     case 2: {
       // The cycle number follows maxcycle ** (time / (time_calc - time_period)).
+      // A calculation time equal to the period (or an undefined growth) has
+      // no such curve: no jump of 1 is made up for it.
       const Real k = std::log(*maxcycle) / (*time_calc - *time_period);
       const Real nnew = std::round(std::exp(k * *time));
       const Real nold = std::round(std::exp(k * (*time - *time_period)));
+      if (!std::isfinite(k) || std::isnan(nnew - nold)) {
+        record_error(kError, "Unusable exponential cycle growth in CycleCount.", " Please check the step card.");
+        break;
+      }
       *njimp = std::fmax(1.0, nnew - nold);
       break;
     }
     case 3: {
-      // Cycle number of the time block the step time lies in.
-      const Real rounded = through_single(std::round(*time));
-      const Real block = std::floor(rounded / *time_period) + 1.0;
+      // Cycle number of the time block the step time lies in: the nearest
+      // whole number of periods, plus 1 (the time is divided before it is
+      // rounded, so that a period other than 1 finds its block).
+      const Real block = std::round(*time / *time_period) + 1.0;
       const Real step = *istep;
       const Real* entry;
-      if (block <= *ncycles)
+      if (!std::isfinite(block))
+        entry = nullptr;
+      else if (block <= *ncycles)
         entry = cycle_entry(block, step);
       else if (*istep < *nstep)
         entry = cycle_entry(1.0, step + 1.0);
@@ -95,6 +103,10 @@ void CycleCount(Real* njimp, Real* n, const Real* maxcycle, const Real* time, co
       break;
     }
     case 4: {
+      if (std::isnan(*njimp_zul)) {
+        record_error(kError, "Undefined permitted cycle jump in CycleCount.", " Please check the step card.");
+        break;
+      }
       *njimp = *njimp_zul == kHuge ? 0.0 : std::trunc(*njimp_zul) + 1.0;
       trace("njimp", *njimp);
       if (cycles.allocated()) {

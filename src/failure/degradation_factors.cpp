@@ -161,7 +161,10 @@ void KolvarDegradation(Real* d, const Real* dds, const Real* rdisc, const Int* d
 
 void GetNyeDegradationMatrix(Real* d, const Real* degrf, const Int* ntens, const Int* psflag) {
   const Int n = *ntens;
-  if (n <= 0) return;
+  if (n <= 0) {
+    record_error(kError, "Unsupported dimension in GetNyeDegradationMatrix");
+    return;
+  }
   auto D = mat(d, n, n);
   std::fill_n(d, static_cast<Long>(n) * n, 1.0);
   const auto f = vec(degrf, 9);

@@ -80,11 +80,12 @@ void delamination(Real* fdel, Real* rdel, const Real* s33i, const Real* lplystre
       const auto elastic = View<const Real, 3>(peprops, 9, nl, ns);
       const auto angles = mat(plyorientation, nl, ns);
       const auto thickness = mat(plythickness, nl, ns);
-      const Int ntens = 3, to_lower = 0;
+      // The angle step across this interface: from ply layer to the ply above it.
+      const Int ntens = 3, to_upper = 1;
       Real ql[9], qu[9], factors[3];
       GetNyeStiffnessMatrix(ql, &elastic(1, lower, sec), &ntens, nullptr);
       GetNyeStiffnessMatrix(qu, &elastic(1, upper, sec), &ntens, nullptr);
-      const Real dangle = GetdAngle(&angles(1, sec), &to_lower, &lower, &nl);
+      const Real dangle = GetdAngle(&angles(1, sec), &to_upper, &lower, &nl);
       GetChaiDelamFactors(factors, ql, qu, &dangle, &thickness(lower, sec), &thickness(upper, sec), &el.g23,
                           &eu.g23, &el.g13, &eu.g13);
       DelChai(&r, &sl.s22, &sl.s13, &su.s23, &xl.yt, &xl.yc, &xu.s23, &xl.ilss, &factors[0], &factors[1],

@@ -7,7 +7,6 @@
 #include "core/records/material.hpp"
 #include "core/trace_output.hpp"
 #include "failure/resin_criteria.hpp"
-#include "failure/single_precision.hpp"
 #include "mechanics/stress_measures.hpp"
 
 namespace qw {
@@ -32,8 +31,9 @@ void GetEquivalentFatigueStress(const Real* stress, const Real* xt, const Real* 
 void GetFatigueLife(const Real* eq_min, const Real* eq_max, const Real* a_woehler, const Real* exp_woehler,
                     const Real* /*alpha*/, const Real* dn, Real* nf, Real* life, const Int* noel) {
   if (materialdata::r_crit.size() < 1) {
+    // No life to use up: an endless life, never 0 cycles.
     record_error(kError, "No critical stress ratio in GetFatigueLife.", " Please check the material card.");
-    *nf = 0.0;
+    *nf = kHuge;
     return;
   }
   const Real ratio = materialdata::r_crit(1);
@@ -70,7 +70,7 @@ void GetFatigueLife(const Real* eq_min, const Real* eq_max, const Real* a_woehle
   }
 
   // Miner's sum: never decreasing, never above 1.
-  *life = std::fmin(1.0, std::fmax(*life, *life + through_single(*dn) / *nf));
+  *life = std::fmin(1.0, std::fmax(*life, *life + *dn / *nf));
 }
 
 }  // namespace qw

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "mechanics/ply_transformation.hpp"
+#include "mechanics/stress_rotation.hpp"
 #include "numerics/arithmetic_products.hpp"
 
 namespace qw {
@@ -23,10 +24,7 @@ Real LaRCToughnessRatio(const Real* gc) {
   return kLaRCToughnessRatio;
 }
 
-Real PrincipalTransverseAngle(Real s22, Real s33, Real s23) {
-  if (s23 == 0.0 && s22 == s33) return 0.0;
-  return 0.5 * std::atan(2.0 * s23 / (s22 - s33));
-}
+Real PrincipalTransverseAngle(Real s22, Real s33, Real s23) { return PrincipalPlaneAngle(s22, s33, s23); }
 
 KinkMisalignment GetKinkMisalignment(Real sl, Real xc, Real etal, Real g12) {
   const Real r = sl / xc;

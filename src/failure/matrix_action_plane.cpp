@@ -143,18 +143,20 @@ void MCrckPuck(Real* rmc, const Real* s22, const Real* s33, const Real* s12, con
                const Real* gp, const Real* sainc, const Int* gsflag, Int* tcflag) {
   const PuckParameters p = PuckParametersFrom(gp ? gp : kPuckParameters);
   const Real ra = PuckTransverseResistance(*xc22, p);
-  Real last_sn = 0.0;
 
   const auto search = SearchPlaneMaximum(0.0, kPi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
                                          [&](Real theta) {
     const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
-    last_sn = t.sn;
     return PuckActionPlaneExposure(t.sn, t.tnl, t.tnt, *xt22, ra, *x12, p);
   });
   *rmc = search.value;
   if (!search.found) return;
   ReportFractureAngle(outtheta, *rmc, search.theta);
-  if (tcflag && *rmc >= 1.0) *tcflag = std::signbit(last_sn) ? -1 : 1;
+  // Tension or compression failure: the normal stress on the plane of the maximum.
+  if (tcflag && *rmc >= 1.0) {
+    const Real sn = TractionOnActionPlane(search.theta, *s22, *s33, *s12, *s13, *s23).sn;
+    *tcflag = std::signbit(sn) ? -1 : 1;
+  }
 }
 
 }  // namespace qw

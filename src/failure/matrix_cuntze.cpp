@@ -19,6 +19,11 @@ void negative_root_note() {
                "evaluation. Please check your input parameters.");
 }
 
+// A stress-free ply has no effort (the invariants would divide 0 by 0).
+bool stress_free(const Real* s22, const Real* s33, const Real* s12, const Real* s13, const Real* s23) {
+  return *s22 == 0.0 && *s33 == 0.0 && *s12 == 0.0 && *s13 == 0.0 && *s23 == 0.0;
+}
+
 Real interaction(Real e1, Real e2, Real e3, Real m) {
   return std::pow(std::pow(e1, m) + std::pow(e2, m) + std::pow(e3, m), 1.0 / m);
 }
@@ -29,7 +34,7 @@ void MCrckCuntze2012(Real* rmc, const Real* s22, const Real* s33, const Real* s1
                      const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, const Real* gp,
                      const Real* mint) {
   *rmc = 0.0;
-  if (*s22 + *s33 + *s12 + *s13 + *s23 == 0.0) return;
+  if (stress_free(s22, s33, s12, s13, s23)) return;
   const Real* b = gp ? gp : kParameters2012;
   const Real bpp = b[0], bp = b[1], m = opt(mint, 2.4);
 
@@ -53,7 +58,7 @@ void MCrckCuntze2004(Real* rmc, const Real* s22, const Real* s33, const Real* s1
                      const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, const Real* x13,
                      const Real* gp, const Real* mint) {
   *rmc = 0.0;
-  if (*s22 + *s12 + *s13 + *s23 == 0.0) return;
+  if (stress_free(s22, s33, s12, s13, s23)) return;
   const Real* b = gp ? gp : kParameters2004;
   const Real bpp = b[0], bp = b[1], btau = b[2], m = opt(mint, 2.5);
 

@@ -15,10 +15,11 @@ Real square(Real v) { return v * v; }
 
 // The exposure f of A f + B f^2 = ... written as 2 B / (sqrt(4 B + A^2) - A):
 // the reciprocal of the positive load factor of the criterion's quadratic.
-// A vanishing denominator gives `on_zero`.
-Real quadratic_exposure(Real a, Real b, Real on_zero) {
+// The denominator vanishes for B = 0 and A >= 0, where the criterion is the
+// linear A f = 1 and the exposure A (0 for a stress-free ply).
+Real quadratic_exposure(Real a, Real b) {
   const Real d = std::sqrt(4.0 * b + a * a) - a;
-  return d == 0.0 ? on_zero : 2.0 * b / d;
+  return d == 0.0 ? a : 2.0 * b / d;
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ void MCrckChristensen(Real* rmc, const Real* s22, const Real* s33, const Real* s
     record_error(kNote, "Note: Negative root during Christensen failure", kCheckInput);
     return;
   }
-  *rmc = quadratic_exposure(a, b, 0.0);
+  *rmc = quadratic_exposure(a, b);
 }
 
 void MCrckHashin1989(Real* rmc, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
@@ -68,7 +69,7 @@ void MCrckHashin1989(Real* rmc, const Real* s22, const Real* s33, const Real* s1
   const Real b = m * m / (4.0 * square(*x23)) + transverse + shear;
   const Real a = (*s22 / *xc22 + *s33 / *xc33) * (*xc22 * *xc33 / (4.0 * square(*x23)) - 1.0);
   if (4.0 * b + a * a < 0.0) return note();
-  *rmc = quadratic_exposure(a, b, 0.0);
+  *rmc = quadratic_exposure(a, b);
 }
 
 void MCrckHashinComplete(Real* rmc, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
@@ -84,7 +85,7 @@ void MCrckHashinComplete(Real* rmc, const Real* s22, const Real* s33, const Real
   }
   const Real b = m * m / (4.0 * square(*x23)) + transverse + shear;
   const Real a = (square(*xc22) / (4.0 * square(*x23)) - 1.0) * m / *xc22;
-  *rmc = quadratic_exposure(a, b, a);
+  *rmc = quadratic_exposure(a, b);
 }
 
 void MCrckHashin3D(Real* rmc, const Real* s22, const Real* s12, const Real* s13, const Real* s23,
@@ -97,7 +98,7 @@ void MCrckHashin3D(Real* rmc, const Real* s22, const Real* s12, const Real* s13,
   }
   const Real b = square(*s22 / (2.0 * *x23)) + shear + transverse;
   const Real a = (square(*xc22 / (2.0 * *x23)) - 1.0) * *s22 / *xc22;
-  *rmc = quadratic_exposure(a, b, a);
+  *rmc = quadratic_exposure(a, b);
 }
 
 void MCrckHashinPS(Real* rmc, const Real* s22, const Real* s12, const Real* xt22, const Real* xc22,
@@ -109,7 +110,7 @@ void MCrckHashinPS(Real* rmc, const Real* s22, const Real* s12, const Real* xt22
   }
   const Real q = *s22 / (2.0 * *x23), r = *xc22 / (2.0 * *x23);
   const Real a = (r * r - 1.0) * *s22 / *xc22;
-  *rmc = quadratic_exposure(a, shear + q * q, a);
+  *rmc = quadratic_exposure(a, shear + q * q);
 }
 
 }  // namespace qw

@@ -1,5 +1,8 @@
 #include "failure/plane_search.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/error_record.hpp"
 #include "mechanics/stress_rotation.hpp"
 
@@ -8,6 +11,10 @@ namespace qw {
 namespace {
 // About a second of criterion evaluations at most.
 constexpr Real kMaxScanSteps = 1.0e6;
+// The bracketing scan of the golden mode: at most this many steps (a quarter
+// degree over a half turn), refined to this fraction of its step.
+constexpr Real kMaxCoarseSteps = 720.0;
+constexpr Real kRefinement = 1.0e-3;
 }  // namespace
 
 bool PlaneSearchIsBounded(Real xlow, Real xup, Real dx, Int gsflag) {
@@ -17,6 +24,36 @@ bool PlaneSearchIsBounded(Real xlow, Real xup, Real dx, Int gsflag) {
   record_error(kError, "Unusable step in the fracture-plane scan.",
                " Please check sainc and the range.");
   return false;
+}
+
+GoldenRefinement GetGoldenRefinement(Real xlow, Real xup, Real dx) {
+  const Real range = xup - xlow;
+  if (!(range > 0.0) || !std::isfinite(range)) return {0.0, 0.0, false};
+  const bool step_usable = dx > 0.0 && range / dx <= kMaxCoarseSteps;  // also false for NaN
+  const Real coarse = step_usable ? dx : range / kMaxCoarseSteps;
+  return {coarse, kRefinement * coarse, true};
+}
+
+void ScanPeaks::keep(Real x, Real y) {
+  if (count_ == 0 || y > y_[0]) {
+    x_[1] = x_[0], y_[1] = y_[0];
+    x_[0] = x, y_[0] = y;
+    count_ = std::min<Int>(count_ + 1, 2);
+  } else if (count_ == 1 || y > y_[1]) {
+    x_[1] = x, y_[1] = y;
+    count_ = 2;
+  }
+}
+
+void ScanPeaks::add(Real x, Real y) {
+  if (have_prev_ && prev_rising_ && yprev_ >= y) keep(xprev_, yprev_);
+  prev_rising_ = !have_prev_ || y >= yprev_;
+  xprev_ = x, yprev_ = y, have_prev_ = true;
+}
+
+void ScanPeaks::finish() {
+  if (have_prev_ && prev_rising_) keep(xprev_, yprev_);
+  have_prev_ = false;
 }
 
 PlaneTraction TractionOnActionPlane(Real theta, Real s22, Real s33, Real s12, Real s13, Real s23) {

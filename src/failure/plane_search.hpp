@@ -4,6 +4,7 @@
 // tables on the stack.
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "core/native.hpp"
@@ -25,11 +26,10 @@ struct PlaneMaximum {
   bool found = false;  // false when the search was refused (nothing evaluated)
 };
 
-// `evaluate(theta)` gives the criterion's value at theta; npoints <= 200.
+// One run of the library's search (golden section for gsflag 1, a stepped scan
+// otherwise) over [xlow, xup], as it reports its maximum.
 template <class F>
-PlaneMaximum SearchPlaneMaximum(Real xlow, Real xup, Real dx, Int gsflag, Int npoints, F&& evaluate) {
-  PlaneMaximum best;
-  if (!PlaneSearchIsBounded(xlow, xup, dx, gsflag)) return best;
+PlaneMaximum RunGoldenSearch(Real xlow, Real xup, Real dx, Int gsflag, Int npoints, F&& evaluate) {
   std::array<Real, kMaxPlanePoints> x{}, y{};
   Real xmove[4] = {}, ymove[4] = {}, lplimits[2] = {};
   Int increment = 0, proc = 0, xdir = 0;
@@ -42,9 +42,75 @@ PlaneMaximum SearchPlaneMaximum(Real xlow, Real xup, Real dx, Int gsflag, Int np
            &update, &finish, &xup, &npoints);
     if (update) yi = evaluate(xi);
   }
-  best.value = yi;
-  best.theta = xi;
-  best.found = true;
+  return {yi, xi, true};
+}
+
+// The exposure over the plane angle often has two peaks, and a golden-section
+// search over the whole range settles on whichever its first bracket holds.
+// The golden mode therefore scans the range first (with the scan's own step,
+// coarser only when that step is unusable or very fine), then refines the two
+// highest peaks of the scan with the golden-section search within one step on
+// either side (two, so that nearly equal peaks, or the two ends of a range
+// that spans a period, are both looked at). It reports the best value it
+// evaluated with its own angle, so it never falls below the scan of the same
+// step.
+struct GoldenRefinement {
+  Real coarse_step;  // step of the bracketing scan
+  Real width;        // bracket width at which the refinement stops
+  bool usable;       // false for a range that is empty or not finite
+};
+GoldenRefinement GetGoldenRefinement(Real xlow, Real xup, Real dx);
+
+// The two highest local maxima of samples given in increasing order (an end
+// sample counts when its one neighbour is not higher); the first of equal
+// peaks is kept.
+class ScanPeaks {
+ public:
+  void add(Real x, Real y);
+  void finish();  // after the last sample
+  Int count() const { return count_; }
+  Real x(Int k) const { return x_[k]; }
+  Real y(Int k) const { return y_[k]; }
+
+ private:
+  void keep(Real x, Real y);
+  Real x_[2] = {}, y_[2] = {};
+  Int count_ = 0;
+  Real xprev_ = 0.0, yprev_ = 0.0;
+  bool have_prev_ = false, prev_rising_ = true;
+};
+
+// `evaluate(theta)` gives the criterion's value at theta; npoints <= 200.
+template <class F>
+PlaneMaximum SearchPlaneMaximum(Real xlow, Real xup, Real dx, Int gsflag, Int npoints, F&& evaluate) {
+  if (!PlaneSearchIsBounded(xlow, xup, dx, gsflag)) return {};
+  const GoldenRefinement plan = GetGoldenRefinement(xlow, xup, dx);
+  if (gsflag != 1 || !plan.usable) return RunGoldenSearch(xlow, xup, dx, gsflag, npoints, evaluate);
+
+  const Int scan = 0;
+  ScanPeaks peaks;
+  PlaneMaximum best = RunGoldenSearch(xlow, xup, plan.coarse_step, scan, npoints, [&](Real theta) {
+    const Real value = evaluate(theta);
+    peaks.add(theta, value);
+    return value;
+  });
+  peaks.finish();
+  // The scan keeps its first sample only when it beats 0: start from a sample
+  // in range.
+  best.theta = std::min(std::max(best.theta, xlow), xup);
+  for (Int k = 0; k < peaks.count(); ++k) {
+    const Real lo = std::max(xlow, peaks.x(k) - plan.coarse_step);
+    const Real hi = std::min(xup, peaks.x(k) + plan.coarse_step);
+    if (!(hi > lo)) continue;
+    RunGoldenSearch(lo, hi, plan.width, gsflag, npoints, [&](Real theta) {
+      const Real value = evaluate(theta);
+      if (theta >= lo && theta <= hi && value > best.value) {
+        best.value = value;
+        best.theta = theta;
+      }
+      return value;
+    });
+  }
   return best;
 }
 

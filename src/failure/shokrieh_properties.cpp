@@ -169,7 +169,9 @@ void AllowableCycleJump(const Real* speak, Real* sbottom, const Real* ft, const 
     const Real sigma_a = (1.0 - kappa) * sigma_o * 0.5, sigma_m = (kappa + 1.0) * sigma_o * 0.5;
     const Real z = sigma_a / *ft, q = sigma_m / *ft, c = std::fabs(*fc) / *ft;
     f = z / (std::pow(1.0 - q, *u) * std::pow(c + q, *v));
-    f = std::max(*a * std::pow(10.0, *b), f);
+    // The life curve's value at 10 cycles bounds f, as in the fatigue life
+    // itself: a life of at least 10 cycles.
+    f = std::min(*a * std::pow(10.0, *b), f);
   }
   const Real log_n_f = std::log10(f / *a) / *b;
   const Real n_f = std::pow(10.0, log_n_f);

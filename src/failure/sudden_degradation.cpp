@@ -1,5 +1,6 @@
 #include "failure/sudden_degradation.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/array_view.hpp"
@@ -98,9 +99,12 @@ namespace {
 
 void isotropic_degradation(const Real* peprops, Real d, Real life, Real modulus_factor, Real degr,
                            Real* degpeprops) {
+  // Whole steps of damage or life; a factor stays in [0, 1], so two or more
+  // steps remove the property instead of turning it negative.
   const Real steps = std::floor(std::fmax(life, d));
-  degpeprops[0] = (1.0 - (1.0 - modulus_factor) * steps) * peprops[0];
-  degpeprops[1] = degr < 1.0 ? peprops[1] * (1.0 - steps) : peprops[1];
+  auto bounded = [](Real factor) { return std::clamp(factor, 0.0, 1.0); };
+  degpeprops[0] = bounded(1.0 - (1.0 - modulus_factor) * steps) * peprops[0];
+  degpeprops[1] = degr < 1.0 ? peprops[1] * bounded(1.0 - steps) : peprops[1];
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ Logical r8vec_ascends_strictly(const Int* n, const Real* x) {
   for (Int start = 1; start < *n; start += kBlock) {
     const Int stop = *n - start < kBlock ? *n : start + kBlock;
     bool descends = false;
-    for (Int i = start; i < stop; ++i) descends |= x[i] <= x[i - 1];
+    for (Int i = start; i < stop; ++i) descends |= !(x[i] > x[i - 1]);  // a NaN breaks the order too
     if (descends) return 0;
   }
   return 1;

@@ -2,6 +2,8 @@
 // the plane-angle conversion of the solver layer. Angles are radians.
 #pragma once
 
+#include <cmath>
+
 #include "core/native.hpp"
 
 namespace qw {
@@ -21,6 +23,15 @@ void GetTVectorFromArbitraryRotation(Real* tv, const Real* theta_r, const Real* 
 // parallel to the fibres turned by theta_r about axis 1 from the 1-2 plane.
 void GetTVectorOnRotatedXYPlane(Real* tv, const Real* theta_r, const Real* s22, const Real* s33,
                                 const Real* s12, const Real* s13, const Real* s23);
+
+// Angle (radians) of a principal direction of the plane stress (sa, sb, sab),
+// 0.5 atan(2 sab / (sa − sb)), within ±45 degrees of axis a. A state that is
+// hydrostatic in that plane (the quotient 0/0) has every direction principal
+// and takes 0.
+inline Real PrincipalPlaneAngle(Real sa, Real sb, Real sab) {
+  if (sab == 0.0 && sa == sb) return 0.0;
+  return 0.5 * std::atan(2.0 * sab / (sa - sb));
+}
 
 void GetPhiMeasuredFromXZPlane(Real* phixz, const Real* phixy, const Logical* clockwise);
 

@@ -81,12 +81,16 @@ TEST_F(Dg8Growth, SublaminateOutsideTheLaminateIsRefusedWithZeroResults) {
   }
 }
 
-TEST_F(Dg8Growth, NegativeIncrementCountEndsWithTheLoopLimitNote) {
-  GrowthCase c;
-  c.ninc = -4;
-  c.Run();
-  EXPECT_EQ(c.success, -1.0);
-  EXPECT_EQ(Level(), qw::kNote);
+TEST_F(Dg8Growth, IncrementCountBelowOneIsRefusedBeforeAnyStep) {
+  for (Int ninc : {0, -4}) {
+    Reset();
+    GrowthCase c;
+    c.ninc = ninc;
+    c.Run();
+    EXPECT_EQ(c.success, 0.0);
+    EXPECT_EQ(c.strains[0], 0.0);
+    EXPECT_EQ(Level(), qw::kError);
+  }
 }
 
 TEST_F(Dg8Growth, CompressedSublaminateBucklesWithoutGrowthBelowTheCriticalRate) {

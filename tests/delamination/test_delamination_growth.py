@@ -4,7 +4,7 @@ import numpy as np
 import pytest
 
 import _qwelta
-from delamination_support import CFRP, abd, delamination_case, q_bar, recorded
+from delamination_support import CFRP, abd, delamination_case, isotropic, q_bar, recorded
 
 d = _qwelta.delisio
 
@@ -22,7 +22,7 @@ def test_compression_start_column():
     res = compression(0)
     assert res.shape == (13, 1)
     nx = abd(CFRP, LAYUP, TPLY)[0, 0] * STRAIN[0]
-    expected = [0.0, nx, STRAIN[0] * LENGTH, 30.0, 20.0, 4 * 20.0 * 30.0] + [0.0] * 7
+    expected = [0.0, nx, STRAIN[0] * LENGTH, 30.0, 20.0, 20.0 * 30.0] + [0.0] * 7
     assert res[:, 0] == pytest.approx(expected, rel=1e-13)
 
 
@@ -37,6 +37,8 @@ def test_compression_growth_integrates_the_paris_rates_by_hand():
     cj = 2
     res = compression(8, incyclejump=cj, dmgincrement_in=0.05)
     length, width = 30.0, 20.0
+    # every column's area is its length times its width, the first one too
+    assert res[5, 0] == length * width
     for k in range(1, 5):
         gx, gy = res[8, k], res[9, k]
         dadn, dbdn = CF * gx**NF, CF * gy**NF
@@ -117,6 +119,23 @@ def test_tension_growth_integrates_the_rates_by_hand():
         assert res[3:6, k] == pytest.approx([30.0 + r1 * cycle, 20.0 + r2 * cycle, area], rel=1e-13)
         assert (res[6, k], res[8, k], res[9, k]) == (g1, g2, 0.0)
     assert not res[:, 4:].any()
+
+
+@pytest.mark.parametrize("ncrack, fronts", [(1, 1), (2, 2)])
+def test_tension_with_equal_ply_stresses_takes_the_ply_axes(ncrack, fronts):
+    # Equibiaxial strain of an isotropic ply: equal normal stresses without shear,
+    # every direction is principal. Along either axis the released energy is
+    # 0.5 eps^2 (A11 + A12) = 0.5 eps^2 t E / (1 - nu) per front.
+    e, nu, eps = 70e3, 0.3, 0.004
+    props = isotropic(e, nu)
+    res = d.delatensiongrowth(np.zeros(4), TPLY, np.array([eps, eps, 0, 0, 0, 0.0]), ncrack, props,
+                              LENGTH, WIDTH, 0.0, 20.0, 30.0, 2.0, 4)
+    g = 0.5 * eps**2 * TPLY * e / (1 - nu) / fronts
+    assert (res[6, 0], res[8, 0]) == (pytest.approx(g, rel=1e-12), pytest.approx(g, rel=1e-12))
+    # the crack lies along the ply axis: its whole length grows the area along it
+    assert res[7, 0] == pytest.approx(2 * 2.0 * props[11] * g ** props[10], rel=1e-12)
+    assert np.isfinite(res).all()
+    assert recorded()[0] == 0
 
 
 def test_outer_ply_releases_twice_the_energy_of_an_inner_one():

@@ -83,10 +83,15 @@ def test_a_sublaminate_outside_the_laminate_is_refused(stack):
     assert recorded() == (-2, "Error: Sublaminate plies out of range! Check the sublaminate stack.")
 
 
-def test_a_negative_increment_count_ends_with_the_loop_limit_note():
-    success, _ = analyse(ninc=-3)
-    assert success == -1.0
-    assert recorded() == (-1, "Error: Load or growth steps exhausted before Eps_End! Try increasing number of l")
+@pytest.mark.parametrize("change", [
+    dict(ninc=0), dict(ninc=-3),
+    dict(limstrain=(0.0, np.nan)), dict(limstrain=(np.nan, 0.01)), dict(limstrain=(0.0, np.inf)),
+    dict(limstrain=(-np.inf, 0.01)), dict(limstrain=(0.01, np.nan)),
+])
+def test_unusable_increments_or_strain_limits_are_refused_before_any_step(change):
+    success, strains = analyse(**change)
+    assert success == 0.0 and not strains.any()
+    assert recorded() == (-2, "Error: Unusable load increments or strain limits! Check ninc and limstrain.")
 
 
 def test_nplies_beyond_the_arrays_is_an_argument_error():

@@ -182,3 +182,40 @@ def test_falzon_damage_bounds(w_old, strain_scale, epsu, w_new):
     onset = math.sqrt(0.003**2 + 0.0024**2 + 0.0016**2)
     f = Falzon(w=w_old, epsi=0.002, epsu=epsu)(strain=ENYE * strain_scale * 0.002 / onset)
     assert float(f.w) == pytest.approx(w_new, rel=1e-15)
+
+
+def test_falzon_damage_grows_past_onset_and_is_kept():
+    # a fresh (all-zero) state followed along a loading path
+    f = Falzon()()
+    eps0 = onset_values()[0]
+    epsu = float(f.epsu)
+    assert float(f.w) == 0.0
+    grow = epsu / (epsu - eps0)
+    # unloading (scale 1) keeps the damage; the last strain lies beyond the final strain
+    for scale, w in [(2.0, 0.5 * grow), (1.0, 0.5 * grow), (4.0, 0.75 * grow), (2 * epsu / eps0, 1.0)]:
+        f(strain=scale * ENYE)
+        assert float(f.w) == pytest.approx(w, rel=1e-13), scale
+        # the onset values stay those of the first evaluation
+        assert (float(f.epsi), float(f.epsu)) == (pytest.approx(eps0, rel=1e-14), epsu)
+
+
+@pytest.mark.parametrize("epsi", [0.0, -1.0, math.nan])
+def test_falzon_first_evaluation_while_no_onset_strain_is_stored(epsi):
+    f = Falzon(w=0.3, epsi=epsi)(strain=2 * ENYE)
+    assert float(f.epsi) == pytest.approx(2 * onset_values()[0], rel=1e-14)
+    assert float(f.w) == 0.3   # the damage never falls
+
+
+@pytest.mark.parametrize("s22, s33, ratios", [
+    (30.0, 0.0, [0.6, 1.0, 0.6, 0.6, 1.0]),    # plane stress
+    (0.0, 5.0, [1.0, 1.0, 0.6, 1.0, 1.0]),
+    (0.0, 0.0, [1.0, 1.0, 0.6, 0.6, 1.0]),
+    (-30.0, 0.0, [1.0, 1.0, 1.0, 0.6, 1.0]),   # a closed crack keeps its normal stiffness
+])
+def test_falzon_ratios_where_an_undamaged_stress_is_zero(s22, s33, ratios):
+    # damage 0.4 kept from an earlier call, the plane of the ply (phi 0)
+    stress = SNYE.copy()
+    stress[1], stress[2] = s22, s33
+    f = Falzon(w=0.4, epsi=onset_values()[0], epsu=0.006)(stress=stress)
+    assert float(f.w) == 0.4
+    np.testing.assert_allclose(f.dsix, [7.0] + ratios, rtol=1e-14)

@@ -74,6 +74,23 @@ def test_cycle_list_takes_the_entry_of_the_time_block(table, time, istep, nstep,
     assert (njimp, n) == (expected - 150.0, expected)
 
 
+@pytest.mark.parametrize("time_period, time, entry", [
+    (0.5, 0.6, 2),      # 1.2 periods: block 2
+    (0.25, 0.6, 3),     # 2.4 periods
+    (0.25, 1.6, 7),     # 6.4 periods
+    (0.25, 0.625, 4),   # 2.5 periods round half away from zero
+    (2.0, 2.9, 2),      # 1.45 periods
+    (2.0, 3.0, 3),      # 1.5 periods
+])
+def test_cycle_list_with_a_period_other_than_one(table, time_period, time, entry):
+    # the block is the nearest whole number of periods in the step time, plus 1
+    assert entry == math.floor(time / time_period + 0.5) + 1
+    listed = [100.0 * k for k in range(1, 11)]
+    table([listed])
+    njimp, n = count(50.0, 3, time=time, time_period=time_period, ncycles=10)
+    assert (njimp, n) == (listed[entry - 1] - 50.0, listed[entry - 1])
+
+
 @pytest.mark.parametrize("columns, time, istep, nstep, time_period", [
     (None, 1.0, 1, 1, 1.0),       # no table
     (COLUMNS, 6.0, 1, 1, 1.0),    # block 7 on the last step: entry 6 of a column of 4
@@ -104,6 +121,20 @@ def test_permitted_jump_with_limits(table, columns, n, njimp_zul, maxcycle, expe
     table(columns)
     njimp, n_new = count(n, 4, njimp_zul=njimp_zul, maxcycle=maxcycle)
     assert njimp == expected and n_new == n + expected
+
+
+@pytest.mark.parametrize("jumpalgo, change, text", [
+    (2, dict(time_calc=1.0, time_period=1.0), "Unusable exponential cycle growth in CycleCount."),
+    (2, dict(maxcycle=math.nan, time=3.0), "Unusable exponential cycle growth in CycleCount."),
+    (2, dict(maxcycle=1e6, time=1e300), "Unusable exponential cycle growth in CycleCount."),
+    (4, dict(njimp_zul=math.nan), "Undefined permitted cycle jump in CycleCount."),
+])
+def test_undefined_jumps_record_an_error(record, table, jumpalgo, change, text):
+    table([[3.0, 12.0]])
+    # the jump stays as it came (0 from Python) instead of NaN or a made-up 1
+    assert count(5.0, jumpalgo, **change) == (0.0, 5.0)
+    assert record.errstat == -2
+    assert message() == text + " Please check the step card."
 
 
 @pytest.mark.parametrize("n, expected", [(150.0, 250.0), (400.0, -0.0), (500.0, -100.0)])

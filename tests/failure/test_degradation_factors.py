@@ -117,7 +117,8 @@ def test_unsupported_dimension(ntens, record):
 
 def test_empty_and_negative_dimensions(record):
     assert dg.getnyedegradationmatrix(np.ones(9), 0).shape == (0, 0)
-    assert record.errstat == 0
+    assert record.errstat == -2
+    assert message() == "Unsupported dimension in GetNyeDegradationMatrix"
     with pytest.raises((ValueError, ERROR)):
         dg.getnyedegradationmatrix(np.ones(9), -2)
 

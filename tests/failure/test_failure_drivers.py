@@ -383,13 +383,30 @@ def test_choi_chang_uses_the_lower_interlaminar_strength_when_the_upper_is_zero(
     assert delam(2, ps)[1] == want
 
 
-def test_chai_uses_the_interface_factors_of_both_plies():
-    el, eu = PEPROPS[:, LAYER - 1, ISEC - 1], PEPROPS[:, LAYER, ISEC - 1]
-    ql, qu = q.lamina.getnyestiffnessmatrix(el, 3), q.lamina.getnyestiffnessmatrix(eu, 3)
-    dangle = q.laminate.getdangle(ANGLES[:, ISEC - 1], 0, LAYER)
-    assert dangle == ANGLES[LAYER - 1, ISEC - 1] - ANGLES[LAYER - 2, ISEC - 1] != 0.0
-    f = q.laminate.getchaidelamfactors(ql, qu, dangle, THICKNESS[LAYER - 1, ISEC - 1], THICKNESS[LAYER, ISEC - 1],
-                                       el[8], eu[8], el[7], eu[7])
-    xl, xu = ply_strengths(PSPROPS, LAYER), ply_strengths(PSPROPS, LAYER + 1)
-    want = dc.delchai(LOWER[1], LOWER[4], UPPER[5], xl["yt"], xl["yc"], xu["s23"], xl["ilss"], *f)
-    assert delam(1) == (flag_of(want), want)
+def reduced_stiffness(e):
+    """On-axis plane-stress stiffness (11, 22, 12) of (E1, E2, E3, nu12, nu13, nu23, G12, G13, G23)."""
+    nu21 = e[3] * e[1] / e[0]
+    den = 1 - e[3] * nu21
+    return np.array([[e[0] / den, e[3] * e[1] / den, 0], [e[3] * e[1] / den, e[1] / den, 0], [0, 0, e[6]]])
+
+
+@pytest.mark.parametrize("layer, isec", [(1, 1), (2, 1), (1, 2), (2, 2)])
+def test_chai_uses_the_plies_on_either_side_of_the_interface(layer, isec, record):
+    # Chai's interface factors from the two plies that meet at interface `layer`
+    # and the angle step between them
+    el, eu = PEPROPS[:, layer - 1, isec - 1], PEPROPS[:, layer, isec - 1]
+    ql, qu = reduced_stiffness(el), reduced_stiffness(eu)
+    dtheta = math.radians(ANGLES[layer, isec - 1] - ANGLES[layer - 1, isec - 1])
+    c2, s2 = math.cos(dtheta) ** 2, math.sin(dtheta) ** 2
+    u11 = qu[0, 0] * c2 * c2 + 2 * (qu[0, 1] + 2 * qu[2, 2]) * s2 * c2 + qu[1, 1] * s2 * s2
+    tl, tu = THICKNESS[layer - 1, isec - 1], THICKNESS[layer, isec - 1]
+    f1 = (ql[0, 0] - u11) * (tl / tu) / (ql[0, 0] - qu[1, 1])
+    f2 = 0.5 * (1 + eu[8] / el[8] * c2 + eu[8] / el[7] * s2)
+    f3 = 0.5 * (1 + el[7] / eu[7] * c2 + el[7] / eu[8] * s2)
+    xl, xu = PSPROPS[:, layer - 1, isec - 1], PSPROPS[:, layer, isec - 1]
+    y = xl[1] if LOWER[1] >= 0 else xl[4]
+    want = math.sqrt(f1 * (LOWER[1] / y) ** 2 + f2 * (UPPER[5] / xu[8]) ** 2 + 1.875 * f3 * (LOWER[4] / xl[9]) ** 2)
+    fdel, rdel = dm.delamination(S33I, LOWER, UPPER, PEPROPS, PSPROPS, ANGLES, THICKNESS, layer, isec, 1)
+    assert rdel == pytest.approx(want, rel=1e-12)
+    assert fdel == flag_of(rdel)
+    assert record.errstat == 0

@@ -10,6 +10,9 @@ from error_support import message
 fat = q.fatigue
 
 
+HUGE = 1.7976931348623157e308
+
+
 @pytest.fixture
 def r_crit():
     """Sets the critical stress ratio of the material card for one test."""
@@ -80,12 +83,14 @@ def test_blocks_add_up(r_crit):
     assert acc == pytest.approx(2.0e5 / nf1 + 1.0e5 / nf2, rel=1e-6)
 
 
-def test_block_size_is_taken_in_single_precision(r_crit):
+@pytest.mark.parametrize("dn", [123456789.0, 1000000.3])
+def test_block_size_is_kept_in_double(r_crit, dn):
+    # (single precision would hold 123456792 and 1000000.3125)
     r_crit(0.1)
-    dn = 1000000.3   # single precision holds 1000000.3125
-    nf, acc = life_of(0.1, 0.5, dn=dn)
-    assert acc == float(np.float32(dn)) / nf
-    assert acc != dn / nf
+    nf, acc = life_of(0.1, 0.5, exponent=-0.05, dn=dn)
+    assert nf == pytest.approx((18 / 85) ** -20, rel=1e-12)
+    assert acc == dn / nf
+    assert acc != float(np.float32(dn)) / nf
 
 
 def test_constant_stress_adds_no_damage(r_crit):
@@ -95,13 +100,14 @@ def test_constant_stress_adds_no_damage(r_crit):
 
 
 def test_without_critical_ratio_records_an_error(record, r_crit):
+    # an endless life (no cycles to failure would read as instant failure), the damage kept
     r_crit(None)
-    assert life_of(0.1, 0.5, dn=10.0, life=0.3) == (0.0, 0.3)
+    assert life_of(0.1, 0.5, dn=10.0, life=0.3) == (HUGE, 0.3)
     assert record.errstat == -2
     assert message() == "No critical stress ratio in GetFatigueLife. Please check the material card."
     record.rsxerr(1)
     q.materialdata.r_crit = np.zeros(0)
-    assert life_of(0.1, 0.5, dn=10.0, life=0.3) == (0.0, 0.3)
+    assert life_of(0.1, 0.5, dn=10.0, life=0.3) == (HUGE, 0.3)
     assert record.errstat == -2
 
 

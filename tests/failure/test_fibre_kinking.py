@@ -130,11 +130,6 @@ def test_larc05_golden_search_finds_the_maximum(stress):
     assert larc05(stress) <= fine * (1 + 1e-12)
 
 
-def test_larc05_fcl_switches_kinking_off():
-    assert larc05(STATES[1], fcl=1) == 0.0
-    assert larc05((400.0, 0.0, 0.0, 0.0, 0.0, 0.0), fcl=1) == pytest.approx(400.0 / XT)
-
-
 @pytest.mark.parametrize("sainc", [0.0, -5.0, math.nan, 0.5])
 def test_larc05_scan_step_must_end_within_200_angles(sainc, record):
     # a zero, negative or undefined step would never leave [0, pi]; 0.5 degrees needs 361 angles
@@ -208,9 +203,7 @@ def test_larc05_is_blends_the_in_situ_strengths_with_the_misalignment():
             larc05_is_reference(stress, x_is, scan_angles(5.0)), rel=1e-12)
 
 
-def test_larc05_is_fcl_and_step(record):
-    assert larc05_is(STATES[1], fcl=2) == 0.0
-    assert record.errstat == 0
+def test_larc05_is_step(record):
     assert larc05_is(STATES[1], sainc=0.0) == 0.0
     assert record.errstat == -2
     assert message() == STEP_MESSAGE + "FBLaRC05_is"
@@ -269,6 +262,35 @@ def test_larc04_toughness_ratio():
     assert larc04(stress, gc=[0.2, 0.8]) == pytest.approx(larc04_reference(stress, 0.25), rel=1e-13)
 
 
-def test_larc04_fcl_switches_kinking_off():
-    assert larc04((-800.0, -30.0, 10.0, 40.0, 0.0, 15.0), fcl=1) == 0.0
-    assert larc04((800.0, 0.0, 0.0, 0.0, 0.0, 0.0), fcl=1) == pytest.approx(800.0 / XT)
+@pytest.mark.parametrize("criterion, name", [(larc05, "FBLaRC05"), (larc05_is, "FBLaRC05_is"),
+                                             (larc04, "FBLaRC04")])
+@pytest.mark.parametrize("fcl", [1, -3])
+def test_a_non_zero_fcl_is_not_evaluated_and_says_so(criterion, name, fcl, record):
+    # Kinking at the compression strength: 0 is no verdict on failure, so it comes with an error.
+    assert criterion((-XC, -30.0, 10.0, 40.0, 0.0, 15.0), fcl=fcl) == 0.0
+    assert record.errstat == -2
+    assert message() == f"Unsupported fcl in {name}: only fcl = 0 is evaluated"
+
+
+@pytest.mark.parametrize("criterion", [larc05, larc05_is, larc04])
+def test_fcl_leaves_the_tension_ratio_alone(criterion, record):
+    assert criterion((800.0, 0.0, 0.0, 0.0, 0.0, 0.0), fcl=1) == pytest.approx(800.0 / XT)
+    assert criterion((-XC, -30.0, 10.0, 40.0, 0.0, 15.0), fcl=0) > 0.5
+    assert record.errstat == 0
+
+
+def random_compressions(seed, count):
+    rng = np.random.default_rng(seed)
+    states = np.round(rng.uniform(-80.0, 80.0, (count, 6)), 1)
+    states[:, 0] = -np.round(rng.uniform(200.0, 1500.0, count), 1)
+    return [tuple(s) for s in states]
+
+
+def test_larc05_default_golden_search_finds_the_global_kink_plane():
+    # The kink index over psi often has two peaks; among these states a golden
+    # search over the whole range missed the higher one by up to 12 %.
+    fine = np.radians(np.arange(3601) / 20.0)
+    for stress in random_compressions(3, 30):
+        reference = larc05_reference(stress, fine)
+        assert larc05(stress, gsflag=1) == pytest.approx(reference, rel=1e-4), stress
+        assert larc05(stress, gsflag=1) >= larc05(stress) * (1 - 1e-12)   # never below the 5-degree scan

@@ -17,9 +17,9 @@ E11, E22, NU12 = 140e3, 9e3, 0.3
 # Each searching criterion as a function of (s22, s33, s12, s13, s23, **options).
 CRITERIA = {
     "larc05": lambda s22, s33, s12, s13, s23, **kw: mc.mcrcklarc05(s22, s33, s12, s13, s23, YT, YC, SL, **kw),
-    # s11 = 0 < xc22 takes the misaligned frame; G12 = Xc gives no initial misalignment
+    # s11 below -xc22 takes the misaligned frame; G12 = Xc gives no initial misalignment
     "larc04": lambda s22, s33, s12, s13, s23, **kw: mc.mcrcklarc04(
-        0.0, s22, s33, s12, s13, s23, XT, XC, YT, YC, SL, E11, E22, XC, NU12, **kw),
+        -2 * YC, s22, s33, s12, s13, s23, XT, XC, YT, YC, SL, E11, E22, XC, NU12, **kw),
     "vdi2014": lambda s22, s33, s12, s13, s23, **kw: mc.mcrckvdi2014(
         0.0, s22, s33, s12, s13, s23, XT, XC, YT, YC, SL, **kw),
     "spc3d": lambda s22, s33, s12, s13, s23, **kw: mc.mcrckspc3d(
@@ -108,18 +108,23 @@ def test_fracture_angle_only_when_asked_and_failed(name):
     assert kept[0] > 1.0 and kept[1] == 0.5
 
 
-def test_puck_tcflag_reports_the_last_plane_of_the_scan():
-    # The 5-degree scan ends at 180 degrees or just below it, where the normal
-    # stress of a transverse compression is -0.0 or a tiny negative value.
-    rmc, outtheta, tcflag = mc.mcrckpuck(-1.2 * YC, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, gsflag=0)
-    assert rmc > 1.0 and tcflag == -1
-    # under tension the last scanned plane still sees the tensile stress
-    rmc, outtheta, tcflag = mc.mcrckpuck(1.2 * YT, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, gsflag=0)
-    assert rmc > 1.0 and tcflag == 1
-    # with the golden-section search it is the plane of the maximum
-    assert mc.mcrckpuck(1.2 * YT, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, gsflag=1)[2] == 1
-    assert mc.mcrckpuck(-1.2 * YC, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, gsflag=1)[2] == -1
-    # no failure leaves it as it came
+@pytest.mark.parametrize("gsflag", [0, 1])
+@pytest.mark.parametrize("state, sense", [
+    ((-1.2 * YC, 0.0, 0.0, 0.0, 0.0), -1),
+    ((1.2 * YT, 0.0, 0.0, 0.0, 0.0), 1),
+    # tensile fracture at 90 degrees; the scan's last plane (180 degrees) is in compression
+    ((1.2 * YT, -20.0, 0.0, 0.0, 0.0), 1),
+    ((1.2 * YT, -150.0, 10.0, 0.0, 0.0), 1),
+    ((-1.1 * YC, 30.0, 10.0, 0.0, 0.0), -1),
+])
+def test_puck_tcflag_is_the_sense_on_the_plane_of_the_maximum(state, sense, gsflag):
+    rmc, outtheta, tcflag = mc.mcrckpuck(*state, YT, YC, SL, gsflag=gsflag)
+    assert rmc > 1.0 and tcflag == sense
+    sn = tractions(np.array(outtheta), *state)[0]
+    assert np.sign(sn) == sense
+
+
+def test_puck_tcflag_is_left_without_failure():
     assert mc.mcrckpuck(0.5 * YT, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, tcflag=7)[2] == 7
 
 
@@ -183,17 +188,25 @@ def test_larc04_tension_is_closed_form_and_never_searches():
                           gc=[0.2, 0.8], outtheta=-1.0)[0] == pytest.approx(1.0, rel=1e-15)
 
 
-def test_larc04_fcl_switches_the_evaluation_off():
+@pytest.mark.parametrize("s11, s22", [(0.0, 2 * YT), (-2 * YC, -2 * YC), (-XC, -2 * YC)])
+def test_larc04_fcl_switches_the_evaluation_off_and_says_so(s11, s22, record):
+    # Each state fails plainly; the 0 of a non-zero fcl is no verdict, so it comes with an error.
     args = (XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12)
-    assert mc.mcrcklarc04(0.0, 2 * YT, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0) == (0.0, -1.0)
-    assert mc.mcrcklarc04(0.0, -2 * YC, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0) == (0.0, -1.0)
-    # the ply-stress search above s11 = xc22 ignores fcl; without tension it is LaRC05's
+    assert mc.mcrcklarc04(s11, s22, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0) == (0.0, -1.0)
+    assert record.errstat == -2
+    assert message() == "Unsupported fcl in MCrckLaRC04: only fcl = 0 is evaluated"
+
+
+def test_larc04_fcl_outside_its_branches(record):
+    args = (XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12)
+    # the ply-stress search from s11 = -xc22 on ignores fcl; without tension it is LaRC05's
     assert mc.mcrcklarc04(YC + 1, -2 * YC, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0, sainc=1.0)[0] == \
         pytest.approx(mc.mcrcklarc05(-2 * YC, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, sainc=1.0)[0], rel=1e-12)
+    assert record.errstat == 0
 
 
 def test_larc04_searches_the_misaligned_frame():
-    g12, s22 = 5000.0, -YC
+    g12, s11, s22 = 5000.0, -1.5 * YC, -YC
     a0 = math.radians(53.0)
     etat = -1 / math.tan(2 * a0)
     st = YC * math.cos(a0) * (math.cos(a0) / math.tan(2 * a0) + math.sin(a0))
@@ -201,19 +214,38 @@ def test_larc04_searches_the_misaligned_frame():
     r = SL / XC
     phic = math.atan((1 - math.sqrt(1 - 4 * (r + etal) * r)) / (2 * (r + etal)))
     phi0 = phic - XC * phic / g12
-    phi = (phi0 * g12) / (g12 - s22)  # gamma_m + phi0 without shear
+    phi = (phi0 * g12) / (g12 + s11 - s22)  # gamma_m + phi0 without shear
     # the ply turned in its plane by phi, searched as LaRC05 (no tension on any plane)
     c, s = math.cos(phi), math.sin(phi)
-    expected = mc.mcrcklarc05(s22 * c * c, 0.0, s22 * s * c, 0.0, 0.0, YT, YC, SL, sainc=1.0)[0]
-    rmc = mc.mcrcklarc04(0.0, s22, 0.0, 0.0, 0.0, 0.0, XT, XC, YT, YC, SL, E11, E22, g12, NU12, sainc=1.0)[0]
+    expected = mc.mcrcklarc05(s11 * s * s + s22 * c * c, 0.0, (s22 - s11) * s * c, 0.0, 0.0, YT, YC, SL,
+                              sainc=1.0)[0]
+    rmc = mc.mcrcklarc04(s11, s22, 0.0, 0.0, 0.0, 0.0, XT, XC, YT, YC, SL, E11, E22, g12, NU12, sainc=1.0)[0]
     assert rmc == pytest.approx(expected, rel=1e-12)
     assert abs(rmc - 1.0) > 1e-4
 
 
 def test_larc04_equal_transverse_compression_is_well_defined():
     # s22 = s33 with no s23 leaves the principal direction open: the ply axes are taken
-    rmc = mc.mcrcklarc04(0.0, -100.0, -100.0, 30.0, 0.0, 0.0, XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12)[0]
+    rmc = mc.mcrcklarc04(-300.0, -100.0, -100.0, 30.0, 0.0, 0.0, XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12)[0]
     assert math.isfinite(rmc) and rmc > 0.0
+
+
+@pytest.mark.parametrize("s11, kinked", [
+    (0.0, False), (100.0, False), (-0.5 * YC, False), (-YC, False),
+    (-1.01 * YC, True), (-3 * YC, True),
+])
+def test_larc04_kinks_only_beyond_the_transverse_compression_strength(s11, kinked):
+    # Below s11 = -Yc the planes of the ply stress itself are searched over
+    # [-180, 180] degrees (the shear terms of LaRC05, no tension term).
+    state = (-150.0, -30.0, 40.0, 25.0, -20.0)
+    scan = np.radians(np.arange(-180.0, 180.5, 1.0))
+    ply_planes = (larc05_index(*tractions(scan, *state)) -
+                  (np.maximum(tractions(scan, *state)[0], 0) / YT) ** 2).max()
+    rmc = mc.mcrcklarc04(s11, *state, XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12, sainc=1.0)[0]
+    if kinked:
+        assert abs(rmc - ply_planes) > 1e-3 * ply_planes
+    else:
+        assert rmc == pytest.approx(ply_planes, rel=1e-12)
 
 
 @pytest.mark.parametrize("sainc", [0.0, -5.0, float("nan"), 1e-12])
@@ -243,3 +275,103 @@ def test_undefined_stresses_end_the_search(name, gsflag):
     # the search is bounded by its step count or its point count, whatever the values
     out = CRITERIA[name](float("nan"), 0.0, float("inf"), 0.0, 0.0, gsflag=gsflag)
     assert len(out) >= 2
+
+
+# The plane searches against a fine scan (0.01 degree) of the same formulas,
+# written here from the tractions of the stress tensor on the plane with
+# normal (0, -sin t, cos t).
+
+A0 = math.radians(53.0)
+
+
+def tractions(theta, s22, s33, s12, s13, s23):
+    """Normal stress, shear along the fibres and transverse shear on the planes theta."""
+    c, s = np.cos(theta), np.sin(theta)
+    sig = np.array([[0.0, s12, s13], [s12, s22, s23], [s13, s23, s33]])
+    n = np.stack([np.zeros_like(c), -s, c])
+    m = np.stack([np.zeros_like(c), c, s])
+    t = np.tensordot(sig, n, axes=1)
+    return (n * t).sum(0), t[0], (m * t).sum(0)
+
+
+def larc05_index(sn, tl, tt):
+    etat = -1 / math.tan(2 * A0)
+    st = YC * math.cos(A0) * (math.cos(A0) / math.tan(2 * A0) + math.sin(A0))
+    etal = SL * etat / st
+    return (tt / (st - etat * sn)) ** 2 + (tl / (SL - etal * sn)) ** 2 + (np.maximum(sn, 0) / YT) ** 2
+
+
+def puck_exposure(sn, tl, tt, gp=(0.3, 0.2, 0.15, 0.15)):
+    ra = 0.5 * YC / (1 + gp[3])
+    shear = tt**2 + tl**2
+    safe = np.where(shear > 0, shear, 1.0)
+    pc = np.where(shear > 0, (gp[1] * tl**2 / SL + gp[3] * tt**2 / ra) * sn / safe, 0.0)
+    pt = np.where(shear > 0, (gp[0] * tl**2 / SL + gp[2] * tt**2 / ra) / safe, 0.0)
+    compression = np.sqrt(tt**2 / ra**2 + pc**2 + tl**2 / SL**2) + pc
+    tension = pt * sn + np.sqrt((1 / YT - pt) ** 2 * sn**2 + tt**2 / ra**2 + tl**2 / SL**2)
+    return np.where(sn < 0, compression, tension)
+
+
+def camanho_exposure(sn, tl, tt):
+    eta = -1 / (2 * math.tan(2 * A0))
+    etal = SL * eta / ST
+    k = (ST**2 - YT**2) / (YT * ST)
+    m = 2 * etal * ST / SL - k
+    a, b = sn / ST, tl / SL
+    compression = np.sqrt((tl / (SL - etal * sn)) ** 2 + (tt / (ST - eta * sn)) ** 2)
+    tension = np.sqrt(np.maximum(a * a + b * b + (tt / ST) ** 2 + m * a * b * b + k * a, 0.0))
+    return np.where(sn <= 0, compression, tension)
+
+
+def wiegand_exposure(sn, tl, tt):
+    eta = -1 / (2 * math.tan(2 * A0))
+    st = YC / (2 * math.tan(A0))
+    etal = SL * eta / st
+    shear = (tt / (st - eta * sn)) ** 2 + (tl / (SL - etal * sn)) ** 2
+    return np.sqrt(np.where(sn < 0, shear, shear + (sn / YT) ** 2))
+
+
+FORMULAS = {"larc05": larc05_index, "puck": puck_exposure, "camanho": camanho_exposure,
+            "wiegand": wiegand_exposure}
+
+# Random 3D states (about one in eight has an exposure with two peaks that a
+# golden-section search over the whole range can miss), and the example of a
+# two-peaked LaRC05 state.
+SEARCH_STATES = [tuple(s) for s in np.round(np.random.default_rng(1).uniform(-60.0, 60.0, (24, 5)), 1)] + \
+    [tuple(s) for s in np.round(np.random.default_rng(7).uniform(-150.0, 150.0, (24, 5)), 1)] + \
+    [(-8.0, -36.2, 5.7, 33.9, -25.1)]
+FINE = np.radians(np.arange(18001) / 100.0)
+SCAN_5 = np.radians(np.arange(37) * 5.0)
+
+
+def number_of_peaks(values):
+    # local maxima on the periodic range [0, 180) degrees
+    v = values[:-1]
+    return int(np.sum((v > np.roll(v, 1)) & (v >= np.roll(v, -1))))
+
+
+def test_search_states_include_two_peaked_exposures():
+    peaks = [number_of_peaks(larc05_index(*tractions(FINE, *s))) for s in SEARCH_STATES]
+    assert sum(p >= 2 for p in peaks) >= 10
+
+
+@pytest.mark.parametrize("name", sorted(FORMULAS))
+def test_golden_search_finds_the_global_maximum(name):
+    for state in SEARCH_STATES:
+        values = FORMULAS[name](*tractions(FINE, *state))
+        rmc, outtheta = CRITERIA[name](*state, gsflag=1)[:2]
+        # the refined maximum matches the fine scan (a peak on the kink where the normal
+        # stress changes sign is found to about 1e-5), never falls below the 5-degree
+        # scan and is the value of the formula on the plane it reports
+        assert rmc == pytest.approx(values.max(), rel=1e-4), state
+        assert rmc >= FORMULAS[name](*tractions(SCAN_5, *state)).max() * (1 - 1e-12), state
+        if rmc >= 1.0:
+            assert FORMULAS[name](*tractions(np.array(outtheta), *state)) == pytest.approx(rmc, rel=1e-12)
+
+
+def test_golden_search_of_the_two_peaked_larc05_example():
+    state = (-8.0, -36.2, 5.7, 33.9, -25.1)
+    rmc = mc.mcrcklarc05(*state, 50.0, 200.0, 70.0, gsflag=1)[0]
+    fine = mc.mcrcklarc05(*state, 50.0, 200.0, 70.0, gsflag=0, sainc=0.01)[0]
+    assert rmc == pytest.approx(0.2953424, rel=1e-6)
+    assert rmc >= fine

@@ -105,13 +105,60 @@ def test_christensen_negative_root_records_the_note(record):
     assert message() == joined("Note: Negative root during Christensen failure")
 
 
+@pytest.mark.parametrize("s", [-50.0, -120.0])
+def test_hashin1989_equal_biaxial_compression_is_linear(s, record):
+    # B = 0 for s22 = s33 without shear: A f = 1 gives the exposure A, positive
+    # when 4 S23^2 > Yc Zc
+    x23 = 150.0
+    a = (s / YC + s / ZC) * (YC * ZC / (4 * x23**2) - 1)
+    assert a > 0
+    rmc = mc.mcrckhashin1989(s, s, 0.0, 0.0, 0.0, YT, YC, ZT, ZC, S12, S13, x23)
+    assert rmc == pytest.approx(a, rel=1e-14)
+    assert record.errstat == 0
+
+
+def test_christensen_linear_criterion_without_quadratic_part(record):
+    # Xt = Zt = 50, Yc = Zc = 200, S23 = 50: for s22 = s33 = s the quadratic part
+    # -s^2/S23^2 + 4 s^2/sqrt(Xt Yc Zt Zc) vanishes; A = 2 s (1/50 - 1/200)
+    rmc = mc.mcrckchristensen(50.0, 50.0, 0.0, 0.0, 0.0, 50.0, 200.0, 50.0, 200.0, S12, S13, 50.0)
+    assert rmc == pytest.approx(100.0 * (1 / 50 - 1 / 200), rel=1e-14)
+    assert record.errstat == 0
+
+
 def test_christensen_zero_stress_is_silent(record):
     assert mc.mcrckchristensen(0.0, 0.0, 0.0, 0.0, 0.0, YT, YC, ZT, ZC, S12, S13, S23) == 0.0
     assert record.errstat == 0
 
 
-def test_cuntze2012_zero_component_sum_returns_zero():
-    assert mc.mcrckcuntze2012(50.0, -50.0, 0.0, 0.0, 0.0, YT, YC, S12) == 0.0
+@pytest.mark.parametrize("name, state, equivalent", [
+    # (50, -50) is the transverse shear 50 seen 45 degrees turned about the fibres
+    ("cuntze2012", (50.0, -50.0, 0.0, 0.0, 0.0), (0.0, 0.0, 0.0, 0.0, 50.0)),
+    ("cuntze2004", (50.0, -50.0, 0.0, 0.0, 0.0), (0.0, 0.0, 0.0, 0.0, 50.0)),
+    # the sign of the in-plane shear does not count
+    ("cuntze2012", (10.0, 0.0, -10.0, 0.0, 0.0), (10.0, 0.0, 10.0, 0.0, 0.0)),
+    ("cuntze2004", (10.0, 0.0, -10.0, 0.0, 0.0), (10.0, 0.0, 10.0, 0.0, 0.0)),
+    # through-thickness compression alone is transverse compression in the other direction
+    ("cuntze2012", (0.0, -300.0, 0.0, 0.0, 0.0), (-300.0, 0.0, 0.0, 0.0, 0.0)),
+    ("cuntze2004", (0.0, -300.0, 0.0, 0.0, 0.0), (-300.0, 0.0, 0.0, 0.0, 0.0)),
+])
+def test_cuntze_stresses_that_sum_to_zero_still_count(name, state, equivalent, record):
+    rmc = CLOSED[name](*state)
+    assert rmc > 0.1
+    assert rmc == pytest.approx(CLOSED[name](*equivalent), rel=1e-13)
+    assert record.errstat == 0
+
+
+def test_cuntze2012_transverse_stresses_of_opposite_sign_by_hand():
+    # I2 = 0, R3 = 100: E1 = 100 / (2 Yt), E3 = 1.16 * 100 / Yc, no shear mode
+    e1, e3 = 100.0 / (2 * YT), 1.16 * 100.0 / YC
+    expected = (e1**2.4 + e3**2.4) ** (1 / 2.4)
+    assert mc.mcrckcuntze2012(50.0, -50.0, 0.0, 0.0, 0.0, YT, YC, S12) == pytest.approx(expected, rel=1e-14)
+
+
+@pytest.mark.parametrize("name", ["cuntze2012", "cuntze2004"])
+def test_cuntze_stress_free_ply_has_no_effort(name, record):
+    assert CLOSED[name](0.0, 0.0, 0.0, 0.0, 0.0) == 0.0
+    assert record.errstat == 0
 
 
 def test_cuntze2012_tension_adds_the_compressive_mode():

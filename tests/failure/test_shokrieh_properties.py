@@ -204,12 +204,19 @@ def test_jump_below_unit_peak_uses_a_life_of_1e8(speak, sbottom, nm):
     assert cj == pytest.approx(min(n_strength, n_stiffness) - max(1.0, 1e8 * nm), rel=1e-9)
 
 
-def test_jump_above_unit_peak_works_with_the_ten_cycle_life():
-    # f of the cycle is above a 10^b, so the larger of the two gives n_f = 10.
-    cj, _ = jump(1.5, 1.2, ft=2.0, fc=2.0, f0=2.0, e0=3.0, eps_f=1.5, x_n=1.9, e_n=2.9, nm=0.05)
-    n_strength = curve_crossing(2.0, 1.5, 0.9 * 1.9, 1.5, 2.0, 1.0)
-    n_stiffness = curve_crossing(3.0, 1.0, 0.9 * 2.9, 1.2, 3.0, 1.0)
-    assert cj == pytest.approx(min(n_strength, n_stiffness) - 1.0, rel=1e-9)
+@pytest.mark.parametrize("speak, sbottom, ft_, fc, log_nf", [
+    # amplitude 0.15 and mean 1.35 over ft = 2 (c = 1): f = 0.075 / (0.325 * 1.675), a long life
+    (1.5, 1.2, 2.0, 2.0, math.log10(0.075 / (0.325 * 1.675)) / -0.1),
+    # amplitude 1.35, mean 0.15, c = 1.2: f = 1.35 / (0.85 * 1.35) lies above 10^b, the curve at 10 cycles
+    (1.5, -1.2, 1.0, 1.2, 1.0),
+])
+def test_jump_above_unit_peak_takes_the_smaller_of_f_and_the_ten_cycle_value(speak, sbottom, ft_, fc, log_nf):
+    nm = 0.05
+    cj, _ = jump(speak, sbottom, ft=ft_, fc=fc, f0=2.0, e0=3.0, eps_f=1.5, x_n=1.9, e_n=2.9, nm=nm)
+    smax = max(abs(speak), abs(sbottom))
+    n_strength = curve_crossing(2.0, smax, 0.9 * 1.9, 1.5, 2.0, log_nf)
+    n_stiffness = curve_crossing(3.0, smax / 1.5, 0.9 * 2.9, 1.2, 3.0, log_nf)
+    assert cj == pytest.approx(min(n_strength, n_stiffness) - max(1.0, 10**log_nf * nm), rel=1e-9)
 
 
 def test_fully_degraded_component_allows_1e8_cycles():

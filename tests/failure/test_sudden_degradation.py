@@ -160,7 +160,12 @@ def test_viscous_variant_without_viscosity_is_the_sudden_one(g_f, g_m, capfd):
     (1.0, 0.0, 0.2, 0.2, 0.0),
     (0.0, 1.7, 0.2, 0.2, 0.0),      # the larger of life and d counts
     (1.0, 0.0, 1.0, 1.0, 1.0),      # degr 1 keeps the Poisson ratio
-    (2.5, 0.0, 0.5, 0.0, -1.0),     # two whole steps
+    (2.5, 0.0, 0.5, 0.0, 0.0),      # two whole steps remove both
+    # factors stay within [0, 1]
+    (2.5, 0.0, 0.2, 0.0, 0.0),
+    (0.0, 3.0, 0.9, 0.7, 0.0),
+    (1e6, 0.0, 0.5, 0.0, 0.0),
+    (-1.5, -1.2, 0.5, 1.0, 1.0),    # negative values never raise a property
 ])
 def test_isotropic_degradation(d, life, degr, modulus, poisson):
     pe = np.array([3500.0, 0.35, 99.0])
@@ -178,3 +183,7 @@ def test_isotropic_viscous_degradation(degr, eta, dt, degr_v, poisson):
     out, degr_old = dg.isotropicdegradation_viscouse(pe, 1.0, 0.0, degr, eta, dt)
     assert degr_old == pytest.approx(degr_v)
     np.testing.assert_allclose(out, [degr_v * pe[0], poisson * pe[1], 0.0], rtol=1e-14)
+    # two whole steps remove the modulus and the Poisson ratio instead of turning them negative
+    out, _ = dg.isotropicdegradation_viscouse(pe, 2.0, 0.0, degr, eta, dt)
+    np.testing.assert_allclose(out, [max(2 * degr_v - 1, 0.0) * pe[0], poisson * pe[1], 0.0], rtol=1e-14,
+                               atol=1e-12)

@@ -60,3 +60,12 @@ def stiffness_of(eng):
     s[1, 2] = s[2, 1] = -n23 / e2
     s[3, 3], s[4, 4], s[5, 5] = 1 / g23, 1 / g13, 1 / g12
     return np.linalg.inv(s)
+
+
+def sphere_eshelby(nu):
+    """The Eshelby tensor of a sphere in an isotropic matrix (shear stored doubled)."""
+    s = np.zeros((6, 6))
+    s[:3, :3] = (5 * nu - 1) / (15 * (1 - nu))
+    s[np.arange(3), np.arange(3)] = (7 - 5 * nu) / (15 * (1 - nu))
+    s[np.arange(3, 6), np.arange(3, 6)] = 2 * (4 - 5 * nu) / (15 * (1 - nu))
+    return s

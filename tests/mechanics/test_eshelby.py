@@ -4,20 +4,11 @@ import pytest
 
 import _qwelta
 from mechanics_support import recorded
-from micromechanics_support import bulk, isotropic_stiffness, shear_modulus
+from micromechanics_support import bulk, isotropic_stiffness, shear_modulus, sphere_eshelby
 
 mm = _qwelta.micromechanic
 
 NUS = [0.0, 0.2, 0.3, 0.35, 0.45]
-
-
-def sphere_reference(nu):
-    """The Eshelby tensor of a sphere (shear stored doubled)."""
-    s = np.zeros((6, 6))
-    s[:3, :3] = (5 * nu - 1) / (15 * (1 - nu))
-    s[np.arange(3), np.arange(3)] = (7 - 5 * nu) / (15 * (1 - nu))
-    s[np.arange(3, 6), np.arange(3, 6)] = 2 * (4 - 5 * nu) / (15 * (1 - nu))
-    return s
 
 
 def cylinder_reference(nu):
@@ -34,7 +25,7 @@ def cylinder_reference(nu):
 # ---- Eshelby tensors ---------------------------------------------------------------
 @pytest.mark.parametrize("nu", NUS)
 def test_sphere_and_circular_cylinder_in_closed_form(nu):
-    np.testing.assert_allclose(mm.geteshelbytensor(0, 7.0, nu), sphere_reference(nu), rtol=1e-14, atol=1e-15)
+    np.testing.assert_allclose(mm.geteshelbytensor(0, 7.0, nu), sphere_eshelby(nu), rtol=1e-14, atol=1e-15)
     np.testing.assert_allclose(mm.geteshelbytensor(1, 1.0, nu), cylinder_reference(nu), rtol=1e-14, atol=1e-15)
     # a circular cylinder in an isotropic host given by its stiffness is the same tensor
     np.testing.assert_allclose(mm.geteshelbytensor(11, 1.0, 0.0, isotropic_stiffness(3.0, nu)),
@@ -61,7 +52,7 @@ def test_elliptic_cylinder_axial_shear_terms_follow_the_aspect_ratio():
 
 @pytest.mark.parametrize("nu", [0.2, 0.35])
 def test_prolate_spheroid_between_sphere_and_cylinder(nu):
-    np.testing.assert_allclose(mm.geteshelbytensor(2, 1.0 + 1e-5, nu), sphere_reference(nu), atol=1e-4)
+    np.testing.assert_allclose(mm.geteshelbytensor(2, 1.0 + 1e-5, nu), sphere_eshelby(nu), atol=1e-4)
     np.testing.assert_allclose(mm.geteshelbytensor(2, 1e5, nu), cylinder_reference(nu), atol=1e-3)
     assert not np.isfinite(mm.geteshelbytensor(2, 1.0, nu)).all()
 

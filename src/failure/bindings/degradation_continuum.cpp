@@ -18,7 +18,7 @@ static const RoutineDef defs[] = {
                "mode: i {0 none, 3 matrix failure}; nsdv: i = shape(sdv, 0); nprops: i = shape(props, 0)",
                BogenfeldDegradation),
     QW_ROUTINE("falzondegradationparameters",
-               "stressela: d(6); strain: d(6); phirad: d; dsix: inplace d(6); epsi: inplace d; epsu: inplace d; "
+               "stressela: d(6); strain: d(6); phirad: d; dsix: inplace d(6); epsi: inplace d {0 before the first evaluation}; epsu: inplace d; "
                "sigi: inplace d; gmix: inplace d; w_matrixmode: inplace d; gc: d(4); charelemlength: d(3)",
                FalzonDegradationParameters),
     QW_ROUTINE("tensordegradation", "csix: d(6,6); cdeg: out d(6,6); angle_r: d; d: d; baseid: i; nn: i",

@@ -79,6 +79,43 @@ def test_real_and_complex_scalars_in_and_out():
     assert u.cmplx_swap([4j], 1)[1] == 4j
 
 
+class Real(float):
+    pass
+
+
+class Integer(int):
+    pass
+
+
+@pytest.mark.parametrize(
+    "a, b",
+    [
+        (2**30 - 1, -(2**30) + 1),  # small ints, taken directly
+        (2**30, -(2**30)),  # beyond one digit of the int's representation
+        (2**31 - 1, -(2**31)),
+        (Integer(5), True),  # subclasses go the general way
+        (np.int32(3), np.int64(-4)),
+    ],
+)
+def test_integer_scalars_keep_their_value_on_every_path(a, b):
+    assert u.int_swap(a, b) == (int(b), int(a))
+
+
+@pytest.mark.parametrize("a, b", [(0.1, -0.0), (Real(2.5), np.float64(1e300)), (float("inf"), 7)])
+def test_real_scalars_keep_their_value_on_every_path(a, b):
+    r = u.real_swap(a, b)
+    assert r == (float(b), float(a)) and str(r[1]) == str(float(a))  # -0.0 stays -0.0
+
+
+def test_array_subclasses_are_worked_in_as_arrays_are():
+    class Tagged(np.ndarray):
+        pass
+
+    a = np.full((2, 3), 4.0, order="F").view(Tagged)
+    r = q.math.matrixsum(a, np.ones((2, 3)), overwrite_a=1)
+    assert r is a and (a == 5.0).all()
+
+
 @pytest.mark.parametrize(
     "routine, value, message",
     [

@@ -48,9 +48,7 @@ Matrix3 upper_left_block(const Real* m6) {
 void laminate_abd(Matrix3& a, Matrix3& b, Matrix3& d, Matrix6& abd, Matrix6& abdinv, const Real* plyelastic,
                   const Real* angles, const Real* plythickness, const Int* nplies) {
   const Int six = 6;
-  GetAMatrix(a.data(), plyelastic, angles, plythickness, nplies);
-  GetBMatrix(b.data(), plyelastic, angles, plythickness, nplies);
-  GetDMatrix(d.data(), plyelastic, angles, plythickness, nplies);
+  abd_matrices(a.data(), b.data(), d.data(), plyelastic, angles, plythickness, nplies);
   GetABDMatrix(abd.data(), a.data(), b.data(), d.data());
   MatrixInverse(abd.data(), abdinv.data(), &six);
 }

@@ -768,7 +768,8 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
     PyErr_SetString(PyExc_RuntimeError, e.what());
     return nullptr;
   }
-  if (PyErr_Occurred()) return nullptr;
+  // Only a call-back can leave an exception behind: the library itself never touches Python.
+  if (r.has_proc && PyErr_Occurred()) return nullptr;
 
   // In/out scalars go back into the numpy arrays passed for them.
   for (int i = 0; i < (r.has_inplace_scalar ? n : 0); ++i) {

@@ -79,9 +79,9 @@ int main() {
   Real check[6];
   std::copy_n(stress, 6, check);
   // Both in turn in every round, the best of each: the machine may be busy.
-  const int calls = 20000;
+  const int calls = 5000;
   double best_ours = 1e30, best_hand = 1e30;
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < 1000; ++round) {
     best_ours = std::min(best_ours, once_ns(ours, calls));
     best_hand = std::min(best_hand, once_ns(hand, calls));
   }

@@ -421,8 +421,9 @@ PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dim
     const bool exact = PyArray_DESCR(arr)->type_num == typenum && typenum != NPY_STRING;
     if (!(exact && fits_as_declared(arr, rank, dims)) && !fit_dimensions(arr, rank, dims, em)) return nullptr;
     const int elsize = exact ? static_cast<int>(PyArray_ITEMSIZE(arr)) : elsize_of(typenum);
+    // The library reads numbers in the machine's byte order: a swapped array is converted.
     const bool fits = (exact || (PyArray_ITEMSIZE(arr) == elsize && compatible(arr, typenum))) &&
-                      PyArray_ISALIGNED(arr) &&
+                      PyArray_ISALIGNED(arr) && PyArray_ISNOTSWAPPED(arr) &&
                       (PyArray_IS_F_CONTIGUOUS(arr) || (PyArray_NDIM(arr) <= 1 && PyArray_ISCONTIGUOUS(arr)));
     const bool writable = PyArray_ISWRITEABLE(arr);
     if (fits && (intent == ArrIntent::In || (writable && intent != ArrIntent::InCopy))) {
@@ -447,6 +448,7 @@ PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dim
         msg += "'";
       }
       if (!PyArray_ISALIGNED(arr)) msg += " -- input not " + std::to_string(elsize > 8 ? 8 : elsize) + "-aligned";
+      if (!PyArray_ISNOTSWAPPED(arr)) msg += " -- input not in native byte order";
       PyErr_SetString(PyExc_ValueError, msg.c_str());
       return nullptr;
     }

@@ -537,7 +537,8 @@ bool convert_fast(const Routine& r, int i, CallState& s) {
   auto* arr = reinterpret_cast<PyArrayObject*>(g);
   constexpr int kReady = NPY_ARRAY_F_CONTIGUOUS | NPY_ARRAY_ALIGNED;
   const int flags = PyArray_FLAGS(arr);
-  if (PyArray_DESCR(arr)->type_num != a.typenum || PyArray_NDIM(arr) != a.rank || (flags & kReady) != kReady)
+  if (PyArray_DESCR(arr)->type_num != a.typenum || PyArray_NDIM(arr) != a.rank || (flags & kReady) != kReady ||
+      !PyArray_ISNOTSWAPPED(arr))
     return false;
   const bool writable = flags & NPY_ARRAY_WRITEABLE;
   if (!(a.intent == Intent::In || (writable && (a.intent == Intent::InPlace || st.overwrite)))) return false;

@@ -29,6 +29,7 @@ def test_in_place_arrays_are_changed_in_the_callers_object():
         (np.zeros(3, np.float32), ValueError, "failed to initialize intent(inout) array -- expected elsize=8 but got 4"),
         (np.zeros(3, np.int64), ValueError, "failed to initialize intent(inout) array -- input 'l' not compatible to 'd'"),
         (np.zeros(6)[::2], ValueError, "failed to initialize intent(inout) array -- input not fortran contiguous"),
+        (np.zeros(3, ">f8"), ValueError, "failed to initialize intent(inout) array -- input not in native byte order"),
     ],
 )
 def test_in_place_array_refusals(value, cls, message):
@@ -59,6 +60,15 @@ def test_in_out_returned_arrays_work_on_a_copy_unless_overwritten():
     c_order = np.ones((2, 3))
     r = m.matrixsum(c_order, np.ones((2, 3)), overwrite_a=1)
     assert r is not c_order and (c_order == 1).all() and (r == 2).all()
+
+
+def test_arrays_in_the_other_byte_order_are_read_by_value():
+    a = np.array([[4.0, 7.0], [2.0, 6.0]])
+    swapped = np.asfortranarray(a).astype(a.dtype.newbyteorder(), order="F")
+    np.testing.assert_allclose(m.matrixinverse(swapped), [[0.6, -0.7], [-0.2, 0.4]], rtol=1e-14)
+    r = m.matrixsum(swapped, np.zeros((2, 2)), overwrite_a=1)  # not worked in: a copy in native order
+    assert r is not swapped and r.dtype.isnative
+    np.testing.assert_array_equal(r, a)
 
 
 def test_input_arrays_of_other_types_and_orders_are_converted():

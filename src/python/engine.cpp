@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/abort.hpp"
+#include "core/byte_copy.hpp"
 #include "python/callbacks.hpp"
 #include "python/convert.hpp"
 
@@ -392,7 +393,7 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
         npy_intp len = PyBytes_GET_SIZE(bytes.get());
         chars = Ref(reinterpret_cast<PyObject*>(array_zeros(NPY_STRING, 1, &len)));
         if (!chars) return false;
-        std::memcpy(PyArray_DATA(reinterpret_cast<PyArrayObject*>(chars.get())), PyBytes_AS_STRING(bytes.get()),
+        copy_bytes(PyArray_DATA(reinterpret_cast<PyArrayObject*>(chars.get())), PyBytes_AS_STRING(bytes.get()),
                     static_cast<std::size_t>(len));
         st.given = chars.get();
       }

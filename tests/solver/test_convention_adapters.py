@@ -118,6 +118,28 @@ def test_muesli_short_state_raises_value_error(capfd):
     assert "Call-back cb_dfunc_in_muesli_to_abq_umat__user__routines failed.\n" in stderr
 
 
+def test_muesli_state_of_another_size_than_the_buffer_is_refused(capfd):
+    # one value would fit an empty state by the fitting rules, but the buffer holds nothing
+    with pytest.raises(ValueError, match="new_size=0, got array with arr_size=1"):
+        w.muesli_to_abq_umat(lambda matid, stress_3d, statev: 0.0, *positional(umat_list(6, statev=np.zeros(0))), 1)
+    stderr = capfd.readouterr().err
+    assert "rv_cb_arr is NULL\n" in stderr
+    assert "Call-back cb_dfunc_in_muesli_to_abq_umat__user__routines failed.\n" in stderr
+
+
+@pytest.mark.parametrize("size", [0, 5, 4096])
+def test_muesli_resized_in_place_array_is_refused(capfd, size):
+    def material(matid, stress_3d, statev):
+        stress_3d.resize(size, refcheck=False)
+        stress_3d[:] = 1.0
+
+    a = umat_list(6)
+    with pytest.raises(err, match=r"^Call-back cb_dfunc_in_muesli_to_abq_umat__user__routines failed: its "
+                                  r"argument stress_3d holds \d+ bytes instead of 48\.$"):
+        w.muesli_to_abq_umat(material, *positional(a), 1)
+    assert "Call-back cb_dfunc_in_muesli_to_abq_umat__user__routines failed.\n" in capfd.readouterr().err
+
+
 def test_muesli_energy_that_is_no_number_raises(capfd):
     with pytest.raises((TypeError, ValueError, err)) as info:
         w.muesli_to_abq_umat(lambda matid, stress_3d, statev: (statev, "x"), *positional(umat_list(6)), 1)

@@ -385,12 +385,14 @@ def test_peridigm_zero_increments_keep_the_old_stress():
     assert np.array_equal(stressnew, stressold) and np.array_equal(statenew, np.zeros((2, 1)))
 
 
-def test_peridigm_more_components_than_3d_are_passed_through():
-    # seven components have no 3D form: the routine sees a zero state, nothing is read past a row
+def test_peridigm_more_components_than_3d_are_refused(clean_errors):
+    # seven components (four direct ones) have no 3D form: recorded, zero outputs, the routine is not called
+    called = []
     stressold = np.arange(14.0).reshape(2, 7)
-    stressnew, _ = w.abq_umat_to_peridigm_upermat(lambda s: None, stressold, np.zeros((2, 1)), np.ones((2, 7)),
-                                                  PROPS, 0.0, 0.0, 0.1, 1, 4, 3)
-    assert np.array_equal(stressnew, stressold)
+    stressnew, statenew = w.abq_umat_to_peridigm_upermat(lambda *a: called.append(a), stressold, np.ones((2, 1)),
+                                                         np.ones((2, 7)), PROPS, 0.0, 0.0, 0.1, 1, 4, 3)
+    assert not stressnew.any() and not statenew.any() and not called
+    assert clean_errors.errstat == -2
 
 
 def test_adapters_nest_and_the_outer_callable_continues():

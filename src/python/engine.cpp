@@ -167,6 +167,15 @@ bool to_extent(const Value& v, npy_intp* out) {
   return true;
 }
 
+// The library counts array indices in 32 bits up to and including the
+// extent, so an extent must stay below the largest 32-bit value; refused
+// before anything is allocated.
+bool below_index_limit(npy_intp extent) {
+  if (extent < INT_MAX) return true;
+  PyErr_SetString(PyExc_ValueError, "array extent out of the 32-bit range");
+  return false;
+}
+
 bool store_scalar(const Arg& a, ArgState& s, const Value& v) {
   switch (a.kind) {
     case Kind::Int: {
@@ -375,7 +384,7 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
       for (int k = 0; k < a.rank; ++k) {
         const Extent& e = a.extents[k];
         if (e.mode == Extent::Mode::Fixed) {
-          if (!to_extent(e.expr.eval(env), &st.dims[k])) return false;
+          if (!to_extent(e.expr.eval(env), &st.dims[k]) || !below_index_limit(st.dims[k])) return false;
           if (st.dims[k] < 0) defined = false;
         } else {
           st.dims[k] = -1;
@@ -420,10 +429,7 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
         if (a.has_default && !apply_default(r, a, st, env)) return false;
       }
       for (int k = 0; k < a.rank; ++k) {
-        if (st.dims[k] > INT_MAX) {
-          PyErr_SetString(PyExc_ValueError, "array extent out of the 32-bit range");
-          return false;
-        }
+        if (!below_index_limit(st.dims[k])) return false;
         st.assumed[k] = static_cast<Int>(st.dims[k]);
       }
       return true;

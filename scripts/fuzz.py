@@ -32,12 +32,16 @@ import numpy as np
 
 CALL_LIMIT = 10.0          # seconds one call may take
 CALLS_PER_CHILD = 300      # a child is replaced after that many calls
-MEMORY_LIMIT = 4 << 30     # bytes of address space of a child without the sanitizer
+MEMORY_LIMIT = 4 << 30     # bytes of address space of a child without the sanitizer (a quarter with it
+                           # is the largest single request)
 
 EXPECTED_ERRORS = (ValueError, TypeError, OverflowError, MemoryError, IndexError, UnicodeError, ZeroDivisionError,
                    KeyError, AttributeError, RuntimeError)
 
 SMALL_SIZES = [0, 1, 1, 2, 3, 3, 4, 6, 6, 9]
+# An iteration limit asks for that much work: it gets no huge values.
+ITERATION_LIMITS = {"maxit", "maxiter", "jmax", "nmaxcycles"}
+SMALL_LIMITS = [-1, 0, 1, 2, 10, 100]
 ODD_INTS = [0, 1, -1, 2, 3, 6, 7, 40, -5, 2**31 - 1, -2**31, 2**31 - 2, 46341, 100000]
 ODD_REALS = [0.0, 1.0, -1.0, 0.5, 1e-300, -1e-300, 1e300, -1e300, 1.7976931348623157e308, float("nan"),
              float("inf"), -float("inf"), 2.0**31, 293.15, 1e-10]
@@ -116,7 +120,7 @@ class Maker:
             n = int(bound)
             return n if r.random() < 0.9 else max(0, n + r.choice([-1, 1]))
         if bound == "*" or bound not in self.sizes and re.fullmatch(r"\w+", bound):
-            n = r.choice(SMALL_SIZES) if r.random() < 0.95 else r.choice([40, 100, 1000])
+            n = r.choice(SMALL_SIZES) if r.random() < 0.95 else r.choice([40, 100])
             if bound != "*":
                 self.sizes[bound] = n
             return n
@@ -224,7 +228,7 @@ class Maker:
             return complex(self.real(), self.real())
         if p.kind == "real":
             return self.real() if r.random() < 0.9 else r.choice(["1.5", [2.0], None, np.float32(3)])
-        v = self.integer(p.name)
+        v = r.choice(SMALL_LIMITS) if p.name in ITERATION_LIMITS else self.integer(p.name)
         return v if r.random() < 0.95 else r.choice([3.7, "12", [5, 6], True])
 
     def call(self, params):
@@ -335,7 +339,8 @@ class Child:
         if done is None:
             return self.dead_or_hung()
         if not done:
-            return "died", self.report()
+            report = self.report()
+            return ("memory" if self.out_of_memory(report) else "died"), report
         status = done[2:].strip()
         if status == "ok":
             return "ok", ""
@@ -346,7 +351,8 @@ class Child:
         if self.proc.poll() is None:
             self.close()
             return "hang", f"longer than {CALL_LIMIT:g} s"
-        return "died", self.report()
+        report = self.report()
+        return ("memory" if self.out_of_memory(report) else "died"), report
 
     def report(self):
         try:
@@ -361,6 +367,14 @@ class Child:
                  or "LeakSanitizer" in l or "SUMMARY" in l]
         why = f"signal {-code}" if code is not None and code < 0 else f"exit status {code}"
         return why + ("; " + " | ".join(lines[:3]) if lines else "")
+
+    @staticmethod
+    def out_of_memory(report):
+        # The sanitizer's operator new stops the process where the plain
+        # build throws std::bad_alloc (MemoryError): a request beyond the
+        # child's memory, not a fault.
+        return any(k in report for k in ("allocator is out of memory", "allocation-size-too-big",
+                                         "requested allocation size"))
 
     def close(self):
         if self.proc.poll() is None:
@@ -378,7 +392,8 @@ def child_env(workdir):
     if "libasan" in env.get("LD_PRELOAD", ""):
         # reports into the child's standard error, huge requests fail as MemoryError
         opts = [o for o in env.get("ASAN_OPTIONS", "").split(":") if o and not o.startswith("log_path")]
-        env["ASAN_OPTIONS"] = ":".join(opts + ["allocator_may_return_null=1", "detect_leaks=0"])
+        env["ASAN_OPTIONS"] = ":".join(opts + ["allocator_may_return_null=1", "detect_leaks=0",
+                                               f"max_allocation_size_mb={MEMORY_LIMIT >> 22}"])
         opts = [o for o in env.get("UBSAN_OPTIONS", "").split(":") if o and not o.startswith("log_path")]
         env["UBSAN_OPTIONS"] = ":".join(opts + ["halt_on_error=1", "print_stacktrace=1"])
     return env
@@ -413,9 +428,11 @@ def fuzz(seconds, seed, only):
                 calls += 1
                 if kind == "ok":
                     continue
-                if kind in ("died", "hang"):
+                if kind in ("died", "hang", "memory"):
                     ch.close()
                     ch = None
+                if kind == "memory":
+                    continue
                 if qualname not in findings:   # one finding per routine is enough to go on
                     findings[qualname] = (kind, text, call_seed)
                     print(f"FINDING {qualname}: {kind}: {text}\n    {reproduction(qualname, call_seed)}", flush=True)

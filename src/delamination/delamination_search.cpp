@@ -48,6 +48,11 @@ Record analyse(const Laminate& lam, Int i, Int first, Int last, Int side) {
   return rec;
 }
 
+// The strain a11 / lambda carries the sign of the eigenvalue (a11 > 0). A
+// non-positive eigenvalue is a mode under tension: that sublaminate does not
+// buckle under the compression.
+bool buckles(const Record& rec) { return !(rec.reals[0] <= 0.0); }
+
 Record default_record(Real comprstrength, Int lo, Int hi) {
   Record rec;
   rec.reals[1] = 1.0;
@@ -95,6 +100,7 @@ void DelaminatedBucklingSearch(Real* epsbuck, Real* bukrealdatalist, Int* bukint
     for (Int i = lo; i <= hi - 1; ++i) {
       if (lam.delamination(1, i) < kSmallestAxis || lam.delamination(2, i) < kSmallestAxis) continue;
       for (const Record& cand : {analyse(lam, i, lo, i, 0), analyse(lam, i, i + 1, hi, 1)}) {
+        if (!buckles(cand)) continue;
         if (v > cand.reals[0]) {
           v = cand.reals[0];
           best = cand;
@@ -129,7 +135,9 @@ void DelaminatedBucklingSearch(Real* epsbuck, Real* bukrealdatalist, Int* bukint
     o = hi;
   }
   if (o > 0) {
-    store(analyse(lam, o, lo, hi, 0));
+    // A block that does not buckle gets the record of no buckling; the strain of the first pass stands.
+    const Record last = analyse(lam, o, lo, hi, 0);
+    store(buckles(last) ? last : default_record(comprstrength, lo, hi));
   } else {
     store(default_record(comprstrength, lo, hi));
     *epsbuck = 0.0;

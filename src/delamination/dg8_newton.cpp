@@ -1,5 +1,6 @@
 #include "delamination/dg8_newton.hpp"
 
+#include <cmath>
 #include <numbers>
 
 #include "core/error_record.hpp"
@@ -12,6 +13,8 @@
 namespace qw {
 
 namespace {
+
+constexpr Real kFailedSolve = kHuge;   // step length reported by a failed solve
 
 // The total functional: strain energy plus contact penalty.
 Real TotalEnergy(const Real* s, const Real* e0, Real a, Real b, const Real* abd, const Real* kmd, const Int* nk) {
@@ -30,13 +33,21 @@ void NewtonRaphson8(Real* sol, Real* nrerr, const Real* a, const Real* b, const 
   for (Int iter = 1; iter <= *maxiter; ++iter) {
     Real fp[n], dfp[n * n], jinv[n * n], delta[n];
     GetFdF8(fp, dfp, sol, e0, g0, epsbucklin, a, b, kmd, abd, nk, w);
-    MatrixInverse(dfp, jinv, &n);
+    // A singular Jacobian or a step that is not a number ends the solve as
+    // failed: the state stays at the last iterate and the step length at
+    // kFailedSolve, above any tolerance.
+    if (!InvertMatrix(dfp, jinv, n)) {
+      check = kFailedSolve;
+      break;
+    }
     MatrixVectorProduct(jinv, fp, delta, &n, &n);
     check = 0.0;
-    for (int k = 0; k < n; ++k) {
-      sol[k] -= delta[k];
-      check += delta[k] * delta[k];
+    for (int k = 0; k < n; ++k) check += delta[k] * delta[k];
+    if (!std::isfinite(check)) {
+      check = kFailedSolve;
+      break;
     }
+    for (int k = 0; k < n; ++k) sol[k] -= delta[k];
     if (check < *tolerance) break;
   }
   *nrerr = check;
@@ -49,6 +60,8 @@ void GetEnergyReleaseRate8(Real* serr, Real* fa, Real* fb, const Real* vec, cons
   const Real tolerance = opt(tol, 1e-15);
   const Int iterations = opt(maxiter, 100);
   *serr = 0.0;
+  *fa = 1.0;
+  *fb = 1.0;
   Real e0[3];
   for (int i = 0; i < 3; ++i) e0[i] = (*epsnom) * relepsellipse[i];
   Real s[8];
@@ -56,27 +69,27 @@ void GetEnergyReleaseRate8(Real* serr, Real* fa, Real* fb, const Real* vec, cons
   const Real g1 = (*epsnom) * (*epsnom) * (*g0);
 
   const Real pi0 = TotalEnergy(s, e0, *a, *b, abd, kmd, nk);
-  auto solve = [&](Real sa, Real sb) {
+  // A failed solve leaves no rate to trust: the routine returns the marker
+  // -1 with neutral growth factors, so that a growth loop stops.
+  auto solved = [&](Real sa, Real sb) {
     Real nrerr = 0.0;
     NewtonRaphson8(s, &nrerr, &sa, &sb, kmd, g0, epsnom, epsbucklin, relepsellipse, abd, &tolerance,
                    &iterations, nk, w);
-    if (!(nrerr <= tolerance)) {   // a NaN step length is no convergence
-        record_error(kError, "Error: No convergence while computing energy release rate!");
-      *serr = -1.0;
-    }
+    if (nrerr <= tolerance) return true;   // a NaN step length is no convergence
+    record_error(kError, "Error: No convergence while computing energy release rate!");
+    *serr = -1.0;
+    return false;
   };
 
   const Real ia = 1.00001 * (*a);
-  solve(ia, *b);
+  if (!solved(ia, *b)) return;
   const Real dpida = (TotalEnergy(s, e0, ia, *b, abd, kmd, nk) - pi0) / (1e-5 * ia);
   const Real ib = 1.00001 * (*b);
-  solve(*a, ib);
+  if (!solved(*a, ib)) return;
   const Real dpidb = (TotalEnergy(s, e0, *a, ib, abd, kmd, nk) - pi0) / (1e-5 * ib);
 
   const Real ga = g1 - dpida / (std::numbers::pi * ib);
   const Real gb = g1 - dpidb / (std::numbers::pi * ia);
-  *fa = 1.0;
-  *fb = 1.0;
   if (ga >= gb) {
     *serr = ga;
     *fa = 1.001;

@@ -143,6 +143,11 @@ void ContactLaw(Real* fx, Real* dfx, const Real* xold, const Real* args, const I
 }
 
 Real GetHugonoitElasticLimit(const Real* yc, const Real* nu) {
+  // An isotropic solid has -1 < nu < 0.5; at 0.5 the limit is infinite.
+  if (!(*nu > -1.0 && *nu < 0.5)) {
+    record_error(kError, "Poisson ratio outside -1 < nu < 0.5", " in GetHugonoitElasticLimit.", {}, {*nu, 0.0});
+    return 0.0;
+  }
   const Real lateral = 1.0 - 2.0 * *nu;
   return *yc * (1.0 - *nu) / (lateral * lateral);
 }

@@ -37,10 +37,13 @@ void ContactStiffness(const Real* args, const Int* csflag, Real* k, Real* eeff, 
 void ContactLaw(Real* fx, Real* dfx, const Real* xold, const Real* args, const Int* numargs, const Int* clflag);
 
 // Records, per impactor column of dprops(12, nimp), the element nearest to
-// the point coord(3) and half its lengths elemlength(3) (absent: not written).
+// the point coord(3) (label in row 5, distance in row 6, always together) and
+// half its lengths elemlength(3) (absent: not written). Row 5 holding
+// kNothingRecorded marks a column where no element is recorded yet.
+inline constexpr Real kNothingRecorded = 0.0;
 void ContactArea(Real* dprops, const Real* coord, const Int* noel, const Int* nimp, const Real* elemlength);
 
-// yc (1 - nu) / (1 - 2 nu)^2.
+// yc (1 - nu) / (1 - 2 nu)^2; records -2 and returns 0 outside -1 < nu < 0.5.
 Real GetHugonoitElasticLimit(const Real* yc, const Real* nu);
 
 }  // namespace qw

@@ -18,9 +18,11 @@ void ContactArea(Real* dprops, const Real* coord, const Int* noel, const Int* ni
   const Int three = 3;
   for (Int k = 1; k <= *nimp; ++k) {
     const Real distance = EffectiveArcLength(coord, &d(2, k), &flat, &three);
-    if (d(6, k) == 0.0) {  // no distance recorded yet
-      d(6, k) = distance;
-    } else if (distance < d(6, k)) {  // a tie keeps the element found first
+    // Element labels start at 1, so label 0 marks "nothing recorded yet"; the
+    // first element is recorded like any nearer one, and a distance of 0 is
+    // a distance like any other.
+    const bool nothing_recorded = d(5, k) == kNothingRecorded;
+    if (nothing_recorded || distance < d(6, k)) {  // a tie keeps the element found first
       d(5, k) = static_cast<Real>(*noel);
       d(6, k) = distance;
       if (write_lengths) {

@@ -2,9 +2,16 @@
 
 #include <cmath>
 
+#include "core/error_record.hpp"
+
 namespace qw {
 
 void PIOrvane(Real* a0, const Real* tges, const Real* delarea) {
+  if (!(*tges > 0.0)) {   // a power of a thickness that is not positive is not finite
+    *a0 = 0.0;
+    record_error(kError, "Laminate thickness not positive", " in PIOrvane.", {}, {*tges, 0.0});
+    return;
+  }
   *a0 = 0.0009 * *delarea * std::pow(*tges, -0.81);
 }
 
@@ -22,6 +29,12 @@ void PISuresh(Real* a0, Real* a1, const Real* amax, const Real* acr, const Real*
 }
 
 void PITanSunNonLinear(Real* a0, const Real* amax, const Real* acr) {
+  // Indentation depths are not negative; a negative ratio has no real power.
+  if (!(*amax >= 0.0 && *acr >= 0.0)) {
+    *a0 = 0.0;
+    record_error(kError, "Indentation depth negative or not a number", " in PITanSunNonLinear.", {}, {*amax, *acr});
+    return;
+  }
   *a0 = *amax > *acr ? *amax * (1.0 - std::pow(*acr / *amax, 0.4)) : 0.0;
 }
 

@@ -116,8 +116,11 @@ void GetNodalPatch(Real* nodalpatch, const Real* nodalcoords, const Int* elemnod
   const Int levels = static_cast<Int>(std::min<Long>(std::max(opt(ntree, 1), 1), Long{std::max(*nelem, 1)} + 1));
   PatchSearch search(nodalcoords, elemnodes, std::max<Int>(*nnodes, 0), *nelem);
   const Points pts = search.patch(*elemid, levels, opt(tolerance, kDefaultTolerance), opt(exflag, 0) == 1);
-  // The patch keeps the points that fit into its columns.
+  // The patch keeps the points that fit into its columns; the points left out are reported.
   const Int n = static_cast<Int>(std::min<std::size_t>(pts.size(), static_cast<std::size_t>(ncols)));
+  if (pts.size() > static_cast<std::size_t>(ncols))
+    record_error(kError, "The nodal patch has more points than npt columns in GetNodalPatch.", {},
+                 {static_cast<Int>(std::min(pts.size(), static_cast<std::size_t>(kIntFill))), ncols});
   for (Int j = 1; j <= n; ++j)
     for (Int i = 1; i <= 3; ++i) patch(i, j) = pts[j - 1][i - 1];
 }

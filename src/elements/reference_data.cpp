@@ -172,6 +172,12 @@ void GetElementReferenceData(Int* nshell, Int* ierror, const Int* ind) {
   namespace sd = sectiondata;
   *ierror = 0;
   *nshell = 0;
+  if (!ed::elemreforientation.allocated() || !sd::nsectionpoints.allocated()) {
+    record_error(kError, "Element tables not allocated in GetElementReferenceData.");
+    *ierror = -1;
+    release_lists(*ind);  // as after every call: a later job must not find these labels
+    return;
+  }
   sd::nsectionpoints.fill(-1);
   ed::elemreforientation.fill(-1.0);
   *nshell = build_shell_indices();

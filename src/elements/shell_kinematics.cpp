@@ -134,14 +134,19 @@ void GetCurvatures(Real* delta, Real* kappa, const Real* nshape, const Real* lnc
   kappa[0] = kd;
   kappa[1] = ks;
   if (std::fabs(A) > 1e-6) {
-    *delta = 0.5 * std::atan(2.0 * A / (B - C));
+    // The two-argument arctangent keeps the quadrant: with B < C the quotient
+    // alone would turn the result by 90 degrees, onto the curved direction,
+    // and near B = C rounding would flip it between the two.
+    *delta = 0.5 * std::atan2(2.0 * A, B - C);
     if (kd > 0.0) *delta += 0.5 * std::numbers::pi;
   } else if (std::fabs(B) < 1e-6) {
     *delta = 0.0;
   } else if (std::fabs(C) < 1e-6) {
     *delta = kd < 0.0 ? -0.5 * std::numbers::pi : 0.5 * std::numbers::pi;
   }
-  if (std::fabs(std::fabs(B / C) - 1.0) < 0.01) *delta = 0.0;
+  // Nearly equal curvatures without twist have no preferred direction; with
+  // twist the direction above is well defined (a cylinder at 45 degrees).
+  if (std::fabs(A) <= 1e-6 && std::fabs(std::fabs(B / C) - 1.0) < 0.01) *delta = 0.0;
 }
 
 void GetDisplacementVector(Real* u, const Real* nmotion, const Int* inodes, const Int* mdof) {

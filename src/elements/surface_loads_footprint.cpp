@@ -33,20 +33,28 @@ Real ParabolicSurfaceLoad(const Real* f, const Real* r, const Real* s, const Rea
   return 3.0 * *f / (8.0 * rl * sl) * (1.0 - dr * dr / (rl * rl + rl * sl) - ds * ds / (sl * sl + rl * sl));
 }
 
+// The half-period bumps over the footprint [-rl, rl] x [-sl, sl]: zero on its
+// edges and outside it, positive inside, and scaled so that they carry f
+// (the integral of cos(pi x / (2 l)) over [-l, l] is 4 l / pi).
 Real CosineSurfaceLoad(const Real* f, const Real* r, const Real* s, const Real* r0, const Real* s0,
                        const Real* relementlength, const Real* selementlength) {
   const Real rl = *relementlength, sl = *selementlength;
   if (!has_area(rl, sl)) return 0.0;
+  const Real dr = *r - *r0, ds = *s - *s0;
+  if (std::abs(dr) > rl || std::abs(ds) > sl) return 0.0;
   constexpr Real pi = std::numbers::pi;
-  return *f / (rl * sl) * std::cos(pi * (*r - *r0) / rl) * std::cos(pi * (*s - *s0) / sl);
+  return *f * pi * pi / (16.0 * rl * sl) * std::cos(0.5 * pi * dr / rl) * std::cos(0.5 * pi * ds / sl);
 }
 
+// The same bump as a sine measured from the footprint's lower edges.
 Real SineSurfaceLoad(const Real* f, const Real* r, const Real* s, const Real* r0, const Real* s0,
                      const Real* relementlength, const Real* selementlength) {
   const Real rl = *relementlength, sl = *selementlength;
   if (!has_area(rl, sl)) return 0.0;
+  const Real dr = *r - *r0, ds = *s - *s0;
+  if (std::abs(dr) > rl || std::abs(ds) > sl) return 0.0;
   constexpr Real pi = std::numbers::pi;
-  return *f / (rl * sl) * std::sin(pi * (*r - *r0) / rl) * std::sin(pi * (*s - *s0) / sl);
+  return *f * pi * pi / (16.0 * rl * sl) * std::sin(0.5 * pi * (dr + rl) / rl) * std::sin(0.5 * pi * (ds + sl) / sl);
 }
 
 Real HertzianSurfaceLoad(const Real* f, const Real* r, const Real* s, const Real* r0, const Real* s0,

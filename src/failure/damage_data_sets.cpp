@@ -87,8 +87,10 @@ std::array<Real, 9> PlyAxes(const Real* refcos, Real plyangle, bool cross_normal
 }
 
 // The angle of a site: the last value of its dmgplane column before the
-// first unset entry (-huge); 0 when the column starts unset.
+// first unset entry (-huge). Entries 1 to 3 are the centre, so a column
+// without a value past them has no angle: 0.
 Real SiteAngle(Int site) {
+  constexpr Int kFirstAngleRow = 4;
   const Int rows = dd::dmgplane.extent(0);
   Int last = rows;
   for (Int i = 1; i <= rows; ++i) {
@@ -97,7 +99,7 @@ Real SiteAngle(Int site) {
       break;
     }
   }
-  return last >= 1 ? dd::dmgplane(last, site) : 0.0;
+  return last >= kFirstAngleRow ? dd::dmgplane(last, site) : 0.0;
 }
 
 Int InterfaceCount() { return std::max<Int>(sd::nplies - 1, 0); }

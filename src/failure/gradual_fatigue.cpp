@@ -14,6 +14,8 @@ namespace {
 constexpr Real kLog4 = 0.6020599913279624;
 constexpr Real kLogHuge = 308.25471555991675;   // log10 of the largest double
 
+constexpr Real kZeroLevel = 1.0e-8;   // stands in for a stress level of exactly 0
+
 // Minima and maxima here pass over a not-a-number operand (std::fmin, std::fmax).
 
 enum class Sense { kTension, kCompression, kNone };
@@ -85,21 +87,38 @@ struct Branch {
 
 }  // namespace
 
+CycleExtremes GoverningCycle(CycleExtremes x, bool isshear) {
+  // Mirrored before the zero guard, so that tau and -tau give the same cycle.
+  const Real high = std::fmax(x.peak_t, x.bottom_t), low = std::fmin(x.peak_t, x.bottom_t);
+  if (isshear && std::fabs(low) > std::fabs(high)) x = {-x.bottom_t, -x.peak_t, -x.bottom_c, -x.peak_c};
+  for (Real* s : {&x.peak_t, &x.bottom_t, &x.peak_c, &x.bottom_c})
+    if (*s == 0.0) *s = kZeroLevel;
+  return x;
+}
+
+bool CompressionDominated(const CycleExtremes& x) {
+  const Real sigma_o = std::fmax(x.bottom_t, x.peak_t), sigma_u = std::fmin(x.bottom_t, x.peak_t);
+  const Real smax_c = std::fabs(std::fmin(x.bottom_c, x.peak_c));
+  return loading_sense(sigma_u / sigma_o, sigma_o, smax_c) == Sense::kCompression;
+}
+
 void GradualDegradation(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbottom_c, const Real* xctratio,
                         const Real* a, const Real* b, const Real* u, const Real* v, Real* nm, const Real* n,
                         const Real* cjimp, const Real* alpha_t, const Real* alpha_c, const Real* beta_t,
                         const Real* beta_c, const Real* gamma, const Real* lambda, Real* de, Real* df_t, Real* df_c,
                         const Real* degr_fac, const Int* dmgflag, const Logical* isshear, const Int* noel,
                         Real* cjump_nf, const Real* lim) {
+  const bool shear = *isshear != 0;
+  const CycleExtremes cycle = GoverningCycle({*speak_t, *sbottom_t, *speak_c, *sbottom_c}, shear);
   for (Real* s : {sbottom_t, speak_t, sbottom_c, speak_c})
-    if (*s == 0.0) *s = 1.0e-8;
+    if (*s == 0.0) *s = kZeroLevel;
 
   // The cycle.
-  const Real sigma_o = std::fmax(*sbottom_t, *speak_t);
-  const Real sigma_u = std::fmin(*sbottom_t, *speak_t);
+  const Real sigma_o = std::fmax(cycle.bottom_t, cycle.peak_t);
+  const Real sigma_u = std::fmin(cycle.bottom_t, cycle.peak_t);
   const Real kappa = sigma_u / sigma_o;
   const Real smax_t = sigma_o;
-  const Real smax_c = std::fabs(std::fmin(*sbottom_c, *speak_c));
+  const Real smax_c = std::fabs(std::fmin(cycle.bottom_c, cycle.peak_c));
   const Real z = (sigma_o - sigma_u) * 0.5;
   const Real q = 0.5 * (sigma_u + sigma_o);
   const Real c = std::fabs(*xctratio);
@@ -113,7 +132,6 @@ void GradualDegradation(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbo
   const Real n_f = life.n_f;
 
   const Exponents tensile{*alpha_t, *beta_t}, compressive{*alpha_c, *beta_c}, stiffness{*gamma, *lambda};
-  const bool shear = *isshear != 0;
 
   const Trace trace(*noel == debugdata::edebug);
   trace.text("New Implementation for stiffness degradation");
@@ -180,7 +198,7 @@ void GradualDegradation(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbo
     // Equivalent cycles of the present strength and the permitted jump.
     if (*de <= *degr_fac || *df_t <= *degr_fac || *df_c <= *degr_fac) {
       trace.text("Already fully damaged, no cyclic degradation");
-      *nm = 1.0;
+      *nm = std::fmax(*nm, 1.0);   // a consumed life never falls
       *cjump_nf = kHuge;
       n_eq = n_f;
     } else if (n_f >= 1.0e20) {
@@ -207,13 +225,18 @@ void GradualDegradation(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbo
       else
         n_eq = std::fmin(std::pow(10.0, life.log_cycles_at(*br.own, br.own_exp, br.s)), kHuge - *cjimp);
       trace.value("(n_eq+cjimp)", n_eq + *cjimp);
-      *nm = std::fmin((n_eq + *cjimp) / n_f, 1.0);
+      // The factors follow the equivalent cycles at the present level; the
+      // consumed life, which falls when recomputed at a lower level, keeps
+      // the larger of its stored and its recomputed value.
+      const Real fraction = std::fmin((n_eq + *cjimp) / n_f, 1.0);
+      *nm = std::fmax(*nm, fraction);
       trace.value("NM", *nm);
 
-      const Real rel_life = std::fmax(*nm * n_f, 1.0);
+      const Real rel_life = std::fmax(fraction * n_f, 1.0);
       if (rel_life < n_f) {
         *br.own = std::fmin(*br.own, life.factor(rel_life, br.own_exp, br.s));
-        *br.other = std::fmin(*br.other, life.factor(rel_life, br.other_exp, br.other_s));
+        // A shear component has one strength, aged by the level of its own cycle.
+        if (!shear) *br.other = std::fmin(*br.other, life.factor(rel_life, br.other_exp, br.other_s));
       } else {
         *br.own = std::fmin(*br.own, *degr_fac);
       }

@@ -21,4 +21,19 @@ void GradualDegradation(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbo
                         const Real* degr_fac, const Int* dmgflag, const Logical* isshear, const Int* noel,
                         Real* cjump_nf, const Real* lim);
 
+// The normalised extremes of one load cycle of a stress component: peak and
+// bottom over the tensile strength and over the compressive strength, each
+// with the sign of the stress.
+struct CycleExtremes {
+  Real peak_t, bottom_t, peak_c, bottom_c;
+};
+
+// The cycle the degradation works on: extremes of exactly 0 taken as 1e-8,
+// and for a shear component a cycle whose negative side governs taken as its
+// mirror image, since the sign of a shear stress carries no meaning.
+CycleExtremes GoverningCycle(CycleExtremes x, bool isshear);
+
+// Whether the degradation takes that cycle as compression-dominated.
+bool CompressionDominated(const CycleExtremes& x);
+
 }  // namespace qw

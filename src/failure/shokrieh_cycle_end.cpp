@@ -69,32 +69,46 @@ void gradual_degradation(Call& c, const CycleParameters& ev, Real* cjump_nf) {
   for (int i = 0; i < 6; ++i) {
     const Real xctratio = std::fabs(ev.xf_c[i]) / ev.xf_t[i];
     const Logical isshear = i >= 3 ? 1 : 0;
-    GradualDegradation(&c.sig_peak_t[i], &c.sig_bot_t[i], &c.sig_peak_c[i], &c.sig_bot_c[i], &xctratio, &p.a[i],
-                       &p.b[i], &p.u[i], &p.v[i], &c.rellife[i], &c.n, &c.njimp_calc, &p.alpha_t[i],
-                       &p.alpha_c[i], &p.beta_t[i], &p.beta_c[i], &p.gamma[i], &p.lambda[i], &c.de[i],
-                       tension_factor(c, i), compression_factor(c, i), &c.ply.degr_fac, &kEquivalentCycles,
+    // Copies: the zero guards of the degradation stay out of the records.
+    Real peak_t = c.sig_peak_t[i], bottom_t = c.sig_bot_t[i], peak_c = c.sig_peak_c[i], bottom_c = c.sig_bot_c[i];
+    GradualDegradation(&peak_t, &bottom_t, &peak_c, &bottom_c, &xctratio, &p.a[i], &p.b[i], &p.u[i], &p.v[i],
+                       &c.rellife[i], &c.n, &c.njimp_calc, &p.alpha_t[i], &p.alpha_c[i], &p.beta_t[i],
+                       &p.beta_c[i], &p.gamma[i], &p.lambda[i], &c.de[i], tension_factor(c, i),
+                       compression_factor(c, i), &c.ply.degr_fac, &kEquivalentCycles,
                        &isshear, &c.noel, &cjump_nf[i], &c.lim);
   }
   for (int i = 0; i < 6; ++i) c.deprops[i] = c.ply.eprops[i] * c.de[i];
 }
 
-// Permitted jump per component, by the sense that dominates its cycle.
+// Permitted jump per component, by the sense in which the degradation takes
+// its cycle; a compression-dominated cycle enters as magnitudes over the
+// compressive strength.
 void allowable_jumps(Call& c, const CycleParameters& ev, Real* njimp_dir) {
   const PlyParameters& p = ev.ply;
   for (int i = 0; i < 6; ++i) {
-    const bool compression = std::fabs(c.sig_bot_c[i]) > std::fabs(c.sig_peak_t[i]);
-    Real* speak = compression ? &c.sig_peak_c[i] : &c.sig_peak_t[i];
-    Real* sbottom = compression ? &c.sig_bot_c[i] : &c.sig_bot_t[i];
+    const CycleExtremes cycle =
+        GoverningCycle({c.sig_peak_t[i], c.sig_bot_t[i], c.sig_peak_c[i], c.sig_bot_c[i]}, i >= 3);
+    const bool compression = CompressionDominated(cycle);
+    const Real speak = compression ? -cycle.bottom_c : cycle.peak_t;
+    Real sbottom = compression ? -cycle.peak_c : cycle.bottom_t;
     const Real* f0 = compression ? &ev.xf_c[i] : &ev.xf_t[i];
     const Real* eps_f = compression ? &ev.epsf_c[i] : &ev.epsf_t[i];
     const Real* alpha = compression ? &p.alpha_c[i] : &p.alpha_t[i];
     const Real* beta = compression ? &p.beta_c[i] : &p.beta_t[i];
     const Real* x_n = compression ? &ev.xf_c_n[i] : &ev.xf_t_n[i];
     const Real* df = compression ? compression_factor(c, i) : tension_factor(c, i);
-    AllowableCycleJump(speak, sbottom, &ev.xf_t[i], &ev.xf_c[i], f0, &ev.e_0[i], eps_f, &p.a[i], &p.b[i], &p.u[i],
+    AllowableCycleJump(&speak, &sbottom, &ev.xf_t[i], &ev.xf_c[i], f0, &ev.e_0[i], eps_f, &p.a[i], &p.b[i], &p.u[i],
                        &p.v[i], &c.rellife[i], &njimp_dir[i], alpha, beta, &p.gamma[i], &p.lambda[i], x_n,
                        &ev.e_n[i], &c.de[i], df, &c.ply.degr_fac, &kJumpTolerance);
   }
+}
+
+// Algorithm 6 jumps by the smallest permitted jump of the components, in
+// whole cycles within the step's bounds; a block holds at least one cycle.
+void jump_by_allowable_cycles(Call& c, Real allowable) {
+  c.njimp = std::fmax(std::fmin(std::fmax(std::floor(allowable), c.njimp_min), c.njimp_max), 1.0);
+  c.n += c.njimp;
+  c.statev(44) = c.njimp;
 }
 
 void count_cycles(Call& c) {
@@ -133,20 +147,24 @@ void end_of_cycle(Call& c) {
   for (int i = 1; i < 6; ++i) matrix_spent = matrix_spent || c.rellife[i] >= 1.0;
   if (matrix_spent) c.statev(46) = 1.0;
 
+  // The next jump: algorithm 6 from its own permitted jumps; 4, 5 and 7 set
+  // theirs elsewhere (the block start or the cycle table); the others ask
+  // the cycle counter.
+  bool jumped = false;
   if (c.jumpalgo == 6) {
     Real njimp_dir[6];
     allowable_jumps(c, ev, njimp_dir);
     c.statev(77) = smallest(njimp_dir, 6);
-    c.njimp_zul = std::fmin(c.statev(77), c.njimp);
-  }
-
-  if (c.jumpalgo != 4 && c.jumpalgo != 5) {
+    jump_by_allowable_cycles(c, c.statev(77));
+    jumped = true;
+  } else if (c.jumpalgo != 4 && c.jumpalgo != 5 && c.jumpalgo != 7) {
     c.stepflag = 1;
     count_cycles(c);
-    if (c.debug) {
-      trace_value(" -- Cycle No. next cycle", c.n);
-      trace_value(" -- Cycle jump parameter", c.njimp);
-    }
+    jumped = true;
+  }
+  if (jumped && c.debug) {
+    trace_value(" -- Cycle No. next cycle", c.n);
+    trace_value(" -- Cycle jump parameter", c.njimp);
   }
 
   // Tangent of the next cycle: damaged moduli, undamaged Poisson ratios.

@@ -204,12 +204,14 @@ void sudden_degradation_in_cycle(Call& c) {
 }
 
 // Peaks and bottoms of the stress over the static strengths at the present
-// temperature, and the temperature range of the cycle.
+// temperature, and the temperature range of the cycle. Both ratios keep the
+// sign of the stress, so that the degradation can tell a compressive cycle
+// from a tensile one.
 void track_extremes(Call& c) {
   if (c.debug) trace_text("Save peak / bottom stresses");
   for (int i = 0; i < 6; ++i) {
     const Real ratio_t = c.stress[i] / c.ply.xprops[kTensionEntry[i] - 1];
-    const Real ratio_c = std::fabs(c.stress[i] / c.ply.xprops[kCompressionEntry[i] - 1]);
+    const Real ratio_c = c.stress[i] / std::fabs(c.ply.xprops[kCompressionEntry[i] - 1]);
     c.sig_peak_t[i] = std::max(c.sig_peak_t[i], ratio_t);
     c.sig_bot_t[i] = std::min(c.sig_bot_t[i], ratio_t);
     c.sig_peak_c[i] = std::max(c.sig_peak_c[i], ratio_c);
@@ -224,6 +226,23 @@ void track_extremes(Call& c) {
   c.statev(74) = std::min(c.statev(74), t_end);
   c.statev(75) = std::max(c.statev(75), t_end);
   if (c.debug) trace_text("Saved temperature values");
+}
+
+// Without the step's loading parameters the ply answers as undamaged and
+// linear, with the stress of its stiffness: a zero tangent would leave the
+// host's equilibrium iteration singular. The state is left as it came.
+void undamaged_response(Call& c) {
+  if (!ShokriehPropsUsable(c.nprops)) {
+    std::fill_n(c.stress, 6, 0.0);
+    std::fill_n(c.ddsdde, 36, 0.0);
+    return;
+  }
+  c.ply.evaluate(c.props, c.nprops, c.temp + c.dtemp);
+  std::copy_n(c.ply.eprops, 9, c.feprops);
+  stiffness_from_feprops(c);
+  const Int three = 3, six = 6;
+  const Logical secant = 1, tensorial = 0;
+  GetStressVector(c.stress, c.ddsdde, c.stran, c.dstran, &three, &six, &secant, &tensorial);
 }
 
 }  // namespace
@@ -305,8 +324,7 @@ void GetShokrieh(Real* stress, Real* ddsdde, Real* statev, const Real* stran, co
 
   // Step parameters and ply parameters must be readable before anything changes.
   if (!read_step_parameters(c)) {
-    std::fill_n(stress, 6, 0.0);
-    std::fill_n(ddsdde, 36, 0.0);
+    undamaged_response(c);
     return;
   }
   if (!ShokriehPropsUsable(c.nprops)) {

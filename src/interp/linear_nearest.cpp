@@ -9,7 +9,7 @@ namespace qw {
 
 Logical r8vec_ascends_strictly(const Int* n, const Real* x) {
   for (Int i = 1; i < *n; ++i) {
-    if (x[i] <= x[i - 1]) return 0;
+    if (!(x[i] > x[i - 1])) return 0;  // a NaN breaks the order too
   }
   return 1;
 }

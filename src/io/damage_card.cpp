@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error_record.hpp"
 #include "core/records/impact.hpp"
 #include "core/text.hpp"
 #include "core/text_convert.hpp"
@@ -119,6 +120,7 @@ class DamageReader {
       if (key.is("++Begin Damage")) {
         in_block_ = true;
         key.read_block_number(6, site_);
+        if (!in_range(site_, sites())) note_site_out_of_range();
       } else if (key.is("+Position") && in_block_) {
         read_position();
       } else if (key.is("+Abstraction") && in_block_) {
@@ -133,6 +135,14 @@ class DamageReader {
 
  private:
   Int sites() const { return std::max<Int>(damagedata::ndmg, 0); }
+
+  // Sites are the columns 1..ndmg of the damage arrays: a block numbered
+  // otherwise stores nothing, and the job would run without it.
+  void note_site_out_of_range() const {
+    record_error(kError,
+                 "DamageCard.qwl: damage site " + std::to_string(site_) + " outside 1 to " + std::to_string(sites()),
+                 "; its block is passed over.", {site_, sites()});
+  }
 
   void read_position() {
     auto& plane = damagedata::dmgplane;

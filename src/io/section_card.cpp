@@ -94,19 +94,31 @@ void copy_first_row(const Allocatable<T, 2>& table, Int k, Int plies) {
   for (Int i = 2; i <= std::min(plies, table.extent(0)); ++i) table(i, k) = table(1, k);
 }
 
+// A section block without "+Material" values whose first ply has no material
+// either: the job would run on plies without elastic constants, so say so.
+void note_section_without_material(Int number, Int k, bool material_given) {
+  const auto& matidlist = materialdata::matidlist;
+  if (material_given || k < 1 || k > matidlist.extent(1) || matidlist.extent(0) < 1) return;
+  if (matidlist(1, k) != kIntFill) return;
+  record_error(kNote, "SectionCard.qwl: section " + std::to_string(number) + " has plies but no material.",
+               {}, {number, k});
+}
+
 void read_sections(Int unit) {
   using namespace sectiondata;
   auto& matidlist = materialdata::matidlist;
   Int k = 1, number = 0, cm = 0, co = 0, ct = 0;
-  bool in_block = false;
+  bool in_block = false, material_given = false;
   std::string line;
   while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
     const KeywordLine key(line);
     if (key.is("++Begin Section")) {
       in_block = true;
+      material_given = false;
       key.read_block_number(6, number);
     } else if (key.is("+Material") && in_block) {
       cm = read_column(unit, matidlist, k);
+      material_given = cm > 0;
     } else if (key.is("+Orientation") && in_block) {
       co = read_column(unit, plyorientation, k);
     } else if (key.is("+Thickness") && in_block) {
@@ -121,6 +133,8 @@ void read_sections(Int unit) {
       if (k <= secidlist.extent(0)) secidlist(k) = number;
       if (cm == 1) copy_first_row(matidlist, k, co);
       if (ct == 1 && co >= 1) copy_first_row(plythickness, k, co);
+      note_section_without_material(number, k, material_given);
+      material_given = false;
       ++k;
     }
   }

@@ -13,14 +13,16 @@ namespace qw {
 inline constexpr Real kGasConstant = 8.314462618;  // J/(mol K)
 
 // d(alpha)/dt at temperature t and degree of cure `degree` (limited to degmax).
-// A table without a row for t (fewer than eight values, or t at or above the
-// last T_up) is recorded (level -2) and gives 0.
+// A temperature at or above the last T_up uses the last row; a table shorter
+// than one row is recorded (level -2) and gives 0.
 Real CureRate(const Real* curvefit, const Real* t, const Real* degree, const Real* degmax, const Int* nc);
 
-// alpha1 = degree0 + timestep * rate(t1, alpha1) by fixed-point iteration,
-// starting from the explicit step. Not limited to degmax. After 1000
-// repetitions without convergence the last value is returned and a note
-// (level -1) recorded.
+// alpha1 = degree0 + timestep * rate(t1, alpha1), the implicit step, solved by
+// a bracketed root search on [degree0, degmax] (the root nearest degree0 when
+// the step has several). The result always lies there: degmax when the rate
+// would carry the step past it, degree0 when degree0 is at or above degmax. A
+// rate that is not a number, or a step that would go backwards, cannot
+// advance: degree0 is returned and a note (level -1) recorded.
 Real FuncDegree(const Real* curvefit, const Real* t1, const Real* degree0, const Real* timestep,
                 const Real* degmax, const Int* nc);
 

@@ -25,6 +25,10 @@ Vector6 deviator(const Vector6& v) {
   return dev;
 }
 
+// Deviatoric stress of a strain deviator with engineering shear: 2 g e on the
+// normal components, g gamma on the shear components.
+Real deviatoric_stress(Real g, const Vector6& dev, int i) { return (i < 3 ? 2.0 * g : g) * dev[i]; }
+
 // One implicit-midpoint step of a relaxing stress with shear and bulk moduli
 // (g, k) under the increment (dev_increment, trace_increment): the rate of
 // relaxation is `decay` times the stress, `decay` being c dz for the
@@ -37,7 +41,7 @@ Vector6 relaxed_update(const Vector6& old, Real g, Real k, const Vector6& dev_in
   const Real dp = (3.0 * k * trace_increment - pressure_trace * decay) / damping;
   Vector6 updated{};
   for (int i = 0; i < 6; ++i) {
-    const Real ds = (2.0 * g * dev_increment[i] - s[i] * decay) / damping;
+    const Real ds = (deviatoric_stress(g, dev_increment, i) - s[i] * decay) / damping;
     updated[i] = old[i] + ds + (i < 3 ? dp / 3.0 : 0.0);
   }
   return updated;
@@ -78,7 +82,7 @@ void EndochroneViscoPlasticity(const Real* stran, const Real* dstrain, const Rea
   const Real bulk_softening = std::exp(b * std::abs(tr) / (1.0 - 2.0 * nu));
   Vector6 total{};
   for (int i = 0; i < 6; ++i)
-    total[i] = 2.0 * g * dev[i] / shear_softening + (i < 3 ? k * tr / bulk_softening : 0.0);
+    total[i] = deviatoric_stress(g, dev, i) / shear_softening + (i < 3 ? k * tr / bulk_softening : 0.0);
   if (!full) {
     for (int i = 0; i < 6; ++i) stress[i] = total[i];
     return;

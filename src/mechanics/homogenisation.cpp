@@ -1,11 +1,16 @@
 // Mean-field homogenisation schemes of a unidirectional ply.
 #include "mechanics/homogenisation.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
+#include "core/error_record.hpp"
 #include "mechanics/eshelby.hpp"
 #include "mechanics/micromechanics_scheme.hpp"
+#include "numerics/arithmetic_forms.hpp"
+#include "numerics/linalg.hpp"
 
 namespace qw {
 
@@ -29,8 +34,10 @@ void concentration_scheme(Real* eng, const Real* fiberprops, const Real* matrixp
   engineering_constants(eng, inv(c));
 }
 
-// Rounds of the self-consistent iteration kept to recognise a cycle.
+// Rounds of the self-consistent iteration kept to recognise a cycle, and the
+// most rounds run whatever maxit asks.
 constexpr Int kRecentRounds = 32;
+constexpr Int kMaxRounds = 10000;
 
 std::size_t round_slot(Int round) { return static_cast<std::size_t>(round % kRecentRounds); }
 
@@ -39,6 +46,14 @@ Int repeat_period(const std::array<M6, kRecentRounds>& recent, const M6& a, Int 
   for (Int p = 1; p <= kRecentRounds && p < i; ++p)
     if (recent[round_slot(i - p)] == a) return p;
   return 0;
+}
+
+// The symmetric part of c admits a Cholesky factor.
+bool positive_definite(const M6& c) {
+  M6 sym{}, factor{};
+  MatrixSymmetrize(c.data(), sym.data(), &kSix);
+  CholeskyFactorization(sym.data(), factor.data(), &kSix);
+  return factor[0] != kCholeskyFailed;
 }
 
 constexpr Int kMoriTanaka = 3, kMoriTanakaOneInversion = 4, kLielens = 5;
@@ -108,18 +123,29 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
   const Real no_nu = 0.0;
   M6 host = s->cm, a{}, previous{};
   // The rounds are deterministic: once a tensor repeats that of an earlier
-  // round, the rounds between them repeat for ever without passing the
-  // convergence test, so the tensor of round nmax is known without running
-  // them (a huge maxit with a threshold that is never met would not end).
+  // round, the rounds between them repeat for ever, so the tensor of round
+  // nmax is known without running them. Past kMaxRounds an iteration that has
+  // neither converged nor repeated is not going to: it ends there. It ends
+  // unconverged too once a tensor is not finite or the host loses its positive
+  // definiteness (soft fibres at high fractions make the substitution diverge).
   std::array<M6, kRecentRounds> recent{};
-  for (Int i = 1; i <= nmax; ++i) {
+  const Int rounds = std::min(nmax, kMaxRounds);
+  bool converged = nmax <= 0;
+  for (Int i = 1; i <= rounds; ++i) {
     M6 e{};
     GetEshelbyTensor(e.data(), &host_shape, &s->ryz, &no_nu, host.data());
     a = concentration(e, s->cf, host, s->vfi, &dilute);
-    bool converged = true;
-    for (int k = 0; k < 36; ++k)
-      if (a[k] - previous[k] > tol) converged = false;  // signed, as the iteration defines it
-    if (converged) break;
+    converged = true;
+    bool finite = true;
+    for (int k = 0; k < 36; ++k) {
+      if (!(std::abs(a[k] - previous[k]) <= tol)) converged = false;
+      if (!std::isfinite(a[k])) finite = false;
+    }
+    if (converged || a == previous) {  // an exact repeat is a fixed point whatever the threshold
+      converged = true;
+      break;
+    }
+    if (!finite) break;
     if (const Int period = repeat_period(recent, a, i); period > 0) {
       const Int first = i - period;  // a equals the tensor of round first
       a = recent[round_slot(first + (nmax - first) % period)];
@@ -128,7 +154,10 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
     recent[round_slot(i)] = a;
     host = s->cm + s->vfi * (diff * a);
     previous = a;
+    if (!positive_definite(host)) break;  // the iteration has left every physical host
   }
+  if (!converged)
+    record_error(kNote, "No convergence in the self-consistent scheme,", " the last estimate is returned.");
   engineering_constants(sc, inv(s->cm + s->vfi * (diff * a)));
 }
 

@@ -31,7 +31,11 @@ void Mura(Real* ma, const Real* fiberprops, const Real* matrixprops, const Real*
 void HashinShtrikman(Real* hs, const Real* fiberprops, const Real* matrixprops, const Real* vf,
                      const Int* luflag, const Real* vvoid, const Real* vint, const Real* interprops,
                      const Real* yzratio, const Int* voidtype);
-// Composite self-consistent iteration; maxit (200), threshold (1e-8).
+// Composite self-consistent iteration; maxit (200), threshold (1e-8) on the
+// largest change of the concentration tensor. At most 10000 rounds run; an
+// iteration that ends unconverged (maxit reached, a cycle, a tensor that is not
+// finite, a host that is not positive definite) records a note (level -1) and
+// returns the last estimate.
 void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real* vf,
           const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
           const Int* voidtype, const Int* maxit, const Real* threshold);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/array_view.hpp"
+#include "core/error_record.hpp"
 #include "numerics/linalg.hpp"
 
 namespace qw {
@@ -92,6 +95,16 @@ M3 block(const View<const Real, 3>& C, Int k, const Int* rows, const Int* cols) 
   return b;
 }
 
+// The layered rules divide by each layer's C33, its shear-block determinant
+// and pivots of its out-of-plane block: no layers, a zero (empty) layer or a
+// value that is not a number leaves a result that is not finite. Such a
+// result is recorded and zeroed.
+void refuse_unless_finite(Real* result, Int nvols, const char* routine) {
+  if (nvols >= 1 && std::all_of(result, result + 36, [](Real x) { return std::isfinite(x); })) return;
+  std::fill_n(result, 36, 0.0);
+  record_error(kError, std::string("No layers, or a zero or NaN layer, in ") + routine);
+}
+
 }  // namespace
 
 void GetVoigtEffectiveStiffness(Real* cvoigt, const Real* volratios, const Real* rotatedstiffnessmatrices,
@@ -144,6 +157,7 @@ void GetChouEffectiveStiffness(Real* chou, const Real* volratios, const Real* ro
   }
   shear_entries(T, v, C, delta, n);
   assemble_symmetric(chou, t);
+  refuse_unless_finite(chou, n, "GetChouEffectiveStiffness");
 }
 
 void GetSunEffectiveStiffness(Real* csun, const Real* volratios, const Real* rotatedstiffnessmatrices,
@@ -182,6 +196,7 @@ void GetSunEffectiveStiffness(Real* csun, const Real* volratios, const Real* rot
   }
   shear_entries(T, v, C, delta, n);
   assemble_symmetric(csun, t);
+  refuse_unless_finite(csun, n, "GetSunEffectiveStiffness");
 }
 
 void GetHenryEffectiveStiffness(Real* chenry, const Real* volratios, const Real* rotatedstiffnessmatrices,
@@ -222,6 +237,7 @@ void GetHenryEffectiveStiffness(Real* chenry, const Real* volratios, const Real*
       X(i, j) = Ii(a, b) + Pc(a, b);
     }
   }
+  refuse_unless_finite(chenry, n, "GetHenryEffectiveStiffness");
 }
 
 }  // namespace qw

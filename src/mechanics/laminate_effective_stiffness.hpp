@@ -3,6 +3,8 @@
 // thickness) and their volume fractions, which are not normalised.
 //
 // Every routine: (result(6,6), volratios(nvols), rotatedstiffnessmatrices(6,6,nvols), nvols).
+// The Chou, Sun and mixed-variable rules record no layers, or a result that
+// is not finite (a zero layer, a NaN), at level -2 and return zeros.
 #pragma once
 
 #include "core/native.hpp"

@@ -11,6 +11,7 @@
 #include "mechanics/laminate_sections.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/ply_transformation.hpp"
+#include "numerics/arithmetic_forms.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/linalg.hpp"
 
@@ -119,10 +120,13 @@ void GetPartialCDwithCurvature(Real* xij, const Real* pij, const Real* plyprops,
     return;
   }
   if (!properties_fit(*nprops, thermal, "GetPartialCDwithCurvature")) return;
-  // Ply k's points are addressed as (k - 1) c + 1 .. k c + 1 with its own count c.
+  // Ply k's points run from its bottom point b_k = 1 + c_1 + ... + c_(k-1) to
+  // b_k + c_k, so counts may differ from ply to ply.
+  Long last = 1;
   for (Int k = 1; k <= n; ++k) {
     const Int c = plysectionpoint[k - 1];
-    if (c < 0 || Long{k} * c + 1 > npoints) {
+    last += c;
+    if (c < 0 || last > npoints) {
       record_error(kError, "Unsupported section points in GetPartialCDwithCurvature");
       return;
     }
@@ -131,9 +135,11 @@ void GetPartialCDwithCurvature(Real* xij, const Real* pij, const Real* plyprops,
   const Real k1 = *ki, k2 = *kj;
   const bool bending = *cdflag == 1;
   const Int entries = 3 * m;
+  Int b = 0;  // bottom point of ply k
   for (Int k = 1; k <= n; ++k) {
     const M3 q = ply_matrix(plyprops, *nprops, plyorientation, k, thermal);
-    const Int c = plysectionpoint[k - 1], b = (k - 1) * c + 1;
+    const Int c = plysectionpoint[k - 1];
+    b = k == 1 ? 1 : b + plysectionpoint[k - 2];
     const Real zb = plyzcoord[b - 1];
     const Real* base = xij + static_cast<std::ptrdiff_t>(entries) * (b - 1);
     const Real* pbase = pij + static_cast<std::ptrdiff_t>(entries) * (b - 1);
@@ -176,6 +182,10 @@ void GetArbitrarySectionFG(Real* fg, const Int* sectionlist, const Real* plyorie
     Int nply = section_ply_count(sectionlist, n, s, fill);
     if (nply == 0) continue;
     const SectionPlies plies(plyelastic, plyorientation, plythickness, n, s);
+    if (!plies.in_plane_usable(nply)) {
+      record_error(kError, "Ply elastic constants NaN or E1, E2, G12 zero in GetArbitrarySectionFG");
+      continue;
+    }
     const Int npoints = 2 * nply + 1, nine = 9;
     const Real* z = plyzcoord + static_cast<std::ptrdiff_t>(s - 1) * rows;
     const std::vector<Int> intervals(nply, 2);
@@ -194,7 +204,12 @@ void GetArbitrarySectionFG(Real* fg, const Int* sectionlist, const Real* plyorie
       GetArbitraryLaminateIntegral(zint[e - 1].data(), &expo, plies.elastic, plies.orientation, z,
                                    intervals.data(), &npoints, &nply, &nine, nullptr);
     }
-    const Real* t1 = *fgflag > 0 ? bstar.data() : astar.data();
+    // Bending form: with N' = 0 the mid-plane strain gradient is -A^-1 B D* M', so
+    // F = Z1 (A^-1 B D*) - Z2 D*, and A^-1 B D* is B* transposed. The membrane form
+    // (M' = 0) needs B* = D* B A^-1 itself.
+    M3 bstar_t{};
+    MatrixTranspose(bstar.data(), bstar_t.data(), &kThree, &kThree);
+    const Real* t1 = *fgflag > 0 ? bstar_t.data() : astar.data();
     const Real* t2 = *fgflag > 0 ? dstar.data() : bstar.data();
 
     // W for the curvature pairs (k2, k2), (k2, k1), (k1, k1).

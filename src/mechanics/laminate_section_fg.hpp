@@ -28,7 +28,9 @@ void getpartialabwithcurvature(Real* pij, const Real* p0, const Real* p1, const 
                                const Real* kj, const Int* pdim, const Int* nzcrd);
 
 // Second through-thickness integral of the compliance-based form (cdflag 1
-// for the bending part); ndim 1 the thermal form.
+// for the bending part); ndim 1 the thermal form. Ply k has plysectionpoint(k)
+// intervals from its bottom point 1 + c_1 + ... + c_(k-1); a layout that runs
+// past nzcrd is recorded (level -2) and gives zeros.
 void GetPartialCDwithCurvature(Real* xij, const Real* pij, const Real* plyprops, const Real* plyorientation,
                                const Real* plyzcoord, const Int* plysectionpoint, const Real* ki, const Real* kj,
                                const Int* ndim, const Int* nzcrd, const Int* nplies, const Int* nprops,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "core/native.hpp"
@@ -36,6 +37,17 @@ struct SectionPlies {
   // True when every elastic constant of the first nply plies is 0.
   bool unset(Int nply) const {
     return std::all_of(elastic, elastic + 9 * static_cast<std::ptrdiff_t>(nply), [](Real e) { return e == 0.0; });
+  }
+
+  // True when the first nply plies can form their in-plane stiffness: every
+  // constant a number, and E1, E2 and G12 not zero.
+  bool in_plane_usable(Int nply) const {
+    for (std::ptrdiff_t k = 0; k < nply; ++k) {
+      const Real* p = elastic + 9 * k;
+      if (std::any_of(p, p + 9, [](Real e) { return std::isnan(e); })) return false;
+      if (p[0] == 0.0 || p[1] == 0.0 || p[6] == 0.0) return false;
+    }
+    return true;
   }
 };
 

@@ -134,6 +134,10 @@ void GetSectionFMatrix(Real* plysmallf, const Int* sectionlist, const Real* plyo
     Int nply = section_ply_count(sectionlist, n, s, fill);
     const SectionPlies plies(plyelastic, plyorientation, plythickness, n, s);
     if (nply == 0 || plies.unset(nply)) continue;
+    if (!plies.in_plane_usable(nply)) {
+      record_error(kError, "Ply elastic constants NaN or E1, E2, G12 zero in GetSectionFMatrix");
+      continue;
+    }
 
     M3 fa{}, fb{};
     small_f_coefficients(fa.data(), fb.data(), plies.elastic, plies.orientation, plies.thickness, nply);

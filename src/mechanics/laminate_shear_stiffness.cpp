@@ -13,6 +13,7 @@
 #include "mechanics/laminate_shear_coefficients.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/ply_transformation.hpp"
+#include "numerics/arithmetic_forms.hpp"
 #include "numerics/linalg.hpp"
 
 namespace qw {
@@ -75,7 +76,11 @@ void GetHMatrixQuadrature(Real* hquad, const Real* plyelastic, const Real* plyor
   }
   z[npoints - 1] = zb;
 
-  // F(z) = Z1(z) B* - Z2(z) D*.
+  // F(z) = Z1(z) A^-1 B D* - Z2(z) D*: the resultant gradients with N' = 0. A^-1 B D*
+  // is B* transposed; B* itself would leave shear stress at the top of an
+  // unsymmetric stack.
+  M3 bstar_t{};
+  MatrixTranspose(bstar.data(), bstar_t.data(), &kThree, &kThree);
   const std::vector<Int> intervals(n, 5);
   const std::size_t size = 9 * static_cast<std::size_t>(npoints);
   std::vector<Real> z1(size), z2(size), f(size);
@@ -85,7 +90,7 @@ void GetHMatrixQuadrature(Real* hquad, const Real* plyelastic, const Real* plyor
                                &n, &nine, nullptr);
   GetArbitraryLaminateIntegral(z2.data(), &second, plyelastic, plyorientation, z.data(), intervals.data(),
                                &npoints, &n, &nine, nullptr);
-  GetPartialFG(f.data(), z1.data(), z2.data(), bstar.data(), dstar.data(), &npoints, &fgflag);
+  GetPartialFG(f.data(), z1.data(), z2.data(), bstar_t.data(), dstar.data(), &npoints, &fgflag);
   const auto F = View<const Real, 3>(f.data(), 3, 3, npoints);
 
   M2 compliance{};

@@ -148,7 +148,9 @@ void GetStressFromIsotropicViscoElasticity(Real* stress, const Real* strain, con
   } else if (law == 3.0) {
     GetStressFromNonConstPoisson(&normdev, &normvol, &tr, dev.data(), &young, &g, &poisson, &slope, &gamma_nu,
                                  sigma.data(), &three);
-  }  // any other selector leaves the stress zero
+  } else {  // the stress stays zero
+    record_error(kError, "Unsupported selector props(5) of the viscoelastic stress law.", " Use 0, 1, 2 or 3.");
+  }
   NyeNotation(stress, sigma.data());
 }
 
@@ -283,7 +285,9 @@ void GetStressFromDevVolDecomposition(Real* stress, const Real* strain, const Re
     for (Int j = 1; j <= 3; ++j)
       for (Int i = 1; i <= 3; ++i) s(i, j) = i == j ? g * d(i, i) + k * tr : gs * d(i, j);
     NyeNotation(stress, sigma.data());
-  }  // other values of props(5) leave the stress zero
+  } else {  // the stress stays zero; the tangent is still formed
+    record_error(kError, "Unsupported selector props(5) of the dev/vol stress law.", " Use 1.");
+  }
 
   const auto c = mat(ddsdde, 6, 6);
   std::fill(ddsdde, ddsdde + 36, 0.0);

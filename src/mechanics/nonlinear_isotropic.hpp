@@ -30,7 +30,7 @@ void GetStressFromNonConstPoisson(const Real* normdev, const Real* normvol, cons
                                   const Real* num, const Real* gamma, Real* stresstens, const Int* ndi);
 
 // props = (E, gamma, nu, num, law): 0 linear, 1 hyperbolic, 2 exponential,
-// 3 variable Poisson ratio.
+// 3 variable Poisson ratio; any other law gives a zero stress and records -2.
 void GetStressFromIsotropicViscoElasticity(Real* stress, const Real* strain, const Real* props, const Int* ntens,
                                            const Int* ndi, const Int* nprops);
 
@@ -45,7 +45,8 @@ void GetStressFromCubicElasticity(Real* stress, const Real* endstran, const Real
 void GetStressFromNonlinearIsotropic(Real* stress, const Real* strain, const Real* props, const Int* ntens,
                                      const Int* ndi, const Int* nprops);
 // Resin moduli split into deviatoric, volumetric and shear parts with an
-// exponential and a creep branch; the stress is formed when props(5) is 1.
+// exponential and a creep branch; the stress is formed when props(5) is 1,
+// otherwise it is zero and -2 is recorded (the tangent is formed either way).
 void GetStressFromDevVolDecomposition(Real* stress, const Real* strain, const Real* props, const Int* ntens,
                                       const Int* ndi, const Int* nprops, Real* ddsdde);
 

@@ -34,25 +34,31 @@ bool record_curve_value(Real& value, const Allocatable<Real, 3>& curve, Int ndat
 bool curve_value(Real& value, const Real* field, Int nslots, Int npoints, Int ncolumns, Int ndata, Int column,
                  Real x0, Real temp, bool cubic) {
   value = 0.0;
-  if (field == nullptr || nslots < 2 || ncolumns < column || ndata > npoints) {
+  // Two table temperatures blend the first two slots; one uses its only slot.
+  const auto& temperatures = materialdata::temperatures;
+  const Int slots = temperatures.size() >= 2 ? 2 : 1;
+  if (field == nullptr || nslots < slots || ncolumns < column || ndata > npoints) {
     record_error(kError, "Calibration curve unallocated or smaller than its point count.");
     return false;
   }
-  const auto& temperatures = materialdata::temperatures;
-  if (temperatures.size() < 2) {
-    record_error(kError, "Fewer than two table temperatures in the material record.");
+  if (temperatures.size() < 1) {
+    record_error(kError, "No table temperature in the material record.");
     return false;
   }
   const View<const Real, 3> curve(field, nslots, npoints, ncolumns);
   const Int n = ndata > 0 ? ndata : 0;
   std::vector<Real> strain(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
   Real slot_value[2];
-  for (Int slot = 1; slot <= 2; ++slot) {
+  for (Int slot = 1; slot <= slots; ++slot) {
     for (Int k = 1; k <= n; ++k) {
       strain[k - 1] = curve(slot, k, 1);
       y[k - 1] = curve(slot, k, column);
     }
     slot_value[slot - 1] = interpolate(strain.data(), y.data(), ndata, x0, cubic);
+  }
+  if (slots == 1) {
+    value = slot_value[0];
+    return true;
   }
   const Real slot_temperature[2] = {temperatures(1), temperatures(2)};
   value = interpolate(slot_temperature, slot_value, 2, temp, cubic);

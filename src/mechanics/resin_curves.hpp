@@ -4,11 +4,12 @@
 // A curve is a real array (temperature slot, point, column); slots 1 and 2
 // belong to the first two entries of materialdata::temperatures. A value is
 // interpolated along the strain axis in both slots, then between the two
-// temperatures, extending the end pieces outside the tables.
+// temperatures, extending the end pieces outside the tables. A material with
+// one table temperature uses slot 1 at every temperature.
 //
-// An array that is unallocated or smaller than its point count, or fewer than
-// two table temperatures, is recorded (level -2) and gives zero results;
-// abscissas that are not strictly increasing are recorded by the
+// An array that is unallocated or smaller than its point count, or no table
+// temperature, is recorded (level -2) and gives zero results; abscissas that
+// are not strictly increasing (a NaN among them included) are recorded by the
 // interpolation front-ends, which then give zero.
 #pragma once
 

@@ -76,16 +76,25 @@ bool unusable(const char* what) {
   return false;
 }
 
-bool missing_reference() { return unusable("No resin property set at the reference temperature 293.15 K."); }
-bool missing_low() { return unusable("No resin property set below 293 K for the temperature law."); }
+// A temperature law that cannot be applied leaves the blended set values and
+// is noted.
+bool law_not_applied(const char* what) {
+  record_error(kNote, what);
+  return false;
+}
+
+bool missing_reference() { return law_not_applied("No resin property set at the reference temperature 293.15 K."); }
+bool missing_low() { return law_not_applied("No resin property set below 293 K for the temperature law."); }
+bool law_too_short() { return law_not_applied("Resin property vector too short for its temperature law."); }
 
 // The modulus by the temperature law starting at position `base`. `e` holds
 // the blended modulus on entry; at T_lin exactly it is kept, or replaced by the
-// low set's modulus with `tlin_takes_low`.
+// low set's modulus with `tlin_takes_low`. False (e unchanged, a note
+// recorded) when the vector or its sets cannot serve the law.
 bool law_modulus(Real& e, Vec<const Real> props, Int nprops, Int base, const PropertySets& sets, Real temp,
                  bool tlin_takes_low) {
   auto law = [&](Int entry) { return props(base + entry); };
-  if (nprops < base + kTQuad) return unusable("Resin property vector too short for its temperature law.");
+  if (nprops < base + kTQuad) return law_too_short();
   const Int low = sets.low(), ref = sets.reference();
   const Real theta = temp - kCelsiusZero;
   auto quadratic = [&](Real t) { return law(kC2) * t * t + law(kC1) * t + law(kC0); };
@@ -100,7 +109,7 @@ bool law_modulus(Real& e, Vec<const Real> props, Int nprops, Int base, const Pro
     e = quadratic(theta) * props(ref);
   } else if (temp >= law(kTQuad)) {
     if (ref == 0) return missing_reference();
-    if (nprops < base + kEInf) return unusable("Resin property vector too short for its temperature law.");
+    if (nprops < base + kEInf) return law_too_short();
     const Real plateau = quadratic(law(kTQuad) - kCelsiusZero) * props(ref);
     e = plateau - (plateau - law(kEInf)) * std::exp(-std::pow(theta / (law(kTExp) - kCelsiusZero), law(kPower)));
   } else if (tlin_takes_low) {  // temp == T_lin
@@ -126,9 +135,8 @@ bool resin_properties(ResinValues& r, const Real* props_data, Int nprops, Real t
   }
   Real e = sets.at(1, temp);
   if (trace) trace_value(sets.below(temp) ? "E1 =" : sets.above(temp) ? "E2 =" : "E =", e);
-  if (nprops >= kResinLawFrom && temp > kReferenceTemperature &&
-      !law_modulus(e, props, nprops, kResinLaw, sets, temp, false))
-    return false;
+  if (nprops >= kResinLawFrom && temp > kReferenceTemperature)
+    law_modulus(e, props, nprops, kResinLaw, sets, temp, false);
   if (trace) trace_value("E =", e);
   r.e = e;
   r.nu = sets.at(2, temp);
@@ -196,18 +204,22 @@ void GetResinPlasticProperties(Real* et, Real* ec, Real* g, Real* nut, Real* nuc
   const PropertySets sets(props, kPlasticSet);
   const Real t = *temp;
   Real e = sets.at(1, t), e_c = sets.at(2, t), shear = sets.at(3, t);
-  if (n >= kPlasticLawFrom) {
-    if (!law_modulus(e, props, n, kPlasticLaw, sets, t, true)) return;
-    const Int ref = sets.reference();
-    if (ref == 0) {
+  // The law scales Ec and G with Et by the reference set; without it, or when
+  // the law cannot apply, the three keep their blended values.
+  Real e_law = e;
+  if (n >= kPlasticLawFrom && law_modulus(e_law, props, n, kPlasticLaw, sets, t, true)) {
+    if (const Int ref = sets.reference(); ref == 0) {
       missing_reference();
-      return;
+    } else {
+      e = e_law;
+      e_c = props(ref + 1) * e / props(ref);
+      shear = props(ref + 2) * e / props(ref);
     }
-    e_c = props(ref + 1) * e / props(ref);
-    shear = props(ref + 2) * e / props(ref);
   }
+  // A law without plasticity needs no flow curve: without one a0 and a1 are 0.
   Real flow_a0 = 0.0, flow_a1 = 0.0;
-  if (!flow_parameters(flow_a0, flow_a1, *eqplaststrain, t)) return;
+  if (materialdata::flowprops.data() != nullptr && materialdata::nflowdata > 0)
+    flow_parameters(flow_a0, flow_a1, *eqplaststrain, t);
   *et = e;
   *ec = e_c;
   *g = shear;

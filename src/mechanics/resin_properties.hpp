@@ -3,11 +3,11 @@
 // piecewise temperature law of the modulus (degrees Celsius, reference set at
 // 293.15 K).
 //
-// Errors (level -2, all outputs zero): a vector too short for its two sets or
-// for the temperature law it applies, and a temperature law that needs a
-// reference set (at exactly 293 or 293.15 K) or a set below 293 K that the
-// vector does not hold. Errors of the calibration curves are those of
-// resin_curves.hpp and also zero all outputs.
+// A vector too short for its two sets is recorded (level -2, all outputs
+// zero). A vector too short for the temperature law it applies, or a law that
+// needs a reference set (at exactly 293 or 293.15 K) or a set below 293 K that
+// the vector does not hold, is noted (level -1) and the blended set values are
+// returned. Errors of the calibration curves are those of resin_curves.hpp.
 #pragma once
 
 #include "core/native.hpp"
@@ -23,7 +23,9 @@ void GetResinProperties(Real* e, Real* nu, Real* num, Real* gamma, Real* degr, R
 
 // props(:) = (set A: Et, Ec, G, nut, nuc, alpha, Xt, Xc, np, A_woehler,
 // exp_woehler; its temperature; set B likewise; degr; c2, c1, c0; s, i; T_low,
-// T_lin, T_quad; T_exp, p, E_inf); a0, a1 from the flow curve.
+// T_lin, T_quad; T_exp, p, E_inf); a0, a1 from the flow curve, 0 when the
+// material has none (a law without plasticity needs none); a flow curve that
+// cannot serve is recorded and leaves only a0, a1 at 0.
 void GetResinPlasticProperties(Real* et, Real* ec, Real* g, Real* nut, Real* nuc, Real* a0, Real* a1,
                                Real* alpha, Real* degr, Real* xt, Real* xc, Real* np, Real* a_woehler,
                                Real* exp_woehler, const Real* props, const Real* temp, const Real* eqplaststrain,

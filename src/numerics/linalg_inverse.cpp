@@ -12,9 +12,10 @@
 
 namespace qw {
 
-void MatrixInverse(const Real* a, Real* ainv, const Int* n) {
-  const Int nn = *n;
-  if (nn <= 0) return;
+void MatrixInverse(const Real* a, Real* ainv, const Int* n) { InvertMatrix(a, ainv, *n); }
+
+bool InvertMatrix(const Real* a, Real* ainv, Int nn) {
+  if (nn <= 0) return true;
   const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(nn) * nn;
   // LAPACK works in ainv itself: whatever it leaves there is the result.
   std::copy(a, a + size, ainv);
@@ -22,11 +23,13 @@ void MatrixInverse(const Real* a, Real* ainv, const Int* n) {
   WorkArray<Real, 64> work(nn);
   Int info = 0;
   dgetrf_(&nn, &nn, ainv, &nn, ipiv.data(), &info);
-  if (info != 0) record_error(kError, "Matrix inverse becomes numerically singular!");
+  const bool factored = info == 0;
+  if (!factored) record_error(kError, "Matrix inverse becomes numerically singular!");
   // Also after a singular factorisation: dgetri then returns at once and the
   // LU factors stay in ainv.
   dgetri_(&nn, ainv, &nn, ipiv.data(), work.data(), &nn, &info);
   if (info != 0) record_error(kError, "Matrix inversion failed!");
+  return factored && info == 0;
 }
 
 void LUFactDeterminant(Real* lud, const Real* a, const Int* n) {

@@ -50,6 +50,7 @@ struct ArgState {
   long long textlen = 0;
   int overwrite = 0;
   void* proc = nullptr;            // a capsule's native routine
+  const char* proc_tag = nullptr;  // its entry's signature codes, when this module made it
   CallbackContext ctx;             // a Python callable's context
 
   Int& i() { return *reinterpret_cast<Int*>(v); }
@@ -304,8 +305,14 @@ bool parse_call(const Routine& r, CallState& s, PyObject* const* args, Py_ssize_
                          Py_TYPE(g)->tp_name);
             return false;
           }
-          long v = PyLong_AsLong(g);
+          // A C int, as every integer of the calling convention.
+          int overflow = 0;
+          const long v = PyLong_AsLongAndOverflow(g, &overflow);
           if (v == -1 && PyErr_Occurred()) return false;
+          if (overflow || v > INT_MAX || v < INT_MIN) {
+            PyErr_SetString(PyExc_OverflowError, "Python int too large to convert to C int");
+            return false;
+          }
           s[slot.arg].overwrite = v != 0;
         }
         break;
@@ -333,6 +340,13 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
       if (a.intent == Intent::Ret || a.intent == Intent::Out) return true;  // zero
       if (a.intent == Intent::Hide) return store_scalar(a, st, a.default_value.items[0].eval(env));
       if (st.given) {
+        // The value goes back into a numpy array passed for an in/out scalar:
+        // refuse one that must not be written (a view of bytes, a frozen array).
+        if (a.intent == Intent::InPlace && PyArray_Check(st.given) &&
+            !PyArray_ISWRITEABLE(reinterpret_cast<PyArrayObject*>(st.given))) {
+          PyErr_SetString(PyExc_ValueError, "failed to initialize intent(inout) array -- input not writeable");
+          return false;
+        }
         switch (a.kind) {
           case Kind::Int: if (!int_from_py(&st.i(), st.given, ScalarMsg(r, a, "int"))) return false; break;
           case Kind::Real: if (!double_from_py(&st.d(), st.given, ScalarMsg(r, a, "double"))) return false; break;
@@ -507,6 +521,19 @@ bool count_arguments(const Arg& a, ArgState& st, PyObject* fn, PyObject* extra) 
   return true;
 }
 
+// A capsule whose entry reads other values than the library hands the
+// procedure would compute garbage or read past the library's memory.
+// `expected`: the call-back of this call's mode, nullptr before it is known.
+bool refuse_capsule(const Arg& a, const CallbackDef* expected) {
+  if (expected) {
+    PySys_WriteStderr("PyCapsule call-back takes other value types: %s receives %s values in this call\n",
+                      a.name.c_str(), std::strchr(expected->signature, 'D') ? "complex" : "real");
+  } else {
+    PySys_WriteStderr("PyCapsule call-back takes another argument list than %s\n", a.name.c_str());
+  }
+  return set_error("failed in processing argument list for call-back " + a.name + ".");
+}
+
 bool prepare_procedures(const Routine& r, CallState& s, PyObject* const* extra_given) {
   for (std::size_t i = 0; i < r.args.size(); ++i) {
     const Arg& a = r.args[i];
@@ -521,11 +548,13 @@ bool prepare_procedures(const Routine& r, CallState& s, PyObject* const* extra_g
       }
       void* p = PyCapsule_GetPointer(fn, PyCapsule_GetName(fn));
       if (!p) return false;
-      // Capsules of this module carry their entry's signature: refuse another argument list.
+      // Capsules of this module carry their entry's signature: refuse another
+      // argument list here, and other value types once the mode is known.
       const char* tag = static_cast<const char*>(PyCapsule_GetContext(fn));
       if (tag && std::strcmp(tag, a.cb->signature) != 0 && !(a.alt_cb && std::strcmp(tag, a.alt_cb->signature) == 0))
-        return set_error("failed in processing argument list for call-back " + a.name + ".");
+        return refuse_capsule(a, nullptr);
       st.proc = p;
+      st.proc_tag = tag;
       continue;
     }
     if (fn && PyCallable_Check(fn)) {
@@ -597,12 +626,16 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
         case Kind::Array: av[a.native] = PyArray_DATA(st.arr); break;
         case Kind::Text: av[a.native] = st.text.data(); break;
         case Kind::Proc: {
+          const bool alt = a.alt_cb && a.alt_cond.eval(env).as_double() != 0.0;
+          const CallbackDef* cb = alt ? a.alt_cb : a.cb;
           if (st.proc) {
+            if (st.proc_tag && std::strcmp(st.proc_tag, cb->signature) != 0) {
+              refuse_capsule(a, cb);
+              return nullptr;
+            }
             av[a.native] = st.proc;
             break;
           }
-          const bool alt = a.alt_cb && a.alt_cond.eval(env).as_double() != 0.0;
-          const CallbackDef* cb = alt ? a.alt_cb : a.cb;
           st.ctx.spec = alt ? a.alt_spec : a.cb_spec;
           st.ctx.trampoline = cb->trampoline;
           av[a.native] = cb->entry;

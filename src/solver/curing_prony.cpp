@@ -152,6 +152,11 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
     sv(509) = std::log10(a[0]);
     sv(510) = std::log10(a[1]);
     const std::array<Real, 36> c_inst = stiffness(c0);
+    // The tangent is the derivative of this update: each block takes its
+    // share from the entry (stress, driving strain) with its own shift factor,
+    // so blocks of one series with different factors make it unsymmetric.
+    tangent = c_inst;
+    const auto dsde = mat(tangent.data(), 6, 6);
     std::array<Real, 6> relaxation{};
     for (const Block& b : kBlocks) {
       const Real shift = a[b.shift - 1];
@@ -160,18 +165,12 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
         const Real qold = *q;
         *q = Relaxation(&qold, &term.tau, &shift, &dt, &c0[b.series], &term.g, &driving);
         relaxation[b.stress - 1] += *q - qold;
+        dsde(b.stress, b.strain) -= b.weight * term.g * c0[b.series] * dt / (term.tau * shift + dt);
         ++q;
       }
     }
     GetStressVector(stress, c_inst.data(), stran, dstran, &three, &six, &incremental, &engineering);
     for (int i = 0; i < 6; ++i) stress[i] -= relaxation[i];
-    // The effective constants of one increment: C22 with a2, the others with a1.
-    std::array<Real, kSeries> effective = c0;
-    for (int s = 0; s < kSeries; ++s) {
-      const Real shift = s == kC22 ? a[1] : a[0];
-      for (const Term& term : terms[s]) effective[s] -= term.g * c0[s] * dt / (term.tau * shift + dt);
-    }
-    tangent = stiffness(effective);
   } else {
     tangent = stiffness(c0);  // glassy: the internal variables rest
     GetStressVector(stress, tangent.data(), stran, dstran, &three, &six, &incremental, &engineering);

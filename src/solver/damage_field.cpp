@@ -10,6 +10,7 @@
 
 #include "core/allocatable.hpp"
 #include "core/array_view.hpp"
+#include "core/error_record.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
 #include "core/records/material.hpp"
@@ -410,6 +411,13 @@ void usdfld_dmg(Real* field, Real* statev, Real*, const Real* direct, const Real
                 const Int* nstatv, const Int* noel, const Int* npt, const Int* layer, const Int* kspt,
                 const Int* kstep, const Int* kinc, const Int*, const Int*, const Real* coord, const Int*, const Int*,
                 const Int*, const Int*, const Int*, const Int* ncoord, TextLen cmname_len, TextLen) {
+  // The implicit host calls within a started job: a step the job does not
+  // know (or a call after job end) has no kind to evaluate the point by.
+  if (!holds(jobdata::stepid, {*kstep})) {
+    record_error(kError, "usdfld_dmg: step outside the steps of the job.", " Start the job first.",
+                 {*kstep, jobdata::stepid.allocated() ? jobdata::stepid.extent(0) : 0});
+    return;
+  }
   gen_damage(field, statev, direct, t, celent, time, dtime, cmname, nfield, nstatv, noel, npt, layer, kspt, kstep,
              kinc, coord, nullptr, ncoord, cmname_len);
 }

@@ -1,5 +1,6 @@
 #include "solver/further_material_points.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "mechanics/lamina_stiffness.hpp"
 #include "mechanics/linear_stress_laws.hpp"
 #include "mechanics/numerical_tangent.hpp"
+#include "solver/missing_material.hpp"
 #include "solver/stress_components.hpp"
 
 namespace qw {
@@ -26,10 +28,10 @@ bool ply_constants_from_record(const Real* statev, Int nstatv, Real* c, const In
   const auto& pe = materialdata::peprops;
   const Int ply = nstatv >= 22 ? static_cast<Int>(statev[20]) : 0;
   const Int section = nstatv >= 22 ? static_cast<Int>(statev[21]) : 0;
+  // Out of the record, or inside it without a material: no constants.
   if (!pe.allocated() || pe.extent(0) < 9 || ply < 1 || ply > pe.extent(1) || section < 1 ||
-      section > pe.extent(2)) {
-    record_error(kError, std::string(routine) + ": no elastic constants of the ply and section in state 21, 22",
-                 {}, {ply, section});
+      section > pe.extent(2) || has_no_material(&pe(1, ply, section), 9)) {
+    record_error(kError, kNoPlyMaterial, std::string(" in ") + routine + ".", {ply, section});
     return false;
   }
   Real nine[9] = {};
@@ -94,7 +96,13 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
   }
   std::vector<Real> c(static_cast<std::size_t>(n) * n, 0.0);
   if (np == 1) {
-    if (!ply_constants_from_record(statev, ns, c.data(), ntens, "umat_hyper")) return;
+    if (!ply_constants_from_record(statev, ns, c.data(), ntens, "umat_hyper")) {
+      std::fill_n(stress, n, 0.0);
+      std::fill_n(ddsdde, static_cast<Long>(n) * n, 0.0);
+      return;
+    }
+  } else if (has_no_material(props, np)) {
+    return fail_without_material(kNoPropsMaterial, "umat_hyper", stress, ddsdde, n);
   } else if (np >= 2 && np <= 9) {
     Real nine[9] = {};
     GetNyeProperties(nine, props, nprops);
@@ -138,6 +146,8 @@ void umat_porosity(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* sp
   }
   *sse = *spd = *scd = 0.0;
   const Int n = *ntens, stiffness = 1;
+  if (n >= 1 && n <= 6 && has_no_material(props, *nprops))
+    return fail_without_material(kNoPropsMaterial, "umat_porosity", stress, ddsdde, n);
   GetGeneralizedNyeOnAxisSC(ddsdde, props, ntens, nprops, &stiffness, nullptr, nullptr, nullptr);
   if (n < 1 || n > 6) return;  // recorded by the stiffness routine
   auto D = mat(ddsdde, n, n);

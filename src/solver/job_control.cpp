@@ -12,6 +12,7 @@
 #include "io/model_data.hpp"
 #include "solver/increments.hpp"
 #include "solver/job_control_state.hpp"
+#include "solver/mises_cutoff.hpp"
 
 namespace qw {
 
@@ -49,6 +50,7 @@ void UEXTERNALDB_IOControl(const Int* lop, const Int* /*lrestart*/, const Real* 
 void end_job() {
   jobcontrol::window.release();
   jobcontrol::denom.release();
+  reset_hydrostatic_cutoff();
   Int istat = 0;
   deallocall(&istat);
 }

@@ -191,6 +191,9 @@ std::string padded_path(std::string_view path) {
 }  // namespace
 
 void start_job() {
+  // The impact element's table outlives deallocall; a job records its own
+  // target response, never the previous job's.
+  impactdata::csvars.release();
   loaddata::nimp = 0;
   damagedata::ndmg = 0;
   sectiondata::nsec = 1;

@@ -13,6 +13,7 @@
 #include "mechanics/lamina_stress_update.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_products.hpp"
+#include "solver/missing_material.hpp"
 #include "solver/stress_components.hpp"
 
 namespace qw {
@@ -42,7 +43,8 @@ bool is_image_correlation_step(Int kstep) {
 }
 
 // The nine constants of ply `ply` in section `section` (temperature 1);
-// false when the material record holds no such ply.
+// false when the material record holds no such ply, or holds it without a
+// material (all nine zero).
 bool record_constants(Real* constants, Real ply_value, Real section_value) {
   const auto& pe = materialdata::peprops;
   if (!pe.allocated() || pe.extent(0) < 9) return false;
@@ -51,7 +53,7 @@ bool record_constants(Real* constants, Real ply_value, Real section_value) {
   if (!(section_value >= 1.0 && section_value < pe.extent(2) + 1.0)) return false;
   const Int ply = static_cast<Int>(ply_value), section = static_cast<Int>(section_value);
   for (Int i = 1; i <= 9; ++i) constants[i - 1] = pe(i, ply, section);
-  return true;
+  return !has_no_material(constants, 9);
 }
 
 void fail_lamina_point(const char* what, Real* stress, Real* ddsdde, Real* sse, Int ntens) {
@@ -93,6 +95,8 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
     if (!record_constants(constants.data(), sv(kPlyIndex), sv(kSectionIndex)))
       return fail_lamina_point("No material data for the ply and section", stress, ddsdde, sse, n);
   } else {
+    if (has_no_material(props, *nprops))
+      return fail_lamina_point("No material data in the properties", stress, ddsdde, sse, n);
     GetNyeProperties(constants.data(), props, nprops);
   }
 
@@ -147,6 +151,11 @@ void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int
   std::fill_n(statenew, static_cast<Long>(nb) * std::max(*nstatev, 0), 0.0);
   if (!(n == 6 || n == 4 || n == 3) || !stress_components_valid(*ndir, *nshr, n)) {
     record_error(kError, "Unsupported stress components", " in vumat_lamina.");
+    std::fill_n(enerinternnew, nb, 0.0);
+    return;
+  }
+  if (has_no_material(props, *nprops)) {
+    record_error(kError, "No material data in the properties", " in vumat_lamina.");
     std::fill_n(enerinternnew, nb, 0.0);
     return;
   }

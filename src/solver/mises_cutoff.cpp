@@ -13,6 +13,7 @@
 #include "mechanics/lamina_stiffness.hpp"
 #include "mechanics/lamina_stress_update.hpp"
 #include "mechanics/stress_measures.hpp"
+#include "solver/missing_material.hpp"
 #include "solver/stress_components.hpp"
 
 namespace qw {
@@ -28,7 +29,8 @@ constexpr Real kNuLow = static_cast<float>(0.4999);
 constexpr Real kNuHigh = static_cast<float>(0.5001);
 constexpr Real kNuCapped = static_cast<float>(0.499);
 
-// 1 once any point of the process has passed the cut-off; never cleared.
+// 1 once any point of the job has passed the cut-off; cleared at job end so
+// that one job does not change the next.
 Real cutoff_flag = 0.0;
 
 void warn_no_convergence() {
@@ -37,7 +39,34 @@ void warn_no_convergence() {
   std::fflush(stdout);
 }
 
+// The tangent of the plane-stress return (ntens 3, s33 = 0 throughout):
+// sigma = (syield / smises) P s + p m with s = Q dstran the trial stress,
+// p = (s11 + s22) / 3, m = (1, 1, 0) and P s = (s11 - p, s22 - p, s12). Its
+// derivative in s, times the elastic Q, is the tangent of the update; the
+// three-dimensional formula assumes a deviatoric flow and an isotropic Q,
+// neither of which holds here.
+void plane_stress_tangent(Real* ddsdde, const std::array<Real, 9>& q, const std::array<Real, 6>& flow,
+                          Real syield, Real smises, Real hard, Real eg3) {
+  const Real ratio = syield / smises;
+  const Real coupling = 1.5 * (hard / (eg3 + hard) - ratio);
+  const Real p[3][3] = {{2.0 / 3.0, -1.0 / 3.0, 0.0}, {-1.0 / 3.0, 2.0 / 3.0, 0.0}, {0.0, 0.0, 1.0}};
+  const Real m[3] = {1.0, 1.0, 0.0}, w[3] = {1.0, 1.0, 2.0};
+  Real a[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) a[i][j] = ratio * p[i][j] + coupling * flow[i] * w[j] * flow[j] + m[i] * m[j] / 3.0;
+  auto c = mat(ddsdde, 3, 3);
+  const auto elastic = mat(q.data(), 3, 3);
+  for (Int i = 1; i <= 3; ++i)
+    for (Int j = 1; j <= 3; ++j) {
+      Real sum = 0.0;
+      for (Int k = 1; k <= 3; ++k) sum += a[i - 1][k - 1] * elastic(k, j);
+      c(i, j) = sum;
+    }
+}
+
 }  // namespace
+
+void reset_hydrostatic_cutoff() { cutoff_flag = 0.0; }
 
 void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* spd, Real* /*scd*/, Real* /*rpl*/,
                Real* /*ddsddt*/, Real* /*drplde*/, Real* /*drpldt*/, const Real* /*stran*/, const Real* dstran,
@@ -65,6 +94,8 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
     }
     return;
   }
+  if (has_no_material(props, std::min<Int>(np, 2)))
+    return fail_without_material(kNoPropsMaterial, "umat_hail", stress, ddsdde, n);
   auto sv = vec(statev, *nstatv);
   auto c = mat(ddsdde, n, n);
 
@@ -135,20 +166,26 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
       eqplas += deqpl;
       *spd = deqpl * (syiel0 + syield) / 2.0;
 
-      const Real effg = eg * syield / smises, effg2 = 2.0 * effg, effg3 = 1.5 * effg2;
-      const Real efflam = (ebulk3 - effg2) / 3.0;
-      const Real effhrd = eg3 * hard / (eg3 + hard) - effg3;
-      std::fill_n(ddsdde, static_cast<Long>(n) * n, 0.0);
-      for (Int k1 = 1; k1 <= nd; ++k1) {
-        for (Int k2 = 1; k2 <= nd; ++k2) c(k2, k1) = efflam;
-        c(k1, k1) += effg2;
+      if (n == 3) {
+        std::array<Real, 9> elastic{};
+        std::copy_n(ddsdde, 9, elastic.begin());
+        plane_stress_tangent(ddsdde, elastic, flow, syield, smises, hard, eg3);
+      } else {
+        const Real effg = eg * syield / smises, effg2 = 2.0 * effg, effg3 = 1.5 * effg2;
+        const Real efflam = (ebulk3 - effg2) / 3.0;
+        const Real effhrd = eg3 * hard / (eg3 + hard) - effg3;
+        std::fill_n(ddsdde, static_cast<Long>(n) * n, 0.0);
+        for (Int k1 = 1; k1 <= nd; ++k1) {
+          for (Int k2 = 1; k2 <= nd; ++k2) c(k2, k1) = efflam;
+          c(k1, k1) += effg2;
+        }
+        for (Int k = nd + 1; k <= n; ++k) c(k, k) = effg;
+        for (Int k1 = 1; k1 <= n; ++k1)
+          for (Int k2 = 1; k2 <= n; ++k2) c(k2, k1) += effhrd * flow[k2 - 1] * flow[k1 - 1];
       }
-      for (Int k = nd + 1; k <= n; ++k) c(k, k) = effg;
-      for (Int k1 = 1; k1 <= n; ++k1)
-        for (Int k2 = 1; k2 <= n; ++k2) c(k2, k1) += effhrd * flow[k2 - 1] * flow[k1 - 1];
     }
 
-    // 9. Hydrostatic cut-off: once passed anywhere, a fixed hydrostatic state.
+    // 9. Hydrostatic cut-off: once passed anywhere in the job, a fixed hydrostatic state.
     if (shydro > props[3]) cutoff_flag = 1.0;
     if (cutoff_flag == 1.0) {
       std::fill_n(stress, n, 0.0);

@@ -35,6 +35,25 @@ std::array<Real, 12> isotropic_set(const Call& c) {
   return {c.e, c.e, c.e, g, g, g, c.nu, c.nu, c.nu, c.nu, c.nu, c.nu};
 }
 
+void degrade_isotropic(Call& c) {
+  if (c.law != 4) {
+    IsotropicDegradation(c.peprops.data(), &c.d, &c.life, &c.degr, c.degpeprops.data());
+    return;
+  }
+  // Law 4 holds (Et, Ec, G, nut, nuc, a0, a1, alpha): each modulus goes with its
+  // own Poisson ratio, the shear modulus alone; the flow parameters stay.
+  const auto& p = c.peprops;
+  auto& out = c.degpeprops;
+  const std::array<std::array<int, 2>, 3> pairs{{{0, 3}, {1, 4}, {2, -1}}};
+  for (const auto& [modulus, ratio] : pairs) {
+    const Real pair[3] = {p[modulus], ratio < 0 ? 0.0 : p[ratio], 0.0};
+    Real degraded[3] = {};
+    IsotropicDegradation(pair, &c.d, &c.life, &c.degr, degraded);
+    out[modulus] = degraded[0];
+    if (ratio >= 0) out[ratio] = degraded[1];
+  }
+}
+
 void degrade_orthotropic(Call& c, Real modes) {
   const auto iso = isotropic_set(c);
   Real g_f = c.statev(18), g_m = c.statev(18);
@@ -100,7 +119,8 @@ void zero_result(Real* stress, Real* tangent, Int n) {
 }
 
 // Step 6: the law's properties and, while intact, the degradation factor.
-void properties(Call& c, const Real* props, const Int* nprops, const Vec6& stran, const Vec6& endstran) {
+// False when law 7 finds no orthotropic properties (its curves are missing).
+bool properties(Call& c, const Real* props, const Int* nprops, const Vec6& stran, const Vec6& endstran) {
   auto& s = c.statev;
   c.peprops.fill(0.0);
   c.psprops.fill(0.0);
@@ -118,7 +138,7 @@ void properties(Call& c, const Real* props, const Int* nprops, const Vec6& stran
       break;
     }
     case 4: {
-      const Real eqplast = s(13);
+      const Real eqplast = s(resin_point::kPlasticStrainEntry);
       GetResinPlasticProperties(&et, &ec, &g, &nut, &nuc, &a0, &a1, &alpha, &c.degr, &c.xt, &c.xc, &c.np,
                                 &c.a_woehler, &c.exp_woehler, props, temp, &eqplast, nprops);
       c.e = et;
@@ -138,7 +158,7 @@ void properties(Call& c, const Real* props, const Int* nprops, const Vec6& stran
     if (c.debug) trace_values("PEProps", c.peprops.data(), 8);
     if (s(18) == 0.0) s(17) = c.regularization[0];
   }
-  if (c.law != 7) return;
+  if (c.law != 7) return true;
 
   if (c.debug) {
     trace_values("props", props, *nprops);
@@ -153,6 +173,11 @@ void properties(Call& c, const Real* props, const Int* nprops, const Vec6& stran
   GetResinOrthotropicProperties(&e1, &e2, &e3, &nu12, &nu13, &nu23, &nu21, &nu31, &nu32, &g12, &g13, &g23,
                                 &c.xt, &c.xc, &c.np, &c.a_woehler, &c.exp_woehler, &c.degr, props, temp, &dt,
                                 stran.data(), endstran.data(), &c.noel, &failed, nprops);
+  // The property routines give zeros (and record why) when a curve is missing.
+  if (!(e1 > 0.0 && e2 > 0.0 && e3 > 0.0 && g12 > 0.0 && g13 > 0.0 && g23 > 0.0)) {
+    record_error(kError, "umat_resin: law 7 has no orthotropic properties.");
+    return false;
+  }
   c.peprops = {e1, e2, e3, g12, g13, g23, nu12, nu13, nu23, nu21, nu31, nu32};
   c.psprops = {c.xt, c.xc};
   if (s(18) == 0.0) {
@@ -172,6 +197,7 @@ void properties(Call& c, const Real* props, const Int* nprops, const Vec6& stran
     trace_value("Statev 17", s(17));
     trace_value("failure indicator", s(18));
   }
+  return true;
 }
 
 // Steps 9 and 11: the stress of the law at the end of the increment; laws 4, 5
@@ -181,10 +207,13 @@ void law_stress(Call& c, Vec6& stress, Mat6& tangent, const Vec6& old_stress, co
   const Int eight = 8, twelve = 12;
   switch (c.law) {
     case 4: {
+      // From the state at the start of the increment, also when the failure
+      // branch evaluates the law a second time.
       stress = old_stress;
-      Real eqplast = c.statev(13);  // the new plastic strain is not kept between increments
+      Real eqplast = c.eqplast;
       getstressfromplastitcity(stress.data(), &eqplast, tangent.data(), stran.data(), dstran.data(),
                                plastic.data(), &kSix, &kThree, &eight, &c.temp, &eight);
+      c.statev(resin_point::kPlasticStrainEntry) = eqplast;
       break;
     }
     case 5:
@@ -334,8 +363,12 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
     trace_value("failure indicator", s(18));
   }
 
-  properties(c, props, nprops, stran, endstran);
+  if (!properties(c, props, nprops, stran, endstran)) {
+    zero_result(spannung, tangente, ncomp);
+    return;
+  }
   s(16) = c.xt;
+  c.eqplast = s(resin_point::kPlasticStrainEntry);
   const Vec6 old_stress = stress;
 
   // Step 8: degradation before the law.
@@ -350,7 +383,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
                       c.df.data(), &g_f, &g_m, ttol, &s(17), nm.data());
     std::copy(c.peprops.begin() + 6, c.peprops.end(), c.degpeprops.begin() + 6);
   } else {
-    IsotropicDegradation(c.peprops.data(), &c.d, &c.life, &c.degr, c.degpeprops.data());
+    resin_point::degrade_isotropic(c);
   }
 
   // Step 9.
@@ -415,7 +448,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
         trace_values("PEProps", c.peprops.data(), 12);
       }
     } else {
-      IsotropicDegradation(c.peprops.data(), &c.d, &c.life, &c.degr, c.degpeprops.data());
+      resin_point::degrade_isotropic(c);
     }
     law_stress(c, stress, tangent, old_stress, stran, dstran, endstran, c.degpeprops);
   }

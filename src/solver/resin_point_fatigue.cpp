@@ -6,7 +6,6 @@
 #include "core/trace_output.hpp"
 #include "failure/cycle_counting.hpp"
 #include "failure/fatigue_life.hpp"
-#include "failure/sudden_degradation.hpp"
 #include "solver/resin_point_call.hpp"
 
 namespace qw::resin_point {
@@ -76,7 +75,7 @@ void fatigue_stage(Call& c) {
         if (c.debug) trace_values("Props after degradation", c.degpeprops.data(), 12);
       }
     } else {
-      IsotropicDegradation(c.peprops.data(), &c.d, &c.life, &c.degr, c.degpeprops.data());
+      degrade_isotropic(c);
     }
     s(6) = c.life;
     if (c.life == 1.0) {

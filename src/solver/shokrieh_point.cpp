@@ -37,14 +37,22 @@ void trace_stars(int lines) {
 // First entry (1-based) of block `layer` in the working or the backup half.
 Int block_start(int layer, bool backup) { return 2 + (layer - 1) * kBlock + (backup ? kHalf : 0); }
 
+// An undamaged ply at the start of its first cycle: cycle number and block
+// size, no fracture angle yet (negative, so the matrix criterion records the
+// first one), cycle bottoms at the largest double (peaks at 0), and stiffness
+// and strength factors of 1.
 void initialise(Real* statev, bool dc) {
   const auto s = vec(statev, kStateLength);
   const Real start = dc ? 0.0 : 1.0;
   for (int layer = 1; layer <= 2; ++layer) {
     const Int first = block_start(layer, false);
-    s(first) = start;                           // positions 1 and 44 of the block
-    s(first + 43) = start;
-    for (Int p = 59; p <= 73; ++p) s(first + p - 1) = 1.0;
+    const auto at = [&](Int position) -> Real& { return s(first + position - 1); };
+    at(1) = start;
+    at(44) = start;
+    at(4) = -1.0;
+    for (Int p = 26; p <= 31; ++p) at(p) = kHuge;   // tension bottoms
+    for (Int p = 38; p <= 43; ++p) at(p) = kHuge;   // compression bottoms
+    for (Int p = 59; p <= 73; ++p) at(p) = 1.0;
   }
   s(kHalf) = 0.0;
   std::copy_n(statev, kHalf, statev + kHalf);

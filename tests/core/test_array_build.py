@@ -89,17 +89,21 @@ SHAPES = [(5,), (2, 3), (2, 3, 2), (1, 2, 3, 2), (2, 1, 2, 1, 3), (2, 2, 1, 2, 1
 
 @pytest.mark.parametrize("prefix, dtype, value", [("real", np.float64, -1.25), ("int", np.int32, 7)])
 @pytest.mark.parametrize("rank", range(1, 8))
-def test_fill_family_sets_every_element_in_place(prefix, dtype, value, rank):
-    name = f"{prefix}_fill{RANK_NAMES[rank - 1]}withscalar"
+def test_fill_family_returns_the_filled_array(prefix, dtype, value, rank):
+    fill = getattr(u, f"{prefix}_fill{RANK_NAMES[rank - 1]}withscalar")
     a = np.zeros(SHAPES[rank - 1], dtype=dtype, order="F")
-    assert getattr(u, name)(a, value) is None
-    assert (a == value).all()
+    r = fill(a, value)
+    assert r is not a and not a.any()                       # a copy by default
+    assert r.shape == a.shape and r.dtype == dtype and (r == value).all()
+    assert fill(a, value, overwrite_a=1) is a and (a == value).all()
 
 
-def test_fill_family_accepts_empty_arrays():
-    a = np.zeros((0, 3), order="F")
-    u.real_fillmatrixwithscalar(a, 1.0)
-    assert a.shape == (0, 3)
+def test_fill_family_accepts_lists_c_ordered_and_empty_arrays():
+    c_order = np.zeros((2, 3))
+    r = u.real_fillmatrixwithscalar(c_order, 2.0)
+    assert r.shape == (2, 3) and (r == 2.0).all() and not c_order.any()
+    assert u.int_fillvectorwithscalar([1, 2, 3], 4).tolist() == [4, 4, 4]
+    assert u.real_fillmatrixwithscalar(np.zeros((0, 3), order="F"), 1.0).shape == (0, 3)
 
 
 # ---- copies, flips, joins -----------------------------------------------------------
@@ -192,16 +196,21 @@ def test_matrix_concatenation_with_mismatched_extents_records_error(b, ctype, sh
 
 def test_vector_sort_copies_the_masked_entries_only(errors):
     a = np.array([10.0, 20.0, 30.0])
-    assert u.vectorsort(a, [1.0, 2.0, 3.0], np.array([3, 1, 3], dtype=np.int32)) is None
+    r = u.vectorsort(a, [1.0, 2.0, 3.0], np.array([3, 1, 3], dtype=np.int32))
+    np.testing.assert_array_equal(r, [1.0, 20.0, 3.0])
+    assert a.tolist() == [10.0, 20.0, 30.0]
+    assert u.vectorsort(a, [1.0, 2.0, 3.0], [3, 1, 3], overwrite_a=1) is a
     np.testing.assert_array_equal(a, [1.0, 20.0, 3.0])
+    assert u.vectorsort([10.0, 20.0, 30.0], [1.0, 2.0, 3.0], [2, 2, 2]).tolist() == [10.0, 2.0, 30.0]
     assert errors()[0] == 0
 
 
 def test_matrix_sort_copies_whole_columns():
-    a = np.zeros((2, 3), order="F")
+    a = np.zeros((2, 3))   # C-ordered input is accepted and copied
     b = fortran([[1.0, 2.0, 3.0], [4.0, 5.0, 6.0]])
-    u.matrixsort(a, b, np.array([3, 1, 3], dtype=np.int32))
-    np.testing.assert_array_equal(a, [[1.0, 0.0, 3.0], [4.0, 0.0, 6.0]])
+    r = u.matrixsort(a, b, np.array([3, 1, 3], dtype=np.int32))
+    np.testing.assert_array_equal(r, [[1.0, 0.0, 3.0], [4.0, 0.0, 6.0]])
+    assert r.flags.f_contiguous and not a.any()
 
 
 @pytest.mark.parametrize(
@@ -215,14 +224,11 @@ def test_matrix_sort_copies_whole_columns():
 )
 def test_sort_masks_outside_the_arrays_record_error(alen, mask, errors):
     mask = np.array(mask, dtype=np.int32)
-    a = np.full(alen, 9.0)
-    u.vectorsort(a, [1.0, 2.0, 3.0], mask)
-    assert (a == 9.0).all()
+    assert (u.vectorsort(np.full(alen, 9.0), [1.0, 2.0, 3.0], mask) == 9.0).all()
     assert errors() == (-2, "Sort mask points outside the array! Nothing is copied.")
 
     eh.rsxerr(1)
-    am = np.full((2, alen), 9.0, order="F")
-    u.matrixsort(am, np.ones((2, 3), order="F"), mask)
+    am = u.matrixsort(np.full((2, alen), 9.0, order="F"), np.ones((2, 3), order="F"), mask)
     assert (am == 9.0).all()
     assert errors()[0] == -2
 
@@ -260,14 +266,16 @@ def test_matrix_split():
 
 def test_fill_matrix_off_diagonals_lower_only():
     a = np.full((3, 3), 9.0, order="F")
-    u.fillmatrixoffdiagonals(a, [1.0, 2.0, 3.0])
-    np.testing.assert_array_equal(a, [[9.0, 9.0, 9.0], [1.0, 9.0, 9.0], [2.0, 3.0, 9.0]])
+    r = u.fillmatrixoffdiagonals(a, [1.0, 2.0, 3.0])
+    np.testing.assert_array_equal(r, [[9.0, 9.0, 9.0], [1.0, 9.0, 9.0], [2.0, 3.0, 9.0]])
+    assert (a == 9.0).all()
+    assert u.fillmatrixoffdiagonals(a, [1.0, 2.0, 3.0], overwrite_a=1) is a
+    np.testing.assert_array_equal(a, r)
 
 
 def test_fill_matrix_off_diagonals_equal_halves_give_a_symmetric_matrix():
-    a = np.zeros((4, 4), order="F")
     x = np.arange(1.0, 7.0)
-    u.fillmatrixoffdiagonals(a, np.concatenate([x, x]))
+    a = u.fillmatrixoffdiagonals(np.zeros((4, 4)), np.concatenate([x, x]))
     np.testing.assert_array_equal(a, a.T)
     assert sorted(a[np.tril_indices(4, -1)].tolist()) == x.tolist()   # every value once
     assert not np.diag(a).any()
@@ -275,8 +283,7 @@ def test_fill_matrix_off_diagonals_equal_halves_give_a_symmetric_matrix():
 
 @pytest.mark.parametrize("k", [0, 2, 4, 5])
 def test_fill_matrix_off_diagonals_with_too_few_values_records_error(k, errors):
-    a = np.full((3, 3), 9.0, order="F")
-    u.fillmatrixoffdiagonals(a, np.ones(k))
+    a = u.fillmatrixoffdiagonals(np.full((3, 3), 9.0, order="F"), np.ones(k))
     assert (a == 9.0).all()
     assert errors() == (-2, "Too few values for the off-diagonals! Matrix not changed.")
 

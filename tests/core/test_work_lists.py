@@ -135,11 +135,15 @@ def test_copy_of_absent_list_leaves_the_buffer():
     assert ierror == -1 and copy.tolist() == [2.5] * 3
 
 
-def test_copy_shorter_than_the_list_goes_into_the_callers_array():
+def test_copy_shorter_than_the_list_is_returned():
     lh.int_appendarray2list(1, [4, 5, 6], 0)
     buf = np.zeros(2, dtype=np.int32)
     copy, ierror = lh.int_getcopyoflist(1, buf)
-    assert ierror == 0 and copy is buf and buf.tolist() == [4, 5]
+    assert ierror == 0 and copy is not buf and copy.tolist() == [4, 5] and buf.tolist() == [0, 0]
+    copy, ierror = lh.int_getcopyoflist(1, buf, overwrite_copy=1)
+    assert copy is buf and buf.tolist() == [4, 5]
+    copy, ierror = lh.int_getcopyoflist(1, [0, 0, 0, 0])   # a list serves; free entries hold the fill value
+    assert copy.dtype == np.int32 and copy.tolist() == [4, 5, 6, 2147483647]
 
 
 @pytest.mark.parametrize("run, appended", [((1, 2), False), ((2, 3), False), ((1, 2, 3), False),

@@ -128,6 +128,13 @@ TEST_F(SurfaceLoads, EdgeLoadHalvesEachImpactorShareOnceOnASymmetryPlane) {
   EXPECT_EQ(t[1], -0.6);
   EXPECT_EQ(t[2], 0.8);
 
+  // Three impactors on a symmetry plane: each share once, (100 + 200 + 300)/2, where a halving
+  // of the running sum would give 212.5.
+  const std::string all = "EDGE_123_SYMY";
+  qw::deload(&alpha, t, &zero, &zero, time, &zero, &zero, time, dircos, &zero, all.data(), cprops.data(),
+             dprops.data(), &nimp, all.size());
+  EXPECT_DOUBLE_EQ(alpha, 300.0);
+
   const std::string plain = "EDGE_2";
   qw::deload(&alpha, t, &zero, &zero, time, &zero, &zero, time, dircos, &zero, plain.data(), cprops.data(),
              dprops.data(), &nimp, plain.size());
@@ -233,15 +240,34 @@ TEST_F(SurfaceLoads, FootprintsCarryTheWholeForce) {
   EXPECT_NEAR(total_force(shifted(qw::PyramidalSurfaceLoad), rl, sl), f, 1e-3);
   EXPECT_NEAR(total_force(shifted(qw::ParabolicSurfaceLoad), rl, sl), f, 1e-3);
   EXPECT_NEAR(total_force(shifted(qw::HertzianSurfaceLoad), rl, sl), f, 0.05);
+  EXPECT_NEAR(total_force(shifted(qw::CosineSurfaceLoad), rl, sl), f, 1e-3);
+  EXPECT_NEAR(total_force(shifted(qw::SineSurfaceLoad), rl, sl), f, 1e-3);
+}
+
+TEST_F(SurfaceLoads, BumpFootprintsPushEverywhereAndVanishOnTheirEdges) {
+  const Real f = 250.0, rl = 1.5, sl = 0.75, r0 = 0.3, s0 = -0.2;
+  for (const auto law : {qw::CosineSurfaceLoad, qw::SineSurfaceLoad}) {
+    for (int i = -20; i <= 20; ++i)
+      for (int j = -20; j <= 20; ++j) {
+        const Real r = r0 + rl * i / 20.0, s = s0 + sl * j / 20.0;
+        EXPECT_GE(law(&f, &r, &s, &r0, &s0, &rl, &sl), 0.0);
+      }
+    const Real edge = r0 + rl, outside = r0 - 1.2 * rl;
+    EXPECT_NEAR(law(&f, &edge, &s0, &r0, &s0, &rl, &sl), 0.0, 1e-12);
+    EXPECT_EQ(law(&f, &outside, &s0, &r0, &s0, &rl, &sl), 0.0);
+  }
 }
 
 TEST_F(SurfaceLoads, FootprintValuesAtChosenPoints) {
   const Real f = 8.0, rl = 2.0, sl = 4.0, r0 = 0.0, s0 = 0.0, r = 0.5, s = 1.0;
   EXPECT_DOUBLE_EQ(qw::PyramidalSurfaceLoad(&f, &r0, &s0, &r0, &s0, &rl, &sl), f / (rl * sl));
-  EXPECT_DOUBLE_EQ(qw::CosineSurfaceLoad(&f, &r, &s, &r0, &s0, &rl, &sl),
-                   f / 8.0 * std::cos(kPi / 4) * std::cos(kPi / 4));
-  EXPECT_DOUBLE_EQ(qw::SineSurfaceLoad(&f, &r, &s, &r0, &s0, &rl, &sl),
-                   f / 8.0 * std::sin(kPi / 4) * std::sin(kPi / 4));
+  // The half-period bumps peak at pi^2 f / (16 rl sl) in the footprint's centre.
+  const Real peak = kPi * kPi * f / (16.0 * rl * sl);
+  EXPECT_NEAR(qw::CosineSurfaceLoad(&f, &r, &s, &r0, &s0, &rl, &sl), peak * std::cos(kPi / 8) * std::cos(kPi / 8),
+              1e-14);
+  EXPECT_NEAR(qw::SineSurfaceLoad(&f, &r, &s, &r0, &s0, &rl, &sl), peak * std::cos(kPi / 8) * std::cos(kPi / 8),
+              1e-14);
+  EXPECT_DOUBLE_EQ(qw::CosineSurfaceLoad(&f, &r0, &s0, &r0, &s0, &rl, &sl), peak);
   EXPECT_DOUBLE_EQ(qw::HertzianSurfaceLoad(&f, &r0, &s0, &r0, &s0, &rl, &sl), 3 * f / (2 * kPi * 8.0));
 }
 
@@ -334,6 +360,19 @@ TEST_F(DistributedLoad, FootprintPressuresInLoadingSteps) {
   EXPECT_DOUBLE_EQ(Call(3, 1.0, 1.0, 5), 3 * f / 32.0 * (1 - 1.0 / 8 - 1.0 / 8));
   Footprint(dprops, qw::kLoadSine);  // no distributed load of this kind
   EXPECT_EQ(Call(3, 0.5, 0.5, 5), 0.0);
+  EXPECT_EQ(Level(), 0);
+}
+
+TEST_F(DistributedLoad, CosineLoadCarriesTheImpactForce) {
+  const Real f = 160.0;
+  cprops[0] = f;
+  cprops[1] = 1.0;
+  const auto pressure = [&](Real x, Real y) {
+    Footprint(dprops, qw::kLoadCosine);  // rl = sl = 2 around the impactor at the origin
+    D(6) = D(7) = 1e-3;                    // nearer than any grid point: the footprint stays
+    return Call(3, x, y, 5);
+  };
+  EXPECT_NEAR(total_force(pressure, 2.0, 2.0), f, 1e-3);
   EXPECT_EQ(Level(), 0);
 }
 

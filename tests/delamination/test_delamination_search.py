@@ -3,6 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from ritz_support import ritz_buckling
 
 sub = _qwelta.sublaminate
 
@@ -91,6 +92,21 @@ def test_each_pass_removes_the_weakest_sublaminate():
         assert reals[0, col] == min(candidates)
         np.testing.assert_allclose(reals[:, col], expected_record(plies, first, last, delam[:, i - 1]), rtol=1e-12)
         lo, hi = (lo, i) if side == 1 else (i + 1, hi)
+
+
+def test_a_sublaminate_whose_dominant_mode_is_tensile_does_not_buckle(record):
+    # Over a slender delamination plies 1..3 carry tension across it: their dominant eigenvalue is negative.
+    angles, t, delam = [45.0, 30.0, 90.0, 0.0], 0.2e-3, (0.02, 0.005, 0.0)
+    low = ritz_buckling([CFRP] * 3, angles[:3], [t] * 3, *delam, [-1.0, 0.0, 0.0], 1)[0]
+    high = ritz_buckling([CFRP], angles[3:], [t], *delam, [-1.0, 0.0, 0.0], 1)[0]
+    assert low < 0.0 < high
+    epsbuck, reals, ints = search(laminate(angles, t), delaminations(NONE, NONE, delam))
+    assert ints[:, 0].tolist() == [3, 4, 4, 1]                 # ply 4 above the delamination buckles
+    assert epsbuck == reals[0, 0] == pytest.approx(high, rel=1e-8)
+    # What remains, plies 1..3 over the same delamination, does not buckle: no knock-down, the first pass stands.
+    assert ints[:, 1].tolist() == [1, 1, 3, 0]
+    assert reals[:, 1].tolist() == [0.0, 1.0, XC] + [0.0] * 9
+    assert record.errstat == 0
 
 
 def test_the_record_past_the_last_column_is_not_written(record):

@@ -110,14 +110,27 @@ def test_rates_of_a_buckled_ellipse_follow_from_the_re_solved_states():
     assert (fa, fb) == ((1.001, 1.0) if ga >= gb else (1.0, 1.001))
 
 
-def test_an_unconverged_solve_is_recorded_and_the_rates_still_returned():
+@pytest.mark.parametrize("start, tol, maxiter", [
+    ("half", 1e-30, 1),                 # one step cannot reach the tolerance
+    ("nan", 1e-15, 3),                  # a state that is not a number never converges
+])
+def test_a_failed_solve_returns_the_marker_with_neutral_factors(start, tol, maxiter):
     vec, _ = solve(START, 0.008, 100)
-    serr, fa, fb = rate(vec * 0.5, 0.008, 1e-30, 1)
+    vec = vec * 0.5 if start == "half" else np.full(8, np.nan)
+    # A rate from an unconverged state would be used as a result; the marker stops a growth loop instead.
+    assert rate(vec, 0.008, tol, maxiter) == (-1.0, 1.0, 1.0)
     assert recorded() == (-2, "Error: No convergence while computing energy release rate!")
-    assert np.isfinite(serr) and serr != -1.0 and {fa, fb} == {1.0, 1.001}
 
 
-def test_a_state_that_is_not_a_number_is_no_convergence():
-    serr, _, _ = rate(np.full(8, np.nan), 0.008, 1e-15, 3)
-    assert recorded() == (-2, "Error: No convergence while computing energy release rate!")
-    assert np.isnan(serr)
+SINGULAR = dict(abd=np.zeros((6, 6)), kmd=0.0)   # no stiffness, no contact: the Jacobian is zero
+
+
+def test_a_singular_jacobian_is_no_convergence():
+    sol, nrerr = dg8.newtonraphson8(START, 1.0, 1.0, SINGULAR["kmd"], G0, 0.008, EPSB, BIAXIAL, SINGULAR["abd"],
+                                    1e-15, 20, NK, 1)
+    assert recorded() == (-2, "Matrix inverse becomes numerically singular!")
+    assert not nrerr <= 1e-15               # a zero step from the failed inverse is no converged state
+    np.testing.assert_array_equal(sol, START)
+    serr, fa, fb = dg8.getenergyreleaserate8(START, 1.0, 1.0, SINGULAR["kmd"], G0, 0.008, EPSB, BIAXIAL,
+                                             SINGULAR["abd"], NK, 1)
+    assert (serr, fa, fb) == (-1.0, 1.0, 1.0)

@@ -2,6 +2,7 @@
 import pytest
 
 import _qwelta
+from error_support import message
 
 pc = _qwelta.permcollection
 
@@ -20,10 +21,24 @@ def test_tan_sun_linear(amax, acr, ksc, expected):
     assert pc.pitansunlinear(amax, acr, ksc) == pytest.approx(expected, rel=1e-14)
 
 
-@pytest.mark.parametrize("amax, acr", [(0.5, 0.2), (1.0, 0.001), (0.2, 0.2), (0.1, 0.2)])
-def test_tan_sun_nonlinear(amax, acr):
+@pytest.mark.parametrize("amax, acr", [(0.5, 0.2), (1.0, 0.001), (0.2, 0.2), (0.1, 0.2), (0.3, 0.0), (0.0, 0.0)])
+def test_tan_sun_nonlinear(record, amax, acr):
     expected = amax * (1 - (acr / amax) ** 0.4) if amax > acr else 0.0
     assert pc.pitansunnonlinear(amax, acr) == pytest.approx(expected, rel=1e-14)
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("law, args, text", [
+    (pc.pitansunnonlinear, (0.0, -1.0), "Indentation depth negative or not a number in PITanSunNonLinear."),
+    (pc.pitansunnonlinear, (-0.5, 0.2), "Indentation depth negative or not a number in PITanSunNonLinear."),
+    (pc.pitansunnonlinear, (float("nan"), 0.2), "Indentation depth negative or not a number in PITanSunNonLinear."),
+    (pc.piorvane, (0.0, 300.0), "Laminate thickness not positive in PIOrvane."),
+    (pc.piorvane, (-2.0, 300.0), "Laminate thickness not positive in PIOrvane."),
+])
+def test_depth_laws_outside_their_domain_record(record, law, args, text):
+    assert law(*args) == 0.0
+    assert record.errstat == -2
+    assert message() == text
 
 
 @pytest.mark.parametrize("amax, acr, kcce, lbnds, llesscrit, expected", [

@@ -240,36 +240,50 @@ def test_contact_law_with_too_few_arguments(record):
 
 # ---------------------------------------------------------------- nearest element
 
-def impactors(*positions, distances=None):
+def impactors(*positions, recorded=None):
+    """Impactor columns; `recorded` gives (label, distance) of an element already recorded."""
     d = np.zeros((12, len(positions)), order="F")
     for k, pos in enumerate(positions):
         d[1:4, k] = pos
-    if distances is not None:
-        d[5, :] = distances
+    if recorded is not None:
+        d[4:6, :] = np.array(recorded, float).reshape(2, 1)
     return d
 
 
-def test_first_point_stores_only_its_distance():
+def test_first_element_is_recorded_with_its_label_and_lengths():
     d = ia.contactarea(impactors((0, 0, 0), (3, 4, 0)), [0.0, 0.0, 0.0], 17, elemlength=[2.0, 4.0, 0.0])
+    np.testing.assert_array_equal(d[4], [17.0, 17.0])
     np.testing.assert_array_equal(d[5], [0.0, 5.0])
-    assert not d[[4, 7, 8, 9, 10]].any()
+    np.testing.assert_array_equal(d[7:11, 0], [1.0, 2.0, 1.0, 2.0])
+
+
+@pytest.mark.parametrize("visits, nearest", [
+    # (label, coordinate) in the order the elements are met; the impactor sits at the origin
+    ([(17, (0.0, 0.0, 0.0)), (18, (1.0, 0.0, 0.0)), (19, (2.0, 0.0, 0.0))], (17, 0.0)),   # first is nearest, at 0
+    ([(17, (0.5, 0.0, 0.0)), (18, (1.0, 0.0, 0.0)), (19, (0.0, 0.0, 0.0))], (19, 0.0)),
+    ([(17, (3.0, 4.0, 0.0)), (18, (0.0, 2.0, 0.0)), (19, (2.0, 0.0, 0.0))], (18, 2.0)),   # tie keeps 18
+])
+def test_nearest_element_over_an_increment(visits, nearest):
+    d = impactors((0, 0, 0))
+    for label, coord in visits:
+        d = ia.contactarea(d, list(coord), label, elemlength=[2.0, 4.0, 0.0])
+    assert (d[4, 0], d[5, 0]) == nearest
 
 
 def test_nearer_element_is_recorded_with_half_lengths():
-    d = impactors((0, 0, 0), distances=[5.0])
+    d = impactors((0, 0, 0), recorded=(8, 5.0))
     d = ia.contactarea(d, [1.0, 2.0, 2.0], 42, elemlength=[2.0, 4.0, 9.0])
     assert d[4, 0] == 42.0 and d[5, 0] == 3.0
     np.testing.assert_array_equal(d[7:11, 0], [1.0, 2.0, 1.0, 2.0])
 
 
 def test_second_length_zero_takes_the_first():
-    d = ia.contactarea(impactors((0, 0, 0), distances=[5.0]), [1.0, 0.0, 0.0], 3, elemlength=[2.0, 0.0, 0.0])
+    d = ia.contactarea(impactors((0, 0, 0), recorded=(8, 5.0)), [1.0, 0.0, 0.0], 3, elemlength=[2.0, 0.0, 0.0])
     np.testing.assert_array_equal(d[7:11, 0], [1.0, 1.0, 1.0, 1.0])
 
 
 def test_tie_and_farther_points_keep_the_recorded_element():
-    d = impactors((0, 0, 0), distances=[5.0])
-    d[4, 0] = 8.0
+    d = impactors((0, 0, 0), recorded=(8, 5.0))
     for coord in ([3.0, 4.0, 0.0], [6.0, 0.0, 0.0]):
         d = ia.contactarea(d, coord, 99, elemlength=[2.0, 4.0, 0.0])
         assert d[4, 0] == 8.0 and d[5, 0] == 5.0
@@ -277,13 +291,13 @@ def test_tie_and_farther_points_keep_the_recorded_element():
 
 
 def test_lengths_left_out_are_not_written():
-    d = ia.contactarea(impactors((0, 0, 0), distances=[5.0]), [1.0, 0.0, 0.0], 4)
+    d = ia.contactarea(impactors((0, 0, 0), recorded=(8, 5.0)), [1.0, 0.0, 0.0], 4)
     assert d[4, 0] == 4.0 and d[5, 0] == 1.0
     assert not d[7:11].any()
 
 
 def test_rows_outside_the_search_are_untouched():
-    d = impactors((0, 0, 0), distances=[5.0])
+    d = impactors((0, 0, 0), recorded=(8, 5.0))
     d[[0, 6, 11], 0] = (2.0, 7.0, 12.0)
     d = ia.contactarea(d, [1.0, 0.0, 0.0], 4, elemlength=[2.0, 2.0, 2.0])
     np.testing.assert_array_equal(d[[0, 6, 11], 0], (2.0, 7.0, 12.0))
@@ -297,5 +311,13 @@ def test_impactor_count_beyond_the_record_is_refused():
 # ---------------------------------------------------------------- Hugoniot limit
 
 @pytest.mark.parametrize("yc, nu, expected", [(1.0, 0.25, 3.0), (200.0, 0.0, 200.0), (50.0, 0.3, 50 * 0.7 / 0.16)])
-def test_hugoniot_elastic_limit(yc, nu, expected):
+def test_hugoniot_elastic_limit(record, yc, nu, expected):
     assert ia.gethugonoitelasticlimit(yc, nu) == pytest.approx(expected, rel=1e-14)
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("nu", [0.5, 0.7, -1.0, -3.0, float("nan")])
+def test_hugoniot_elastic_limit_outside_the_poisson_range(record, nu):
+    assert ia.gethugonoitelasticlimit(1.0, nu) == 0.0
+    assert record.errstat == -2
+    assert message() == "Poisson ratio outside -1 < nu < 0.5 in GetHugonoitElasticLimit."

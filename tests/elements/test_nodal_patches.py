@@ -83,11 +83,15 @@ def test_deep_rings_on_a_larger_mesh_reach_every_node_quickly():
     assert sorted(out) == sorted(node_xyz(k, 6) for k in range(1, 50))
 
 
-def test_patch_larger_than_its_columns_keeps_the_first_points(record):
+@pytest.mark.parametrize("npt, level", [(3, -2), (7, -2), (8, 0)])
+def test_patch_larger_than_its_columns_keeps_the_first_points_and_records(record, npt, level):
+    """The patch of element 1 holds 8 points: fewer columns keep the first ones and report the rest lost."""
     coords, nodes = grid_mesh(2, 2)
-    out = patch(coords, nodes, 1, npt=3)
-    assert used_columns(out) == [node_xyz(k, 2) for k in (2, 3, 6)]
-    assert record.errstat == 0
+    out = patch(coords, nodes, 1, npt=npt)
+    assert used_columns(out) == [node_xyz(k, 2) for k in (2, 3, 6, 5, 4, 8, 7, 9)[:npt]]
+    assert record.errstat == level
+    if level:
+        assert message() == "The nodal patch has more points than npt columns in GetNodalPatch."
 
 
 @pytest.mark.parametrize("elemid", [0, 5, -1])

@@ -168,3 +168,20 @@ def test_element_count_beyond_the_tables_stays_inside_them():
     np.testing.assert_array_equal(ed.elemindices, [1, 2, -1, -1, -1, -1])
     np.testing.assert_array_equal(sd.nsectionpoints, [1, 3])
     assert ed.elemreforientation.shape == (7, 2)
+
+
+@pytest.mark.parametrize("release", ["elemreforientation", "nsectionpoints"])
+def test_missing_tables_report_and_leave_no_labels_behind(release):
+    registry([10, 20], [4, 4])
+    ed.elemreforientation[...] = 5.0
+    sd.nsectionpoints[...] = 5
+    setattr(ed if release == "elemreforientation" else sd, release, None)
+    visit(10)
+    visit(20, kspt=3)
+    assert eh.getelementreferencedata(IND) == (0, -1)
+    assert _qwelta.errorhandling.errstat == -2
+    assert message() == "Element tables not allocated in GetElementReferenceData."
+    assert ed.elemindices is None
+    assert list_sizes() == [-1, -1, -1]          # a later job starts its own lists
+    other = sd.nsectionpoints if release == "elemreforientation" else ed.elemreforientation
+    assert np.all(other == 5)                    # the table that exists is not written either

@@ -94,6 +94,15 @@ def test_second_derivative_jacobian(xi, eta):
     # A cylinder whose curved direction is turned by 30 degrees: its axis lies at 120 degrees.
     (lambda x, y: 0.5 * (x * np.cos(np.pi / 6) + y * np.sin(np.pi / 6)) ** 2, 1.0, 10.0, (1, 0), 2 * np.pi / 3),
     (lambda x, y: 1e-8 * x * x, 1.0, 0.0, (0, 0), 0.0),
+    # The axis of a cylinder curved along 60 degrees lies at 150 degrees (B < C).
+    (lambda x, y: 0.5 * (x * np.cos(np.pi / 3) + y * np.sin(np.pi / 3)) ** 2, 1.0, 0.0, (1, 0), 5 * np.pi / 6),
+    # Curved along the diagonals: equal B and C, the direction comes from the twist term.
+    (lambda x, y: 0.25 * (x + y) ** 2, 1.0, 0.0, (1, 0), 3 * np.pi / 4),
+    (lambda x, y: 0.25 * (x + y) ** 2, 2.0, 15.0, (1, 0), 3 * np.pi / 4),
+    (lambda x, y: 0.25 * (x - y) ** 2, 1.0, 0.0, (1, 0), np.pi / 4),
+    (lambda x, y: -0.25 * (x + y) ** 2, 1.0, 0.0, (-1, 0), -np.pi / 4),
+    # Nearly a sphere, no twist: no preferred direction.
+    (lambda x, y: 0.5 * (x * x + 1.005 * y * y), 1.0, 0.0, (1.005, 1), 0.0),
 ])
 def test_principal_curvatures(surface, scale, turn, kappa, delta):
     d, k = eh.getcurvatures(quad8_shape(0.0, 0.0), lncoords(surface, scale, turn))

@@ -52,10 +52,11 @@ def stiffness(moduli_first):
     return np.linalg.inv(s)
 
 
-def step_table(fatigue=True, algo=5, period=1.0, calc=10.0, maxcycle=1e6, rows=10, columns=1):
+def step_table(fatigue=True, algo=5, period=1.0, calc=10.0, maxcycle=1e6, rows=10, columns=1, jumps=(1.0, 1e5)):
+    """One column of loading parameters per step; `jumps` the smallest and largest cycle jump."""
     col = np.zeros(max(rows, 11))
     col[1], col[2], col[3], col[4], col[5] = (1.0 if fatigue else 0.0), algo, period, calc, 100.0
-    col[6], col[7], col[8], col[9], col[10] = 1.0, 1e5, 1e4, maxcycle, 0.05
+    col[6], col[7], col[8], col[9], col[10] = jumps[0], jumps[1], 1e4, maxcycle, 0.05
     col = col[:rows]
     q.shokriehdata.cycleprops = np.asfortranarray(np.repeat(col[:, None], columns, axis=1))
 

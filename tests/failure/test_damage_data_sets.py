@@ -273,6 +273,22 @@ def test_the_site_angle_is_the_last_value_before_the_unset_entries():
         assert sdv[0] == inside
 
 
+@pytest.mark.parametrize("column, turned", [
+    ([0.0, 0.0, 90.0, -HUGE, -HUGE, -HUGE], False),   # the centre alone: its z-coordinate is no angle
+    ([0.0, 0.0, 90.0], False),                         # no row for an angle at all
+    ([0.0, 0.0, 90.0, 90.0, -HUGE, -HUGE], True),      # an angle after the centre turns the zone
+    ([0.0, 0.0, 0.0, 90.0, 90.0, 90.0], True),         # no unset entry: the last value
+])
+def test_a_site_without_an_angle_is_not_turned(column, turned):
+    damage_records()
+    dd.dmgplane = np.array(column, order="F").reshape(-1, 1)
+    dd.generaldds[:2, 0, 0] = [2.0, 1.0]                 # a along x unless the site turns it
+    for point, along_a in [([1.5, 0.0, 0.0], True), ([0.0, 1.5, 0.0], False)]:
+        sdv = state()
+        dm.getdamagefromdds(sdv, point, EYE, 1, 1)
+        assert sdv[0] == (1.0 if along_a != turned else 0.0)
+
+
 def test_flags_never_drop():
     damage_records()
     sdv = state(1.0, 0.0, 1.0, 1.0, 1.0, 1.0, knockdown=0.3)

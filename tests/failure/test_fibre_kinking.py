@@ -130,11 +130,6 @@ def test_larc05_golden_search_finds_the_maximum(stress):
     assert larc05(stress) <= fine * (1 + 1e-12)
 
 
-def test_larc05_fcl_switches_kinking_off():
-    assert larc05(STATES[1], fcl=1) == 0.0
-    assert larc05((400.0, 0.0, 0.0, 0.0, 0.0, 0.0), fcl=1) == pytest.approx(400.0 / XT)
-
-
 @pytest.mark.parametrize("sainc", [0.0, -5.0, math.nan, 0.5])
 def test_larc05_scan_step_must_end_within_200_angles(sainc, record):
     # a zero, negative or undefined step would never leave [0, pi]; 0.5 degrees needs 361 angles
@@ -208,9 +203,7 @@ def test_larc05_is_blends_the_in_situ_strengths_with_the_misalignment():
             larc05_is_reference(stress, x_is, scan_angles(5.0)), rel=1e-12)
 
 
-def test_larc05_is_fcl_and_step(record):
-    assert larc05_is(STATES[1], fcl=2) == 0.0
-    assert record.errstat == 0
+def test_larc05_is_step(record):
     assert larc05_is(STATES[1], sainc=0.0) == 0.0
     assert record.errstat == -2
     assert message() == STEP_MESSAGE + "FBLaRC05_is"
@@ -269,6 +262,18 @@ def test_larc04_toughness_ratio():
     assert larc04(stress, gc=[0.2, 0.8]) == pytest.approx(larc04_reference(stress, 0.25), rel=1e-13)
 
 
-def test_larc04_fcl_switches_kinking_off():
-    assert larc04((-800.0, -30.0, 10.0, 40.0, 0.0, 15.0), fcl=1) == 0.0
-    assert larc04((800.0, 0.0, 0.0, 0.0, 0.0, 0.0), fcl=1) == pytest.approx(800.0 / XT)
+@pytest.mark.parametrize("criterion, name", [(larc05, "FBLaRC05"), (larc05_is, "FBLaRC05_is"),
+                                             (larc04, "FBLaRC04")])
+@pytest.mark.parametrize("fcl", [1, -3])
+def test_a_non_zero_fcl_is_not_evaluated_and_says_so(criterion, name, fcl, record):
+    # Kinking at the compression strength: 0 is no verdict on failure, so it comes with an error.
+    assert criterion((-XC, -30.0, 10.0, 40.0, 0.0, 15.0), fcl=fcl) == 0.0
+    assert record.errstat == -2
+    assert message() == f"Unsupported fcl in {name}: only fcl = 0 is evaluated"
+
+
+@pytest.mark.parametrize("criterion", [larc05, larc05_is, larc04])
+def test_fcl_leaves_the_tension_ratio_alone(criterion, record):
+    assert criterion((800.0, 0.0, 0.0, 0.0, 0.0, 0.0), fcl=1) == pytest.approx(800.0 / XT)
+    assert criterion((-XC, -30.0, 10.0, 40.0, 0.0, 15.0), fcl=0) > 0.5
+    assert record.errstat == 0

@@ -81,16 +81,42 @@ def test_life_fraction_in_tension_follows_the_residual_curves(isshear):
     assert r["cjump_nf"] == -5.0
 
 
-@pytest.mark.parametrize("isshear", [0, 1])
-def test_life_fraction_in_compression_follows_the_residual_curves(isshear):
+def test_life_fraction_in_compression_follows_the_residual_curves():
     nf = life(0.2, -0.3)
     # peak -0.1, bottom -0.5: stress ratio 5, trough 0.5 of the compressive strength
-    r = degrade(-0.1, -0.5, nm=0.0, cjimp=5.0e5, df_t=0.99, isshear=isshear)
+    r = degrade(-0.1, -0.5, nm=0.0, cjimp=5.0e5, df_t=0.99)
     s, rel = 0.5, 5.0e5
     df_c = residual(rel, nf, 1.5, 0.5, s)
     assert r["df_c"] == pytest.approx(df_c, rel=1e-12)
     assert r["de"] == pytest.approx(residual(rel, nf, 1.5, 0.7, s), rel=1e-12)
-    assert r["df_t"] == (0.99 if isshear else pytest.approx(min(0.99, df_c), rel=1e-12))
+    assert r["df_t"] == pytest.approx(min(0.99, df_c), rel=1e-12)
+
+
+# A shear stress has no sign: a shear cycle ages as its mirror image, through the tensile curves.
+MIRRORED = [((0.5, 0.0), (0.0, -0.5)), ((0.5, 0.1), (-0.1, -0.5)), ((0.4, -0.2), (0.2, -0.4)),
+            ((0.3, -0.3), (0.3, -0.3))]
+
+
+@pytest.mark.parametrize("dmgflag", [1, 2])
+@pytest.mark.parametrize("cycle, mirror", MIRRORED)
+def test_shear_cycles_of_either_sign_age_alike(dmgflag, cycle, mirror):
+    # Tensile and compressive exponents differ (alpha 2.0 / 1.5, beta 3.0 / 0.5) and u != v: a sign would show.
+    kw = dict(isshear=1, dmgflag=dmgflag, u=0.5, v=1.5, nm=0.05, n=4.0e4, cjimp=2.0e4, de=0.95, df_t=0.9, df_c=0.9)
+    keys = ("nm", "de", "df_t", "df_c", "cjump_nf")
+    r, m = degrade(*cycle, **kw), degrade(*mirror, **kw)
+    assert [r[k] for k in keys] == [m[k] for k in keys]
+
+
+def test_a_negative_shear_cycle_degrades_its_one_strength_at_its_own_level():
+    # 0 -> -0.5 over the shear strength, first block: the tensile curves at 0.5, and the strength
+    # of the other sense is no second factor of a shear component.
+    s, cj = 0.5, 2.0e4
+    nf = life((s - 1e-8) / 2, (s + 1e-8) / 2)              # a zero extreme stands for 1e-8
+    r = degrade(0.0, -0.5, dmgflag=2, n=cj, cjimp=cj, isshear=1)
+    assert r["nm"] == pytest.approx(cj / nf, rel=1e-12)
+    assert r["df_t"] == pytest.approx(residual(cj, nf, 2.0, 3.0, s), rel=1e-12)
+    assert r["de"] == pytest.approx(residual(cj, nf, 1.5, 0.7, s), rel=1e-12)
+    assert r["df_c"] == 1.0
 
 
 @pytest.mark.parametrize("peak, bottom, de", [
@@ -148,6 +174,41 @@ def test_later_block_continues_from_the_equivalent_cycles():
     r = degrade(0.5, 0.1, dmgflag=2, n=5.0e4, cjimp=2.0e4, df_t=first["df_t"], df_c=first["df_c"], de=first["de"])
     assert r["nm"] == pytest.approx(5.0e4 / nf, rel=1e-9)
     assert r["df_t"] == pytest.approx(residual(5.0e4, nf, 2.0, 3.0, 0.5), rel=1e-10)
+
+
+def cycles_at(factor, nf, p, r, s):
+    """Inverse of the residual curve: the cycles at which it reaches `factor`."""
+    return 10 ** ((1 - ((factor - s) / (1 - s)) ** p) ** (1 / r) * (math.log10(nf) + L4) - L4)
+
+
+def test_consumed_life_keeps_its_value_when_the_peak_drops():
+    cj = 2.0e4
+    first = degrade(0.5, 0.1, dmgflag=2, n=cj, cjimp=cj)
+    # A block at the lower peak 0.3: its equivalent cycles from the present tensile strength.
+    nf = life(0.1, 0.2)
+    n_eq = cycles_at(first["df_t"], nf, 2.0, 3.0, 0.3)
+    assert (n_eq + cj) / nf < first["nm"]                       # recomputed, the fraction would fall
+    r = degrade(0.3, 0.1, dmgflag=2, n=2 * cj, cjimp=cj, nm=first["nm"], de=first["de"], df_t=first["df_t"],
+                df_c=first["df_c"])
+    assert r["nm"] == first["nm"]
+    assert r["df_t"] == pytest.approx(residual(n_eq + cj, nf, 2.0, 3.0, 0.3), rel=1e-10)
+    assert r["df_t"] < first["df_t"]
+
+
+@pytest.mark.parametrize("cycle", [(0.5, 0.1), (-0.1, -0.5)])
+def test_consumed_life_never_falls_under_constant_amplitude(cycle):
+    st = dict(nm=0.0, de=1.0, df_t=1.0, df_c=1.0)
+    for k in range(1, 30):
+        r = degrade(*cycle, dmgflag=2, n=k * 1.0e4, cjimp=1.0e4, **st)
+        assert r["nm"] >= st["nm"]
+        assert r["df_t"] <= st["df_t"] and r["df_c"] <= st["df_c"] and r["de"] <= st["de"]
+        st = {key: r[key] for key in st}
+    assert st["nm"] == pytest.approx(29 * 1.0e4 / life(0.2, 0.3 if cycle[0] > 0 else -0.3), rel=1e-9)
+
+
+def test_a_spent_life_fraction_is_not_lowered():
+    r = degrade(dmgflag=2, nm=1.3, df_t=0.1)
+    assert (r["nm"], r["cjump_nf"]) == (1.3, HUGE)
 
 
 def test_first_block_caps_the_life_fraction():

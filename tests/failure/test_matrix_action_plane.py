@@ -183,13 +183,21 @@ def test_larc04_tension_is_closed_form_and_never_searches():
                           gc=[0.2, 0.8], outtheta=-1.0)[0] == pytest.approx(1.0, rel=1e-15)
 
 
-def test_larc04_fcl_switches_the_evaluation_off():
+@pytest.mark.parametrize("s11, s22", [(0.0, 2 * YT), (0.0, -2 * YC), (-XC, -2 * YC)])
+def test_larc04_fcl_switches_the_evaluation_off_and_says_so(s11, s22, record):
+    # Each state fails plainly; the 0 of a non-zero fcl is no verdict, so it comes with an error.
     args = (XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12)
-    assert mc.mcrcklarc04(0.0, 2 * YT, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0) == (0.0, -1.0)
-    assert mc.mcrcklarc04(0.0, -2 * YC, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0) == (0.0, -1.0)
+    assert mc.mcrcklarc04(s11, s22, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0) == (0.0, -1.0)
+    assert record.errstat == -2
+    assert message() == "Unsupported fcl in MCrckLaRC04: only fcl = 0 is evaluated"
+
+
+def test_larc04_fcl_outside_its_branches(record):
+    args = (XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12)
     # the ply-stress search above s11 = xc22 ignores fcl; without tension it is LaRC05's
     assert mc.mcrcklarc04(YC + 1, -2 * YC, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0, sainc=1.0)[0] == \
         pytest.approx(mc.mcrcklarc05(-2 * YC, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, sainc=1.0)[0], rel=1e-12)
+    assert record.errstat == 0
 
 
 def test_larc04_searches_the_misaligned_frame():

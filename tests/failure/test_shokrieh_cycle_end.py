@@ -5,8 +5,9 @@ import numpy as np
 import pytest
 
 import _qwelta as q
+import fatigue_reference
 from error_support import message
-from shokrieh_support import DEGR_FAC, ELASTIC, HUGE, XC, XT, call, fresh_state, step_table, stiffness
+from shokrieh_support import DEGR_FAC, ELASTIC, HUGE, XC, XT, call, fresh_state, ply_props, step_table, stiffness
 
 
 
@@ -86,16 +87,32 @@ def test_cycle_end_tangent_keeps_the_poisson_ratios():
     np.testing.assert_allclose(r["stress"], stiffness(damaged) @ eps, rtol=1e-10, atol=1e-9)  # not recomputed
 
 
-def test_allowable_jumps_of_a_spent_ply(record):
-    # Algorithm 6: every strength factor is at degr_fac, so each component allows 1e8 cycles; the cycle
-    # counter does not know the algorithm and advances by the present jump.
-    step_table(algo=6)
+@pytest.mark.parametrize("jumps, jump", [
+    ((1.0, 1e5), 1e5),          # held to the largest jump
+    ((1.0, 1e9), 1e8),          # the permitted jump itself
+    ((2e8, 1e9), 2e8),          # raised to the smallest jump
+])
+def test_algorithm_6_jumps_by_its_permitted_cycles(record, jumps, jump):
+    # Every strength factor is at degr_fac, so each component permits 1e8 cycles; the next block is that
+    # jump within the step's bounds, with no call of the cycle counter (which knows no algorithm 6).
+    step_table(algo=6, jumps=jumps)
     s = broken_fibre_state(factors=DEGR_FAC)
     s[1] = 1.0
     out = call(np.zeros(6), statev=s, time=(0.9, 5.9), dtime=0.1)["statev"]
     assert out[76] == 1e8
-    assert record.errstat == -2 and message() == "Unknown cycle jump flag in CycleCount"
-    assert out[0] == 15.0 and out[43] == 5.0
+    assert out[43] == jump and out[0] == 10.0 + jump
+    assert record.errstat == 0
+
+
+def test_algorithm_7_advances_once_per_block(record):
+    # The cycle end leaves the cycle number to the block start, which advances it by the shared increment.
+    step_table(algo=7, rows=11)
+    q.shokriehdata.dnfshok = 2.3
+    end = call(np.zeros(6), statev=broken_fibre_state(), time=(0.9, 5.9), dtime=0.1)["statev"]
+    assert end[75] == 300.0 and end[0] == 10.0 and end[43] == 5.0
+    start = call(np.zeros(6), statev=end, time=(1.0, 6.0), dtime=0.1)["statev"]
+    assert start[0] == 13.0 and start[43] == 3.0
+    assert record.errstat == 0
 
 
 @pytest.mark.parametrize("algo, dnf, jump", [(7, 2.3, 3.0), (4, 2.7, 3.0)])
@@ -176,3 +193,154 @@ def test_first_block_degrades_the_fibre_direction_along_the_shokrieh_curves():
     nxt = call(eps, statev=out, time=(1.0, 6.0), dtime=0.1, temp=300.0)["statev"]
     assert nxt[4] == pytest.approx(XT[0] * df_t, rel=1e-12)
     assert nxt[5] == pytest.approx(-XC[0] * df_c, rel=1e-12)
+
+
+# ---- Multi-cycle runs against an independent rewrite of the degradation --------------------------
+
+# Component 2 gets compressive exponents of its own, so that the sense a cycle is degraded in shows.
+ALPHA_2C, BETA_2C = 2.5, 1.2
+EXPONENTS = dict(alpha_t=1.5, beta_t=2.0, gamma=1.2, lam=3.0)
+STRENGTH_T = np.array([XT[0], XT[1], XT[2], 70.0, 70.0, 70.0])
+STRENGTH_C = np.array([XC[0], XC[1], XC[2], 70.0, 70.0, 70.0])
+# (tension, compression) entries of the strength factors per component, counted from 0 in statev(65:73).
+FACTOR = [(64, 65), (66, 67), (68, 69), (70, 70), (71, 71), (72, 72)]
+
+
+def own_exponent_props():
+    props = ply_props()
+    for offset in (0, 74):
+        props[offset + 21], props[offset + 30] = ALPHA_2C, BETA_2C     # alpha and beta of 2c
+    return props
+
+
+def degraded_elastic(s):
+    de = s[58:64]
+    return ELASTIC * np.concatenate([de, [de[0], de[0], de[1]]])
+
+
+def run_cycles(stresses, block):
+    """One cycle per stress: loaded to it, unloaded to 0, each cycle a block of `block` cycles.
+    The strain is chosen for the stress with the ply's present stiffness. Returns the state after each cycle."""
+    step_table(algo=5, period=1.0)
+    props, s, states = own_exponent_props(), fresh_state(), []
+    for k, sigma in enumerate(stresses, 1):
+        s[0], s[43] = k * block, block
+        eps = np.linalg.solve(stiffness(degraded_elastic(s)), sigma)
+        s = call(eps, statev=s, time=(0.0, 10.0 + k), dtime=0.5, kinc=1, props=props)["statev"]
+        s = call(np.zeros(6), statev=s, time=(0.5, 10.5 + k), dtime=0.5, kinc=2, props=props)["statev"]
+        states.append(s.copy())
+    return states
+
+
+def rewrite(stresses, block, i):
+    """The states of component i (0-based) after each cycle, by the independent rewrite."""
+    exps = dict(EXPONENTS, alpha_c=ALPHA_2C if i == 1 else 1.5, beta_c=BETA_2C if i == 1 else 2.0)
+    xct = STRENGTH_C[i] / STRENGTH_T[i]
+    state, out = dict(nm=0.0, de=1.0, df_t=1.0, df_c=1.0), []
+    for k, sigma in enumerate(stresses, 1):
+        t, c = sigma[i] / STRENGTH_T[i], sigma[i] / STRENGTH_C[i]
+        extremes = (max(t, 0.0), min(t, 0.0), max(c, 0.0), min(c, 0.0))
+        state = fatigue_reference.block(extremes, xct, (1.0, -0.1, 1.0, 1.0), exps, state, k * block, block,
+                                        shear=i >= 3)
+        out.append(state)
+    return out
+
+
+def component(s, i):
+    return dict(nm=s[46 + i], de=s[58 + i], df_t=s[FACTOR[i][0]], df_c=s[FACTOR[i][1]])
+
+
+def assert_run_matches(states, expected, i):
+    for s, want in zip(states, expected):
+        got = component(s, i)
+        assert got == pytest.approx(want, rel=1e-9)
+        assert s[1] < 1.0 and s[2] < 1.0 and s[44] == s[45] == 0.0      # no failure: gradual degradation only
+
+
+def assert_never_recovers(states, i):
+    life = [component(s, i) for s in states]
+    for before, after in zip(life, life[1:]):
+        assert after["nm"] >= before["nm"]
+        assert after["de"] <= before["de"] and after["df_t"] <= before["df_t"] and after["df_c"] <= before["df_c"]
+
+
+def test_a_compressive_cycle_degrades_the_compressive_strength():
+    # 0 -> -0.6 Yc: the compressive strength and the stiffness fall along the compressive curve at 0.6;
+    # the tensile strength follows the tensile curve at the cycle's (zero) tensile level.
+    stresses = [np.array([0.0, -0.6 * XC[1], 0.0, 0.0, 0.0, 0.0])] * 4
+    states = run_cycles(stresses, 1e5)
+    expected = rewrite(stresses, 1e5, 1)
+    assert_run_matches(states, expected, 1)
+    assert_never_recovers(states, 1)
+    last = component(states[-1], 1)
+    assert 0.6 < last["df_c"] < 0.9 and last["df_t"] < last["df_c"]
+
+
+@pytest.mark.parametrize("tau", [30.0, -30.0])
+def test_a_shear_cycle_of_either_sign_ages_alike(tau):
+    stresses = [np.array([0.0, 0.0, 0.0, tau, 0.0, 0.0])] * 4
+    states = run_cycles(stresses, 1e5)
+    assert_run_matches(states, rewrite([abs(x) for x in stresses], 1e5, 3), 3)
+    assert_never_recovers(states, 3)
+
+
+def test_mirror_shear_layers_age_identically():
+    # The two layers of a woven ply at 45 degrees see tau and -tau; alternating signs change nothing either.
+    runs = [run_cycles([np.array([0.0, 0.0, 0.0, sign * x, 0.0, 0.0]) for sign, x in zip(signs, [30, 30, 25, 35])],
+                       1e5)
+            for signs in ([1, 1, 1, 1], [-1, -1, -1, -1], [1, -1, 1, -1])]
+    for other in runs[1:]:
+        for a, b in zip(runs[0], other):
+            assert component(a, 3) == component(b, 3)
+
+
+def test_consumed_life_keeps_its_value_when_the_peak_drops():
+    # Two blocks at 0.255 Yt, then two at 0.101 Yt: recomputed at the lower level the consumed life would
+    # fall; it keeps its value while the strength goes on along the equivalent cycles of the lower level.
+    stresses = [np.array([0.0, p * XT[1], 0.0, 0.0, 0.0, 0.0]) for p in (0.255, 0.255, 0.101, 0.101)]
+    states = run_cycles(stresses, 3e13)
+    expected = rewrite(stresses, 3e13, 1)
+    assert_run_matches(states, expected, 1)
+    assert_never_recovers(states, 1)
+    assert component(states[2], 1)["nm"] == component(states[1], 1)["nm"]
+    assert component(states[3], 1)["df_t"] < component(states[1], 1)["df_t"]
+
+
+def permitted_jump(x_n, f0, level, e_n, e0, eps_f, alpha, beta, gamma, lam, nm):
+    """Cycles a component may still run, below the overload level: on a life of 1e8 cycles, until its
+    strength (from f0 towards the level) or its stiffness (from e0 towards level / eps_f) reaches 90 %
+    of the present value."""
+    span = 8.0 + fatigue_reference.L4
+
+    def reached(ratio, p, r):
+        return 10.0 ** ((1.0 - ratio ** p) ** (1.0 / r) * span - fatigue_reference.L4)
+
+    n_strength = reached((0.9 * x_n - level) / (f0 - level), alpha, beta)
+    floor = level / eps_f
+    n_stiffness = reached((0.9 * e_n - floor) / (e0 - floor), gamma, lam)
+    return min(n_strength, n_stiffness) - max(1.0, 1e8 * nm)
+
+
+def test_algorithm_6_takes_a_tensile_cycle_in_tension(record):
+    # Fibre cycle 0.5 Xt -> 0.55 Xt: tension-dominated, though its bottom over Xc (0.625) exceeds its peak
+    # over Xt (0.55). The fibre's compressive exponents differ, so a compressive reading would show.
+    step_table(algo=6, jumps=(1.0, 1e9))
+    props = ply_props()
+    for offset in (0, 74):
+        props[offset + 19], props[offset + 28] = 3.0, 0.8           # alpha and beta of 1c
+    s = fresh_state()
+    s[0], s[43] = 1e3, 1e3
+    for t, level in ((0.0, 0.55), (0.5, 0.5)):
+        eps = np.linalg.solve(stiffness(ELASTIC), [level * XT[0], 0, 0, 0, 0, 0])
+        s = call(eps, statev=s, time=(t, 11.0 + t), dtime=0.5, kinc=1 if t == 0.0 else 2, props=props)["statev"]
+    life = fatigue_reference.fatigue_life(0.55, 0.5, XC[0] / XT[0], 1.0, -0.1, 1.0, 1.0)
+    moduli = ELASTIC[:6]
+    strengths = np.array([XT[0], XT[1], XT[2], 70.0, 70.0, 70.0])
+    jumps = [permitted_jump(strengths[0], strengths[0], 0.55, moduli[0], moduli[0], XT[0] / moduli[0], 1.5, 2.0,
+                            1.2, 3.0, 1e3 / life)]
+    # The unloaded components: their level is 0 and their life fraction stays 0.
+    jumps += [permitted_jump(x, x, 0.0, e, e, x / e, 1.5, 2.0, 1.2, 3.0, 0.0) for x, e in zip(strengths[1:],
+                                                                                                moduli[1:])]
+    assert s[76] == pytest.approx(min(jumps), rel=1e-9)
+    assert s[43] == math.floor(s[76]) and s[0] == 1e3 + s[43]
+    assert record.errstat == 0

@@ -38,8 +38,8 @@ def test_elastic_call_outside_a_fatigue_step(record):
     xc = STRENGTHS[[1, 3, 5, 6, 7, 8]]
     np.testing.assert_allclose(s[19:25], np.maximum(0.0, sigma / xt), rtol=1e-10)   # peaks from 0
     np.testing.assert_allclose(s[25:31], sigma / xt, rtol=1e-10)                    # bottoms from HUGE
-    np.testing.assert_allclose(s[31:37], np.abs(sigma / xc), rtol=1e-10)
-    np.testing.assert_allclose(s[37:43], np.abs(sigma / xc), rtol=1e-10)
+    np.testing.assert_allclose(s[31:37], np.maximum(0.0, sigma / np.abs(xc)), rtol=1e-10)   # signed, as above
+    np.testing.assert_allclose(s[37:43], sigma / np.abs(xc), rtol=1e-10)
     np.testing.assert_allclose(s[4:13], STRENGTHS, rtol=1e-15)         # residual strengths, undamaged
     np.testing.assert_allclose(s[13:19], ELASTIC[:6], rtol=1e-15)
     assert (s[44], s[45]) == (0.0, 0.0)
@@ -73,11 +73,12 @@ def test_matrix_failure_records_the_fracture_angle():
 
 
 def test_compressive_fibre_stress_fills_the_compressive_records():
+    # The compressive records keep the sign: a compressive cycle is told from a tensile one by them.
     step_table(fatigue=False)
     r = call(strain_for([-0.5 * XC[0], 0, 0, 0, 0, 0]))
     s = r["statev"]
     assert s[19] == 0.0 and s[25] == pytest.approx(-0.5 * XC[0] / XT[0])
-    assert s[31] == pytest.approx(0.5) and s[37] == pytest.approx(0.5)
+    assert s[31] == 0.0 and s[37] == pytest.approx(-0.5)
 
 
 @pytest.mark.parametrize("de4, de5, g12, g13", [
@@ -142,9 +143,14 @@ def test_unusable_input_records_an_error(record, setup, text):
     kw = {"kstep": 2} if how == "kstep2" else {}
     if how == "short":
         kw["props"] = ply_props()[:120]
-    r = call(strain_for([100.0, 0, 0, 0, 0, 0]), statev=state, stress=np.ones(6), **kw)
+    eps = strain_for([100.0, 0, 0, 0, 0, 0])
+    r = call(eps, statev=state, stress=np.ones(6), **kw)
     assert record.errstat == -2 and message() == text
-    assert not r["stress"].any() and not r["ddsdde"].any()
+    if how == "short":                        # no stiffness to answer with
+        assert not r["stress"].any() and not r["ddsdde"].any()
+    else:                                     # the undamaged linear ply: a zero tangent would be singular
+        np.testing.assert_allclose(r["ddsdde"], C0, rtol=1e-12)
+        np.testing.assert_allclose(r["stress"], C0 @ eps, rtol=1e-10, atol=1e-9)
     np.testing.assert_array_equal(r["statev"], state)
 
 

@@ -3,6 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 
 io = _qwelta.iohandling
 dmg = _qwelta.damagedata
@@ -107,26 +108,36 @@ def test_keywords_outside_a_block_are_passed_over(job):
     assert unallocated(dmg.dmgplane) and unallocated(dmg.matrixdds)
 
 
-@pytest.mark.parametrize(
-    "card",
-    [
-        # site numbers outside 1..ndmg
-        "++Begin Damage, DmgID=5\n+Position\n1 2 3 4\n+Abstraction, TYPE=General\n1 2 3 4\n++End Damage\n",
-        "++Begin Damage, DmgID=0\n+Table, TYPE=Core, LayID=1\n1 2 3\n++End Damage\n",
-        # layers outside 1..nplies, no kind word at the sixth character
-        "++Begin Damage, DmgID=1\n+Table, TYPE=Core, LayID=9\n1 2 3\n++End Damage\n",
-        "++Begin Damage, DmgID=1\n+Table, TYPE=Core, LayID=-1\n1 2 3\n++End Damage\n",
-        "++Begin Damage, DmgID=1\n+Table, KIND=Cork, LayID=1\n1 2 3\n++End Damage\n",
-        "++Begin Damage, DmgID=x\n+Position\n1 2 3 4\n++End Damage\n",
-    ],
-)
-def test_sites_and_layers_outside_the_arrays_write_nothing(job, record, card):
+@pytest.mark.parametrize("card", [
+    # layers outside 1..nplies, no kind word at the sixth character
+    "++Begin Damage, DmgID=1\n+Table, TYPE=Core, LayID=9\n1 2 3\n++End Damage\n",
+    "++Begin Damage, DmgID=1\n+Table, TYPE=Core, LayID=-1\n1 2 3\n++End Damage\n",
+    "++Begin Damage, DmgID=1\n+Table, KIND=Cork, LayID=1\n1 2 3\n++End Damage\n",
+])
+def test_layers_outside_the_arrays_write_nothing(job, record, card):
     read(job, card)
-    for name in ["dmgplane", "generaldds", "dmgpoints"]:
-        a = getattr(dmg, name)
-        if not unallocated(a):
-            assert np.all((a == 0) | (np.abs(a) == LARGEST)), name
+    assert unallocated(dmg.dmgpoints) or np.all(dmg.dmgpoints == LARGEST)
     assert int(record.errstat) == 0
+
+
+@pytest.mark.parametrize("site, text", [
+    (5, "++Begin Damage, DmgID=5\n+Position\n1 2 3 4\n+Abstraction, TYPE=General\n1 2 3 4\n++End Damage\n"),
+    (0, "++Begin Damage, DmgID=0\n+Table, TYPE=Core, LayID=1\n1 2 3\n++End Damage\n"),
+    (-7, "++Begin Damage, DmgID=-7\n+Position\n1 2 3 4\n++End Damage\n"),
+    (1000000, "++Begin Damage, DmgID=1000000\n+Abstraction, TYPE=Fiber\n1 2 3 4\n++End Damage\n"),
+])
+def test_sites_outside_one_to_ndmg_are_recorded_and_write_nothing(job, record, site, text):
+    # A valid site first, so the faulty one is not the only block of the card.
+    read(job, "++Begin Damage, DmgID=1\n+Position\n9 9 9 9\n++End Damage\n" + text)
+    assert int(dmg.ndmg) == 2
+    assert int(record.errstat) == -2
+    assert message() == f"DamageCard.qwl: damage site {site} outside 1 to 2; its block is passed over."
+    assert record.errintv[:2].tolist() == [site, 2]
+    np.testing.assert_array_equal(dmg.dmgplane[:, 0], [9, 9, 9, 9])
+    assert np.all(dmg.dmgplane[:, 1] == -LARGEST)
+    for name in ["generaldds", "fiberdds", "dmgpoints"]:
+        a = getattr(dmg, name)
+        assert unallocated(a) or np.all((a == 0) | (a == LARGEST)), name
 
 
 def test_more_groups_than_plies_and_longer_blocks_stay_in_the_arrays(job, record):

@@ -75,6 +75,24 @@ def test_single_ply_without_material_keeps_material_one(job):
     read(job, "++Begin Section, SecID=3\n+Orientation\n30\n+Thickness\n2.0\n++End Section\n")
     np.testing.assert_array_equal(mat.matidlist, [[1]])
     np.testing.assert_allclose(sec.plyzcoord[:, 0], [-1, 0, 1])
+    assert int(_qwelta.errorhandling.errstat) == 0
+
+
+@pytest.mark.parametrize("card, number, column", [
+    ("++Begin Section, SecID=4\n+Orientation\n0 90\n+Thickness\n0.5\n++End Section\n", 4, 1),
+    ("++Begin Section, SecID=4\n+Material\n+Orientation\n0 90\n++End Section\n", 4, 1),   # no values
+    ("++Begin Section, SecID=1\n+Material\n2\n+Orientation\n0 90 0\n++End Section\n"
+     "++Begin Section, SecID=9\n+Orientation\n45 -45\n++End Section\n", 9, 2),
+    # a material block after the end line belongs to no section
+    ("++Begin Section, SecID=1\n+Material\n2\n+Orientation\n0 90\n++End Section\n"
+     "++Begin Section, SecID=2\n+Orientation\n45\n++End Section\n+Material\n3\n", 2, 2),
+])
+def test_section_without_material_is_recorded(job, card, number, column):
+    read(job, card)
+    assert int(_qwelta.errorhandling.errstat) == -1
+    assert message() == f"SectionCard.qwl: section {number} has plies but no material."
+    assert mat.matidlist[0, column - 1] == FILL
+    assert _qwelta.errorhandling.errintv[:2].tolist() == [number, column]
 
 
 def test_insitu_strength_reads_no_value(job):

@@ -40,3 +40,36 @@ def simpson_through_plies(values, z):
     for k in range(0, len(z) - 1, 2):
         total = total + (z[k + 2] - z[k]) / 6 * (values[k] + 4 * values[k + 1] + values[k + 2])
     return total
+
+
+def plane_stress_qbar(props, deg):
+    """Qbar of a ply written out: the reduced stiffness turned by the ply angle
+    with the engineering-strain transformation (energy is invariant)."""
+    e1, e2, _, n12, _, _, g12, _, _ = props
+    n21 = n12 * e2 / e1
+    q = np.array([[e1, n12 * e2, 0.0], [n12 * e2, e2, 0.0], [0.0, 0.0, g12 * (1 - n12 * n21)]]) / (1 - n12 * n21)
+    c, s = np.cos(np.radians(deg)), np.sin(np.radians(deg))
+    t = np.array([[c * c, s * s, c * s], [s * s, c * c, -c * s], [-2 * c * s, 2 * c * s, c * c - s * s]])
+    return t.T @ q @ t
+
+
+def bending_shear_coefficients(plies, z):
+    """F(z) = -integral of Qbar (d eps0/dM + zeta d kappa/dM) from the bottom face
+    to each z, with the strain gradients taken from the inverse of the whole ABD
+    matrix (N' = 0): the transverse shear stress per resultant-moment gradient.
+    Returns (3, 3, len(z)); the plies' Qbar are integrated exactly."""
+    elastic, angles, thick = plies
+    zb = np.concatenate([[0.0], np.cumsum(thick)]) - thick.sum() / 2
+    qs = [plane_stress_qbar(elastic[:, k], angles[k]) for k in range(len(angles))]
+
+    def moments(upto, power):  # integral of Qbar zeta^(power-1) from the bottom to upto
+        total = np.zeros((3, 3))
+        for k, q in enumerate(qs):
+            top = min(max(upto, zb[k]), zb[k + 1])
+            total += q * (top**power - zb[k] ** power) / power
+        return total
+
+    a, b, d = (moments(zb[-1], p) for p in (1, 2, 3))
+    inverse = np.linalg.inv(np.block([[a, b], [b, d]]))
+    strain, curvature = inverse[:3, 3:], inverse[3:, 3:]
+    return np.stack([-(moments(x, 1) @ strain + moments(x, 2) @ curvature) for x in z], axis=2)

@@ -39,6 +39,17 @@ def test_parts_of_the_strain_take_their_own_moduli(curves, clean_errors):
     assert clean_errors.errstat == 0
 
 
+def test_one_table_temperature_takes_its_slot(curves, clean_errors):
+    md.temperatures = [353.15]
+    md.alpha1props, md.alpha2props, md.alpha3props = flat(1000.0)[:1], flat(500.0)[:1], flat(300.0)[:1]
+    strain = np.array([0.004, 0.0, 0.0, 0.0, 0.0, 0.002])
+    stress = el.getstressfromcubicelasticity(strain, [500.0, 1.0], 3, np.zeros((6, 6)), 1)
+    tr = strain[:3].sum()
+    expected = np.concatenate((1000.0 * tr / 3 + 500.0 * (strain[:3] - tr / 3), 300.0 * strain[3:] / 2))
+    np.testing.assert_allclose(stress, expected, rtol=1e-12)
+    assert clean_errors.errstat == 0
+
+
 def test_missing_curves_give_zero_stress_and_an_error(clean_errors):
     md.temperatures = [293.15, 353.15]
     try:

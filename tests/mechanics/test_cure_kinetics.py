@@ -53,6 +53,7 @@ def test_relaxation_series_under_held_strain():
 @pytest.mark.parametrize("t, alpha, row", [
     (350.0, 0.3, ROW1), (399.999, 0.6, ROW1), (400.0, 0.3, ROW2),  # T_up equal to t: next row
     (450.0, 0.95, ROW2), (350.0, 1.2, ROW1),                          # degree above the ceiling is limited
+    (500.0, 0.3, ROW2), (900.0, 0.5, ROW2),                           # at or above the last bound: the last row
 ])
 def test_cure_rate_arrhenius(t, alpha, row):
     assert pr.curerate(TABLE, t, alpha, 0.95) == pytest.approx(rate(row, t, alpha, 0.95), rel=1e-13)
@@ -71,7 +72,13 @@ def test_cure_rate_reads_whole_rows_only():
     assert pr.curerate(TABLE[:12], 350.0, 0.3, 1.0) == pytest.approx(rate(ROW1, 350.0, 0.3, 1.0), rel=1e-13)
 
 
-@pytest.mark.parametrize("table, t", [(TABLE, 500.0), (TABLE, 900.0), (TABLE[:7], 300.0), (TABLE[:0], 300.0)])
+def test_cure_rate_of_a_one_row_table_at_any_temperature():
+    for t in (350.0, 400.0, 650.0):
+        assert pr.curerate(TABLE[:8], t, 0.3, 1.0) == pytest.approx(rate(ROW1, t, 0.3, 1.0), rel=1e-13)
+    assert recorded()[0] == 0
+
+
+@pytest.mark.parametrize("table, t", [(TABLE[:7], 300.0), (TABLE[:0], 300.0)])
 def test_cure_rate_without_a_row_is_recorded(table, t):
     assert pr.curerate(table, t, 0.3, 1.0) == 0.0
     assert recorded() == (-2, "No row of the cure table covers the temperature.")
@@ -79,35 +86,76 @@ def test_cure_rate_without_a_row_is_recorded(table, t):
 
 # ------------------------------------------------------------- degree of cure
 
+def residual(row, t, alpha0, dt, amax):
+    return lambda a: a - alpha0 - dt * rate(row, t, a, amax)
+
+
+def nearest_root(g, lo, hi, scan=4000):
+    """The first root of g above lo: a fine scan for the first sign change, then bisection."""
+    grid = np.linspace(lo, hi, scan + 1)
+    i = next(k for k in range(1, scan + 1) if g(grid[k]) >= 0)
+    a, b = grid[i - 1], grid[i]
+    for _ in range(200):
+        mid = 0.5 * (a + b)
+        a, b = (mid, b) if g(mid) < 0 else (a, mid)
+    return 0.5 * (a + b)
+
+
+@pytest.mark.parametrize("dt", [0.1, 1.0, 10.0, 60.0, 600.0, 1000.0])
+@pytest.mark.parametrize("t, alpha0, amax", [(450.0, 0.3, 1.0), (420.0, 0.0, 0.95), (380.0, 0.7, 0.9)])
+def test_degree_solves_the_implicit_step(dt, t, alpha0, amax):
+    """Backward Euler on the cure-rate equation: the root in [alpha0, amax]."""
+    row = ROW1 if t < ROW1[7] else ROW2
+    got = pr.funcdegree(TABLE, t, alpha0, dt, amax)
+    assert alpha0 <= got <= amax
+    assert got == pytest.approx(nearest_root(residual(row, t, alpha0, dt, amax), alpha0, amax), abs=1e-12)
+    assert recorded()[0] == 0
+
+
+def test_degree_takes_the_root_nearest_the_start():
+    """A strongly autocatalytic rate (alpha^2) gives the step three roots; the
+    first one is the continuation of shorter steps."""
+    t, alpha0, dt, amax = 400.0, 0.05, 2.0, 1.0
+    row = [1e-3 * math.exp(5e4 / (R * t)), 5e4, 2.0 * math.exp(5e4 / (R * t)), 5e4, 1.0, 2.0, 1.0, 500.0]
+    g = residual(row, t, alpha0, dt, amax)
+    grid = np.linspace(alpha0, amax, 2001)
+    assert np.count_nonzero(np.diff(np.sign([g(a) for a in grid]))) == 3
+    got = pr.funcdegree(np.array(row), t, alpha0, dt, amax)
+    assert got == pytest.approx(nearest_root(g, alpha0, amax), abs=1e-12)
+    assert got < 0.1
+
+
 def test_degree_first_order_closed_form():
     # rate = k (1 - alpha): the implicit step has alpha1 = (alpha0 + dt k) / (1 + dt k).
     k_rate, t = 0.02, 360.0
     table = np.array([k_rate * math.exp(5.0e4 / (R * t)), 5.0e4, 0.0, 0.0, 1.0, 1.0, 1.0, 450.0])
-    alpha0, dt = 0.2, 10.0
-    got = pr.funcdegree(table, t, alpha0, dt, 1.0)
-    # the iteration stops once successive rates differ by less than 1e-6
-    assert got == pytest.approx((alpha0 + dt * k_rate) / (1 + dt * k_rate), abs=2 * dt * 1e-6)
+    for alpha0, dt in [(0.2, 10.0), (0.0, 0.1), (0.5, 1e4)]:
+        got = pr.funcdegree(table, t, alpha0, dt, 1.0)
+        assert got == pytest.approx((alpha0 + dt * k_rate) / (1 + dt * k_rate), rel=1e-13)
 
 
-def test_degree_solves_the_implicit_step():
-    t, alpha0, dt, amax = 420.0, 0.3, 2.0, 0.95
-    got = pr.funcdegree(TABLE, t, alpha0, dt, amax)
-    lo, hi = alpha0, amax  # bisection on alpha - alpha0 - dt rate(alpha)
-    for _ in range(200):
-        mid = 0.5 * (lo + hi)
-        lo, hi = (mid, hi) if mid - alpha0 - dt * rate(ROW2, t, mid, amax) < 0 else (lo, mid)
-    assert got == pytest.approx(lo, abs=2 * dt * 1e-6)
+@pytest.mark.parametrize("dt, expected", [(10.0, 0.2 + 10.0 * 0.03), (30.0, 0.9)])
+def test_degree_under_a_rate_that_stays_at_the_ceiling(dt, expected):
+    """k1 = 0 keeps the rate at 0.03 up to the ceiling: the step is explicit and
+    stops at the ceiling."""
+    t = 360.0
+    table = np.array([0.03 * math.exp(5.0e4 / (R * t)), 5.0e4, 0.0, 0.0, 0.0, 1.0, 1.0, 450.0])
+    assert pr.funcdegree(table, t, 0.2, dt, 0.9) == pytest.approx(expected, rel=1e-13)
     assert recorded()[0] == 0
 
 
 def test_degree_at_zero_rate_stays():
     assert pr.funcdegree(TABLE, 380.0, 0.9, 5.0, 0.9) == 0.9
+    assert pr.funcdegree(TABLE, 380.0, 0.95, 5.0, 0.9) == 0.95  # above the ceiling: nothing left to cure
     assert pr.funcdegree(TABLE, 380.0, 0.4, 0.0, 0.9) == 0.4
+    assert recorded()[0] == 0
 
 
-def test_degree_iteration_is_capped():
-    # A rate that is not a number never meets the stopping tests.
-    table = np.array([0.0, 1.0e5, 0.0, 1.0e5, 1.0, 1.0, 1.0, 400.0])
-    got = pr.funcdegree(table, -1.0, 0.2, 1.0, 1.0)
-    assert math.isnan(got)
-    assert recorded() == (-1, "Degree of cure did not converge, the last iterate is returned.")
+@pytest.mark.parametrize("table, t, dt", [
+    (np.array([0.0, 1.0e5, 0.0, 1.0e5, 1.0, 1.0, 1.0, 400.0]), -1.0, 1.0),  # 0 * inf: the rate is not a number
+    (TABLE, 420.0, -5.0),                                                    # a backward step
+    (TABLE, 420.0, math.nan),
+])
+def test_degree_that_cannot_advance_is_noted(table, t, dt):
+    assert pr.funcdegree(table, t, 0.2, dt, 1.0) == 0.2
+    assert recorded() == (-1, "Degree of cure cannot advance, the degree at the step start is returned.")

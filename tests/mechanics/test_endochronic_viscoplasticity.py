@@ -16,11 +16,13 @@ TAUS = [0.1, 1.0, 10.0, 100.0, 1000.0, 10000.0]
 
 
 def isotropic(e, strain):
-    """lambda tr(eps) + 2 G eps on the six components (the law's own shear convention)."""
+    """lambda tr(eps) + 2 G eps on the normal components, G gamma on the
+    engineering shear components."""
     lam = e * NU / ((1 + NU) * (1 - 2 * NU))
     g = e / (2 * (1 + NU))
-    s = 2 * g * np.asarray(strain, float)
-    s[:3] += lam * sum(strain[:3])
+    strain = np.asarray(strain, float)
+    s = g * strain
+    s[:3] = 2 * g * strain[:3] + lam * strain[:3].sum()
     return s
 
 
@@ -69,11 +71,36 @@ def test_softening_of_the_elastic_part():
     stress, _ = evp(shear, np.zeros(6), props, np.zeros(6), np.zeros(42), 1.0, 0, 1)
     g = PROPS[0] / (2 * (1 + NU))
     softening = math.exp(b * math.sqrt(2) * 0.004 / (math.sqrt(2 / 3) * (1 + NU)))
-    assert stress[3] == pytest.approx(2 * g * 0.004 / softening, rel=1e-12)
+    assert stress[3] == pytest.approx(g * 0.004 / softening, rel=1e-12)
     volumetric = np.array([0.001, 0.001, 0.001, 0.0, 0.0, 0.0])
     stress, _ = evp(volumetric, np.zeros(6), props, np.zeros(6), np.zeros(42), 1.0, 0, 1)
     k = PROPS[0] / (3 * (1 - 2 * NU))
     assert stress[:3] == pytest.approx([k * 0.003 / math.exp(b * 0.003 / (1 - 2 * NU))] * 3, rel=1e-12)
+
+
+@pytest.mark.parametrize("matstate", [0, 1])
+def test_pure_shear_takes_the_shear_modulus_of_the_resin(matstate):
+    """tau = G gamma for an engineering shear strain, without softening (b = 0)
+    and, with the full law, from a held strain and a state at rest, so that the
+    plastic and Maxwell parts add nothing."""
+    gamma = np.array([0.0, 0.0, 0.0, 0.003, -0.002, 0.001])
+    stress, _ = evp(gamma, np.zeros(6), PROPS, np.zeros(6), np.zeros(42), 0.5, 1, matstate)
+    e = PROPS[0] if matstate else 15.0
+    np.testing.assert_allclose(stress, e / (2 * (1 + NU)) * gamma, rtol=1e-13, atol=0)
+
+
+def test_shear_increment_of_every_part_takes_its_shear_modulus():
+    """A pure shear increment from rest: each part adds its own G times the
+    engineering shear increment, damped as the part relaxes."""
+    dgamma = np.array([0.0, 0.0, 0.0, 0.0, 0.002, 0.0])
+    dtime = 0.5
+    stress, sv = evp(np.zeros(6), dgamma, PROPS, np.zeros(6), np.zeros(42), dtime, 1, 1)
+    shear = lambda e: e / (2 * (1 + NU)) * 0.002
+    dz = math.sqrt(2) * 0.002
+    plastic = shear(PROPS[3]) / (1 + PROPS[4] / math.sqrt(1 + 2 * NU ** 2) * dz / 2)
+    maxwell = [shear(em) / (1 + dtime / (2 * tau)) for em, tau in zip(PROPS[5:], TAUS)]
+    assert sv.reshape(7, 6)[:, 4] == pytest.approx([plastic] + maxwell, rel=1e-12)
+    assert stress[4] == pytest.approx(shear(PROPS[0]) + plastic + sum(maxwell), rel=1e-12)
 
 
 def test_state_kept_without_writesdv():

@@ -4,7 +4,7 @@ import pytest
 
 import _qwelta
 from mechanics_support import recorded
-from micromechanics_support import (FIBRE, GLASS, RESIN, fibre_constants, isotropic_fibre,
+from micromechanics_support import (FIBRE, GLASS, RESIN, bulk, fibre_constants, isotropic_fibre,
                                     isotropic_stiffness, matrix_constants, plane_strain_bulk,
                                     shear_modulus, stiffness_of)
 
@@ -113,9 +113,13 @@ def test_elliptic_fibres_stiffen_the_direction_of_their_long_axis():
 def test_cscs_iteration_controls():
     vf = 0.5
     np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=0), matrix_constants(*RESIN), rtol=1e-12)
+    assert recorded()[0] == 0
     # a large threshold stops after the first round: the dilute estimate in the matrix
     np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, threshold=1e6), mm.dilute(FIBRE, RESIN, vf), rtol=1e-12)
+    assert recorded()[0] == 0
+    # one round is not a converged iteration
     np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=1), mm.dilute(FIBRE, RESIN, vf), rtol=1e-12)
+    assert recorded() == (-1, "No convergence in the self-consistent scheme, the last estimate is returned.")
 
 
 def test_cscs_converges_to_its_fixed_point():
@@ -125,6 +129,42 @@ def test_cscs_converges_to_its_fixed_point():
     # a negative threshold never ends by the test; an unchanged tensor ends it all the same
     np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=2**31 - 1, threshold=-1.0), converged, rtol=1e-6)
     assert recorded()[0] == 0
+
+
+def host_eshelby(c):
+    """Eshelby tensor of a circular cylinder along axis 1 in a transversely
+    isotropic host of stiffness c (shear diagonal doubled)."""
+    e = np.zeros((6, 6))
+    c12, c22, c23 = c[0, 1], c[1, 1], c[1, 2]
+    e[1, 0] = e[2, 0] = c12 / (2 * c22)
+    e[1, 1] = e[2, 2] = (5 * c22 + c23) / (8 * c22)
+    e[1, 2] = e[2, 1] = (3 * c23 - c22) / (8 * c22)
+    e[3, 3] = (3 * c22 - c23) / (4 * c22)
+    e[4, 4] = e[5, 5] = 0.5
+    return e
+
+
+@pytest.mark.parametrize("fibre, vf", [(FIBRE, 0.5), (isotropic_fibre(*GLASS), 0.6),
+                                       (isotropic_fibre(1000.0, 0.3), 0.3)])
+def test_cscs_result_is_self_consistent(fibre, vf):
+    """The composite is its own host: C = Cm + vf (Cf - Cm) A(C) with A the dilute
+    concentration of a cylinder in C. A change of the tensor in either direction
+    keeps the iteration going (a soft fibre's tensor falls from round to round)."""
+    c = stiffness_of(mm.cscs(fibre, RESIN, vf))
+    assert recorded()[0] == 0
+    cf = stiffness_of(fibre_constants(fibre))
+    cm = isotropic_stiffness(*RESIN)
+    a = np.linalg.inv(np.eye(6) + host_eshelby(c) @ np.linalg.inv(c) @ (cf - c))
+    np.testing.assert_allclose(cm + vf * (cf - cm) @ a, c, atol=1e-6 * np.abs(c).max())
+
+
+@pytest.mark.parametrize("maxit", [200, 2**31 - 1])
+def test_cscs_that_diverges_is_noted(maxit):
+    """Soft fibres at a high fraction drive the substitution away from every
+    physical host; the iteration ends at once whatever maxit allows."""
+    res = mm.cscs(isotropic_fibre(100.0, 0.2), RESIN, 0.6, maxit=maxit)
+    assert np.isfinite(res).all()
+    assert recorded() == (-1, "No convergence in the self-consistent scheme, the last estimate is returned.")
 
 
 # ---- generalised Mori-Tanaka -----------------------------------------------------
@@ -157,3 +197,43 @@ def test_generalised_mori_tanaka_with_spheres_and_cylinders():
     cmt = mm.generalizedmoritanaka(np.dstack([ci, ci]), np.dstack([sphere, cyl]), [0.1, 0.2], cm)
     np.testing.assert_allclose(cmt, cmt.T, rtol=1e-10, atol=1e-10)  # two phases of one matrix keep symmetry
     assert (np.linalg.eigvalsh(cmt - cm) > 0).all()
+
+
+def sphere_eshelby(nu):
+    """The Eshelby tensor of a sphere in an isotropic matrix (shear diagonal doubled)."""
+    s = np.zeros((6, 6))
+    s[:3, :3] = (5 * nu - 1) / (15 * (1 - nu))
+    s[np.arange(3), np.arange(3)] = (7 - 5 * nu) / (15 * (1 - nu))
+    s[np.arange(3, 6), np.arange(3, 6)] = 2 * (4 - 5 * nu) / (15 * (1 - nu))
+    return s
+
+
+@pytest.mark.parametrize("phases", [[(GLASS, 0.3)], [(GLASS, 0.15), ((400e3, 0.2), 0.25)],
+                                    [((1.0e3, 0.3), 0.2), (GLASS, 0.1)]])
+def test_generalised_mori_tanaka_with_spheres_is_the_standard_scheme(phases):
+    """Standard Mori-Tanaka with isotropic spheres in closed form: each phase's
+    bulk and shear moduli weighted by its dilute factor in the matrix,
+    K = (v0 K0 + sum v K a) / (v0 + sum v a), a = (K0 + 4/3 G0) / (K + 4/3 G0),
+    and likewise G with G0 + f0, f0 = G0 (9 K0 + 8 G0) / (6 (K0 + 2 G0)).
+    For one stiffer phase it is the Hashin-Shtrikman lower bound, above the matrix."""
+    e0, nu0 = RESIN
+    k0, g0 = bulk(e0, nu0), shear_modulus(e0, nu0)
+    f0 = g0 * (9 * k0 + 8 * g0) / (6 * (k0 + 2 * g0))
+    v0 = 1 - sum(v for _, v in phases)
+    kn, kd, gn, gd = v0 * k0, v0, v0 * g0, v0
+    for (e, nu), v in phases:
+        k, g = bulk(e, nu), shear_modulus(e, nu)
+        ak, ag = (k0 + 4 * g0 / 3) / (k + 4 * g0 / 3), (g0 + f0) / (g + f0)
+        kn, kd, gn, gd = kn + v * k * ak, kd + v * ak, gn + v * g * ag, gd + v * ag
+    k_mt, g_mt = kn / kd, gn / gd
+    expected = np.zeros((6, 6))
+    expected[:3, :3] = k_mt - 2 * g_mt / 3
+    expected[np.arange(3), np.arange(3)] = k_mt + 4 * g_mt / 3
+    expected[np.arange(3, 6), np.arange(3, 6)] = g_mt
+
+    cinc = np.dstack([isotropic_stiffness(*props) for props, _ in phases])
+    esh = np.dstack([sphere_eshelby(nu0)] * len(phases))
+    cmt = mm.generalizedmoritanaka(cinc, esh, [v for _, v in phases], isotropic_stiffness(e0, nu0))
+    np.testing.assert_allclose(cmt, expected, rtol=1e-11, atol=1e-11 * expected.max())
+    if all(props[0] > e0 for props, _ in phases):
+        assert (np.linalg.eigvalsh(cmt - isotropic_stiffness(e0, nu0)) > 0).all()

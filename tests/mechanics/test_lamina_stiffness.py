@@ -230,9 +230,11 @@ def test_negative_direct_count_with_tensorial_strains_is_rejected():
 
 def test_specific_strain_energy():
     sigma = DDSDDE @ STRAIN0
-    # incremental with equal stresses adds sigma . dstrain exactly
+    # incremental with equal stresses adds sigma . dstrain; numpy's dot sums in
+    # its own order, so the two agree to the rounding of six products and sums
     sse = la.getspecificstrainenergy(2.5, sigma, sigma, STRAIN0, DSTRAIN, 3, 0, 0)
-    assert sse == 2.5 + float(np.dot(sigma, DSTRAIN))
+    bound = 8 * np.finfo(float).eps * (2.5 + float(np.abs(sigma) @ np.abs(DSTRAIN)))
+    assert sse == pytest.approx(2.5 + float(np.dot(sigma, DSTRAIN)), rel=0, abs=bound)
     # secant: half the work of the stress on the total (engineering) strain
     total = engineering(STRAIN0 + DSTRAIN, 3)
     sse = la.getspecificstrainenergy(99.0, sigma, sigma * 0, STRAIN0, DSTRAIN, 3, 1, 1)

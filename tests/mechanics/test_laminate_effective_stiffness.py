@@ -135,3 +135,34 @@ def test_reuss_rule_with_a_singular_layer_is_reported():
     c = voigt_stiffness(KS_PLY)
     lam.getreusseffectivestiffness(np.array([0.5, 0.5]), layers(c, np.zeros((6, 6))))
     assert recorded()[0] == -2
+
+
+def zero_layer(c):
+    return np.zeros_like(c)
+
+
+def with_nan(c):
+    c = c.copy()
+    c[0, 1] = c[1, 0] = np.nan
+    return c
+
+
+@pytest.mark.parametrize("rule", ["getchoueffectivestiffness", "getsuneffectivestiffness",
+                                  "gethenryeffectivestiffness"])
+@pytest.mark.parametrize("spoil", [zero_layer, with_nan])
+@pytest.mark.parametrize("position", [0, 1])
+def test_layered_rules_refuse_a_zero_or_nan_layer(rule, spoil, position):
+    """An empty layer divides by zero (its C33, its shear block, its out-of-plane
+    pivots) in every layered rule; the result is zeroed and the failure recorded."""
+    stack_ = [voigt_stiffness(KS_PLY), voigt_stiffness(KS_PLY, about(2, 45.0))]
+    stack_[position] = spoil(stack_[position])
+    got = getattr(lam, rule)(np.array([0.4, 0.6]), layers(*stack_))
+    assert not got.any()
+    assert recorded()[0] == -2
+
+
+@pytest.mark.parametrize("rule", ["getchoueffectivestiffness", "getsuneffectivestiffness",
+                                  "gethenryeffectivestiffness"])
+def test_layered_rules_refuse_no_layers(rule):
+    assert not getattr(lam, rule)(np.zeros(0), np.zeros((6, 6, 0))).any()
+    assert recorded()[0] == -2

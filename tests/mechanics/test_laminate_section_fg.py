@@ -5,13 +5,16 @@ import numpy as np
 import pytest
 
 import _qwelta
-from laminate_support import section, section_points, stack
+from laminate_support import (bending_shear_coefficients, plane_stress_qbar, section, section_points,
+                              simpson_through_plies, stack)
 from mechanics_support import KS_PLY, recorded
 
 la, lam = _qwelta.lamina, _qwelta.laminate
 
 UNSYMMETRIC = stack([0.0, 45.0, 90.0, -30.0], [0.2e-3, 0.1e-3, 0.15e-3, 0.25e-3])
 CROSS_PLY = stack([0.0, 90.0, 90.0, 0.0], 0.125e-3)
+UNSYMMETRIC_CROSS_PLIES = [stack([0.0, 90.0], [0.1e-3, 0.3e-3]),
+                           stack([0.0, 90.0, 0.0, 90.0], [0.3e-3, 0.5e-3, 0.2e-3, 0.4e-3])]
 
 
 def abd_of(plies):
@@ -119,6 +122,32 @@ def test_second_integrals_without_curvature(per_ply):
     assert not c0[:, :, 0].any()
 
 
+def test_second_integrals_with_point_counts_that_differ_from_ply_to_ply():
+    """Counts (2, 3, 1, 2): every point holds the integral of A(z) from the bottom
+    face, written out ply by ply (A(z) is linear inside each ply)."""
+    elastic, angles, thick = UNSYMMETRIC
+    counts = np.array([2, 3, 1, 2], np.int32)
+    zb = np.concatenate([[0.0], np.cumsum(thick)]) - thick.sum() / 2
+    z = np.concatenate([np.linspace(zb[k], zb[k + 1], c + 1)[:-1] for k, c in enumerate(counts)] + [[zb[-1]]])
+    z1 = lam.getarbitrarylaminateintegral(1.0, elastic, angles, z, counts)
+    got = lam.getpartialcdwithcurvature(z1, elastic, angles, z, counts, 0.0, 0.0, 0)
+    qs = [plane_stress_qbar(elastic[:, k], angles[k]) for k in range(len(angles))]
+
+    def integral_of_a(x):
+        total = np.zeros((3, 3))
+        for k, q in enumerate(qs):
+            t = thick[k]
+            if x >= zb[k + 1]:
+                total += q * (t * t / 2 + t * (x - zb[k + 1]))
+            elif x > zb[k]:
+                total += q * (x - zb[k]) ** 2 / 2
+        return total
+
+    expected = np.stack([integral_of_a(x) for x in z], axis=2)
+    np.testing.assert_allclose(got, expected, rtol=1e-10, atol=1e-10 * np.abs(expected).max())
+    assert recorded()[0] == 0
+
+
 def test_second_integral_thermal_form_uses_the_expansion_vector():
     alpha = [1e-6, 20e-6]
     props = np.concatenate([KS_PLY, alpha]).reshape(11, 1)
@@ -150,10 +179,11 @@ def test_partial_fg_products():
     np.testing.assert_array_equal(lam.getpartialfg(p1, p2, t1, t2, 0), -plus)
 
 
-def test_section_table_without_curvature_is_the_small_f_of_a_symmetric_section():
-    """Uncurved, csflag 1, fgflag 1: F = Z1 B* - Z2 D*, which for a symmetric
-    cross-ply equals the small-f coefficients; the 31 and 32 terms vanish."""
-    args = section(CROSS_PLY)
+@pytest.mark.parametrize("plies", [CROSS_PLY] + UNSYMMETRIC_CROSS_PLIES)
+def test_section_table_without_curvature_is_the_small_f_of_a_cross_ply(plies):
+    """Uncurved, csflag 1, fgflag 1: for a cross-ply, coupled or not, the table
+    equals the small-f coefficients (no decoupling turn); the 31 and 32 terms vanish."""
+    args = section(plies)
     fg = lam.getarbitrarysectionfg(*args, 1, 1)[:, :, 0]
     smallf = lam.getsectionfmatrix(*args)[:, :, 0]
     scale = np.abs(smallf).max()
@@ -161,6 +191,23 @@ def test_section_table_without_curvature_is_the_small_f_of_a_symmetric_section()
     np.testing.assert_allclose(fg[:, 3], smallf[:, 3], atol=1e-9 * scale)
     np.testing.assert_allclose(fg[:, 1:3], 0.0, atol=1e-9 * scale)
     np.testing.assert_array_equal(lam.getarbitrarysectionfg(*args, 1, 1, xycurv=np.zeros(2))[:, :, 0], fg)
+
+
+@pytest.mark.parametrize("plies", [UNSYMMETRIC, stack([30.0, -45.0, 60.0, 0.0], [0.3e-3, 0.5e-3, 0.2e-3, 0.4e-3])]
+                         + UNSYMMETRIC_CROSS_PLIES)
+def test_bending_coefficients_of_unsymmetric_stacks_keep_equilibrium(plies):
+    """Uncurved, csflag 1, fgflag 1: the shear stresses per moment gradient are the
+    integrated equilibrium of the whole-ABD strain gradients with N' = 0; they
+    vanish at both faces and integrate to the shear forces (identity)."""
+    args = section(plies)
+    z = args[3][:, 0]
+    fg = lam.getarbitrarysectionfg(*args, 1, 1)[:, :, 0]
+    f = bending_shear_coefficients(plies, z)
+    expected = np.stack([f[1, 1], f[2, 0], f[2, 1], f[0, 0]], axis=1)
+    scale = np.abs(expected).max()
+    np.testing.assert_allclose(fg, expected, atol=1e-9 * scale)
+    np.testing.assert_allclose(fg[[0, -1]], 0.0, atol=1e-12 * scale)
+    np.testing.assert_allclose(simpson_through_plies(fg, z), [1.0, 0.0, 0.0, 1.0], atol=1e-9)
 
 
 def uncurved_w(plies, csflag, fgflag, ki, kj):
@@ -174,7 +221,7 @@ def uncurved_w(plies, csflag, fgflag, ki, kj):
     if csflag == 0:
         pab = lam.getpartialcdwithcurvature(pab, elastic, angles, z, counts, ki, kj, 0)
         pbb = lam.getpartialcdwithcurvature(pbb, elastic, angles, z, counts, ki, kj, 1)
-    t1, t2 = (bt, dt) if fgflag > 0 else (at, bt)
+    t1, t2 = (bt.T, dt) if fgflag > 0 else (at, bt)
     return lam.getpartialfg(pab, pbb, t1, t2, fgflag), z
 
 

@@ -107,6 +107,30 @@ def test_section_tables_of_several_sections():
     assert recorded()[0] == 0
 
 
+@pytest.mark.parametrize("entry, value", [(0, 0.0), (1, 0.0), (6, 0.0), (3, np.nan), (8, np.nan)])
+@pytest.mark.parametrize("routine", ["sectionf", "fg"])
+def test_section_tables_refuse_nan_or_zero_moduli(entry, value, routine):
+    """A ply of section 2 with a NaN constant or a zero E1, E2 or G12: that
+    section's block stays zero and the failure is recorded; section 1 is formed."""
+    lst = np.array([[1, 1], [2, 2], [3, 3]], np.int32)
+    elastic, angles, thick = stack([0.0, 45.0, 90.0], [0.2e-3, 0.1e-3, 0.3e-3])
+    ang, th = np.tile(angles.reshape(3, 1), (1, 2)), np.tile(thick.reshape(3, 1), (1, 2))
+    el = np.tile(elastic.reshape(9, 3, 1), (1, 1, 2))
+    el[entry, 1, 1] = value
+    z = lam.getsectionzcoord(lst, th)
+    if routine == "sectionf":
+        got = lam.getsectionfmatrix(lst, ang, th, z, el)
+        good = section_table((elastic, angles, thick))
+        name = "GetSectionFMatrix"
+    else:
+        got = lam.getarbitrarysectionfg(lst, ang, th, z, el, 1, 1)
+        good = lam.getarbitrarysectionfg(*section((elastic, angles, thick)), 1, 1)[:, :, 0]
+        name = "GetArbitrarySectionFG"
+    np.testing.assert_allclose(got[:, :, 0], good, rtol=1e-12, atol=1e-9)
+    assert not got[:, :, 1].any()
+    assert recorded() == (-2, f"Ply elastic constants NaN or E1, E2, G12 zero in {name}")
+
+
 def test_interpolated_small_f_is_exact_inside_a_ply():
     table = section_table(UNSYMMETRIC)
     z = section_points(UNSYMMETRIC[2])

@@ -4,7 +4,7 @@ import numpy as np
 import pytest
 
 import _qwelta
-from laminate_support import isotropic_ply, section, stack
+from laminate_support import bending_shear_coefficients, isotropic_ply, section, stack
 from mechanics_support import KS_PLY, recorded
 
 la, lam = _qwelta.lamina, _qwelta.laminate
@@ -38,16 +38,68 @@ def test_shear_correction_factors_of_a_single_ply():
     np.testing.assert_allclose(sk, [5 / 6, 5 / 6], rtol=1e-12)
 
 
+UNSYMMETRIC_STACKS = [stack([30.0, -45.0, 60.0, 0.0], [0.3e-3, 0.5e-3, 0.2e-3, 0.4e-3]),
+                      stack([0.0, 45.0, 90.0, -30.0], [0.2e-3, 0.1e-3, 0.15e-3, 0.25e-3]),
+                      stack([0.0] * 3 + [45.0] * 3, 0.1e-3)]
+
+
+def ply_shear_stiffness(props, deg):
+    """diag(G23, G13) on the ply axes, turned into the (yz, xz) laminate axes."""
+    c, s = np.cos(np.radians(deg)), np.sin(np.radians(deg))
+    r = np.array([[c, -s], [s, c]])
+    return r.T @ np.diag([props[8], props[7]]) @ r
+
+
+def thickness_weighted(plies):
+    elastic, angles, thick = plies
+    return sum(ply_shear_stiffness(elastic[:, k], angles[k]) * thick[k] for k in range(len(angles)))
+
+
 @pytest.mark.parametrize("plies", [stack([0.0, 90.0, 90.0, 0.0], 0.125e-3),
-                                   stack([0.0, 90.0, 0.0, 90.0, 0.0], [0.1e-3, 0.2e-3, 0.3e-3, 0.2e-3, 0.1e-3])])
-def test_quadratures_agree_on_symmetric_cross_plies(plies):
-    """Without coupling both quadratures integrate the same quadratic shear
-    profile exactly; the stiffness lies below the thickness-weighted ply stiffness."""
+                                   stack([0.0, 90.0, 0.0, 90.0, 0.0], [0.1e-3, 0.2e-3, 0.3e-3, 0.2e-3, 0.1e-3]),
+                                   stack([0.0, 90.0], [0.1e-3, 0.3e-3]),
+                                   stack([0.0, 90.0, 0.0, 90.0], [0.3e-3, 0.5e-3, 0.2e-3, 0.4e-3])])
+def test_quadratures_agree_on_cross_plies(plies):
+    """For a cross-ply, coupled or not, both quadratures integrate the same
+    quadratic shear profile exactly; the stiffness lies below the
+    thickness-weighted ply stiffness."""
     quad, improved = lam.gethmatrixquadrature(*plies), lam.gethmatriximprovedshear(*plies)
     np.testing.assert_allclose(quad, improved, rtol=1e-8, atol=1e-8 * np.abs(quad).max())
     hlam = sum(hoff(deg) * t for deg, t in zip(plies[1], plies[2]))
     assert np.all(np.diag(quad) < np.diag(hlam))
     np.testing.assert_allclose(quad, np.diag(np.diag(quad)), atol=1e-9 * np.abs(quad).max())
+
+
+@pytest.mark.parametrize("plies", UNSYMMETRIC_STACKS)
+def test_quadrature_of_unsymmetric_stacks_is_the_equilibrium_shear_energy(plies):
+    """H^-1 = integral of f^T Hoff^-1 f through the thickness, f the shear stresses
+    per shear force from the equilibrium of the whole-ABD strain gradients (N' = 0),
+    integrated here by a 6-point Gauss rule per ply."""
+    elastic, angles, thick = plies
+    zb = np.concatenate([[0.0], np.cumsum(thick)]) - thick.sum() / 2
+    x, w = np.polynomial.legendre.leggauss(6)
+    compliance = np.zeros((2, 2))
+    for k in range(len(angles)):
+        half, mid = thick[k] / 2, (zb[k] + zb[k + 1]) / 2
+        f = bending_shear_coefficients(plies, mid + half * x)
+        s = np.linalg.inv(ply_shear_stiffness(elastic[:, k], angles[k]))
+        for g in range(len(x)):
+            fz = np.array([[f[1, 1, g], f[2, 1, g]], [f[2, 0, g], f[0, 0, g]]])
+            compliance += half * w[g] * fz.T @ s @ fz
+    expected = np.linalg.inv(compliance)
+    np.testing.assert_allclose(lam.gethmatrixquadrature(*plies), expected, rtol=1e-8,
+                               atol=1e-8 * np.abs(expected).max())
+
+
+@pytest.mark.parametrize("name", ["gethmatrixquadrature", "gethmatriximprovedshear"])
+@pytest.mark.parametrize("plies", UNSYMMETRIC_STACKS)
+def test_stiffness_never_exceeds_the_thickness_weighted_ply_stiffness(name, plies):
+    """For given shear forces a uniform shear strain has the least complementary
+    energy, so no through-thickness profile is stiffer: Sum(Hoff t) - H is
+    positive semi-definite."""
+    hlam = thickness_weighted(plies)
+    margin = np.linalg.eigvalsh(hlam - getattr(lam, name)(*plies))
+    assert np.all(margin > -1e-9 * np.abs(hlam).max())
 
 
 def test_stiffness_of_an_unsymmetric_laminate_is_symmetric_and_positive():

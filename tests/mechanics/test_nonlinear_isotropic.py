@@ -101,8 +101,10 @@ def test_viscoelastic_reduced_moduli(selector, reduce):
     np.testing.assert_allclose(stress, lame(g, k, STRAIN), rtol=1e-12)
 
 
-def test_viscoelastic_unknown_selector_gives_zero_stress():
-    assert not el.getstressfromisotropicviscoelasticity(STRAIN, VISCO + [7.0], 3).any()
+@pytest.mark.parametrize("selector", [7.0, -1.0, 1.5, math.nan])
+def test_viscoelastic_unknown_selector_gives_zero_stress_and_is_recorded(selector):
+    assert not el.getstressfromisotropicviscoelasticity(STRAIN, VISCO + [selector], 3).any()
+    assert recorded() == (-2, "Unsupported selector props(5) of the viscoelastic stress law. Use 0, 1, 2 or 3.")
 
 
 def test_viscoelastic_law_as_a_capsule_of_the_numerical_tangent():
@@ -180,10 +182,19 @@ def test_dev_vol_decomposition_branches():
     expected = g * np.diag(np.diag(dev)) + k * tr * np.eye(3) + gs * (dev - np.diag(np.diag(dev)))
     np.testing.assert_allclose(stress, nye(expected), rtol=1e-13)
     assert ddsdde[0, 0] == pytest.approx(k + 2 * g / 3) and ddsdde[3, 3] == pytest.approx(gs / 2)
-    # without the stress switch only the tangent is formed
-    stress, tangent = el.getstressfromdevvoldecomposition(strain, [0, 0, 0, 0, 0.0], 3)
+    assert recorded()[0] == 0
+
+
+@pytest.mark.parametrize("selector", [0.0, 2.0, 1.5, math.nan])
+def test_dev_vol_decomposition_without_the_stress_switch_is_recorded(selector):
+    """Only props(5) = 1 forms the stress; any other value keeps it zero, forms the
+    tangent all the same and records the unsupported selector."""
+    strain = np.array([-0.09, 0.01, 0.0, 0.12, 0.0, 0.0])
+    _, ddsdde = el.getstressfromdevvoldecomposition(strain, [0, 0, 0, 0, 1.0], 3)
+    stress, tangent = el.getstressfromdevvoldecomposition(strain, [0, 0, 0, 0, selector], 3)
     assert not stress.any()
     np.testing.assert_array_equal(tangent, ddsdde)
+    assert recorded() == (-2, "Unsupported selector props(5) of the dev/vol stress law. Use 1.")
 
 
 @pytest.mark.parametrize("routine", ["getstressfromisotropicviscoelasticity", "getstressfromnonlinearisotropic",

@@ -66,7 +66,19 @@ def test_python_law_gives_the_same_tangent_as_the_capsule(stiffness, nmflag):
     python = e.getnumericaltangent(law, props, z, z, d, 3, 0, nmflag=nmflag)
     native = e.getnumericaltangent(laws()["complex" if nmflag == 1 else "real"]._cpointer, props, z, z, d, 3, 0,
                                    nmflag=nmflag)
-    np.testing.assert_array_equal(python, native)
+    # numpy's product and the library's sum the six terms in other orders (and
+    # may fuse them), so each stress may differ by the rounding of a six-term
+    # sum, about 6 eps sum|C||e|. Central differences divide the difference of
+    # two stresses by 2 delta (delta = 2**-26 max(d) when h is left out); the
+    # complex step only carries C(i, j) delta in the imaginary part, exactly.
+    eps = np.finfo(float).eps
+    if nmflag == 1:
+        np.testing.assert_allclose(python, native, rtol=4 * eps, atol=0)
+    else:
+        delta = 2.0**-26 * d.max()
+        sums = np.abs(stiffness) @ (np.abs(d) + delta)
+        np.testing.assert_allclose(python, native, rtol=0, atol=2 * 6 * eps * sums.max() / (2 * delta))
+        assert np.abs(python - stiffness).max() < 1e-4 * np.abs(stiffness).max()
     assert set(seen) == {np.dtype(complex if nmflag == 1 else float)}
     assert len(seen) == (6 if nmflag == 1 else 12)
 

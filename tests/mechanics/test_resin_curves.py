@@ -83,14 +83,17 @@ def test_external_data_uses_only_ndata_points(temperatures):
     (curve((STRAIN[::-1], SLOT1), (STRAIN[::-1], SLOT2)), 4,
      "Table abscissas are not strictly increasing, interpolation needs them so."),
     (CURVE, 1, "Too few table points for interpolation, at least two are needed."),
+    (curve((np.array([0.0, np.nan, 0.02, 0.04]), SLOT1), (STRAIN, SLOT2)), 4,
+     "Table abscissas are not strictly increasing, interpolation needs them so."),
 ])
 def test_external_data_unusable_curves_are_recorded(temperatures, field, ndata, message):
     assert rs.getexternaldata(field, ndata, 0.01, T1, "L") == 0.0
     assert recorded() == (-2, message)
 
 
-def test_external_data_temperatures_not_increasing():
-    md.temperatures = [T2, T1]
+@pytest.mark.parametrize("temps", [[T2, T1], [T1, math.nan]])
+def test_external_data_temperatures_not_increasing(temps):
+    md.temperatures = temps
     try:
         assert rs.getexternaldata(CURVE, 4, 0.01, T1, "L") == 0.0
         assert recorded() == (-2, "Table abscissas are not strictly increasing, interpolation needs them so.")
@@ -98,12 +101,24 @@ def test_external_data_temperatures_not_increasing():
         md.temperatures = None
 
 
-@pytest.mark.parametrize("temps", [None, [T1]])
-def test_external_data_needs_two_temperatures(temps):
-    md.temperatures = temps
+def test_external_data_needs_a_temperature():
+    md.temperatures = None
+    assert rs.getexternaldata(CURVE, 4, 0.01, T1, "L") == 0.0
+    assert recorded() == (-2, "No table temperature in the material record.")
+
+
+@pytest.mark.parametrize("field", [CURVE, CURVE[:1]])
+@pytest.mark.parametrize("stype, x0, temp, expected", [
+    ("L", 0.015, T1, 2.5), ("L", 0.03, T2 + 50.0, 3.25), ("L", 0.05, T1 - 20.0, 3.75),
+    ("C", 0.02, T2, 3.0), ("C", 0.04, 250.0, 3.5),
+])
+def test_external_data_of_one_table_temperature_uses_its_slot(field, stype, x0, temp, expected):
+    """One table temperature: the first slot serves every temperature (a curve of
+    one slot is enough)."""
+    md.temperatures = [T2]
     try:
-        assert rs.getexternaldata(CURVE, 4, 0.01, T1, "L") == 0.0
-        assert recorded() == (-2, "Fewer than two table temperatures in the material record.")
+        assert rs.getexternaldata(field, 4, x0, temp, stype) == pytest.approx(expected, rel=1e-13)
+        assert recorded()[0] == 0
     finally:
         md.temperatures = None
 

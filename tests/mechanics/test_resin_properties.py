@@ -90,15 +90,23 @@ def test_temperature_law_of_the_modulus(temp, modulus):
     assert recorded()[0] == 0
 
 
-@pytest.mark.parametrize("props, temp, message", [
-    (LAW_PROPS[:20], 300.0, "Resin property vector too short for two property sets."),
-    (LAW_PROPS[:31], 380.0, "Resin property vector too short for its temperature law."),
-    (vector(ROOM, 300.0, COLD, 253.15, LAW), 310.0, "No resin property set at the reference temperature 293.15 K."),
-    (vector(ROOM, 293.15, COLD, 295.0, LAW), 296.0, "No resin property set below 293 K for the temperature law."),
+def test_vector_without_two_sets_is_recorded():
+    assert rs.getresinproperties(LAW_PROPS[:20], 300.0, 1) == (0.0,) * 10
+    assert recorded() == (-2, "Resin property vector too short for two property sets.")
+
+
+@pytest.mark.parametrize("props, temp, blended, message", [
+    (LAW_PROPS[:31], 380.0, ROOM, "Resin property vector too short for its temperature law."),
+    (vector(ROOM, 300.0, COLD, 253.15, LAW), 310.0, ROOM,
+     "No resin property set at the reference temperature 293.15 K."),
+    (vector(ROOM, 293.15, COLD, 295.0, LAW), 296.0, COLD,
+     "No resin property set below 293 K for the temperature law."),
+    (vector(ROOM, 330.0, COLD, 253.15, LAW), 310.0, mean(COLD, ROOM, 56.85 / 76.85),
+     "No resin property set at the reference temperature 293.15 K."),
 ])
-def test_unusable_vectors_are_recorded(props, temp, message):
-    assert rs.getresinproperties(props, temp, 1) == (0.0,) * 10
-    assert recorded() == (-2, message)
+def test_law_that_cannot_apply_keeps_the_set_values(props, temp, blended, message):
+    check(rs.getresinproperties(props, temp, 1), named(blended))
+    assert recorded() == (-1, message)
 
 
 def test_law_without_its_exponential_entries_below_t_quad():
@@ -214,24 +222,46 @@ def test_plastic_temperature_law_scales_ec_and_g(flow_curves, temp, modulus):
     assert dict(zip(PNAMES, got)) == pytest.approx(plastic_expected(values, *flow(0.01, temp)), rel=1e-13)
 
 
-@pytest.mark.parametrize("length, message", [
-    (24, "Resin property vector too short for two property sets."),
-    (30, "Resin property vector too short for its temperature law."),
-])
-def test_plastic_vector_too_short(flow_curves, length, message):
-    props = plastic_vector(P_ROOM, 293.15, P_COLD, 253.15, LAW)[:length]
+def test_plastic_vector_without_two_sets(flow_curves):
+    props = plastic_vector(P_ROOM, 293.15, P_COLD, 253.15, LAW)[:24]
     assert rs.getresinplasticproperties(props, 310.0, 0.01) == (0.0,) * 14
-    assert recorded() == (-2, message)
+    assert recorded() == (-2, "Resin property vector too short for two property sets.")
 
 
-def test_plastic_without_flow_curve_is_recorded():
+@pytest.mark.parametrize("props, temp, blended, message", [
+    (plastic_vector(P_ROOM, 293.15, P_COLD, 253.15, LAW)[:30], 310.0, P_ROOM,
+     "Resin property vector too short for its temperature law."),
+    (plastic_vector(P_ROOM, 300.0, P_COLD, 253.15, LAW), 310.0, P_ROOM,
+     "No resin property set at the reference temperature 293.15 K."),
+    # the low set serves Et, but Ec and G cannot follow it without a reference set
+    (plastic_vector(P_ROOM, 300.0, P_COLD, 253.15, LAW), 280.0, mean(P_COLD, P_ROOM, 26.85 / 46.85),
+     "No resin property set at the reference temperature 293.15 K."),
+])
+def test_plastic_law_that_cannot_apply_keeps_the_set_values(flow_curves, props, temp, blended, message):
+    got = rs.getresinplasticproperties(props, temp, 0.01)
+    assert dict(zip(PNAMES, got)) == pytest.approx(plastic_expected(blended, *flow(0.01, temp)), rel=1e-13)
+    assert recorded() == (-1, message)
+
+
+def test_plastic_without_flow_curve_leaves_only_the_flow_parameters():
+    """A law without plasticity needs no flow curve: the set values are formed
+    and a0, a1 stay 0."""
     md.temperatures = [T1, T2]
     try:
         got = rs.getresinplasticproperties(plastic_vector(P_HOT, 353.15, P_ROOM, 293.15), 300.0, 0.01)
     finally:
         md.temperatures = None
-    assert got == (0.0,) * 14
-    assert recorded() == (-2, "Calibration curve unallocated or smaller than its point count.")
+    expected = plastic_expected(mean(P_ROOM, P_HOT, (300.0 - 293.15) / 60), 0.0, 0.0)
+    assert dict(zip(PNAMES, got)) == pytest.approx(expected, rel=1e-13)
+    assert recorded()[0] == 0
+
+
+def test_plastic_with_an_unusable_flow_curve_is_recorded(flow_curves):
+    md.nflowdata = 1  # one point cannot be interpolated
+    got = rs.getresinplasticproperties(plastic_vector(P_HOT, 353.15, P_ROOM, 293.15), 300.0, 0.01)
+    expected = plastic_expected(mean(P_ROOM, P_HOT, (300.0 - 293.15) / 60), 0.0, 0.0)
+    assert dict(zip(PNAMES, got)) == pytest.approx(expected, rel=1e-13)
+    assert recorded() == (-2, "Too few table points for interpolation, at least two are needed.")
 
 
 # ------------------------------------------------------------ orthotropic softening

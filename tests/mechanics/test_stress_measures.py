@@ -45,7 +45,8 @@ def test_trace_pressure_and_mean_stress(v):
     v = np.asarray(v, float)
     full = reduced_to_voigt(v)
     trace = full[:3].sum()
-    assert la.gettrace(v) == trace  # a 3-vector's third entry is a shear
+    # a 3-vector's third entry is a shear; numpy may add in another order
+    assert la.gettrace(v) == pytest.approx(trace, rel=0, abs=4 * np.finfo(float).eps * np.abs(full[:3]).sum())
     assert la.gethydrostaticpressure(v) == pytest.approx(trace / 3, rel=1e-15)
     np.testing.assert_allclose(la.getmeanstress(v), np.eye(3) * trace / 3, rtol=1e-15)
 

@@ -8,37 +8,41 @@ u, m = q.utility, q.math
 err = q.__qwelta_error
 
 
+EYE = np.eye(3)
+TURN = np.array([[0.0, 1.0, 0.0], [0.0, 0.0, 1.0], [1.0, 0.0, 0.0]])   # (x, y, z) -> (y, z, x)
+
+
+def turn_in_place(ntrac, nrot=None):
+    return q.elementhandling.shelltractiontransformation(ntrac, np.zeros(3) if nrot is None else nrot, EYE, TURN)
+
+
 def test_in_place_arrays_are_changed_in_the_callers_object():
-    a = np.zeros((2, 3), order="F")
-    assert u.real_fillmatrixwithscalar(a, 2.5) is None
-    assert (a == 2.5).all()
-    v = np.zeros(4, np.int32)
-    u.int_fillvectorwithscalar(v, 7)
-    assert v.tolist() == [7, 7, 7, 7]
+    ntrac, nrot = np.array([1.0, 2.0, 3.0]), np.array([4.0, 5.0, 6.0])
+    assert turn_in_place(ntrac, nrot) is None
+    assert ntrac.tolist() == [2.0, 3.0, 1.0] and nrot.tolist() == [5.0, 6.0, 4.0]
 
 
 @pytest.mark.parametrize(
     "value, cls, message",
     [
-        ([1.0, 2.0], TypeError, "failed to initialize intent(inout|inplace|cache) array, input 'list' object is not an array"),
+        ([1.0, 2.0, 3.0], TypeError, "failed to initialize intent(inout|inplace|cache) array, input 'list' object is not an array"),
         (np.zeros(3, np.float32), ValueError, "failed to initialize intent(inout) array -- expected elsize=8 but got 4"),
         (np.zeros(3, np.int64), ValueError, "failed to initialize intent(inout) array -- input 'l' not compatible to 'd'"),
+        (np.zeros(6)[::2], ValueError, "failed to initialize intent(inout) array -- input not fortran contiguous"),
     ],
 )
 def test_in_place_array_refusals(value, cls, message):
     with pytest.raises(cls) as e:
-        u.real_fillvectorwithscalar(value, 1.0)
+        turn_in_place(value)
     assert str(e.value) == message
 
 
-def test_in_place_array_must_be_fortran_ordered_and_writable():
-    with pytest.raises(ValueError, match=r"^failed to initialize intent\(inout\) array -- input not fortran contiguous$"):
-        u.real_fillmatrixwithscalar(np.zeros((2, 3)), 1.0)
-    ro = np.zeros((2, 3), order="F")
+def test_in_place_array_must_be_writable():
+    ro = np.array([1.0, 2.0, 3.0])
     ro.flags.writeable = False
     with pytest.raises(ValueError, match=r"^failed to initialize intent\(inout\) array -- input not writeable$"):
-        u.real_fillmatrixwithscalar(ro, 1.0)
-    assert (ro == 0).all()
+        turn_in_place(ro)
+    assert ro.tolist() == [1.0, 2.0, 3.0]
 
 
 def test_in_out_returned_arrays_work_on_a_copy_unless_overwritten():

@@ -141,3 +141,60 @@ def test_notes_document_the_call_back():
     doc = m.nrsafe.__doc__
     assert "Notes\n-----\nCall-back functions::\n\n    def dfunc(fl,df,x1,args,nfun,[na]): return fl,df\n" in doc
     assert "    Optional arguments:\n        na : input int\n    Default: shape(args, 0)\n" in doc
+
+
+# A capsule is called by the library directly: its entry must read the values
+# the procedure is handed in that call, real or complex.
+EL = q.elasticity
+REAL_LAW = EL.real_getstressfromanisotropichyperelasticity
+COMPLEX_LAW = EL.cmplx_getstressfromanisotropichyperelasticity
+C6 = np.diag([4.0, 3.0, 2.0, 1.0, 1.0, 1.0]) + 0.5
+
+
+@pytest.mark.parametrize(
+    "law, nmflag, receives",
+    [
+        (REAL_LAW, 1, "complex"),                                 # complex step, real entry
+        (EL.getstressfromorthotropicelasticity, 1, "complex"),
+        (COMPLEX_LAW, 0, "real"),                                 # central differences, complex entry
+        (COMPLEX_LAW, 2, "real"),
+    ],
+)
+def test_tangent_refuses_a_capsule_of_the_other_number_type(law, nmflag, receives, capfd):
+    z, d = np.zeros(6), np.full(6, 1e-3)
+    with pytest.raises(err, match=r"^failed in processing argument list for call-back getstressfromelasticity\.$"):
+        EL.getnumericaltangent(law._cpointer, C6.flatten(order="F"), z, z, d, 3, 0, nmflag=nmflag)
+    assert f"getstressfromelasticity receives {receives} values in this call" in capfd.readouterr().err
+
+
+@pytest.mark.parametrize("law, nmflag", [(REAL_LAW, 0), (REAL_LAW, 2), (COMPLEX_LAW, 1)])
+def test_tangent_takes_a_capsule_of_the_matching_number_type(law, nmflag):
+    z, d = np.zeros(6), np.full(6, 1e-3)
+    tangent = EL.getnumericaltangent(law._cpointer, C6.flatten(order="F"), z, z, d, 3, 0, nmflag=nmflag, h=2.0**-20)
+    # a linear law: the complex step carries C(i, j) h exactly; central
+    # differences lose the rounding of the stresses (~1e-17) over 2h (~2e-6)
+    np.testing.assert_allclose(tangent, C6, rtol=0, atol=1e-13 if nmflag == 1 else 1e-10)
+
+
+@pytest.mark.parametrize("routine", [m.bdsafe, m.nrsafe])
+@pytest.mark.parametrize("law", [REAL_LAW, COMPLEX_LAW, EL.getstressfromorthotropicelasticity])
+def test_root_finders_refuse_capsules_of_other_value_types(routine, law):
+    # six arguments like the root function, but integers or complex values where it has reals
+    with pytest.raises(err, match=r"^failed in processing argument list for call-back dfunc\.$"):
+        routine(law._cpointer, 0.0, 2.0, [], 1e-12, 50, 0)
+
+
+@pytest.mark.parametrize(
+    "adapter, capsule",
+    [
+        (q.wrapper.ansys_usermat_to_abq_umat, q.toplevel.umat_lamina),
+        (q.wrapper.muesli_to_abq_umat, q.toplevel.umat_lamina),
+        (q.wrapper.abq_umat_to_ansys_usermat, q.toplevel.usermat_lamina),
+        (q.wrapper.abq_umat_to_peridigm_upermat, q.toplevel.upermat_lamina),
+    ],
+)
+def test_adapters_refuse_capsules_of_another_convention(adapter, capsule):
+    # refused while the arguments are parsed, before any of them is converted
+    args = [capsule._cpointer] + [None] * (adapter.__doc__.split("(", 1)[1].split("[")[0].count(",") - 1)
+    with pytest.raises(err, match=r"^failed in processing argument list for call-back dfunc\.$"):
+        adapter(*args)

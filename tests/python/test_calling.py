@@ -199,3 +199,40 @@ def test_in_out_scalars_are_written_back_only_into_arrays():
     q.math.gssafe(xi_bool, 0.0, 1e-3, x, y, xmove, np.zeros(4), lplimits, 0, np.zeros(1, np.int32),
                   as_int, golden, 0, 0, 0.0)
     assert xi_bool[0] and as_int[0] == 1
+
+
+def frozen(value):
+    a = np.array([value])
+    a.flags.writeable = False
+    return a
+
+
+@pytest.mark.parametrize(
+    "deltag, n",
+    [
+        (lambda: np.frombuffer(bytes(8), float), lambda: np.array([4.0])),  # deltag written (n >= 0)
+        (lambda: np.array([2.0]), lambda: frozen(-1.0)),                    # n written (n < 0)
+    ],
+)
+def test_in_out_scalars_refuse_arrays_that_must_not_be_written(deltag, n):
+    deltag, n = deltag(), n()
+    before = deltag.tobytes(), n.tobytes()
+    with pytest.raises(ValueError) as e:
+        q.delisio.growthinitiationparis(deltag, n, 0.1, 2.0)
+    assert str(e.value) == "failed to initialize intent(inout) array -- input not writeable"
+    assert (deltag.tobytes(), n.tobytes()) == before
+
+
+def test_in_out_scalars_are_written_into_writable_arrays():
+    deltag, n = np.zeros(1), np.array([4.0])
+    q.delisio.growthinitiationparis(deltag, n, 0.1, 2.0)
+    assert deltag[0] == pytest.approx(0.1 * 4.0**0.5, rel=1e-15)
+
+
+@pytest.mark.parametrize("value", [2**31, -(2**31) - 1, 2**40, 2**70])
+def test_overwrite_keyword_beyond_a_c_int_overflows(value):
+    a = np.asfortranarray(np.ones((2, 2)))
+    with pytest.raises(OverflowError, match="^Python int too large to convert to C int$"):
+        q.math.matrixsum(a, a, overwrite_a=value)
+    assert (a == 1).all()
+    assert q.math.matrixsum(a, a, overwrite_a=2**31 - 1) is a

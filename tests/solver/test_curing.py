@@ -247,6 +247,37 @@ def test_viscoelastic_update_of_one_maxwell_element(temp, tau):
         assert r["svar"][8] == pytest.approx(g * C0["c11"] * eps)  # relaxes within one increment
 
 
+TWO_GROUPS = SHIFT + (8.0, 60.0, 600.0, -20.0)   # a second group: C22, C23 and C44 blocks shift apart
+
+
+@pytest.mark.parametrize("temp", [300.0, 345.0, 400.0])
+def test_viscoelastic_tangent_is_the_derivative_of_the_update(temp):
+    """Central differences of the stress update, with every series relaxing and a history in the state."""
+    q.materialdata.cuprops = np.asfortranarray(cure_sets(shift=TWO_GROUPS)[:, :, None, None])
+    terms = [[(0.2, 30.0), (0.1, 1e3)], [(0.3, 1e3)], [(0.25, 30.0), (0.05, 3e3)], [(0.15, 1e3)], [(0.2, 30.0)]]
+    props = prony_props(terms)
+    rng = np.random.default_rng(7)
+    svar = np.zeros(510)
+    svar[2] = 330.0
+    svar[8:8 + 2 + 4 + 8 + 4 + 2] = rng.normal(scale=0.5, size=20)     # internal variables of earlier increments
+    stress0 = rng.normal(scale=5.0, size=6)
+    stran, dstran = rng.normal(scale=1e-3, size=6), rng.normal(scale=2e-4, size=6)
+
+    def update(de):
+        args = umat_args(stress0.copy(), svar.copy(), stran, dstran + de, props, temp=temp, dtime=0.1, name="RESIN")
+        return q.toplevel.umat_prony(*args)
+
+    out = update(np.zeros(6))
+    tangent = out[2]
+    assert q.errorhandling.errstat == 0
+    assert out[1][508] != pytest.approx(out[1][509])                  # the two shift factors differ
+    h = 1e-7
+    numeric = np.column_stack([(update(h * e)[0] - update(-h * e)[0]) / (2 * h) for e in np.eye(6)])
+    np.testing.assert_allclose(tangent, numeric, rtol=0, atol=1e-7 * np.abs(numeric).max())
+    assert abs(tangent[0, 1] - tangent[1, 0]) > 1e-3 * abs(tangent[0, 1])   # the blocks c12 and c21 differ
+    np.testing.assert_allclose(out[1][500:502], [tangent[0, 0], tangent[1, 1]])
+
+
 @pytest.mark.parametrize("ntens, terms", [
     (4, [[], [], [], [], []]),
     (6, [[(0.1, 1.0)] * 130, [], [(0.1, 1.0)] * 130, [], []]),   # block past entry 500

@@ -5,6 +5,7 @@ import numpy as np
 import pytest
 
 import _qwelta as q
+from error_support import message
 
 tl = q.toplevel
 dh = q.datahandling
@@ -303,6 +304,22 @@ def test_usdfld_forwards_to_the_damage_field_without_table():
     np.testing.assert_array_equal(s1, s2)
     np.testing.assert_array_equal(f1, f2)
     assert pnewdt == 1.0
+
+
+@pytest.mark.parametrize("kinds, kstep", [((0, 1), 3), ((0, 1), 0), (None, 2)])
+def test_usdfld_outside_the_job_leaves_the_block_and_records(empty_records, kinds, kstep):
+    """A step the job does not have, or a call after job end (no step kinds), evaluates nothing."""
+    if kinds is not None:
+        steps(*kinds)
+    section_records(pfflags=(2, 0, 0, 0, 0))
+    statev = block(nstatv=46)
+    field = np.full(5, 0.25)
+    f, s, pnewdt = usdfld(field, statev, kstep=kstep)
+    np.testing.assert_array_equal(s, block(nstatv=46))
+    np.testing.assert_array_equal(f, 0.25)
+    assert empty_records.errstat == -2
+    assert message() == "usdfld_dmg: step outside the steps of the job. Start the job first."
+    q.errorhandling.rsxerr(1)                 # the fixture checks that nothing else was recorded
 
 
 def vusdfld(stateold, field, steptime=0.2, dt=0.1, stress=None, ndir=3, nshr=3, kstep=2, jelem=(7, 8), ksecpt=1):

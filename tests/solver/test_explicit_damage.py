@@ -40,7 +40,8 @@ def stiffness(e1, e2, e3=E33, nu=(NU12, NU13, NU23)):
 
 def call(props, dstrain, *, stateold=None, stressold=None, totaltime=1.0, dt=1e-3, nstatev=82,
          density=None, enerold=None):
-    dstrain = np.atleast_2d(np.asarray(dstrain, dtype=float))
+    # the strain increment is an in/out argument: a column-major float64 array
+    dstrain = np.asfortranarray(np.atleast_2d(np.asarray(dstrain, dtype=float)))
     nb = dstrain.shape[0]
     if stateold is None:
         stateold = np.zeros((nb, nstatev))

@@ -310,3 +310,44 @@ def test_a_compliance_table_too_narrow_for_the_impactors_is_recreated(job):
     assert _qwelta.impactdata.csvars.shape == (1, 1)
     assert _qwelta.impactdata.csvars[0, 0] == 2e-9
     assert job.errstat == 0
+
+
+# --- one job after another in the same process -------------------------------------------------------
+FULL = ["QWL_INITIALIZATION", "QWL_STRUCTRESPONSE", "QWL_IMPACT"]
+
+
+def alone(directory, compliance, nsvars, steps):
+    """The job's results in a fresh interpreter."""
+    import json
+    import subprocess
+    import sys
+    from pathlib import Path
+    here = Path(__file__).parent
+    run = subprocess.run([sys.executable, str(here / "impact_job.py"), str(directory), repr(compliance),
+                          str(nsvars), *steps], capture_output=True, text=True, check=True)
+    return json.loads(run.stdout.splitlines()[-1])
+
+
+@pytest.mark.parametrize("nsvars, first_steps", [
+    (20, FULL),                  # the first job's impact step leaves a compliance column behind
+    (30, FULL[:2]),              # the first job leaves a finished response table of the same size
+])
+def test_a_job_records_its_own_target_response_after_another_job(record, tmp_path, nsvars, first_steps):
+    import impact_job
+    _qwelta.datahandling.deallocall()
+    _qwelta.impactdata.csvars = None
+    try:
+        impact_job.run(tmp_path / "first", 4e-6, nsvars, first_steps)
+        second = impact_job.run(tmp_path / "second", 1e-6, nsvars, FULL)
+    finally:
+        _qwelta.datahandling.deallocall()
+        _qwelta.impactdata.csvars = None
+        _qwelta.loaddata.nimp = 0
+    assert second == alone(tmp_path / "alone", 1e-6, nsvars, FULL)
+    assert second["errstat"] == 0 and max(second["force"]) > 0.0
+    if nsvars == 20:
+        # the compliance is the target's answer to the unit force of the first attempt
+        assert second["svars"][13] == pytest.approx(impact_job.response(1e-6, 1e-3), rel=1e-12)
+    else:
+        increments = np.linspace(1e-3, 1e-10, 5)
+        np.testing.assert_allclose(second["svars"][25:30], impact_job.response(1e-6, increments), rtol=1e-12)

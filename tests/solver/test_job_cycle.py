@@ -139,6 +139,18 @@ def test_step_words_give_the_step_kind(job, step_line, kind):
     assert imp.cprops.shape == (20, 0) and load.dprops.shape == (12, 0)
 
 
+@pytest.mark.parametrize("names, kinds", [
+    (["Preload", "Hold", "Drop_QWL_IMPACT"], [1, 1, 3]),
+    (["QWL_DIC", "Hold", "Plain"], [5, 1, 1]),
+    (["Preload", "QWL_RELAXATION", "QWL_INITIALIZATION"], [1, 4, 0]),
+])
+def test_step_kinds_are_indexed_by_the_solver_step_number(job, names, kinds):
+    # Entry n belongs to the n-th "*Step" line, named or not.
+    (job / "job.inp").write_text("".join(f"*Step, name={n}\n*End Step\n" for n in names))
+    start()
+    np.testing.assert_array_equal(job_.stepid, kinds)
+
+
 def test_pes_deck_comes_before_inp_deck(job):
     (job / "job.pes").write_text("*Step, name=QWL_DIC\n")
     (job / "job.inp").write_text("*Step, name=QWL_IMPACT\n*Step\n")

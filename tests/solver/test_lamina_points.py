@@ -161,6 +161,14 @@ def vumat(ndir, nshr, straininc, props=PLY, stressold=None, density=None, nstate
     return out
 
 
+@pytest.mark.parametrize("nprops", [2, 9])
+def test_vumat_lamina_without_material_records_and_returns_zeros(record, nprops):
+    stressnew, statenew, enerinternnew, enerinelasnew = vumat(3, 3, np.full((2, 6), 1e-3, order="F"), props=np.zeros(nprops))
+    assert record.errstat == -2
+    assert message() == "No material data in the properties in vumat_lamina."
+    assert not stressnew.any() and not statenew.any() and not enerinternnew.any()
+
+
 def test_vumat_lamina_shear_increment_is_tensorial(record):
     deps = np.asfortranarray(np.zeros((1, 6)))
     deps[0, 3] = 0.001

@@ -1,7 +1,7 @@
 """Mises plasticity with tabulated hardening and a hydrostatic cut-off.
 
-The cut-off flag is process-wide and never cleared, so every call that may
-set it runs in a fresh interpreter."""
+The cut-off holds for the rest of the job once a call passes it; every call
+that may set it runs in a fresh interpreter, so no other test sees it."""
 import subprocess
 import sys
 import textwrap
@@ -68,6 +68,54 @@ def test_radial_return_with_linear_hardening(record):
     assert record.errstat == 0
 
 
+def central_tangent(dstran, props, ndi, h=1e-7):
+    """Central differences of the routine's own stress update."""
+    n = len(dstran)
+    numeric = np.empty((n, n))
+    for j in range(n):
+        e = np.zeros(n)
+        e[j] = h
+        plus = hail(dstran + e, props, ndi=ndi)[0]
+        minus = hail(dstran - e, props, ndi=ndi)[0]
+        numeric[:, j] = (plus - minus) / (2 * h)
+    return numeric
+
+
+@pytest.mark.parametrize("dstran, ndi", [
+    ([0.02, -0.03, 0.01], 2),                      # plane stress, unequal direct strains
+    ([0.05, -0.05, 0.02], 2),
+    ([0.0, 0.0, 0.03], 2),                         # plane stress, pure shear
+    ([0.02, -0.03, 0.0, 0.01], 3),                 # plane strain
+])
+def test_tangent_is_the_derivative_of_the_update(record, dstran, ndi):
+    dstran = np.array(dstran)
+    props = [E, NU, 1.0, *TABLE]
+    stress, statev, ddsdde, *_ = hail(dstran, props, ndi=ndi)
+    assert statev[2 * len(dstran)] > 0                             # plastic
+    numeric = central_tangent(dstran, props, ndi)
+    np.testing.assert_allclose(ddsdde, numeric, rtol=1e-5, atol=1e-4 * np.abs(numeric).max())
+    assert record.errstat == 0
+
+
+def test_plane_stress_newton_converges_on_a_strain_target(record):
+    # Solve for the strain that gives a prescribed uniaxial stress state with the returned
+    # tangent, as a solver's equilibrium iterations would: quadratic convergence.
+    props = [E, NU, 1.0, *TABLE]
+    target = np.array([12.0, 0.0, 0.0])
+    strain = np.array([0.012, -0.004, 0.0])
+    residuals = []
+    for _ in range(12):
+        stress, statev, ddsdde, *_ = hail(strain, props, ndi=2)
+        r = stress - target
+        residuals.append(np.abs(r).max())
+        if residuals[-1] < 1e-12:
+            break
+        strain = strain - np.linalg.solve(ddsdde, r)
+    assert residuals[-1] < 1e-12, residuals
+    close = [(a, b) for a, b in zip(residuals, residuals[1:]) if a < 1e-2 and b > 1e-12]
+    assert close and all(b < a * a for a, b in close), residuals
+
+
 @pytest.mark.parametrize("factor, plastic", [(1.0000005, False), (1.0000015, True)])
 def test_yield_detection_factor(record, factor, plastic):
     gamma = 1e-3
@@ -124,7 +172,7 @@ def run_fresh(code):
     return done.stdout
 
 
-def test_cutoff_holds_for_every_later_call():
+def test_cutoff_holds_for_every_later_call_of_the_job():
     out = run_fresh("""
         props = [1000.0, 0.3, 1.0, 10.0, 0.0, 20.0, 1.0]
         print(hail([0.01, 0.01, 0.01, 0, 0, 0], props))     # hydrostatic 25 > 10
@@ -146,3 +194,26 @@ def test_cutoff_is_not_set_below_the_first_yield_stress():
     first, second = (np.array(eval(line)) for line in out)
     np.testing.assert_allclose(first, [5.0, 5.0, 5.0, 0, 0, 0], atol=1e-12)
     assert second[0] != 10.0 and second[3:].tolist() == [0.0, 0.0, 0.0]
+
+
+JOB_B = """
+        for dstran in ([1e-3, 0, 0, 0, 0, 0], [0.02, -0.02, 0, 0.01, 0, 0], [1e-3, 2e-3, 0]):
+            print(hail(dstran, [1000.0, 0.3, 1.0, 10.0, 0.0, 20.0, 1.0]))
+        """
+
+
+@pytest.mark.parametrize("end", [
+    "_qwelta.toplevel.uexternaldb_iocontrol(3, 0, np.zeros(2), 0.0, 1, 1)",
+    "_qwelta.toplevel.uaccess_iocontrol(3, 0.0)",
+])
+def test_job_end_clears_the_cutoff(end):
+    job_a = f"""
+        props = [1000.0, 0.3, 1.0, 10.0, 0.0, 20.0, 1.0]
+        print(hail([0.01, 0.01, 0.01, 0, 0, 0], props))     # passes the cut-off
+        {end}
+        """
+    both = run_fresh(textwrap.dedent(job_a) + textwrap.dedent(JOB_B)).splitlines()
+    alone = run_fresh(JOB_B).splitlines()
+    assert both[0] == str([10.0, 10.0, 10.0, 0.0, 0.0, 0.0])
+    assert both[1:] == alone
+    assert alone[0] != both[0]

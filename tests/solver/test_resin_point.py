@@ -307,3 +307,102 @@ def test_law6_degrades_in_whole_steps_and_has_a_tangent(cubic_curves, d, factor)
     c = cubic_stiffness(factor)
     np.testing.assert_allclose(r["stress"], c @ (STRAN + DSTRAN), rtol=1e-12)
     np.testing.assert_allclose(r["tangente"], c, rtol=1e-6, atol=1e-6 * ALPHAS[0])
+
+
+# --- law 4: pressure-dependent plasticity ------------------------------------------------------------
+# Et, Ec, G, nut, nuc, alpha, Xt, Xc, np, A_woehler, exp_woehler: von Mises flow (a1 = alpha = 0)
+ET, EC, GP, NUT, NUC = 3000.0, 3300.0, 1100.0, 0.35, 0.4
+VON_MISES = [ET, EC, GP, NUT, NUC, 0.0, XT, 120.0, NP, A_W, EXP_W]
+A00, HARDENING = 2500.0, 20.0          # a0 = A00 (1 + HARDENING p): yield stress 50 at p = 0
+FLOW_STRAIN = np.array([0.0, 0.02, 0.05, 0.1])
+
+
+@pytest.fixture
+def plastic_law():
+    md = q.materialdata
+    md.temperatures = [293.15, 353.15]
+    flow = np.column_stack((FLOW_STRAIN, A00 * (1 + HARDENING * FLOW_STRAIN), np.zeros(4)))
+    md.flowprops = np.array([flow, flow])
+    md.nflowdata = 4
+    md.modelid = 4
+    yield
+    md.temperatures = md.flowprops = None
+    md.nflowdata = 0
+
+
+def plastic(stran, dstran, statev=None, stress=None, kinc=1, **kw):
+    props = np.array([*VON_MISES, 293.15, *VON_MISES, 353.15, DEGR])
+    statev = np.zeros(22) if statev is None else statev
+    stress = np.zeros(6) if stress is None else np.array(stress, float)
+    args = umat_args(stress, statev, stran, dstran, props, kinc=kinc, name=name(), **kw)
+    out = q.toplevel.umat_resin(*args)
+    return dict(statev=out[0], tangente=out[1], stress=args[0])
+
+
+def elastic_stiffness(e, nu, g):
+    """Stiffness of the plasticity law on engineering strains: the shear rows carry G."""
+    c = iso_stiffness(e, nu)
+    c[range(3, 6), range(3, 6)] = g
+    return c
+
+
+def von_mises(s):
+    return np.sqrt(0.5 * ((s[0] - s[1])**2 + (s[1] - s[2])**2 + (s[2] - s[0])**2) + 3 * (s[3:]**2).sum())
+
+
+def test_law4_hardens_from_one_increment_to_the_next(plastic_law, capfd):
+    de = np.array([0.03, -0.01, -0.01, 0.0, 0.0, 0.0])
+    first = plastic(np.zeros(6), de)
+    s1 = first["statev"]
+    # the plastic strain kept is the norm of the strain the elastic law does not carry
+    elastic = np.linalg.solve(elastic_stiffness(ET, NUT, GP), first["stress"])
+    p1 = s1[13]
+    assert p1 == pytest.approx(np.linalg.norm(de - elastic), rel=1e-6)
+    assert von_mises(first["stress"]) ** 2 == pytest.approx(A00, abs=1e-3)        # the initial surface
+    second = plastic(de, de, statev=s1.copy(), stress=first["stress"], kinc=2)
+    # the second increment returns to the surface of the plastic strain reached, not the initial one
+    assert von_mises(second["stress"]) ** 2 == pytest.approx(A00 * (1 + HARDENING * p1), abs=1e-3)
+    assert second["statev"][13] > p1
+    assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
+def test_law4_reads_no_cycles_to_failure_as_its_plastic_strain(plastic_law, capfd):
+    """The fatigue stage keeps Nf in state 13; the plastic law goes on from its own entry."""
+    fatigue_step()
+    s = cycle_state()
+    s[13] = 0.01                                  # plastic strain of earlier increments
+    stran, de = np.zeros(6), np.array([0.03, -0.01, -0.01, 0.002, 0, 0])      # a plastic increment
+    reference = plastic(stran, de, statev=s.copy(), kinc=2, time=(0.5, 0.5))
+    s[12] = 64.0                                  # Nf of an earlier period
+    with_nf = plastic(stran, de, statev=s.copy(), kinc=2, time=(0.5, 0.5))
+    np.testing.assert_array_equal(with_nf["stress"], reference["stress"])
+    np.testing.assert_array_equal(with_nf["tangente"], reference["tangente"])
+    assert von_mises(with_nf["stress"]) ** 2 == pytest.approx(A00 * (1 + HARDENING * 0.01), abs=1e-3)
+    assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
+def test_failed_law4_point_keeps_its_compressive_stiffness(plastic_law, capfd):
+    """Each modulus falls by the residual factor; the Poisson ratios as those of a failed isotropic point."""
+    s = np.zeros(22)
+    s[0], s[2], s[17], s[19] = 1.0, 1.0, 1.0, 1.0            # failure index 1 and flag set
+    de = np.array([-1e-3, -2e-4, 0.0, 4e-4, 0.0, 0.0])       # negative trace: the compression constants
+    r = plastic(np.zeros(6), de, statev=s, kinc=2)
+    c = elastic_stiffness(DEGR * EC, 0.0, DEGR * GP)
+    np.testing.assert_allclose(r["stress"], c @ de, rtol=1e-12)
+    c[range(3, 6), range(3, 6)] *= 2.0           # the law's tangent carries 2 G on the shear diagonal
+    np.testing.assert_allclose(r["tangente"], c, rtol=1e-12)
+    assert (r["statev"][3], r["statev"][4]) == (pytest.approx(DEGR * ET), pytest.approx(DEGR * EC))
+    assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
+def test_law7_without_its_strain_tables_gives_zero_stress_and_records():
+    q.materialdata.modelid = 7
+    q.materialdata.regularization = np.array([0.0, 0.0])
+    r = umat(STRAN, DSTRAN, stress=np.ones(6))
+    assert q.errorhandling.errstat == -2
+    np.testing.assert_array_equal(r["stress"], 0.0)
+    np.testing.assert_array_equal(r["tangente"], 0.0)
+    assert np.isfinite(r["statev"]).all()

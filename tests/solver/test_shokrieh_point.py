@@ -10,7 +10,7 @@ from error_support import message
 from umat_argument_list import umat_args
 
 sys.path.insert(0, str(Path(__file__).parents[1] / "failure"))
-from shokrieh_support import HUGE, ply_props, step_table  # noqa: E402
+from shokrieh_support import ELASTIC, HUGE, ply_props, step_table, stiffness  # noqa: E402
 
 NSTATV = 312
 
@@ -43,6 +43,8 @@ def law_alone(strain, dstrain, kinc=1):
     """The law itself on a block initialised as the material point initialises it."""
     block = np.zeros(77)
     block[0] = block[43] = 1.0
+    block[3] = -1.0                     # no fracture angle yet
+    block[25:31] = block[37:43] = HUGE  # cycle bottoms
     block[58:73] = 1.0
     out = q.fatigue.getshokrieh(np.zeros(6), block, strain, dstrain, ply_props(), (0.5, 0.5), 0.1, 300.0, 0.0,
                                 1, [1, 0, 0, 0], kinc, 1, 0, block.copy())
@@ -67,9 +69,45 @@ def test_initialisation_and_layer_two_untouched():
     assert s[1] == s[44] == s[78] == s[121] == 1.0
     np.testing.assert_array_equal(s[59:74], 1.0)
     np.testing.assert_array_equal(s[136:151], 1.0)
+    # layer 2 (entry 78 + position) and its backup (entry 234 + position) as initialised:
+    # no fracture angle, bottoms at the largest double, peaks and lives at 0
+    for first in (78, 234):
+        block = s[first:first + 77]
+        assert block[3] == -1.0
+        np.testing.assert_array_equal(block[25:31], HUGE)
+        np.testing.assert_array_equal(block[37:43], HUGE)
+        np.testing.assert_array_equal(block[19:25], 0.0)
+        np.testing.assert_array_equal(block[31:37], 0.0)
+        np.testing.assert_array_equal(block[46:52], 0.0)
     assert s[77] == HUGE and s[154] == HUGE          # entries 78 and 155
     later = umat(np.array([0.002, 0, 0, 0, 0, 0]), statev=s.copy(), kinc=2)["statev"]
     np.testing.assert_array_equal(later[78:154], s[78:154])
+
+
+TENSION = np.array([1500.0, 50.0, 50.0, 70.0, 70.0, 70.0])       # Xt, Yt, Zt, S12, S13, S23 of the ply
+COMPRESSION = np.array([1200.0, 200.0, 200.0, 70.0, 70.0, 70.0])
+
+
+def test_first_increment_starts_the_cycle_extremes_from_its_own_stress():
+    """Bottoms start at the largest double, so one increment makes them its own stress ratios, as the peaks."""
+    r = umat(np.array([0.002, -0.001, 0.0005, 0.001, -0.0004, 0.0005]))
+    s, stress = r["statev"], r["stress"]
+    assert s[46] == 0.0 and s[45] == 0.0                     # no failure: the extremes are those of one stress
+    np.testing.assert_allclose(s[20:26], np.maximum(stress / TENSION, 0.0), rtol=1e-14)
+    np.testing.assert_allclose(s[26:32], stress / TENSION, rtol=1e-14)
+    # The compressive ratios keep the stress's sign, so a compressive cycle shows as one.
+    np.testing.assert_allclose(s[32:38], np.maximum(stress / COMPRESSION, 0.0), rtol=1e-14)
+    np.testing.assert_allclose(s[38:44], stress / COMPRESSION, rtol=1e-14)
+
+
+def test_first_matrix_failure_records_its_fracture_angle_once():
+    """Uniaxial transverse compression beyond Yc fails the matrix on an inclined plane; the angle then stays."""
+    compliance = np.linalg.inv(stiffness(ELASTIC))
+    first = umat(compliance @ np.array([0.0, -250.0, 0.0, 0.0, 0.0, 0.0]))["statev"]
+    assert first[3] == 1.0 and first[46] == 1.0              # matrix index and flag
+    assert 0.0 < first[4] < np.pi / 2                        # radians, no longer the unset -1
+    later = umat(compliance @ np.array([0.0, -100.0, 0.0, 60.0, 0.0, 0.0]), statev=first.copy(), kinc=2)["statev"]
+    assert later[4] == first[4]
 
 
 @pytest.mark.parametrize("procedure, start", [(6, 0.0), (7, 0.0), (1, 1.0)])

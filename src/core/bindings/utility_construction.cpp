@@ -6,21 +6,21 @@
 namespace qw::py {
 
 // The fill family of one element type: ranks 1 to 7, every extent taken from
-// the array passed (assumed shape).
+// the array passed (assumed shape); the filled array is returned.
 #define QW_FILL_FAMILY(prefix, T, code)                                                                  \
-  QW_ROUTINE(prefix "_fillvectorwithscalar", "a: inplace " code "(:); lambda: " code,                   \
+  QW_ROUTINE(prefix "_fillvectorwithscalar", "a: inout " code "(:); lambda: " code,                      \
              FillArrayWithScalar<T, 1>),                                                                 \
-  QW_ROUTINE(prefix "_fillmatrixwithscalar", "a: inplace " code "(:,:); lambda: " code,                 \
+  QW_ROUTINE(prefix "_fillmatrixwithscalar", "a: inout " code "(:,:); lambda: " code,                    \
              FillArrayWithScalar<T, 2>),                                                                 \
-  QW_ROUTINE(prefix "_fill3darraywithscalar", "a: inplace " code "(:,:,:); lambda: " code,              \
+  QW_ROUTINE(prefix "_fill3darraywithscalar", "a: inout " code "(:,:,:); lambda: " code,                 \
              FillArrayWithScalar<T, 3>),                                                                 \
-  QW_ROUTINE(prefix "_fill4darraywithscalar", "a: inplace " code "(:,:,:,:); lambda: " code,            \
+  QW_ROUTINE(prefix "_fill4darraywithscalar", "a: inout " code "(:,:,:,:); lambda: " code,               \
              FillArrayWithScalar<T, 4>),                                                                 \
-  QW_ROUTINE(prefix "_fill5darraywithscalar", "a: inplace " code "(:,:,:,:,:); lambda: " code,          \
+  QW_ROUTINE(prefix "_fill5darraywithscalar", "a: inout " code "(:,:,:,:,:); lambda: " code,             \
              FillArrayWithScalar<T, 5>),                                                                 \
-  QW_ROUTINE(prefix "_fill6darraywithscalar", "a: inplace " code "(:,:,:,:,:,:); lambda: " code,        \
+  QW_ROUTINE(prefix "_fill6darraywithscalar", "a: inout " code "(:,:,:,:,:,:); lambda: " code,           \
              FillArrayWithScalar<T, 6>),                                                                 \
-  QW_ROUTINE(prefix "_fill7darraywithscalar", "a: inplace " code "(:,:,:,:,:,:,:); lambda: " code,      \
+  QW_ROUTINE(prefix "_fill7darraywithscalar", "a: inout " code "(:,:,:,:,:,:,:); lambda: " code,         \
              FillArrayWithScalar<T, 7>)
 
 static const RoutineDef defs[] = {
@@ -33,9 +33,9 @@ static const RoutineDef defs[] = {
                "a: d(k,l); b: d(m,n); ab: out d(k + ctype * m, l + n - ctype * n); ctype: i; "
                "k: i = shape(a, 0); l: i = shape(a, 1); m: i = shape(b, 0); n: i = shape(b, 1)",
                MatrixConcatenation),
-    QW_ROUTINE("vectorsort", "a: inplace d(:); b: d(n); mask: i(n); n: i = shape(b, 0)", VectorSort),
+    QW_ROUTINE("vectorsort", "a: inout d(:); b: d(n); mask: i(n); n: i = shape(b, 0)", VectorSort),
     QW_ROUTINE("matrixsort",
-               "a: inplace d(:,:); b: d(m,n); mask: i(n); m: i = shape(a, 0); n: i = shape(b, 1)",
+               "a: inout d(:,:); b: d(m,n); mask: i(n); m: i = shape(a, 0); n: i = shape(b, 1)",
                MatrixSort),
     QW_ROUTINE("vectorsplit", "a: d(n); b: out d(n/k,k); k: i; n: i = shape(a, 0)", VectorSplit),
     QW_ROUTINE("matrixsplit", "a: d(l,m); b: out d(l/k,m,k); k: i; l: i = shape(a, 0); m: i = shape(a, 1)",
@@ -49,7 +49,7 @@ static const RoutineDef defs[] = {
     QW_ROUTINE("cmplx_vectorcopy", "a: D(n); b: out D(n); n: i = shape(a, 0)", cVectorCopy),
     QW_FILL_FAMILY("real", Real, "d"),
     QW_FILL_FAMILY("int", Int, "i"),
-    QW_ROUTINE("fillmatrixoffdiagonals", "a: inplace d(n,n); x: d(k); n: i = shape(a, 0); k: i = shape(x, 0)",
+    QW_ROUTINE("fillmatrixoffdiagonals", "a: inout d(n,n); x: d(k); n: i = shape(a, 0); k: i = shape(x, 0)",
                FillMatrixOffDiagonals),
     QW_ROUTINE("getpackedlist",
                "packed: out d(npack); list: d(nlist); condition: d; padding: d; cflag: i; npack: i; "

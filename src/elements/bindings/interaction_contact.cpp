@@ -14,7 +14,8 @@ static const RoutineDef defs[] = {
                "fx: out d; dfx: out d; xold: d; args: d(numargs); numargs: i = shape(args, 0); clflag: i",
                ContactLaw),
     QW_ROUTINE("contactarea",
-               "dprops: inout d(12,nimp); coord: d(3); noel: i; nimp: i = shape(dprops, 1); elemlength: d(3) = -1",
+               "dprops: inout d(12,nimp) {row 5 the nearest element (0 until one is recorded), row 6 its distance}; "
+               "coord: d(3); noel: i; nimp: i = shape(dprops, 1); elemlength: d(3) = -1",
                ContactArea),
     QW_ROUTINE("gethugonoitelasticlimit", "gethugonoitelasticlimit: ret d; yc: d; nu: d", GetHugonoitElasticLimit),
 };

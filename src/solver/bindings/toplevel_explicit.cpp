@@ -6,7 +6,8 @@ namespace qw::py {
 
 // Explicit continuum damage.
 static const RoutineDef defs[] = {
-    QW_ROUTINE("vumat_cartesian", QW_VUMAT_ARGS("d"), vumat_cartesian),
+    // `straininc` is declared in/out like the other explicit material points, though only read here.
+    QW_ROUTINE("vumat_cartesian", QW_VUMAT_ARGS("inplace d"), vumat_cartesian),
 };
 extern const RoutineTable toplevel_explicit{defs};
 

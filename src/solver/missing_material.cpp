@@ -1,0 +1,23 @@
+#include "solver/missing_material.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "core/error_record.hpp"
+
+namespace qw {
+
+bool has_no_material(const Real* constants, Int count) {
+  return std::all_of(constants, constants + std::max<Int>(count, 0), [](Real v) { return v == 0.0; });
+}
+
+void fail_without_material(std::string_view what, std::string_view routine, Real* stress, Real* ddsdde,
+                           Int ntens) {
+  record_error(kError, what, std::string(" in ").append(routine).append("."));
+  if (ntens > 0) {
+    std::fill_n(stress, ntens, 0.0);
+    std::fill_n(ddsdde, static_cast<Long>(ntens) * ntens, 0.0);
+  }
+}
+
+}  // namespace qw

@@ -1,0 +1,23 @@
+// Material points whose elastic constants are all zero: a ply that its section
+// lists without a material (the material card stores nothing there) or empty
+// properties. Their stiffness would divide by zero, so the point records the
+// fault and returns zeros instead.
+#pragma once
+
+#include <string_view>
+
+#include "core/native.hpp"
+
+namespace qw {
+
+// True when the `count` constants are all zero.
+bool has_no_material(const Real* constants, Int count);
+
+// Records `what` followed by " in <routine>." at level -2 and returns zero
+// stress and tangent (ntens components).
+void fail_without_material(std::string_view what, std::string_view routine, Real* stress, Real* ddsdde, Int ntens);
+
+inline constexpr std::string_view kNoPlyMaterial = "No material data for the ply and section";
+inline constexpr std::string_view kNoPropsMaterial = "No material data in the properties";
+
+}  // namespace qw

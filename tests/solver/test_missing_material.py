@@ -1,0 +1,97 @@
+"""Material points of a ply without material, or with empty properties: a recorded
+error and zero stress and tangent, never non-finite values."""
+import numpy as np
+import pytest
+
+import _qwelta
+from error_support import message
+from umat_argument_list import umat_args
+
+tl = _qwelta.toplevel
+io = _qwelta.iohandling
+ELASTIC9 = [140e3, 10e3, 9e3, 0.3, 0.28, 0.45, 5e3, 4.5e3, 3.5e3]
+
+SECTIONS = """++Begin Section, SecID=1
++Material
+1
++Orientation
+0 45 -45 90 45 0
++Thickness
+0.125
+++End Section
+++Begin Section, SecID=2
++Material
+1
++Orientation
+0 90 0
++Thickness
+0.25
+++End Section
+"""
+MATERIAL = f"++Begin Material, MatID=1\n+Elastic\n{' '.join(map(str, ELASTIC9))}\n++End Material\n"
+
+
+@pytest.fixture
+def two_sections(tmp_path, record):
+    """Sections of six and three plies read from their cards: ply 6 of section 2 has no material."""
+    _qwelta.datahandling.deallocall()
+    sec = _qwelta.sectiondata
+    sec.nsec, sec.nplies = 1, 1
+    (tmp_path / "SectionCard.qwl").write_text(SECTIONS)
+    (tmp_path / "MaterialCard.qwl").write_text(MATERIAL)
+    deck = str(tmp_path / "none.inp")
+    io.getsectiondatafromfile(deck, str(tmp_path))
+    io.getmaterialdatafromfile(deck, str(tmp_path), int(sec.nplies), int(sec.nsec))
+    assert (int(sec.nsec), int(sec.nplies)) == (2, 6) and record.errstat == 0
+    yield record
+    _qwelta.datahandling.deallocall()
+
+
+def call(name, props, statev, ndi=3, ntens=6):
+    routine = getattr(tl, name)
+    dstran = np.linspace(1e-3, 2e-3, ntens)
+    args = umat_args(np.zeros(ntens), statev, np.zeros(ntens), dstran, props, ndi=ndi)
+    if name == "umat_porosity":
+        args = args[:-2] + args[-1:]                       # no jstep
+    return routine(*args)
+
+
+def ply_state(ply, section, nstatv=40):
+    statev = np.zeros(nstatv)
+    statev[20:22] = ply, section
+    return statev
+
+
+@pytest.mark.parametrize("routine", ["umat_lamina", "umat_hyper"])
+@pytest.mark.parametrize("ply, section", [(6, 2), (4, 2), (7, 1), (1, 3)])
+def test_ply_without_material_records_and_returns_zeros(two_sections, routine, ply, section):
+    stress, statev, ddsdde, *_ = call(routine, [1.0], ply_state(ply, section))
+    assert two_sections.errstat == -2
+    assert message() == f"No material data for the ply and section in {routine}."
+    assert not stress.any() and not ddsdde.any()
+
+
+@pytest.mark.parametrize("routine", ["umat_lamina", "umat_hyper"])
+def test_ply_with_material_reads_its_constants(two_sections, routine):
+    stress, statev, ddsdde, *_ = call(routine, [1.0], ply_state(3, 2))
+    reference, *_ = call(routine, ELASTIC9, ply_state(3, 2))
+    assert two_sections.errstat == 0
+    np.testing.assert_allclose(stress, reference, rtol=1e-12)
+    assert np.isfinite(ddsdde).all() and ddsdde[0, 0] > ELASTIC9[0]
+
+
+@pytest.mark.parametrize("routine, props, nstatv", [
+    ("umat_lamina", np.zeros(9), 6),
+    ("umat_lamina", np.zeros(2), 6),
+    ("umat_hyper", np.zeros(9), 6),
+    ("umat_hyper", np.zeros(21), 6),          # a packed stiffness without entries
+    ("umat_porosity", np.zeros(9), 1),
+    ("umat_hail", np.zeros(2), 13),
+    ("umat_hail", [0.0, 0.0, 1.0, 10.0, 0.0], 13),
+])
+@pytest.mark.parametrize("ntens, ndi", [(6, 3), (3, 2)])
+def test_empty_properties_record_and_return_zeros(record, routine, props, nstatv, ntens, ndi):
+    stress, statev, ddsdde, *_ = call(routine, np.asarray(props, float), np.zeros(nstatv), ndi=ndi, ntens=ntens)
+    assert record.errstat == -2
+    assert message() == f"No material data in the properties in {routine}."
+    assert not stress.any() and not ddsdde.any()

@@ -39,8 +39,9 @@ EXPECTED_ERRORS = (ValueError, TypeError, OverflowError, MemoryError, IndexError
                    KeyError, AttributeError, RuntimeError)
 
 SMALL_SIZES = [0, 1, 1, 2, 3, 3, 4, 6, 6, 9]
-# An iteration limit asks for that much work: it gets no huge values.
-ITERATION_LIMITS = {"maxit", "maxiter", "jmax", "nmaxcycles"}
+# An iteration limit or a number of load increments asks for that much work:
+# it gets no huge values.
+WORK_COUNTS = {"maxit", "maxiter", "jmax", "nmaxcycles", "ninc"}
 SMALL_LIMITS = [-1, 0, 1, 2, 10, 100]
 ODD_INTS = [0, 1, -1, 2, 3, 6, 7, 40, -5, 2**31 - 1, -2**31, 2**31 - 2, 46341, 100000]
 ODD_REALS = [0.0, 1.0, -1.0, 0.5, 1e-300, -1e-300, 1e300, -1e300, 1.7976931348623157e308, float("nan"),
@@ -228,7 +229,7 @@ class Maker:
             return complex(self.real(), self.real())
         if p.kind == "real":
             return self.real() if r.random() < 0.9 else r.choice(["1.5", [2.0], None, np.float32(3)])
-        v = r.choice(SMALL_LIMITS) if p.name in ITERATION_LIMITS else self.integer(p.name)
+        v = r.choice(SMALL_LIMITS) if p.name in WORK_COUNTS else self.integer(p.name)
         return v if r.random() < 0.95 else r.choice([3.7, "12", [5, 6], True])
 
     def call(self, params):

@@ -307,6 +307,7 @@ class Child:
         self.fd = self.proc.stdout.fileno()
         self.pending = b""
         self.calls = 0
+        self.history = []          # (qualname, seed) of the calls made so far
 
     def readline(self, timeout):
         """The next line from the child; '' when it has ended, None after the timeout."""
@@ -326,14 +327,15 @@ class Child:
         return line.decode(errors="replace") + "\n"
 
     def run(self, qualname, seed):
-        """'ok', ('hang', ''), ('died', text), ('systemerror', text)..."""
+        """(kind, text): kind 'ok', 'hang', 'died', 'memory', 'systemerror' or 'exception'."""
         self.calls += 1
+        self.history.append((qualname, seed))
         try:
             self.proc.stdin.write(f"{qualname} {seed}\n")
             self.proc.stdin.flush()
         except BrokenPipeError:
             return "died", self.report()
-        ack = self.readline(CALL_LIMIT * 3)
+        ack = self.readline(max(30.0, CALL_LIMIT * 3))   # the first waits for the child to start
         if not ack:
             return self.dead_or_hung()
         done = self.readline(CALL_LIMIT)
@@ -400,8 +402,19 @@ def child_env(workdir):
     return env
 
 
-def reproduction(qualname, seed):
-    return f"python scripts/fuzz.py --replay {qualname}:{seed}"
+def reproduction(calls):
+    return "python scripts/fuzz.py --replay " + ",".join(f"{q}:{s}" for q, s in calls)
+
+
+def isolate(workdir, env, history, kind):
+    """The shortest reproduction: the failing call alone when a fresh child
+    fails the same way with it, else the child's whole sequence of calls."""
+    if kind not in ("died", "hang"):
+        return history[-1:]
+    ch = Child(workdir, env)
+    again, _ = ch.run(*history[-1])
+    ch.close()
+    return history[-1:] if again == kind else history
 
 
 def fuzz(seconds, seed, only):
@@ -429,14 +442,15 @@ def fuzz(seconds, seed, only):
                 calls += 1
                 if kind == "ok":
                     continue
+                history = ch.history
                 if kind in ("died", "hang", "memory"):
                     ch.close()
                     ch = None
-                if kind == "memory":
+                if kind == "memory" or qualname in findings:   # one finding per routine is enough to go on
                     continue
-                if qualname not in findings:   # one finding per routine is enough to go on
-                    findings[qualname] = (kind, text, call_seed)
-                    print(f"FINDING {qualname}: {kind}: {text}\n    {reproduction(qualname, call_seed)}", flush=True)
+                findings[qualname] = (kind, text, call_seed)
+                calls_needed = isolate(workdir, env, history, kind)
+                print(f"FINDING {qualname}: {kind}: {text}\n    {reproduction(calls_needed)}", flush=True)
         if ch:
             ch.close()
     elapsed = time.time() - start
@@ -463,6 +477,7 @@ def main():
     ap.add_argument("--seconds", type=float, default=60.0, help="how long to fuzz")
     ap.add_argument("--seed", type=int, default=None, help="seed of the call sequence (default: from the time)")
     ap.add_argument("--only", action="append", default=[], help="regular expression on namespace.routine")
+    ap.add_argument("--call-limit", type=float, default=10.0, help="seconds one call may take (default 10)")
     ap.add_argument("--replay", help="namespace.routine:seed[,...]: make those calls here")
     ap.add_argument("--show", help="namespace.routine:seed[,...]: print those calls without making them")
     ap.add_argument("--child", action="store_true", help=argparse.SUPPRESS)
@@ -471,6 +486,8 @@ def main():
         return child()
     if a.replay or a.show:
         return replay(a.replay or a.show, bool(a.show))
+    global CALL_LIMIT
+    CALL_LIMIT = a.call_limit
     seed = a.seed if a.seed is not None else int(time.time())
     print(f"fuzz: seed {seed}", flush=True)
     signal.signal(signal.SIGINT, signal.default_int_handler)

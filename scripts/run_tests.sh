@@ -49,17 +49,19 @@ san=build/sanitize
 .venv/bin/cmake --build "$san"
 .venv/bin/cmake --install "$san" --prefix "$PWD/$san/site" >/dev/null
 
-# Any undefined behaviour ends the process with a report; the interpreter's own
-# allocations are not ours to account for, so leak detection is off for it.
+# Any undefined behaviour ends the process with a report; the native tests also
+# look for leaks.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export ASAN_OPTIONS="detect_leaks=1"
 (cd "$san" && ../../.venv/bin/ctest --output-on-failure)
 
 cxx="${CXX:-c++}"
 preload="$("$cxx" -print-file-name=libasan.so) $("$cxx" -print-file-name=libstdc++.so)"
-# Reports go to files: pytest captures the standard error of a test, and a
-# halted process would take the report with it. A request for more memory
-# than exists fails as it does without the sanitizer (MemoryError).
+# The interpreter runs with the sanitizer's runtime preloaded; its own
+# allocations are not ours to account for, so leak detection is off. Reports
+# go to files: pytest captures the standard error of a test, and a halted
+# process would take the report with it. A request for more memory than
+# exists fails as it does without the sanitizer (MemoryError).
 reports="$PWD/$san/reports"
 rm -rf "$reports"
 mkdir -p "$reports"

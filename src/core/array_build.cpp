@@ -104,7 +104,7 @@ void MatrixSort(Real* a, const Real* b, const Int* mask, const Int* m, const Int
 
 void VectorSplit(const Real* a, Real* b, const Int* k, const Int* n) {
   const Int kk = *k, nn = *n;
-  if (kk <= 0) return;
+  if (kk <= 0 || nn / kk <= 0) return;  // nothing to store
   const Int p = nn / kk;
   auto A = vec(a, nn);
   auto B = mat(b, p, kk);
@@ -117,7 +117,7 @@ void VectorSplit(const Real* a, Real* b, const Int* k, const Int* n) {
 
 void MatrixSplit(const Real* a, Real* b, const Int* k, const Int* l, const Int* m) {
   const Int kk = *k, ll = *l, mm = *m;
-  if (kk <= 0) return;
+  if (kk <= 0 || ll / kk <= 0) return;  // nothing to store: no loop over the other extents
   const Int p = ll / kk;
   auto A = mat(a, ll, mm);
   auto B = View<Real, 3>(b, p, mm, kk);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/abort.hpp"
+#include "core/byte_copy.hpp"
 #include "core/records/error.hpp"
 #include "core/text.hpp"
 
@@ -21,7 +22,7 @@ void xerr(const Int* lop, const char* xerrmsg, const Int* intv, const Real* real
     // The stand-alone library stops here; the host gets the message as an error.
     char line[sizeof er::errstring + 3];
     std::memset(line, ' ', sizeof line);
-    std::memcpy(line + 1, xerrmsg, len);
+    copy_bytes(line + 1, xerrmsg, len);
     line[sizeof er::errstring + 1] = '\n';
     std::fwrite(line, 1, sizeof er::errstring + 2, stdout);
     std::fflush(stdout);
@@ -44,7 +45,7 @@ void xerr(const Int* lop, const char* xerrmsg, const Int* intv, const Real* real
 
   er::errstat = *lop;
   std::memset(er::errstring, ' ', sizeof er::errstring);
-  std::memcpy(er::errstring, xerrmsg, len);
+  copy_bytes(er::errstring, xerrmsg, len);
 
   std::copy(intv, intv + ni, er::errintv.data());
   std::copy(realv, realv + nr, er::errrealv.data());

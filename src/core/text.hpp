@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/byte_copy.hpp"
 #include "core/native.hpp"
 
 namespace qw {
@@ -29,8 +30,8 @@ inline std::size_t count_of(Int n) { return n > 0 ? static_cast<std::size_t>(n) 
 // Copies `src` into the fixed-length text `dst`, cut to `len` and blank-padded.
 inline void set_text(char* dst, TextLen len, std::string_view src) {
   const std::size_t n = std::min<std::size_t>(len, src.size());
-  std::memcpy(dst, src.data(), n);
-  std::memset(dst + n, ' ', len - n);
+  copy_bytes(dst, src.data(), n);
+  fill_bytes(dst + n, ' ', len - n);
 }
 
 }  // namespace qw

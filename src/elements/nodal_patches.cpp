@@ -105,6 +105,13 @@ void GetNodalPatch(Real* nodalpatch, const Real* nodalcoords, const Int* elemnod
     record_error(kError, "Element slot outside the element table in GetNodalPatch.", {}, {*elemid, *nelem});
     return;
   }
+  // A coordinate that is no finite number equals no other, so repeated points
+  // would never be dropped and each ring would multiply the lists.
+  const Long ncoords = 3 * Long{std::max<Int>(*nnodes, 0)} * *nelem;
+  if (!std::all_of(nodalcoords, nodalcoords + ncoords, [](Real x) { return std::isfinite(x); })) {
+    record_error(kError, "Nodal coordinates that are not finite numbers in GetNodalPatch.");
+    return;
+  }
   // Rings beyond the number of elements reach no further node.
   const Int levels = static_cast<Int>(std::min<Long>(std::max(opt(ntree, 1), 1), Long{std::max(*nelem, 1)} + 1));
   PatchSearch search(nodalcoords, elemnodes, std::max<Int>(*nnodes, 0), *nelem);

@@ -52,7 +52,7 @@ Real GetFirstMinor(const Real* sm, const Int* i, const Int* j, const Int* k) {
 }
 
 Real GetCofactor(const Real* mij, const Int* i, const Int* j) {
-  return (*i + *j) % 2 == 0 ? *mij : -*mij;
+  return (Long{*i} + *j) % 2 == 0 ? *mij : -*mij;
 }
 
 namespace {

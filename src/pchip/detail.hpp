@@ -55,7 +55,7 @@ bool data_ok(const std::string& routine, Int n, Int incfd, const T* x, Int* ierr
     return false;
   }
   for (Int i = 1; i < n; ++i) {
-    if (x[i] <= x[i - 1]) {
+    if (!(x[i] > x[i - 1])) {  // a NaN is no increase either
       report(routine, "X-ARRAY NOT STRICTLY INCREASING", ierr, -3);
       return false;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/abort.hpp"
+#include "core/byte_copy.hpp"
 #include "python/convert.hpp"
 #include "python/routine.hpp"
 
@@ -68,6 +69,14 @@ std::size_t elem_size(const Arg& a) {
   }
 }
 
+// The size in bytes of the library's array behind argument `index` at this call.
+std::size_t native_bytes(const Arg& a, const NativeEnv& env, int index) {
+  const auto e = env.extents(index);
+  std::size_t count = 1;
+  for (int k = 0; k < a.rank; ++k) count *= static_cast<std::size_t>(e[k]);
+  return count * elem_size(a);
+}
+
 // A Python object for one argument: copies of the library's values.
 PyObject* present(const Arg& a, void* p, const NativeEnv& env, int index, const TextLen* lens) {
   switch (a.kind) {
@@ -77,7 +86,7 @@ PyObject* present(const Arg& a, void* p, const NativeEnv& env, int index, const 
     case Kind::Logical:
       if (a.intent == Intent::InPlace || a.intent == Intent::InOut) {
         PyObject* arr = reinterpret_cast<PyObject*>(array_zeros(a.typenum, 0, nullptr));
-        if (arr) std::memcpy(PyArray_DATA(reinterpret_cast<PyArrayObject*>(arr)), p, elem_size(a));
+        if (arr) copy_bytes(PyArray_DATA(reinterpret_cast<PyArrayObject*>(arr)), p, elem_size(a));
         return arr;
       }
       switch (a.kind) {
@@ -95,14 +104,10 @@ PyObject* present(const Arg& a, void* p, const NativeEnv& env, int index, const 
     case Kind::Array: {
       const auto e = env.extents(index);
       npy_intp dims[7];
-      std::size_t count = 1;
-      for (int k = 0; k < a.rank; ++k) {
-        dims[k] = static_cast<npy_intp>(e[k]);
-        count *= static_cast<std::size_t>(e[k]);
-      }
+      for (int k = 0; k < a.rank; ++k) dims[k] = static_cast<npy_intp>(e[k]);
       auto* arr = array_zeros(a.typenum, a.rank, dims);
       if (!arr) return nullptr;
-      std::memcpy(PyArray_DATA(arr), p, count * elem_size(a));
+      copy_bytes(PyArray_DATA(arr), p, native_bytes(a, env, index));
       if (a.intent == Intent::In) PyArray_CLEARFLAGS(arr, NPY_ARRAY_WRITEABLE);
       return reinterpret_cast<PyObject*>(arr);
     }
@@ -111,12 +116,21 @@ PyObject* present(const Arg& a, void* p, const NativeEnv& env, int index, const 
   }
 }
 
-// Copies what the callable wrote into an in/out copy back to the library.
-void copy_back(const Arg& a, void* p, PyObject* obj) {
+// Copies what the callable wrote into an in/out copy back to the library:
+// exactly the library's buffer, never more. A copy the callable resized is
+// refused, since the library's buffer cannot follow.
+void copy_back(const Arg& a, void* p, PyObject* obj, const NativeEnv& env, int index, const char* trampoline) {
   if (a.intent != Intent::InPlace && a.intent != Intent::InOut) return;
   if (a.kind == Kind::Text || a.kind == Kind::Proc || !PyArray_Check(obj)) return;
   auto* arr = reinterpret_cast<PyArrayObject*>(obj);
-  std::memcpy(p, PyArray_DATA(arr), static_cast<std::size_t>(PyArray_NBYTES(arr)));
+  const std::size_t want = a.kind == Kind::Array ? native_bytes(a, env, index) : elem_size(a);
+  const auto got = static_cast<std::size_t>(PyArray_NBYTES(arr));
+  if (got != want) {
+    PyErr_Format(g_error, "Call-back %s failed: its argument %s holds %zu bytes instead of %zu.", trampoline,
+                 a.name.c_str(), got, want);
+    failed(trampoline);
+  }
+  copy_bytes(p, PyArray_DATA(arr), want);
 }
 
 struct DoubleMsg final : ErrMsg {
@@ -148,14 +162,21 @@ bool store_result(const Arg& a, void* p, PyObject* value, const NativeEnv& env, 
       const auto e = env.extents(index);
       npy_intp dims[7];
       for (int k = 0; k < a.rank; ++k) dims[k] = static_cast<npy_intp>(e[k]);
-      auto* arr = array_from_py(value, a.typenum, a.rank, dims, ArrIntent::In, nullptr);
-      if (!arr) {
-        PySys_WriteStderr("rv_cb_arr is NULL\n");
-        return false;
+      Ref arr(reinterpret_cast<PyObject*>(array_from_py(value, a.typenum, a.rank, dims, ArrIntent::In, nullptr)));
+      const std::size_t want = native_bytes(a, env, index);
+      if (arr) {
+        // The fitting rules let one value stand for an empty array; the
+        // library's buffer takes exactly its own size.
+        auto* got = reinterpret_cast<PyArrayObject*>(arr.get());
+        if (static_cast<std::size_t>(PyArray_NBYTES(got)) == want) {
+          copy_bytes(p, PyArray_DATA(got), want);
+          return true;
+        }
+        PyErr_Format(PyExc_ValueError, "unexpected array size: new_size=%zu, got array with arr_size=%zd\n",
+                     want / elem_size(a), PyArray_SIZE(got));
       }
-      std::memcpy(p, PyArray_DATA(arr), static_cast<std::size_t>(PyArray_NBYTES(arr)));
-      Py_DECREF(arr);
-      return true;
+      PySys_WriteStderr("rv_cb_arr is NULL\n");
+      return false;
     }
     default: return true;
   }
@@ -204,7 +225,7 @@ void invoke_callback(CallbackContext* ctx, const char* trampoline, void* const* 
   for (const Slot& s : spec.slots) {
     if (s.use != Slot::Use::Arg || presented >= ctx->nofargs) break;
     const Arg& a = spec.args[s.arg];
-    copy_back(a, av[a.native], stack[presented++]);
+    copy_back(a, av[a.native], stack[presented++], env, s.arg, trampoline);
   }
   if (spec.results.empty() || ret.get() == Py_None) return;
   Ref items;

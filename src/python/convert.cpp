@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/byte_copy.hpp"
+
 namespace qw::py {
 
 void fail_with(const ErrMsg& em) {
@@ -195,8 +197,8 @@ bool text_from_py(TextBuf& buf, long long len, PyObject* obj, const ErrMsg& em) 
   }
   char* dst = buf.reserve(static_cast<std::size_t>(len));
   const std::size_t copy = strnlen(src, static_cast<std::size_t>(n));
-  std::memcpy(dst, src, copy);
-  std::memset(dst + copy, ' ', static_cast<std::size_t>(len) - copy);
+  copy_bytes(dst, src, copy);
+  fill_bytes(dst + copy, ' ', static_cast<std::size_t>(len) - copy);
   return true;
 }
 
@@ -232,11 +234,36 @@ bool compatible(PyArrayObject* arr, int typenum) {
          (PyArray_ISSTRING(arr) && PyTypeNum_ISSTRING(typenum));
 }
 
-// Fits the declared extents to an array's shape: free extents (-1) are taken
+// Fits the declared extents to an array's shape: free extents (< 0) are taken
 // from the array, declared ones must agree wherever the array's extent
 // exceeds 1, axes of extent 1 may be added or dropped, and the total size must
 // agree.
+bool fit_shape(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* em);
+
+// The fitting rules may give a declared extent a smaller value than declared
+// (a trailing extent of 1 taken as free), while the routine still reads its
+// declared extents: the array must hold at least that many elements.
 bool fit_dimensions(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* em) {
+  npy_intp declared[NPY_MAXDIMS];
+  for (int i = 0; i < rank; ++i) declared[i] = dims[i];
+  if (!fit_shape(arr, rank, dims, em)) return false;
+  const npy_intp arr_size = PyArray_NDIM(arr) ? PyArray_SIZE(arr) : 1;
+  npy_intp need = 1;
+  bool too_many = false;
+  for (int i = 0; i < rank; ++i) {
+    const npy_intp e = declared[i] >= 0 ? declared[i] : dims[i];
+    if (e == 0) return true;
+    too_many = too_many || __builtin_mul_overflow(need, e, &need);
+  }
+  if (too_many || need > arr_size) {
+    PyErr_Format(PyExc_ValueError, "unexpected array size: new_size=%zd, got array with arr_size=%zd\n", need,
+                 arr_size);
+    return false;
+  }
+  return true;
+}
+
+bool fit_shape(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* em) {
   const int nd = PyArray_NDIM(arr);
   const npy_intp arr_size = nd ? PyArray_SIZE(arr) : 1;
   if (rank > nd) {

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "core/abort.hpp"
+#include "core/byte_copy.hpp"
 #include "python/callbacks.hpp"
 #include "python/convert.hpp"
 
@@ -208,6 +209,15 @@ bool to_extent(const Value& v, npy_intp* out) {
   }
   *out = static_cast<npy_intp>(x);
   return true;
+}
+
+// The library counts array indices in 32 bits up to and including the
+// extent, so an extent must stay below the largest 32-bit value; refused
+// before anything is allocated.
+bool below_index_limit(npy_intp extent) {
+  if (extent < INT_MAX) return true;
+  PyErr_SetString(PyExc_ValueError, "array extent out of the 32-bit range");
+  return false;
 }
 
 bool store_scalar(const Arg& a, ArgState& s, const Value& v) {
@@ -449,6 +459,7 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
           if (e.is_const) st.dims[k] = static_cast<npy_intp>(e.const_value);
           else if (e.int_arg >= 0) st.dims[k] = s[e.int_arg].i();
           else if (!to_extent(e.expr.eval(env), &st.dims[k])) return false;
+          if (!below_index_limit(st.dims[k])) return false;
           if (st.dims[k] < 0) defined = false;
         } else {
           st.dims[k] = -1;
@@ -466,7 +477,7 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
         npy_intp len = PyBytes_GET_SIZE(bytes.get());
         chars = Ref(reinterpret_cast<PyObject*>(array_zeros(NPY_STRING, 1, &len)));
         if (!chars) return false;
-        std::memcpy(PyArray_DATA(reinterpret_cast<PyArrayObject*>(chars.get())), PyBytes_AS_STRING(bytes.get()),
+        copy_bytes(PyArray_DATA(reinterpret_cast<PyArrayObject*>(chars.get())), PyBytes_AS_STRING(bytes.get()),
                     static_cast<std::size_t>(len));
         st.given = chars.get();
       }
@@ -493,10 +504,7 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
         if (a.has_default && !apply_default(r, a, st, env)) return false;
       }
       for (int k = 0; k < a.rank; ++k) {
-        if (st.dims[k] > INT_MAX) {
-          PyErr_SetString(PyExc_ValueError, "array extent out of the 32-bit range");
-          return false;
-        }
+        if (!below_index_limit(st.dims[k])) return false;
         st.assumed[k] = static_cast<Int>(st.dims[k]);
       }
       return true;

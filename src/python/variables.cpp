@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/byte_copy.hpp"
 #include "python/convert.hpp"
 #include "python/fortran_object.hpp"
 
@@ -89,7 +90,7 @@ int assign_array(NsEntry& e, PyObject* value) {
   auto* src = reinterpret_cast<PyArrayObject*>(conv.get());
   const std::size_t bytes = std::min<std::size_t>(a.size() * static_cast<std::size_t>(a.elsize()),
                                                   static_cast<std::size_t>(PyArray_NBYTES(src)));
-  std::memmove(a.raw(), PyArray_DATA(src), bytes);
+  copy_bytes(a.raw(), PyArray_DATA(src), bytes);
   return 0;
 }
 
@@ -130,8 +131,8 @@ int assign_text(NsEntry& e, PyObject* value) {
   char* dst = static_cast<char*>(const_cast<void*>(v.scalar));
   const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(v.length),
                                               static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.get())));
-  std::memset(dst, 0, static_cast<std::size_t>(v.length));
-  std::memcpy(dst, PyBytes_AS_STRING(bytes.get()), n);
+  fill_bytes(dst, 0, static_cast<std::size_t>(v.length));
+  copy_bytes(dst, PyBytes_AS_STRING(bytes.get()), n);
   return 0;
 }
 

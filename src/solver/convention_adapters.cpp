@@ -12,6 +12,7 @@
 #include "mechanics/phase_compliance.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/linalg.hpp"
+#include "solver/stress_components.hpp"
 
 namespace qw {
 
@@ -69,11 +70,16 @@ void muesli_to_abq_umat(MuesliRoutine dfunc, Real* stress, Real* statev, Real* d
                         Real* scd, Real* rpl, Real* /*ddsddt*/, Real* /*drplde*/, Real* drpldt, const Real* stran,
                         const Real* dstran, const Real* time, const Real* dtime, const Real* temp,
                         const Real* dtemp, const Real* predef, const Real* dpred, const char* materl,
-                        const Int* /*ndi*/, const Int* /*nshr*/, const Int* ntens, const Int* nstatv,
+                        const Int* ndi, const Int* nshr, const Int* ntens, const Int* nstatv,
                         const Real* props, const Int* nprops, const Real* coords, const Real* drot, Real* pnewdt,
                         const Real* celent, const Real* dfgrd0, const Real* dfgrd1, const Int* noel,
                         const Int* npt, const Int* kslay, const Int* kspt, const Int* jstep, const Int* kinc,
                         const Int* matid, TextLen materl_len) {
+  if (!check_stress_components(*ndi, *nshr, *ntens, "muesli_to_abq_umat")) {
+    zero_values(stress, *ntens);
+    zero_values(ddsdde, *ntens, *ntens);
+    return;
+  }
   Vec6 stress3d{}, stran3d{}, dstran3d{}, ddsddt3d{}, drplde3d{};
   Mat6 ddsdde3d{};
   ExpandTo3D(stress3d, stran3d, dstran3d, stress, stran, dstran, ntens);
@@ -88,12 +94,17 @@ void ansys_usermat_to_abq_umat(UsermatRoutine dfunc, Real* stress, Real* statev,
                                Real* spd, Real* scd, Real* /*rpl*/, Real* /*ddsddt*/, Real* /*drplde*/,
                                Real* /*drpldt*/, const Real* stran, const Real* dstran, const Real* time,
                                const Real* dtime, const Real* temp, const Real* dtemp, const Real* /*predef*/,
-                               const Real* /*dpred*/, const char* materl, const Int* /*ndi*/,
-                               const Int* /*nshr*/, const Int* ntens, const Int* nstatv, const Real* props,
+                               const Real* /*dpred*/, const char* materl, const Int* ndi,
+                               const Int* nshr, const Int* ntens, const Int* nstatv, const Real* props,
                                const Int* nprops, const Real* coords, const Real* /*drot*/, Real* pnewdt,
                                const Real* /*celent*/, const Real* dfgrd0, const Real* dfgrd1, const Int* noel,
                                const Int* npt, const Int* kslay, const Int* kspt, const Int* jstep,
                                const Int* kinc, TextLen materl_len) {
+  if (!check_stress_components(*ndi, *nshr, *ntens, "ansys_usermat_to_abq_umat")) {
+    zero_values(stress, *ntens);
+    zero_values(ddsdde, *ntens, *ntens);
+    return;
+  }
   *pnewdt = 1.0;
   *spd = 0.0;
   *scd = 0.0;
@@ -129,7 +140,7 @@ void ansys_usermat_to_abq_umat(UsermatRoutine dfunc, Real* stress, Real* statev,
 
 void abq_umat_to_ansys_usermat(UmatRoutine dfunc, const Int* /*matid*/, const Int* elemid, const Int* kdomintpt,
                                const Int* klayer, const Int* ksectpt, const Int* ldstep, const Int* isubst,
-                               Int* keycut, const Int* ndirect, const Int* /*nshear*/, const Int* ncomp,
+                               Int* keycut, const Int* ndirect, const Int* nshear, const Int* ncomp,
                                const Int* nstatev, const Int* nprop, const Real* time, const Real* dtime,
                                const Real* temp, const Real* dtemp, Real* stress, Real* ustatev, Real* dsdepl,
                                Real* sedel, Real* sedpl, Real* epseq, const Real* strain, const Real* dstrain,
@@ -137,6 +148,12 @@ void abq_umat_to_ansys_usermat(UmatRoutine dfunc, const Int* /*matid*/, const In
                                const Real* defgrad_t, const Real* defgrad, Real* tsstif, Real* epszz,
                                Real* /*var1*/, Real* /*var2*/, Real* /*var3*/, Real* /*var4*/, Real* /*var5*/,
                                Real* /*var6*/, Real* /*var7*/, Real* /*var8*/) {
+  if (!check_stress_components(*ndirect, *nshear, *ncomp, "abq_umat_to_ansys_usermat")) {
+    *keycut = 0;
+    zero_values(stress, *ncomp);
+    zero_values(dsdepl, *ncomp, *ncomp);
+    return;
+  }
   *keycut = 0;
   *sedpl = 0.0;
   *epseq = 0.0;
@@ -204,6 +221,11 @@ void abq_umat_to_peridigm_upermat(UmatRoutine dfunc, Real* stressnew, Real* stat
                                   const Real* steptime, const Real* totaltime, const Real* dt,
                                   const Int* /*matid*/, const Int* npoint, const Int* ndir, const Int* nshr,
                                   const Int* nstatev, const Int* nprops) {
+  if (!check_stress_components(*ndir, *nshr, "abq_umat_to_peridigm_upermat")) {
+    zero_values(stressnew, *npoint, *ndir + *nshr);
+    zero_values(statenew, *npoint, *nstatev);
+    return;
+  }
   const std::ptrdiff_t np = std::max<Int>(*npoint, 0);
   const Int ncomp = *ndir + *nshr;
   const std::ptrdiff_t n = std::max<Int>(ncomp, 0);

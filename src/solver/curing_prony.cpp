@@ -9,6 +9,7 @@
 #include "mechanics/prony_relaxation.hpp"
 #include "solver/curing.hpp"
 #include "solver/curing_cure.hpp"
+#include "solver/stress_components.hpp"
 
 namespace qw {
 namespace {
@@ -85,11 +86,16 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
                 Real* /*rpl*/, Real* /*ddsddt*/, Real* /*drplde*/, Real* /*drpldt*/,
                 const Real* stran, const Real* dstran, const Real* /*time*/, const Real* dtime, const Real* temp,
                 const Real* /*dtemp*/, const Real* /*predef*/, const Real* /*dpred*/, const char* cmname,
-                const Int* /*ndi*/, const Int* /*nshr*/, const Int* ntens, const Int* nstatv, const Real* props,
+                const Int* ndi, const Int* nshr, const Int* ntens, const Int* nstatv, const Real* props,
                 const Int* nprops, const Real* /*coords*/, const Real* /*drot*/, Real* /*pnewdt*/,
                 const Real* /*celent*/, const Real* /*dfgrd0*/, const Real* /*dfgrd1*/, const Int* /*noel*/,
                 const Int* /*npt*/, const Int* /*kslay*/, const Int* /*kspt*/, const Int* /*jstep*/,
                 const Int* /*kinc*/, TextLen cmname_len) {
+  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_prony")) {
+    zero_values(stress, *ntens);
+    zero_values(ddsdde, *ntens, *ntens);
+    return;
+  }
   // Layout of the properties and the internal variables, checked before use.
   std::array<Int, kSeries> npc{};
   bool usable = *ntens == 6 && *nstatv >= curing::kStateLength && *nprops >= 10;

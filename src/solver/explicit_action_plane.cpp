@@ -20,6 +20,7 @@
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "solver/explicit_block.hpp"
+#include "solver/stress_components.hpp"
 
 namespace qw {
 
@@ -128,6 +129,13 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
                      const Real* /*stretchnew*/, const Real* /*defgradnew*/, const Real* /*fieldnew*/,
                      Real* stressnew, Real* statenew, Real* enerinternnew, Real* enerinelasnew,
                      TextLen /*cmname_len*/) {
+  if (!check_stress_components(*ndir, *nshr, "vumat_bogenfeld")) {
+    zero_values(stressnew, *nblock, *ndir + *nshr);
+    zero_values(statenew, *nblock, *nstatev);
+    zero_values(enerinternnew, *nblock);
+    zero_values(enerinelasnew, *nblock);
+    return;
+  }
   const Int nb = *nblock, ns = *nstatev, nd = *ndir, ntens = *ndir + *nshr;
   explicit_block::StartBlock(nb, ntens, ns, stateold, stressnew, statenew, enerinternnew, enerinelasnew);
   const bool full = nd == 3 && *nshr == 3;

@@ -10,6 +10,7 @@
 #include "mechanics/tensor_notation.hpp"
 #include "solver/explicit_block.hpp"
 #include "solver/explicit_damage_criteria.hpp"
+#include "solver/stress_components.hpp"
 
 namespace qw {
 
@@ -185,6 +186,13 @@ void vumat_cartesian(const Int* nblock, const Int* ndir, const Int* nshr, const 
                      const Real* /*stretchnew*/, const Real* /*defgradnew*/, const Real* /*fieldnew*/,
                      Real* stressnew, Real* statenew, Real* enerinternnew, Real* enerinelasnew,
                      TextLen /*cmname_len*/) {
+  if (!check_stress_components(*ndir, *nshr, "vumat_cartesian")) {
+    zero_values(stressnew, *nblock, *ndir + *nshr);
+    zero_values(statenew, *nblock, *nstatev);
+    zero_values(enerinternnew, *nblock);
+    zero_values(enerinelasnew, *nblock);
+    return;
+  }
   const Int nb = *nblock, ns = *nstatev, ntens = *ndir + *nshr;
   explicit_block::StartBlock(nb, ntens, ns, stateold, stressnew, statenew, enerinternnew, enerinelasnew);
   if (*ndir != 3 || *nshr != 3 || ns < kStateCount || *nprops < kPropCount) {

@@ -16,6 +16,7 @@
 #include "mechanics/linear_stress_laws.hpp"
 #include "mechanics/numerical_tangent.hpp"
 #include "solver/missing_material.hpp"
+#include "solver/stress_components.hpp"
 
 namespace qw {
 
@@ -44,10 +45,15 @@ bool ply_constants_from_record(const Real* statev, Int nstatv, Real* c, const In
 
 void umat_krause(Real* stress, Real* statev, Real* ddsdde, Real*, Real*, Real*, Real*, Real*, Real*, Real*,
                  const Real* stran, const Real* dstran, const Real*, const Real* dtime, const Real*, const Real*,
-                 const Real*, const Real*, const char*, const Int*, const Int*, const Int* ntens,
+                 const Real*, const Real*, const char*, const Int* ndi, const Int* nshr, const Int* ntens,
                  const Int* nstatv, const Real* props, const Int* nprops, const Real*, const Real*, Real*,
                  const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*, const Int*,
                  const Int*, TextLen) {
+  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_krause")) {
+    zero_values(stress, *ntens);
+    zero_values(ddsdde, *ntens, *ntens);
+    return;
+  }
   const Int n = *ntens;
   if (n != 6) {
     record_error(kError, "umat_krause: three-dimensional points only (ntens = 6)", {}, {n, 0});
@@ -77,6 +83,11 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
                 const Int* nstatv, const Real* props, const Int* nprops, const Real*, const Real*, Real*,
                 const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*, const Int*,
                 const Int*, TextLen) {
+  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_hyper")) {
+    zero_values(stress, *ntens);
+    zero_values(ddsdde, *ntens, *ntens);
+    return;
+  }
   const Int n = *ntens, np = *nprops, ns = *nstatv;
   *spd = *scd = 0.0;
   if (n < 1 || n > 6) {
@@ -124,10 +135,15 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
 
 void umat_porosity(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, Real* scd, Real*, Real*,
                    Real*, Real*, const Real*, const Real* dstran, const Real*, const Real*, const Real*,
-                   const Real*, const Real*, const Real*, const char*, const Int*, const Int*, const Int* ntens,
-                   const Int* nstatv, const Real* props, const Int* nprops, const Real*, const Real*, Real*,
-                   const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*,
-                   const Int*, TextLen) {
+                   const Real*, const Real*, const Real*, const char*, const Int* ndi, const Int* nshr,
+                   const Int* ntens, const Int* nstatv, const Real* props, const Int* nprops, const Real*,
+                   const Real*, Real*, const Real*, const Real*, const Real*, const Int*, const Int*, const Int*,
+                   const Int*, const Int*, TextLen) {
+  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_porosity")) {
+    zero_values(stress, *ntens);
+    zero_values(ddsdde, *ntens, *ntens);
+    return;
+  }
   *sse = *spd = *scd = 0.0;
   const Int n = *ntens, stiffness = 1;
   if (n >= 1 && n <= 6 && has_no_material(props, *nprops))

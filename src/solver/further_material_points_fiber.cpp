@@ -14,6 +14,7 @@
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/table_interpolation.hpp"
 #include "solver/further_material_points.hpp"
+#include "solver/stress_components.hpp"
 
 namespace qw {
 
@@ -51,11 +52,17 @@ void fibre_properties(const Real* props, Int nprops, Real t, Real* eleven) {
 }  // namespace
 
 void usermat_fiber(const Int*, const Int*, const Int*, const Int*, const Int*, const Int*, const Int*, Int* keycut,
-                   const Int* ndirect, const Int*, const Int* ncomp, const Int*, const Int* nprop, const Real*,
+                   const Int* ndirect, const Int* nshear, const Int* ncomp, const Int*, const Int* nprop, const Real*,
                    const Real*, const Real*, const Real*, Real* stress, Real*, Real* dsdepl, Real* sedel,
                    Real* sedpl, Real* epseq, const Real*, const Real* dstrain, const Real*, const Real* prop,
                    const Real*, Real*, const Real*, const Real*, Real* tsstif, Real* epszz, Real*, Real*, Real*,
                    Real*, Real*, Real*, Real*, Real*) {
+  if (!check_stress_components(*ndirect, *nshear, *ncomp, "usermat_fiber")) {
+    *keycut = 0;
+    zero_values(stress, *ncomp);
+    zero_values(dsdepl, *ncomp, *ncomp);
+    return;
+  }
   const Int n = *ncomp;
   *keycut = 0;
   *sedel = *sedpl = *epseq = *epszz = 0.0;
@@ -90,10 +97,15 @@ void usermat_fiber(const Int*, const Int*, const Int*, const Int*, const Int*, c
 
 void umat_fiber(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, Real* scd, Real*, Real*, Real*,
                 Real*, const Real* stran, const Real* dstran, const Real*, const Real*, const Real* temp,
-                const Real* dtemp, const Real*, const Real*, const char* materl, const Int*, const Int*,
+                const Real* dtemp, const Real*, const Real*, const char* materl, const Int* ndi, const Int* nshr,
                 const Int* ntens, const Int* nstatv, const Real* props, const Int* nprops, const Real*, const Real*,
                 Real*, const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*,
                 const Int*, const Int* kinc, TextLen materl_len) {
+  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_fiber")) {
+    zero_values(stress, *ntens);
+    zero_values(ddsdde, *ntens, *ntens);
+    return;
+  }
   const Int n = *ntens, np = *nprops, ns = *nstatv;
   *spd = *scd = 0.0;
   if (*kinc <= 1) {

@@ -14,6 +14,7 @@
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "solver/missing_material.hpp"
+#include "solver/stress_components.hpp"
 
 namespace qw {
 
@@ -31,7 +32,7 @@ constexpr Int kImageCorrelationStep = 5;
 
 // A reduced Nye vector: 6, 4 or 3 components, ndi direct ones first.
 bool is_reduced_layout(Int ndi, Int nshr, Int ntens) {
-  return (ntens == 6 || ntens == 4 || ntens == 3) && ndi >= 1 && ndi <= 3 && nshr >= 0 && ndi + nshr == ntens;
+  return (ntens == 6 || ntens == 4 || ntens == 3) && stress_components_valid(ndi, nshr, ntens);
 }
 
 // Whether solver step kstep is an image-correlation step; a step past the
@@ -145,7 +146,7 @@ void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int
   std::fill_n(stressnew, static_cast<Long>(nb) * std::max(n, 0), 0.0);
   std::fill_n(enerinelasnew, nb, 0.0);
   std::fill_n(statenew, static_cast<Long>(nb) * std::max(*nstatev, 0), 0.0);
-  if (!(n == 6 || n == 4 || n == 3) || *ndir < 1 || *ndir > 3) {
+  if (!(n == 6 || n == 4 || n == 3) || !stress_components_valid(*ndir, *nshr, n)) {
     record_error(kError, "Unsupported stress components", " in vumat_lamina.");
     std::fill_n(enerinternnew, nb, 0.0);
     return;
@@ -198,7 +199,7 @@ void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int
 
 void hypela_lamina(Real* d, Real* g, const Real* /*e*/, const Real* /*de*/, Real* s, const Real* /*t*/,
                    const Real* /*dt*/, const Int* ngens, const Int* /*n*/, const Int* /*nn*/, const Int* /*kcus*/,
-                   const Int* /*matus*/, const Int* /*ndi*/, const Int* /*nshear*/, const Real* /*disp*/,
+                   const Int* /*matus*/, const Int* ndi, const Int* nshear, const Real* /*disp*/,
                    const Real* /*dispt*/, const Real* /*coord*/, const Real* /*ffn*/, const Real* /*frotn*/,
                    const Real* /*strechn*/, const Real* /*eigvn*/, const Real* /*ffn1*/, const Real* /*frotn1*/,
                    const Real* /*strechn1*/, const Real* /*eigvn1*/, const Int* /*ncrd*/, const Int* /*itel*/,
@@ -210,6 +211,7 @@ void hypela_lamina(Real* d, Real* g, const Real* /*e*/, const Real* /*de*/, Real
   *error_code = 0;
   const Int m = *ngens;
   if (m <= 0) return;
+  check_stress_components(*ndi, *nshear, m, "hypela_lamina");
   std::fill_n(d, static_cast<Long>(m) * m, 0.0);
   std::fill_n(g, m, 0.0);
   std::fill_n(s, m, 0.0);

@@ -14,6 +14,7 @@
 #include "mechanics/lamina_stress_update.hpp"
 #include "mechanics/stress_measures.hpp"
 #include "solver/missing_material.hpp"
+#include "solver/stress_components.hpp"
 
 namespace qw {
 
@@ -71,11 +72,16 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
                Real* /*ddsddt*/, Real* /*drplde*/, Real* /*drpldt*/, const Real* /*stran*/, const Real* dstran,
                const Real* /*time*/, const Real* /*dtime*/, const Real* /*temp*/, const Real* /*dtemp*/,
                const Real* /*predef*/, const Real* /*dpred*/, const char* /*materl*/, const Int* ndi,
-               const Int* /*nshr*/, const Int* ntens, const Int* nstatv, const Real* props, const Int* nprops,
+               const Int* nshr, const Int* ntens, const Int* nstatv, const Real* props, const Int* nprops,
                const Real* /*coords*/, const Real* /*drot*/, Real* /*pnewdt*/, const Real* /*celent*/,
                const Real* /*dfgrd0*/, const Real* /*dfgrd1*/, const Int* /*noel*/, const Int* /*npt*/,
                const Int* /*kslay*/, const Int* /*kspt*/, const Int* /*jstep*/, const Int* /*kinc*/,
                TextLen /*materl_len*/) {
+  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_hail")) {
+    zero_values(stress, *ntens);
+    zero_values(ddsdde, *ntens, *ntens);
+    return;
+  }
   const Int n = *ntens, nd = *ndi, np = *nprops;
   const bool plastic = np > 2 && props[2] > 0.0;
   const Int nvalue = np > 3 ? (np - 3) / 2 : 0;

@@ -25,6 +25,7 @@
 #include "mechanics/resin_properties.hpp"
 #include "mechanics/strain_measures.hpp"
 #include "solver/resin_point_call.hpp"
+#include "solver/stress_components.hpp"
 
 namespace qw {
 namespace resin_point {
@@ -249,11 +250,16 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
                 Real* /*rpl*/, Real* /*ddsddt*/, Real* /*drplde*/, Real* /*drpldt*/,
                 const Real* dehnung, const Real* ddehnung, const Real* time, const Real* dtime, const Real* temp,
                 const Real* /*dtemp*/, const Real* /*predef*/, const Real* /*dpred*/, const char* materl,
-                const Int* /*nnormal*/, const Int* /*nshr*/, const Int* nstresscomp, const Int* nstatv,
+                const Int* nnormal, const Int* nshr, const Int* nstresscomp, const Int* nstatv,
                 const Real* props, const Int* nprops, const Real* /*coords*/, const Real* /*drot*/,
                 Real* /*pnewdt*/, const Real* /*celent*/, const Real* dfgrd0, const Real* dfgrd1, const Int* noel,
                 const Int* /*npt*/, const Int* /*kslay*/, const Int* /*kspt*/, const Int* jstep, const Int* kinc,
                 TextLen materl_len) {
+  if (!check_stress_components(*nnormal, *nshr, *nstresscomp, "umat_resin")) {
+    zero_values(spannung, *nstresscomp);
+    zero_values(tangente, *nstresscomp, *nstresscomp);
+    return;
+  }
   const Int ncomp = *nstresscomp;
   // Step 1: the warning a solver user sees.
   if (*nstatv <= 21 && *kinc <= 1) {

@@ -6,6 +6,7 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "mechanics/lamina_stress_update.hpp"
+#include "solver/stress_components.hpp"
 
 namespace qw {
 
@@ -48,10 +49,6 @@ void mirror_impactor(Put put, Int nstatv, Int stepid, const Real* cprops) {
     for (Int i = 1; i <= 3; ++i) put(3 + i, cprops[i - 1]);
 }
 
-bool is_reduced_layout(Int ndi, Int nshr, Int ntens) {
-  return ntens >= 1 && ntens <= 6 && ndi >= 0 && ndi <= 3 && nshr >= 0 && ndi + nshr == ntens;
-}
-
 }  // namespace
 
 void umat_sensor(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, Real* scd, Real* /*rpl*/,
@@ -67,7 +64,7 @@ void umat_sensor(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   *spd = 0.0;
   *scd = 0.0;
   std::fill_n(statev, nsv, 0.0);
-  if (!is_reduced_layout(*ndi, *nshr, n)) {
+  if (!stress_components_valid(*ndi, *nshr, n)) {
     record_error(kError, "Unsupported stress components", " in umat_sensor.");
     if (n > 0) {
       std::fill_n(stress, n, 0.0);
@@ -103,7 +100,7 @@ void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int
   std::fill_n(stressnew, static_cast<Long>(nb) * std::max(n, 0), 0.0);
   std::fill_n(statenew, static_cast<Long>(nb) * nsv, 0.0);
   std::fill_n(enerinelasnew, nb, 0.0);
-  if (!is_reduced_layout(*ndir, *nshr, n)) {
+  if (!stress_components_valid(*ndir, *nshr, n)) {
     record_error(kError, "Unsupported stress components", " in vumat_sensor.");
     std::fill_n(enerinternnew, nb, 0.0);
     return;

@@ -13,6 +13,7 @@
 #include "mechanics/ply_transformation.hpp"
 #include "numerics/arithmetic_forms.hpp"
 #include "numerics/arithmetic_products.hpp"
+#include "solver/stress_components.hpp"
 
 namespace qw {
 namespace {
@@ -142,11 +143,16 @@ void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*
                    Real* /*rpl*/, Real* /*ddsddt*/, Real* /*drplde*/, Real* /*drpldt*/,
                    const Real* stran, const Real* dstran, const Real* time, const Real* dtime, const Real* temp,
                    const Real* dtemp, const Real* /*predef*/, const Real* /*dpred*/, const char* /*materl*/,
-                   const Int* /*ndi*/, const Int* /*nshr*/, const Int* ntens, const Int* nallstatv,
+                   const Int* ndi, const Int* nshr, const Int* ntens, const Int* nallstatv,
                    const Real* props, const Int* nprops, const Real* /*coords*/, const Real* /*drot*/,
                    Real* /*pnewdt*/, const Real* /*celent*/, const Real* /*dfgrd0*/, const Real* /*dfgrd1*/,
                    const Int* noel, const Int* /*npt*/, const Int* kslay, const Int* kspt, const Int* jstep,
                    const Int* kinc, TextLen /*materl_len*/) {
+  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_shokrieh")) {
+    zero_values(stress, *ntens);
+    zero_values(ddsdde, *ntens, *ntens);
+    return;
+  }
   const Int n = *ntens;
   const bool usable_n = n == 3 || n == 4 || n == 6;
   if (!usable_n || *nallstatv != kStateLength || *nprops < kAngleEntry) {

@@ -242,6 +242,16 @@ def test_vector_split():
     assert u.vectorsplit(np.arange(1.0, 11.0), 0).size == 0
 
 
+@pytest.mark.parametrize("call", [
+    lambda: u.getindexvector(2**31 - 1),                  # would count its index past the largest 32-bit value
+    lambda: u.vectorsplit(np.zeros(0), 2**31 - 1),         # (0, 2**31 - 1): nothing to store, but as many columns
+    lambda: u.geteyematrix(2**31 - 1),
+])
+def test_extents_at_the_32_bit_limit_are_refused_before_allocation(call):
+    with pytest.raises(ValueError, match="array extent out of the 32-bit range"):
+        call()
+
+
 def test_matrix_split():
     a = fortran(np.arange(1.0, 13.0).reshape(6, 2))
     b = u.matrixsplit(a, 3)

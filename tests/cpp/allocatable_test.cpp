@@ -19,6 +19,7 @@ TEST(Allocatable, ResizeKeepsStorageForEqualExtents) {
   a.resize(other);
   EXPECT_EQ(a.extent(0), 3);
   EXPECT_EQ(a(3, 3), 0.0);
+  a.release();  // the records' arrays have no destructor: they live as long as the process
 }
 
 TEST(Allocatable, ZeroFirstExtentStaysUnallocatedButZeroExtentsStayAllocated) {
@@ -35,6 +36,7 @@ TEST(Allocatable, ZeroFirstExtentStaysUnallocatedButZeroExtentsStayAllocated) {
   EXPECT_TRUE(a.allocated());
   EXPECT_EQ(none[0], 4);
   EXPECT_EQ(none[1], 0);
+  a.release();
 }
 
 TEST(Allocatable, StorageOutlivesReleaseWhileReferenced) {

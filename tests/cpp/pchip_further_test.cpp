@@ -245,4 +245,17 @@ TEST_F(PchipFurther, SinglePrecisionTwinsFollowTheDoubleRoutines) {
   EXPECT_EQ(ierr, -5);
 }
 
+TEST_F(PchipFurther, AbscissaThatIsNotANumberIsNoIncrease) {
+  // A NaN compares false both ways: the search for the integration interval
+  // would step before the first point.
+  const std::vector<Real> x = {8.4, std::nan(""), 293.15}, f = {-5.7, 1.0, 8.9}, d = {0.0, 0.0, 0.0};
+  const Int n = 3, incfd = 1;
+  Logical skip = 0;
+  Int ierr = 0;
+  const Real a = -6.96, b = -0.28;
+  set_flag(0);  // recoverable: the routine returns
+  EXPECT_EQ(qw::dpchia(&n, x.data(), f.data(), d.data(), &incfd, &skip, &a, &b, &ierr), 0.0);
+  EXPECT_EQ(ierr, -3);
+}
+
 }  // namespace

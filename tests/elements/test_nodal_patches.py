@@ -103,6 +103,17 @@ def test_element_outside_the_table_is_recorded(record, elemid):
     assert message() == "Element slot outside the element table in GetNodalPatch."
 
 
+@pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])
+def test_coordinates_that_are_no_finite_numbers_are_recorded(record, bad):
+    # a NaN equals no other point, so repeats were never dropped and deep rings multiplied their lists
+    coords, nodes = grid_mesh(2, 2)
+    coords[1, 2, 3] = bad
+    out = patch(coords, nodes, 1, npt=72, ntree=9)
+    assert np.all(out == EMPTY)
+    assert record.errstat == -2
+    assert message() == "Nodal coordinates that are not finite numbers in GetNodalPatch."
+
+
 def test_data_from_patch_later_element_wins_and_unmatched_points_are_zero():
     coords, _ = grid_mesh(2, 1)
     refdata = np.asfortranarray(np.arange(16, dtype=float).reshape(2, 4, 2, order="F"))

@@ -35,6 +35,13 @@ def test_first_minor_and_cofactor_closed_form():
     assert m.getcofactor(2.0, 2, 2) == 2.0
 
 
+@pytest.mark.parametrize("i, j, sign", [(2**31 - 1, 1, 1.0), (2**31 - 1, 2**31 - 1, 1.0), (2**31 - 1, 2, -1.0),
+                                        (-2**31, 1, -1.0), (-2**31, -2**31, 1.0)])
+def test_cofactor_sign_of_indices_at_the_32_bit_limits(i, j, sign):
+    # i + j leaves the 32-bit range; only its parity counts
+    assert m.getcofactor(2.0, i, j) == 2.0 * sign
+
+
 def test_singular_minor_records(clean_errors):
     assert m.getprincipleminor(np.ones((3, 3)), 2) == 0.0
     assert recorded(clean_errors) == (-2, "Singularity in LU-factorization computation")

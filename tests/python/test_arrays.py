@@ -155,3 +155,28 @@ def test_outputs_beyond_memory_raise_instead_of_ending_the_process():
         u.ini3darraywithzeros(50000, 50000, 50000)
     with pytest.raises(ValueError):
         u.geteyematrix(2**30)  # more bytes than an array may hold
+
+
+# Arrays smaller than their declared extents: a declared trailing extent of 1
+# may be taken from the array's shape, but never below what the routine reads.
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda: m.matrixsum(np.ones((12, 1)), np.zeros(0)),                          # rank 2: (12, 1)
+        lambda: m.matrixsum(np.ones((1, 1)), np.zeros(0)),                           # rank 2: (1, 1)
+        lambda: m.matrixsum(np.ones((1, 1)), np.zeros((0, 0))),
+        lambda: m.crossproduct(np.zeros((3, 0)), [0.0, 0.0, 1.0]),                   # rank 1: (3)
+        lambda: q.laminate.getvoigteffectivestiffness([1.0], np.zeros((6, 0))),      # rank 3: (6, 6, 1)
+        lambda: q.laminate.getvoigteffectivestiffness([1.0], np.zeros((6, 6, 1, 0))),
+        lambda: m.tensormultiplication(np.zeros((3, 3, 0)), np.eye(3)),              # rank 4: (3, 3, 3, 3)
+    ],
+)
+def test_an_array_short_of_its_declared_extents_is_refused(call):
+    with pytest.raises(ValueError, match="unexpected array size|dimension must be"):
+        call()
+
+
+def test_an_array_of_the_declared_size_in_fewer_axes_is_still_accepted():
+    np.testing.assert_array_equal(m.matrixsum(np.ones((3, 1)), np.arange(3.0)), [[1.0], [2.0], [3.0]])
+    stiff = np.arange(36.0).reshape(6, 6)
+    np.testing.assert_allclose(q.laminate.getvoigteffectivestiffness([1.0], stiff), stiff)

@@ -118,6 +118,28 @@ def test_muesli_short_state_raises_value_error(capfd):
     assert "Call-back cb_dfunc_in_muesli_to_abq_umat__user__routines failed.\n" in stderr
 
 
+def test_muesli_state_of_another_size_than_the_buffer_is_refused(capfd):
+    # one value would fit an empty state by the fitting rules, but the buffer holds nothing
+    with pytest.raises(ValueError, match="new_size=0, got array with arr_size=1"):
+        w.muesli_to_abq_umat(lambda matid, stress_3d, statev: 0.0, *positional(umat_list(6, statev=np.zeros(0))), 1)
+    stderr = capfd.readouterr().err
+    assert "rv_cb_arr is NULL\n" in stderr
+    assert "Call-back cb_dfunc_in_muesli_to_abq_umat__user__routines failed.\n" in stderr
+
+
+@pytest.mark.parametrize("size", [0, 5, 4096])
+def test_muesli_resized_in_place_array_is_refused(capfd, size):
+    def material(matid, stress_3d, statev):
+        stress_3d.resize(size, refcheck=False)
+        stress_3d[:] = 1.0
+
+    a = umat_list(6)
+    with pytest.raises(err, match=r"^Call-back cb_dfunc_in_muesli_to_abq_umat__user__routines failed: its "
+                                  r"argument stress_3d holds \d+ bytes instead of 48\.$"):
+        w.muesli_to_abq_umat(material, *positional(a), 1)
+    assert "Call-back cb_dfunc_in_muesli_to_abq_umat__user__routines failed.\n" in capfd.readouterr().err
+
+
 def test_muesli_energy_that_is_no_number_raises(capfd):
     with pytest.raises((TypeError, ValueError, err)) as info:
         w.muesli_to_abq_umat(lambda matid, stress_3d, statev: (statev, "x"), *positional(umat_list(6)), 1)
@@ -363,12 +385,14 @@ def test_peridigm_zero_increments_keep_the_old_stress():
     assert np.array_equal(stressnew, stressold) and np.array_equal(statenew, np.zeros((2, 1)))
 
 
-def test_peridigm_more_components_than_3d_are_passed_through():
-    # seven components have no 3D form: the routine sees a zero state, nothing is read past a row
+def test_peridigm_more_components_than_3d_are_refused(clean_errors):
+    # seven components (four direct ones) have no 3D form: recorded, zero outputs, the routine is not called
+    called = []
     stressold = np.arange(14.0).reshape(2, 7)
-    stressnew, _ = w.abq_umat_to_peridigm_upermat(lambda s: None, stressold, np.zeros((2, 1)), np.ones((2, 7)),
-                                                  PROPS, 0.0, 0.0, 0.1, 1, 4, 3)
-    assert np.array_equal(stressnew, stressold)
+    stressnew, statenew = w.abq_umat_to_peridigm_upermat(lambda *a: called.append(a), stressold, np.ones((2, 1)),
+                                                         np.ones((2, 7)), PROPS, 0.0, 0.0, 0.1, 1, 4, 3)
+    assert not stressnew.any() and not statenew.any() and not called
+    assert clean_errors.errstat == -2
 
 
 def test_adapters_nest_and_the_outer_callable_continues():

@@ -130,10 +130,7 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
                      Real* stressnew, Real* statenew, Real* enerinternnew, Real* enerinelasnew,
                      TextLen /*cmname_len*/) {
   if (!check_stress_components(*ndir, *nshr, "vumat_bogenfeld")) {
-    zero_values(stressnew, *nblock, *ndir + *nshr);
-    zero_values(statenew, *nblock, *nstatev);
-    zero_values(enerinternnew, *nblock);
-    zero_values(enerinelasnew, *nblock);
+    explicit_block::ZeroBlock(*nblock, *ndir + *nshr, *nstatev, stressnew, statenew, enerinternnew, enerinelasnew);
     return;
   }
   const Int nb = *nblock, ns = *nstatev, nd = *ndir, ntens = *ndir + *nshr;

@@ -20,6 +20,16 @@ inline void StartBlock(Int nblock, Int ntens, Int nstatev, const Real* stateold,
   std::copy_n(stateold, nb * static_cast<std::size_t>(std::max(nstatev, 0)), statenew);
 }
 
+// Every output of a block zero: the answer to counts the routine cannot use.
+inline void ZeroBlock(Int nblock, Int ntens, Int nstatev, Real* stressnew, Real* statenew, Real* enerinternnew,
+                      Real* enerinelasnew) {
+  const std::size_t nb = static_cast<std::size_t>(std::max(nblock, 0));
+  std::fill_n(stressnew, nb * static_cast<std::size_t>(std::max(ntens, 0)), 0.0);
+  std::fill_n(statenew, nb * static_cast<std::size_t>(std::max(nstatev, 0)), 0.0);
+  std::fill_n(enerinternnew, nb, 0.0);
+  std::fill_n(enerinelasnew, nb, 0.0);
+}
+
 // Integer part of a real flag.
 inline Int Flag(Real x) { return static_cast<Int>(std::clamp(x, -2.0e9, 2.0e9)); }
 

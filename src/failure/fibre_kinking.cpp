@@ -79,14 +79,6 @@ bool search_step_fits(Real step, Int gsflag, const char* message) {
   return false;
 }
 
-// Only fcl = 0 has an evaluation: another setting leaves the result 0 and
-// records that it was not evaluated, so that the 0 is not read as no failure.
-bool fcl_unsupported(const Int* fcl, const char* message) {
-  if (opt(fcl, 0) == 0) return false;
-  record_error(kError, message);
-  return true;
-}
-
 }  // namespace
 
 void FBLaRC05(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
@@ -98,7 +90,7 @@ void FBLaRC05(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
     *rfb = *s11 / *xt11;
     return;
   }
-  if (fcl_unsupported(fcl, "Unsupported fcl in FBLaRC05: only fcl = 0 is evaluated")) return;
+  if (LaRCFclUnsupported(opt(fcl, 0), "Unsupported fcl in FBLaRC05: only fcl = 0 is evaluated")) return;
   const Real a0_r = FractureAngle(a0), step = in_radians(sainc, kDefaultSainc);
   const Int search = opt(gsflag, 0);
   if (!search_step_fits(step, search, "Unsupported angle step of the kink-plane search in FBLaRC05")) return;
@@ -134,7 +126,7 @@ void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, c
     *rfb = *s11 / xt;
     return;
   }
-  if (fcl_unsupported(fcl, "Unsupported fcl in FBLaRC05_is: only fcl = 0 is evaluated")) return;
+  if (LaRCFclUnsupported(opt(fcl, 0), "Unsupported fcl in FBLaRC05_is: only fcl = 0 is evaluated")) return;
   // Compression up to half the compression strength never fails.
   if (!(std::abs(*s11) > 0.5 * std::abs(xc))) return;
   const Real a0_r = FractureAngle(a0), step = in_radians(sainc, kDefaultSainc);
@@ -170,7 +162,7 @@ void FBLaRC04(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
   const Real psi = PrincipalTransverseAngle(*s22, *s33, *s23);
   Real spsi[6], sm[6];
   turned_about_fibre(spsi, psi, s11, s22, s33, s12, s13, s23);
-  if (fcl_unsupported(fcl, "Unsupported fcl in FBLaRC04: only fcl = 0 is evaluated")) return;
+  if (LaRCFclUnsupported(opt(fcl, 0), "Unsupported fcl in FBLaRC04: only fcl = 0 is evaluated")) return;
 
   const Real st = GetLaRCConstants(a0_r, *xc22, *x12).st, sl = *x12;
   const Kinking k = kinking(a0_r, st, sl, *xc11, *xc11, *g12);

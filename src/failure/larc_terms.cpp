@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/error_record.hpp"
 #include "mechanics/ply_transformation.hpp"
 #include "mechanics/stress_rotation.hpp"
 #include "numerics/arithmetic_products.hpp"
@@ -25,6 +26,12 @@ Real LaRCToughnessRatio(const Real* gc) {
 }
 
 Real PrincipalTransverseAngle(Real s22, Real s33, Real s23) { return PrincipalPlaneAngle(s22, s33, s23); }
+
+bool LaRCFclUnsupported(Real fcl, const char* message) {
+  if (fcl == 0.0) return false;
+  record_error(kError, message);
+  return true;
+}
 
 KinkMisalignment GetKinkMisalignment(Real sl, Real xc, Real etal, Real g12) {
   const Real r = sl / xc;

@@ -38,6 +38,11 @@ Real LaRCToughnessRatio(const Real* gc);
 // (the quotient 0/0) has every direction principal and takes ψ = 0.
 Real PrincipalTransverseAngle(Real s22, Real s33, Real s23);
 
+// Only fcl = 0 has an evaluation. Another setting leaves the criterion at 0
+// and records `message`, so that the 0 is not read as no failure; true then,
+// and the caller returns.
+bool LaRCFclUnsupported(Real fcl, const char* message);
+
 struct KinkMisalignment {
   Real phic;  // misalignment at failure under pure compression
   Real phi0;  // initial misalignment

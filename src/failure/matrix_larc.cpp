@@ -5,7 +5,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/error_record.hpp"
 #include "failure/larc_terms.hpp"
 #include "failure/plane_search.hpp"
 #include "mechanics/stress_rotation.hpp"
@@ -49,16 +48,13 @@ void MCrckLaRC04(Real* rmc, const Real* s11, const Real* s22, const Real* s33, c
                  const Real* fcl, const Int* gsflag) {
   *rmc = 0.0;
   const Real g = LaRCToughnessRatio(gc);
-  // Only fcl = 0 has an evaluation: another setting leaves the result 0 and
-  // records that it was not evaluated, so that the 0 is not read as no failure.
-  const bool linear_shear_off = fcl && *fcl != 0.0;
-  const auto unsupported_fcl = [] {
-    record_error(kError, "Unsupported fcl in MCrckLaRC04: only fcl = 0 is evaluated");
+  const auto unsupported_fcl = [fcl] {
+    return LaRCFclUnsupported(opt(fcl, 0.0), "Unsupported fcl in MCrckLaRC04: only fcl = 0 is evaluated");
   };
   const LaRCConstants k = GetLaRCConstants(FractureAngle(a0), *xc22, *x12);
 
   if (*s22 >= 0.0) {
-    if (linear_shear_off) return unsupported_fcl();
+    if (unsupported_fcl()) return;
     const Real rt = *s22 / *xt22, rl = *s12 / k.sl, rq = *s23 / k.sl;
     *rmc = (1.0 - g) * rt + g * rt * rt + rl * rl + (1.0 / *e22 - *nu12 * *nu12 / *e11) * rq * rq;
     return;
@@ -75,7 +71,7 @@ void MCrckLaRC04(Real* rmc, const Real* s11, const Real* s22, const Real* s33, c
     const Int nye = 0;
     std::array<Real, 6> sigpsi{};
     GetRotatedStresses(sigpsi.data(), &psi, fibre_axis, s11, s22, s33, s12, s13, s23, &nye);
-    if (linear_shear_off) return unsupported_fcl();
+    if (unsupported_fcl()) return;
     const KinkMisalignment m = GetKinkMisalignment(k.sl, *xc11, k.etal, *g12);
     sig = MisalignedStress(sigpsi, *s11, *s22, *s12, *g12, m.phi0);
     lower = 0.0;

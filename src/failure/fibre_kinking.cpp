@@ -159,7 +159,7 @@ void FBLaRC04(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
     *rfb = *s11 / *xt11;
     return;
   }
-  const Real psi = PrincipalTransverseAngle(*s22, *s33, *s23);
+  const Real psi = PrincipalPlaneAngle(*s22, *s33, *s23);  // in the 2-3 plane
   Real spsi[6], sm[6];
   turned_about_fibre(spsi, psi, s11, s22, s33, s12, s13, s23);
   if (LaRCFclUnsupported(opt(fcl, 0), "Unsupported fcl in FBLaRC04: only fcl = 0 is evaluated")) return;

@@ -4,7 +4,6 @@
 
 #include "core/error_record.hpp"
 #include "mechanics/ply_transformation.hpp"
-#include "mechanics/stress_rotation.hpp"
 #include "numerics/arithmetic_products.hpp"
 
 namespace qw {
@@ -24,8 +23,6 @@ Real LaRCToughnessRatio(const Real* gc) {
   if (gc && gc[0] != 0.0 && gc[1] != 0.0) return gc[0] / gc[1];
   return kLaRCToughnessRatio;
 }
-
-Real PrincipalTransverseAngle(Real s22, Real s33, Real s23) { return PrincipalPlaneAngle(s22, s33, s23); }
 
 bool LaRCFclUnsupported(Real fcl, const char* message) {
   if (fcl == 0.0) return false;

@@ -33,11 +33,6 @@ LaRCConstants GetLaRCConstants(Real a0, Real yc, Real x12);
 // a zero.
 Real LaRCToughnessRatio(const Real* gc);
 
-// Angle ψ of the principal direction in the 2-3 plane, 0.5 atan(2 s23 /
-// (s22 − s33)); a plane stress state that is hydrostatic in the 2-3 plane
-// (the quotient 0/0) has every direction principal and takes ψ = 0.
-Real PrincipalTransverseAngle(Real s22, Real s33, Real s23);
-
 // Only fcl = 0 has an evaluation. Another setting leaves the criterion at 0
 // and records `message`, so that the 0 is not read as no failure; true then,
 // and the caller returns.

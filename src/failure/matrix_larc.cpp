@@ -67,7 +67,7 @@ void MCrckLaRC04(Real* rmc, const Real* s11, const Real* s22, const Real* s33, c
   Real lower = -kPi;
   if (*s11 < -*xc22) {
     static constexpr Real fibre_axis[3] = {1.0, 0.0, 0.0};
-    const Real psi = PrincipalTransverseAngle(*s22, *s33, *s23);
+    const Real psi = PrincipalPlaneAngle(*s22, *s33, *s23);  // in the 2-3 plane
     const Int nye = 0;
     std::array<Real, 6> sigpsi{};
     GetRotatedStresses(sigpsi.data(), &psi, fibre_axis, s11, s22, s33, s12, s13, s23, &nye);

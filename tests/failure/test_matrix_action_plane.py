@@ -197,11 +197,21 @@ def test_larc04_fcl_switches_the_evaluation_off_and_says_so(s11, s22, record):
     assert message() == "Unsupported fcl in MCrckLaRC04: only fcl = 0 is evaluated"
 
 
+def larc04_compression(theta, s22, s33, s12, s13, s23):
+    """LaRC04's index on the planes theta under transverse compression: the shear terms of LaRC05."""
+    sn, tl, tt = tractions(theta, s22, s33, s12, s13, s23)
+    return larc05_index(sn, tl, tt) - (np.maximum(sn, 0) / YT) ** 2
+
+
+PLY_PLANES = np.radians(np.arange(-180.0, 180.5, 1.0))     # the range of the ply-stress search
+KINK_PLANES = np.radians(np.arange(0.0, 180.5, 1.0))       # the range in the misaligned frame
+
+
 def test_larc04_fcl_outside_its_branches(record):
     args = (XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12)
-    # the ply-stress search from s11 = -xc22 on ignores fcl; without tension it is LaRC05's
-    assert mc.mcrcklarc04(YC + 1, -2 * YC, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0, sainc=1.0)[0] == \
-        pytest.approx(mc.mcrcklarc05(-2 * YC, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, sainc=1.0)[0], rel=1e-12)
+    # the ply-stress search from s11 = -xc22 on ignores fcl
+    rmc = mc.mcrcklarc04(YC + 1, -2 * YC, 0.0, 0.0, 0.0, 0.0, *args, fcl=1.0, sainc=1.0)[0]
+    assert rmc == pytest.approx(larc04_compression(PLY_PLANES, -2 * YC, 0.0, 0.0, 0.0, 0.0).max(), rel=1e-12)
     assert record.errstat == 0
 
 
@@ -215,10 +225,9 @@ def test_larc04_searches_the_misaligned_frame():
     phic = math.atan((1 - math.sqrt(1 - 4 * (r + etal) * r)) / (2 * (r + etal)))
     phi0 = phic - XC * phic / g12
     phi = (phi0 * g12) / (g12 + s11 - s22)  # gamma_m + phi0 without shear
-    # the ply turned in its plane by phi, searched as LaRC05 (no tension on any plane)
+    # the ply turned in its plane by phi, its planes searched over [0, 180] degrees
     c, s = math.cos(phi), math.sin(phi)
-    expected = mc.mcrcklarc05(s11 * s * s + s22 * c * c, 0.0, (s22 - s11) * s * c, 0.0, 0.0, YT, YC, SL,
-                              sainc=1.0)[0]
+    expected = larc04_compression(KINK_PLANES, s11 * s * s + s22 * c * c, 0.0, (s22 - s11) * s * c, 0.0, 0.0).max()
     rmc = mc.mcrcklarc04(s11, s22, 0.0, 0.0, 0.0, 0.0, XT, XC, YT, YC, SL, E11, E22, g12, NU12, sainc=1.0)[0]
     assert rmc == pytest.approx(expected, rel=1e-12)
     assert abs(rmc - 1.0) > 1e-4
@@ -235,12 +244,10 @@ def test_larc04_equal_transverse_compression_is_well_defined():
     (-1.01 * YC, True), (-3 * YC, True),
 ])
 def test_larc04_kinks_only_beyond_the_transverse_compression_strength(s11, kinked):
-    # Below s11 = -Yc the planes of the ply stress itself are searched over
-    # [-180, 180] degrees (the shear terms of LaRC05, no tension term).
+    # From s11 = -Yc up the planes of the ply stress itself are searched over
+    # [-180, 180] degrees; below it the misaligned frame differs.
     state = (-150.0, -30.0, 40.0, 25.0, -20.0)
-    scan = np.radians(np.arange(-180.0, 180.5, 1.0))
-    ply_planes = (larc05_index(*tractions(scan, *state)) -
-                  (np.maximum(tractions(scan, *state)[0], 0) / YT) ** 2).max()
+    ply_planes = larc04_compression(PLY_PLANES, *state).max()
     rmc = mc.mcrcklarc04(s11, *state, XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12, sainc=1.0)[0]
     if kinked:
         assert abs(rmc - ply_planes) > 1e-3 * ply_planes

@@ -6,6 +6,7 @@ import pytest
 
 import _qwelta as q
 from error_support import message
+from fatigue_reference import cycles_at
 
 HUGE = 1.7976931348623157e308
 L4 = math.log10(4.0)
@@ -177,11 +178,6 @@ def test_later_block_continues_from_the_equivalent_cycles():
     r = degrade(0.5, 0.1, dmgflag=2, n=5.0e4, cjimp=2.0e4, df_t=first["df_t"], df_c=first["df_c"], de=first["de"])
     assert r["nm"] == pytest.approx(5.0e4 / nf, rel=1e-9)
     assert r["df_t"] == pytest.approx(residual(5.0e4, nf, 2.0, 3.0, 0.5), rel=1e-10)
-
-
-def cycles_at(factor, nf, p, r, s):
-    """Inverse of the residual curve: the cycles at which it reaches `factor`."""
-    return 10 ** ((1 - ((factor - s) / (1 - s)) ** p) ** (1 / r) * (math.log10(nf) + L4) - L4)
 
 
 def test_consumed_life_keeps_its_value_when_the_peak_drops():

@@ -52,6 +52,14 @@ class Dg8Growth : public ::testing::Test {
     qw::rsxerr(&reset, &yes);
   }
   static Int Level() { return qw::errorhandling::errstat; }
+  // Input refused before any step: no success, no strains, the error recorded.
+  static void ExpectRefused(GrowthCase& c) {
+    Reset();
+    c.Run();
+    EXPECT_EQ(c.success, 0.0);
+    EXPECT_EQ(c.strains, (std::array<Real, 3>{0.0, 0.0, 0.0}));
+    EXPECT_EQ(Level(), qw::kError);
+  }
 };
 
 }  // namespace
@@ -70,26 +78,17 @@ TEST_F(Dg8Growth, NoLoadStepWhenTheEndStrainIsNotAboveTheStart) {
 
 TEST_F(Dg8Growth, SublaminateOutsideTheLaminateIsRefusedWithZeroResults) {
   for (std::array<Int, 2> stack : {std::array<Int, 2>{0, 2}, {3, 5}, {3, 2}}) {
-    Reset();
     GrowthCase c;
     c.sublamstack = stack;
-    c.Run();
-    EXPECT_EQ(c.success, 0.0);
-    EXPECT_EQ(c.strains[0], 0.0);
-    EXPECT_EQ(c.strains[2], 0.0);
-    EXPECT_EQ(Level(), qw::kError);
+    ExpectRefused(c);
   }
 }
 
 TEST_F(Dg8Growth, IncrementCountBelowOneIsRefusedBeforeAnyStep) {
   for (Int ninc : {0, -4}) {
-    Reset();
     GrowthCase c;
     c.ninc = ninc;
-    c.Run();
-    EXPECT_EQ(c.success, 0.0);
-    EXPECT_EQ(c.strains[0], 0.0);
-    EXPECT_EQ(Level(), qw::kError);
+    ExpectRefused(c);
   }
 }
 

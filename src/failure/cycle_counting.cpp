@@ -70,11 +70,12 @@ void CycleCount(Real* njimp, Real* n, const Real* maxcycle, const Real* time, co
     case 2: {
       // The cycle number follows maxcycle ** (time / (time_calc - time_period)).
       // A calculation time equal to the period (or an undefined growth) has
-      // no such curve: no jump of 1 is made up for it.
+      // no such curve, and a time far past the calculation time overflows
+      // it: no jump of 1 is made up, and no infinite one is taken.
       const Real k = std::log(*maxcycle) / (*time_calc - *time_period);
       const Real nnew = std::round(std::exp(k * *time));
       const Real nold = std::round(std::exp(k * (*time - *time_period)));
-      if (!std::isfinite(k) || std::isnan(nnew - nold)) {
+      if (!std::isfinite(k) || !std::isfinite(nnew - nold)) {
         record_error(kError, "Unusable exponential cycle growth in CycleCount.", " Please check the step card.");
         break;
       }

@@ -127,6 +127,8 @@ def test_permitted_jump_with_limits(table, columns, n, njimp_zul, maxcycle, expe
     (2, dict(time_calc=1.0, time_period=1.0), "Unusable exponential cycle growth in CycleCount."),
     (2, dict(maxcycle=math.nan, time=3.0), "Unusable exponential cycle growth in CycleCount."),
     (2, dict(maxcycle=1e6, time=1e300), "Unusable exponential cycle growth in CycleCount."),
+    # 1e6 ** (514 / 10) overflows while the cycle number one period earlier does not: no infinite jump
+    (2, dict(maxcycle=1e6, time=514.0), "Unusable exponential cycle growth in CycleCount."),
     (4, dict(njimp_zul=math.nan), "Undefined permitted cycle jump in CycleCount."),
 ])
 def test_undefined_jumps_record_an_error(record, table, jumpalgo, change, text):

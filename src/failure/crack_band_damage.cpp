@@ -128,12 +128,12 @@ void FalzonDegradationParameters(const Real* stressela, const Real* strain, cons
   // (the through-thickness one of every plane-stress state) the normal entry
   // keeps its stiffness and the shear entry takes the plane's damage.
   const auto ds = vec(dsix, 6);
-  auto ratios = [&](Int normal, Int shear, Real degraded, Real undamaged) {
+  auto ratios = [&](Int normal_entry, Int shear_entry, Real degraded, Real undamaged) {
     if (undamaged == 0.0) {
-      ds(normal) = 1.0;
-      ds(shear) = 1.0 - wm;
+      ds(normal_entry) = 1.0;
+      ds(shear_entry) = 1.0 - wm;
     } else {
-      ds(normal) = ds(shear) = degraded / undamaged;
+      ds(normal_entry) = ds(shear_entry) = degraded / undamaged;
     }
   };
   ratios(2, 4, sdeg[1], s(2));

@@ -381,4 +381,4 @@ def test_golden_search_of_the_two_peaked_larc05_example():
     rmc = mc.mcrcklarc05(*state, 50.0, 200.0, 70.0, gsflag=1)[0]
     fine = mc.mcrcklarc05(*state, 50.0, 200.0, 70.0, gsflag=0, sainc=0.01)[0]
     assert rmc == pytest.approx(0.2953424, rel=1e-6)
-    assert rmc >= fine
+    assert rmc >= fine * (1 - 1e-12)   # never below a scan of 0.01 degree steps

@@ -14,6 +14,9 @@ namespace qw {
 // equivalent cycles of the present strength and also returns in cjump_nf the
 // cycles that may be jumped before the strength falls by lim. Any other
 // dmgflag records an error and changes nothing but the zero-stress guards.
+// No factor ever rises and the consumed life fraction nm never falls. A shear
+// component ages by the magnitude of its cycle (GoverningCycle) and has one
+// strength: the factor of the opposite sense is left alone.
 void GradualDegradation(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbottom_c, const Real* xctratio,
                         const Real* a, const Real* b, const Real* u, const Real* v, Real* nm, const Real* n,
                         const Real* cjimp, const Real* alpha_t, const Real* alpha_c, const Real* beta_t,

@@ -35,14 +35,13 @@ GoldenRefinement GetGoldenRefinement(Real xlow, Real xup, Real dx) {
 }
 
 void ScanPeaks::keep(Real x, Real y) {
-  if (count_ == 0 || y > y_[0]) {
-    x_[1] = x_[0], y_[1] = y_[0];
-    x_[0] = x, y_[0] = y;
-    count_ = std::min<Int>(count_ + 1, 2);
-  } else if (count_ == 1 || y > y_[1]) {
-    x_[1] = x, y_[1] = y;
-    count_ = 2;
-  }
+  // Into the list by falling value, after the peaks it does not exceed.
+  Int k = count_;
+  while (k > 0 && y > y_[k - 1]) --k;
+  if (k >= kKept) return;
+  for (Int j = std::min<Int>(count_, kKept - 1); j > k; --j) x_[j] = x_[j - 1], y_[j] = y_[j - 1];
+  x_[k] = x, y_[k] = y;
+  count_ = std::min<Int>(count_ + 1, kKept);
 }
 
 void ScanPeaks::add(Real x, Real y) {

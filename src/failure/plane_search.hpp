@@ -48,12 +48,12 @@ PlaneMaximum RunGoldenSearch(Real xlow, Real xup, Real dx, Int gsflag, Int npoin
 // The exposure over the plane angle often has two peaks, and a golden-section
 // search over the whole range settles on whichever its first bracket holds.
 // The golden mode therefore scans the range first (with the scan's own step,
-// coarser only when that step is unusable or very fine), then refines the two
+// coarser only when that step is unusable or very fine), then refines the
 // highest peaks of the scan with the golden-section search within one step on
-// either side (two, so that nearly equal peaks, or the two ends of a range
-// that spans a period, are both looked at). It reports the best value it
-// evaluated with its own angle, so it never falls below the scan of the same
-// step.
+// either side (four, so that two nearly equal peaks are both looked at also
+// when each shows twice: at the two ends of a range that spans a period, or
+// once in each half of a full turn). It reports the best value it evaluated
+// with its own angle, so it never falls below the scan of the same step.
 struct GoldenRefinement {
   Real coarse_step;  // step of the bracketing scan
   Real width;        // bracket width at which the refinement stops
@@ -61,11 +61,12 @@ struct GoldenRefinement {
 };
 GoldenRefinement GetGoldenRefinement(Real xlow, Real xup, Real dx);
 
-// The two highest local maxima of samples given in increasing order (an end
-// sample counts when its one neighbour is not higher); the first of equal
-// peaks is kept.
+// The kKept highest local maxima of samples given in increasing order (an end
+// sample counts when its one neighbour is not higher), highest first; of equal
+// peaks the first comes first.
 class ScanPeaks {
  public:
+  static constexpr Int kKept = 4;
   void add(Real x, Real y);
   void finish();  // after the last sample
   Int count() const { return count_; }
@@ -74,7 +75,7 @@ class ScanPeaks {
 
  private:
   void keep(Real x, Real y);
-  Real x_[2] = {}, y_[2] = {};
+  Real x_[kKept] = {}, y_[kKept] = {};
   Int count_ = 0;
   Real xprev_ = 0.0, yprev_ = 0.0;
   bool have_prev_ = false, prev_rising_ = true;

@@ -376,6 +376,17 @@ def test_golden_search_finds_the_global_maximum(name):
             assert FORMULAS[name](*tractions(np.array(outtheta), *state)) == pytest.approx(rmc, rel=1e-12)
 
 
+def test_golden_search_of_larc04_over_a_full_turn():
+    # The planes of the ply stress span [-180, 180] degrees, where each peak shows twice. In the
+    # example the higher peak lies between the scan's samples, below both copies of the other one.
+    turn = np.radians(np.arange(-18000, 18001) / 100.0)
+    args = (XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12)
+    for s22, *rest in SEARCH_STATES + [(-76.7, 56.4, -25.8, -1.4, -9.8)]:
+        state = (-abs(s22), *rest)     # transverse compression: the search
+        rmc = mc.mcrcklarc04(0.0, *state, *args, gsflag=1)[0]
+        assert rmc == pytest.approx(larc04_compression(turn, *state).max(), rel=1e-4), state
+
+
 def test_golden_search_of_the_two_peaked_larc05_example():
     state = (-8.0, -36.2, 5.7, 33.9, -25.1)
     rmc = mc.mcrcklarc05(*state, 50.0, 200.0, 70.0, gsflag=1)[0]

@@ -10,11 +10,7 @@ namespace qw {
 
 namespace {
 
-// The curves are anchored at a quarter cycle.
-constexpr Real kLog4 = 0.6020599913279624;
 constexpr Real kLogHuge = 308.25471555991675;   // log10 of the largest double
-
-constexpr Real kZeroLevel = 1.0e-8;   // stands in for a stress level of exactly 0
 
 // Minima and maxima here pass over a not-a-number operand (std::fmin, std::fmax).
 
@@ -38,7 +34,7 @@ struct LifeCurve {
   Real log_n_f, n_f;
 
   // Normalised life position of N cycles.
-  Real position(Real cycles) const { return (std::log10(cycles) + kLog4) / (std::log10(n_f) + kLog4); }
+  Real position(Real cycles) const { return (std::log10(cycles) + kLog10Four) / (std::log10(n_f) + kLog10Four); }
 
   Real factor(Real cycles, Exponents e, Real s) const {
     return std::pow(1.0 - std::pow(position(cycles), e.r), 1.0 / e.p) * (1.0 - s) + s;
@@ -49,7 +45,7 @@ struct LifeCurve {
   Real log_cycles_at(Real f, Exponents e, Real s) const {
     Real level = (f - s) / (1.0 - s);
     if (level < 0.0) level = 0.0;
-    return std::pow(1.0 - std::pow(level, e.p), 1.0 / e.r) * (log_n_f + kLog4) - kLog4;
+    return std::pow(1.0 - std::pow(level, e.p), 1.0 / e.r) * (log_n_f + kLog10Four) - kLog10Four;
   }
 };
 
@@ -92,7 +88,7 @@ CycleExtremes GoverningCycle(CycleExtremes x, bool isshear) {
   const Real high = std::fmax(x.peak_t, x.bottom_t), low = std::fmin(x.peak_t, x.bottom_t);
   if (isshear && std::fabs(low) > std::fabs(high)) x = {-x.bottom_t, -x.peak_t, -x.bottom_c, -x.peak_c};
   for (Real* s : {&x.peak_t, &x.bottom_t, &x.peak_c, &x.bottom_c})
-    if (*s == 0.0) *s = kZeroLevel;
+    if (*s == 0.0) *s = kZeroStress;
   return x;
 }
 
@@ -111,7 +107,7 @@ void GradualDegradation(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbo
   const bool shear = *isshear != 0;
   const CycleExtremes cycle = GoverningCycle({*speak_t, *sbottom_t, *speak_c, *sbottom_c}, shear);
   for (Real* s : {sbottom_t, speak_t, sbottom_c, speak_c})
-    if (*s == 0.0) *s = kZeroLevel;
+    if (*s == 0.0) *s = kZeroStress;
 
   // The cycle.
   const Real sigma_o = std::fmax(cycle.bottom_t, cycle.peak_t);

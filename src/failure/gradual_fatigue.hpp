@@ -10,6 +10,11 @@
 
 namespace qw {
 
+// The residual curves and lives are anchored at a quarter cycle: log10 4.
+inline constexpr Real kLog10Four = 0.6020599913279624;
+// Stands in for a stress level of exactly 0, which the life would divide by.
+inline constexpr Real kZeroStress = 1.0e-8;
+
 // dmgflag 1 accumulates the life fraction block by block; 2 works with the
 // equivalent cycles of the present strength and also returns in cjump_nf the
 // cycles that may be jumped before the strength falls by lim. Any other

@@ -5,13 +5,12 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "failure/gradual_fatigue.hpp"
 
 namespace qw {
 
 namespace {
 
-constexpr Real kLog10Four = 0.6020599913279624;   // the life curves are anchored at a quarter cycle
-constexpr Real kZeroStress = 1.0e-8;              // stands in for a stress level of exactly 0
 constexpr Real kCelsiusZero = 273.15;
 constexpr Real kRoomTemp = 293.0;
 

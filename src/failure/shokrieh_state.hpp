@@ -11,7 +11,6 @@
 namespace qw::shokrieh {
 
 inline constexpr Int kStateSize = 77;
-inline constexpr Real kZeroStress = 1.0e-8;
 // Paired-order entries of the tension and compression strengths per Nye component.
 inline constexpr Int kTensionEntry[6] = {1, 3, 5, 7, 8, 9};
 inline constexpr Int kCompressionEntry[6] = {2, 4, 6, 7, 8, 9};

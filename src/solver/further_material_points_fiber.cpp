@@ -59,8 +59,7 @@ void usermat_fiber(const Int*, const Int*, const Int*, const Int*, const Int*, c
                    Real*, Real*, Real*, Real*, Real*) {
   if (!check_stress_components(*ndirect, *nshear, *ncomp, "usermat_fiber")) {
     *keycut = 0;
-    zero_values(stress, *ncomp);
-    zero_values(dsdepl, *ncomp, *ncomp);
+    zero_stress_and_tangent(stress, dsdepl, *ncomp);
     return;
   }
   const Int n = *ncomp;
@@ -102,8 +101,7 @@ void umat_fiber(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
                 Real*, const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*,
                 const Int*, const Int* kinc, TextLen materl_len) {
   if (!check_stress_components(*ndi, *nshr, *ntens, "umat_fiber")) {
-    zero_values(stress, *ntens);
-    zero_values(ddsdde, *ntens, *ntens);
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
   const Int n = *ntens, np = *nprops, ns = *nstatv;

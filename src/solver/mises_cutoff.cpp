@@ -78,8 +78,7 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
                const Int* /*kslay*/, const Int* /*kspt*/, const Int* /*jstep*/, const Int* /*kinc*/,
                TextLen /*materl_len*/) {
   if (!check_stress_components(*ndi, *nshr, *ntens, "umat_hail")) {
-    zero_values(stress, *ntens);
-    zero_values(ddsdde, *ntens, *ntens);
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
   const Int n = *ntens, nd = *ndi, np = *nprops;

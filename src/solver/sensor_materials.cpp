@@ -66,10 +66,7 @@ void umat_sensor(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   std::fill_n(statev, nsv, 0.0);
   if (!stress_components_valid(*ndi, *nshr, n)) {
     record_error(kError, "Unsupported stress components", " in umat_sensor.");
-    if (n > 0) {
-      std::fill_n(stress, n, 0.0);
-      std::fill_n(ddsdde, static_cast<Long>(n) * n, 0.0);
-    }
+    zero_stress_and_tangent(stress, ddsdde, n);
     return;
   }
   std::array<Real, 6> stress_old{};

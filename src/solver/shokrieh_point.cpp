@@ -149,8 +149,7 @@ void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*
                    const Int* noel, const Int* /*npt*/, const Int* kslay, const Int* kspt, const Int* jstep,
                    const Int* kinc, TextLen /*materl_len*/) {
   if (!check_stress_components(*ndi, *nshr, *ntens, "umat_shokrieh")) {
-    zero_values(stress, *ntens);
-    zero_values(ddsdde, *ntens, *ntens);
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
   const Int n = *ntens;

@@ -88,10 +88,6 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
   }
   const Int n = *ntens, np = *nprops, ns = *nstatv;
   *spd = *scd = 0.0;
-  if (n < 1 || n > 6) {
-    record_error(kError, "umat_hyper: unsupported number of stress components", {}, {n, 0});
-    return;
-  }
   std::vector<Real> c(static_cast<std::size_t>(n) * n, 0.0);
   if (np == 1) {
     if (!ply_constants_from_record(statev, ns, c.data(), ntens, "umat_hyper"))
@@ -140,10 +136,9 @@ void umat_porosity(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* sp
   }
   *sse = *spd = *scd = 0.0;
   const Int n = *ntens, stiffness = 1;
-  if (n >= 1 && n <= 6 && has_no_material(props, *nprops))
+  if (has_no_material(props, *nprops))
     return fail_without_material(kNoPropsMaterial, "umat_porosity", stress, ddsdde, n);
   GetGeneralizedNyeOnAxisSC(ddsdde, props, ntens, nprops, &stiffness, nullptr, nullptr, nullptr);
-  if (n < 1 || n > 6) return;  // recorded by the stiffness routine
   auto D = mat(ddsdde, n, n);
   // The porous knock-down is 0.001 held in single precision.
   constexpr Real kPorousFactor = static_cast<Real>(0.001f);

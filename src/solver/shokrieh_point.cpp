@@ -156,10 +156,7 @@ void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*
   const bool usable_n = n == 3 || n == 4 || n == 6;
   if (!usable_n || *nallstatv != kStateLength || *nprops < kAngleEntry) {
     record_error(-2, "umat_shokrieh needs 312 state variables, 149 properties and 3, 4 or 6 components.");
-    if (n > 0) {
-      std::fill_n(stress, n, 0.0);
-      std::fill_n(ddsdde, Long(n) * n, 0.0);
-    }
+    zero_stress_and_tangent(stress, ddsdde, n);
     return;
   }
   const bool debug = *noel == debugdata::edebug;

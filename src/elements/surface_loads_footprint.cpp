@@ -46,15 +46,11 @@ Real CosineSurfaceLoad(const Real* f, const Real* r, const Real* s, const Real* 
   return *f * pi * pi / (16.0 * rl * sl) * std::cos(0.5 * pi * dr / rl) * std::cos(0.5 * pi * ds / sl);
 }
 
-// The same bump as a sine measured from the footprint's lower edges.
+// The same bump: as a sine it is measured from the footprint's lower edges,
+// sin(pi (x + l) / (2 l)) = cos(pi x / (2 l)).
 Real SineSurfaceLoad(const Real* f, const Real* r, const Real* s, const Real* r0, const Real* s0,
                      const Real* relementlength, const Real* selementlength) {
-  const Real rl = *relementlength, sl = *selementlength;
-  if (!has_area(rl, sl)) return 0.0;
-  const Real dr = *r - *r0, ds = *s - *s0;
-  if (std::abs(dr) > rl || std::abs(ds) > sl) return 0.0;
-  constexpr Real pi = std::numbers::pi;
-  return *f * pi * pi / (16.0 * rl * sl) * std::sin(0.5 * pi * (dr + rl) / rl) * std::sin(0.5 * pi * (ds + sl) / sl);
+  return CosineSurfaceLoad(f, r, s, r0, s0, relementlength, selementlength);
 }
 
 Real HertzianSurfaceLoad(const Real* f, const Real* r, const Real* s, const Real* r0, const Real* s0,

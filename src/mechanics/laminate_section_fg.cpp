@@ -191,9 +191,7 @@ void GetArbitrarySectionFG(Real* fg, const Int* sectionlist, const Real* plyorie
     const std::vector<Int> intervals(nply, 2);
 
     M3 a{}, b{}, d{}, astar{}, bstar{}, dstar{};
-    GetAMatrix(a.data(), plies.elastic, plies.orientation, plies.thickness, &nply);
-    GetBMatrix(b.data(), plies.elastic, plies.orientation, plies.thickness, &nply);
-    GetDMatrix(d.data(), plies.elastic, plies.orientation, plies.thickness, &nply);
+    abd_matrices(a.data(), b.data(), d.data(), plies.elastic, plies.orientation, plies.thickness, &nply);
     GetABDTilde(a.data(), b.data(), d.data(), astar.data(), bstar.data(), dstar.data());
 
     const std::size_t size = 9 * static_cast<std::size_t>(npoints);

@@ -57,9 +57,7 @@ void GetHMatrixQuadrature(Real* hquad, const Real* plyelastic, const Real* plyor
   static constexpr Real kOuterWeight = 0.3478548451, kInnerWeight = 0.6521451549;
   Int n = std::max<Int>(*nplies, 0);
   M3 a{}, b{}, d{}, astar{}, bstar{}, dstar{};
-  GetAMatrix(a.data(), plyelastic, plyorientation, plythickness, &n);
-  GetBMatrix(b.data(), plyelastic, plyorientation, plythickness, &n);
-  GetDMatrix(d.data(), plyelastic, plyorientation, plythickness, &n);
+  abd_matrices(a.data(), b.data(), d.data(), plyelastic, plyorientation, plythickness, &n);
   GetABDTilde(a.data(), b.data(), d.data(), astar.data(), bstar.data(), dstar.data());
 
   // Every ply's bottom and its four Gauss points, then the top face.
@@ -135,9 +133,7 @@ void GetShearCorrectFactors(Real* sk, const Real* hlam, const Real* plyelastic, 
   Int n = std::max<Int>(*nplies, 0);
   sk[0] = sk[1] = 0.0;
   M3 am{}, bm{}, dm{};
-  GetAMatrix(am.data(), plyelastic, plyorientation, plythickness, &n);
-  GetBMatrix(bm.data(), plyelastic, plyorientation, plythickness, &n);
-  GetDMatrix(dm.data(), plyelastic, plyorientation, plythickness, &n);
+  abd_matrices(am.data(), bm.data(), dm.data(), plyelastic, plyorientation, plythickness, &n);
   // Direction 1 (yz) takes the 22 terms, direction 2 (xz) the 11 terms.
   static constexpr Int kTerm[2] = {2, 1};
   const auto A = mat(am.data(), 3, 3), B = mat(bm.data(), 3, 3), D = mat(dm.data(), 3, 3);

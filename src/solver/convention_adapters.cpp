@@ -76,8 +76,7 @@ void muesli_to_abq_umat(MuesliRoutine dfunc, Real* stress, Real* statev, Real* d
                         const Int* npt, const Int* kslay, const Int* kspt, const Int* jstep, const Int* kinc,
                         const Int* matid, TextLen materl_len) {
   if (!check_stress_components(*ndi, *nshr, *ntens, "muesli_to_abq_umat")) {
-    zero_values(stress, *ntens);
-    zero_values(ddsdde, *ntens, *ntens);
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
   Vec6 stress3d{}, stran3d{}, dstran3d{}, ddsddt3d{}, drplde3d{};
@@ -101,8 +100,7 @@ void ansys_usermat_to_abq_umat(UsermatRoutine dfunc, Real* stress, Real* statev,
                                const Int* npt, const Int* kslay, const Int* kspt, const Int* jstep,
                                const Int* kinc, TextLen materl_len) {
   if (!check_stress_components(*ndi, *nshr, *ntens, "ansys_usermat_to_abq_umat")) {
-    zero_values(stress, *ntens);
-    zero_values(ddsdde, *ntens, *ntens);
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
   *pnewdt = 1.0;
@@ -150,8 +148,7 @@ void abq_umat_to_ansys_usermat(UmatRoutine dfunc, const Int* /*matid*/, const In
                                Real* /*var6*/, Real* /*var7*/, Real* /*var8*/) {
   if (!check_stress_components(*ndirect, *nshear, *ncomp, "abq_umat_to_ansys_usermat")) {
     *keycut = 0;
-    zero_values(stress, *ncomp);
-    zero_values(dsdepl, *ncomp, *ncomp);
+    zero_stress_and_tangent(stress, dsdepl, *ncomp);
     return;
   }
   *keycut = 0;

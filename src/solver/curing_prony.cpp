@@ -74,12 +74,6 @@ std::array<Real, 2> shift_factors(const curing::CureSets& sets, Real t, Real tg)
   return a;
 }
 
-void zero_result(Real* stress, Real* ddsdde, Int ntens) {
-  if (ntens <= 0) return;
-  std::fill_n(stress, ntens, 0.0);
-  std::fill_n(ddsdde, Long(ntens) * ntens, 0.0);
-}
-
 }  // namespace
 
 void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*spd*/, Real* /*scd*/,
@@ -92,8 +86,7 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
                 const Int* /*npt*/, const Int* /*kslay*/, const Int* /*kspt*/, const Int* /*jstep*/,
                 const Int* /*kinc*/, TextLen cmname_len) {
   if (!check_stress_components(*ndi, *nshr, *ntens, "umat_prony")) {
-    zero_values(stress, *ntens);
-    zero_values(ddsdde, *ntens, *ntens);
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
   // Layout of the properties and the internal variables, checked before use.
@@ -113,14 +106,14 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
   if (!usable || 10 + 2 * pairs > *nprops || kFirstVariable + variables > kTangentEntry) {
     record_error(-2, "umat_prony: properties or state variables do not hold the Prony series", ".",
                  {*ntens, *nstatv});
-    zero_result(stress, ddsdde, *ntens);
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
   const Real t = *temp, dt = *dtime;
   const bool viscoelastic = t >= kGlassyBelow && t < kRelaxedFrom;
   curing::CureSets sets;  // the master curve is needed between the two limits only
   if (viscoelastic && !curing::find_cure_sets(sets, cmname, cmname_len, 1, "umat_prony")) {
-    zero_result(stress, ddsdde, *ntens);
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
 

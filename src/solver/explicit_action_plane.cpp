@@ -20,6 +20,7 @@
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "solver/explicit_block.hpp"
+#include "solver/missing_material.hpp"
 #include "solver/stress_components.hpp"
 
 namespace qw {
@@ -141,8 +142,10 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
   // The one-value form names its ply and section in entries 21 and 22 of the first point.
   const bool named = nb >= 1 && ns >= kStateCount;
   const Real ply_entry = named ? stateold[20 * nb] : 0.0, section_entry = named ? stateold[21 * nb] : 0.0;
+  // A ply without material (all constants zero) has no stiffness to divide by.
   const bool known = (full || reduced) && ns >= kStateCount &&
-                     ReadPly(props, *nprops, ply_entry, section_entry, ply) && (full || ply.has_constants);
+                     ReadPly(props, *nprops, ply_entry, section_entry, ply) && (full || ply.has_constants) &&
+                     !(ply.has_constants && has_no_material(ply.nye.data(), 9));
   if (!known) {
     std::fill_n(statenew, std::max(nb, 0) * std::max(ns, 0), 0.0);
     record_error(-2, "Unsupported block, state or property size in the explicit", " action-plane damage routine.");

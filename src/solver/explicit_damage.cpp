@@ -10,6 +10,7 @@
 #include "mechanics/tensor_notation.hpp"
 #include "solver/explicit_block.hpp"
 #include "solver/explicit_damage_criteria.hpp"
+#include "solver/missing_material.hpp"
 #include "solver/stress_components.hpp"
 
 namespace qw {
@@ -195,6 +196,11 @@ void vumat_cartesian(const Int* nblock, const Int* ndir, const Int* nshr, const 
   if (*ndir != 3 || *nshr != 3 || ns < kStateCount || *nprops < kPropCount) {
     std::fill_n(statenew, std::max(nb, 0) * std::max(ns, 0), 0.0);
     record_error(-2, "The explicit damage routine needs 3D points, 82 state variables", " and 39 properties.");
+    return;
+  }
+  if (has_no_material(props, *nprops)) {  // no stiffness to divide by
+    explicit_block::ZeroBlock(nb, ntens, ns, stressnew, statenew, enerinternnew, enerinelasnew);
+    record_error(kError, kNoPropsMaterial, " in vumat_cartesian.");
     return;
   }
 

@@ -50,8 +50,7 @@ void umat_krause(Real* stress, Real* statev, Real* ddsdde, Real*, Real*, Real*, 
                  const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*, const Int*,
                  const Int*, TextLen) {
   if (!check_stress_components(*ndi, *nshr, *ntens, "umat_krause")) {
-    zero_values(stress, *ntens);
-    zero_values(ddsdde, *ntens, *ntens);
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
   const Int n = *ntens;
@@ -84,23 +83,15 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
                 const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*, const Int*,
                 const Int*, TextLen) {
   if (!check_stress_components(*ndi, *nshr, *ntens, "umat_hyper")) {
-    zero_values(stress, *ntens);
-    zero_values(ddsdde, *ntens, *ntens);
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
   const Int n = *ntens, np = *nprops, ns = *nstatv;
   *spd = *scd = 0.0;
-  if (n < 1 || n > 6) {
-    record_error(kError, "umat_hyper: unsupported number of stress components", {}, {n, 0});
-    return;
-  }
   std::vector<Real> c(static_cast<std::size_t>(n) * n, 0.0);
   if (np == 1) {
-    if (!ply_constants_from_record(statev, ns, c.data(), ntens, "umat_hyper")) {
-      std::fill_n(stress, n, 0.0);
-      std::fill_n(ddsdde, static_cast<Long>(n) * n, 0.0);
-      return;
-    }
+    if (!ply_constants_from_record(statev, ns, c.data(), ntens, "umat_hyper"))
+      return zero_stress_and_tangent(stress, ddsdde, n);
   } else if (has_no_material(props, np)) {
     return fail_without_material(kNoPropsMaterial, "umat_hyper", stress, ddsdde, n);
   } else if (np >= 2 && np <= 9) {
@@ -140,16 +131,14 @@ void umat_porosity(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* sp
                    const Real*, Real*, const Real*, const Real*, const Real*, const Int*, const Int*, const Int*,
                    const Int*, const Int*, TextLen) {
   if (!check_stress_components(*ndi, *nshr, *ntens, "umat_porosity")) {
-    zero_values(stress, *ntens);
-    zero_values(ddsdde, *ntens, *ntens);
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
   *sse = *spd = *scd = 0.0;
   const Int n = *ntens, stiffness = 1;
-  if (n >= 1 && n <= 6 && has_no_material(props, *nprops))
+  if (has_no_material(props, *nprops))
     return fail_without_material(kNoPropsMaterial, "umat_porosity", stress, ddsdde, n);
   GetGeneralizedNyeOnAxisSC(ddsdde, props, ntens, nprops, &stiffness, nullptr, nullptr, nullptr);
-  if (n < 1 || n > 6) return;  // recorded by the stiffness routine
   auto D = mat(ddsdde, n, n);
   // The porous knock-down is 0.001 held in single precision.
   constexpr Real kPorousFactor = static_cast<Real>(0.001f);

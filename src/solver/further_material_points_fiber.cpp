@@ -14,6 +14,7 @@
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/table_interpolation.hpp"
 #include "solver/further_material_points.hpp"
+#include "solver/missing_material.hpp"
 #include "solver/stress_components.hpp"
 
 namespace qw {
@@ -59,18 +60,15 @@ void usermat_fiber(const Int*, const Int*, const Int*, const Int*, const Int*, c
                    Real*, Real*, Real*, Real*, Real*) {
   if (!check_stress_components(*ndirect, *nshear, *ncomp, "usermat_fiber")) {
     *keycut = 0;
-    zero_values(stress, *ncomp);
-    zero_values(dsdepl, *ncomp, *ncomp);
+    zero_stress_and_tangent(stress, dsdepl, *ncomp);
     return;
   }
   const Int n = *ncomp;
   *keycut = 0;
   *sedel = *sedpl = *epseq = *epszz = 0.0;
-  if (n < 1 || n > 6) {
-    record_error(kError, "usermat_fiber: unsupported number of stress components", {}, {n, 0});
-    return;
-  }
   const std::vector<Real> stress0(stress, stress + n);
+  if (has_no_material(prop, *nprop))
+    return fail_without_material(kNoPropsMaterial, "usermat_fiber", stress, dsdepl, n);
   Real nine[9] = {};
   GetNyeProperties(nine, prop, nprop);
   if (n == 6) {
@@ -102,8 +100,7 @@ void umat_fiber(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
                 Real*, const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*,
                 const Int*, const Int* kinc, TextLen materl_len) {
   if (!check_stress_components(*ndi, *nshr, *ntens, "umat_fiber")) {
-    zero_values(stress, *ntens);
-    zero_values(ddsdde, *ntens, *ntens);
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
   const Int n = *ntens, np = *nprops, ns = *nstatv;
@@ -123,6 +120,7 @@ void umat_fiber(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
   }
   Real eleven[11];
   fibre_properties(props, np, *temp + *dtemp, eleven);
+  if (has_no_material(eleven, 9)) return fail_without_material(kNoPropsMaterial, "umat_fiber", stress, ddsdde, n);
   // The residual stiffness factor exists for 12 and 25 properties only; any
   // other count keeps the failed fibre's stiffness. It scales the moduli (E1,
   // E2, E3, G12, G13, G23), so the whole stiffness scales by it; the Poisson

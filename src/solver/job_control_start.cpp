@@ -22,6 +22,7 @@
 #include "mechanics/laminate_shear_stiffness.hpp"
 #include "solver/job_control.hpp"
 #include "solver/job_control_state.hpp"
+#include "solver/mises_cutoff.hpp"
 
 namespace qw {
 
@@ -192,8 +193,10 @@ std::string padded_path(std::string_view path) {
 
 void start_job() {
   // The impact element's table outlives deallocall; a job records its own
-  // target response, never the previous job's.
+  // target response, never the previous job's. Likewise the hydrostatic
+  // cut-off of a job that never reached its end is not this job's.
   impactdata::csvars.release();
+  reset_hydrostatic_cutoff();
   loaddata::nimp = 0;
   damagedata::ndmg = 0;
   sectiondata::nsec = 1;

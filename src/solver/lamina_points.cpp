@@ -56,12 +56,9 @@ bool record_constants(Real* constants, Real ply_value, Real section_value) {
   return !has_no_material(constants, 9);
 }
 
-void fail_lamina_point(const char* what, Real* stress, Real* ddsdde, Real* sse, Int ntens) {
+void fail_lamina_point(std::string_view what, Real* stress, Real* ddsdde, Real* sse, Int ntens) {
   record_error(kError, what, " in umat_lamina.");
-  if (ntens > 0) {
-    std::fill_n(stress, ntens, 0.0);
-    std::fill_n(ddsdde, static_cast<Long>(ntens) * ntens, 0.0);
-  }
+  zero_stress_and_tangent(stress, ddsdde, ntens);
   *sse = 0.0;
 }
 
@@ -90,10 +87,10 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
     if (nsv < kSectionIndex)
       return fail_lamina_point("Too few state variables for the ply and section", stress, ddsdde, sse, n);
     if (!record_constants(constants.data(), sv(kPlyIndex), sv(kSectionIndex)))
-      return fail_lamina_point("No material data for the ply and section", stress, ddsdde, sse, n);
+      return fail_lamina_point(kNoPlyMaterial, stress, ddsdde, sse, n);
   } else {
     if (has_no_material(props, *nprops))
-      return fail_lamina_point("No material data in the properties", stress, ddsdde, sse, n);
+      return fail_lamina_point(kNoPropsMaterial, stress, ddsdde, sse, n);
     GetNyeProperties(constants.data(), props, nprops);
   }
 
@@ -152,7 +149,7 @@ void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int
     return;
   }
   if (has_no_material(props, *nprops)) {
-    record_error(kError, "No material data in the properties", " in vumat_lamina.");
+    record_error(kError, kNoPropsMaterial, " in vumat_lamina.");
     std::fill_n(enerinternnew, nb, 0.0);
     return;
   }

@@ -78,8 +78,7 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
                const Int* /*kslay*/, const Int* /*kspt*/, const Int* /*jstep*/, const Int* /*kinc*/,
                TextLen /*materl_len*/) {
   if (!check_stress_components(*ndi, *nshr, *ntens, "umat_hail")) {
-    zero_values(stress, *ntens);
-    zero_values(ddsdde, *ntens, *ntens);
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
   const Int n = *ntens, nd = *ndi, np = *nprops;
@@ -88,10 +87,7 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
   if (!(n == 3 || n == 4 || n == 6) || nd < 1 || nd > 3 || nd > n || np < 2 || *nstatv < 2 * n + 1 ||
       (plastic && nvalue < 1)) {
     record_error(kError, "Unsupported input", " in umat_hail.");
-    if (n > 0) {
-      std::fill_n(stress, n, 0.0);
-      std::fill_n(ddsdde, static_cast<Long>(n) * n, 0.0);
-    }
+    zero_stress_and_tangent(stress, ddsdde, n);
     return;
   }
   if (has_no_material(props, std::min<Int>(np, 2)))

@@ -4,7 +4,8 @@
 // equivalent plastic strain)); the first yield stress is also the cut-off.
 // State: elastic strains, plastic strains, equivalent plastic strain.
 // Once a point of the job passes the cut-off, every later call of the job
-// returns the fixed hydrostatic state; the job end clears that.
+// returns the fixed hydrostatic state; the job's end and the next job's start
+// clear that.
 #pragma once
 
 #include "core/native.hpp"
@@ -19,7 +20,7 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, R
                const Real* celent, const Real* dfgrd0, const Real* dfgrd1, const Int* noel, const Int* npt,
                const Int* kslay, const Int* kspt, const Int* jstep, const Int* kinc, TextLen materl_len);
 
-// Clears the cut-off state; the job end calls it.
+// Clears the cut-off state; the job end and the job start call it.
 void reset_hydrostatic_cutoff();
 
 }  // namespace qw

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/error_record.hpp"
+#include "solver/stress_components.hpp"
 
 namespace qw {
 
@@ -14,10 +15,7 @@ bool has_no_material(const Real* constants, Int count) {
 void fail_without_material(std::string_view what, std::string_view routine, Real* stress, Real* ddsdde,
                            Int ntens) {
   record_error(kError, what, std::string(" in ").append(routine).append("."));
-  if (ntens > 0) {
-    std::fill_n(stress, ntens, 0.0);
-    std::fill_n(ddsdde, static_cast<Long>(ntens) * ntens, 0.0);
-  }
+  zero_stress_and_tangent(stress, ddsdde, ntens);
 }
 
 }  // namespace qw

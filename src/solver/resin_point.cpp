@@ -113,11 +113,6 @@ const Real* step_column(Int step) {
   return &cp(1, step);
 }
 
-void zero_result(Real* stress, Real* tangent, Int n) {
-  std::fill_n(stress, n, 0.0);
-  std::fill_n(tangent, Long(n) * n, 0.0);
-}
-
 // Step 6: the law's properties and, while intact, the degradation factor.
 // False when law 7 finds no orthotropic properties (its curves are missing).
 bool properties(Call& c, const Real* props, const Int* nprops, const Vec6& stran, const Vec6& endstran) {
@@ -256,8 +251,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
                 const Int* /*npt*/, const Int* /*kslay*/, const Int* /*kspt*/, const Int* jstep, const Int* kinc,
                 TextLen materl_len) {
   if (!check_stress_components(*nnormal, *nshr, *nstresscomp, "umat_resin")) {
-    zero_values(spannung, *nstresscomp);
-    zero_values(tangente, *nstresscomp, *nstresscomp);
+    zero_stress_and_tangent(spannung, tangente, *nstresscomp);
     return;
   }
   const Int ncomp = *nstresscomp;
@@ -283,7 +277,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
     fault = "umat_resin: fatigue needs a step column with a cycle period of at least 0.0005";
   if (fault) {
     record_error(-2, fault, ".", {ncomp, *nstatv});
-    if (ncomp > 0) zero_result(spannung, tangente, ncomp);
+    zero_stress_and_tangent(spannung, tangente, ncomp);
     return;
   }
 
@@ -364,7 +358,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
   }
 
   if (!properties(c, props, nprops, stran, endstran)) {
-    zero_result(spannung, tangente, ncomp);
+    zero_stress_and_tangent(spannung, tangente, ncomp);
     return;
   }
   s(16) = c.xt;

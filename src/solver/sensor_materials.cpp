@@ -4,7 +4,6 @@
 #include <array>
 
 #include "core/array_view.hpp"
-#include "core/error_record.hpp"
 #include "mechanics/lamina_stress_update.hpp"
 #include "solver/stress_components.hpp"
 
@@ -64,12 +63,8 @@ void umat_sensor(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   *spd = 0.0;
   *scd = 0.0;
   std::fill_n(statev, nsv, 0.0);
-  if (!stress_components_valid(*ndi, *nshr, n)) {
-    record_error(kError, "Unsupported stress components", " in umat_sensor.");
-    if (n > 0) {
-      std::fill_n(stress, n, 0.0);
-      std::fill_n(ddsdde, static_cast<Long>(n) * n, 0.0);
-    }
+  if (!check_stress_components(*ndi, *nshr, n, "umat_sensor")) {
+    zero_stress_and_tangent(stress, ddsdde, n);
     return;
   }
   std::array<Real, 6> stress_old{};
@@ -100,8 +95,7 @@ void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int
   std::fill_n(stressnew, static_cast<Long>(nb) * std::max(n, 0), 0.0);
   std::fill_n(statenew, static_cast<Long>(nb) * nsv, 0.0);
   std::fill_n(enerinelasnew, nb, 0.0);
-  if (!stress_components_valid(*ndir, *nshr, n)) {
-    record_error(kError, "Unsupported stress components", " in vumat_sensor.");
+  if (!check_stress_components(*ndir, *nshr, n, "vumat_sensor")) {
     std::fill_n(enerinternnew, nb, 0.0);
     return;
   }

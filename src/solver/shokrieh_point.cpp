@@ -149,18 +149,14 @@ void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*
                    const Int* noel, const Int* /*npt*/, const Int* kslay, const Int* kspt, const Int* jstep,
                    const Int* kinc, TextLen /*materl_len*/) {
   if (!check_stress_components(*ndi, *nshr, *ntens, "umat_shokrieh")) {
-    zero_values(stress, *ntens);
-    zero_values(ddsdde, *ntens, *ntens);
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
   const Int n = *ntens;
   const bool usable_n = n == 3 || n == 4 || n == 6;
   if (!usable_n || *nallstatv != kStateLength || *nprops < kAngleEntry) {
     record_error(-2, "umat_shokrieh needs 312 state variables, 149 properties and 3, 4 or 6 components.");
-    if (n > 0) {
-      std::fill_n(stress, n, 0.0);
-      std::fill_n(ddsdde, Long(n) * n, 0.0);
-    }
+    zero_stress_and_tangent(stress, ddsdde, n);
     return;
   }
   const bool debug = *noel == debugdata::edebug;

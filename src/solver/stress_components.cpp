@@ -27,4 +27,9 @@ void zero_values(Real* values, Int rows, Int cols) {
   if (rows > 0 && cols > 0) std::fill_n(values, static_cast<Long>(rows) * cols, 0.0);
 }
 
+void zero_stress_and_tangent(Real* stress, Real* tangent, Int ntens) {
+  zero_values(stress, ntens);
+  zero_values(tangent, ntens, ntens);
+}
+
 }  // namespace qw

@@ -25,4 +25,8 @@ bool check_stress_components(Int ndi, Int nshr, std::string_view routine);
 // positive.
 void zero_values(Real* values, Int rows, Int cols = 1);
 
+// The answer of a point that cannot be evaluated: stress (ntens) and tangent
+// (ntens x ntens) zero.
+void zero_stress_and_tangent(Real* stress, Real* tangent, Int ntens);
+
 }  // namespace qw

@@ -191,12 +191,22 @@ def test_short_state_is_refused(record):
         np.testing.assert_array_equal(out, 0.0)
 
 
-def test_unknown_ply_of_the_one_value_form_is_refused(record, ply_record):
+@pytest.mark.parametrize("ply, section", [(2, 1), (1, 1)])   # ply 2 does not exist; section 1 has no material
+def test_unknown_ply_of_the_one_value_form_is_refused(record, ply_record, ply, section):
     state = np.zeros((3, 47))
-    state[:, 20], state[:, 21] = 2.0, 1.0               # ply 2 does not exist
+    state[:, 20], state[:, 21] = ply, section
     (stressnew, _, _, _), _ = call(np.array([1.0]), BLOCK, stateold=state)
     assert record.errstat == -2
     np.testing.assert_array_equal(stressnew, 0.0)
+
+
+@pytest.mark.parametrize("props", [np.zeros(9), np.zeros(29)], ids=["nine", "long"])
+def test_empty_properties_are_refused(record, props):
+    """Without elastic constants the stiffness would divide by zero."""
+    (stressnew, statenew, ein, eel), _ = call(props, BLOCK)
+    assert record.errstat == -2
+    for out in (stressnew, statenew, ein, eel):
+        np.testing.assert_array_equal(out, 0.0)
 
 
 def test_empty_block_returns_empty_outputs(record):

@@ -5,6 +5,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message as message_text
 
 tl = _qwelta.toplevel
 
@@ -202,6 +203,16 @@ def test_short_arrays_are_refused(record, kwargs, message):
     props = kwargs.pop("props", properties())
     stressnew, statenew, ein, eel = call(props, BLOCK, **kwargs)
     assert record.errstat == -2
+    for out in (stressnew, statenew, ein, eel):
+        np.testing.assert_array_equal(out, 0.0)
+
+
+@pytest.mark.parametrize("totaltime", [0.0, 1.0])
+def test_empty_properties_are_refused(record, totaltime):
+    """All-zero properties hold no stiffness to divide by: zeros and a record, never NaN."""
+    stressnew, statenew, ein, eel = call(np.zeros(39), BLOCK, totaltime=totaltime)
+    assert record.errstat == -2
+    assert message_text() == "No material data in the properties in vumat_cartesian."
     for out in (stressnew, statenew, ein, eel):
         np.testing.assert_array_equal(out, 0.0)
 

@@ -217,3 +217,18 @@ def test_job_end_clears_the_cutoff(end):
     assert both[0] == str([10.0, 10.0, 10.0, 0.0, 0.0, 0.0])
     assert both[1:] == alone
     assert alone[0] != both[0]
+
+
+def test_job_start_clears_the_cutoff_of_a_job_that_never_ended(tmp_path):
+    (tmp_path / "job.inp").write_text("*Step, name=Load\n*End Step\n")
+    job_a = f"""
+        props = [1000.0, 0.3, 1.0, 10.0, 0.0, 20.0, 1.0]
+        print(hail([0.01, 0.01, 0.01, 0, 0, 0], props))     # passes the cut-off; the job ends without its end call
+        _qwelta.jobdata.jobfilepath = {str(tmp_path / "job")!r}
+        _qwelta.jobdata.joboutdir = {str(tmp_path)!r}
+        _qwelta.toplevel.uexternaldb_iocontrol(0, 0, np.zeros(2), 0.0, 1, 1)
+        """
+    both = run_fresh(textwrap.dedent(job_a) + textwrap.dedent(JOB_B)).splitlines()
+    alone = run_fresh(JOB_B).splitlines()
+    assert both[0] == str([10.0, 10.0, 10.0, 0.0, 0.0, 0.0])
+    assert both[-len(alone):] == alone                     # whatever the job start writes comes before

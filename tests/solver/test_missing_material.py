@@ -88,6 +88,8 @@ def test_ply_with_material_reads_its_constants(two_sections, routine):
     ("umat_porosity", np.zeros(9), 1),
     ("umat_hail", np.zeros(2), 13),
     ("umat_hail", [0.0, 0.0, 1.0, 10.0, 0.0], 13),
+    ("umat_fiber", np.zeros(11), 12),
+    ("umat_fiber", np.zeros(25), 12),         # two temperature sets, both empty
 ])
 @pytest.mark.parametrize("ntens, ndi", [(6, 3), (3, 2)])
 def test_empty_properties_record_and_return_zeros(record, routine, props, nstatv, ntens, ndi):
@@ -95,3 +97,15 @@ def test_empty_properties_record_and_return_zeros(record, routine, props, nstatv
     assert record.errstat == -2
     assert message() == f"No material data in the properties in {routine}."
     assert not stress.any() and not ddsdde.any()
+
+
+@pytest.mark.parametrize("ncomp, ndirect", [(6, 3), (3, 2)])
+def test_usermat_without_properties_records_and_returns_zeros(record, ncomp, ndirect):
+    stress = np.ones(ncomp)
+    keycut, dsdepl, epszz = tl.usermat_fiber(
+        1, 1, 1, 1, 1, 1, 1, ndirect, ncomp - ndirect, 0.0, 1.0, 293.0, 0.0, stress, np.zeros(1), np.zeros(1),
+        np.zeros(1), np.zeros(1), np.zeros(ncomp), np.full(ncomp, 1e-3), np.zeros(ncomp), np.zeros(9), np.zeros(3),
+        np.zeros(1), np.eye(3), np.eye(3), np.zeros(2), *[np.zeros(1) for _ in range(8)])
+    assert record.errstat == -2
+    assert message() == "No material data in the properties in usermat_fiber."
+    assert not stress.any() and not dsdepl.any() and keycut == 0

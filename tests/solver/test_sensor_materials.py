@@ -3,6 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 
 tl = _qwelta.toplevel
 LAMBDA = 1.6442953020134214e-19
@@ -76,6 +77,7 @@ def test_umat_sensor_plane_stress_components(record):
 def test_umat_sensor_rejects_components_that_do_not_add_up(record):
     stress, statev, ddsdde, *_ = umat(np.ones(6), 3, 2)
     assert record.errstat == -2 and not stress.any() and not ddsdde.any()
+    assert message() == "Unsupported stress components in umat_sensor."
 
 
 def vumat(ndir, nshr, straininc, nstatev=6, stepid=3, props=(2.5, 1.5), density=None, d=None):
@@ -111,3 +113,10 @@ def test_vumat_sensor_plane_stress_block(record):
 def test_vumat_sensor_outside_impact_steps(record):
     _, _, statenew, *_ = vumat(3, 3, np.zeros((1, 6)), nstatev=7, stepid=2)
     assert statenew[0].tolist() == [4, 5, 6, 0, 0, 0, 0]
+
+
+@pytest.mark.parametrize("ndir, nshr", [(4, 2), (0, 6), (3, 4)])
+def test_vumat_sensor_rejects_components_that_do_not_fit(record, ndir, nshr):
+    straininc, stressnew, statenew, enerintern, enerinelas, d = vumat(ndir, nshr, np.ones((2, ndir + nshr)))
+    assert record.errstat == -2 and message() == "Unsupported stress components in vumat_sensor."
+    assert not stressnew.any() and not statenew.any() and not enerintern.any() and not enerinelas.any()

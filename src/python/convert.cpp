@@ -506,6 +506,12 @@ PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dim
   return arr;
 }
 
+bool below_index_limit(npy_intp extent) {
+  if (extent < kExtentLimit) return true;
+  PyErr_SetString(PyExc_ValueError, "array extent out of the 32-bit range");
+  return false;
+}
+
 PyArrayObject* array_zeros(int typenum, int rank, const npy_intp* dims) {
   PyArray_Descr* descr = descr_of(typenum);
   if (!descr) return nullptr;

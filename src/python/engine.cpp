@@ -211,15 +211,6 @@ bool to_extent(const Value& v, npy_intp* out) {
   return true;
 }
 
-// The library counts array indices in 32 bits up to and including the
-// extent, so an extent must stay below the largest 32-bit value; refused
-// before anything is allocated.
-bool below_index_limit(npy_intp extent) {
-  if (extent < INT_MAX) return true;
-  PyErr_SetString(PyExc_ValueError, "array extent out of the 32-bit range");
-  return false;
-}
-
 bool store_scalar(const Arg& a, ArgState& s, const Value& v) {
   switch (a.kind) {
     case Kind::Int: {
@@ -554,7 +545,7 @@ bool convert_fast(const Routine& r, int i, CallState& s) {
   for (int k = 0; k < a.rank; ++k) {
     const Extent& e = a.extents[k];
     if (e.mode == Extent::Mode::Fixed && shape[k] != (e.is_const ? e.const_value : s[e.int_arg].i())) return false;
-    if (shape[k] > INT_MAX) return false;
+    if (shape[k] >= kExtentLimit) return false;  // refused by the general path
   }
   for (int k = 0; k < a.rank; ++k) {
     st.dims[k] = shape[k];

@@ -435,7 +435,7 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
       if (a.intent == Intent::Ret || a.intent == Intent::Out) {
         if (len == -1) len = 0;
         if (len < 0) return set_error(r.qualname + ": negative length of the text result `" + a.name + "`");
-        std::memset(st.text->reserve(static_cast<std::size_t>(len)), ' ', static_cast<std::size_t>(len));
+        fill_bytes(st.text->reserve(static_cast<std::size_t>(len)), ' ', static_cast<std::size_t>(len));
       } else if (!text_from_py(*st.text, len, st.given ? st.given : Py_None, TextMsg(r, a))) {
         return false;
       }
@@ -633,10 +633,9 @@ bool refuse_capsule(const Arg& a, const CallbackDef* expected) {
 }
 
 bool prepare_procedures(const Routine& r, CallState& s, PyObject* const* extra_given) {
-  for (std::size_t i = 0; i < r.args.size(); ++i) {
+  for (int i : r.proc_args) {
     const Arg& a = r.args[i];
-    if (a.kind != Kind::Proc) continue;
-    ArgState& st = s[static_cast<int>(i)];
+    ArgState& st = s[i];
     PyObject* fn = st.given;
     PyObject* extra = extra_given[i];
     if (fn && PyCapsule_CheckExact(fn)) {

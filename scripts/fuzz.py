@@ -458,9 +458,9 @@ def fuzz(seconds, seed, only):
     return 1 if findings else 0
 
 
-def replay(spec, show_only):
+def replay(calls, show_only):
     import _qwelta as q
-    for item in spec.split(","):
+    for item in calls.split(","):
         qualname, seed = item.rsplit(":", 1)
         routine, args, kwargs = build_call(q, qualname, int(seed))
         print(f"{qualname}(" + ", ".join([short(a) for a in args] + [f"{k}={short(v)}" for k, v in kwargs.items()])

@@ -458,9 +458,9 @@ def fuzz(seconds, seed, only):
     return 1 if findings else 0
 
 
-def replay(spec, show_only):
+def replay(calls, show_only):
     import _qwelta as q
-    for item in spec.split(","):
+    for item in calls.split(","):
         qualname, seed = item.rsplit(":", 1)
         routine, args, kwargs = build_call(q, qualname, int(seed))
         print(f"{qualname}(" + ", ".join([short(a) for a in args] + [f"{k}={short(v)}" for k, v in kwargs.items()])
@@ -473,11 +473,13 @@ def replay(spec, show_only):
 
 
 def main():
+    global CALL_LIMIT
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--seconds", type=float, default=60.0, help="how long to fuzz")
     ap.add_argument("--seed", type=int, default=None, help="seed of the call sequence (default: from the time)")
     ap.add_argument("--only", action="append", default=[], help="regular expression on namespace.routine")
-    ap.add_argument("--call-limit", type=float, default=10.0, help="seconds one call may take (default 10)")
+    ap.add_argument("--call-limit", type=float, default=CALL_LIMIT,
+                    help=f"seconds one call may take (default {CALL_LIMIT:g})")
     ap.add_argument("--replay", help="namespace.routine:seed[,...]: make those calls here")
     ap.add_argument("--show", help="namespace.routine:seed[,...]: print those calls without making them")
     ap.add_argument("--child", action="store_true", help=argparse.SUPPRESS)
@@ -486,7 +488,6 @@ def main():
         return child()
     if a.replay or a.show:
         return replay(a.replay or a.show, bool(a.show))
-    global CALL_LIMIT
     CALL_LIMIT = a.call_limit
     seed = a.seed if a.seed is not None else int(time.time())
     print(f"fuzz: seed {seed}", flush=True)

@@ -69,9 +69,8 @@ std::size_t elem_size(const Arg& a) {
   }
 }
 
-// The size in bytes of the library's array behind argument `index` at this call.
-std::size_t native_bytes(const Arg& a, const NativeEnv& env, int index) {
-  const auto e = env.extents(index);
+// The size in bytes of the library's array of argument `a` with extents `e`.
+std::size_t native_bytes(const Arg& a, const std::array<long long, 7>& e) {
   std::size_t count = 1;
   for (int k = 0; k < a.rank; ++k) count *= static_cast<std::size_t>(e[k]);
   return count * elem_size(a);
@@ -107,7 +106,7 @@ PyObject* present(const Arg& a, void* p, const NativeEnv& env, int index, const 
       for (int k = 0; k < a.rank; ++k) dims[k] = static_cast<npy_intp>(e[k]);
       auto* arr = array_zeros(a.typenum, a.rank, dims);
       if (!arr) return nullptr;
-      copy_bytes(PyArray_DATA(arr), p, native_bytes(a, env, index));
+      copy_bytes(PyArray_DATA(arr), p, static_cast<std::size_t>(PyArray_NBYTES(arr)));  // made with those extents
       if (a.intent == Intent::In) PyArray_CLEARFLAGS(arr, NPY_ARRAY_WRITEABLE);
       return reinterpret_cast<PyObject*>(arr);
     }
@@ -123,7 +122,7 @@ void copy_back(const Arg& a, void* p, PyObject* obj, const NativeEnv& env, int i
   if (a.intent != Intent::InPlace && a.intent != Intent::InOut) return;
   if (a.kind == Kind::Text || a.kind == Kind::Proc || !PyArray_Check(obj)) return;
   auto* arr = reinterpret_cast<PyArrayObject*>(obj);
-  const std::size_t want = a.kind == Kind::Array ? native_bytes(a, env, index) : elem_size(a);
+  const std::size_t want = a.kind == Kind::Array ? native_bytes(a, env.extents(index)) : elem_size(a);
   const auto got = static_cast<std::size_t>(PyArray_NBYTES(arr));
   if (got != want) {
     PyErr_Format(g_error, "Call-back %s failed: its argument %s holds %zu bytes instead of %zu.", trampoline,
@@ -163,7 +162,7 @@ bool store_result(const Arg& a, void* p, PyObject* value, const NativeEnv& env, 
       npy_intp dims[7];
       for (int k = 0; k < a.rank; ++k) dims[k] = static_cast<npy_intp>(e[k]);
       Ref arr(reinterpret_cast<PyObject*>(array_from_py(value, a.typenum, a.rank, dims, ArrIntent::In, nullptr)));
-      const std::size_t want = native_bytes(a, env, index);
+      const std::size_t want = native_bytes(a, e);
       if (arr) {
         // The fitting rules let one value stand for an empty array; the
         // library's buffer takes exactly its own size.

@@ -419,7 +419,7 @@ bool copy_same_type(PyArrayObject* dst, PyArrayObject* src) {
   if (!(flags & NPY_ARRAY_ALIGNED) || !PyArray_ISNOTSWAPPED(src)) return false;
   const std::size_t nbytes = static_cast<std::size_t>(PyArray_NBYTES(src));
   if (flags & NPY_ARRAY_F_CONTIGUOUS) {
-    if (nbytes) std::memcpy(PyArray_DATA(dst), PyArray_DATA(src), nbytes);
+    copy_bytes(PyArray_DATA(dst), PyArray_DATA(src), nbytes);
     return true;
   }
   if (!(flags & NPY_ARRAY_C_CONTIGUOUS) || PyArray_NDIM(src) != 2) return false;
@@ -506,6 +506,12 @@ PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dim
   return arr;
 }
 
+bool below_index_limit(npy_intp extent) {
+  if (extent < kExtentLimit) return true;
+  PyErr_SetString(PyExc_ValueError, "array extent out of the 32-bit range");
+  return false;
+}
+
 PyArrayObject* array_zeros(int typenum, int rank, const npy_intp* dims) {
   PyArray_Descr* descr = descr_of(typenum);
   if (!descr) return nullptr;
@@ -515,7 +521,7 @@ PyArrayObject* array_zeros(int typenum, int rank, const npy_intp* dims) {
   // PyArray_Zeros would look up a fill loop for the type on every call.
   auto* arr = reinterpret_cast<PyArrayObject*>(
       PyArray_NewFromDescr(&PyArray_Type, descr, rank, d, nullptr, nullptr, 1, nullptr));
-  if (arr) std::memset(PyArray_DATA(arr), 0, static_cast<std::size_t>(PyArray_NBYTES(arr)));
+  if (arr) fill_bytes(PyArray_DATA(arr), 0, static_cast<std::size_t>(PyArray_NBYTES(arr)));
   return arr;
 }
 

@@ -3,6 +3,7 @@
 // (or nullptr) with an exception set on failure.
 #pragma once
 
+#include <climits>
 #include <string>
 
 #include "core/native.hpp"
@@ -60,6 +61,12 @@ PyArray_Descr* descr_of(int typenum);  // new reference
 // `em` prefixes the same-rank shape message (nullptr for none). New reference.
 PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dims, ArrIntent intent,
                              const ErrMsg* em);
+// The library counts array indices in 32 bits up to and including an extent,
+// so every extent must stay below the largest 32-bit value.
+inline constexpr npy_intp kExtentLimit = INT_MAX;
+// False, with ValueError set, for an extent at or beyond that limit.
+bool below_index_limit(npy_intp extent);
+
 // A zero-filled Fortran-ordered array with the given extents (hidden outputs,
 // left-out optional arrays). New reference.
 PyArrayObject* array_zeros(int typenum, int rank, const npy_intp* dims);

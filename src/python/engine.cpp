@@ -97,8 +97,8 @@ class CallState {
         n_(static_cast<int>(r.args.size())),
         states_(n_),
         shapes_(static_cast<int>(r.array_args.size())),
-        texts_(r.ntexts),
-        contexts_(r.nprocs) {
+        texts_(static_cast<int>(r.text_args.size())),
+        contexts_(static_cast<int>(r.proc_args.size())) {
     st_ = states_.data();
     std::memset(static_cast<void*>(st_), 0, sizeof(ArgState) * static_cast<std::size_t>(n_));
     for (int k : r.text_args) st_[k].text = &texts_.emplace();
@@ -209,15 +209,6 @@ bool to_extent(const Value& v, npy_intp* out) {
   }
   *out = static_cast<npy_intp>(x);
   return true;
-}
-
-// The library counts array indices in 32 bits up to and including the
-// extent, so an extent must stay below the largest 32-bit value; refused
-// before anything is allocated.
-bool below_index_limit(npy_intp extent) {
-  if (extent < INT_MAX) return true;
-  PyErr_SetString(PyExc_ValueError, "array extent out of the 32-bit range");
-  return false;
 }
 
 bool store_scalar(const Arg& a, ArgState& s, const Value& v) {
@@ -444,7 +435,7 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
       if (a.intent == Intent::Ret || a.intent == Intent::Out) {
         if (len == -1) len = 0;
         if (len < 0) return set_error(r.qualname + ": negative length of the text result `" + a.name + "`");
-        std::memset(st.text->reserve(static_cast<std::size_t>(len)), ' ', static_cast<std::size_t>(len));
+        fill_bytes(st.text->reserve(static_cast<std::size_t>(len)), ' ', static_cast<std::size_t>(len));
       } else if (!text_from_py(*st.text, len, st.given ? st.given : Py_None, TextMsg(r, a))) {
         return false;
       }
@@ -554,7 +545,7 @@ bool convert_fast(const Routine& r, int i, CallState& s) {
   for (int k = 0; k < a.rank; ++k) {
     const Extent& e = a.extents[k];
     if (e.mode == Extent::Mode::Fixed && shape[k] != (e.is_const ? e.const_value : s[e.int_arg].i())) return false;
-    if (shape[k] > INT_MAX) return false;
+    if (shape[k] >= kExtentLimit) return false;  // refused by the general path
   }
   for (int k = 0; k < a.rank; ++k) {
     st.dims[k] = shape[k];
@@ -642,10 +633,9 @@ bool refuse_capsule(const Arg& a, const CallbackDef* expected) {
 }
 
 bool prepare_procedures(const Routine& r, CallState& s, PyObject* const* extra_given) {
-  for (std::size_t i = 0; i < r.args.size(); ++i) {
+  for (int i : r.proc_args) {
     const Arg& a = r.args[i];
-    if (a.kind != Kind::Proc) continue;
-    ArgState& st = s[static_cast<int>(i)];
+    ArgState& st = s[i];
     PyObject* fn = st.given;
     PyObject* extra = extra_given[i];
     if (fn && PyCapsule_CheckExact(fn)) {
@@ -706,17 +696,18 @@ class ContextGuard {
 PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
   const int n = static_cast<int>(r.args.size());
   CallState s(r);
+  const bool procs = !r.proc_args.empty();
   SmallArray<PyObject*, 48> extra_given(static_cast<std::size_t>(n));  // written only for procedures
-  if (r.has_proc)
+  if (procs)
     for (int i = 0; i < n; ++i) extra_given[i] = nullptr;
   if (!parse_call(r, s, args, PyVectorcall_NARGS(nargsf), kwnames, extra_given.data())) return nullptr;
-  if (r.has_proc && !prepare_procedures(r, s, extra_given.data())) return nullptr;
+  if (procs && !prepare_procedures(r, s, extra_given.data())) return nullptr;
 
   CallEnv env(r, s);
   try {
     for (int i : r.order)
       if (!convert_fast(r, i, s) && !convert_arg(r, i, s, env)) return nullptr;
-    if (r.has_checked && !check_extents(r, s, env)) return nullptr;
+    if (!check_extents(r, s, env)) return nullptr;
   } catch (const std::bad_alloc&) {
     return PyErr_NoMemory();
   }
@@ -778,14 +769,12 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
     return nullptr;
   }
   // Only a call-back can leave an exception behind: the library itself never touches Python.
-  if (r.has_proc && PyErr_Occurred()) return nullptr;
+  if (procs && PyErr_Occurred()) return nullptr;
 
   // In/out scalars go back into the numpy arrays passed for them.
-  for (int i = 0; i < (r.has_inplace_scalar ? n : 0); ++i) {
-    const Arg& a = r.args[i];
-    if (a.intent != Intent::InPlace || a.kind == Kind::Array || a.kind == Kind::Text || !s[i].given) continue;
-    if (!PyArray_Check(s[i].given)) continue;
-    Ref value(scalar_to_py(a, s[i].v));
+  for (int i : r.inplace_scalars) {
+    if (!s[i].given || !PyArray_Check(s[i].given)) continue;
+    Ref value(scalar_to_py(r.args[i], s[i].v));
     if (!value || !write_first_element(s[i].given, value.get())) return nullptr;
   }
 

@@ -103,12 +103,9 @@ struct Routine {
   int ret = -1;                  // the `ret` argument
   int nnative = 0;
   int nlens = 0;
-  bool has_checked = false;
   // The call plan, decided at import: which steps a call of this routine needs.
   std::vector<std::pair<int, int>> checked;  // (argument, axis) of every Checked extent
-  bool has_proc = false;                     // procedure arguments: contexts, extra-argument keywords
-  int ntexts = 0, nprocs = 0;                // text and procedure arguments
-  std::vector<int> text_args, proc_args;     // their indices
+  std::vector<int> text_args, proc_args;     // text and procedure arguments (contexts, extra-argument keywords)
   std::vector<int> array_args;
   std::vector<int> assumed_args, text_len_args;  // arguments with assumed-shape extents / a text length
   // Every argument the native entry receives, in a compact form for the call.
@@ -118,7 +115,7 @@ struct Routine {
     int arg, native;
   };
   std::vector<NativeArg> natives;
-  bool has_inplace_scalar = false;           // scalars written back into the caller's array
+  std::vector<int> inplace_scalars;          // scalars written back into the caller's array
   Thunk thunk = nullptr;
   void* entry = nullptr;
   const char* signature = nullptr;

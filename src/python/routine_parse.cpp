@@ -238,7 +238,6 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
           ext.mode = Extent::Mode::Free;  // the dimension argument is taken from this axis
         } else {
           ext.mode = Extent::Mode::Checked;
-          r->has_checked = true;
         }
       }
       a.extents.push_back(std::move(ext));
@@ -395,9 +394,6 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
         }
       }
     }
-    r->has_proc = r->has_proc || a.kind == Kind::Proc;
-    r->ntexts += a.kind == Kind::Text;
-    r->nprocs += a.kind == Kind::Proc;
     if (a.kind == Kind::Text) r->text_args.push_back(i);
     if (a.kind == Kind::Proc) r->proc_args.push_back(i);
     if (a.kind == Kind::Array) r->array_args.push_back(i);
@@ -418,8 +414,7 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
       a.fast_array = a.fast_array && (e.mode != Extent::Mode::Fixed || e.is_const || e.int_arg >= 0);
     a.fast_dimension = a.is_dimension && a.kind == Kind::Int && a.default_value.items[0].is_shape() &&
                        r->args[a.dim_array].kind == Kind::Array;
-    r->has_inplace_scalar = r->has_inplace_scalar ||
-                            (a.intent == Intent::InPlace && a.kind != Kind::Array && a.kind != Kind::Text);
+    if (a.intent == Intent::InPlace && a.kind != Kind::Array && a.kind != Kind::Text) r->inplace_scalars.push_back(i);
   }
   return r;
 }

@@ -73,10 +73,7 @@ int assign_array(NsEntry& e, PyObject* value) {
   Ref conv(reinterpret_cast<PyObject*>(array_from_py(value, typenum_of(*e.var), rank, dims, ArrIntent::In, nullptr)));
   if (!conv) return -1;
   for (int k = 0; k < rank; ++k) {
-    if (dims[k] > 2147483647) {
-      PyErr_SetString(PyExc_ValueError, "array extent out of the 32-bit range");
-      return -1;
-    }
+    if (!below_index_limit(dims[k])) return -1;
     req[k] = static_cast<Int>(dims[k]);
   }
   try {

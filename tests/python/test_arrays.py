@@ -180,3 +180,28 @@ def test_an_array_of_the_declared_size_in_fewer_axes_is_still_accepted():
     np.testing.assert_array_equal(m.matrixsum(np.ones((3, 1)), np.arange(3.0)), [[1.0], [2.0], [3.0]])
     stiff = np.arange(36.0).reshape(6, 6)
     np.testing.assert_allclose(q.laminate.getvoigteffectivestiffness([1.0], stiff), stiff)
+
+
+# An empty array may have any extent along its other axes; the library counts
+# its indices in 32 bits up to the extent, so one at the largest 32-bit value
+# is refused, whichever way the array takes: worked in as it is, or copied.
+LIMIT = 2**31 - 1
+
+
+def assign_record(a):
+    q.sectiondata.plythickness = a
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda a: u.real_fillmatrixwithscalar(a, 1.0, overwrite_a=1),  # assumed shape, worked in
+        lambda a: u.real_fillmatrixwithscalar(a, 1.0),                 # assumed shape, copied
+        lambda a: m.matrixsum(a, a, overwrite_a=1),                    # extents from dimension arguments
+        lambda a: u.real_fillmatrixwithscalar(np.ascontiguousarray(a), 1.0, overwrite_a=1),
+        assign_record,
+    ],
+)
+def test_given_arrays_with_an_extent_at_the_32_bit_limit_are_refused(call):
+    with pytest.raises(ValueError, match="^array extent out of the 32-bit range$"):
+        call(np.zeros((LIMIT, 0), order="F"))

@@ -2,6 +2,7 @@
 import numpy as np
 
 import _qwelta as q
+from elastic_support import orthotropic_stiffness
 
 HUGE = 1.7976931348623157e308
 # Moduli first (E1, E2, E3, G12, G13, G23, nu12, nu13, nu23); strengths (Xt, Yt, Zt), (Xc, Yc, Zc), shears.
@@ -43,13 +44,7 @@ def fresh_state():
 def stiffness(moduli_first):
     """Nye stiffness of an orthotropic ply, as the inverse of its compliance."""
     e1, e2, e3, g12, g13, g23, n12, n13, n23 = moduli_first
-    s = np.zeros((6, 6))
-    s[0, 0], s[1, 1], s[2, 2] = 1 / e1, 1 / e2, 1 / e3
-    s[0, 1] = s[1, 0] = -n12 / e1
-    s[0, 2] = s[2, 0] = -n13 / e1
-    s[1, 2] = s[2, 1] = -n23 / e2
-    s[3, 3], s[4, 4], s[5, 5] = 1 / g12, 1 / g13, 1 / g23
-    return np.linalg.inv(s)
+    return orthotropic_stiffness(e1, e2, e3, n12, n13, n23, g12, g13, g23)
 
 
 def step_table(fatigue=True, algo=5, period=1.0, calc=10.0, maxcycle=1e6, rows=10, columns=1, jumps=(1.0, 1e5)):

@@ -1,6 +1,8 @@
 """Independent references of the micromechanics tests: isotropic phases in Voigt order."""
 import numpy as np
 
+from elastic_support import orthotropic_stiffness
+
 # Carbon fibre (E1, E2, G12, G23, nu12) and epoxy (E, nu), in MPa.
 FIBRE = np.array([230e3, 15e3, 24e3, 5.03e3, 0.2])
 RESIN = np.array([3.5e3, 0.35])
@@ -53,13 +55,7 @@ def plane_strain_bulk(e, nu):
 def stiffness_of(eng):
     """The Voigt stiffness of grouped engineering constants."""
     e1, e2, e3, g23, g13, g12, n23, n13, n12 = eng
-    s = np.zeros((6, 6))
-    s[0, 0], s[1, 1], s[2, 2] = 1 / e1, 1 / e2, 1 / e3
-    s[0, 1] = s[1, 0] = -n12 / e1
-    s[0, 2] = s[2, 0] = -n13 / e1
-    s[1, 2] = s[2, 1] = -n23 / e2
-    s[3, 3], s[4, 4], s[5, 5] = 1 / g23, 1 / g13, 1 / g12
-    return np.linalg.inv(s)
+    return orthotropic_stiffness(e1, e2, e3, n12, n13, n23, g23, g13, g12)
 
 
 def sphere_eshelby(nu):

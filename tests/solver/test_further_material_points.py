@@ -4,6 +4,7 @@ import pytest
 
 import _qwelta
 from error_support import message
+from elastic_support import orthotropic_stiffness
 
 tl = _qwelta.toplevel
 HUGE = 1.7976931348623157e308
@@ -13,13 +14,7 @@ ORTHO = np.array([140e3, 10e3, 9e3, 0.3, 0.28, 0.45, 5e3, 4.5e3, 3.5e3])  # E1 E
 def nye_stiffness(p):
     """The 6 x 6 orthotropic stiffness in Nye order by inverting the compliance."""
     e1, e2, e3, n12, n13, n23, g12, g13, g23 = p
-    s = np.zeros((6, 6))
-    s[0, 0], s[1, 1], s[2, 2] = 1 / e1, 1 / e2, 1 / e3
-    s[0, 1] = s[1, 0] = -n12 / e1
-    s[0, 2] = s[2, 0] = -n13 / e1
-    s[1, 2] = s[2, 1] = -n23 / e2
-    s[3, 3], s[4, 4], s[5, 5] = 1 / g12, 1 / g13, 1 / g23
-    return np.linalg.inv(s)
+    return orthotropic_stiffness(e1, e2, e3, n12, n13, n23, g12, g13, g23)
 
 
 def umat(routine, stress, statev, stran, dstran, props, ndi=3, nshr=3, temp=293.0, dtemp=0.0, kinc=1,

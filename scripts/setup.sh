@@ -17,16 +17,30 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-# CPython 3.12 in a virtual environment.
+# CPython 3.12 in a virtual environment: the first interpreter that reports
+# version 3.12 and has venv, wherever it is installed (PATH, pyenv, the usual
+# prefixes); a newer python3 only when no 3.12 exists at all.
+usable() { [ -x "$1" ] && "$1" -c 'import sys, venv; sys.exit(sys.version_info[:2] != (3, 12))' 2>/dev/null; }
 if [ ! -x .venv/bin/python ]; then
   py=""
-  for cand in /root/.pyenv/versions/3.12.*/bin/python3.12 /usr/bin/python3.12 /usr/local/bin/python3.12; do
-    if [ -x "$cand" ] && "$cand" -c 'import venv' 2>/dev/null; then py="$cand"; fi
+  pyenv_root="${PYENV_ROOT:-$HOME/.pyenv}"
+  command -v pyenv >/dev/null && pyenv_root="$(pyenv root)"
+  for cand in "$(command -v python3.12 || true)" "$pyenv_root"/versions/3.12*/bin/python3.12 \
+              /usr/local/bin/python3.12 /usr/bin/python3.12 /opt/*/bin/python3.12 \
+              "$HOME"/.local/bin/python3.12 "$(command -v python3 || true)"; do
+    if usable "$cand"; then py="$cand"; break; fi
   done
-  if [ -z "$py" ] && command -v python3.12 >/dev/null && python3.12 -c 'import venv' 2>/dev/null; then
-    py="$(command -v python3.12)"
+  if [ -z "$py" ] && command -v python3 >/dev/null \
+     && python3 -c 'import sys, venv; sys.exit(sys.version_info < (3, 12))' 2>/dev/null; then
+    py="$(command -v python3)"
+    echo "setup: no CPython 3.12 found; using $py ($("$py" -V 2>&1))" >&2
   fi
-  [ -n "$py" ] || py="$(command -v python3)"
+  if [ -z "$py" ]; then
+    echo "setup: CPython 3.12 with its venv module is needed and was not found" >&2
+    echo "setup: looked on PATH, in $pyenv_root/versions, /usr/local/bin, /usr/bin, /opt/*/bin, ~/.local/bin" >&2
+    echo "setup: install it (e.g. 'pyenv install 3.12') and run this again" >&2
+    exit 1
+  fi
   echo "setup: creating .venv with $py"
   "$py" -m venv .venv
 fi

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/array_view.hpp"
@@ -60,6 +61,18 @@ std::array<Real, 6> resultants(const std::array<Real, 36>& abd, const Real* dof)
   std::array<Real, 6> f{};
   MatrixVectorProduct(abd.data(), dof, f.data(), &kSix, &kSix);
   return f;
+}
+
+// Angle (radians) of the principal direction of the ply stress (sx, sy, sxy).
+// A difference sx - sy or a shear at rounding level of the largest component
+// (an equibiaxial state that a rotated ply or strain leaves with a shear of
+// 1e-17 of its normal stresses) counts as zero, so that noise does not pick
+// the direction; equal normal stresses without shear take the ply axes (0).
+Real principal_direction(const std::array<Real, 3>& sigma) {
+  constexpr Real kRounding = 64.0 * std::numeric_limits<Real>::epsilon();
+  const Real noise = kRounding * std::max({std::fabs(sigma[0]), std::fabs(sigma[1]), std::fabs(sigma[2])});
+  const auto signal = [noise](Real x) { return std::fabs(x) <= noise ? 0.0 : x; };
+  return PrincipalPlaneAngle(signal(sigma[0] - sigma[1]), 0.0, signal(sigma[2]));
 }
 
 Real paris_rate(Real g, Real cf, Real nf) {
@@ -163,8 +176,7 @@ void delaTension(const Real* layup, const Real* tply, const Real* indof, const I
   constexpr Int kThree = 3;
   MatrixVectorProduct(aply.data(), dof, sigma.data(), &kThree, &kThree);
   for (Real& s : sigma) s /= t;
-  // (equal normal stresses without shear: every direction is principal, 0 is taken)
-  const Real theta = PrincipalPlaneAngle(sigma[0], sigma[1], sigma[2]) * kRad2Deg;
+  const Real theta = principal_direction(sigma) * kRad2Deg;
   const Real phi = layup[k - 1] - theta;
 
   // Stiffness and strain in the principal axes.

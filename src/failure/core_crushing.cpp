@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "failure/strength_check.hpp"
+
 namespace qw {
 
 namespace {
@@ -25,10 +27,17 @@ Real largest_crushing_effort(const Real* s33u, const Real* s33m, const Real* s33
   return largest;
 }
 
+// A refused strength gives the effort 0.
+bool core_strengths_usable(const char* routine, Real xc33, Real x13, Real x23) {
+  return StrengthsUsable(routine, {{"xc33", xc33}, {"x13", x13}, {"x23", x23}});
+}
+
 }  // namespace
 
 void CCPetras(Real* rcc, const Real* s33u, const Real* s33m, const Real* s33l, const Real* taou,
               const Real* taom, const Real* taol, const Real* xc33, const Real* x13, const Real* x23) {
+  *rcc = 0.0;
+  if (!core_strengths_usable("CCPetras", *xc33, *x13, *x23)) return;
   *rcc = largest_crushing_effort(s33u, s33m, s33l, taou, taom, taol, [&](Real s33, const Real* tao) {
     return std::abs(s33) / *xc33 + std::abs(tao[0]) / *x23 + std::abs(tao[1]) / *x13;
   });
@@ -37,6 +46,8 @@ void CCPetras(Real* rcc, const Real* s33u, const Real* s33m, const Real* s33l, c
 void CCBesant(Real* rcc, const Real* s33u, const Real* s33m, const Real* s33l, const Real* taou,
               const Real* taom, const Real* taol, const Real* xc33, const Real* x13, const Real* x23,
               const Real* besantexponent) {
+  *rcc = 0.0;
+  if (!core_strengths_usable("CCBesant", *xc33, *x13, *x23)) return;
   const Real p = *besantexponent;
   *rcc = largest_crushing_effort(s33u, s33m, s33l, taou, taom, taol, [&](Real s33, const Real* tao) {
     const Real sum = std::pow(std::abs(s33), p) / std::pow(*xc33, p) + std::pow(std::abs(tao[0]), p) / std::pow(*x23, p) +

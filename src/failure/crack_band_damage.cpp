@@ -138,7 +138,10 @@ void FalzonDegradationParameters(const Real* stressela, const Real* strain, cons
   };
   ratios(2, 4, sdeg[1], s(2));
   ratios(3, 5, sdeg[2], s(3));
-  ds(6) = ds(2) + ds(3) - ds(2) * ds(3);
+  // The 2-3 shear lies in both planes: its damage combines the two plane
+  // damages, 1 - (1 - d2)(1 - d3) for the damages d = 1 - ratio, so its
+  // retained share is the product of the two ratios.
+  ds(6) = ds(2) * ds(3);
 }
 
 }  // namespace qw

@@ -108,7 +108,14 @@ void CycleCount(Real* njimp, Real* n, const Real* maxcycle, const Real* time, co
         record_error(kError, "Undefined permitted cycle jump in CycleCount.", " Please check the step card.");
         break;
       }
-      *njimp = *njimp_zul == kHuge ? 0.0 : std::trunc(*njimp_zul) + 1.0;
+      const Real permitted = *njimp_zul == kHuge ? 0.0 : std::trunc(*njimp_zul) + 1.0;
+      // A set permitted jump advances the count by at least one cycle; one
+      // that would hold it or take it back is refused, n and njimp untouched.
+      if (*njimp_zul != kHuge && permitted < 1.0) {
+        record_error(kError, "Negative permitted cycle jump in CycleCount.", " Please check the step card.");
+        return;
+      }
+      *njimp = permitted;
       trace("njimp", *njimp);
       if (cycles.allocated()) {
         const Real n_individual = next_listed_cycle(*n);

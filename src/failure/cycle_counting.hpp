@@ -15,7 +15,8 @@ namespace qw {
 // plus 1. An unknown algorithm, a cycle table without the entry an algorithm
 // needs, an undefined permitted jump or an exponential growth without a curve
 // (time_calc equal to time_period) or beyond the largest double records an
-// error and leaves njimp as it came.
+// error and leaves njimp as it came; a permitted jump that would advance the
+// count by less than one cycle (njimp_zul <= -1) also leaves n as it came.
 void CycleCount(Real* njimp, Real* n, const Real* maxcycle, const Real* time, const Real* time_calc,
                 const Real* time_period, const Real* njimp_min, const Real* njimp_max, const Real* njimp_zul,
                 const Int* ncycles, const Int* nmaxcycles, const Int* istep, const Int* nstep, const Int* jumpalgo,

@@ -4,6 +4,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "failure/strength_check.hpp"
 #include "failure/strength_sign.hpp"
 
 namespace qw {
@@ -18,11 +19,15 @@ constexpr char kChristensenAdvice[] = "evaluation. Please check your input param
 
 void FBChangChang(Real* rfb, const Real* s11, const Real* s12, const Real* xt11, const Real* xc11,
                   const Real* x12) {
+  *rfb = 0.0;
+  if (!StrengthsUsable("FBChangChang", {{"xt11", *xt11}, {"xc11", *xc11}, {"x12", *x12}})) return;
   *rfb = std::sqrt(sq(*s11 / StrengthBySign(*s11, *xt11, *xc11)) + sq(*s12 / *x12));
 }
 
 void FBHashin(Real* rfb, const Real* s11, const Real* s12, const Real* s13, const Real* xt11, const Real* xc11,
               const Real* x12, const Real* x13, const Real* alpha) {
+  *rfb = 0.0;
+  if (!StrengthsUsable("FBHashin", {{"xt11", *xt11}, {"xc11", *xc11}, {"x12", *x12}, {"x13", *x13}})) return;
   const Real shear = sq(*s12 / *x12) + sq(*s13 / *x13);
   *rfb = std::sqrt(opt(alpha, 1.0) * shear + sq(*s11 / StrengthBySign(*s11, *xt11, *xc11)));
 }
@@ -30,6 +35,7 @@ void FBHashin(Real* rfb, const Real* s11, const Real* s12, const Real* s13, cons
 void FBChristensen(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* xt11,
                    const Real* xc11) {
   *rfb = 0.0;
+  if (!StrengthsUsable("FBChristensen", {{"xt11", *xt11}, {"xc11", *xc11}})) return;
   const Real a = (1.0 / *xt11 - 1.0 / *xc11) * *s11;
   const Real b = sq(*s11) / (*xt11 * *xc11) - 0.25 * sq(1.0 / *xt11 + 1.0 / *xc11) * *s11 * (*s22 + *s33);
   const Real discriminant = a * a + 4.0 * b;
@@ -56,6 +62,9 @@ void FBBahei(Real* rfb, const Real* stressvector, const Real* xlnorm, const Real
     record_error(kError, "Unsupported length of the stress vector in FBBahei");
     return;
   }
+  if (!StrengthsUsable("FBBahei", {{"xlnorm", *xlnorm}, {"xtnorm", *xtnorm}, {"xlshear", *xlshear},
+                                   {"xtshear", *xtshear}}))
+    return;
   const auto v = vec(stressvector, *nstvec);
   Real s11 = v(1), s22 = v(2), s33 = 0.0, s12 = 0.0, s13 = 0.0, s23 = 0.0;
   if (n == 3) {

@@ -6,6 +6,7 @@
 #include "core/error_record.hpp"
 #include "failure/larc_terms.hpp"
 #include "failure/plane_search.hpp"
+#include "failure/strength_check.hpp"
 #include "mechanics/ply_transformation.hpp"
 #include "mechanics/stress_rotation.hpp"
 #include "numerics/arithmetic_products.hpp"
@@ -79,6 +80,23 @@ bool search_step_fits(Real step, Int gsflag, const char* message) {
   return false;
 }
 
+bool larc_strengths_usable(const char* routine, Real xt11, Real xc11, Real xt22, Real xc22, Real x12) {
+  return StrengthsUsable(routine, {{"xt11", xt11}, {"xc11", xc11}, {"xt22", xt22}, {"xc22", xc22}, {"x12", x12}});
+}
+
+// The in-situ strengths that are given (a zero entry falls back to the
+// standard value; entries 5 and 6 are not used).
+bool in_situ_strengths_usable(const Real* x_is) {
+  if (!x_is) return true;
+  constexpr int kUsed[] = {1, 2, 3, 4, 7, 8, 9};
+  constexpr std::string_view kNames[] = {"x_is(1)", "x_is(2)", "x_is(3)", "x_is(4)", "x_is(7)", "x_is(8)", "x_is(9)"};
+  for (int k = 0; k < 7; ++k) {
+    const Real value = x_is[kUsed[k] - 1];
+    if (value != 0.0 && !StrengthsUsable("FBLaRC05_is", {{kNames[k], value}})) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void FBLaRC05(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
@@ -86,6 +104,7 @@ void FBLaRC05(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
               const Real* x12, const Real* g12, const Real* a0, const Real* sainc, const Int* gsflag,
               const Int* fcl) {
   *rfb = 0.0;
+  if (!larc_strengths_usable("FBLaRC05", *xt11, *xc11, *xt22, *xc22, *x12)) return;
   if (*s11 >= 0.0) {
     *rfb = *s11 / *xt11;
     return;
@@ -112,6 +131,11 @@ void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, c
                  const Real* s13, const Real* s23, const Real* xt11_std, const Real* xc11_std,
                  const Real* xt22_std, const Real* x23_std, const Real* x12_std, const Real* g12, const Real* a0,
                  const Real* sainc, const Int* gsflag, const Int* fcl, const Real* x_is) {
+  *rfb = 0.0;
+  if (!StrengthsUsable("FBLaRC05_is", {{"xt11_std", *xt11_std}, {"xc11_std", *xc11_std}, {"xt22_std", *xt22_std},
+                                       {"x23_std", *x23_std}, {"x12_std", *x12_std}}) ||
+      !in_situ_strengths_usable(x_is))
+    return;
   // An in-situ entry counts when it is given and non-zero.
   auto in_situ = [x_is](int entry, Real fallback) {
     return (x_is && x_is[entry - 1] != 0.0) ? x_is[entry - 1] : fallback;
@@ -121,7 +145,6 @@ void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, c
   const Real s12_strength = in_situ(7, *x12_std), s13_strength = in_situ(8, s12_strength);
   const Real s23_strength = in_situ(9, *x23_std);
 
-  *rfb = 0.0;
   if (*s11 >= 0.0) {
     *rfb = *s11 / xt;
     return;
@@ -153,6 +176,7 @@ void FBLaRC04(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
               const Real* x12, const Real* e11, const Real* e22, const Real* g12, const Real* nu12,
               const Real* gc, const Real* a0, const Int* fcl) {
   *rfb = 0.0;
+  if (!larc_strengths_usable("FBLaRC04", *xt11, *xc11, *xt22, *xc22, *x12)) return;
   const Real a0_r = FractureAngle(a0);
   const Real g = LaRCToughnessRatio(gc);
   if (*s11 >= 0.0) {

@@ -2,23 +2,40 @@
 
 #include <cmath>
 
+#include "failure/strength_check.hpp"
 #include "failure/strength_sign.hpp"
 
 namespace qw {
 
+namespace {
+
+bool interaction_strengths_usable(const char* routine, Real xt11, Real xc11, Real xt22, Real xc22, Real x12) {
+  return StrengthsUsable(routine, {{"xt11", xt11}, {"xc11", xc11}, {"xt22", xt22}, {"xc22", xc22}, {"x12", x12}});
+}
+
+}  // namespace
+
 void GPMaxNominal(Real* rgp, const Real* s11, const Real* xt11, const Real* xc11) {
+  // xc11 may carry its sign: the fatigue law passes its negative stored
+  // compressive strength, and the quotient is taken by magnitude.
+  *rgp = 0.0;
+  if (!StrengthsUsable("GPMaxNominal", {{"xt11", *xt11}})) return;
   const Real x1 = *s11 <= 0.0 ? *xc11 : *xt11;
   *rgp = std::abs(*s11 / x1);
 }
 
 void GPQuadNominal(Real* rgp, const Real* s11, const Real* s12, const Real* s13, const Real* xt11,
                    const Real* x12, const Real* x13) {
+  *rgp = 0.0;
+  if (!StrengthsUsable("GPQuadNominal", {{"xt11", *xt11}, {"x12", *x12}, {"x13", *x13}})) return;
   const Real f1 = *s11 / *xt11, f12 = *s12 / *x12, f13 = *s13 / *x13;
   *rgp = std::sqrt(f1 * f1 + f12 * f12 + f13 * f13);
 }
 
 void GPLinInteraction(Real* rgp, const Real* s11, const Real* s22, const Real* s12, const Real* xt11,
                       const Real* xc11, const Real* xt22, const Real* xc22, const Real* x12) {
+  *rgp = 0.0;
+  if (!interaction_strengths_usable("GPLinInteraction", *xt11, *xc11, *xt22, *xc22, *x12)) return;
   const Real f1 = *s11 / StrengthBySign(*s11, *xt11, *xc11);
   const Real f2 = *s22 / StrengthBySign(*s22, *xt22, *xc22);
   *rgp = std::abs(f1 + f2 + *s12 / *x12);
@@ -26,6 +43,8 @@ void GPLinInteraction(Real* rgp, const Real* s11, const Real* s22, const Real* s
 
 void GPQuadInteraction(Real* rgp, const Real* s11, const Real* s22, const Real* s12, const Real* xt11,
                        const Real* xc11, const Real* xt22, const Real* xc22, const Real* x12) {
+  *rgp = 0.0;
+  if (!interaction_strengths_usable("GPQuadInteraction", *xt11, *xc11, *xt22, *xc22, *x12)) return;
   const Real f1 = *s11 / StrengthBySign(*s11, *xt11, *xc11);
   const Real f2 = *s22 / StrengthBySign(*s22, *xt22, *xc22);
   const Real f12 = *s12 / *x12;
@@ -34,6 +53,8 @@ void GPQuadInteraction(Real* rgp, const Real* s11, const Real* s22, const Real* 
 
 void GPNorrisInteraction(Real* rgp, const Real* s11, const Real* s22, const Real* s12, const Real* xt11,
                          const Real* xc11, const Real* xt22, const Real* xc22, const Real* x12) {
+  *rgp = 0.0;
+  if (!interaction_strengths_usable("GPNorrisInteraction", *xt11, *xc11, *xt22, *xc22, *x12)) return;
   const Real f1 = *s11 / StrengthBySign(*s11, *xt11, *xc11);
   const Real f2 = *s22 / StrengthBySign(*s22, *xt22, *xc22);
   const Real f12 = *s12 / *x12;
@@ -42,6 +63,9 @@ void GPNorrisInteraction(Real* rgp, const Real* s11, const Real* s22, const Real
 
 void GPYamadaSunInteraction(Real* rgp, const Real* s11, const Real* s12, const Real* s13, const Real* xt11,
                             const Real* xc11, const Real* x12, const Real* x13) {
+  *rgp = 0.0;
+  if (!StrengthsUsable("GPYamadaSunInteraction", {{"xt11", *xt11}, {"xc11", *xc11}, {"x12", *x12}, {"x13", *x13}}))
+    return;
   const Real f1 = *s11 / StrengthBySign(*s11, *xt11, *xc11);
   const Real f12 = *s12 / *x12, f13 = *s13 / *x13;
   *rgp = std::sqrt(f1 * f1 + f12 * f12 + f13 * f13);

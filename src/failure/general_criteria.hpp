@@ -2,6 +2,9 @@
 // exposure rgp: 1 at failure onset, linear in a proportional scaling of the
 // stress. Tension strengths serve stresses of zero or more, compression
 // strengths negative ones (GPMaxNominal takes compression already at zero).
+// Strengths are magnitudes: one that is not a positive finite number records
+// error -2 and gives 0 (StrengthsUsable), except GPMaxNominal's xc11, which
+// may carry its sign (the fatigue law passes its stored negative value).
 #pragma once
 
 #include "core/native.hpp"

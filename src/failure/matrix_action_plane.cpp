@@ -6,6 +6,7 @@
 #include "failure/action_plane.hpp"
 #include "failure/larc_terms.hpp"
 #include "failure/plane_search.hpp"
+#include "failure/strength_check.hpp"
 
 namespace qw {
 
@@ -35,6 +36,10 @@ void MCrckVDI2014(Real* rmc, const Real* s11, const Real* s22, const Real* s33, 
                   const Real* s13, const Real* s23, const Real* xt11, const Real* xc11, const Real* xt22,
                   const Real* xc22, const Real* x12, Real* outtheta, const Real* gp, const Real* wp,
                   const Real* sainc, const Int* gsflag) {
+  *rmc = 0.0;
+  if (!StrengthsUsable("MCrckVDI2014", {{"xt11", *xt11}, {"xc11", *xc11}, {"xt22", *xt22}, {"xc22", *xc22},
+                                        {"x12", *x12}}))
+    return;
   const PuckParameters p = PuckParametersFrom(gp ? gp : kVDIParameters);
   const Real* weakening = wp ? wp : kVDIWeakening;
   const Real m = weakening[0], s = weakening[1];
@@ -76,6 +81,12 @@ void MCrckSPC3D(Real* rmc, const Real* s22, const Real* s33, const Real* s12, co
                 const Real* xc22, const Real* xt33, const Real* xc33, const Real* xt12, const Real* xt13,
                 const Real* xt23, const Real* xcs, Real* outtheta, const Real* gp, const Real* sainc,
                 const Real* salims, const Int* gsflag) {
+  *rmc = 0.0;
+  // xt11 and xc11 are not read; the compression shear strengths when given.
+  if (!StrengthsUsable("MCrckSPC3D", {{"xt22", *xt22}, {"xc22", *xc22}, {"xt33", *xt33}, {"xc33", *xc33},
+                                      {"xt12", *xt12}, {"xt13", *xt13}, {"xt23", *xt23}}) ||
+      (xcs && !StrengthsUsable("MCrckSPC3D", {{"xcs(1)", xcs[0]}, {"xcs(2)", xcs[1]}, {"xcs(3)", xcs[2]}})))
+    return;
   const Real* par = gp ? gp : kSPC3DParameters;
   const Real* range = salims ? salims : kSPC3DRange;
   const Real x1 = xcs ? xcs[0] : *xt12, x2 = xcs ? xcs[1] : *xt13, x3 = xcs ? xcs[2] : *xt23;
@@ -103,6 +114,9 @@ void MCrckSPC3D(Real* rmc, const Real* s22, const Real* s33, const Real* s12, co
 void MCrckCamanho(Real* rmc, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
                   const Real* s23, const Real* xt22, const Real* /*xc22*/, const Real* x12, const Real* x23,
                   Real* outtheta, const Real* a0, const Real* sainc, const Int* gsflag) {
+  *rmc = 0.0;
+  // xc22 is not read.
+  if (!StrengthsUsable("MCrckCamanho", {{"xt22", *xt22}, {"x12", *x12}, {"x23", *x23}})) return;
   const Real eta = half_friction(a0);
   const Real sl = *x12, st = *x23, yt = *xt22;
   const Real etal = sl * eta / st;
@@ -124,6 +138,8 @@ void MCrckCamanho(Real* rmc, const Real* s22, const Real* s33, const Real* s12, 
 void MCrckWiegand(Real* rmc, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
                   const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, Real* outtheta,
                   const Real* a0, const Real* sainc, const Int* gsflag) {
+  *rmc = 0.0;
+  if (!StrengthsUsable("MCrckWiegand", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
   const Real eta = half_friction(a0);
   const Real st = *xc22 / (2.0 * std::tan(FractureAngle(a0)));
   const Real sl = *x12, etal = sl * eta / st;
@@ -141,6 +157,8 @@ void MCrckWiegand(Real* rmc, const Real* s22, const Real* s33, const Real* s12, 
 void MCrckPuck(Real* rmc, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
                const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, Real* outtheta,
                const Real* gp, const Real* sainc, const Int* gsflag, Int* tcflag) {
+  *rmc = 0.0;
+  if (!StrengthsUsable("MCrckPuck", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
   const PuckParameters p = PuckParametersFrom(gp ? gp : kPuckParameters);
   const Real ra = PuckTransverseResistance(*xc22, p);
 

@@ -4,18 +4,24 @@
 #include <array>
 #include <cmath>
 
+#include "failure/strength_check.hpp"
 #include "failure/stress_components.hpp"
 
 namespace qw {
 
 void MCrckBahei(Real* rmc, const Real* stressvector, const Real* xnorm, const Real* xshear,
                 const Int* nstress, const Real* interphase, Int* failmode) {
+  *rmc = 0.0;
+  const bool interface = interphase && interphase[0] != -1.0 && interphase[1] != -1.0;
+  // The interface shear strength counts only where an interface is given.
+  if (!StrengthsUsable("MCrckBahei", {{"xnorm", *xnorm}, {"xshear", *xshear}}) ||
+      (interface && !StrengthsUsable("MCrckBahei", {{"interphase(1)", interphase[0]}})))
+    return;
   const auto [s11, s22, s33, s12, s13, s23] = NyeStressFromVector(stressvector, opt(nstress, 6));
   const Real vonmises = (s11 * s11 + s22 * s22 + s33 * s33 - s11 * s22 - s22 * s33 - s33 * s11) /
                             (*xnorm * *xnorm) +
                         3.0 * (s12 * s12 + s13 * s13 + s23 * s23) / (*xshear * *xshear);
 
-  const bool interface = interphase && interphase[0] != -1.0 && interphase[1] != -1.0;
   std::array<Real, 3> efforts{vonmises, 0.0, 0.0};
   if (interface) {
     const Real strength = interphase[0], friction = interphase[1];

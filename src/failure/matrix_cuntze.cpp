@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "failure/strength_check.hpp"
 
 namespace qw {
 
@@ -34,6 +35,7 @@ void MCrckCuntze2012(Real* rmc, const Real* s22, const Real* s33, const Real* s1
                      const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, const Real* gp,
                      const Real* mint) {
   *rmc = 0.0;
+  if (!StrengthsUsable("MCrckCuntze2012", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
   if (stress_free(s22, s33, s12, s13, s23)) return;
   const Real* b = gp ? gp : kParameters2012;
   const Real bpp = b[0], bp = b[1], m = opt(mint, 2.4);
@@ -58,6 +60,7 @@ void MCrckCuntze2004(Real* rmc, const Real* s22, const Real* s33, const Real* s1
                      const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, const Real* x13,
                      const Real* gp, const Real* mint) {
   *rmc = 0.0;
+  if (!StrengthsUsable("MCrckCuntze2004", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}, {"x13", *x13}})) return;
   if (stress_free(s22, s33, s12, s13, s23)) return;
   const Real* b = gp ? gp : kParameters2004;
   const Real bpp = b[0], bp = b[1], btau = b[2], m = opt(mint, 2.5);

@@ -7,6 +7,7 @@
 
 #include "failure/larc_terms.hpp"
 #include "failure/plane_search.hpp"
+#include "failure/strength_check.hpp"
 #include "mechanics/stress_rotation.hpp"
 
 namespace qw {
@@ -29,6 +30,8 @@ Real shear_index(const PlaneTraction& t, const LaRCConstants& k) {
 void MCrckLaRC05(Real* rmc, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
                  const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, const Real* a0,
                  Real* outtheta, const Real* sainc, const Int* gsflag) {
+  *rmc = 0.0;
+  if (!StrengthsUsable("MCrckLaRC05", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
   const LaRCConstants k = GetLaRCConstants(FractureAngle(a0), *xc22, *x12);
   const Real dx = opt(sainc, kDefaultStep) * kDeg2Rad;
   const Real yt = *xt22;
@@ -47,6 +50,8 @@ void MCrckLaRC04(Real* rmc, const Real* s11, const Real* s22, const Real* s33, c
                  const Real* nu12, const Real* gc, const Real* a0, Real* outtheta, const Real* sainc,
                  const Real* fcl, const Int* gsflag) {
   *rmc = 0.0;
+  // xt11 is not read.
+  if (!StrengthsUsable("MCrckLaRC04", {{"xc11", *xc11}, {"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
   const Real g = LaRCToughnessRatio(gc);
   const auto unsupported_fcl = [fcl] {
     return LaRCFclUnsupported(opt(fcl, 0.0), "Unsupported fcl in MCrckLaRC04: only fcl = 0 is evaluated");

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/error_record.hpp"
+#include "failure/strength_check.hpp"
 
 namespace qw {
 
@@ -22,16 +23,30 @@ Real quadratic_exposure(Real a, Real b) {
   return d == 0.0 ? a : 2.0 * b / d;
 }
 
+bool transverse_strengths_usable(const char* routine, Real xt22, Real xc22, Real x12, Real x23) {
+  return StrengthsUsable(routine, {{"xt22", xt22}, {"xc22", xc22}, {"x12", x12}, {"x23", x23}});
+}
+
+bool orthotropic_strengths_usable(const char* routine, Real xt22, Real xc22, Real xt33, Real xc33, Real x12,
+                                  Real x13, Real x23) {
+  return StrengthsUsable(routine, {{"xt22", xt22}, {"xc22", xc22}, {"xt33", xt33}, {"xc33", xc33}, {"x12", x12},
+                                   {"x13", x13}, {"x23", x23}});
+}
+
 }  // namespace
 
 void MCrckChangChang(Real* rmc, const Real* s22, const Real* s12, const Real* xt22, const Real* xc22,
                      const Real* x12) {
+  *rmc = 0.0;
+  if (!StrengthsUsable("MCrckChangChang", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
   const Real y = *s22 > 0.0 ? *xt22 : *xc22;
   *rmc = std::sqrt(square(*s22 / y) + square(*s12 / *x12));
 }
 
 void MCrckChai(Real* rmc, const Real* s22, const Real* s12, const Real* s23, const Real* xt22,
                const Real* xc22, const Real* x12, const Real* x23, const Real* /*dang*/) {
+  *rmc = 0.0;
+  if (!StrengthsUsable("MCrckChai", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}, {"x23", *x23}})) return;
   const Real y = *s22 >= 0.0 ? *xt22 : *xc22;
   *rmc = std::sqrt(square(*s22 / y) + square(*s12 / *x12) + square(*s23 / *x23));
 }
@@ -40,6 +55,7 @@ void MCrckChristensen(Real* rmc, const Real* s22, const Real* s33, const Real* s
                       const Real* s23, const Real* xt22, const Real* xc22, const Real* xt33,
                       const Real* xc33, const Real* x12, const Real* x13, const Real* x23) {
   *rmc = 0.0;
+  if (!orthotropic_strengths_usable("MCrckChristensen", *xt22, *xc22, *xt33, *xc33, *x12, *x13, *x23)) return;
   const Real a = (1.0 / *xt22 - 1.0 / *xc22) * *s22 + (1.0 / *xt33 - 1.0 / *xc33) * *s33;
   const Real b = (square(*s23) - *s22 * *s33) / square(*x23) + square(*s12 / *x12) + square(*s13 / *x13) +
                  square(*s22 + *s33) / std::sqrt(*xt22 * *xc22 * *xt33 * *xc33);
@@ -54,6 +70,7 @@ void MCrckHashin1989(Real* rmc, const Real* s22, const Real* s33, const Real* s1
                      const Real* s23, const Real* xt22, const Real* xc22, const Real* xt33,
                      const Real* xc33, const Real* x12, const Real* x13, const Real* x23) {
   *rmc = 0.0;
+  if (!orthotropic_strengths_usable("MCrckHashin1989", *xt22, *xc22, *xt33, *xc33, *x12, *x13, *x23)) return;
   const Real m = *s22 + *s33;
   const Real shear = square(*s12 / *x12) + square(*s13 / *x13);
   const Real transverse = (square(*s23) - *s22 * *s33) / square(*x23);
@@ -75,6 +92,8 @@ void MCrckHashin1989(Real* rmc, const Real* s22, const Real* s33, const Real* s1
 void MCrckHashinComplete(Real* rmc, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
                          const Real* s23, const Real* xt22, const Real* xc22, const Real* x12,
                          const Real* x23) {
+  *rmc = 0.0;
+  if (!transverse_strengths_usable("MCrckHashinComplete", *xt22, *xc22, *x12, *x23)) return;
   const Real m = *s22 + *s33;
   const Real shear = (square(*s13) + square(*s12)) / square(*x12);
   const Real transverse = (square(*s23) - *s22 * *s33) / square(*x23);
@@ -90,6 +109,8 @@ void MCrckHashinComplete(Real* rmc, const Real* s22, const Real* s33, const Real
 
 void MCrckHashin3D(Real* rmc, const Real* s22, const Real* s12, const Real* s13, const Real* s23,
                    const Real* xt22, const Real* xc22, const Real* x12, const Real* x23) {
+  *rmc = 0.0;
+  if (!transverse_strengths_usable("MCrckHashin3D", *xt22, *xc22, *x12, *x23)) return;
   const Real shear = (square(*s12) + square(*s13)) / square(*x12);
   const Real transverse = square(*s23 / *x23);
   if (*s22 >= 0.0) {
@@ -103,6 +124,8 @@ void MCrckHashin3D(Real* rmc, const Real* s22, const Real* s12, const Real* s13,
 
 void MCrckHashinPS(Real* rmc, const Real* s22, const Real* s12, const Real* xt22, const Real* xc22,
                    const Real* x12, const Real* x23) {
+  *rmc = 0.0;
+  if (!transverse_strengths_usable("MCrckHashinPS", *xt22, *xc22, *x12, *x23)) return;
   const Real shear = square(*s12 / *x12);
   if (*s22 >= 0.0) {
     *rmc = std::sqrt(square(*s22 / *xt22) + shear);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "failure/strength_check.hpp"
 #include "failure/strength_sign.hpp"
 
 namespace qw {
@@ -33,11 +34,18 @@ void GPPolyCamanho(Real* rgp, const Real* s11, const Real* s22, const Real* s33,
                    const Real* s13, const Real* s23, const Real* xt11, const Real* xc11, const Real* xt22,
                    const Real* xc22, const Real* x12, const Real* x13, const Real* x23, const Real* xint,
                    const Int* ptype) {
+  const Int type = opt(ptype, 0);
+  // Only the Tsai-Wu row (ptype 0) reads the compressive strengths, only the
+  // row of ptype 2 leaves x13 out.
+  *rgp = 0.0;
+  if (!StrengthsUsable("GPPolyCamanho", {{"xt11", *xt11}, {"xt22", *xt22}, {"x12", *x12}, {"x23", *x23}}) ||
+      (type != 2 && !StrengthsUsable("GPPolyCamanho", {{"x13", *x13}})) ||
+      (type == 0 && !StrengthsUsable("GPPolyCamanho", {{"xc11", *xc11}, {"xc22", *xc22}})))
+    return;
   const Real xt = *xt11, xc = *xc11, yt = *xt22, yc = *xc22;
   const Real h = 0.5 / sq(*x23);
   Real f1 = 0.0, f2 = 0.0, f11 = 0.0, f22 = 0.0, f33 = 0.0, f44 = 0.0, f55 = 0.0;
   const Real f66 = 1.0 / sq(*x12);
-  const Int type = opt(ptype, 0);
   if (type == 0) {
     f1 = 1.0 / xt - 1.0 / xc;
     f2 = 1.0 / yt - 1.0 / yc;
@@ -65,6 +73,11 @@ void GPPolynomial(Real* rgp, const Real* s11, const Real* s22, const Real* s33, 
                   const Real* s13, const Real* s23, const Real* xt11, const Real* xc11, const Real* xt22,
                   const Real* xc22, const Real* xt33, const Real* xc33, const Real* x12, const Real* x13,
                   const Real* x23, const Real* xint, const Int* ptype) {
+  *rgp = 0.0;
+  if (!StrengthsUsable("GPPolynomial", {{"xt11", *xt11}, {"xc11", *xc11}, {"xt22", *xt22}, {"xc22", *xc22},
+                                        {"xt33", *xt33}, {"xc33", *xc33}, {"x12", *x12}, {"x13", *x13},
+                                        {"x23", *x23}}))
+    return;
   const Int type = opt(ptype, 0);
   Real f1 = 0.0, f2 = 0.0, f3 = 0.0, f11 = 0.0, f22 = 0.0, f33 = 0.0;
   if (type == 1) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "failure/strength_check.hpp"
 #include "mechanics/stress_measures.hpp"
 
 namespace qw {
@@ -25,9 +26,20 @@ Real mises_of(const Real* stress) {
   return GetMisesStress(stress, &six);
 }
 
+bool resin_strengths_usable(const char* routine, Real xt, Real xc) {
+  return StrengthsUsable(routine, {{"xt", xt}, {"xc", xc}});
+}
+
 }  // namespace
 
+// A refused strength leaves the damage d as it came (it never falls) and
+// zeroes the other results.
+
 void GPDruckerPrager(const Real* stress, const Real* xt, const Real* xc, Real* d, Real* di1) {
+  if (!resin_strengths_usable("GPDruckerPrager", *xt, *xc)) {
+    *di1 = 0.0;
+    return;
+  }
   const Real sum = *xt + *xc;
   const Real mises = mises_of(stress);
   *di1 = (*xt - *xc) / sum * kInvSqrt3 * first_invariant(stress) + *xt * *xc / sum * kTwoInvSqrt3 -
@@ -40,12 +52,14 @@ void GPDruckerPrager(const Real* stress, const Real* xt, const Real* xc, Real* d
 }
 
 void GPBauwens(const Real* stress, const Real* xt, const Real* xc, Real* d) {
+  if (!resin_strengths_usable("GPBauwens", *xt, *xc)) return;
   const Real f = 0.5 * (1.0 / *xt + 1.0 / *xc) * mises_of(stress) +
                  0.5 * (1.0 / *xt - 1.0 / *xc) * first_invariant(stress);
   *d = cap_at_one(raised(*d, f));
 }
 
 void GPRaghava(const Real* stress, const Real* xt, const Real* xc, Real* d) {
+  if (!resin_strengths_usable("GPRaghava", *xt, *xc)) return;
   const Real mises = mises_of(stress);
   const Real f = (1.0 / *xt - 1.0 / *xc) * first_invariant(stress) + mises * mises / (*xt * *xc);
   *d = cap_at_one(raised(raised(0.0, *d), f));
@@ -53,6 +67,10 @@ void GPRaghava(const Real* stress, const Real* xt, const Real* xc, Real* d) {
 
 void GPHa(const Real* stress, const Real* xt, const Real* xc, const Real* np, Real* d, Real* di1,
           Real* dmises, Real* i1cr, Real* misescr, Real* life) {
+  if (!resin_strengths_usable("GPHa", *xt, *xc)) {
+    *d = *di1 = *dmises = *i1cr = *misescr = 0.0;
+    return;
+  }
   const Real r = *xc / *xt, n = *np;
   const Real rn = std::pow(r, n);
   *misescr = *xt * std::pow((rn + r) / (r + 1.0), 1.0 / n);

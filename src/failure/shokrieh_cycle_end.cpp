@@ -68,7 +68,7 @@ void gradual_degradation(Call& c, const CycleParameters& ev, Real* cjump_nf) {
   const PlyParameters& p = ev.ply;
   for (int i = 0; i < 6; ++i) {
     const Real xctratio = std::fabs(ev.xf_c[i]) / ev.xf_t[i];
-    const Logical isshear = i >= 3 ? 1 : 0;
+    const Logical isshear = IsShear(i) ? 1 : 0;
     // Copies: the zero guards of the degradation stay out of the records.
     Real peak_t = c.sig_peak_t[i], bottom_t = c.sig_bot_t[i], peak_c = c.sig_peak_c[i], bottom_c = c.sig_bot_c[i];
     GradualDegradation(&peak_t, &bottom_t, &peak_c, &bottom_c, &xctratio, &p.a[i], &p.b[i], &p.u[i], &p.v[i],
@@ -87,7 +87,7 @@ void allowable_jumps(Call& c, const CycleParameters& ev, Real* njimp_dir) {
   const PlyParameters& p = ev.ply;
   for (int i = 0; i < 6; ++i) {
     const CycleExtremes cycle =
-        GoverningCycle({c.sig_peak_t[i], c.sig_bot_t[i], c.sig_peak_c[i], c.sig_bot_c[i]}, i >= 3);
+        GoverningCycle({c.sig_peak_t[i], c.sig_bot_t[i], c.sig_peak_c[i], c.sig_bot_c[i]}, IsShear(i));
     const bool compression = CompressionDominated(cycle);
     const Real speak = compression ? -cycle.bottom_c : cycle.peak_t;
     Real sbottom = compression ? -cycle.peak_c : cycle.bottom_t;

@@ -204,14 +204,17 @@ void sudden_degradation_in_cycle(Call& c) {
 }
 
 // Peaks and bottoms of the stress over the static strengths at the present
-// temperature, and the temperature range of the cycle. Both ratios keep the
-// sign of the stress, so that the degradation can tell a compressive cycle
-// from a tensile one.
+// temperature, and the temperature range of the cycle. For the normal
+// components both ratios keep the sign of the stress, so that the degradation
+// can tell a compressive cycle from a tensile one. A shear stress has no sign:
+// its components are tracked by magnitude, so that tau and -tau make the same
+// cycle (the mirror-image layers of a woven ply age alike).
 void track_extremes(Call& c) {
   if (c.debug) trace_text("Save peak / bottom stresses");
   for (int i = 0; i < 6; ++i) {
-    const Real ratio_t = c.stress[i] / c.ply.xprops[kTensionEntry[i] - 1];
-    const Real ratio_c = c.stress[i] / std::fabs(c.ply.xprops[kCompressionEntry[i] - 1]);
+    const Real stress = IsShear(i) ? std::fabs(c.stress[i]) : c.stress[i];
+    const Real ratio_t = stress / c.ply.xprops[kTensionEntry[i] - 1];
+    const Real ratio_c = stress / std::fabs(c.ply.xprops[kCompressionEntry[i] - 1]);
     c.sig_peak_t[i] = std::max(c.sig_peak_t[i], ratio_t);
     c.sig_bot_t[i] = std::min(c.sig_bot_t[i], ratio_t);
     c.sig_peak_c[i] = std::max(c.sig_peak_c[i], ratio_c);

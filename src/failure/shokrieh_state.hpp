@@ -14,6 +14,8 @@ inline constexpr Int kStateSize = 77;
 // Paired-order entries of the tension and compression strengths per Nye component.
 inline constexpr Int kTensionEntry[6] = {1, 3, 5, 7, 8, 9};
 inline constexpr Int kCompressionEntry[6] = {2, 4, 6, 7, 8, 9};
+// Components 4-6 (0-based 3-5) are the shear components: one strength, no sign.
+constexpr bool IsShear(int i) { return i >= 3; }
 
 // Ply parameters at one temperature, as GetShokriehProperties gives them.
 struct PlyParameters {

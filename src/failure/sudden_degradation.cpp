@@ -99,12 +99,12 @@ namespace {
 
 void isotropic_degradation(const Real* peprops, Real d, Real life, Real modulus_factor, Real degr,
                            Real* degpeprops) {
-  // Whole steps of damage or life; a factor stays in [0, 1], so two or more
-  // steps remove the property instead of turning it negative.
-  const Real steps = std::floor(std::fmax(life, d));
-  auto bounded = [](Real factor) { return std::clamp(factor, 0.0, 1.0); };
-  degpeprops[0] = bounded(1.0 - (1.0 - modulus_factor) * steps) * peprops[0];
-  degpeprops[1] = degr < 1.0 ? peprops[1] * bounded(1.0 - steps) : peprops[1];
+  // Whole steps of damage or life, counted up to one: a failed material
+  // keeps its residual modulus degr E however far past failure it is, and a
+  // negative count raises nothing, so the factor stays between degr and 1.
+  const Real steps = std::clamp(std::floor(std::fmax(life, d)), 0.0, 1.0);
+  degpeprops[0] = (1.0 - (1.0 - modulus_factor) * steps) * peprops[0];
+  degpeprops[1] = degr < 1.0 ? peprops[1] * (1.0 - steps) : peprops[1];
 }
 
 }  // namespace

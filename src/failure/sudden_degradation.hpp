@@ -26,8 +26,9 @@ void SuddenDegradation_viscouse(Real* degpeprops, Real* degpsprops, const Real* 
                                 Real* de, Real* df, Real* g_f, Real* g_m, const Real* ttol, const Real* degrfac,
                                 const Real* nm, Real* degr_old, const Real* eta, const Real* dt);
 
-// Modulus and Poisson ratio (entries 1, 2; entry 3 is not written) lowered in
-// whole steps of floor(max(life, d)).
+// Modulus and Poisson ratio (entries 1, 2; entry 3 is not written) lowered
+// once max(life, d) reaches 1: the modulus to degr E, the Poisson ratio to 0
+// (unless degr is 1), and no further for larger values.
 void IsotropicDegradation(const Real* peprops, const Real* d, const Real* life, const Real* degr, Real* degpeprops);
 void IsotropicDegradation_viscouse(const Real* peprops, const Real* d, const Real* life, const Real* degr,
                                    Real* degpeprops, Real* degr_old, const Real* eta, const Real* dt);

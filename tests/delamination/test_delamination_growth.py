@@ -138,6 +138,60 @@ def test_tension_with_equal_ply_stresses_takes_the_ply_axes(ncrack, fronts):
     assert recorded()[0] == 0
 
 
+def equibiaxial_growth(angle, strain, ncrack=2, e=70e3, nu=0.3):
+    layup = np.full(4, float(angle))
+    dof = np.zeros(6)
+    dof[:3] = strain
+    return d.delatensiongrowth(layup, TPLY, dof, ncrack, isotropic(e, nu), LENGTH, WIDTH, 0.0, 20.0, 30.0, 2.0, 4)
+
+
+def rotated_strain(eps, angle):
+    """In-plane strain (engineering shear) in axes turned by angle degrees."""
+    c, s = np.cos(np.radians(angle)), np.sin(np.radians(angle))
+    r = np.array([[c, -s], [s, c]])
+    tensor = r.T @ np.array([[eps[0], eps[2] / 2], [eps[2] / 2, eps[1]]]) @ r
+    return np.array([tensor[0, 0], tensor[1, 1], 2 * tensor[0, 1]])
+
+
+@pytest.mark.parametrize("angle", [30.0, 45.0, 60.0, -75.0, 90.0])
+def test_equibiaxial_ply_up_to_rounding_takes_the_ply_axes(angle):
+    # An isotropic ply turned in the stack under equibiaxial strain: its stress is equibiaxial but for
+    # rounding. The ply axes are principal (theta 0, phi = the ply angle), so the crack of length 2 projects
+    # as 2 cos(phi) and 2 sin(phi); the energies are those of the equal stresses, 0.5 eps^2 t E / (1 - nu)
+    # per front of an inner ply.
+    e, nu, eps = 70e3, 0.3, 0.004
+    props = isotropic(e, nu)
+    res = equibiaxial_growth(angle, (eps, eps, 0.0))
+    g = 0.5 * eps**2 * TPLY * e / (1 - nu) / 2
+    rate = props[11] * g ** props[10]
+    phi = np.radians(angle)
+    assert res[6, 0] == pytest.approx(g, rel=1e-12) and res[8, 0] == pytest.approx(g, rel=1e-12)
+    assert res[7, 0] == pytest.approx(2 * 2.0 * np.cos(phi) * rate, rel=1e-10, abs=1e-12 * rate)
+    # one cycle adds 2 l1 r1 + 2 l2 r2 to an area of about 471 (rounding of the sum about 1e-13)
+    assert res[5, 1] - res[5, 0] == pytest.approx(2 * 2.0 * (np.cos(phi) + np.sin(phi)) * rate, abs=1e-12)
+
+
+@pytest.mark.parametrize("frame", [17.0, 37.0, 111.0])
+def test_equibiaxial_strain_in_turned_axes_grows_alike(frame):
+    # The same equibiaxial strain given in axes turned by `frame` (equal up to rounding): the growth table
+    # is that of the state given in the ply axes.
+    eps = (0.004, 0.004, 0.0)
+    ref = equibiaxial_growth(0.0, eps)
+    turned = rotated_strain(eps, frame)
+    assert turned[2] != 0.0 or turned[0] != turned[1]      # the rounding is there
+    np.testing.assert_allclose(equibiaxial_growth(0.0, turned), ref, rtol=1e-12, atol=1e-14)
+
+
+def test_a_real_shear_keeps_its_principal_direction():
+    # Equal normal strains with a small but real shear: principal axes at 45 degrees, whatever its size,
+    # as a shear a thousand times larger shows. The rates of the 0 ply then follow its 45 degree projections.
+    eps = 0.004
+    small, large = (equibiaxial_growth(0.0, (eps, eps, k * eps)) for k in (1e-9, 1e-6))
+    equal = equibiaxial_growth(0.0, (eps, eps, 0.0))
+    np.testing.assert_allclose(small[[6, 7, 8], 0], large[[6, 7, 8], 0], rtol=1e-5)
+    assert small[7, 0] == pytest.approx(equal[7, 0] * np.cos(np.radians(45.0)), rel=1e-5)
+
+
 def test_outer_ply_releases_twice_the_energy_of_an_inner_one():
     stack = np.zeros(4)
     outer, inner = tension(0, ncrack=4, layup=stack), tension(0, ncrack=2, layup=stack)

@@ -156,7 +156,7 @@ def test_falzon_softening_of_a_tensile_plane():
     w = (1 - 1 / 2) * 0.006 / 0.004                          # the strain is twice the onset strain
     assert float(f.w) == pytest.approx(w, rel=1e-12)
     # plane 2: s22, s12, s23 soften; s33 is untouched
-    np.testing.assert_allclose(f.dsix[1:], [1 - w, 1, 1 - w, 1, 1], rtol=1e-12)
+    np.testing.assert_allclose(f.dsix[1:], [1 - w, 1, 1 - w, 1, 1 - w], rtol=1e-12)
 
 
 def test_falzon_compressive_normal_traction_passes():
@@ -169,7 +169,7 @@ def test_falzon_compressive_normal_traction_passes():
 def test_falzon_fully_damaged_turned_plane():
     stress = np.array([0.0, 5.0, 10.0, 0.0, 0.0, 0.0])   # plane 2 turned by 90 deg is plane 3
     f = Falzon(w=1.0, epsi=0.002, epsu=0.006)(stress=stress, phi=math.pi / 2)
-    np.testing.assert_allclose(f.dsix[1:], [1, 0, 1, 0, 1], atol=1e-12)
+    np.testing.assert_allclose(f.dsix[1:], [1, 0, 1, 0, 0], atol=1e-12)
 
 
 @pytest.mark.parametrize("w_old, strain_scale, epsu, w_new", [
@@ -207,7 +207,7 @@ def test_falzon_first_evaluation_while_no_onset_strain_is_stored(epsi):
 
 
 @pytest.mark.parametrize("s22, s33, ratios", [
-    (30.0, 0.0, [0.6, 1.0, 0.6, 0.6, 1.0]),    # plane stress
+    (30.0, 0.0, [0.6, 1.0, 0.6, 0.6, 0.6]),    # plane stress
     (0.0, 5.0, [1.0, 1.0, 0.6, 1.0, 1.0]),
     (0.0, 0.0, [1.0, 1.0, 0.6, 0.6, 1.0]),
     (-30.0, 0.0, [1.0, 1.0, 1.0, 0.6, 1.0]),   # a closed crack keeps its normal stiffness
@@ -219,3 +219,20 @@ def test_falzon_ratios_where_an_undamaged_stress_is_zero(s22, s33, ratios):
     f = Falzon(w=0.4, epsi=onset_values()[0], epsu=0.006)(stress=stress)
     assert float(f.w) == 0.4
     np.testing.assert_allclose(f.dsix, [7.0] + ratios, rtol=1e-14)
+
+
+# Transverse shear on the crack plane: s23 = 8 with the plane normal to axis 2 (phi 0), and the same state
+# turned by 90 degrees about the fibre, where the plane is normal to axis 3 (s22 <-> s33, s12 <-> s13, s23 -> -s23).
+CRACK_PLANES = [(np.array([0.0, 50.0, 0.0, 10.0, 0.0, 8.0]), 0.0),
+                (np.array([0.0, 0.0, 50.0, 0.0, -10.0, -8.0]), math.pi / 2)]
+
+
+@pytest.mark.parametrize("stress, phi", CRACK_PLANES)
+@pytest.mark.parametrize("w", [0.0, 0.3, 0.556, 1.0])
+def test_falzon_crack_plane_shear_follows_the_damage(stress, phi, w):
+    # Damage w kept from an earlier call; the degraded traction of the plane is (1 - w) times the undamaged
+    # one, so the transverse shear on the crack plane retains 1 - w of its stiffness, down to 0 at full damage.
+    f = Falzon(w=w, epsi=onset_values()[0], epsu=0.006)(stress=stress, phi=phi)
+    assert float(f.w) == w
+    assert f.dsix[5] == pytest.approx(1.0 - w, rel=1e-12, abs=1e-12)
+    np.testing.assert_allclose(sorted(f.dsix[1:3]), [1.0 - w, 1.0], rtol=1e-12, atol=1e-12)

@@ -109,6 +109,8 @@ def test_cycle_list_without_the_entry_records_an_error(record, table, columns, t
 
 @pytest.mark.parametrize("columns, n, njimp_zul, maxcycle, expected", [
     (None, 5.0, 2.7, 1e9, 3.0),          # aint(2.7) + 1
+    (None, 5.0, 0.3, 1e9, 1.0),          # less than a cycle permitted: one cycle
+    (None, 5.0, -0.5, 1e9, 1.0),         # aint(-0.5) + 1 is still one cycle
     (None, 5.0, HUGE, 1e9, 0.0),         # unset permitted jump
     (None, 5.0, 20.0, 15.0, 10.0),       # n + njimp would pass maxcycle
     (None, 5.0, 9.0, 15.0, 10.0),        # n + njimp reaching maxcycle exactly
@@ -137,6 +139,16 @@ def test_undefined_jumps_record_an_error(record, table, jumpalgo, change, text):
     assert count(5.0, jumpalgo, **change) == (0.0, 5.0)
     assert record.errstat == -2
     assert message() == text + " Please check the step card."
+
+
+@pytest.mark.parametrize("njimp_zul", [-3.0, -1.0, -1e300, -math.inf])
+@pytest.mark.parametrize("columns", [None, [[3.0, 12.0]]])
+def test_negative_permitted_jump_is_refused(record, table, columns, njimp_zul):
+    # aint(njimp_zul) + 1 would be a jump below one cycle: n 5 with -3 would fall back to 3
+    table(columns)
+    assert count(5.0, 4, njimp_zul=njimp_zul) == (0.0, 5.0)
+    assert record.errstat == -2
+    assert message() == "Negative permitted cycle jump in CycleCount. Please check the step card."
 
 
 @pytest.mark.parametrize("n, expected", [(150.0, 250.0), (400.0, -0.0), (500.0, -100.0)])

@@ -46,20 +46,24 @@ def test_stress_exposure_scales_with_the_stress(name, k):
     assert CRITERIA[name](**scaled) == pytest.approx(k * CRITERIA[name](**state), rel=1e-14)
 
 
-def test_max_nominal_takes_compression_at_zero_and_below():
+def test_max_nominal_takes_compression_at_zero_and_below(record):
     assert gp.gpmaxnominal(-10.0, 100.0, 50.0) == pytest.approx(0.2, rel=1e-15)
     assert gp.gpmaxnominal(10.0, 100.0, 50.0) == pytest.approx(0.1, rel=1e-15)
-    # a zero compression strength would show that zero stress takes it
+    # a zero compression strength (taken as it comes, sign included) shows that zero stress takes it
     assert math.isnan(gp.gpmaxnominal(0.0, 100.0, 0.0))
+    assert record.errstat == 0
+    # a zero tension strength is refused
     assert gp.gpmaxnominal(0.0, 0.0, 50.0) == 0.0
+    assert record.errstat == -2
 
 
 @pytest.mark.parametrize("routine", [gp.gplininteraction, gp.gpquadinteraction, gp.gpnorrisinteraction])
-def test_interaction_forms_take_zero_stress_as_tension(routine):
-    # a zero tension strength is met only by a stress of zero
-    assert math.isnan(routine(0.0, 10.0, 0.0, 0.0, XC, YT, YC, S12))
-    assert math.isnan(routine(10.0, 0.0, 0.0, XT, XC, 0.0, YC, S12))
-    assert routine(0.0, 0.0, 10.0, XT, 0.0, YT, 0.0, S12) == pytest.approx(10.0 / S12)
+def test_interaction_forms_refuse_a_zero_strength(record, routine):
+    # With positive strengths a zero stress contributes 0 whichever strength it takes; a zero strength,
+    # which would have shown the choice as 0/0, is refused.
+    assert routine(0.0, 10.0, 0.0, 0.0, XC, YT, YC, S12) == 0.0
+    assert record.errstat == -2
+    assert routine(0.0, 0.0, 10.0, XT, XC, YT, YC, S12) == pytest.approx(10.0 / S12)
 
 
 def test_interaction_closed_forms():

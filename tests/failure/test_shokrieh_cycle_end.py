@@ -218,28 +218,34 @@ def degraded_elastic(s):
     return ELASTIC * np.concatenate([de, [de[0], de[0], de[1]]])
 
 
-def run_cycles(stresses, block):
-    """One cycle per stress: loaded to it, unloaded to 0, each cycle a block of `block` cycles.
-    The strain is chosen for the stress with the ply's present stiffness. Returns the state after each cycle."""
+def run_cycles(stresses, block, unload=0.0):
+    """One cycle per stress: loaded to it, unloaded to `unload` times it, each cycle a block of `block`
+    cycles. The strain is chosen for the stress with the ply's present stiffness. Returns the state after
+    each cycle."""
     step_table(algo=5, period=1.0)
     props, s, states = own_exponent_props(), fresh_state(), []
     for k, sigma in enumerate(stresses, 1):
         s[0], s[43] = k * block, block
-        eps = np.linalg.solve(stiffness(degraded_elastic(s)), sigma)
-        s = call(eps, statev=s, time=(0.0, 10.0 + k), dtime=0.5, kinc=1, props=props)["statev"]
-        s = call(np.zeros(6), statev=s, time=(0.5, 10.5 + k), dtime=0.5, kinc=2, props=props)["statev"]
+        for kinc, (t, level) in enumerate([(0.0, 1.0), (0.5, unload)], 1):
+            eps = np.linalg.solve(stiffness(degraded_elastic(s)), level * np.asarray(sigma))
+            s = call(eps, statev=s, time=(t, 10.0 + k + t), dtime=0.5, kinc=kinc, props=props)["statev"]
         states.append(s.copy())
     return states
 
 
-def rewrite(stresses, block, i):
-    """The states of component i (0-based) after each cycle, by the independent rewrite."""
+def rewrite(stresses, block, i, unload=0.0):
+    """The states of component i (0-based) after each cycle, by the independent rewrite. A cycle's
+    records start at a peak of 0 and a bottom of HUGE; a shear stress counts by its magnitude."""
     exps = dict(EXPONENTS, alpha_c=ALPHA_2C if i == 1 else 1.5, beta_c=BETA_2C if i == 1 else 2.0)
     xct = STRENGTH_C[i] / STRENGTH_T[i]
     state, out = dict(nm=0.0, de=1.0, df_t=1.0, df_c=1.0), []
     for k, sigma in enumerate(stresses, 1):
-        t, c = sigma[i] / STRENGTH_T[i], sigma[i] / STRENGTH_C[i]
-        extremes = (max(t, 0.0), min(t, 0.0), max(c, 0.0), min(c, 0.0))
+        levels = [sigma[i], unload * sigma[i]]
+        if i >= 3:
+            levels = [abs(x) for x in levels]
+        t = [x / STRENGTH_T[i] for x in levels]
+        c = [x / STRENGTH_C[i] for x in levels]
+        extremes = (max(t + [0.0]), min(t), max(c + [0.0]), min(c))
         state = fatigue_reference.block(extremes, xct, (1.0, -0.1, 1.0, 1.0), exps, state, k * block, block,
                                         shear=i >= 3)
         out.append(state)
@@ -282,6 +288,32 @@ def test_a_shear_cycle_of_either_sign_ages_alike(tau):
     states = run_cycles(stresses, 1e5)
     assert_run_matches(states, rewrite([abs(x) for x in stresses], 1e5, 3), 3)
     assert_never_recovers(states, 3)
+
+
+@pytest.mark.parametrize("sign", [1.0, -1.0])
+@pytest.mark.parametrize("i", [3, 4, 5])
+def test_a_shear_cycle_clear_of_zero_ages_by_its_magnitude(i, sign):
+    # tau between 0.1 and 1 times 35 (never through zero), either sign: a cycle of stress ratio 0.1 by the
+    # independent rewrite of the magnitudes. Turning the ply half a turn about the fibre flips tau12 and
+    # tau13: the same state, so both signs must age the ply alike.
+    stresses = []
+    for x in (30.0, 25.0, 30.0, 35.0):
+        sigma = np.zeros(6)
+        sigma[i] = sign * x
+        stresses.append(sigma)
+    states = run_cycles(stresses, 1e5, unload=0.1)
+    assert_run_matches(states, rewrite(stresses, 1e5, i, unload=0.1), i)
+    assert_never_recovers(states, i)
+    for s in states:
+        assert s[19 + i] == 0.0 and s[25 + i] == HUGE          # reset for the next cycle
+
+
+def test_woven_shear_layers_age_alike_under_a_cycle_clear_of_zero():
+    # The +45 and -45 layers of a woven ply under a uniaxial load cycle (R = 0.1) see tau and -tau.
+    runs = [run_cycles([np.array([0.0, 0.0, 0.0, sign * 30.0, 0.0, 0.0])] * 4, 1e5, unload=0.1)
+            for sign in (1.0, -1.0)]
+    for a, b in zip(*runs):
+        assert component(a, 3) == pytest.approx(component(b, 3), rel=1e-12)
 
 
 def test_mirror_shear_layers_age_identically():

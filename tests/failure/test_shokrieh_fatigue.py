@@ -36,10 +36,11 @@ def test_elastic_call_outside_a_fatigue_step(record):
     assert 0.0 < s[2] < 1.0 and s[3] == -1.0                           # matrix index, no fracture angle
     xt = STRENGTHS[[0, 2, 4, 6, 7, 8]]
     xc = STRENGTHS[[1, 3, 5, 6, 7, 8]]
-    np.testing.assert_allclose(s[19:25], np.maximum(0.0, sigma / xt), rtol=1e-10)   # peaks from 0
-    np.testing.assert_allclose(s[25:31], sigma / xt, rtol=1e-10)                    # bottoms from HUGE
-    np.testing.assert_allclose(s[31:37], np.maximum(0.0, sigma / np.abs(xc)), rtol=1e-10)   # signed, as above
-    np.testing.assert_allclose(s[37:43], sigma / np.abs(xc), rtol=1e-10)
+    tracked = np.concatenate([sigma[:3], np.abs(sigma[3:])])     # normal stresses signed, shear by magnitude
+    np.testing.assert_allclose(s[19:25], np.maximum(0.0, tracked / xt), rtol=1e-10)   # peaks from 0
+    np.testing.assert_allclose(s[25:31], tracked / xt, rtol=1e-10)                    # bottoms from HUGE
+    np.testing.assert_allclose(s[31:37], np.maximum(0.0, tracked / np.abs(xc)), rtol=1e-10)   # as above
+    np.testing.assert_allclose(s[37:43], tracked / np.abs(xc), rtol=1e-10)
     np.testing.assert_allclose(s[4:13], STRENGTHS, rtol=1e-15)         # residual strengths, undamaged
     np.testing.assert_allclose(s[13:19], ELASTIC[:6], rtol=1e-15)
     assert (s[44], s[45]) == (0.0, 0.0)

@@ -160,17 +160,26 @@ def test_viscous_variant_without_viscosity_is_the_sudden_one(g_f, g_m, capfd):
     (1.0, 0.0, 0.2, 0.2, 0.0),
     (0.0, 1.7, 0.2, 0.2, 0.0),      # the larger of life and d counts
     (1.0, 0.0, 1.0, 1.0, 1.0),      # degr 1 keeps the Poisson ratio
-    (2.5, 0.0, 0.5, 0.0, 0.0),      # two whole steps remove both
-    # factors stay within [0, 1]
-    (2.5, 0.0, 0.2, 0.0, 0.0),
-    (0.0, 3.0, 0.9, 0.7, 0.0),
-    (1e6, 0.0, 0.5, 0.0, 0.0),
+    # a failed material keeps its residual modulus degr E however far past failure
+    (2.5, 0.0, 0.5, 0.5, 0.0),
+    (2.5, 0.0, 0.2, 0.2, 0.0),
+    (0.0, 3.0, 0.9, 0.9, 0.0),
+    (1e6, 0.0, 0.5, 0.5, 0.0),
+    (2.0, 7.0, 1.0, 1.0, 1.0),
     (-1.5, -1.2, 0.5, 1.0, 1.0),    # negative values never raise a property
 ])
 def test_isotropic_degradation(d, life, degr, modulus, poisson):
     pe = np.array([3500.0, 0.35, 99.0])
     out = dg.isotropicdegradation(pe, d, life, degr)
     np.testing.assert_allclose(out, [modulus * pe[0], poisson * pe[1], 0.0], rtol=1e-15, atol=1e-15)
+
+
+@pytest.mark.parametrize("d", [1.0, 1.5, 2.5, 40.0])
+def test_failed_resin_keeps_its_residual_modulus(d):
+    # E 3000, degr 0.2: residual modulus 0.2 * 3000 = 600 from failure on, whatever the damage count
+    out = dg.isotropicdegradation(np.array([3000.0, 0.35, 0.0]), d, 0.0, 0.2)
+    assert out[0] == pytest.approx(600.0, rel=1e-15)
+    assert out[1] == 0.0
 
 
 @pytest.mark.parametrize("degr, eta, dt, degr_v, poisson", [
@@ -183,7 +192,6 @@ def test_isotropic_viscous_degradation(degr, eta, dt, degr_v, poisson):
     out, degr_old = dg.isotropicdegradation_viscouse(pe, 1.0, 0.0, degr, eta, dt)
     assert degr_old == pytest.approx(degr_v)
     np.testing.assert_allclose(out, [degr_v * pe[0], poisson * pe[1], 0.0], rtol=1e-14)
-    # two whole steps remove the modulus and the Poisson ratio instead of turning them negative
+    # two whole steps lower nothing further: the residual modulus stays degr_v E
     out, _ = dg.isotropicdegradation_viscouse(pe, 2.0, 0.0, degr, eta, dt)
-    np.testing.assert_allclose(out, [max(2 * degr_v - 1, 0.0) * pe[0], poisson * pe[1], 0.0], rtol=1e-14,
-                               atol=1e-12)
+    np.testing.assert_allclose(out, [degr_v * pe[0], poisson * pe[1], 0.0], rtol=1e-14)

@@ -93,11 +93,13 @@ def test_first_increment_starts_the_cycle_extremes_from_its_own_stress():
     r = umat(np.array([0.002, -0.001, 0.0005, 0.001, -0.0004, 0.0005]))
     s, stress = r["statev"], r["stress"]
     assert s[46] == 0.0 and s[45] == 0.0                     # no failure: the extremes are those of one stress
-    np.testing.assert_allclose(s[20:26], np.maximum(stress / TENSION, 0.0), rtol=1e-14)
-    np.testing.assert_allclose(s[26:32], stress / TENSION, rtol=1e-14)
-    # The compressive ratios keep the stress's sign, so a compressive cycle shows as one.
-    np.testing.assert_allclose(s[32:38], np.maximum(stress / COMPRESSION, 0.0), rtol=1e-14)
-    np.testing.assert_allclose(s[38:44], stress / COMPRESSION, rtol=1e-14)
+    # A shear stress has no sign: the shear components (a negative s13 here) count by magnitude.
+    tracked = np.concatenate([stress[:3], np.abs(stress[3:])])
+    np.testing.assert_allclose(s[20:26], np.maximum(tracked / TENSION, 0.0), rtol=1e-14)
+    np.testing.assert_allclose(s[26:32], tracked / TENSION, rtol=1e-14)
+    # The compressive ratios keep the normal stress's sign, so a compressive cycle shows as one.
+    np.testing.assert_allclose(s[32:38], np.maximum(tracked / COMPRESSION, 0.0), rtol=1e-14)
+    np.testing.assert_allclose(s[38:44], tracked / COMPRESSION, rtol=1e-14)
 
 
 def test_first_matrix_failure_records_its_fracture_angle_once():

@@ -184,8 +184,10 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
     // 9. Hydrostatic cut-off: once passed anywhere in the job, a fixed hydrostatic state.
     if (shydro > props[3]) cutoff_flag = 1.0;
     if (cutoff_flag == 1.0) {
+      // The direct components only: in plane stress the third is the shear.
+      const Int direct = n == 3 ? 2 : 3;
       std::fill_n(stress, n, 0.0);
-      for (Int k = 1; k <= 3; ++k) stress[k - 1] = props[3];
+      for (Int k = 1; k <= direct; ++k) stress[k - 1] = props[3];
     }
   }
 

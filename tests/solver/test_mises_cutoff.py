@@ -177,11 +177,11 @@ def test_cutoff_holds_for_every_later_call_of_the_job():
         props = [1000.0, 0.3, 1.0, 10.0, 0.0, 20.0, 1.0]
         print(hail([0.01, 0.01, 0.01, 0, 0, 0], props))     # hydrostatic 25 > 10
         print(hail([1e-6, 0, 0, 0, 0, 0], props))           # elastic, later
-        print(hail([1e-6, 0, 0], props))                    # plane stress: the shear takes the value
+        print(hail([1e-6, 0, 0], props))                    # plane stress: the shear stays free of it
         print(hail([1e-6, 0, 0, 0, 0, 0], props[:2] + [0.0] + props[3:]))   # without plasticity
         """).splitlines()
     assert out[0] == out[1] == str([10.0, 10.0, 10.0, 0.0, 0.0, 0.0])
-    assert out[2] == str([10.0, 10.0, 10.0])
+    assert out[2] == str([10.0, 10.0, 0.0])
     assert out[3] != out[0]
 
 

@@ -465,6 +465,54 @@ def test_law4_elastic_range_returns_the_stiffness(pressure_law, capfd, strain):
     capfd.readouterr()
 
 
+# --- law 7: strain-dependent orthotropic ------------------------------------------------------------
+@pytest.fixture
+def orthotropic_law():
+    """Softening curves with zero slope: the orthotropic moduli are the isotropic E and G."""
+    md = q.materialdata
+    md.temperatures = [293.15, 353.15]
+    flat = np.column_stack((np.array([-1.0, 0.0, 1.0]), np.zeros(3)))
+    md.normalprops = np.array([flat, flat])
+    md.nnormaldata = 3
+    md.shearprops = np.array([flat, flat])
+    md.nsheardata = 3
+    md.modelid = 7
+    md.regularization = np.array([0.0, 0.0])
+    yield
+    md.temperatures = md.normalprops = md.shearprops = None
+    md.nnormaldata = md.nsheardata = 0
+
+
+UNIAXIAL_XT = XT / E * np.array([1.0, -NU, -NU, 0.0, 0.0, 0.0])   # uniaxial stress xt: on the Drucker-Prager cone
+
+
+@pytest.mark.parametrize("tag, strain", [
+    ("_GPRA", [0.06, -0.01, -0.01, 0.02, 0.0, 0.0]),
+    ("_GPBA", [0.06, -0.01, -0.01, 0.02, 0.0, 0.0]),
+    ("_GPDP", UNIAXIAL_XT),
+])
+def test_law7_point_failed_by_any_criterion_degrades(orthotropic_law, tag, strain):
+    strain = np.array(strain)
+    first = umat(np.zeros(6), strain, materl=name(tag))
+    s1 = first["statev"]
+    assert s1[2] >= 1.0 and s1[17] == 1.0                         # index reached, failure flagged
+    assert s1[3] == pytest.approx(DEGR * E, rel=1e-12)             # as law 6 degrades: to degr E
+    degraded = iso_stiffness(DEGR * E) @ strain
+    np.testing.assert_allclose(first["stress"], degraded, rtol=1e-10, atol=1e-12 * np.abs(degraded).max())
+    # The next, small increment stays degraded.
+    small = np.array([1e-3, 0, 0, 0, 0, 0])
+    second = umat(strain, small - strain, statev=s1.copy(), stress=first["stress"], kinc=2, materl=name(tag))
+    np.testing.assert_allclose(second["stress"], iso_stiffness(DEGR * E) @ small, rtol=1e-10)
+    assert second["statev"][3] == pytest.approx(DEGR * E, rel=1e-12)
+
+
+def test_law7_point_below_the_criterion_keeps_its_stiffness(orthotropic_law):
+    strain = np.array([1e-3, 0, 0, 0, 0, 0])
+    r = umat(np.zeros(6), strain, materl=name("_GPRA"))
+    assert r["statev"][2] < 1.0 and r["statev"][17] == 0.0
+    np.testing.assert_allclose(r["stress"], iso_stiffness() @ strain, rtol=1e-10)
+
+
 def test_law7_without_its_strain_tables_gives_zero_stress_and_records():
     q.materialdata.modelid = 7
     q.materialdata.regularization = np.array([0.0, 0.0])

@@ -79,6 +79,52 @@ Real dot(const Vec6& a, const Vec6& b) {
 
 Real norm(const Vec6& a) { return std::sqrt(dot(a, a)); }
 
+Mat6 identity() {
+  Mat6 m{};
+  for (int i = 0; i < 6; ++i) m[7 * i] = 1.0;
+  return m;
+}
+
+Mat6 product(const Mat6& a, const Mat6& b) {
+  Mat6 r{};
+  const auto A = mat(a.data(), 6, 6), B = mat(b.data(), 6, 6);
+  auto R = mat(r.data(), 6, 6);
+  for (Int i = 1; i <= 6; ++i)
+    for (Int j = 1; j <= 6; ++j)
+      for (Int k = 1; k <= 6; ++k) R(i, j) += A(i, k) * B(k, j);
+  return r;
+}
+
+// C A with A the (constant) Hessian of the potential: ng = A sigma.
+Mat6 stiffness_times_potential_hessian(const Mat6& c, Real alpha) {
+  Mat6 ca{};
+  for (int j = 0; j < 6; ++j) {
+    Vec6 unit{};
+    unit[j] = 1.0;
+    const Vec6 column = times(c, gradient_g(unit, alpha));
+    std::copy(column.begin(), column.end(), ca.begin() + 6 * j);
+  }
+  return ca;
+}
+
+// The derivative of one correction sigma' = sigma - dl C ng(sigma), dl =
+// f(sigma) / (nf^T C ng), in sigma: I - dl C A - (C ng) grad(dl)^T, with
+// grad(dl) = (nf - dl grad(nf^T C ng)) / (nf^T C ng) and grad(nf^T C ng) =
+// B C ng + A C nf (B and A the Hessians of f and g, both symmetric).
+Mat6 correction_derivative(const Mat6& c, const Mat6& ca, const Vec6& nf, const Vec6& cng, Real alpha,
+                           Real dlambda, Real denominator) {
+  const Vec6 hessian_f_cng = deviatoric_gradient(cng, 0.0);
+  const Vec6 hessian_g_cnf = gradient_g(times(c, nf), alpha);
+  Vec6 grad{};
+  for (int i = 0; i < 6; ++i) grad[i] = (nf[i] - dlambda * (hessian_f_cng[i] + hessian_g_cnf[i])) / denominator;
+  Mat6 m = identity();
+  auto M = mat(m.data(), 6, 6);
+  const auto CA = mat(ca.data(), 6, 6);
+  for (Int i = 1; i <= 6; ++i)
+    for (Int j = 1; j <= 6; ++j) M(i, j) -= dlambda * CA(i, j) + cng[i - 1] * grad[j - 1];
+  return m;
+}
+
 }  // namespace
 
 void getderivatef(Real* result, const Real* stressvector, const Int* nstress, const Real* a0, const Real* a1) {
@@ -152,21 +198,30 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
   const Real f_trial = yield_function(trial, a0, a1);
   trace_value("Fliessen?", f_trial);
 
-  const auto tangent = mat(ddsdde, 6, 6);
+  // The trial stress in the strains as given, with engineering shear: the
+  // stiffness with G on the shear diagonal.
+  Mat6 engineering = cstore;
+  for (Int i = 4; i <= 6; ++i) mat(engineering.data(), 6, 6)(i, i) = g;
   if (f_trial <= 0.0) {
     std::copy(trial.begin(), trial.end(), stress);
-    std::copy(cstore.begin(), cstore.end(), ddsdde);
+    std::copy(engineering.begin(), engineering.end(), ddsdde);
   } else {
     trace_text("Plastic Corrector");
     Vec6 sigma = trial;
     Real dlambda = 0.0;
     Int iterations = 0;
+    // The derivative of the corrected stress in the trial stress, carried
+    // through every correction.
+    const Mat6 ca = stiffness_times_potential_hessian(cstore, alpha);
+    Mat6 dsigma = identity();
     while (true) {
       ++iterations;
       const Vec6 nf = gradient_f(sigma, a1), ng = gradient_g(sigma, alpha);
       const Vec6 cng = times(cstore, ng);
-      dlambda = yield_function(sigma, a0, a1) / dot(nf, cng);
+      const Real denominator = dot(nf, cng);
+      dlambda = yield_function(sigma, a0, a1) / denominator;
       trace_value("dlambda_np1", dlambda);
+      dsigma = product(correction_derivative(cstore, ca, nf, cng, alpha, dlambda, denominator), dsigma);
       for (int i = 0; i < 6; ++i) sigma[i] -= dlambda * cng[i];
       const Real flow = yield_function(sigma, a0, a1);
       trace_value("flow", flow);
@@ -180,7 +235,7 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
 
     // Three estimates of the equivalent plastic strain; the last one is kept.
     const Real p0 = *neweqplasticstrain;
-    const Vec6 ng = gradient_g(sigma, alpha), nf = gradient_f(sigma, a1);
+    const Vec6 ng = gradient_g(sigma, alpha);
     trace_value("plastic strain update", p0 + dlambda * norm(ng));
     const Real nup = (9.0 - 2.0 * alpha) / (18.0 + 2.0 * alpha);
     const Vec6 plastic_strain = times(cinv, relaxed);  // C^-1 is symmetric: row and column forms agree
@@ -188,10 +243,10 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
     *neweqplasticstrain = p0 + norm(ng) * (norm(plastic_strain) / norm(ng));
     trace_value("plastic strain update", *neweqplasticstrain);
 
-    const Vec6 cng = times(cstore, ng);
-    const Real r = dot(ng, cng) / dot(nf, cng);
-    for (Int i = 1; i <= 6; ++i)
-      for (Int j = 1; j <= 6; ++j) tangent(i, j) = (1.0 - r) * c(i, j);
+    // The tangent of the return: the derivative of the corrections times
+    // that of the trial stress in the (engineering) strain.
+    const Mat6 algorithmic = product(dsigma, engineering);
+    std::copy(algorithmic.begin(), algorithmic.end(), ddsdde);
   }
   trace_values("Stresses", stress, 6);
   trace_value("newEqPlasticStrain", *neweqplasticstrain);

@@ -15,8 +15,10 @@ void getderivatef(Real* result, const Real* stressvector, const Int* nstress, co
 void getderivateg(Real* result, const Real* stressvector, const Int* nstress, const Real* alpha);
 
 // 3D update (ntens 6, ndi 3, engineering shear strains): stress in/out,
-// neweqplasticstrain in/out, ddsdde the approximate tangent. props(:) =
-// (Et, Ec, G, nut, nuc, a0, a1, alpha); nprops and temp are not used.
+// neweqplasticstrain in/out, ddsdde the derivative of the returned stress in
+// the strain (engineering shear: G on the shear diagonal), the elastic
+// stiffness in the elastic range. props(:) = (Et, Ec, G, nut, nuc, a0, a1,
+// alpha); nprops and temp are not used.
 void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsdde, const Real* stran,
                               const Real* dstran, const Real* props, const Int* ntens, const Int* ndi,
                               const Int* nprops, const Real* temp, const Int* props_extent);

@@ -59,10 +59,12 @@ void umat_krause(Real* stress, Real* statev, Real* ddsdde, Real*, Real*, Real*, 
     return;
   }
   const Logical on = 1, off = 0;
+  // The tangent is the derivative of this update: it starts from the state at
+  // the start of the increment and relaxes the Maxwell elements over dtime.
+  std::vector<Real> start_state(statev, statev + std::max<Int>(*nstatv, 0));
   EndochroneViscoPlasticity(stran, dstran, props, stress, statev, dtime, &on, &on, nprops, nstatv);
-  // Central differences of the stress in each strain component, from the updated state.
+  // Central differences of the update in each strain component.
   constexpr Real h = 1e-8;
-  const Real no_time = 0.0;
   auto D = mat(ddsdde, 6, 6);
   for (int i = 1; i <= 6; ++i) {
     Real plus[6], minus[6], sp[6], sm[6];
@@ -70,8 +72,8 @@ void umat_krause(Real* stress, Real* statev, Real* ddsdde, Real*, Real*, Real*, 
     std::memcpy(minus, dstran, sizeof minus);
     plus[i - 1] += h;
     minus[i - 1] -= h;
-    EndochroneViscoPlasticity(stran, plus, props, sp, statev, &no_time, &off, &on, nprops, nstatv);
-    EndochroneViscoPlasticity(stran, minus, props, sm, statev, &no_time, &off, &on, nprops, nstatv);
+    EndochroneViscoPlasticity(stran, plus, props, sp, start_state.data(), dtime, &off, &on, nprops, nstatv);
+    EndochroneViscoPlasticity(stran, minus, props, sm, start_state.data(), dtime, &off, &on, nprops, nstatv);
     for (int r = 1; r <= 6; ++r) D(r, i) = (sp[r - 1] - sm[r - 1]) / (2.0 * h);
   }
 }

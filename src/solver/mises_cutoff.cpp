@@ -13,6 +13,7 @@
 #include "mechanics/lamina_stiffness.hpp"
 #include "mechanics/lamina_stress_update.hpp"
 #include "mechanics/stress_measures.hpp"
+#include "solver/mises_plane_stress.hpp"
 #include "solver/missing_material.hpp"
 #include "solver/stress_components.hpp"
 
@@ -39,29 +40,14 @@ void warn_no_convergence() {
   std::fflush(stdout);
 }
 
-// The tangent of the plane-stress return (ntens 3, s33 = 0 throughout):
-// sigma = (syield / smises) P s + p m with s = Q dstran the trial stress,
-// p = (s11 + s22) / 3, m = (1, 1, 0) and P s = (s11 - p, s22 - p, s12). Its
-// derivative in s, times the elastic Q, is the tangent of the update; the
-// three-dimensional formula assumes a deviatoric flow and an isotropic Q,
-// neither of which holds here.
-void plane_stress_tangent(Real* ddsdde, const std::array<Real, 9>& q, const std::array<Real, 6>& flow,
-                          Real syield, Real smises, Real hard, Real eg3) {
-  const Real ratio = syield / smises;
-  const Real coupling = 1.5 * (hard / (eg3 + hard) - ratio);
-  const Real p[3][3] = {{2.0 / 3.0, -1.0 / 3.0, 0.0}, {-1.0 / 3.0, 2.0 / 3.0, 0.0}, {0.0, 0.0, 1.0}};
-  const Real m[3] = {1.0, 1.0, 0.0}, w[3] = {1.0, 1.0, 2.0};
-  Real a[3][3];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) a[i][j] = ratio * p[i][j] + coupling * flow[i] * w[j] * flow[j] + m[i] * m[j] / 3.0;
-  auto c = mat(ddsdde, 3, 3);
-  const auto elastic = mat(q.data(), 3, 3);
-  for (Int i = 1; i <= 3; ++i)
-    for (Int j = 1; j <= 3; ++j) {
-      Real sum = 0.0;
-      for (Int k = 1; k <= 3; ++k) sum += a[i - 1][k - 1] * elastic(k, j);
-      c(i, j) = sum;
-    }
+// The slope of the piecewise linear yield stress of table(nvalue, 2) on the
+// row interval a growing plastic strain enters; zero past the last row.
+Real interpolated_slope(const Real* table, Int nvalue, Real strain) {
+  const Real* yields = table;
+  const Real* strains = table + nvalue;
+  for (Int k = 1; k < nvalue; ++k)
+    if (strain < strains[k]) return (yields[k] - yields[k - 1]) / (strains[k] - strains[k - 1]);
+  return 0.0;
 }
 
 }  // namespace
@@ -124,6 +110,12 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
     auto hardening = [&](Real strain, Real& yield, Real& slope) {
       GetHardeningFromTable(&yield, &slope, &strain, table.data(), &nvalue);
     };
+    // The table's slope is smoothed between rows; the plane-stress return
+    // needs the slope of the interpolated yield stress itself for its tangent.
+    auto exact_hardening = [&](Real strain, Real& yield, Real& slope) {
+      hardening(strain, yield, slope);
+      slope = interpolated_slope(table.data(), nvalue, strain);
+    };
 
     // 4. Trial state.
     const Real smises = GetMisesStress(stress, ntens);
@@ -131,8 +123,24 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
     Real syiel0 = 0.0, hard = 0.0;
     hardening(eqplas, syiel0, hard);
 
-    // 5.-8. Radial return with the consistent tangent.
-    if (smises > kYieldFactor * syiel0) {
+    // 5.-8. Return to the yield surface with the consistent tangent.
+    if (smises > kYieldFactor * syiel0 && n == 3) {
+      // Plane stress: s33 stays zero, so the return is not radial.
+      std::array<Real, 9> elastic{};
+      std::copy_n(ddsdde, 9, elastic.begin());
+      const Real slope0 = interpolated_slope(table.data(), nvalue, eqplas);
+      const PlaneStressReturn r = mises_plane_stress_return(stress, elastic.data(), eqplas, syiel0, slope0,
+                                                            exact_hardening, kNewtonLimit, kTolerance);
+      if (!r.converged) warn_no_convergence();
+      for (Int k = 1; k <= 3; ++k) {
+        stress[k - 1] = r.stress[k - 1];
+        eplas[k - 1] += r.plastic_strain[k - 1];
+        eelas[k - 1] -= r.plastic_strain[k - 1];
+      }
+      std::copy(r.tangent.begin(), r.tangent.end(), ddsdde);
+      eqplas += r.deqpl;
+      *spd = r.deqpl * (syiel0 + r.syield) / 2.0;
+    } else if (smises > kYieldFactor * syiel0) {
       Real deqpl = 0.0, syield = syiel0;
       bool converged = false;
       for (Int iteration = 1; iteration <= kNewtonLimit; ++iteration) {
@@ -162,30 +170,26 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
       eqplas += deqpl;
       *spd = deqpl * (syiel0 + syield) / 2.0;
 
-      if (n == 3) {
-        std::array<Real, 9> elastic{};
-        std::copy_n(ddsdde, 9, elastic.begin());
-        plane_stress_tangent(ddsdde, elastic, flow, syield, smises, hard, eg3);
-      } else {
-        const Real effg = eg * syield / smises, effg2 = 2.0 * effg, effg3 = 1.5 * effg2;
-        const Real efflam = (ebulk3 - effg2) / 3.0;
-        const Real effhrd = eg3 * hard / (eg3 + hard) - effg3;
-        std::fill_n(ddsdde, static_cast<Long>(n) * n, 0.0);
-        for (Int k1 = 1; k1 <= nd; ++k1) {
-          for (Int k2 = 1; k2 <= nd; ++k2) c(k2, k1) = efflam;
-          c(k1, k1) += effg2;
-        }
-        for (Int k = nd + 1; k <= n; ++k) c(k, k) = effg;
-        for (Int k1 = 1; k1 <= n; ++k1)
-          for (Int k2 = 1; k2 <= n; ++k2) c(k2, k1) += effhrd * flow[k2 - 1] * flow[k1 - 1];
+      const Real effg = eg * syield / smises, effg2 = 2.0 * effg, effg3 = 1.5 * effg2;
+      const Real efflam = (ebulk3 - effg2) / 3.0;
+      const Real effhrd = eg3 * hard / (eg3 + hard) - effg3;
+      std::fill_n(ddsdde, static_cast<Long>(n) * n, 0.0);
+      for (Int k1 = 1; k1 <= nd; ++k1) {
+        for (Int k2 = 1; k2 <= nd; ++k2) c(k2, k1) = efflam;
+        c(k1, k1) += effg2;
       }
+      for (Int k = nd + 1; k <= n; ++k) c(k, k) = effg;
+      for (Int k1 = 1; k1 <= n; ++k1)
+        for (Int k2 = 1; k2 <= n; ++k2) c(k2, k1) += effhrd * flow[k2 - 1] * flow[k1 - 1];
     }
 
     // 9. Hydrostatic cut-off: once passed anywhere in the job, a fixed hydrostatic state.
     if (shydro > props[3]) cutoff_flag = 1.0;
     if (cutoff_flag == 1.0) {
+      // The direct components only: in plane stress the third is the shear.
+      const Int direct = n == 3 ? 2 : 3;
       std::fill_n(stress, n, 0.0);
-      for (Int k = 1; k <= 3; ++k) stress[k - 1] = props[3];
+      for (Int k = 1; k <= direct; ++k) stress[k - 1] = props[3];
     }
   }
 

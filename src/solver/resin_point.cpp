@@ -419,6 +419,11 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
     case Criterion::kNone:
       break;
   }
+  // The criteria of Raghava, Bauwens and Drucker-Prager give only the index;
+  // a law-7 point degrades through the failure flag, so they set it too.
+  const bool index_only = criterion == Criterion::kRaghava || criterion == Criterion::kBauwens ||
+                          criterion == Criterion::kDruckerPrager;
+  if (law == 7 && index_only && c.d >= 1.0) s(18) = 1.0;
   s(7) = dmises;
   s(2) = di1;
   s(3) = c.d;

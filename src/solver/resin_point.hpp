@@ -12,7 +12,8 @@
 // 3 failure index, 4-5 degraded first two properties, 6 life used, 8 / 19
 // largest / smallest equivalent stress over xt of the running cycle, 9 cycle
 // jump, 10 strain energy, 12 remaining cycles, 13 cycles to failure, 16 xt,
-// 17 degradation factor, 18 failure flag, 20 periods reached, 21 global jumps
+// 17 degradation factor, 18 failure flag (set by the criteria of Ha and, for
+// law 7, by any criterion whose index reaches 1), 20 periods reached, 21 global jumps
 // taken, 22 equivalent fatigue stress.
 //
 // Fewer than 22 state variables, other than 4 or 6 components, a law outside

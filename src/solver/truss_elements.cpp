@@ -219,9 +219,6 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
     for (Int node = 1; node <= 2; ++node)
       for (Int j = 1; j <= 3; ++j) g.nodes[3 * (node - 1) + (j - 1)] = c(i, node, j);
     g.set_up();
-    std::array<Real, kTrussDofs> ui{};
-    for (Int j = 1; j <= nd; ++j) ui[j - 1] = U(i, j);
-    const Local ue = g.to_local(ui.data());
     const Real length0 = g.length > 0.0 ? g.length : kMachineEpsilon;
     const Real mass0 = 0.5 * rho * area0 * length0;
 
@@ -229,7 +226,14 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
       for (Int p = 1; p <= nd; ++p)
         for (Int q = 1; q <= nd; ++q) M(i, p, q) = p == q ? mass0 : 0.0;
     } else if (operation == 2) {
-      Real length = length0 + ue[1] - ue[0];
+      // The current length from the current nodal positions, so that a rigid
+      // rotation leaves the bar unstretched.
+      Real squared = 0.0;
+      for (Int j = 1; j <= 3; ++j) {
+        const Real d = (c(i, 2, j) - c(i, 1, j)) + (U(i, 3 + j) - U(i, j));
+        squared += d * d;
+      }
+      Real length = std::sqrt(squared);
       if (!(length > 0.0)) length = kMachineEpsilon;
       const Real area = area0 * length0 / length;   // constant volume
       const Real k = e * area / length;

@@ -30,12 +30,18 @@ def gradient(fun, s, h=1e-4):
 
 
 def isotropic(e, nu, g):
+    """The law's stiffness on tensorial shear strains: 2 G on the shear diagonal."""
     c = np.zeros((6, 6))
     lam = nu * e / ((1 - 2 * nu) * (1 + nu))
     c[:3, :3] = lam
     c[np.arange(3), np.arange(3)] = e * (1 - nu) / ((1 - 2 * nu) * (1 + nu))
     c[3:, 3:] = np.diag([2 * g] * 3)
     return c
+
+
+def engineering(c):
+    """The same stiffness on engineering shear strains: G on the shear diagonal."""
+    return c * [1, 1, 1, 0.5, 0.5, 0.5]
 
 
 STRESS = np.array([40.0, -15.0, 7.0, 12.0, -3.0, 5.0])
@@ -74,6 +80,16 @@ def call(dstran, stran=np.zeros(6), props=PROPS, p0=0.0):
     return stress, ddsdde, float(peeq)
 
 
+def central_tangent(stran, dstran, props=PROPS, p0=0.0, h=1e-8):
+    """Central differences of the update in each strain component, from the same start."""
+    numeric = np.empty((6, 6))
+    for j in range(6):
+        e = np.zeros(6)
+        e[j] = h
+        numeric[:, j] = (call(dstran + e, stran, props, p0)[0] - call(dstran - e, stran, props, p0)[0]) / (2 * h)
+    return numeric
+
+
 def labels(out):
     return [line.split()[0] if line.split() else "" for line in out.splitlines()]
 
@@ -88,7 +104,7 @@ def test_elastic_step_returns_the_trial_stress_and_stiffness(capfd, dstran, e, n
     c = isotropic(e, nu, 1100.0)
     strain = np.array(dstran) * [1, 1, 1, 0.5, 0.5, 0.5]  # tensorial shears with 2G on the diagonal
     np.testing.assert_allclose(stress, c @ strain, rtol=1e-12)
-    np.testing.assert_allclose(ddsdde, c, rtol=1e-12)
+    np.testing.assert_allclose(ddsdde, engineering(c), rtol=1e-12)
     assert peeq == 0.02
     out = capfd.readouterr().out
     lines = out.splitlines()
@@ -101,7 +117,7 @@ def test_elastic_step_returns_the_trial_stress_and_stiffness(capfd, dstran, e, n
     assert len(lines[-1].split()) == 36
 
 
-def test_von_mises_return_keeps_the_pressure_and_zeroes_the_tangent(capfd):
+def test_von_mises_return_keeps_the_pressure(capfd):
     props = PROPS.copy()
     props[6:8] = 0.0  # a1 = alpha = 0: f = svm^2 - a0, associated flow
     dstran = np.array([0.04, -0.01, 0.0, 0.03, 0.0, 0.0])
@@ -116,22 +132,33 @@ def test_von_mises_return_keeps_the_pressure_and_zeroes_the_tangent(capfd):
     np.testing.assert_allclose(dev, dev_trial * (dev[0] / dev_trial[0]), rtol=1e-12)
     assert 0.0 < stress[3] / trial[3] < dev[0] / dev_trial[0] < 1.0
     assert abs(yield_f(stress, 2500.0, 0.0)) <= 1e-4
-    np.testing.assert_array_equal(ddsdde, np.zeros((6, 6)))
     assert peeq == pytest.approx(0.1 + np.linalg.norm(np.linalg.solve(c, trial - stress)), rel=1e-10)
     out = capfd.readouterr().out
     assert "Plastic Corrector" in out
     assert out.count("plastic strain update") == 3
     iterations = [line for line in out.splitlines() if line.startswith(" plastische Iterationen ")]
     assert len(iterations) == 1 and 1 <= int(iterations[0].split()[-1]) <= 10
+    # Associated flow: the tangent is the derivative of the return, not zero.
+    numeric = central_tangent(np.zeros(6), dstran, props, 0.1)
+    np.testing.assert_allclose(ddsdde, numeric, rtol=1e-5, atol=1e-5 * np.abs(numeric).max())
+    assert np.abs(ddsdde).max() > 1.0
 
 
-def test_pressure_dependent_return_reaches_the_yield_surface(capfd):
-    dstran = np.array([0.05, -0.03, -0.01, 0.04, 0.0, 0.01])
+@pytest.mark.parametrize("dstran", [
+    [0.05, -0.03, -0.01, 0.04, 0.0, 0.01],
+    [0.05, 0.0, 0.0, 0.0, 0.0, 0.0],
+    [-0.06, 0.01, 0.01, 0.0, 0.02, 0.0],                   # compression constants
+    [0.002, 0.0, 0.0, 0.0, 0.0, 0.06],                     # shear (a zero trace would switch constants)
+])
+def test_pressure_dependent_return_reaches_the_yield_surface(capfd, dstran):
+    dstran = np.array(dstran)
     stress, ddsdde, peeq = call(dstran)
     assert abs(yield_f(stress, 2500.0, 30.0)) <= 1e-4
     assert peeq > 0.0
-    assert np.isfinite(ddsdde).all() and not np.allclose(ddsdde, 0.0)
     assert "dlambda_np1" in capfd.readouterr().out
+    # The non-associated return's tangent is the derivative of the update.
+    numeric = central_tangent(np.zeros(6), dstran)
+    np.testing.assert_allclose(ddsdde, numeric, rtol=1e-5, atol=1e-5 * np.abs(numeric).max())
 
 
 @pytest.mark.parametrize("ntens, ndi, nprops", [(4, 3, 8), (6, 2, 8), (6, 3, 7)])

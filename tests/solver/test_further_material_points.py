@@ -143,7 +143,27 @@ def test_hyper_from_a_packed_triangle_and_from_the_material_record(rec):
 KRAUSE = np.array([3000.0, 0.2, 0.35, 1500.0, 40.0, 100.0, 80.0, 60.0, 40.0, 20.0, 10.0])
 
 
-def test_krause_tangent_is_the_central_difference_of_the_updated_state(rec):
+def krause(stran, dstran, statev, stress=None, dtime=1.0):
+    """One increment of umat_krause from the given state (left untouched) with time step dtime."""
+    stress = np.zeros(6) if stress is None else stress
+    args = list((stress.copy(), statev.copy(), 0.0, 0.0, 0.0, 0.0, np.zeros(6), np.zeros(6), 0.0,
+                 np.asarray(stran, float), np.asarray(dstran, float), np.zeros(2), dtime, 293.0, 0.0, np.zeros(1),
+                 np.zeros(1), "RESIN", 3, 3, KRAUSE, np.zeros(3), np.eye(3), 1.0, 1.0, np.eye(3), np.eye(3), 1, 1,
+                 1, 1, np.array([1, 0, 0, 0], dtype=np.int32), 1))
+    return tl.umat_krause(*args)
+
+
+def relaxed_state():
+    """The state after a strain history, so that the plastic part and every Maxwell element carry stress."""
+    statev = np.zeros(42)
+    stran = np.zeros(6)
+    for d in ([2e-3, -5e-4, 0, 1e-3, 0, 0], [1e-3, 0, 2e-4, 0, 5e-4, -2e-4]):
+        statev = krause(stran, d, statev)[1]
+        stran = stran + d
+    return stran, statev
+
+
+def test_krause_update_is_the_endochronic_law(rec):
     stran, dstran = np.array([1e-3, 2e-4, 0, 5e-4, 0, 0]), np.array([1e-4, 0, 0, 0, 0, 1e-5])
     statev0 = np.zeros(42)
     stress, statev, ddsdde, *_ = umat(tl.umat_krause, np.zeros(6), statev0, stran, dstran, KRAUSE)
@@ -151,14 +171,48 @@ def test_krause_tangent_is_the_central_difference_of_the_updated_state(rec):
                                                              True, True)
     np.testing.assert_allclose(stress, ref, rtol=1e-14)
     np.testing.assert_allclose(statev, ref_state, rtol=1e-14)
+    assert rec.errstat == 0
+
+
+@pytest.mark.parametrize("dtime", [0.05, 1.0, 30.0])
+def test_krause_tangent_is_the_derivative_of_the_update(rec, dtime):
+    # Central differences of the whole update, from the same start state and with the same time
+    # step: the Maxwell elements relax over the increment in both.
+    stran, statev = relaxed_state()
+    dstran = np.array([8e-4, -3e-4, 1e-4, 6e-4, -2e-4, 3e-4])
+    _, new_state, ddsdde, *_ = krause(stran, dstran, statev, dtime=dtime)
+    assert np.abs(new_state - statev).max() > 0          # the point carries a changing state
+    numeric = np.empty((6, 6))
     for i in range(6):
         h = np.zeros(6)
-        h[i] = 1e-8
-        sp, _ = _qwelta.resin.endochroneviscoplasticity(stran, dstran + h, KRAUSE, np.zeros(6), statev, 0.0,
-                                                        False, True)
-        sm, _ = _qwelta.resin.endochroneviscoplasticity(stran, dstran - h, KRAUSE, np.zeros(6), statev, 0.0,
-                                                        False, True)
-        np.testing.assert_allclose(ddsdde[:, i], (sp - sm) / 2e-8, rtol=1e-12, atol=1e-9)
+        h[i] = 1e-7
+        numeric[:, i] = (krause(stran, dstran + h, statev, dtime=dtime)[0]
+                         - krause(stran, dstran - h, statev, dtime=dtime)[0]) / 2e-7
+    np.testing.assert_allclose(ddsdde, numeric, rtol=1e-5, atol=1e-5 * np.abs(numeric).max())
+    assert rec.errstat == 0
+
+
+def test_krause_uniaxial_stress_newton_converges_fast(rec):
+    # Uniaxial stress as a solver finds it: the lateral strains by Newton iteration with the
+    # returned tangent, increment by increment with the state carried.
+    stran, statev = np.zeros(6), np.zeros(42)
+    lateral = [1, 2]
+    for step in range(4):
+        dstran = np.array([1.5e-3, -5e-4, -5e-4, 0, 0, 0])
+        residuals = []
+        for _ in range(12):
+            stress, new_state, ddsdde, *_ = krause(stran, dstran, statev, dtime=0.5)
+            r = stress[lateral]
+            residuals.append(np.abs(r).max() / abs(stress[0]))
+            if residuals[-1] < 1e-11:
+                break
+            dstran[lateral] -= np.linalg.solve(ddsdde[np.ix_(lateral, lateral)], r)
+        assert residuals[-1] < 1e-11, residuals
+        # Each step gains far more than a constant factor: at least super-linear.
+        steps = [(a, b) for a, b in zip(residuals, residuals[1:]) if b > 1e-13]
+        assert all(b < 1e-2 * a for a, b in steps), residuals
+        assert len(residuals) <= 5, residuals
+        stran, statev = stran + dstran, new_state
     assert rec.errstat == 0
 
 

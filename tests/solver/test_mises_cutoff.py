@@ -99,8 +99,9 @@ def test_tangent_is_the_derivative_of_the_update(record, dstran, ndi):
 
 def test_plane_stress_newton_converges_on_a_strain_target(record):
     # Solve for the strain that gives a prescribed uniaxial stress state with the returned
-    # tangent, as a solver's equilibrium iterations would: quadratic convergence.
-    props = [E, NU, 1.0, *TABLE]
+    # tangent, as a solver's equilibrium iterations would: quadratic convergence. The table
+    # hardens steeply enough that no iterate's trial mean stress reaches the cut-off.
+    props = [E, NU, 1.0, 10.0, 0.0, 20.0, 0.01]
     target = np.array([12.0, 0.0, 0.0])
     strain = np.array([0.012, -0.004, 0.0])
     residuals = []
@@ -112,8 +113,104 @@ def test_plane_stress_newton_converges_on_a_strain_target(record):
             break
         strain = strain - np.linalg.solve(ddsdde, r)
     assert residuals[-1] < 1e-12, residuals
-    close = [(a, b) for a, b in zip(residuals, residuals[1:]) if a < 1e-2 and b > 1e-12]
+    close = [(a, b) for a, b in zip(residuals, residuals[1:]) if a < 0.1 and b > 1e-15]
     assert close and all(b < a * a for a, b in close), residuals
+
+
+# The plane-stress case of a steel-like table: (E, nu, switch, rows (250, 0), (350, 0.1), (400, 1)).
+STEEL = [2e5, 0.3, 1.0, 250.0, 0.0, 350.0, 0.1, 400.0, 1.0]
+
+
+def table_yield(props, p):
+    rows = np.reshape(props[3:], (-1, 2))
+    return np.interp(p, rows[:, 1], rows[:, 0])
+
+
+def bisect(fun, lo, hi, steps=200):
+    """A root of fun in [lo, hi] where fun changes sign."""
+    flo = fun(lo)
+    for _ in range(steps):
+        mid = 0.5 * (lo + hi)
+        if (fun(mid) > 0) == (flo > 0):
+            lo, flo = mid, fun(mid)
+        else:
+            hi = mid
+    return 0.5 * (lo + hi)
+
+
+def plane_stress_by_thickness_strain(stress0, eqplas0, dstran, props):
+    """The plane-stress update as a 3D radial return with the thickness strain an unknown
+    chosen so that s33 = 0, written here independently: (s11, s22, s12) and the plastic strain."""
+    e, nu = props[0], props[1]
+    g, lam = e / (2 * (1 + nu)), e * nu / ((1 + nu) * (1 - 2 * nu))
+    # The cut-off would end every later call of this process: the cases keep below it.
+    q11, q12 = e / (1 - nu**2), e * nu / (1 - nu**2)
+    assert stress0[0] + stress0[1] + (q11 + q12) * (dstran[0] + dstran[1]) < 3 * props[3]
+
+    def radial_return(e33):
+        eps = np.array([dstran[0], dstran[1], e33])
+        s = np.array([stress0[0], stress0[1], 0.0]) + lam * eps.sum() + 2 * g * eps
+        s12 = stress0[2] + g * dstran[2]
+        dev = s - s.mean()
+        trial = np.sqrt(1.5 * (dev @ dev) + 3 * s12**2)
+        y0 = table_yield(props, eqplas0)
+        if trial <= y0:
+            return s, s12, 0.0
+        dp = bisect(lambda x: trial - 3 * g * x - table_yield(props, eqplas0 + x), 0.0, trial / (3 * g))
+        ratio = table_yield(props, eqplas0 + dp) / trial
+        return s.mean() + ratio * dev, ratio * s12, dp
+
+    e33 = bisect(lambda x: radial_return(x)[0][2], -0.1, 0.1)
+    s, s12, dp = radial_return(e33)
+    return np.array([s[0], s[1], s12]), dp
+
+
+@pytest.mark.parametrize("dstran", [
+    [3e-3, -1.5e-3, 2e-3],                          # unequal direct strains with shear
+    [1.2e-3, 1.2e-3, 0.0],                          # equibiaxial
+    [2e-3, 0.0, 0.0],
+    [0.0, 0.0, 8e-3],                               # pure shear
+    [-6e-3, 2e-3, -1e-3],
+])
+def test_plane_stress_return_lands_on_the_yield_surface(record, dstran):
+    stress, statev, ddsdde, sse, spd, *_ = hail(dstran, STEEL, ndi=2)
+    eqplas = statev[6]
+    assert eqplas > 0
+    # The yield function on the returned stress, with s33 = 0: Mises = yield at the new plastic strain.
+    s11, s22, s12 = stress
+    mises_ps = np.sqrt(s11**2 - s11 * s22 + s22**2 + 3 * s12**2)
+    assert mises_ps == pytest.approx(table_yield(STEEL, eqplas), rel=1e-10)
+    # The same increment by a 3D radial return whose thickness strain keeps s33 zero.
+    reference, dp = plane_stress_by_thickness_strain(np.zeros(3), 0.0, dstran, STEEL)
+    np.testing.assert_allclose(stress, reference, rtol=1e-9, atol=1e-9 * np.abs(reference).max())
+    assert eqplas == pytest.approx(dp, rel=1e-9)
+    assert spd == pytest.approx(dp * (250.0 + table_yield(STEEL, dp)) / 2, rel=1e-9)
+    # Elastic plus plastic strain is the total in-plane strain.
+    np.testing.assert_allclose(statev[:3] + statev[3:6], dstran, atol=1e-15)
+    numeric = central_tangent(np.array(dstran), STEEL, 2, h=1e-9)
+    np.testing.assert_allclose(ddsdde, numeric, rtol=1e-5, atol=1e-5 * np.abs(numeric).max())
+    assert record.errstat == 0
+
+
+def test_plane_stress_path_with_unloading_stays_on_the_surface(record):
+    # Load, unload, reload and reverse with the state carried, each plastic increment against
+    # the independent thickness-strain return from the same start.
+    path = np.array([[2e-3, -5e-4, 1e-3], [2e-3, -5e-4, 1e-3], [-1e-3, 0.0, 0.0], [1.5e-3, 0.0, 5e-4],
+                     [-6e-3, 1e-3, -2e-3], [0.0, 3e-3, 0.0]])
+    stress, statev = np.zeros(3), np.zeros(7)
+    plastic = 0
+    for dstran in path:
+        stress0, eqplas0 = stress.copy(), statev[6]
+        stress, statev, *_ = hail(dstran, STEEL, statev=statev.copy(), stress=stress.copy(), ndi=2)
+        reference, dp = plane_stress_by_thickness_strain(stress0, eqplas0, dstran, STEEL)
+        np.testing.assert_allclose(stress, reference, rtol=1e-9, atol=1e-9 * np.abs(reference).max())
+        assert statev[6] == pytest.approx(eqplas0 + dp, rel=1e-9, abs=1e-15)
+        if dp > 0:
+            plastic += 1
+            s11, s22, s12 = stress
+            assert np.sqrt(s11**2 - s11 * s22 + s22**2 + 3 * s12**2) == pytest.approx(
+                table_yield(STEEL, statev[6]), rel=1e-10)
+    assert plastic >= 3 and record.errstat == 0
 
 
 @pytest.mark.parametrize("factor, plastic", [(1.0000005, False), (1.0000015, True)])
@@ -177,11 +274,11 @@ def test_cutoff_holds_for_every_later_call_of_the_job():
         props = [1000.0, 0.3, 1.0, 10.0, 0.0, 20.0, 1.0]
         print(hail([0.01, 0.01, 0.01, 0, 0, 0], props))     # hydrostatic 25 > 10
         print(hail([1e-6, 0, 0, 0, 0, 0], props))           # elastic, later
-        print(hail([1e-6, 0, 0], props))                    # plane stress: the shear takes the value
+        print(hail([1e-6, 0, 0], props))                    # plane stress: the shear stays free of it
         print(hail([1e-6, 0, 0, 0, 0, 0], props[:2] + [0.0] + props[3:]))   # without plasticity
         """).splitlines()
     assert out[0] == out[1] == str([10.0, 10.0, 10.0, 0.0, 0.0, 0.0])
-    assert out[2] == str([10.0, 10.0, 10.0])
+    assert out[2] == str([10.0, 10.0, 0.0])
     assert out[3] != out[0]
 
 

@@ -317,11 +317,11 @@ A00, HARDENING = 2500.0, 20.0          # a0 = A00 (1 + HARDENING p): yield stres
 FLOW_STRAIN = np.array([0.0, 0.02, 0.05, 0.1])
 
 
-@pytest.fixture
-def plastic_law():
+def flow_curve_law(a0, a1):
+    """Law 4 with the flow parameters a0 and a1 (scalars or values at FLOW_STRAIN) at both temperatures."""
     md = q.materialdata
     md.temperatures = [293.15, 353.15]
-    flow = np.column_stack((FLOW_STRAIN, A00 * (1 + HARDENING * FLOW_STRAIN), np.zeros(4)))
+    flow = np.column_stack((FLOW_STRAIN, np.broadcast_to(a0, 4), np.broadcast_to(a1, 4)))
     md.flowprops = np.array([flow, flow])
     md.nflowdata = 4
     md.modelid = 4
@@ -330,8 +330,13 @@ def plastic_law():
     md.nflowdata = 0
 
 
-def plastic(stran, dstran, statev=None, stress=None, kinc=1, **kw):
-    props = np.array([*VON_MISES, 293.15, *VON_MISES, 353.15, DEGR])
+@pytest.fixture
+def plastic_law():
+    yield from flow_curve_law(A00 * (1 + HARDENING * FLOW_STRAIN), 0.0)
+
+
+def plastic(stran, dstran, statev=None, stress=None, kinc=1, material=VON_MISES, **kw):
+    props = np.array([*material, 293.15, *material, 353.15, DEGR])
     statev = np.zeros(22) if statev is None else statev
     stress = np.zeros(6) if stress is None else np.array(stress, float)
     args = umat_args(stress, statev, stran, dstran, props, kinc=kinc, name=name(), **kw)
@@ -391,11 +396,121 @@ def test_failed_law4_point_keeps_its_compressive_stiffness(plastic_law, capfd):
     r = plastic(np.zeros(6), de, statev=s, kinc=2)
     c = elastic_stiffness(DEGR * EC, 0.0, DEGR * GP)
     np.testing.assert_allclose(r["stress"], c @ de, rtol=1e-12)
-    c[range(3, 6), range(3, 6)] *= 2.0           # the law's tangent carries 2 G on the shear diagonal
-    np.testing.assert_allclose(r["tangente"], c, rtol=1e-12)
+    np.testing.assert_allclose(r["tangente"], c, rtol=1e-12)     # G on the engineering shear diagonal
     assert (r["statev"][3], r["statev"][4]) == (pytest.approx(DEGR * ET), pytest.approx(DEGR * EC))
     assert q.errorhandling.errstat == 0
     capfd.readouterr()
+
+
+# a0 = 2400, a1 = 60: uniaxial yield stress a1/6 + sqrt((a1/6)^2 + a0) = 60; non-associated (alpha 0.5)
+PRESSURE = [ET, EC, GP, NUT, NUC, 0.5, XT, 120.0, NP, A_W, EXP_W]
+
+
+@pytest.fixture
+def pressure_law():
+    yield from flow_curve_law(2400.0, 60.0)
+
+
+def pressure_point(dstran, statev=None):
+    """Law 4 with the pressure-dependent set, one increment from a zero strain: stress and tangent."""
+    r = plastic(np.zeros(6), dstran, statev=None if statev is None else statev.copy(), kinc=2, material=PRESSURE)
+    return r["stress"], r["tangente"]
+
+
+def test_law4_tangent_is_the_derivative_of_the_update(pressure_law, capfd):
+    s = np.zeros(22)
+    s[0], s[19] = 1.0, 1.0
+    de = np.array([0.05, -0.02, -0.015, 0.01, 0.0, 0.004])
+    stress, tangent = pressure_point(de, statev=s)
+    numeric = np.empty((6, 6))
+    for j in range(6):
+        h = np.zeros(6)
+        h[j] = 1e-8
+        numeric[:, j] = (pressure_point(de + h, statev=s)[0] - pressure_point(de - h, statev=s)[0]) / 2e-8
+    np.testing.assert_allclose(tangent, numeric, rtol=1e-5, atol=1e-5 * np.abs(numeric).max())
+    assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
+def test_law4_uniaxial_stress_newton_reaches_the_yield_stress(pressure_law, capfd):
+    # One plastic increment of 0.05 in e11 under uniaxial stress: the lateral strains by Newton
+    # iteration with the returned tangent, as a solver finds them.
+    s = np.zeros(22)
+    s[0], s[19] = 1.0, 1.0
+    de = np.array([0.05, -0.35 * 0.05, -0.35 * 0.05, 0.0, 0.0, 0.0])
+    lateral = [1, 2]
+    residuals = []
+    for _ in range(15):
+        stress, tangent = pressure_point(de, statev=s)
+        r = stress[lateral]
+        residuals.append(np.abs(r).max())
+        if residuals[-1] < 1e-9:
+            break
+        de[lateral] -= np.linalg.solve(tangent[np.ix_(lateral, lateral)], r)
+    assert residuals[-1] < 1e-9, residuals
+    close = [(a, b) for a, b in zip(residuals, residuals[1:]) if a < 1.0 and b > 1e-11]
+    assert all(b < 10 * a * a for a, b in close), residuals      # quadratic
+    # the closed-form uniaxial yield stress of the paraboloid: 10 + sqrt(100 + 2400)
+    assert stress[0] == pytest.approx(60.0, abs=1e-5)
+    assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
+@pytest.mark.parametrize("strain", [[1e-3, 0, 0, 0, 0, 0], [2e-3, -1e-3, 0, 2e-3, 0, 1e-3]])
+def test_law4_elastic_range_returns_the_stiffness(pressure_law, capfd, strain):
+    stress, tangent = pressure_point(np.array(strain))
+    c = elastic_stiffness(ET, NUT, GP)
+    np.testing.assert_allclose(stress, c @ strain, rtol=1e-12)
+    np.testing.assert_allclose(tangent, c, rtol=1e-12)
+    capfd.readouterr()
+
+
+# --- law 7: strain-dependent orthotropic ------------------------------------------------------------
+@pytest.fixture
+def orthotropic_law():
+    """Softening curves with zero slope: the orthotropic moduli are the isotropic E and G."""
+    md = q.materialdata
+    md.temperatures = [293.15, 353.15]
+    flat = np.column_stack((np.array([-1.0, 0.0, 1.0]), np.zeros(3)))
+    md.normalprops = np.array([flat, flat])
+    md.nnormaldata = 3
+    md.shearprops = np.array([flat, flat])
+    md.nsheardata = 3
+    md.modelid = 7
+    md.regularization = np.array([0.0, 0.0])
+    yield
+    md.temperatures = md.normalprops = md.shearprops = None
+    md.nnormaldata = md.nsheardata = 0
+
+
+UNIAXIAL_XT = XT / E * np.array([1.0, -NU, -NU, 0.0, 0.0, 0.0])   # uniaxial stress xt: on the Drucker-Prager cone
+
+
+@pytest.mark.parametrize("tag, strain", [
+    ("_GPRA", [0.06, -0.01, -0.01, 0.02, 0.0, 0.0]),
+    ("_GPBA", [0.06, -0.01, -0.01, 0.02, 0.0, 0.0]),
+    ("_GPDP", UNIAXIAL_XT),
+])
+def test_law7_point_failed_by_any_criterion_degrades(orthotropic_law, tag, strain):
+    strain = np.array(strain)
+    first = umat(np.zeros(6), strain, materl=name(tag))
+    s1 = first["statev"]
+    assert s1[2] >= 1.0 and s1[17] == 1.0                         # index reached, failure flagged
+    assert s1[3] == pytest.approx(DEGR * E, rel=1e-12)             # as law 6 degrades: to degr E
+    degraded = iso_stiffness(DEGR * E) @ strain
+    np.testing.assert_allclose(first["stress"], degraded, rtol=1e-10, atol=1e-12 * np.abs(degraded).max())
+    # The next, small increment stays degraded.
+    small = np.array([1e-3, 0, 0, 0, 0, 0])
+    second = umat(strain, small - strain, statev=s1.copy(), stress=first["stress"], kinc=2, materl=name(tag))
+    np.testing.assert_allclose(second["stress"], iso_stiffness(DEGR * E) @ small, rtol=1e-10)
+    assert second["statev"][3] == pytest.approx(DEGR * E, rel=1e-12)
+
+
+def test_law7_point_below_the_criterion_keeps_its_stiffness(orthotropic_law):
+    strain = np.array([1e-3, 0, 0, 0, 0, 0])
+    r = umat(np.zeros(6), strain, materl=name("_GPRA"))
+    assert r["statev"][2] < 1.0 and r["statev"][17] == 0.0
+    np.testing.assert_allclose(r["stress"], iso_stiffness() @ strain, rtol=1e-10)
 
 
 def test_law7_without_its_strain_tables_gives_zero_stress_and_records():

@@ -184,6 +184,47 @@ def test_vuel_internal_force_and_stable_increment(record):
     assert np.isfinite(rhs[1]).all() and np.isfinite(dtimestable[1])
 
 
+def rotation(axis, degrees):
+    """Rodrigues' rotation matrix about a unit axis."""
+    k = np.asarray(axis, float) / np.linalg.norm(axis)
+    kx = np.array([[0, -k[2], k[1]], [k[2], 0, -k[0]], [-k[1], k[0], 0]])
+    t = np.radians(degrees)
+    return np.eye(3) + np.sin(t) * kx + (1 - np.cos(t)) * kx @ kx
+
+
+@pytest.mark.parametrize("degrees, about, stretch", [
+    (30.0, [0.0, 0.0, 1.0], 1.0),            # rigid rotations: no force
+    (90.0, [1.0, -1.0, 0.5], 1.0),
+    (180.0, [4.0, -3.0, 0.0], 1.0),
+    (30.0, [0.0, 0.0, 1.0], 1.2),            # rotated and stretched
+    (60.0, [1.0, 2.0, 3.0], 0.7),
+])
+def test_vuel_force_from_the_current_length(record, degrees, about, stretch):
+    # Node 2 at P1 + stretch R (X2 - P1): the bar turned about node 1 and stretched.
+    r = rotation(about, degrees)
+    x2 = P1 + stretch * r @ (LENGTH * AXIS)
+    u = np.concatenate([np.zeros(3), x2 - (P1 + LENGTH * AXIS)])[None, :]
+    rhs, amass, dtimestable, svars, energy = vuel([17, 0, 2], u, block_coords(1))
+    length = stretch * LENGTH
+    force = E * AREA * LENGTH / length * np.log(stretch)
+    assert svars[0, 0] == pytest.approx(length, rel=1e-14)
+    assert svars[0, 1] == pytest.approx(force, rel=1e-12, abs=1e-12 * E * AREA)
+    k = E * AREA * LENGTH / length**2
+    assert dtimestable[0] == pytest.approx(np.sqrt(2 * MASS / k) * 0.99, rel=1e-13)
+
+
+def test_vuel_small_motion_is_first_order_in_the_axial_displacement(record):
+    # A small transverse motion changes the length only to second order.
+    normal = np.cross(AXIS, [0.0, 0.0, 1.0])
+    normal /= np.linalg.norm(normal)
+    for delta in (1e-4, 1e-3):
+        u = np.concatenate([np.zeros(3), 1e-3 * AXIS + delta * normal])[None, :]
+        svars = vuel([17, 0, 2], u, block_coords(1))[3]
+        exact = np.hypot(LENGTH + 1e-3, delta)
+        assert svars[0, 0] == pytest.approx(exact, rel=1e-14)
+        assert svars[0, 0] - (LENGTH + 1e-3) == pytest.approx(delta**2 / (2 * LENGTH), rel=1e-3)
+
+
 def test_vuel_lumped_mass(record):
     _, amass, *_ = vuel([17, 0, 1], np.zeros((2, 6)), block_coords(2))
     for i in range(2):

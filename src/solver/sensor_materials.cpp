@@ -12,6 +12,7 @@ namespace qw {
 namespace {
 
 constexpr Logical kFalse = 0;
+constexpr Logical kTrue = 1;
 constexpr Int kImpactStep = 3;
 
 // E = 1e-20, nu = 0.49.
@@ -114,7 +115,8 @@ void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int
       increment[i - 1] = deps(k, i);
       s_old[i - 1] = sold(k, i);
     }
-    GetStressVector(dsigma.data(), tangent.data(), zero.data(), increment.data(), ndir, &n, &kFalse, &kFalse);
+    // Tensorial shear strain increments, doubled inside as the explicit convention asks.
+    GetStressVector(dsigma.data(), tangent.data(), zero.data(), increment.data(), ndir, &n, &kFalse, &kTrue);
     if (plane_stress) {
       deps(k, 3) = -kPlaneStressFactor * (dsigma[0] + dsigma[1]);
       increment[2] = deps(k, 3);
@@ -125,7 +127,7 @@ void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int
     }
     Real energy = 0.0;
     GetSpecificStrainEnergy(&energy, s_new.data(), s_old.data(), zero.data(), increment.data(), ndir, &n, &kFalse,
-                            &kFalse);
+                            &kTrue);
     enerinternnew[k - 1] = enerinternold[k - 1] + energy / density[k - 1];
     hand_over_contact_zone(props, *nprops, dprops);
     mirror_impactor([&](Int i, Real x) { state(k, i) = x; }, nsv, *stepid, cprops);

@@ -151,6 +151,9 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
     record_error(-2, "Unsupported block, state or property size in the explicit", " action-plane damage routine.");
     return;
   }
+  // Refused inputs leave the block as started: zero stress, the old state.
+  if (!check_block_inputs(nb, ntens, stressold, straininc, stateold, ns, enerinternold, density, "vumat_bogenfeld"))
+    return;
 
   // Undamaged stiffness in cyclic order, shear moduli G on the diagonal.
   Stiffness c_cyc{};

@@ -68,6 +68,7 @@ void umat_sensor(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
     zero_stress_and_tangent(stress, ddsdde, n);
     return;
   }
+  if (!check_point_inputs(stress, ddsdde, n, nullptr, dstran, nullptr, 0, "umat_sensor")) return;
   std::array<Real, 6> stress_old{};
   std::copy_n(stress, n, stress_old.begin());
   isotropic_tangent(ddsdde, *ndi, n);
@@ -96,7 +97,8 @@ void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int
   std::fill_n(stressnew, static_cast<Long>(nb) * std::max(n, 0), 0.0);
   std::fill_n(statenew, static_cast<Long>(nb) * nsv, 0.0);
   std::fill_n(enerinelasnew, nb, 0.0);
-  if (!check_stress_components(*ndir, *nshr, n, "vumat_sensor")) {
+  if (!check_stress_components(*ndir, *nshr, n, "vumat_sensor") ||
+      !check_block_inputs(nb, n, stressold, straininc, nullptr, 0, enerinternold, density, "vumat_sensor")) {
     std::fill_n(enerinternnew, nb, 0.0);
     return;
   }

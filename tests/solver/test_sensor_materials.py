@@ -125,6 +125,13 @@ def test_vumat_sensor_matches_its_implicit_twin(record):
     assert enerintern[0] - 3.0 == pytest.approx(sse, rel=1e-12)
 
 
+@pytest.mark.parametrize("rho", [0.0, -1.0])
+def test_vumat_sensor_refuses_a_density_that_is_not_positive(record, rho):
+    straininc, stressnew, statenew, enerintern, *_ = vumat(3, 3, np.ones((2, 6)), density=np.array([1.0, rho]))
+    assert record.errstat == -2 and message() == "Density not positive in vumat_sensor."
+    assert not stressnew.any() and not enerintern.any()
+
+
 def test_vumat_sensor_outside_impact_steps(record):
     _, _, statenew, *_ = vumat(3, 3, np.zeros((1, 6)), nstatev=7, stepid=2)
     assert statenew[0].tolist() == [4, 5, 6, 0, 0, 0, 0]

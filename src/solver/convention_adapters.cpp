@@ -79,6 +79,7 @@ void muesli_to_abq_umat(MuesliRoutine dfunc, Real* stress, Real* statev, Real* d
     zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
+  if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, statev, *nstatv, "muesli_to_abq_umat")) return;
   Vec6 stress3d{}, stran3d{}, dstran3d{}, ddsddt3d{}, drplde3d{};
   Mat6 ddsdde3d{};
   ExpandTo3D(stress3d, stran3d, dstran3d, stress, stran, dstran, ntens);
@@ -103,6 +104,8 @@ void ansys_usermat_to_abq_umat(UsermatRoutine dfunc, Real* stress, Real* statev,
     zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
+  if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, statev, *nstatv, "ansys_usermat_to_abq_umat"))
+    return;
   *pnewdt = 1.0;
   *spd = 0.0;
   *scd = 0.0;
@@ -152,6 +155,8 @@ void abq_umat_to_ansys_usermat(UmatRoutine dfunc, const Int* /*matid*/, const In
     return;
   }
   *keycut = 0;
+  if (!check_point_inputs(stress, dsdepl, *ncomp, strain, dstrain, ustatev, *nstatev, "abq_umat_to_ansys_usermat"))
+    return;
   *sedpl = 0.0;
   *epseq = 0.0;
   const bool cyclic = *ncomp == 6;
@@ -227,6 +232,12 @@ void abq_umat_to_peridigm_upermat(UmatRoutine dfunc, Real* stressnew, Real* stat
   const Int ncomp = *ndir + *nshr;
   const std::ptrdiff_t n = std::max<Int>(ncomp, 0);
   const std::ptrdiff_t ns = std::max<Int>(*nstatev, 0);
+  if (!check_block_inputs(*npoint, ncomp, stressold, straininc, stateold, *nstatev, nullptr, nullptr,
+                          "abq_umat_to_peridigm_upermat")) {
+    zero_values(stressnew, *npoint, ncomp);
+    std::copy_n(stateold, np * ns, statenew);
+    return;
+  }
   auto snew = mat(stressnew, np, n);
   auto sold = mat(stressold, np, n);
   auto de = mat(straininc, np, n);

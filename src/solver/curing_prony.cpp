@@ -89,6 +89,7 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
     zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
+  if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, svar, *nstatv, "umat_prony", dtime)) return;
   // Layout of the properties and the internal variables, checked before use.
   std::array<Int, kSeries> npc{};
   bool usable = *ntens == 6 && *nstatv >= curing::kStateLength && *nprops >= 10;

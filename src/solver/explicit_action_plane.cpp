@@ -151,6 +151,9 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
     record_error(-2, "Unsupported block, state or property size in the explicit", " action-plane damage routine.");
     return;
   }
+  // Refused inputs leave the block as started: zero stress, the old state.
+  if (!check_block_inputs(nb, ntens, stressold, straininc, stateold, ns, enerinternold, density, "vumat_bogenfeld"))
+    return;
 
   // Undamaged stiffness in cyclic order, shear moduli G on the diagonal.
   Stiffness c_cyc{};
@@ -221,9 +224,10 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
           const Real ff_t = std::fabs(sig[0] / xt);
           st(18) = std::max(so(18), ff_t);
           if (ff_t >= 1.0) {
-            const Real stress_ft = std::fabs(sig[0]);
+            // Onset where the index (of degree 1 in the stress) reached 1.
+            const Real stress_ft = std::fabs(sig[0]) / ff_t;
             const Real gc_ft = ply.P(25);
-            eps0 = epseq / (ff_t * ff_t);
+            eps0 = epseq / ff_t;
             // A crack band too short to use falls back to the floor.
             epsf = std::fabs(l1) >= kShortestLength ? std::max(2.0 * gc_ft / (l1 * stress_ft), 1.2 * eps0)
                                                     : 1.2 * eps0;
@@ -245,8 +249,8 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
           const Real ff_c = std::fabs(sig[0] / xc);
           st(20) = std::max(so(20), ff_c);
           if (ff_c >= 1.0) {
-            const Real stress_fc = std::fabs(sig[0]);
-            eps0 = epseq / std::pow(ff_c, 0.25);
+            const Real stress_fc = std::fabs(sig[0]) / ff_c;
+            eps0 = epseq / ff_c;
             epsf = std::max(2.0 * ply.P(26) / (l1 * stress_fc), 1.5 * eps0);
             st(16) = eps0, st(17) = epsf, st(46) = stress_fc;
             evolve = true;

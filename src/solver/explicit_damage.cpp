@@ -203,6 +203,9 @@ void vumat_cartesian(const Int* nblock, const Int* ndir, const Int* nshr, const 
     record_error(kError, kNoPropsMaterial, " in vumat_cartesian.");
     return;
   }
+  // Refused inputs leave the block as started: zero stress, the old state.
+  if (!check_block_inputs(nb, ntens, stressold, straininc, stateold, ns, enerinternold, density, "vumat_cartesian", dt))
+    return;
 
   const Material m = Decode(props);
   const auto len = mat(charlength, nb, 3);

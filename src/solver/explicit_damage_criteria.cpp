@@ -42,18 +42,23 @@ Real FibreKinkingIndex(const ModeInputs& in, Real s11) {
   return rfb;
 }
 
-// Fibre compression of the families with the kinking index: a ratio below
-// one half is taken as it is.
-Real FibreCompressionIndex(const ModeInputs& in) {
-  const Real ratio = std::fabs(in.effort[1] / in.xi[1]);
-  if (ratio < 0.5) return std::max(ratio, 0.0);
-  return std::max(ratio, FibreKinkingIndex(in, in.effort[1]));
-}
-
+// A failure index with its degree of homogeneity in the stress: scaling the
+// stress by s scales the index by s^degree, so an index fi >= 1 reached in one
+// increment puts the onset at the stress divided by fi^(1 / degree).
 struct Index {
   Real fi = 0.0;
   bool stored = true;    // the index goes to the state
+  Real degree = 1.0;     // 2 for the indices that sum squared stress ratios
 };
+
+// Fibre compression of the families with the kinking index: a ratio below
+// one half is taken as it is.
+Index FibreCompressionIndex(const ModeInputs& in) {
+  const Real ratio = std::fabs(in.effort[1] / in.xi[1]);
+  if (ratio < 0.5) return {std::max(ratio, 0.0)};
+  const Real kinking = FibreKinkingIndex(in, in.effort[1]);
+  return kinking > ratio ? Index{kinking, true, 2.0} : Index{ratio};
+}
 
 // Failure index of mode z (1-based) of an undamaged mode; theta receives the
 // fracture-plane angles of the matrix criteria (entries 81, 82).
@@ -72,14 +77,16 @@ Index FailureIndex(const ModeInputs& in, Int z, PointState& newst) {
     return {std::sqrt(sum)};
   }
   if (z == 1) return {FibreKinkingIndex(in, in.effort[0])};
-  if (z == 2) return {FibreCompressionIndex(in)};
+  if (z == 2) return FibreCompressionIndex(in);
   Real rmc = 0.0;
   Real theta = -1.0;   // asks the criterion for the fracture-plane angle
   if (f == 3 && z == 3) {
     MCrckLaRC05(&rmc, &e6[1], &e6[2], &e6[3], &e6[5], &e6[4], &in.xi[2], &in.xi[3], &in.xi[6], &kAngle0, &theta,
                 &kAngleInc, &kGoldenSearch);
     newst[81] = theta;
-  } else if (f == 4 && z == 3) {
+    return {rmc, true, 2.0};
+  }
+  if (f == 4 && z == 3) {
     MCrckCamanho(&rmc, &in.effort[2], &e6[2], &e6[3], &e6[5], &e6[4], &in.xi[2], &in.xi[3], &in.xi[6], &in.xi[7],
                  &theta, &kAngle0, &kAngleInc, &kGoldenSearch);
     newst[81] = theta;
@@ -149,16 +156,19 @@ void EvolveModeDamage(const ModeInputs& in, const Nine& r_old, const PointState&
       const Index index = FailureIndex(in, z, newst);
       if (index.stored && z <= 6) newst[72 + z] = index.fi;
       if (index.fi >= 1.0) {
+        // Onset where the index reached 1: the trial strains and stresses
+        // scaled back, whatever the increment overshot.
+        const Real scale = std::pow(index.fi, 1.0 / index.degree);
         const Equivalent q = EquivalentOf(in, z);
-        const Real eps0 = q.strain / std::pow(index.fi, 0.25);
+        const Real eps0 = q.strain / scale;
         Real epsf;
         Real sigeq = 0.0;
         if (in.family == 2) {
           epsf = in.strainx0[i] * in.strainx1[i] / eps0;
         } else {
           const Real length = in.length[(n == 0 ? 1 : n) - 1];
-          sigeq = q.stress_sum / eps0;
-          epsf = 2.0 * q.energy_sum / (sigeq * sigeq * std::fabs(sigeq) * length);
+          sigeq = q.stress_sum / (scale * scale * eps0);
+          epsf = 2.0 * q.energy_sum / (scale * scale * sigeq * sigeq * std::fabs(sigeq) * length);
         }
         epsf = std::max(epsf, 1.1 * eps0);
         newst[45 + z] = eps0;

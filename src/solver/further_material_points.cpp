@@ -54,9 +54,10 @@ void umat_krause(Real* stress, Real* statev, Real* ddsdde, Real*, Real*, Real*, 
     return;
   }
   const Int n = *ntens;
+  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, *nstatv, "umat_krause", dtime)) return;
   if (n != 6) {
     record_error(kError, "umat_krause: three-dimensional points only (ntens = 6)", {}, {n, 0});
-    return;
+    return zero_stress_and_tangent(stress, ddsdde, n);
   }
   const Logical on = 1, off = 0;
   // The tangent is the derivative of this update: it starts from the state at
@@ -89,14 +90,20 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
     return;
   }
   const Int n = *ntens, np = *nprops, ns = *nstatv;
+  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, ns, "umat_hyper")) return;
   *spd = *scd = 0.0;
   std::vector<Real> c(static_cast<std::size_t>(n) * n, 0.0);
+  // Beyond nine properties a packed triangle: it needs all its n (n + 1) / 2 entries.
+  const auto fault = np <= 9 ? elastic_constants_fault(props, np)
+                             : has_no_material(props, np) ? kNoPropsMaterial
+                             : np < n * (n + 1) / 2      ? kUnsupportedPropertyCount
+                                                          : std::string_view{};
   if (np == 1) {
     if (!ply_constants_from_record(statev, ns, c.data(), ntens, "umat_hyper"))
       return zero_stress_and_tangent(stress, ddsdde, n);
-  } else if (has_no_material(props, np)) {
-    return fail_without_material(kNoPropsMaterial, "umat_hyper", stress, ddsdde, n);
-  } else if (np >= 2 && np <= 9) {
+  } else if (!fault.empty()) {
+    return fail_without_material(fault, "umat_hyper", stress, ddsdde, n);
+  } else if (np <= 9) {
     Real nine[9] = {};
     GetNyeProperties(nine, props, nprops);
     GetNyeStiffnessMatrix(c.data(), nine, ntens, nullptr);
@@ -136,8 +143,9 @@ void umat_porosity(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* sp
     zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
-  *sse = *spd = *scd = 0.0;
   const Int n = *ntens, stiffness = 1;
+  if (!check_point_inputs(stress, ddsdde, n, nullptr, dstran, statev, *nstatv, "umat_porosity")) return;
+  *sse = *spd = *scd = 0.0;
   if (has_no_material(props, *nprops))
     return fail_without_material(kNoPropsMaterial, "umat_porosity", stress, ddsdde, n);
   GetGeneralizedNyeOnAxisSC(ddsdde, props, ntens, nprops, &stiffness, nullptr, nullptr, nullptr);

@@ -22,6 +22,7 @@ namespace qw {
 namespace {
 
 constexpr Real kUninitialisedMarker = 9.9e34;
+constexpr Int kStateWritten = 12;   // the failure index in entry 3, the marker in entry 12
 
 // The eleven fibre properties (nine constants, Xt, Xc) at temperature t from
 // one set (nprops <= 23) or two sets with their temperatures in 12 and 24.
@@ -65,10 +66,11 @@ void usermat_fiber(const Int*, const Int*, const Int*, const Int*, const Int*, c
   }
   const Int n = *ncomp;
   *keycut = 0;
+  if (!check_point_inputs(stress, dsdepl, n, nullptr, dstrain, nullptr, 0, "usermat_fiber")) return;
   *sedel = *sedpl = *epseq = *epszz = 0.0;
   const std::vector<Real> stress0(stress, stress + n);
-  if (has_no_material(prop, *nprop))
-    return fail_without_material(kNoPropsMaterial, "usermat_fiber", stress, dsdepl, n);
+  if (const auto fault = elastic_constants_fault(prop, *nprop); !fault.empty())
+    return fail_without_material(fault, "usermat_fiber", stress, dsdepl, n);
   Real nine[9] = {};
   GetNyeProperties(nine, prop, nprop);
   if (n == 6) {
@@ -104,20 +106,21 @@ void umat_fiber(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
     return;
   }
   const Int n = *ntens, np = *nprops, ns = *nstatv;
+  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, ns, "umat_fiber")) return;
   *spd = *scd = 0.0;
-  if (*kinc <= 1) {
-    if (ns <= 11) {
-      std::string name(materl, std::min<TextLen>(materl_len, 80));
-      name.resize(80, ' ');
-      std::printf("****WARNING: To less nstatev allocated for material %s\n", name.c_str());
-      std::fflush(stdout);
-    }
-    if (ns >= 1 && statev[ns - 1] >= kUninitialisedMarker) statev[ns - 1] = 0.0;
+  if (*kinc <= 1 && ns < kStateWritten) {
+    std::string name(materl, std::min<TextLen>(materl_len, 80));
+    name.resize(80, ' ');
+    std::printf("****WARNING: To less nstatev allocated for material %s\n", name.c_str());
+    std::fflush(stdout);
   }
   if (np < 11 || n < 1 || n > 6) {
     record_error(kError, "umat_fiber: needs eleven properties and at most six stress components", {}, {np, n});
-    return;
+    return zero_stress_and_tangent(stress, ddsdde, n);
   }
+  // A shorter state would lose the failure history of the fibre.
+  if (ns < kStateWritten) return fail_without_material("Too few state variables", "umat_fiber", stress, ddsdde, n);
+  if (*kinc <= 1 && statev[ns - 1] >= kUninitialisedMarker) statev[ns - 1] = 0.0;
   Real eleven[11];
   fibre_properties(props, np, *temp + *dtemp, eleven);
   if (has_no_material(eleven, 9)) return fail_without_material(kNoPropsMaterial, "umat_fiber", stress, ddsdde, n);
@@ -126,7 +129,7 @@ void umat_fiber(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
   // E2, E3, G12, G13, G23), so the whole stiffness scales by it; the Poisson
   // ratios stay.
   const Real rfb = np == 12 ? props[11] : np == 25 ? props[24] : 1.0;
-  const bool failed = ns >= 3 && statev[2] >= 1.0;
+  const bool failed = statev[2] >= 1.0;
   if (np > 11 && failed)
     for (int i : {0, 1, 2, 6, 7, 8}) eleven[i] *= rfb;
 
@@ -139,11 +142,9 @@ void umat_fiber(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
     for (Int j = 1; j <= n; ++j) s += D(i, j) * total[j - 1];
     stress[i - 1] = s;
   }
-  if (ns >= 3) {
-    const Real x = stress[0] > 0.0 ? eleven[9] : eleven[10];
-    statev[2] = std::max(std::min(std::abs(stress[0] / x), 1.0), statev[2]);
-  }
-  if (ns >= 12) statev[11] = kHuge;
+  const Real x = stress[0] > 0.0 ? eleven[9] : eleven[10];
+  statev[2] = std::max(std::min(std::abs(stress[0] / x), 1.0), statev[2]);
+  statev[11] = kHuge;
   *sse = 0.0;
   for (Int i = 0; i < n; ++i) *sse += 0.5 * stress[i] * total[i];
 }

@@ -77,6 +77,7 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   *spd = 0.0;
   *scd = 0.0;
   if (!is_reduced_layout(nd, ns, n)) return fail_lamina_point("Unsupported stress components", stress, ddsdde, sse, n);
+  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, nsv, "umat_lamina")) return;
   std::array<Real, 6> stress_old{};
   for (Int i = 0; i < 6; ++i) stress_old[i] = i < n ? stress[i] : 0.0;  // fixed-size: no block-copy start-up
   const auto sv = vec(statev, nsv);
@@ -89,8 +90,8 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
     if (!record_constants(constants.data(), sv(kPlyIndex), sv(kSectionIndex)))
       return fail_lamina_point(kNoPlyMaterial, stress, ddsdde, sse, n);
   } else {
-    if (has_no_material(props, *nprops))
-      return fail_lamina_point(kNoPropsMaterial, stress, ddsdde, sse, n);
+    if (const auto fault = elastic_constants_fault(props, *nprops); !fault.empty())
+      return fail_lamina_point(fault, stress, ddsdde, sse, n);
     GetNyeProperties(constants.data(), props, nprops);
   }
 
@@ -148,8 +149,12 @@ void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int
     std::fill_n(enerinternnew, nb, 0.0);
     return;
   }
-  if (has_no_material(props, *nprops)) {
-    record_error(kError, kNoPropsMaterial, " in vumat_lamina.");
+  if (const auto fault = elastic_constants_fault(props, *nprops); !fault.empty()) {
+    record_error(kError, fault, " in vumat_lamina.");
+    std::fill_n(enerinternnew, nb, 0.0);
+    return;
+  }
+  if (!check_block_inputs(nb, n, stressold, straininc, nullptr, 0, enerinternold, density, "vumat_lamina")) {
     std::fill_n(enerinternnew, nb, 0.0);
     return;
   }

@@ -67,6 +67,7 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
     zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
+  if (!check_point_inputs(stress, ddsdde, *ntens, nullptr, dstran, statev, *nstatv, "umat_hail")) return;
   const Int n = *ntens, nd = *ndi, np = *nprops;
   const bool plastic = np > 2 && props[2] > 0.0;
   const Int nvalue = np > 3 ? (np - 3) / 2 : 0;

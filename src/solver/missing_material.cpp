@@ -12,6 +12,12 @@ bool has_no_material(const Real* constants, Int count) {
   return std::all_of(constants, constants + std::max<Int>(count, 0), [](Real v) { return v == 0.0; });
 }
 
+std::string_view elastic_constants_fault(const Real* props, Int count) {
+  if (has_no_material(props, count)) return kNoPropsMaterial;
+  if (count != 2 && count != 5 && count != 9) return kUnsupportedPropertyCount;
+  return {};
+}
+
 void fail_without_material(std::string_view what, std::string_view routine, Real* stress, Real* ddsdde,
                            Int ntens) {
   record_error(kError, what, std::string(" in ").append(routine).append("."));

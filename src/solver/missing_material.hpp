@@ -17,7 +17,13 @@ bool has_no_material(const Real* constants, Int count);
 // stress and tangent (ntens components).
 void fail_without_material(std::string_view what, std::string_view routine, Real* stress, Real* ddsdde, Int ntens);
 
+// What keeps `count` properties from giving the elastic constants that
+// GetNyeProperties expands: no material (all zero), or a count other than 2, 5
+// or 9, which leaves the constants undefined. Empty when they give them.
+std::string_view elastic_constants_fault(const Real* props, Int count);
+
 inline constexpr std::string_view kNoPlyMaterial = "No material data for the ply and section";
 inline constexpr std::string_view kNoPropsMaterial = "No material data in the properties";
+inline constexpr std::string_view kUnsupportedPropertyCount = "Unsupported number of properties";
 
 }  // namespace qw

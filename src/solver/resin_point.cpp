@@ -254,6 +254,8 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
     zero_stress_and_tangent(spannung, tangente, *nstresscomp);
     return;
   }
+  if (!check_point_inputs(spannung, tangente, *nstresscomp, dehnung, ddehnung, statev, *nstatv, "umat_resin", dtime))
+    return;
   const Int ncomp = *nstresscomp;
   // Step 1: the warning a solver user sees.
   if (*nstatv <= 21 && *kinc <= 1) {

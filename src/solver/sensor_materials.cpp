@@ -12,6 +12,7 @@ namespace qw {
 namespace {
 
 constexpr Logical kFalse = 0;
+constexpr Logical kTrue = 1;
 constexpr Int kImpactStep = 3;
 
 // E = 1e-20, nu = 0.49.
@@ -67,6 +68,7 @@ void umat_sensor(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
     zero_stress_and_tangent(stress, ddsdde, n);
     return;
   }
+  if (!check_point_inputs(stress, ddsdde, n, nullptr, dstran, nullptr, 0, "umat_sensor")) return;
   std::array<Real, 6> stress_old{};
   std::copy_n(stress, n, stress_old.begin());
   isotropic_tangent(ddsdde, *ndi, n);
@@ -95,7 +97,8 @@ void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int
   std::fill_n(stressnew, static_cast<Long>(nb) * std::max(n, 0), 0.0);
   std::fill_n(statenew, static_cast<Long>(nb) * nsv, 0.0);
   std::fill_n(enerinelasnew, nb, 0.0);
-  if (!check_stress_components(*ndir, *nshr, n, "vumat_sensor")) {
+  if (!check_stress_components(*ndir, *nshr, n, "vumat_sensor") ||
+      !check_block_inputs(nb, n, stressold, straininc, nullptr, 0, enerinternold, density, "vumat_sensor")) {
     std::fill_n(enerinternnew, nb, 0.0);
     return;
   }
@@ -114,7 +117,8 @@ void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int
       increment[i - 1] = deps(k, i);
       s_old[i - 1] = sold(k, i);
     }
-    GetStressVector(dsigma.data(), tangent.data(), zero.data(), increment.data(), ndir, &n, &kFalse, &kFalse);
+    // Tensorial shear strain increments, doubled inside as the explicit convention asks.
+    GetStressVector(dsigma.data(), tangent.data(), zero.data(), increment.data(), ndir, &n, &kFalse, &kTrue);
     if (plane_stress) {
       deps(k, 3) = -kPlaneStressFactor * (dsigma[0] + dsigma[1]);
       increment[2] = deps(k, 3);
@@ -125,7 +129,7 @@ void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int
     }
     Real energy = 0.0;
     GetSpecificStrainEnergy(&energy, s_new.data(), s_old.data(), zero.data(), increment.data(), ndir, &n, &kFalse,
-                            &kFalse);
+                            &kTrue);
     enerinternnew[k - 1] = enerinternold[k - 1] + energy / density[k - 1];
     hand_over_contact_zone(props, *nprops, dprops);
     mirror_impactor([&](Int i, Real x) { state(k, i) = x; }, nsv, *stepid, cprops);

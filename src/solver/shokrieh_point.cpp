@@ -152,6 +152,7 @@ void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*
     zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
+  if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, statev, *nallstatv, "umat_shokrieh", dtime)) return;
   const Int n = *ntens;
   const bool usable_n = n == 3 || n == 4 || n == 6;
   if (!usable_n || *nallstatv != kStateLength || *nprops < kAngleEntry) {

@@ -1,6 +1,8 @@
 #include "solver/stress_components.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "core/error_record.hpp"
@@ -30,6 +32,66 @@ void zero_values(Real* values, Int rows, Int cols) {
 void zero_stress_and_tangent(Real* stress, Real* tangent, Int ntens) {
   zero_values(stress, ntens);
   zero_values(tangent, ntens, ntens);
+}
+
+namespace {
+
+void record_fault(std::string_view what, std::string_view routine) {
+  record_error(kError, what, " in " + std::string(routine) + ".");
+}
+
+// A time increment that runs backwards (a finite one: no number fails the
+// finiteness check first).
+bool check_time_increment(const Real* dtime, std::string_view routine) {
+  if (!dtime || *dtime >= 0.0) return true;
+  record_fault("Negative time increment", routine);
+  return false;
+}
+
+Long count_of(Int rows, Int cols = 1) { return static_cast<Long>(std::max(rows, 0)) * std::max(cols, 0); }
+
+// A run of `count` values a routine reads; a null `values` reads nothing.
+struct ReadValues {
+  const Real* values;
+  Long count;
+};
+
+bool check_finite(std::initializer_list<ReadValues> inputs, std::string_view routine) {
+  for (const ReadValues& in : inputs) {
+    if (!in.values) continue;
+    if (!std::all_of(in.values, in.values + std::max<Long>(in.count, 0), [](Real x) { return std::isfinite(x); })) {
+      record_fault("Non-finite input", routine);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool check_point_inputs(Real* stress, Real* ddsdde, Int ntens, const Real* stran, const Real* dstran,
+                        const Real* statev, Int nstatv, std::string_view routine, const Real* dtime) {
+  const Long n = count_of(ntens);
+  const bool sound = check_finite({{stress, n}, {stran, n}, {dstran, n}, {statev, count_of(nstatv)}, {dtime, 1}},
+                                  routine) &&
+                     check_time_increment(dtime, routine);
+  if (!sound) zero_stress_and_tangent(stress, ddsdde, ntens);
+  return sound;
+}
+
+bool check_block_inputs(Int nblock, Int ntens, const Real* stressold, const Real* straininc, const Real* stateold,
+                        Int nstatev, const Real* enerinternold, const Real* density, std::string_view routine,
+                        const Real* dt) {
+  const Long values = count_of(nblock, ntens), points = count_of(nblock);
+  if (!check_finite({{stressold, values}, {straininc, values}, {stateold, count_of(nblock, nstatev)},
+                     {enerinternold, points}, {density, points}, {dt, 1}},
+                    routine))
+    return false;
+  if (density && !std::all_of(density, density + points, [](Real rho) { return rho > 0.0; })) {
+    record_fault("Density not positive", routine);
+    return false;
+  }
+  return check_time_increment(dt, routine);
 }
 
 }  // namespace qw

@@ -122,13 +122,15 @@ def bilinear(eps0, epsf, epseq):
 
 
 def test_fibre_tension_onset():
+    """An increment past onset puts the onset back at the strength: the index
+    is of degree 1 in the stress."""
     ff = 1.25
     strain = ff * XT / E1
     (stress, state, _, _), _ = call(properties(NO_POISSON), [[strain, 0, 0, 0, 0, 0]])
-    eps0 = strain / ff ** 2
-    epsf = max(2 * GC[0] / (LENGTHS[0] * ff * XT), 1.2 * eps0)
+    eps0 = XT / E1
+    epsf = max(2 * GC[0] / (LENGTHS[0] * XT), 1.2 * eps0)
     d = bilinear(eps0, epsf, strain)
-    assert state[0, [12, 13, 14, 44, 17]] == pytest.approx([eps0, epsf, GC[0], ff * XT, ff], rel=1e-12)
+    assert state[0, [12, 13, 14, 44, 17]] == pytest.approx([eps0, epsf, GC[0], XT, ff], rel=1e-12)
     assert state[0, 0] == pytest.approx(d, rel=1e-12)
     assert stress[0, 0] == pytest.approx((1 - d) * E1 * strain, rel=1e-12)
     assert state[0, 18] == 1.0 and state[0, 3] == 0.0
@@ -139,13 +141,41 @@ def test_fibre_compression_onset_caps_and_deletes():
     strain = -ff * XC / E1
     (stress, state, ein, eel), _ = call(properties(NO_POISSON), [[strain, 0, 0, 0, 0, 0]],
                                         enerold=np.array([2.5]))
-    eps0 = -strain / 2.0                               # the fourth root of the index
-    epsf = max(2 * GC[1] / (LENGTHS[0] * ff * XC), 1.5 * eps0)
-    assert state[0, [15, 16, 45, 19]] == pytest.approx([eps0, epsf, ff * XC, ff], rel=1e-12)
+    eps0 = XC / E1                                     # back at the strength
+    epsf = max(2 * GC[1] / (LENGTHS[0] * XC), 1.5 * eps0)
+    assert state[0, [15, 16, 45, 19]] == pytest.approx([eps0, epsf, XC, ff], rel=1e-12)
     assert bilinear(eps0, epsf, -strain) > 0.97
     assert state[0, 1] == 0.97
     assert state[0, 18] == 0.0
     assert ein[0] == 2.5 and eel[0] == 2.5
+
+
+def crack_band_stress(strain, modulus, strength, gc, length, floor, cap):
+    """The closed-form crack-band law in uniaxial strain: elastic to the
+    strength, then linear softening to the final strain that holds gc / length
+    (at least `floor` times the onset strain), with the damage capped."""
+    eps0 = strength / modulus
+    epsf = max(2.0 * gc / (strength * length), floor * eps0)
+    d = np.where(strain > eps0, epsf / (epsf - eps0) * (1.0 - eps0 / np.maximum(strain, eps0)), 0.0)
+    return (1.0 - np.minimum(d, cap)) * modulus * strain, epsf
+
+
+@pytest.mark.parametrize("sign, strength, gc, floor, cap", [(1, XT, GC[0], 1.2, 0.999), (-1, XC, GC[1], 1.5, 0.97)])
+def test_one_increment_past_onset_lands_on_the_crack_band_law(sign, strength, gc, floor, cap):
+    """Fresh points each taken to their strain in one increment trace the
+    law that fine loading follows, and its area is the fracture energy per
+    crack-band length."""
+    _, epsf = crack_band_stress(0.0, E1, strength, gc, LENGTHS[0], floor, cap)
+    strain = np.linspace(0.0, 1.2 * epsf, 3001)[1:]
+    inc = np.zeros((len(strain), 6))
+    inc[:, 0] = sign * strain
+    (stress, state, _, _), _ = call(properties(NO_POISSON), inc)
+    law, _ = crack_band_stress(strain, E1, strength, gc, LENGTHS[0], floor, cap)
+    np.testing.assert_allclose(sign * stress[:, 0], law, rtol=1e-9, atol=1e-9 * strength)
+    if sign > 0:
+        inside = strain <= epsf
+        area = np.trapz(np.r_[0.0, stress[inside, 0]], np.r_[0.0, strain[inside]])
+        assert area == pytest.approx(gc / LENGTHS[0], rel=2e-3)
 
 
 def test_zero_fibre_stress_keeps_fibre_damage():

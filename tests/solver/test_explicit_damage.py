@@ -98,6 +98,10 @@ def test_undamaged_block_uses_sign_dependent_moduli():
     np.testing.assert_array_equal(statenew[:, 9:18], 0.0)
 
 
+# toughness and crack-band length of each mode (shear modes take property 28)
+MODE_GC = (GC[0], GC[1], GC[2], GC[3], GC[4], GC[4], GC[3], GC[3], GC[3])
+MODE_LENGTH = tuple(LENGTHS[d - 1] for d in (1, 1, 2, 2, 3, 3, 2, 3, 2))
+
 # mode, cyclic component, sign, strength, modulus acting on the component
 MODES = [
     (1, 0, 1, XT, E11T), (2, 0, -1, XC, E11C), (3, 1, 1, YT, E22T), (4, 1, -1, YC, E22C),
@@ -118,8 +122,12 @@ def test_damage_starts_at_the_strength(mode, comp, sign, strength, modulus):
         others = np.delete(r, mode - 1)
         np.testing.assert_array_equal(others, 0.0)
         if damaged:
-            assert statenew[0, 44 + mode] == pytest.approx(abs(strain[0, comp]) / 1.001 ** 0.25, rel=1e-12)
-            assert 0.0 < r[mode - 1] < 0.01
+            # onset scaled back to the index 1 (an index of degree 1)
+            assert statenew[0, 44 + mode] == pytest.approx(abs(strain[0, comp]) / 1.001, rel=1e-12)
+            eps0 = strength / modulus
+            epsf = max((2.0 if mode <= 6 else 1.0) * MODE_GC[mode - 1] / (strength * MODE_LENGTH[mode - 1]),
+                       1.1 * eps0)
+            assert r[mode - 1] == pytest.approx(epsf / (epsf - eps0) * (1.0 - 1.0 / 1.001), rel=1e-9)
         else:
             assert statenew[0, 44 + mode] == 0.0
             assert stressnew[0, comp] == pytest.approx(sign * ratio * strength, rel=1e-12)
@@ -158,6 +166,35 @@ def test_softening_dissipates_fracture_energy_per_length(mode, comp, strength, l
     # Damage never decreases along the path.
     r = np.array([st[0, 8 + mode] for _, st, _ in history])
     assert (np.diff(r) >= 0.0).all()
+
+
+@pytest.mark.parametrize("criterion", [1, 2])
+@pytest.mark.parametrize("mode, comp, strength, modulus, length, gc, cap", [
+    (1, 0, XT, E11T, LENGTHS[0], GC[0], 0.999),
+    (3, 1, YT, E22T, LENGTHS[1], GC[2], 0.9999),
+])
+def test_one_increment_past_onset_lands_on_the_crack_band_law(criterion, mode, comp, strength, modulus, length,
+                                                             gc, cap):
+    """Fresh points each taken to their strain in one increment (indices far
+    past 1 included) trace the closed-form crack-band law: elastic to the
+    strength, linear softening to the final strain that holds gc / length.
+    Its area along these points is gc / length."""
+    eps0 = strength / modulus
+    epsf = max(2.0 * gc / (strength * length), 1.1 * eps0)
+    strain = np.linspace(0.0, 1.2 * epsf, 3001)[1:]
+    inc = np.zeros((len(strain), 6))
+    inc[:, comp] = strain
+    stress, state, _, _ = call(properties(nu=(0.0, 0.0, 0.0), criterion=criterion), inc,
+                               stateold=fresh_state(len(strain), 0.0))
+    d = np.where(strain > eps0, epsf / (epsf - eps0) * (1.0 - eps0 / np.maximum(strain, eps0)), 0.0)
+    law = (1.0 - np.minimum(d, cap)) * modulus * strain
+    np.testing.assert_allclose(stress[:, comp], law, rtol=1e-9, atol=1e-9 * strength)
+    damaged = strain > eps0
+    np.testing.assert_allclose(state[damaged, 44 + mode], eps0, rtol=1e-12)
+    np.testing.assert_allclose(state[damaged, 53 + mode], epsf, rtol=1e-12)
+    inside = strain <= epsf
+    area = np.trapz(np.r_[0.0, stress[inside, comp]], np.r_[0.0, strain[inside]])
+    assert area == pytest.approx(gc / length, rel=2e-3)
 
 
 def test_damage_is_kept_on_unloading():

@@ -91,19 +91,30 @@ def test_fibre_properties_between_two_temperatures(rec, t, weight):
     np.testing.assert_allclose(ddsdde, expected, rtol=1e-12)
 
 
-def test_fibre_warns_on_short_state_and_clears_the_marker(rec, capfd):
-    statev = np.array([0.0, 0.0, 0.0, 9.9e34])
-    stress, statev, *_ = umat(tl.umat_fiber, np.zeros(6), statev, np.zeros(6), np.zeros(6), fibre_props(),
-                              materl="CARBON")
+def test_fibre_warns_on_short_state_and_refuses_it(rec, capfd):
+    """A state shorter than the twelve entries the point writes would lose the
+    failure history: warned, recorded and refused, the state left alone."""
+    statev0 = np.array([0.0, 0.0, 0.7, 9.9e34])
+    stress, statev, ddsdde, *_ = umat(tl.umat_fiber, np.ones(6), statev0.copy(), np.zeros(6), np.full(6, 1e-3),
+                                      fibre_props(), materl="CARBON")
     out = capfd.readouterr().out
     assert out == "****WARNING: To less nstatev allocated for material " + "CARBON".ljust(80) + "\n"
-    assert statev[3] == 0.0          # the marker is cleared; no entry 12 is written past the vector
-    assert rec.errstat == 0
+    assert rec.errstat == -2 and message() == "Too few state variables in umat_fiber."
+    assert not stress.any() and not ddsdde.any()
+    np.testing.assert_array_equal(statev, statev0)
+
+
+def test_fibre_clears_the_marker_of_a_new_state(rec, capfd):
+    statev = np.zeros(13)
+    statev[12] = 9.9e34
+    _, statev, *_ = umat(tl.umat_fiber, np.zeros(6), statev, np.zeros(6), np.zeros(6), fibre_props())
+    assert statev[12] == 0.0 and statev[11] == HUGE
+    assert capfd.readouterr().out == "" and rec.errstat == 0
 
 
 def test_fibre_with_too_few_properties_records(rec):
-    _, statev, ddsdde, *_ = umat(tl.umat_fiber, np.zeros(6), np.zeros(12), np.zeros(6), np.ones(6), ORTHO)
-    assert rec.errstat == -2 and not ddsdde.any()
+    stress, statev, ddsdde, *_ = umat(tl.umat_fiber, np.ones(6), np.zeros(12), np.zeros(6), np.ones(6), ORTHO)
+    assert rec.errstat == -2 and not ddsdde.any() and not stress.any()
 
 
 # --- umat_hyper --------------------------------------------------------------
@@ -217,7 +228,7 @@ def test_krause_uniaxial_stress_newton_converges_fast(rec):
 
 
 def test_krause_needs_three_dimensional_points(rec):
-    stress, statev, ddsdde, *_ = umat(tl.umat_krause, np.zeros(4), np.zeros(42), np.zeros(4), np.ones(4),
+    stress, statev, ddsdde, *_ = umat(tl.umat_krause, np.ones(4), np.zeros(42), np.zeros(4), np.ones(4),
                                       KRAUSE, nshr=1)
     assert rec.errstat == -2 and not ddsdde.any() and not stress.any()
 

@@ -98,16 +98,38 @@ def test_vumat_sensor_plane_stress_block(record):
     for k in range(2):
         ds = np.array([LAMBDA_2G * deps[k, 0] + LAMBDA * deps[k, 1],
                        LAMBDA * deps[k, 0] + LAMBDA_2G * deps[k, 1],
-                       LAMBDA * (deps[k, 0] + deps[k, 1]), G * deps[k, 3]])
+                       LAMBDA * (deps[k, 0] + deps[k, 1]), 2 * G * deps[k, 3]])   # tensorial shear
         np.testing.assert_allclose(stressnew[k], ds, rtol=1e-14, atol=1e-35)
         assert straininc[k, 2] == pytest.approx(-4.9e19 * (ds[0] + ds[1]), rel=1e-14)
         assert straininc[k, [0, 1, 3]].tolist() == deps[k, [0, 1, 3]].tolist()
-        e = 0.5 * ds @ straininc[k]
+        e = 0.5 * ds @ (straininc[k] * [1, 1, 1, 2])
         assert enerintern[k] == pytest.approx(3.0 + e / density[k], rel=1e-12)
         assert statenew[k].tolist() == [4, 5, 6, 1, 2, 3]
     assert not enerinelas.any()
     assert d[[0, 7, 8]].tolist() == [-1.0, 2.5, 1.5]
     assert not deps[:, 2].any()       # the caller's array is not overwritten by default
+
+
+def test_vumat_sensor_matches_its_implicit_twin(record):
+    """The same deformation, given as tensorial shear strains to the explicit
+    point and as engineering ones to the implicit point, gives the same stress
+    and energy; each shear stress is G times the engineering strain."""
+    gamma = np.array([4e-3, -2e-3, 6e-3])                 # engineering 12, 23, 31
+    normal = np.array([1e-3, -5e-4, 2e-4])
+    cyclic = np.r_[normal, gamma / 2][None, :]
+    *_, stressnew, _, enerintern, _, _ = vumat(3, 3, cyclic.copy())
+    nye = np.r_[normal, gamma[[0, 2, 1]]]                  # 12, 13, 23
+    stress, _, _, sse, *_ = umat(nye, 3, 3)
+    np.testing.assert_allclose(stressnew[0], stress[[0, 1, 2, 3, 5, 4]], rtol=1e-14)
+    np.testing.assert_allclose(stressnew[0, 3:], G * gamma, rtol=1e-14)
+    assert enerintern[0] - 3.0 == pytest.approx(sse, rel=1e-12)
+
+
+@pytest.mark.parametrize("rho", [0.0, -1.0])
+def test_vumat_sensor_refuses_a_density_that_is_not_positive(record, rho):
+    straininc, stressnew, statenew, enerintern, *_ = vumat(3, 3, np.ones((2, 6)), density=np.array([1.0, rho]))
+    assert record.errstat == -2 and message() == "Density not positive in vumat_sensor."
+    assert not stressnew.any() and not enerintern.any()
 
 
 def test_vumat_sensor_outside_impact_steps(record):

@@ -1,0 +1,182 @@
+"""Every material point of the solver layer refuses input it cannot use: a
+value that is not finite among the stresses, strains, state and energies it
+reads, a time increment that runs backwards, a density that is not positive,
+properties that hold no elastic constants. A refusal records level -2 and
+answers zero stress and tangent; the state it carries is left as it came."""
+import numpy as np
+import pytest
+
+import _qwelta
+from error_support import message
+from umat_argument_list import umat_args
+
+tl, wr = _qwelta.toplevel, _qwelta.wrapper
+# E1, E2, E3, nu12, nu13, nu23, G12, G13, G23
+PLY = np.array([140e3, 10e3, 9e3, 0.3, 0.28, 0.45, 5e3, 4.5e3, 3.5e3])
+SENSOR_COLUMNS = (3, np.arange(1.0, 21.0), np.arange(101.0, 113.0))   # stepid, cprops, dprops
+NSTATV = 90                     # enough for every point's state
+
+
+def never_called(*args):
+    raise AssertionError("a refused point calls no material routine")
+
+
+def sound_inputs(ntens=6):
+    return dict(stress=np.full(ntens, 1.0), strain=np.full(ntens, 1e-3), increment=np.full(ntens, 1e-4),
+                state=np.full(NSTATV, 0.5), energy=np.full(1, 3.0))
+
+
+# --- the four argument lists; each runner answers (stress, tangent, state, energy) --
+
+def implicit(routine, first=(), last=(), tail=slice(None), stress_in_place=False, keeps_state=True):
+    """A UMAT-list point; `tail` trims the list's end, `last` follows it."""
+    def run(inputs, props=PLY, dtime=0.1):
+        args = list(umat_args(inputs["stress"].copy(), inputs["state"].copy(), inputs["strain"], inputs["increment"],
+                              props, dtime=dtime))
+        args = args[tail] + list(last)
+        out = routine(*first, *args)
+        if stress_in_place == "all":                      # stress and state in place, the tangent returned
+            return args[0], out, args[1], None
+        if stress_in_place:                               # umat_resin writes its stress in place
+            statev, tangent = out[:2]
+            return args[0], tangent, statev, None
+        return out[0], out[2], out[1], None
+    run.keeps_state = keeps_state
+    return run
+
+
+def usermat(routine, first=()):
+    def run(inputs, props=PLY, dtime=0.1):
+        stress, state = inputs["stress"].copy(), inputs["state"].copy()
+        _, dsdepl, _ = routine(*first, 1, 1, 1, 1, 1, 1, 1, 3, 3, 0.0, dtime, 293.0, 0.0, stress, state,
+                               np.zeros(()), np.zeros(()), np.zeros(()), inputs["strain"], inputs["increment"],
+                               np.zeros(6), props, np.zeros(3), 0.0, np.eye(3), np.eye(3), np.zeros(2),
+                               0, 0, 0, 0, 0, 0, 0, 0)
+        return stress, dsdepl, state, None
+    return run
+
+
+def peridigm(routine, first=()):
+    def run(inputs, props=PLY, dtime=0.1):
+        stressnew, statenew = routine(*first, inputs["stress"][None, :], inputs["state"][None, :],
+                                      inputs["increment"][None, :], props, 0.0, 1.0, dtime, 1, 3, 3)
+        return stressnew[0], None, statenew[0], None
+    return run
+
+
+def explicit(routine, props, last=(), keeps_state=True, charlength=(1,)):
+    """A VUMAT-list point, one point in the block; `keeps_state` for a routine
+    whose new state starts as the old one (the others clear it every call)."""
+    def run(inputs, props=props, dtime=1e-3, density=1.0):
+        z, n = np.zeros, 6
+        out = routine(3, 3, 0, 0.5, 1.0, dtime, "POINT", z((1, 3)), np.ones(charlength), props, np.array([density]),
+                      np.asfortranarray(inputs["increment"][None, :]), z((1, 3)), z(1), z((1, n)), z((1, 9)),
+                      z((1, 1)), inputs["stress"][None, :], inputs["state"][None, :], inputs["energy"], z(1), z(1),
+                      z((1, n)), z((1, 9)), z((1, 1)), *last)
+        stressnew, statenew, enerintern = out[-5:-2] if last else out[:3]
+        return stressnew[0], None, statenew[0], enerintern
+    run.keeps_state = keeps_state
+    return run
+
+
+KRAUSE = np.array([3000.0, 0.2, 0.35, 1500.0, 40.0, 100.0, 80.0, 60.0, 40.0, 20.0, 10.0])
+CARTESIAN = np.r_[150e3, 10e3, 9e3, 5e3, 4.5e3, 3.5e3, 0.3, 0.28, 0.4, np.ones(30)]
+BOGENFELD = np.r_[150e3, 10e3, 9e3, 5e3, 4.5e3, 3.5e3, 0.3, 0.28, 0.4, np.ones(20)]
+
+# routine, the routine that refuses, runner, inputs read
+ALL = ("stress", "strain", "increment", "state")
+POINTS = [
+    ("umat_lamina", None, implicit(tl.umat_lamina), ALL),
+    ("umat_hail", None, implicit(tl.umat_hail), ("stress", "increment", "state")),
+    ("umat_resin", None, implicit(tl.umat_resin, stress_in_place=True), ALL),
+    ("umat_sensor", None, implicit(tl.umat_sensor, tail=slice(-2), last=(2, *SENSOR_COLUMNS), keeps_state=False),
+     ("stress", "increment")),
+    ("umat_shokrieh", None, implicit(tl.umat_shokrieh), ALL),
+    ("umat_krause", None, implicit(tl.umat_krause), ALL),
+    ("umat_fiber", None, implicit(tl.umat_fiber), ALL),
+    ("umat_hyper", None, implicit(tl.umat_hyper), ALL),
+    ("umat_porosity", None, implicit(tl.umat_porosity, tail=slice(-2), last=(2,)),
+     ("stress", "increment", "state")),
+    ("umat_prony", None, implicit(tl.umat_prony), ALL),
+    ("muesli_to_abq_umat", None, implicit(wr.muesli_to_abq_umat, first=(never_called,), last=(1,)), ALL),
+    ("ansys_usermat_to_abq_umat", None, implicit(wr.ansys_usermat_to_abq_umat, first=(never_called,), stress_in_place="all"), ALL),
+    ("usermat_fiber", None, usermat(tl.usermat_fiber), ("stress", "increment")),
+    ("usermat_lamina", "abq_umat_to_ansys_usermat", usermat(tl.usermat_lamina), ALL),
+    ("usermat_prony", "abq_umat_to_ansys_usermat", usermat(tl.usermat_prony), ALL),
+    ("usermat_resin", "abq_umat_to_ansys_usermat", usermat(tl.usermat_resin), ALL),
+    ("usermat_shokrieh", "abq_umat_to_ansys_usermat", usermat(tl.usermat_shokrieh), ALL),
+    ("abq_umat_to_ansys_usermat", None, usermat(wr.abq_umat_to_ansys_usermat, first=(never_called,)), ALL),
+    ("upermat_lamina", "abq_umat_to_peridigm_upermat", peridigm(tl.upermat_lamina), ("stress", "increment", "state")),
+    ("abq_umat_to_peridigm_upermat", None, peridigm(wr.abq_umat_to_peridigm_upermat, first=(never_called,)),
+     ("stress", "increment", "state")),
+    ("vumat_lamina", None, explicit(tl.vumat_lamina, PLY, keeps_state=False), ("stress", "increment", "energy")),
+    ("vumat_sensor", None, explicit(tl.vumat_sensor, np.array([2.5, 1.5]), last=SENSOR_COLUMNS, keeps_state=False),
+     ("stress", "increment", "energy")),
+    ("vumat_cartesian", None, explicit(tl.vumat_cartesian, CARTESIAN, charlength=(1, 3)), ("stress", "increment", "state", "energy")),
+    ("vumat_bogenfeld", None, explicit(tl.vumat_bogenfeld, BOGENFELD, charlength=(1, 3)), ("stress", "increment", "state", "energy")),
+]
+RUNNERS = {name: (refuser or name, run) for name, refuser, run, _ in POINTS}
+
+
+def assert_refused(record, refuser, run, inputs, out, text):
+    stress, tangent, state, energy = out
+    assert record.errstat == -2
+    assert message() == f"{text} in {refuser}."
+    np.testing.assert_array_equal(stress, 0.0)
+    if tangent is not None:
+        np.testing.assert_array_equal(tangent, 0.0)
+    if energy is not None:
+        np.testing.assert_array_equal(energy, 0.0)
+    if state is not None and getattr(run, "keeps_state", True):
+        np.testing.assert_array_equal(state, inputs["state"][:len(state)])
+
+
+@pytest.mark.parametrize("value", [np.nan, np.inf])
+@pytest.mark.parametrize("name, kind", [(name, kind) for name, _, _, reads in POINTS for kind in reads])
+def test_non_finite_input_is_refused(record, name, kind, value):
+    refuser, run = RUNNERS[name]
+    inputs = sound_inputs()
+    inputs[kind][-1] = value if kind != "strain" else -value
+    out = run(inputs)
+    assert_refused(record, refuser, run, inputs, out, "Non-finite input")
+
+
+@pytest.mark.parametrize("name", ["umat_krause", "umat_resin", "umat_prony", "umat_shokrieh", "vumat_cartesian"])
+@pytest.mark.parametrize("dtime, text", [(-1.0, "Negative time increment"), (np.nan, "Non-finite input")])
+def test_a_time_increment_that_runs_backwards_is_refused(record, name, dtime, text):
+    """Before, umat_krause took dtime -1 silently and answered a stress of 7.55."""
+    refuser, run = RUNNERS[name]
+    inputs = sound_inputs()
+    props = {"umat_krause": KRAUSE, "vumat_cartesian": CARTESIAN}.get(name, PLY)
+    out = run(inputs, props=props, dtime=dtime)
+    assert_refused(record, refuser, run, inputs, out, text)
+
+
+@pytest.mark.parametrize("name", ["vumat_lamina", "vumat_sensor", "vumat_cartesian", "vumat_bogenfeld"])
+@pytest.mark.parametrize("density", [0.0, -2.0])
+def test_a_density_that_is_not_positive_is_refused(record, name, density):
+    """Energies per unit mass would be infinite or of the wrong sign."""
+    refuser, run = RUNNERS[name]
+    inputs = sound_inputs()
+    out = run(inputs, density=density)
+    assert_refused(record, refuser, run, inputs, out, "Density not positive")
+
+
+@pytest.mark.parametrize("name, props, text", [
+    ("umat_lamina", PLY[:3], "Unsupported number of properties"),
+    ("umat_lamina", np.r_[PLY, 1.0], "Unsupported number of properties"),
+    ("vumat_lamina", PLY[:4], "Unsupported number of properties"),
+    ("umat_hyper", PLY[:3], "Unsupported number of properties"),
+    ("umat_hyper", np.ones(20), "Unsupported number of properties"),      # a packed 6 x 6 triangle needs 21
+    ("usermat_fiber", PLY[:6], "Unsupported number of properties"),
+    ("umat_fiber", PLY, "umat_fiber: needs eleven properties and at most six stress components"),
+])
+def test_properties_without_elastic_constants_are_refused(record, name, props, text):
+    refuser, run = RUNNERS[name]
+    inputs = sound_inputs()
+    stress, tangent, _, _ = run(inputs, props=props)
+    assert record.errstat == -2
+    assert message() == (text if name == "umat_fiber" else f"{text} in {refuser}.")
+    assert np.isfinite(stress).all() and not stress.any()
+    if tangent is not None:
+        assert np.isfinite(tangent).all() and not tangent.any()

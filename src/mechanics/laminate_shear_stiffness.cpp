@@ -98,8 +98,10 @@ void GetHMatrixQuadrature(Real* hquad, const Real* plyelastic, const Real* plyor
     const Real weights[4] = {half * kOuterWeight, half * kInnerWeight, half * kInnerWeight, half * kOuterWeight};
     for (Int g = 1; g <= 4; ++g) {
       const Int p = 5 * (k - 1) + 1 + g;
-      const M2 fz = {F(2, 2, p), F(3, 1, p), F(3, 2, p), F(1, 1, p)};  // [[F22, F32], [F31, F11]]
-      add_energy(compliance, weights[g - 1], fz, s);
+      // The shear stresses per shear force, tau = f r with f = [[F22, F31], [F32, F11]],
+      // store the energy r^T (f^T Hoff^-1 f) r / 2.
+      const M2 f = {F(2, 2, p), F(3, 2, p), F(3, 1, p), F(1, 1, p)};
+      add_energy(compliance, weights[g - 1], f, s);
     }
   }
   MatrixInverse(compliance.data(), hquad, &kTwo);

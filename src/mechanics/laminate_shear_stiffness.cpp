@@ -114,16 +114,16 @@ void GetHMatrixImprovedShear(Real* hext2d, const Real* plyelastic, const Real* p
   Int n = std::max<Int>(*nplies, 0);
   M3 fa{}, fb{};
   small_f_coefficients(fa.data(), fb.data(), plyelastic, plyorientation, plythickness, n);
+  const ShearPlies stack(plyelastic, plyorientation, plythickness, n);
   M2 compliance{}, f{};
-  PlyZWalk z(plythickness, n);
-  for (Int k = 1; k <= n; ++k, z.next()) {
-    const Real zl = z.bottom();
-    const Real zu = z.top();
+  for (Int k = 1; k <= n; ++k) {
+    const Real zl = stack.bottom(k);
+    const Real zu = stack.top(k);
     const Real jaco = (zu - zl) / 2.0;
     const M2 s = ply_shear_compliance(plyelastic, plyorientation, k);
     for (int i = 0; i < 3; ++i) {
       const Real zg = (kGauss[i] + 1.0) * jaco + zl;
-      GetSmallFMatrix(f.data(), plyelastic, plyorientation, plythickness, &zg, fa.data(), fb.data(), &k, &n);
+      stack.small_f(f.data(), zg, fa.data(), fb.data(), k);
       add_energy(compliance, jaco * kWeights[i], f, s);
     }
   }

@@ -11,7 +11,6 @@
 #include "mechanics/laminate_sections.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/ply_transformation.hpp"
-#include "numerics/arithmetic_forms.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/linalg.hpp"
 
@@ -39,10 +38,10 @@ void pack_row(Mat<Real>& table, Int p, const std::array<Real, 4>& f) {
 }  // namespace
 
 ShearPlies::ShearPlies(const Real* plyelastic, const Real* plyorientation, const Real* plythickness, Int nplies)
-    : n_(std::max<Int>(nplies, 0)), qbar_(static_cast<std::size_t>(n_)), bottom_(qbar_.size()), top_(qbar_.size()) {
-  const Int stiffness = 1;
-  PlyZWalk z(plythickness, n_);
-  for (Int k = 1; k <= n_; ++k, z.next()) {
+    : qbar_(static_cast<std::size_t>(std::max<Int>(nplies, 0))), bottom_(qbar_.size()), top_(qbar_.size()) {
+  const Int stiffness = 1, n = static_cast<Int>(qbar_.size());
+  PlyZWalk z(plythickness, n);
+  for (Int k = 1; k <= n; ++k, z.next()) {
     const std::size_t i = static_cast<std::size_t>(k - 1);
     GetNyeOffAxisSC(qbar_[i].data(), &plyorientation[k - 1], &plyelastic[9 * (k - 1)], &kThree, &stiffness);
     bottom_[i] = z.bottom();
@@ -76,8 +75,8 @@ void ShearPlies::small_f(Real* smallf, Real zcrd, const Real* fa, const Real* fb
     const Real bf = B(i, 1) * Fb(1, j) + B(i, 2) * Fb(2, j) + B(i, 3) * Fb(3, j);
     return af - bf;
   };
-  // tau_yz = F22 Qy + F31 Qx and tau_xz = F32 Qy + F11 Qx (the 12 term carries
-  // d/dy of the in-plane shear, the 31 and 32 terms its d/dx and d/dy).
+  // tau_yz = F22 Qy + F31 Qx and tau_xz = F32 Qy + F11 Qx: the in-plane shear
+  // (row 3 of F) carries each shear force into the other plane too.
   auto S = mat(smallf, 2, 2);
   S(1, 1) = F(2, 2);
   S(2, 1) = F(3, 2);

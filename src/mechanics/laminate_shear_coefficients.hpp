@@ -37,7 +37,6 @@ class ShearPlies {
   void small_f(Real* smallf, Real zcrd, const Real* fa, const Real* fb, Int iply) const;
 
  private:
-  Int n_;
   std::vector<std::array<Real, 9>> qbar_;
   std::vector<Real> bottom_, top_;
 };

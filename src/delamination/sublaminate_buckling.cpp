@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "core/array_view.hpp"
@@ -51,6 +52,63 @@ void laminate_abd(Matrix3& a, Matrix3& b, Matrix3& d, Matrix6& abd, Matrix6& abd
   abd_matrices(a.data(), b.data(), d.data(), plyelastic, angles, plythickness, nplies);
   GetABDMatrix(abd.data(), a.data(), b.data(), d.data());
   MatrixInverse(abd.data(), abdinv.data(), &six);
+}
+
+// Whether the membrane force n (Nx, Ny, Nxy; compression positive) is a
+// compression in some direction and a tension in another.
+bool compression_and_tension(const std::array<Real, 3>& n) {
+  // The principal forces have opposite signs when the determinant is negative.
+  return n[0] * n[1] < n[2] * n[2];
+}
+
+// The largest eigenvalue lambda of KG c = lambda KK c and its mode (unit
+// length, largest entry positive) by the full symmetric eigenproblem of
+// U^-T KG U^-1 with KK = U^T U. False when KK is not positive definite.
+bool largest_eigenpair(Real* lambda, Real* mode, const Matrix6& kk, const Matrix6& kg) {
+  const Int six = 6;
+  Matrix6 factor{};
+  CholeskyFactorization(kk.data(), factor.data(), &six);
+  if (!(factor[0] > 0.0)) return false;  // kCholeskyFailed, or not a number
+  // V = U^-1 by back substitution.
+  const auto U = mat(factor.data(), 6, 6);
+  Matrix6 uinv{};
+  auto V = mat(uinv.data(), 6, 6);
+  for (Int j = 6; j >= 1; --j) {
+    V(j, j) = 1.0 / U(j, j);
+    for (Int i = j - 1; i >= 1; --i) {
+      Real sum = 0.0;
+      for (Int l = i + 1; l <= j; ++l) sum += U(i, l) * V(l, j);
+      V(i, j) = -sum / U(i, i);
+    }
+  }
+  // C = V^T KG V, its upper triangle.
+  const auto G = mat(kg.data(), 6, 6);
+  Matrix6 gv{}, c{};
+  auto GV = mat(gv.data(), 6, 6), C = mat(c.data(), 6, 6);
+  for (Int j = 1; j <= 6; ++j)
+    for (Int i = 1; i <= 6; ++i)
+      for (Int l = 1; l <= j; ++l) GV(i, j) += G(i, l) * V(l, j);
+  for (Int j = 1; j <= 6; ++j)
+    for (Int i = 1; i <= j; ++i)
+      for (Int l = 1; l <= i; ++l) C(i, j) += V(l, i) * GV(l, j);
+  Matrix6 vectors{};
+  std::array<Real, 6> values{};
+  values.fill(-1.0);
+  MatrixEigenVectors(c.data(), vectors.data(), &six, values.data());
+  *lambda = values[5];
+  // The mode c = V y of the largest eigenvalue's vector y.
+  const auto Y = mat(vectors.data(), 6, 6);
+  Real norm = 0.0, largest = 0.0;
+  for (Int i = 1; i <= 6; ++i) {
+    Real sum = 0.0;
+    for (Int l = i; l <= 6; ++l) sum += V(i, l) * Y(l, 6);
+    mode[i - 1] = sum;
+    norm += sum * sum;
+    if (std::abs(sum) > std::abs(largest)) largest = sum;
+  }
+  const Real scale = (largest < 0.0 ? -1.0 : 1.0) / std::sqrt(norm);
+  for (int i = 0; i < 6; ++i) mode[i] *= scale;
+  return true;
 }
 
 }  // namespace
@@ -148,6 +206,30 @@ void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsiz
   const Real tolerance = 1e-10;
   Real lambda = 0.0;
   PowerIteration(&lambda, eigvec, m.data(), &six, &maxiter, start.data(), &tolerance);
+  if (lambda < 0.0 && compression_and_tension(force)) {
+    // The dominant mode buckles under the reversed load. The lowest positive
+    // critical load belongs to the largest eigenvalue: from the full
+    // eigenproblem, or, when KK is not positive definite, by the iteration
+    // shifted by the dominant eigenvalue (every shifted one is then
+    // non-negative and the largest dominates).
+    const Real dominant = lambda;
+    if (!largest_eigenpair(&lambda, eigvec, kk, kg)) {
+      for (int i = 0; i < 6; ++i) m[7 * i] -= dominant;
+      PowerIteration(&lambda, eigvec, m.data(), &six, &maxiter, start.data(), &tolerance);
+      lambda += dominant;
+    }
+    // Positive beyond the rounding of the dominant one, or nothing buckles.
+    if (!(lambda > 1e-12 * -dominant)) lambda = 0.0;
+  }
+  if (!(lambda > 0.0)) {
+    // No positive critical load (a force of tension alone; under compression a
+    // dominant mode that the plies' coupling puts under tension): the values
+    // of a sublaminate that does not buckle.
+    *eps = 0.0;
+    *nx = 0.0;
+    std::fill_n(eigvec, 6, 0.0);
+    return;
+  }
   *nx = (1.0 / lambda) / h;
   *eps = a11 / lambda;
 }

@@ -23,7 +23,10 @@ void GetSubKK(Real* subkk, const Real* dred, const Real* a, const Real* b, const
 
 // Buckling of the plies given (a sublaminate) over the delamination dsize =
 // (a, b, angle) under the membrane force nglob: the buckling strain eps in
-// the laminate x direction, the mean buckling stress nx and the mode eigvec(6).
+// the laminate x direction, the mean buckling stress nx and the mode eigvec(6)
+// of the dominant mode; under a force of compression and tension together,
+// of the lowest positive critical load. A sublaminate that does not buckle
+// (no positive critical load) gets eps = nx = 0 and a zero mode.
 void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsize, const Real* nglob,
                              const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                              const Int* dshape, const Int* nplies);

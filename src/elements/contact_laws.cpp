@@ -106,7 +106,10 @@ void ContactStiffness(const Real* args, const Int* csflag, Real* k, Real* eeff, 
       const Real force = std::clamp(a(13), kEpsilon, kHuge);
       const Real estar = effective_modulus(e1, nu1, e2, nu2);
       *eeff = estar;
-      const Real halfwidth = std::sqrt(4.0 * r1 * force / (std::numbers::pi * estar));
+      // The half width of the contact strip of a cylinder of this length.
+      const Real strip[4] = {force, estar, r1, length};
+      const Int cylinder = kContactCylinder, four = 4;
+      const Real halfwidth = ContactRadius(strip, &cylinder, &four);
       *k = std::numbers::pi * length * estar / (std::log(length / halfwidth) + 1.886);
       return;
     }

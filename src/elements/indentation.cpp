@@ -12,6 +12,11 @@ void PIOrvane(Real* a0, const Real* tges, const Real* delarea) {
     record_error(kError, "Laminate thickness not positive", " in PIOrvane.", {}, {*tges, 0.0});
     return;
   }
+  if (!(*delarea >= 0.0 && std::isfinite(*delarea))) {  // an area is a finite, non-negative number
+    *a0 = 0.0;
+    record_error(kError, "Delaminated area negative or not finite", " in PIOrvane.", {}, {*delarea, 0.0});
+    return;
+  }
   *a0 = 0.0009 * *delarea * std::pow(*tges, -0.81);
 }
 
@@ -29,10 +34,11 @@ void PISuresh(Real* a0, Real* a1, const Real* amax, const Real* acr, const Real*
 }
 
 void PITanSunNonLinear(Real* a0, const Real* amax, const Real* acr) {
-  // Indentation depths are not negative; a negative ratio has no real power.
-  if (!(*amax >= 0.0 && *acr >= 0.0)) {
+  // Indentation depths are finite and not negative; a negative ratio has no real power.
+  auto depth = [](Real a) { return a >= 0.0 && std::isfinite(a); };
+  if (!(depth(*amax) && depth(*acr))) {
     *a0 = 0.0;
-    record_error(kError, "Indentation depth negative or not a number", " in PITanSunNonLinear.", {}, {*amax, *acr});
+    record_error(kError, "Indentation depth negative or not finite", " in PITanSunNonLinear.", {}, {*amax, *acr});
     return;
   }
   *a0 = *amax > *acr ? *amax * (1.0 - std::pow(*acr / *amax, 0.4)) : 0.0;

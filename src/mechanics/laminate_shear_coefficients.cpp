@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -10,10 +11,8 @@
 #include "mechanics/laminate_sections.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/ply_transformation.hpp"
-#include "numerics/arithmetic_forms.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/linalg.hpp"
-#include "numerics/rotation.hpp"
 
 namespace qw {
 
@@ -22,95 +21,97 @@ namespace {
 using M3 = std::array<Real, 9>;
 constexpr Int kThree = 3;
 
-// x := factor * (Qbar_iply (zcrd^p - z_bot,iply^p) + sum over the plies below
-// of Qbar_k (z_top,k^p - z_bot,k^p)); false (x zero) for a ply outside the stack.
-bool partial_integral(Real* x, int p, Real factor, const Real* plyelastic, const Real* plyorientation,
-                      const Real* plythickness, Real zcrd, Int iply, Int nplies, const char* message) {
-  std::fill_n(x, 9, 0.0);
-  if (iply < 1 || iply > nplies) {
-    record_error(kError, message);
-    return false;
-  }
-  const Int stiffness = 1;
-  auto power = [p](Real z) { return p == 1 ? z : z * z; };
-  M3 qbar{};
-  auto add_ply = [&](Int k, Real zupper, Real zlower) {
-    GetNyeOffAxisSC(qbar.data(), &plyorientation[k - 1], &plyelastic[9 * (k - 1)], &kThree, &stiffness);
-    const Real dz = power(zupper) - power(zlower);
-    for (int i = 0; i < 9; ++i) x[i] += qbar[i] * dz;
-  };
-  PlyZWalk at(plythickness, nplies);
-  for (Int k = 1; k < iply; ++k) at.next();
-  add_ply(iply, zcrd, at.bottom());
-  PlyZWalk z(plythickness, nplies);
-  for (Int k = 1; k < iply; ++k, z.next()) add_ply(k, z.top(), z.bottom());
-  for (int i = 0; i < 9; ++i) x[i] *= factor;
-  return true;
-}
-
 // The 2 x 2 matrix of a packed small-f row.
 std::array<Real, 4> unpack_row(const Mat<const Real>& table, Int p) {
   return {table(p, 1), table(p, 3), table(p, 2), table(p, 4)};  // column-major f(1,1), f(2,1), f(1,2), f(2,2)
 }
 
+// Packs f (column-major) by rows, the layout unpack_row reads and the curved
+// section tables hold.
 void pack_row(Mat<Real>& table, Int p, const std::array<Real, 4>& f) {
-  for (Int c = 1; c <= 4; ++c) table(p, c) = f[c - 1];
+  table(p, 1) = f[0];
+  table(p, 2) = f[2];
+  table(p, 3) = f[1];
+  table(p, 4) = f[3];
 }
 
 }  // namespace
 
+ShearPlies::ShearPlies(const Real* plyelastic, const Real* plyorientation, const Real* plythickness, Int nplies)
+    : qbar_(static_cast<std::size_t>(std::max<Int>(nplies, 0))), bottom_(qbar_.size()), top_(qbar_.size()) {
+  const Int stiffness = 1, n = static_cast<Int>(qbar_.size());
+  PlyZWalk z(plythickness, n);
+  for (Int k = 1; k <= n; ++k, z.next()) {
+    const std::size_t i = static_cast<std::size_t>(k - 1);
+    GetNyeOffAxisSC(qbar_[i].data(), &plyorientation[k - 1], &plyelastic[9 * (k - 1)], &kThree, &stiffness);
+    bottom_[i] = z.bottom();
+    top_[i] = z.top();
+  }
+}
+
+void ShearPlies::partial_integral(Real* x, int p, Real factor, Real zcrd, Int iply) const {
+  std::fill_n(x, 9, 0.0);
+  auto power = [p](Real z) { return p == 1 ? z : z * z; };
+  auto add_ply = [&](Int k, Real zupper, Real zlower) {
+    const M3& q = qbar_[static_cast<std::size_t>(k - 1)];
+    const Real dz = power(zupper) - power(zlower);
+    for (int i = 0; i < 9; ++i) x[i] += q[i] * dz;
+  };
+  // The ply that holds zcrd first, then the whole plies below it.
+  add_ply(iply, zcrd, bottom(iply));
+  for (Int k = 1; k < iply; ++k) add_ply(k, top(k), bottom(k));
+  for (int i = 0; i < 9; ++i) x[i] *= factor;
+}
+
+void ShearPlies::small_f(Real* smallf, Real zcrd, const Real* fa, const Real* fb, Int iply) const {
+  M3 apart{}, bpart{};
+  partial_integral(apart.data(), 1, 1.0, zcrd, iply);
+  partial_integral(bpart.data(), 2, 0.5, zcrd, iply);
+  // F = A(z) fa - B(z) fb: the shear stress gradients per moment gradient.
+  const auto A = mat(apart.data(), 3, 3), B = mat(bpart.data(), 3, 3);
+  const auto Fa = mat(fa, 3, 3), Fb = mat(fb, 3, 3);
+  auto F = [&](Int i, Int j) {
+    const Real af = A(i, 1) * Fa(1, j) + A(i, 2) * Fa(2, j) + A(i, 3) * Fa(3, j);
+    const Real bf = B(i, 1) * Fb(1, j) + B(i, 2) * Fb(2, j) + B(i, 3) * Fb(3, j);
+    return af - bf;
+  };
+  // tau_yz = F22 Qy + F31 Qx and tau_xz = F32 Qy + F11 Qx: the in-plane shear
+  // (row 3 of F) carries each shear force into the other plane too.
+  auto S = mat(smallf, 2, 2);
+  S(1, 1) = F(2, 2);
+  S(2, 1) = F(3, 2);
+  S(1, 2) = F(3, 1);
+  S(2, 2) = F(1, 1);
+}
+
 void GetPartialAMatrix(Real* aprt, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                        const Real* zcrd, const Int* iply, const Int* nplies) {
-  partial_integral(aprt, 1, 1.0, plyelastic, plyorientation, plythickness, *zcrd, *iply, *nplies,
-                   "Unsupported ply index in GetPartialAMatrix");
+  std::fill_n(aprt, 9, 0.0);
+  if (*iply < 1 || *iply > *nplies) {
+    record_error(kError, "Unsupported ply index in GetPartialAMatrix");
+    return;
+  }
+  ShearPlies(plyelastic, plyorientation, plythickness, *nplies).partial_integral(aprt, 1, 1.0, *zcrd, *iply);
 }
 
 void GetPartialBMatrix(Real* bprt, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                        const Real* zcrd, const Int* iply, const Int* nplies) {
-  partial_integral(bprt, 2, 0.5, plyelastic, plyorientation, plythickness, *zcrd, *iply, *nplies,
-                   "Unsupported ply index in GetPartialBMatrix");
+  std::fill_n(bprt, 9, 0.0);
+  if (*iply < 1 || *iply > *nplies) {
+    record_error(kError, "Unsupported ply index in GetPartialBMatrix");
+    return;
+  }
+  ShearPlies(plyelastic, plyorientation, plythickness, *nplies).partial_integral(bprt, 2, 0.5, *zcrd, *iply);
 }
 
 void GetSmallFMatrix(Real* smallf, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                      const Real* zcrd, const Real* fa, const Real* fb, const Int* iply, const Int* nplies) {
   std::fill_n(smallf, 4, 0.0);
-  M3 apart{}, bpart{};
-  if (!partial_integral(apart.data(), 1, 1.0, plyelastic, plyorientation, plythickness, *zcrd, *iply, *nplies,
-                        "Unsupported ply index in GetSmallFMatrix"))
+  if (*iply < 1 || *iply > *nplies) {
+    record_error(kError, "Unsupported ply index in GetSmallFMatrix");
     return;
-  partial_integral(bpart.data(), 2, 0.5, plyelastic, plyorientation, plythickness, *zcrd, *iply, *nplies, "");
-
-  // The dominant fibre direction of the stack.
-  const Real psi = GetDecoupAngle(plyelastic, plyorientation, plythickness, nplies) * kDeg2Rad;
-  const Int forward = 0, strain_form = 1;
-  M3 t{}, rot{};
-  GetNyeTransformationMatrix(t.data(), &psi, &kThree, &forward, &strain_form);
-  static constexpr Real kThicknessAxis[3] = {0.0, 0.0, 1.0};
-  GetRotationMatrix(rot.data(), kThicknessAxis, &psi);
-
-  // F = A(z) fa - B(z) fb.
-  M3 af{}, f{};
-  const Real one = 1.0, minus_one = -1.0, zero = 0.0;
-  GeneralMatrixProduct(af.data(), &one, apart.data(), fa, &zero, af.data(), &kThree, &kThree, &kThree, "N", "N", 1,
-                       1);
-  GeneralMatrixProduct(f.data(), &minus_one, bpart.data(), fb, &one, af.data(), &kThree, &kThree, &kThree, "N", "N",
-                       1, 1);
-
-  // F' = (T^T)^-1 F T^T.
-  M3 tt{}, ttinv{}, ftt{}, fprime{};
-  MatrixTranspose(t.data(), tt.data(), &kThree, &kThree);
-  MatrixInverse(tt.data(), ttinv.data(), &kThree);
-  MatrixProduct(f.data(), tt.data(), ftt.data(), &kThree, &kThree, &kThree);
-  MatrixProduct(ttinv.data(), ftt.data(), fprime.data(), &kThree, &kThree, &kThree);
-  const auto Fp = mat(fprime.data(), 3, 3);
-
-  // smallf = R2^T diag(F'22, F'11) R2, R2 the in-plane block of the rotation.
-  const auto R = mat(rot.data(), 3, 3);
-  const Real diag[2] = {Fp(2, 2), Fp(1, 1)};
-  auto S = mat(smallf, 2, 2);
-  // Products of the rotation entries first, so that smallf is exactly symmetric.
-  for (Int j = 1; j <= 2; ++j)
-    for (Int i = 1; i <= 2; ++i) S(i, j) = diag[0] * (R(1, i) * R(1, j)) + diag[1] * (R(2, i) * R(2, j));
+  }
+  ShearPlies(plyelastic, plyorientation, plythickness, *nplies).small_f(smallf, *zcrd, fa, fb, *iply);
 }
 
 void small_f_coefficients(Real* fa, Real* fb, const Real* plyelastic, const Real* plyorientation,
@@ -142,11 +143,11 @@ void GetSectionFMatrix(Real* plysmallf, const Int* sectionlist, const Real* plyo
 
     M3 fa{}, fb{};
     small_f_coefficients(fa.data(), fb.data(), plies.elastic, plies.orientation, plies.thickness, nply);
+    const ShearPlies stack(plies.elastic, plies.orientation, plies.thickness, nply);
     auto table = mat(plysmallf + static_cast<std::ptrdiff_t>(s - 1) * npoints * 4, npoints, 4);
     std::array<Real, 4> f{};
     auto store = [&](Int row, Int ply) {
-      GetSmallFMatrix(f.data(), plies.elastic, plies.orientation, plies.thickness, &z(row, s), fa.data(), fb.data(),
-                      &ply, &nply);
+      stack.small_f(f.data(), z(row, s), fa.data(), fb.data(), ply);
       pack_row(table, row, f);
     };
     for (Int k = 1; k <= nply; ++k) {

@@ -3,14 +3,43 @@
 // transverse shear stresses, their tables at the section points of every
 // section, and the ply-axis shear stresses at the section points of a ply.
 //
-// Transverse-shear pairs are ordered (yz, xz). A small-f table of one section
-// (2 nplies + 1, 4) holds in row p the matrix f of section point p packed by
-// columns: f(1,1), f(2,1), f(1,2), f(2,2).
+// Transverse-shear pairs are ordered (yz, xz); tau = f r for the shear forces
+// r, and f is not symmetric where the in-plane shear couples the two planes.
+// A small-f table of one section (2 nplies + 1, 4) holds in row p the matrix f
+// of section point p packed by rows: f(1,1), f(1,2), f(2,1), f(2,2), as the
+// curved section tables of laminate_section_fg.hpp do.
 #pragma once
+
+#include <array>
+#include <vector>
 
 #include "core/native.hpp"
 
 namespace qw {
+
+// Library helper (not a routine): the plies of a laminate as the shear
+// coefficients use them, each ply's Qbar and its bottom and top formed once,
+// so that a table of many points costs no more stiffness evaluations than
+// the plies.
+class ShearPlies {
+ public:
+  ShearPlies(const Real* plyelastic, const Real* plyorientation, const Real* plythickness, Int nplies);
+
+  Real bottom(Int k) const { return bottom_[static_cast<std::size_t>(k - 1)]; }
+  Real top(Int k) const { return top_[static_cast<std::size_t>(k - 1)]; }
+
+  // x := factor * integral of Qbar z^(p-1) dz (p 1 or 2, the factor 1/2 for
+  // p 2 applied here) from the bottom face to zcrd inside ply iply (1..nplies).
+  void partial_integral(Real* x, int p, Real factor, Real zcrd, Int iply) const;
+
+  // smallf := the small f at zcrd inside ply iply (1..nplies) for the
+  // coefficient matrices fa and fb.
+  void small_f(Real* smallf, Real zcrd, const Real* fa, const Real* fb, Int iply) const;
+
+ private:
+  std::vector<std::array<Real, 9>> qbar_;
+  std::vector<Real> bottom_, top_;
+};
 
 // aprt := integral of Qbar dz from the bottom face to zcrd (inside ply iply).
 void GetPartialAMatrix(Real* aprt, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,

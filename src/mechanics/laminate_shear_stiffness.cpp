@@ -98,8 +98,10 @@ void GetHMatrixQuadrature(Real* hquad, const Real* plyelastic, const Real* plyor
     const Real weights[4] = {half * kOuterWeight, half * kInnerWeight, half * kInnerWeight, half * kOuterWeight};
     for (Int g = 1; g <= 4; ++g) {
       const Int p = 5 * (k - 1) + 1 + g;
-      const M2 fz = {F(2, 2, p), F(3, 1, p), F(3, 2, p), F(1, 1, p)};  // [[F22, F32], [F31, F11]]
-      add_energy(compliance, weights[g - 1], fz, s);
+      // The shear stresses per shear force, tau = f r with f = [[F22, F31], [F32, F11]],
+      // store the energy r^T (f^T Hoff^-1 f) r / 2.
+      const M2 f = {F(2, 2, p), F(3, 2, p), F(3, 1, p), F(1, 1, p)};
+      add_energy(compliance, weights[g - 1], f, s);
     }
   }
   MatrixInverse(compliance.data(), hquad, &kTwo);
@@ -112,16 +114,16 @@ void GetHMatrixImprovedShear(Real* hext2d, const Real* plyelastic, const Real* p
   Int n = std::max<Int>(*nplies, 0);
   M3 fa{}, fb{};
   small_f_coefficients(fa.data(), fb.data(), plyelastic, plyorientation, plythickness, n);
+  const ShearPlies stack(plyelastic, plyorientation, plythickness, n);
   M2 compliance{}, f{};
-  PlyZWalk z(plythickness, n);
-  for (Int k = 1; k <= n; ++k, z.next()) {
-    const Real zl = z.bottom();
-    const Real zu = z.top();
+  for (Int k = 1; k <= n; ++k) {
+    const Real zl = stack.bottom(k);
+    const Real zu = stack.top(k);
     const Real jaco = (zu - zl) / 2.0;
     const M2 s = ply_shear_compliance(plyelastic, plyorientation, k);
     for (int i = 0; i < 3; ++i) {
       const Real zg = (kGauss[i] + 1.0) * jaco + zl;
-      GetSmallFMatrix(f.data(), plyelastic, plyorientation, plythickness, &zg, fa.data(), fb.data(), &k, &n);
+      stack.small_f(f.data(), zg, fa.data(), fb.data(), k);
       add_energy(compliance, jaco * kWeights[i], f, s);
     }
   }

@@ -124,10 +124,11 @@ def abd(plies, angles, thickness):
     return m
 
 
-def ritz_buckling(plies, angles, thickness, a, b, phi_deg, nglob, shape):
+def ritz_buckling(plies, angles, thickness, a, b, phi_deg, nglob, shape, lowest_positive=False):
     """(eps, nx, mode) of a clamped sublaminate, from the plate energy in
     physical coordinates (twisting term as the true w_xy**2) and the
-    generalised eigenproblem K c = mu G c."""
+    generalised eigenproblem K c = mu G c: of the dominant eigenvalue, or of
+    the lowest positive critical load when lowest_positive is true."""
     h = sum(thickness)
     a11 = np.linalg.inv(abd(plies, angles, thickness))[0, 0]
     abd_s = abd(plies, [t - phi_deg for t in angles], thickness)
@@ -145,7 +146,15 @@ def ritz_buckling(plies, angles, thickness, a, b, phi_deg, nglob, shape):
                 + dred[0, 2] / (a**3 * b) * gram(shape, k16) + dred[1, 2] / (a * b**3) * gram(shape, k26))
     g = area * (ns[0] / a**2 * gram(shape, xx) + ns[1] / b**2 * gram(shape, yy) + ns[2] / (a * b) * gram(shape, xy))
     lam, vec = np.linalg.eig(np.linalg.solve(k, g))
-    top = np.argmax(np.abs(lam.real))
+    if lowest_positive:
+        # The lowest positive critical load 1/lambda belongs to the largest
+        # eigenvalue (K is positive definite, so all are real); with none
+        # positive nothing buckles.
+        top = np.argmax(lam.real)
+        if lam.real[top] <= 1e-12 * np.abs(lam.real).max():
+            return 0.0, 0.0, np.zeros(6)
+    else:
+        top = np.argmax(np.abs(lam.real))
     lam = lam.real[top]
     mode = vec[:, top].real
     return a11 / lam, (1 / lam) / h, mode / np.linalg.norm(mode)

@@ -64,6 +64,62 @@ def test_buckling_matches_an_independent_ritz_solution(angles, thick, dsize, ngl
     assert record.errstat == 0
 
 
+CROSS_PLY = stack([0.0, 90.0, 90.0, 0.0], 0.5)
+MIXED = [
+    # nglob with a tension at least as large as the compression
+    (-1.0, 1.0, 0.0),
+    (-1.0, 2.5, 0.0),
+    (3.0, -1.0, 0.0),
+    (-0.6, 1.2, 0.4),
+]
+
+
+@pytest.mark.parametrize("shape", [1, 2])
+@pytest.mark.parametrize("nglob", MIXED)
+def test_compression_with_a_larger_tension_buckles_at_the_lowest_positive_load(nglob, shape, record):
+    """The tension mode dominates KK^-1 KG; the critical load is still the
+    lowest positive one, as the full eigenproblem written in the test gives."""
+    dsize = (10.0, 10.0, 0.0)
+    eps, nx, mode = buckle(CROSS_PLY, dsize, nglob, shape)
+    ref_eps, ref_nx, ref_mode = ritz_buckling([CFRP] * 4, CROSS_PLY[1], CROSS_PLY[2], *dsize, nglob, shape,
+                                              lowest_positive=True)
+    dominant = ritz_buckling([CFRP] * 4, CROSS_PLY[1], CROSS_PLY[2], *dsize, nglob, shape)[1]
+    assert dominant < 0.0 < ref_nx                       # the case the dominant mode gets wrong
+    assert eps == pytest.approx(ref_eps, rel=1e-8)
+    assert nx == pytest.approx(ref_nx, rel=1e-8)
+    assert same_mode(mode, ref_mode)
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("shape", [1, 2, 3])
+@pytest.mark.parametrize("nglob", MIXED)
+def test_a_tension_across_the_compression_raises_the_critical_load(nglob, shape, record):
+    """Dropping the tension leaves a compression whose critical load is lower
+    (the geometric stiffness of a tension is negative semi-definite)."""
+    dsize = (10.0, 10.0, 0.0)
+    eps, nx, mode = buckle(CROSS_PLY, dsize, nglob, shape)
+    compression = [min(nglob[0], 0.0), min(nglob[1], 0.0), nglob[2]]
+    assert eps > 0.0 and nx > buckle(CROSS_PLY, dsize, compression, shape)[1] > 0.0
+    assert np.linalg.norm(mode) == pytest.approx(1.0)
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("shape", [1, 2, 3])
+@pytest.mark.parametrize("nglob", [(1.0, 0.0, 0.0), (1.0, 1.0, 0.0), (0.5, 2.0, 0.0), (0.0, 1.0, 0.0)])
+def test_tension_alone_does_not_buckle(nglob, shape, record):
+    """No positive critical load: the values of a sublaminate that does not
+    buckle (strain, stress and mode 0), never a negative strain."""
+    eps, nx, mode = buckle(CROSS_PLY, (10.0, 10.0, 0.0), nglob, shape)
+    assert (eps, nx) == (0.0, 0.0)
+    assert not np.any(mode)
+    if shape != 3:
+        # The tangential rectangle's binding table is not the integral rule; its
+        # dominant iteration under this tension reports no convergence, as before.
+        assert record.errstat == 0
+        assert ritz_buckling([CFRP] * 4, CROSS_PLY[1], CROSS_PLY[2], 10.0, 10.0, 0.0, nglob, shape,
+                             lowest_positive=True)[1] == 0.0
+
+
 @pytest.mark.parametrize("shape", [1, 2, 3])
 def test_strain_scales_with_thickness_squared_over_size_squared(shape):
     plies = stack([0.0], 1e-3, ISOTROPIC)

@@ -28,12 +28,24 @@ def test_tan_sun_nonlinear(record, amax, acr):
     assert record.errstat == 0
 
 
+DEPTH = "Indentation depth negative or not finite in PITanSunNonLinear."
+AREA = "Delaminated area negative or not finite in PIOrvane."
+INF, NAN = float("inf"), float("nan")
+
+
 @pytest.mark.parametrize("law, args, text", [
-    (pc.pitansunnonlinear, (0.0, -1.0), "Indentation depth negative or not a number in PITanSunNonLinear."),
-    (pc.pitansunnonlinear, (-0.5, 0.2), "Indentation depth negative or not a number in PITanSunNonLinear."),
-    (pc.pitansunnonlinear, (float("nan"), 0.2), "Indentation depth negative or not a number in PITanSunNonLinear."),
+    (pc.pitansunnonlinear, (0.0, -1.0), DEPTH),
+    (pc.pitansunnonlinear, (-0.5, 0.2), DEPTH),
+    (pc.pitansunnonlinear, (NAN, 0.2), DEPTH),
+    (pc.pitansunnonlinear, (INF, 0.2), DEPTH),
+    (pc.pitansunnonlinear, (0.5, INF), DEPTH),
+    (pc.pitansunnonlinear, (0.5, -INF), DEPTH),
     (pc.piorvane, (0.0, 300.0), "Laminate thickness not positive in PIOrvane."),
     (pc.piorvane, (-2.0, 300.0), "Laminate thickness not positive in PIOrvane."),
+    (pc.piorvane, (4.0, -300.0), AREA),
+    (pc.piorvane, (4.0, INF), AREA),
+    (pc.piorvane, (4.0, -INF), AREA),
+    (pc.piorvane, (4.0, NAN), AREA),
 ])
 def test_depth_laws_outside_their_domain_record(record, law, args, text):
     assert law(*args) == 0.0

@@ -119,12 +119,29 @@ def test_stiffness_flag_3():
 
 @pytest.mark.parametrize("force, used", [(2500.0, 2500.0), (0.0, EPS), (-3.0, EPS)])
 def test_cylinder_stiffness_bounds_the_force(force, used):
+    """Line contact of a cylinder of length L: k = pi L E* / (ln(L/b) + 1.886)
+    with the half width b = sqrt(4 F R / (pi L E*)) of the contact strip."""
     length = 30.0
     estar = hertz_modulus(210e3, 0.3, 10e3, 0.25)
-    b = math.sqrt(4 * 5.0 * used / (math.pi * estar))
+    b = math.sqrt(4 * 5.0 * used / (math.pi * length * estar))
     k, eeff = ia.contactstiffness(stiffness_args(length=length, force=force), 6)
     assert k == pytest.approx(math.pi * length * estar / (math.log(length / b) + 1.886), rel=1e-13)
     assert eeff == pytest.approx(estar, rel=1e-14)
+
+
+@pytest.mark.parametrize("force, length", [(2500.0, 30.0), (40.0, 12.0), (1e5, 80.0)])
+def test_cylinder_stiffness_changes_with_the_units_as_a_stiffness(force, length):
+    """The same contact in N, mm, MPa and in N, m, Pa: a force per length is
+    1000 times larger in N/m; ln(L/b) is a pure number and does not change."""
+    mm = stiffness_args(r1=5.0, length=length, e1=210e3, e2=10e3, force=force)
+    m = stiffness_args(r1=5e-3, length=length * 1e-3, e1=210e9, e2=10e9, force=force)
+    k_mm, e_mm = ia.contactstiffness(mm, 6)
+    k_m, e_m = ia.contactstiffness(m, 6)
+    assert k_m == pytest.approx(1000.0 * k_mm, rel=1e-13)
+    assert e_m == pytest.approx(1e6 * e_mm, rel=1e-14)
+    # The half width the stiffness uses is the strip half width of contactradius.
+    b = ia.contactradius([force, e_mm, 5.0, length], 6)
+    assert k_mm == pytest.approx(math.pi * length * e_mm / (math.log(length / b) + 1.886), rel=1e-13)
 
 
 @pytest.mark.parametrize("flag, text", [

@@ -1,9 +1,16 @@
 """Transverse stresses of shell elements recovered from their nodal motion by equilibrium."""
+import sys
+from pathlib import Path
+
 import numpy as np
 import pytest
 
 import _qwelta
 from error_support import message
+
+sys.path.insert(0, str(Path(__file__).parents[1] / "mechanics"))
+from laminate_support import bending_shear_coefficients, stack  # noqa: E402
+from mechanics_support import KS_PLY  # noqa: E402
 from test_shell_kinematics import QUAD8
 
 eh = _qwelta.elementhandling
@@ -17,25 +24,30 @@ ESP = 3                                                      # section points pe
 
 
 class Case:
-    """Two element slots of one single-ply section; slot 1 an 8-node square of side 2."""
+    """Two element slots of one section (a single isotropic ply unless plies are
+    given); slot 1 an 8-node square of side 2."""
 
-    def __init__(self, kind=4, natural=QUAD8, curvatures=(0.0, 0.0)):
-        self.sectionlist = np.ones((1, 1), np.int32, order="F")
-        self.plyorientation = np.zeros((1, 1), order="F")
-        self.plythickness = np.full((1, 1), T, order="F")
-        self.plyelastic = np.asfortranarray(np.array([E, E, E, NU, NU, NU, G, G, G]).reshape(9, 1, 1))
+    def __init__(self, kind=4, natural=QUAD8, curvatures=(0.0, 0.0), plies=None):
+        if plies is None:
+            plies = (np.array([E, E, E, NU, NU, NU, G, G, G]).reshape(9, 1), np.zeros(1), np.full(1, T))
+        elastic, angles, thick = plies
+        nply = len(angles)
+        self.sectionlist = np.arange(1, nply + 1, dtype=np.int32).reshape(nply, 1, order="F")
+        self.plyorientation = np.asfortranarray(np.reshape(angles, (nply, 1)))
+        self.plythickness = np.asfortranarray(np.reshape(thick, (nply, 1)))
+        self.plyelastic = np.asfortranarray(np.reshape(elastic, (9, nply, 1)))
         self.plyzcoord = lam.getsectionzcoord(self.sectionlist, self.plythickness)
         self.sehmatrix = lam.getsectionhmatrix(self.sectionlist, self.plyorientation, self.plythickness,
                                                self.plyelastic)
         self.sefmatrix = lam.getsectionfmatrix(self.sectionlist, self.plyorientation, self.plythickness,
                                                self.plyzcoord, self.plyelastic)
-        self.tnormal = np.zeros((3, 2), order="F")
-        self.tshear = np.zeros((ESP, 2, 4, 2), order="F")
+        self.tnormal = np.zeros((2 * nply + 1, 2), order="F")
+        self.tshear = np.zeros((ESP * nply, 2, 4, 2), order="F")
         self.coords = np.zeros((3, 8, 2), order="F")
         for k, (a, b) in enumerate(natural):
             self.coords[:2, k, 0] = (a, b)
         self.motion = np.zeros((6, 8, 2), order="F")
-        self.sestress = np.zeros((6, ESP, 4, 2), order="F")
+        self.sestress = np.zeros((6, ESP * nply, 4, 2), order="F")
         self.esp = np.full(2, ESP, np.int32)
         self.curv = np.zeros((2, 2), order="F")
         self.curv[:, 0] = curvatures
@@ -101,6 +113,46 @@ def test_slightly_curved_element_approaches_the_flat_profile():
         case.run(gpid=2)
     np.testing.assert_allclose(curved.tnormal, flat.tnormal, rtol=1e-6, atol=1e-6 * flat.h22 * 0.01)
     np.testing.assert_allclose(curved.tshear, flat.tshear, rtol=1e-6, atol=1e-3)
+
+
+ANGLE_PLY_SECTIONS = [stack(angles, t, KS_PLY) for angles, t in (([30.0, -30.0], 1e-3),
+                                                                  ([30.0, -30.0, -30.0, 30.0], 0.5e-3),
+                                                                  ([0.0, 45.0], 1e-3))]
+
+
+@pytest.mark.parametrize("plies", ANGLE_PLY_SECTIONS)
+def test_angle_ply_shear_stress_is_the_equilibrium_recovery(plies):
+    """Uniform transverse shear strains on a flat element: at the bottom, middle
+    and top of every ply the ply-axis shear stresses are the equilibrium
+    recovery written in the test, turned by the ply angle; an element of
+    vanishing curvature gives the same."""
+    flat, curved = Case(plies=plies), Case(plies=plies, curvatures=(1e-6, -2e-6))
+    for case in (flat, curved):
+        case.move(uniform_shear(1e-4, 3e-4))
+        case.run(gpid=2, itnsflag=0)
+    r = flat.sehmatrix[:, :, 0] @ [3e-4, 1e-4]          # (Qy, Qx)
+    z = flat.plyzcoord[:, 0]
+    f = bending_shear_coefficients(plies, z)
+    expected = []
+    for k, deg in enumerate(plies[1]):
+        c, s = np.cos(np.radians(deg)), np.sin(np.radians(deg))
+        for p in (2 * k, 2 * k + 1, 2 * k + 2):
+            tau = np.array([[f[1, 1, p], f[2, 0, p]], [f[2, 1, p], f[0, 0, p]]]) @ r
+            expected.append(np.array([[c, -s], [s, c]]) @ tau)
+    scale = np.abs(r).max() / z[-1]
+    np.testing.assert_allclose(flat.tshear[:, :, 1, 0], expected, atol=1e-8 * scale)
+    np.testing.assert_allclose(curved.tshear, flat.tshear, atol=1e-5 * scale)
+
+
+@pytest.mark.parametrize("plies", ANGLE_PLY_SECTIONS)
+def test_angle_ply_normal_stress_of_a_flat_and_a_slightly_curved_element(plies):
+    flat, curved = Case(plies=plies), Case(plies=plies, curvatures=(1e-6, -2e-6))
+    for case in (flat, curved):
+        case.move(lambda x, y: (0.0, 0.0, 0.005 * x * x + 0.003 * x * y, 0.0, 0.0))
+        case.run(itshrflag=0)
+    scale = np.abs(flat.tnormal).max()
+    assert scale > 0.0
+    np.testing.assert_allclose(curved.tnormal, flat.tnormal, atol=1e-5 * scale)
 
 
 def test_filled_stores_are_kept():

@@ -182,7 +182,7 @@ def test_partial_fg_products():
 @pytest.mark.parametrize("plies", [CROSS_PLY] + UNSYMMETRIC_CROSS_PLIES)
 def test_section_table_without_curvature_is_the_small_f_of_a_cross_ply(plies):
     """Uncurved, csflag 1, fgflag 1: for a cross-ply, coupled or not, the table
-    equals the small-f coefficients (no decoupling turn); the 31 and 32 terms vanish."""
+    equals the small-f coefficients; the 31 and 32 terms vanish."""
     args = section(plies)
     fg = lam.getarbitrarysectionfg(*args, 1, 1)[:, :, 0]
     smallf = lam.getsectionfmatrix(*args)[:, :, 0]
@@ -191,6 +191,21 @@ def test_section_table_without_curvature_is_the_small_f_of_a_cross_ply(plies):
     np.testing.assert_allclose(fg[:, 3], smallf[:, 3], atol=1e-9 * scale)
     np.testing.assert_allclose(fg[:, 1:3], 0.0, atol=1e-9 * scale)
     np.testing.assert_array_equal(lam.getarbitrarysectionfg(*args, 1, 1, xycurv=np.zeros(2))[:, :, 0], fg)
+
+
+@pytest.mark.parametrize("plies", [UNSYMMETRIC, stack([30.0, -30.0], 1e-3), stack([30.0, -30.0, -30.0, 30.0], 0.5e-3),
+                                   stack([0.0, 45.0], 0.5e-3)])
+def test_flat_small_f_table_is_the_limit_of_the_curved_one(plies):
+    """The small-f table of a flat section and the bending table of a section of
+    vanishing curvature: the same coefficients in the same layout, the
+    couplings of the two shear planes included."""
+    args = section(plies)
+    smallf = lam.getsectionfmatrix(*args)[:, :, 0]
+    scale = np.abs(smallf).max()
+    for curv in (np.zeros(2), np.array([1e-6, -2e-6])):
+        fg = lam.getarbitrarysectionfg(*args, 1, 1, xycurv=curv)[:, :, 0]
+        np.testing.assert_allclose(smallf, fg, atol=1e-8 * scale)
+    assert np.abs(smallf[:, 1] - smallf[:, 2]).max() > 1e-3 * scale  # the couplings differ
 
 
 @pytest.mark.parametrize("plies", [UNSYMMETRIC, stack([30.0, -45.0, 60.0, 0.0], [0.3e-3, 0.5e-3, 0.2e-3, 0.4e-3])]

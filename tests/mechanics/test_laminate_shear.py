@@ -4,18 +4,28 @@ import numpy as np
 import pytest
 
 import _qwelta
-from laminate_support import isotropic_ply, section, section_points, simpson_through_plies, stack
+from laminate_support import (bending_shear_coefficients, isotropic_ply, section, section_points,
+                              simpson_through_plies, stack)
 from mechanics_support import KS_PLY, recorded
 
 la, lam = _qwelta.lamina, _qwelta.laminate
 
 UNSYMMETRIC = stack([0.0, 45.0, 90.0, -30.0], [0.2e-3, 0.1e-3, 0.15e-3, 0.25e-3])
 CROSS_PLY = stack([0.0, 90.0, 90.0, 0.0], 0.125e-3)
+ANGLE_PLY = stack([30.0, -30.0], 1e-3)
+SYMMETRIC_ANGLE_PLY = stack([30.0, -30.0, -30.0, 30.0], 0.5e-3)
 
 
 def unpack(row):
-    """The 2 x 2 matrix of a packed small-f row (packed by columns)."""
-    return np.array([[row[0], row[2]], [row[1], row[3]]])
+    """The 2 x 2 matrix of a packed small-f row (packed by rows)."""
+    return np.array([[row[0], row[1]], [row[2], row[3]]])
+
+
+def equilibrium_small_f(plies, z):
+    """tau = f r, f = [[F22, F31], [F32, F11]] with F the shear stresses per
+    moment gradient from the equilibrium of the whole-ABD strain gradients."""
+    f = bending_shear_coefficients(plies, z)
+    return np.stack([np.stack([f[1, 1], f[2, 0]]), np.stack([f[2, 1], f[0, 0]])]).transpose(2, 0, 1)
 
 
 def section_table(plies):
@@ -64,18 +74,36 @@ def test_small_f_of_a_single_ply_is_the_parabolic_shear_profile(deg):
         np.testing.assert_allclose(f, 6 * (t**2 / 4 - z**2) / t**3 * np.eye(2), rtol=1e-9, atol=1e-9 / t)
 
 
-@pytest.mark.parametrize("plies", [UNSYMMETRIC, CROSS_PLY, stack([30.0, -30.0, 30.0], 0.2e-3)])
+@pytest.mark.parametrize("plies", [UNSYMMETRIC, CROSS_PLY, stack([30.0, -30.0, 30.0], 0.2e-3), ANGLE_PLY,
+                                   SYMMETRIC_ANGLE_PLY])
 def test_section_table_carries_the_shear_force(plies):
-    """f vanishes at both faces, is symmetric, and integrates to the identity
-    through the thickness (the shear stresses carry the shear force)."""
+    """f vanishes at both faces, integrates to the identity through the
+    thickness (the shear stresses carry the shear force) and is the
+    equilibrium recovery at every section point, couplings included."""
     table = section_table(plies)
     z = section_points(plies[2])
     f = [unpack(row) for row in table]
     scale = 1 / (z[-1] - z[0])
     np.testing.assert_allclose(f[0], 0.0, atol=1e-12 * scale)
     np.testing.assert_allclose(f[-1], 0.0, atol=1e-9 * scale)
-    np.testing.assert_array_equal(table[:, 1], table[:, 2])
     np.testing.assert_allclose(simpson_through_plies(f, z), np.eye(2), atol=1e-9)
+    np.testing.assert_allclose(f, equilibrium_small_f(plies, z), atol=1e-9 * scale)
+
+
+def test_antisymmetric_angle_ply_under_a_shear_force():
+    """[30/-30] under Qx alone: tau_xz at z = -h/4, 0, h/4 from the table (the
+    middle of ply 1, the interface, the middle of ply 2) is the equilibrium
+    profile, symmetric about the mid-plane."""
+    plies = ANGLE_PLY
+    h = plies[2].sum()
+    table = section_table(plies)
+    z = section_points(plies[2])
+    r = np.array([0.0, 1.0])                              # (Qy, Qx)
+    tau = np.array([unpack(table[p]) @ r for p in (1, 2, 3)]) * h
+    expected = np.array([f @ r for f in equilibrium_small_f(plies, z[1:4])]) * h
+    np.testing.assert_allclose(tau, expected, atol=1e-9)
+    assert tau[0, 1] == pytest.approx(tau[2, 1], rel=1e-9)
+    assert tau[1, 1] < tau[0, 1]
 
 
 def test_section_table_rows_are_the_small_f_at_the_section_points():

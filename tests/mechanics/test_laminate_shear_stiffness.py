@@ -41,6 +41,14 @@ def test_shear_correction_factors_of_a_single_ply():
 UNSYMMETRIC_STACKS = [stack([30.0, -45.0, 60.0, 0.0], [0.3e-3, 0.5e-3, 0.2e-3, 0.4e-3]),
                       stack([0.0, 45.0, 90.0, -30.0], [0.2e-3, 0.1e-3, 0.15e-3, 0.25e-3]),
                       stack([0.0] * 3 + [45.0] * 3, 0.1e-3)]
+# T300/5208 (Kollar & Springer, Mechanics of Composite Structures, table 3.6),
+# G23 = E2 / (2 (1 + nu23)); MPa and mm.
+T300 = np.array([148e3, 9.65e3, 9.65e3, 0.3, 0.3, 0.6, 4.55e3, 4.55e3, 9.65e3 / 3.2])
+# Stacks whose in-plane shear couples the two shear planes (F31 != F32).
+COUPLED_STACKS = [stack([0.0, 45.0], 0.5, T300),
+                  stack([30.0, -30.0], 0.5, T300),
+                  stack([30.0, -30.0, -30.0, 30.0], 0.25, T300),
+                  stack([45.0, -45.0, 0.0, 90.0, 90.0, 0.0, -45.0, 45.0], 0.125e-3)]
 
 
 def ply_shear_stiffness(props, deg):
@@ -70,25 +78,52 @@ def test_quadratures_agree_on_cross_plies(plies):
     np.testing.assert_allclose(quad, np.diag(np.diag(quad)), atol=1e-9 * np.abs(quad).max())
 
 
-@pytest.mark.parametrize("plies", UNSYMMETRIC_STACKS)
-def test_quadrature_of_unsymmetric_stacks_is_the_equilibrium_shear_energy(plies):
-    """H^-1 = integral of f^T Hoff^-1 f through the thickness, f the shear stresses
-    per shear force from the equilibrium of the whole-ABD strain gradients (N' = 0),
-    integrated here by a 6-point Gauss rule per ply."""
+def equilibrium_stiffness(plies, points=6):
+    """H from H^-1 = integral of f^T Hoff^-1 f through the thickness: tau = f r,
+    f = [[F22, F31], [F32, F11]] the shear stresses per shear force (yz, xz) from
+    the equilibrium of the whole-ABD strain gradients (N' = 0), integrated by a
+    Gauss rule of `points` points per ply (exact from 3 on: f is quadratic)."""
     elastic, angles, thick = plies
     zb = np.concatenate([[0.0], np.cumsum(thick)]) - thick.sum() / 2
-    x, w = np.polynomial.legendre.leggauss(6)
+    x, w = np.polynomial.legendre.leggauss(points)
     compliance = np.zeros((2, 2))
     for k in range(len(angles)):
         half, mid = thick[k] / 2, (zb[k] + zb[k + 1]) / 2
         f = bending_shear_coefficients(plies, mid + half * x)
         s = np.linalg.inv(ply_shear_stiffness(elastic[:, k], angles[k]))
         for g in range(len(x)):
-            fz = np.array([[f[1, 1, g], f[2, 1, g]], [f[2, 0, g], f[0, 0, g]]])
+            fz = np.array([[f[1, 1, g], f[2, 0, g]], [f[2, 1, g], f[0, 0, g]]])
             compliance += half * w[g] * fz.T @ s @ fz
-    expected = np.linalg.inv(compliance)
-    np.testing.assert_allclose(lam.gethmatrixquadrature(*plies), expected, rtol=1e-8,
+    return np.linalg.inv(compliance)
+
+
+@pytest.mark.parametrize("name", ["gethmatrixquadrature", "gethmatriximprovedshear"])
+@pytest.mark.parametrize("plies", UNSYMMETRIC_STACKS + COUPLED_STACKS)
+def test_stiffness_is_the_equilibrium_shear_energy(name, plies):
+    """Both quadratures hold the complementary energy of the equilibrium shear
+    stresses, couplings of the two shear planes included."""
+    expected = equilibrium_stiffness(plies)
+    np.testing.assert_allclose(getattr(lam, name)(*plies), expected, rtol=1e-8,
                                atol=1e-8 * np.abs(expected).max())
+
+
+def test_coupling_of_a_zero_and_a_forty_five_degree_ply():
+    """[0/45], T300/5208, 0.5 mm plies: the coupling term of the shear energy
+    agrees with a fine midpoint sum of the equilibrium stresses (an independent
+    quadrature) to its discretisation error."""
+    plies = COUPLED_STACKS[0]
+    elastic, angles, thick = plies
+    m = 2000                                             # midpoints per ply
+    compliance = np.zeros((2, 2))
+    for k, z0 in enumerate((-0.5, 0.0)):
+        z = z0 + (np.arange(m) + 0.5) * 0.5 / m
+        f = bending_shear_coefficients(plies, z)
+        phi = np.stack([np.stack([f[1, 1], f[2, 0]]), np.stack([f[2, 1], f[0, 0]])])  # (2, 2, m)
+        s = np.linalg.inv(ply_shear_stiffness(elastic[:, k], angles[k]))
+        compliance += np.einsum("aip,ab,bjp->ij", phi, s, phi) * 0.5 / m
+    expected = np.linalg.inv(compliance)
+    for name in ("gethmatrixquadrature", "gethmatriximprovedshear"):
+        np.testing.assert_allclose(getattr(lam, name)(*plies), expected, rtol=1e-5)
 
 
 @pytest.mark.parametrize("name", ["gethmatrixquadrature", "gethmatriximprovedshear"])

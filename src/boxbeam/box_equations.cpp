@@ -17,13 +17,13 @@ void TVERT(Real* a_, const Int* n_, const Int* kl, const Real* eps_, const Real*
     *ifail = 1;
     return;
   }
-  Mat<Real> a(a_, *kl, n);
-  Vec<const Real> b(b_, n + 1);
-  Vec<Int> ip(ip_, n + 1);
-  Vec<Real> x(x_, n);
+  MatView<Real> a(a_, *kl, n);
+  VecView<const Real> b(b_, n + 1);
+  VecView<Int> ip(ip_, n + 1);
+  VecView<Real> x(x_, n);
 
   std::vector<Real> rv_store(static_cast<std::size_t>(n) + 1);
-  Vec<Real> rv(rv_store.data(), n + 1);
+  VecView<Real> rv(rv_store.data(), n + 1);
   for (Int i = 1; i <= n + 1; ++i) {
     rv(i) = b(i);
     ip(i) = i;

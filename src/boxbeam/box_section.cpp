@@ -45,7 +45,7 @@ class Table {
 struct System {
   Int rows, cols;
   std::vector<Real> store;
-  Mat<Real> c;
+  MatView<Real> c;
   System(Int r, Int n) : rows(r), cols(n), store(static_cast<std::size_t>(r) * n), c(store.data(), r, n) {}
 };
 
@@ -128,7 +128,7 @@ void GetEquivalentXSection() {
   Table<Real> zfa(az), cell_scale(az);
   const Int row_m = ig + az + 1;  // the torque row
   System sys(row_m, kw + 2);
-  Mat<Real>& c = sys.c;
+  MatView<Real>& c = sys.c;
 
   // 2-3. Reports, input echo, loads.
   box::open_reports();

@@ -43,13 +43,13 @@ class View {
   std::array<std::ptrdiff_t, R> ext_{};
 };
 
-template <class T> using Vec = View<T, 1>;
-template <class T> using Mat = View<T, 2>;
+template <class T> using VecView = View<T, 1>;
+template <class T> using MatView = View<T, 2>;
 
 // Views over the arguments of a routine (const for inputs).
 template <class T>
-constexpr Vec<T> vec(T* p, std::ptrdiff_t n) { return Vec<T>(p, n); }
+constexpr VecView<T> vec(T* p, std::ptrdiff_t n) { return VecView<T>(p, n); }
 template <class T>
-constexpr Mat<T> mat(T* p, std::ptrdiff_t n, std::ptrdiff_t m) { return Mat<T>(p, n, m); }
+constexpr MatView<T> mat(T* p, std::ptrdiff_t n, std::ptrdiff_t m) { return MatView<T>(p, n, m); }
 
 }  // namespace qw

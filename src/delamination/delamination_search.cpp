@@ -24,7 +24,7 @@ struct Laminate {
   const Real* plyelastic;
   const Real* plyorientation;
   const Real* plythickness;
-  Mat<const Real> delamination;  // (3, nplies - 1)
+  MatView<const Real> delamination;  // (3, nplies - 1)
   const Int* dshape;
   Real comprstrength;
 };

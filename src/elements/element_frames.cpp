@@ -48,10 +48,10 @@ Vec3 rotated(const Vec3& axis, const Vec3& p, Real degrees) {
   CoordinateRotation(axis.v, p.v, out.v, &degrees);
   return out;
 }
-Vec3 node(const Mat<const Real>& on, Int i) { return Vec3{{on(i, 1), on(i, 2), on(i, 3)}}; }
+Vec3 node(const MatView<const Real>& on, Int i) { return Vec3{{on(i, 1), on(i, 2), on(i, 3)}}; }
 
 // The tangents a1 = sum P N,xi and a2 = sum P N,eta of nodes on(8, 3) from nshape(inodes, 6).
-void tangents(const Real* nshape, Int inodes, const Mat<const Real>& on, Vec3& a1, Vec3& a2) {
+void tangents(const Real* nshape, Int inodes, const MatView<const Real>& on, Vec3& a1, Vec3& a2) {
   const auto N = mat(nshape, inodes, 6);
   for (Int k = 1; k <= inodes; ++k)
     for (int c = 0; c < 3; ++c) {
@@ -60,7 +60,7 @@ void tangents(const Real* nshape, Int inodes, const Mat<const Real>& on, Vec3& a
     }
 }
 
-void set_rows(const Mat<Real>& T, const Vec3& r1, const Vec3& r2, const Vec3& r3) {
+void set_rows(const MatView<Real>& T, const Vec3& r1, const Vec3& r2, const Vec3& r3) {
   for (Int j = 1; j <= 3; ++j) {
     T(1, j) = r1[j - 1];
     T(2, j) = r2[j - 1];

@@ -86,7 +86,7 @@ class PatchSearch {
   }
 
   View<const Real, 3> coords_;
-  Mat<const Int> nodes_;
+  MatView<const Int> nodes_;
   Int nnodes_, nelem_;
   std::map<std::pair<Int, Int>, Points> memo_;
 };

@@ -38,8 +38,8 @@ void zero_outputs(Real* eprops, Real* xfprops, Real* epsfprops, Real* const six[
 // The matrix-dominated moduli E2, E3, G12, G13, G23 and the fibre modulus E1
 // by the temperature law of props(151..159). Comparisons with a temperature
 // that is not a number all fail, so such a temperature changes nothing.
-void apply_temperature_law(Vec<const Real> p, Real temp, Mat<Real> sets, Vec<const Real> refprop, Real t1,
-                           Real t2, Vec<Real> e) {
+void apply_temperature_law(VecView<const Real> p, Real temp, MatView<Real> sets, VecView<const Real> refprop, Real t1,
+                           Real t2, VecView<Real> e) {
   const Real q = p(151), r = p(152), s = p(153);
   const Real t_keep = p(154), tg = p(155), e_limit = p(156), e_exp = p(157), e3 = p(158), m3 = p(159);
   const Real dt = temp - kCelsiusZero;

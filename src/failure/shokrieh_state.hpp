@@ -30,7 +30,7 @@ struct Call {
   // Arguments.
   Real* stress;
   Real* ddsdde;
-  Vec<Real> statev;
+  VecView<Real> statev;
   const Real* stran;
   const Real* dstran;
   const Real* props;

@@ -15,7 +15,7 @@ namespace {
 
 // Elastic entries first..6 and strengths from `first_strength` on to `factor`
 // times their undamaged values, where that is lower.
-void lower_properties(Vec<Real> degpe, Vec<Real> degps, Vec<const Real> pe, Vec<const Real> ps, Real factor,
+void lower_properties(VecView<Real> degpe, VecView<Real> degps, VecView<const Real> pe, VecView<const Real> ps, Real factor,
                       Int first_modulus, Int first_strength) {
   for (Int i = first_modulus; i <= 6; ++i) degpe(i) = std::fmin(pe(i) * factor, degpe(i));
   for (Int i = first_strength; i <= 9; ++i)

@@ -13,7 +13,7 @@ constexpr Int kModuliFirst[9] = {1, 2, 3, 7, 8, 9, 4, 5, 6};
 
 // Transversely isotropic about the fibre axis: the 3-direction repeats the
 // 2-direction, and the missing one of G23 and nu23 follows from the other.
-void fill_transversely_isotropic(Vec<Real> p, Real e1, Real e2, Real nu12, Real nu23, Real g12, Real g23) {
+void fill_transversely_isotropic(VecView<Real> p, Real e1, Real e2, Real nu12, Real nu23, Real g12, Real g23) {
   if (g23 == 0.0) g23 = e2 / (2.0 * (1.0 + nu23));
   if (nu23 == 0.0) nu23 = e2 / (2.0 * g23) - 1.0;
   p(1) = e1;   p(2) = e2;   p(3) = e2;

@@ -45,7 +45,7 @@ void clear(Real* a, Int n) {
 }
 
 // The 3D orthotropic stiffness terms (normal block, then the shear diagonal).
-void put_3d_stiffness(Mat<Real> c, const Orthotropic& o, Int ntens) {
+void put_3d_stiffness(MatView<Real> c, const Orthotropic& o, Int ntens) {
   const Real delta = (1.0 - o.nu12 * o.nu21 - o.nu23 * o.nu32 - o.nu13 * o.nu31 -
                       2.0 * o.nu12 * o.nu23 * o.nu31) / (o.e1 * o.e2 * o.e3);
   c(1, 1) = (1.0 - o.nu23 * o.nu32) / (o.e2 * o.e3 * delta);

@@ -41,7 +41,7 @@ void assemble_symmetric(Real* result, const M6& t) {
 
 // The transverse-shear entries (44, 45, 55) from the averaged shear
 // compliances; delta(k) is the determinant of layer k's shear block.
-void shear_entries(Mat<Real>& T, const Real* v, const View<const Real, 3>& C, const std::vector<Real>& delta,
+void shear_entries(MatView<Real>& T, const Real* v, const View<const Real, 3>& C, const std::vector<Real>& delta,
                    Int nvols) {
   Real s44 = 0.0, s45 = 0.0, s55 = 0.0, den = 0.0;
   for (Int k = 1; k <= nvols; ++k) {

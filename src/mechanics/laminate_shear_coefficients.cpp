@@ -22,13 +22,13 @@ using M3 = std::array<Real, 9>;
 constexpr Int kThree = 3;
 
 // The 2 x 2 matrix of a packed small-f row.
-std::array<Real, 4> unpack_row(const Mat<const Real>& table, Int p) {
+std::array<Real, 4> unpack_row(const MatView<const Real>& table, Int p) {
   return {table(p, 1), table(p, 3), table(p, 2), table(p, 4)};  // column-major f(1,1), f(2,1), f(1,2), f(2,2)
 }
 
 // Packs f (column-major) by rows, the layout unpack_row reads and the curved
 // section tables hold.
-void pack_row(Mat<Real>& table, Int p, const std::array<Real, 4>& f) {
+void pack_row(MatView<Real>& table, Int p, const std::array<Real, 4>& f) {
   table(p, 1) = f[0];
   table(p, 2) = f[2];
   table(p, 3) = f[1];

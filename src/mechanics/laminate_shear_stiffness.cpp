@@ -100,8 +100,8 @@ void GetHMatrixQuadrature(Real* hquad, const Real* plyelastic, const Real* plyor
       const Int p = 5 * (k - 1) + 1 + g;
       // The shear stresses per shear force, tau = f r with f = [[F22, F31], [F32, F11]],
       // store the energy r^T (f^T Hoff^-1 f) r / 2.
-      const M2 f = {F(2, 2, p), F(3, 2, p), F(3, 1, p), F(1, 1, p)};
-      add_energy(compliance, weights[g - 1], f, s);
+      const M2 recovery = {F(2, 2, p), F(3, 2, p), F(3, 1, p), F(1, 1, p)};
+      add_energy(compliance, weights[g - 1], recovery, s);
     }
   }
   MatrixInverse(compliance.data(), hquad, &kTwo);

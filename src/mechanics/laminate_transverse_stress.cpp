@@ -15,7 +15,7 @@ namespace {
 // section points, integrated in closed form.
 class PlyIntegrand {
  public:
-  PlyIntegrand(const Real* rdx, const Real* rdy, const Real* zcoord, const Mat<const Real>& f, Int k) {
+  PlyIntegrand(const Real* rdx, const Real* rdy, const Real* zcoord, const MatView<const Real>& f, Int k) {
     std::array<Real, 6> points{};  // (z, g) of the three points, column-major 3 x 2
     for (Int i = 0; i < 3; ++i) {
       const Int p = 2 * k - 1 + i;

@@ -26,7 +26,7 @@ enum LawEntry : Int { kC2, kC1, kC0, kSlope, kIntercept, kTLow, kTLin, kTQuad, k
 // The two property sets of a vector ordered by their temperatures.
 class PropertySets {
  public:
-  PropertySets(Vec<const Real> props, Int set_size) : props_(props) {
+  PropertySets(VecView<const Real> props, Int set_size) : props_(props) {
     const Int start_b = set_size + 2;
     const Real temp_a = props(set_size + 1), temp_b = props(start_b + set_size);
     // At equal temperatures set B counts as the lower one.
@@ -66,7 +66,7 @@ class PropertySets {
   }
 
  private:
-  Vec<const Real> props_;
+  VecView<const Real> props_;
   Int s1_ = 1, s2_ = 1;
   Real t1_ = 0.0, t2_ = 0.0;
 };
@@ -91,7 +91,7 @@ bool law_too_short() { return law_not_applied("Resin property vector too short f
 // the blended modulus on entry; at T_lin exactly it is kept, or replaced by the
 // low set's modulus with `tlin_takes_low`. False (e unchanged, a note
 // recorded) when the vector or its sets cannot serve the law.
-bool law_modulus(Real& e, Vec<const Real> props, Int nprops, Int base, const PropertySets& sets, Real temp,
+bool law_modulus(Real& e, VecView<const Real> props, Int nprops, Int base, const PropertySets& sets, Real temp,
                  bool tlin_takes_low) {
   auto law = [&](Int entry) { return props(base + entry); };
   if (nprops < base + kTQuad) return law_too_short();

@@ -20,7 +20,7 @@ using pchip_detail::sign_test;
 // slope(i), i = 1..n-1 (n >= 3). With `count` given, the changes of direction
 // of the data are counted into it (a run of flat intervals counts once).
 template <class T, class H, class S>
-void shape_preserving(Int n, H h, S slope, Mat<T> d, Int* count) {
+void shape_preserving(Int n, H h, S slope, MatView<T> d, Int* count) {
   const T three = 3;
   T del1 = slope(1), del2 = slope(2);
   T dsave = del1;
@@ -109,7 +109,7 @@ T pchdf_impl(const Int* k_, const T* xp, T* sp, Int* ierr) {
 // End derivative from the polynomial through the first (left) or last (right)
 // k points; slope_at(i) is the slope of interval [x(i), x(i+1)].
 template <class T, class S>
-T end_derivative(Int k, Int n, const Vec<const T>& x, S slope_at, bool left, Int* ierr) {
+T end_derivative(Int k, Int n, const VecView<const T>& x, S slope_at, bool left, Int* ierr) {
   T xtemp[4] = {}, stemp[3] = {};
   for (Int j = 1; j <= k; ++j) {
     const Int index = left ? k - j + 1 : n - k + j;

@@ -49,7 +49,7 @@ struct TrussGeometry {
     return x;
   }
   // Tᵀ·[[k, -k], [-k, k]]·T.
-  void stiffness(Real k, Mat<Real> K) const {
+  void stiffness(Real k, MatView<Real> K) const {
     const auto T = mat(const_cast<Real*>(t.data()), 2, kTrussDofs);
     for (Int i = 1; i <= kTrussDofs; ++i)
       for (Int j = 1; j <= kTrussDofs; ++j) K(i, j) = k * (T(2, i) - T(1, i)) * (T(2, j) - T(1, j));

@@ -1,0 +1,94 @@
+// The fixed-size vectors and matrices of the material code: 1-based,
+// column-major, as small as the storage they hold, and products that sum in
+// the natural order (so they agree to the bit with the loops they replace).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <type_traits>
+
+#include "core/small_matrix.hpp"
+
+using qw::Mat;
+using qw::Real;
+using qw::Vec;
+
+namespace {
+
+// A 3x2 matrix with entries 10 i + j, given column by column.
+constexpr std::array<Real, 6> kColumnMajor = {11, 21, 31, 12, 22, 32};
+
+TEST(SmallMatrix, IndexesFromOneInColumnMajorOrder) {
+  const auto A = Mat<3, 2>::from(kColumnMajor.data());
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 2; ++j) EXPECT_EQ(A(i, j), 10 * i + j);
+  std::array<Real, 6> out{};
+  A.to(out.data());
+  EXPECT_EQ(out, kColumnMajor);
+  EXPECT_EQ(A.col(2)(3), 32);
+  EXPECT_EQ(A.row(3)(1), 31);
+}
+
+TEST(SmallMatrix, HoldsNothingButItsValues) {
+  static_assert(sizeof(Vec<6>) == sizeof(std::array<Real, 6>));
+  static_assert(sizeof(Mat<6>) == sizeof(std::array<Real, 36>));
+  static_assert(std::is_trivially_copyable_v<Mat<6>>);
+  constexpr auto I = Mat<3>::identity();
+  static_assert(I(1, 1) == 1.0 && I(1, 2) == 0.0 && I(3, 3) == 1.0);
+}
+
+TEST(SmallMatrix, ProductsEqualTheLoopsTheyReplace) {
+  Mat<6> C;
+  Vec<6> e;
+  for (int i = 1; i <= 6; ++i) {
+    e(i) = 1.0 / (i + 0.3);
+    for (int j = 1; j <= 6; ++j) C(i, j) = (i == j ? 100.0 : 1.0) / (i + 2.0 * j + 0.7);
+  }
+  const Vec<6> s = C * e;
+  const Mat<6> CC = C * C;
+  for (int i = 1; i <= 6; ++i) {
+    Real si = 0.0;
+    for (int k = 1; k <= 6; ++k) si += C(i, k) * e(k);
+    EXPECT_EQ(s(i), si);  // same terms, same order
+    for (int j = 1; j <= 6; ++j) {
+      Real cij = 0.0;
+      for (int k = 1; k <= 6; ++k) cij += C(i, k) * C(k, j);
+      EXPECT_EQ(CC(i, j), cij);
+      EXPECT_EQ(transpose(C)(i, j), C(j, i));
+      EXPECT_EQ(outer(s, e)(i, j), s(i) * e(j));
+    }
+  }
+  Real w = 0.0;
+  for (int k = 1; k <= 6; ++k) w += s(k) * e(k);
+  EXPECT_EQ(dot(s, e), w);
+  EXPECT_EQ(Mat<6>::identity() * e, e);
+}
+
+TEST(SmallMatrix, RectangularShapesCompose) {
+  const auto A = Mat<3, 2>::from(kColumnMajor.data());
+  const Mat<2, 3> At = transpose(A);
+  const Mat<3> AAt = A * At;  // symmetric
+  EXPECT_EQ(AAt(1, 3), AAt(3, 1));
+  EXPECT_EQ(AAt(2, 2), 21.0 * 21.0 + 22.0 * 22.0);
+  Vec<2> x;
+  x(1) = 1.0;
+  x(2) = -1.0;
+  const Vec<3> y = A * x;
+  EXPECT_EQ(y(1), -1.0);
+  EXPECT_EQ(y(3), -1.0);
+}
+
+TEST(SmallMatrix, ArithmeticIsElementwise) {
+  Vec<3> a, b;
+  for (int i = 1; i <= 3; ++i) {
+    a(i) = i;
+    b(i) = 10.0 * i;
+  }
+  const Vec<3> c = 2.0 * a + b - a * 0.5;
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(c(i), 1.5 * i + 10.0 * i);
+  EXPECT_EQ((-a)(2), -2.0);
+  const Mat<2> M = 3.0 * Mat<2>::identity() - Mat<2>::identity();
+  EXPECT_EQ(M(1, 1), 2.0);
+  EXPECT_EQ(M(1, 2), 0.0);
+}
+
+}  // namespace

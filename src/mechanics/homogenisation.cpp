@@ -22,14 +22,23 @@ void clear(Real* eng) {
   for (int k = 0; k < 9; ++k) eng[k] = 0.0;
 }
 
+constexpr Int kMoriTanaka = 3, kMoriTanakaOneInversion = 4, kLielens = 5;
+constexpr Int kLowerBound = 1, kInverseMoriTanaka = 2;
+
 // C = Cm + vfi (Cf - Cm) A with the concentration tensor of the given kind.
+// The inverse scheme embeds the matrix in the fibre, so its cylinder lies in
+// the fibre as host (the tensor of the transversely isotropic host, which for
+// an isotropic fibre is that of the fibre's Poisson ratio); every other kind
+// embeds the fibre in the matrix.
 void concentration_scheme(Real* eng, const Real* fiberprops, const Real* matrixprops, const Real* vf,
                           const Real* vvoid, const Real* vint, const Real* interprops,
                           const Real* yzratio, const Int* voidtype, const Int* atype) {
   clear(eng);
   const auto s = start_scheme(fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
   if (!s) return;
-  const M6 a = concentration(cylinder_eshelby(s->ryz, s->num), s->cf, s->cm, s->vfi, atype);
+  const bool fibre_host = atype && *atype == kInverseMoriTanaka;
+  const M6 e = fibre_host ? host_cylinder_eshelby(s->ryz, s->cf) : cylinder_eshelby(s->ryz, s->num);
+  const M6 a = concentration(e, s->cf, s->cm, s->vfi, atype);
   const M6 c = s->cm + s->vfi * ((s->cf - s->cm) * a);
   engineering_constants(eng, inv(c));
 }
@@ -55,9 +64,6 @@ bool positive_definite(const M6& c) {
   CholeskyFactorization(sym.data(), factor.data(), &kSix);
   return factor[0] != kCholeskyFailed;
 }
-
-constexpr Int kMoriTanaka = 3, kMoriTanakaOneInversion = 4, kLielens = 5;
-constexpr Int kLowerBound = 1, kInverseMoriTanaka = 2;
 
 }  // namespace
 

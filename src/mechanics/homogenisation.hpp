@@ -27,7 +27,8 @@ void Lielens(Real* li, const Real* fiberprops, const Real* matrixprops, const Re
 void Mura(Real* ma, const Real* fiberprops, const Real* matrixprops, const Real* vf,
           const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
           const Int* voidtype);
-// luflag <= 0 the lower bound (Mori-Tanaka), >= 1 the upper (inverse Mori-Tanaka).
+// luflag <= 0 the lower bound (Mori-Tanaka), >= 1 the upper (inverse Mori-Tanaka,
+// the matrix embedded in the fibre).
 void HashinShtrikman(Real* hs, const Real* fiberprops, const Real* matrixprops, const Real* vf,
                      const Int* luflag, const Real* vvoid, const Real* vint, const Real* interprops,
                      const Real* yzratio, const Int* voidtype);

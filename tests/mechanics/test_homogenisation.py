@@ -69,11 +69,61 @@ def test_voigt_and_reuss_bracket_the_schemes(name, vf):
     assert res[0] == pytest.approx(vf * FIBRE[0] + (1 - vf) * RESIN[0], rel=1e-2)
 
 
+@pytest.mark.parametrize("vf", [0.3, 0.7])
+def test_hashin_shtrikman_bounds_are_the_rigorous_bounds(vf):
+    """Isotropic phases, glass in epoxy. The upper bound (the matrix embedded in
+    the fibre) and the lower bound are Hashin's bounds on k23, G12 and G23
+    (Hashin 1965, J. Mech. Phys. Solids 13, 119) and Hill's bounds on E1
+    (Hill 1964, J. Mech. Phys. Solids 12, 199), with k the plane-strain bulk
+    modulus; the upper bound's Eshelby tensor is that of the fibre host."""
+    ef, nuf, em, num = 85.0, 0.2, 3.4, 0.3
+    vm = 1 - vf
+    kf, km = plane_strain_bulk(ef, nuf), plane_strain_bulk(em, num)
+    gf, gm = shear_modulus(ef, nuf), shear_modulus(em, num)
+    hill = lambda g: vf * ef + vm * em + 4 * vf * vm * (nuf - num) ** 2 / (vf / km + vm / kf + 1 / g)
+    bounds = {
+        1: dict(k23=kf + vm / (1 / (km - kf) + vf / (kf + gf)), g12=gf + vm / (1 / (gm - gf) + vf / (2 * gf)),
+                g23=gf + vm / (1 / (gm - gf) + vf * (kf + 2 * gf) / (2 * gf * (kf + gf))), e1=hill(gf)),
+        0: dict(k23=km + vf / (1 / (kf - km) + vm / (km + gm)), g12=gm + vf / (1 / (gf - gm) + vm / (2 * gm)),
+                g23=gm + vf / (1 / (gf - gm) + vm * (km + 2 * gm) / (2 * gm * (km + gm))), e1=hill(gm)),
+    }
+    for luflag, b in bounds.items():
+        hs = mm.hashinshtrikman(isotropic_fibre(ef, nuf), [em, num], vf, luflag)
+        c = stiffness_of(hs)
+        assert (c[1, 1] + c[1, 2]) / 2 == pytest.approx(b["k23"], rel=1e-11)
+        assert hs[5] == pytest.approx(b["g12"], rel=1e-11)
+        assert hs[3] == pytest.approx(b["g23"], rel=1e-11)
+        assert hs[0] == pytest.approx(b["e1"], rel=1e-11)
+
+
+def test_upper_bound_of_the_published_glass_fibre():
+    """Glass (85, 85, 35.417, 35.417, 0.2) in epoxy (3.4, 0.3) at vf 0.7: the
+    upper bound stays at Hashin's G23 16.344 and Hill's E1 60.554 (the matrix's
+    Poisson ratio in the fibre host gave 17.357 and 60.629)."""
+    hs = mm.hashinshtrikman([85.0, 85.0, 35.417, 35.417, 0.2], [3.4, 0.3], 0.7, 1)
+    assert hs[3] == pytest.approx(16.344, abs=5e-4)
+    assert hs[0] == pytest.approx(60.554, abs=5e-4)
+
+
 def test_hashin_shtrikman_bounds_are_ordered():
     lower, upper = mm.hashinshtrikman(FIBRE, RESIN, 0.5, 0), mm.hashinshtrikman(FIBRE, RESIN, 0.5, 1)
     assert (lower[:6] < upper[:6]).all()
     li = mm.lielens(FIBRE, RESIN, 0.5)
-    assert (lower[:6] < li[:6]).all() and (li[:6] < upper[:6]).all()
+    assert (lower[1:6] < li[1:6]).all() and (li[1:6] < upper[1:6]).all()
+    # E1 of all three is the rule of mixtures to within a few parts in ten thousand
+    assert li[0] == pytest.approx(upper[0], rel=1e-3) and lower[0] == pytest.approx(upper[0], rel=1e-3)
+
+
+def test_upper_bound_of_a_transversely_isotropic_fibre_is_hills_bound_on_e1():
+    """Carbon fibre in epoxy: E1 <= vf E1f + vm Em + 4 vf vm (nu12f - num)^2 /
+    (vf/km + vm/kf + 1/G23f), k the plane-strain bulk moduli (Hill 1964, J. Mech.
+    Phys. Solids 12, 199). The inverse scheme's cylinder in the fibre host meets it."""
+    cf = stiffness_of(fibre_constants(FIBRE))
+    kf, km = (cf[1, 1] + cf[1, 2]) / 2, plane_strain_bulk(*RESIN)
+    for vf in (0.3, 0.5, 0.7):
+        vm = 1 - vf
+        hill = vf * FIBRE[0] + vm * RESIN[0] + 4 * vf * vm * (FIBRE[4] - RESIN[1]) ** 2 / (vf / km + vm / kf + 1 / FIBRE[3])
+        assert mm.hashinshtrikman(FIBRE, RESIN, vf, 1)[0] == pytest.approx(hill, rel=1e-11)
 
 
 def test_voigt_and_reuss_mix_the_reduced_phases():

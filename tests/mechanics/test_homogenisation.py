@@ -162,8 +162,10 @@ def test_elliptic_fibres_stiffen_the_direction_of_their_long_axis():
 # ---- composite self-consistent scheme ----------------------------------------------
 def test_cscs_iteration_controls():
     vf = 0.5
-    np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=0), matrix_constants(*RESIN), rtol=1e-12)
-    assert recorded()[0] == 0
+    for maxit in (0, -3):  # no round allowed: the matrix, and the request is refused
+        np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=maxit), matrix_constants(*RESIN), rtol=1e-12)
+        assert recorded() == (-2, "No rounds allowed in the self-consistent scheme, give maxit a positive value.")
+        _qwelta.errorhandling.rsxerr(1)
     # a large threshold stops after the first round: the dilute estimate in the matrix
     np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, threshold=1e6), mm.dilute(FIBRE, RESIN, vf), rtol=1e-12)
     assert recorded()[0] == 0
@@ -194,27 +196,59 @@ def host_eshelby(c):
     return e
 
 
-@pytest.mark.parametrize("fibre, vf", [(FIBRE, 0.5), (isotropic_fibre(*GLASS), 0.6),
-                                       (isotropic_fibre(1000.0, 0.3), 0.3)])
-def test_cscs_result_is_self_consistent(fibre, vf):
-    """The composite is its own host: C = Cm + vf (Cf - Cm) A(C) with A the dilute
-    concentration of a cylinder in C. A change of the tensor in either direction
-    keeps the iteration going (a soft fibre's tensor falls from round to round)."""
-    c = stiffness_of(mm.cscs(fibre, RESIN, vf))
-    assert recorded()[0] == 0
+SOFT = isotropic_fibre(100.0, 0.2)  # 35 times softer than the resin
+
+
+def self_consistency(fibre, vf, res):
+    """The largest entry of Cm + vf (Cf - Cm) A(C) - C, relative to C, with A
+    the dilute concentration of a cylinder in the composite C itself."""
+    c = stiffness_of(res)
     cf = stiffness_of(fibre_constants(fibre))
     cm = isotropic_stiffness(*RESIN)
     a = np.linalg.inv(np.eye(6) + host_eshelby(c) @ np.linalg.inv(c) @ (cf - c))
-    np.testing.assert_allclose(cm + vf * (cf - cm) @ a, c, atol=1e-6 * np.abs(c).max())
+    return np.abs(cm + vf * (cf - cm) @ a - c).max() / np.abs(c).max()
 
 
+@pytest.mark.parametrize("fibre, vf", [(FIBRE, 0.5), (isotropic_fibre(*GLASS), 0.6),
+                                       (isotropic_fibre(1000.0, 0.3), 0.3), (isotropic_fibre(1000.0, 0.3), 0.7),
+                                       (SOFT, 0.2), (SOFT, 0.4), (SOFT, 0.6), (SOFT, 0.8),
+                                       (np.array([2000.0, 500.0, 300.0, 200.0, 0.3]), 0.6)])
+def test_cscs_result_is_self_consistent(fibre, vf):
+    """The composite is its own host: C = Cm + vf (Cf - Cm) A(C) with A the dilute
+    concentration of a cylinder in C, a positive definite stiffness. Soft fibres
+    make the plain substitution overshoot; the damped iteration reaches the
+    same equation."""
+    res = mm.cscs(fibre, RESIN, vf)
+    assert recorded()[0] == 0
+    assert self_consistency(fibre, vf, res) < 1e-6
+    assert np.linalg.eigvalsh(stiffness_of(res)).min() > 0
+
+
+@pytest.mark.parametrize("vf", [0.2, 0.4, 0.6, 0.8])
 @pytest.mark.parametrize("maxit", [200, 2**31 - 1])
-def test_cscs_that_diverges_is_noted(maxit):
-    """Soft fibres at a high fraction drive the substitution away from every
-    physical host; the iteration ends at once whatever maxit allows."""
-    res = mm.cscs(isotropic_fibre(100.0, 0.2), RESIN, 0.6, maxit=maxit)
-    assert np.isfinite(res).all()
+def test_cscs_of_soft_fibres_is_the_self_consistent_estimate(vf, maxit):
+    """Isotropic phases: the self-consistent axial shear modulus of aligned
+    cylinders solves G^2 + (1 - 2 vf)(Gf - Gm) G - Gf Gm = 0 (Hill 1965,
+    J. Mech. Phys. Solids 13, 189), and the estimate lies within Hill's bounds."""
+    gf, gm = shear_modulus(100.0, 0.2), shear_modulus(*RESIN)
+    b = (1 - 2 * vf) * (gf - gm)
+    g12 = (-b + np.sqrt(b * b + 4 * gf * gm)) / 2
+    res = mm.cscs(SOFT, RESIN, vf, maxit=maxit)
+    assert recorded()[0] == 0
+    assert res[5] == pytest.approx(g12, rel=1e-6)
+    voigt, reuss = mm.voigt(SOFT, RESIN, vf), mm.reuss(SOFT, RESIN, vf)
+    scale = stiffness_of(voigt).max()
+    assert np.linalg.eigvalsh(stiffness_of(voigt) - stiffness_of(res)).min() > -1e-9 * scale
+    assert np.linalg.eigvalsh(stiffness_of(res) - stiffness_of(reuss)).min() > -1e-9 * scale
+
+
+@pytest.mark.parametrize("maxit", [2, 3, 6])
+def test_cscs_cut_short_returns_a_physical_host(maxit):
+    """Too few rounds for soft fibres at a high fraction: the note, and the host
+    the damped iteration had reached, still positive definite."""
+    res = mm.cscs(SOFT, RESIN, 0.6, maxit=maxit)
     assert recorded() == (-1, "No convergence in the self-consistent scheme, the last estimate is returned.")
+    assert np.linalg.eigvalsh(stiffness_of(res)).min() > 0
 
 
 # ---- generalised Mori-Tanaka -----------------------------------------------------

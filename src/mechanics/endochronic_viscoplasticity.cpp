@@ -47,6 +47,15 @@ Vector6 relaxed_update(const Vector6& old, Real g, Real k, const Vector6& dev_in
   return updated;
 }
 
+// Norm of a strain with engineering shear: the tensor norm, sqrt(e_ij e_ij),
+// which takes each shear component as gamma/2 twice; the same in every frame.
+Real tensor_norm(const Vector6& normal, const Vector6& engineering) {
+  Real sum = normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2];
+  Real shear = 0.0;
+  for (int i = 3; i < 6; ++i) shear += (engineering[i] / 2.0) * (engineering[i] / 2.0);
+  return std::sqrt(sum + 2.0 * shear);
+}
+
 Vector6 load(const Real* p) {
   Vector6 v{};
   for (int i = 0; i < 6; ++i) v[i] = p[i];
@@ -75,8 +84,7 @@ void EndochroneViscoPlasticity(const Real* stran, const Real* dstrain, const Rea
   for (int i = 0; i < 6; ++i) strain[i] = stran[i] + dstrain[i];
   const Real tr = trace3(strain);
   const Vector6 dev = deviator(strain);
-  const Real dev_norm = std::sqrt(dev[0] * dev[0] + dev[1] * dev[1] + dev[2] * dev[2] +
-                                  2.0 * (strain[3] * strain[3] + strain[4] * strain[4] + strain[5] * strain[5]));
+  const Real dev_norm = tensor_norm(dev, strain);
   const Real g = e / (2.0 * (1.0 + nu)), k = e / (3.0 * (1.0 - 2.0 * nu));
   const Real shear_softening = std::exp(b * dev_norm / (kSqrtTwoThirds * (1.0 + nu)));
   const Real bulk_softening = std::exp(b * std::abs(tr) / (1.0 - 2.0 * nu));
@@ -92,10 +100,7 @@ void EndochroneViscoPlasticity(const Real* stran, const Real* dstrain, const Rea
   const Vector6 increment = load(dstrain);
   const Real tr_increment = trace3(increment);
   const Vector6 dev_increment = deviator(increment);
-  const Real dz = std::sqrt(increment[0] * increment[0] + increment[1] * increment[1] +
-                            increment[2] * increment[2] +
-                            2.0 * (increment[3] * increment[3] + increment[4] * increment[4] +
-                                   increment[5] * increment[5]));
+  const Real dz = tensor_norm(increment, increment);
 
   // Endochronic plastic part.
   const Real ep = props(4), kernel = props(5) / std::sqrt(1.0 + 2.0 * nu * nu);

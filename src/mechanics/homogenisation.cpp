@@ -2,9 +2,9 @@
 #include "mechanics/homogenisation.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "core/error_record.hpp"
 #include "mechanics/eshelby.hpp"
@@ -22,30 +22,78 @@ void clear(Real* eng) {
   for (int k = 0; k < 9; ++k) eng[k] = 0.0;
 }
 
+constexpr Int kMoriTanaka = 3, kMoriTanakaOneInversion = 4, kLielens = 5;
+constexpr Int kLowerBound = 1, kInverseMoriTanaka = 2;
+
 // C = Cm + vfi (Cf - Cm) A with the concentration tensor of the given kind.
+// The inverse scheme embeds the matrix in the fibre, so its cylinder lies in
+// the fibre as host (the tensor of the transversely isotropic host, which for
+// an isotropic fibre is that of the fibre's Poisson ratio); every other kind
+// embeds the fibre in the matrix.
 void concentration_scheme(Real* eng, const Real* fiberprops, const Real* matrixprops, const Real* vf,
                           const Real* vvoid, const Real* vint, const Real* interprops,
                           const Real* yzratio, const Int* voidtype, const Int* atype) {
   clear(eng);
   const auto s = start_scheme(fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
   if (!s) return;
-  const M6 a = concentration(cylinder_eshelby(s->ryz, s->num), s->cf, s->cm, s->vfi, atype);
+  const bool fibre_host = atype && *atype == kInverseMoriTanaka;
+  const M6 e = fibre_host ? host_cylinder_eshelby(s->ryz, s->cf) : cylinder_eshelby(s->ryz, s->num);
+  const M6 a = concentration(e, s->cf, s->cm, s->vfi, atype);
   const M6 c = s->cm + s->vfi * ((s->cf - s->cm) * a);
   engineering_constants(eng, inv(c));
 }
 
-// Rounds of the self-consistent iteration kept to recognise a cycle, and the
-// most rounds run whatever maxit asks.
-constexpr Int kRecentRounds = 32;
+// The most rounds of the self-consistent iteration run whatever maxit asks,
+// and the smallest damping tried before the iteration is given up.
 constexpr Int kMaxRounds = 10000;
+constexpr Real kMinDamping = 1e-6;
+// A change of the concentration tensor within this share of its largest entry
+// (64 units of rounding) is no change: the tensor is a fixed point in floating
+// point whatever the threshold asks.
+constexpr Real kRoundingChange = 64.0 * std::numeric_limits<Real>::epsilon();
+// The plain substitution counts as not contracting once a change exceeds this
+// many times the smallest change so far (a passing rise is no divergence).
+constexpr Real kDivergentGrowth = 2.0;
 
-std::size_t round_slot(Int round) { return static_cast<std::size_t>(round % kRecentRounds); }
+// One round of the self-consistent iteration: the tensor of the host built
+// from `trial`, and its step away from `trial`.
+struct Round {
+  M6 tensor, step;
+  Real change = 0.0;  // largest entry of |step|
+  bool finite = true;
+  bool converged = false;  // every entry within the threshold, or a floating-point fixed point
+};
 
-// The p (1 to kRecentRounds) with a equal to the tensor of round i - p, or 0.
-Int repeat_period(const std::array<M6, kRecentRounds>& recent, const M6& a, Int i) {
-  for (Int p = 1; p <= kRecentRounds && p < i; ++p)
-    if (recent[round_slot(i - p)] == a) return p;
-  return 0;
+Round evaluate_round(const M6& tensor, const M6& trial, Real tol) {
+  Round r{tensor, tensor - trial};
+  bool within = true;
+  Real largest = 0.0;
+  for (int k = 0; k < 36; ++k) {
+    const Real d = std::abs(r.step[k]);
+    if (!(d <= tol)) within = false;
+    if (!std::isfinite(tensor[k])) r.finite = false;
+    r.change = std::max(r.change, d);
+    largest = std::max(largest, std::abs(tensor[k]));
+  }
+  r.converged = r.finite && (within || r.change <= kRoundingChange * largest);
+  return r;
+}
+
+Real inner(const M6& a, const M6& b) {
+  Real sum = 0.0;
+  for (int k = 0; k < 36; ++k) sum += a[k] * b[k];
+  return sum;
+}
+
+// Aitken's update of the damping from the steps of two successive rounds:
+// the damping that would have cancelled the change of step between them,
+// kept within (0, 1].
+Real aitken_damping(Real omega, const M6& last_step, const M6& step) {
+  const M6 rise = step - last_step;
+  const Real norm = inner(rise, rise);
+  if (!(norm > 0.0)) return omega;
+  const Real next = -omega * inner(last_step, rise) / norm;
+  return std::clamp(next, kMinDamping, 1.0);
 }
 
 // The symmetric part of c admits a Cholesky factor.
@@ -55,9 +103,6 @@ bool positive_definite(const M6& c) {
   CholeskyFactorization(sym.data(), factor.data(), &kSix);
   return factor[0] != kCholeskyFailed;
 }
-
-constexpr Int kMoriTanaka = 3, kMoriTanakaOneInversion = 4, kLielens = 5;
-constexpr Int kLowerBound = 1, kInverseMoriTanaka = 2;
 
 }  // namespace
 
@@ -110,6 +155,16 @@ void Mura(Real* ma, const Real* fiberprops, const Real* matrixprops, const Real*
   engineering_constants(ma, inv(c));
 }
 
+// The self-consistent host is C = Cm + vfi (Cf - Cm) A(C), A(C) the dilute
+// concentration tensor of the fibre in the host C. Writing the host through
+// the tensor t it is built from, host(t) = Cm + vfi (Cf - Cm) t, the scheme is
+// the fixed point t = A(host(t)). The plain substitution t <- A(host(t))
+// contracts for stiff fibres. For soft fibres the map overshoots (a strongly
+// negative slope): once a change exceeds twice the smallest one, or the next
+// host is not positive definite, the iteration goes back to the round of the
+// smallest change and continues damped, t <- (1 - omega) t + omega A(host(t)),
+// with Aitken's damping from round to round; a damped step that leaves the
+// positive definite hosts or gives a tensor that is not finite is halved.
 void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real* vf,
           const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
           const Int* voidtype, const Int* maxit, const Real* threshold) {
@@ -119,46 +174,65 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
   const Real tol = opt(threshold, 1e-08);
   const Int nmax = opt(maxit, 200);
   const M6 diff = s->cf - s->cm;
-  const Int host_shape = kCylinderInTransverseHost, dilute = 0;
-  const Real no_nu = 0.0;
-  M6 host = s->cm, a{}, previous{};
-  // The rounds are deterministic: once a tensor repeats that of an earlier
-  // round, the rounds between them repeat for ever, so the tensor of round
-  // nmax is known without running them. Past kMaxRounds an iteration that has
-  // neither converged nor repeated is not going to: it ends there. It ends
-  // unconverged too once a tensor is not finite or the host loses its positive
-  // definiteness (soft fibres at high fractions make the substitution diverge).
-  std::array<M6, kRecentRounds> recent{};
+  const auto host_of = [&](const M6& t) { return s->cm + s->vfi * (diff * t); };
+  const Int dilute = 0;
+  const auto tensor_in = [&](const M6& host) {
+    return concentration(host_cylinder_eshelby(s->ryz, host), s->cf, host, s->vfi, &dilute);
+  };
+  M6 trial{};  // the tensor the next host is built from (zero: the matrix)
+  if (nmax <= 0) {
+    record_error(kError, "No rounds allowed in the self-consistent scheme,", " give maxit a positive value.");
+    engineering_constants(sc, inv(host_of(trial)));
+    return;
+  }
+  M6 base{}, base_step{};  // the damped iteration's last point and its step
+  Round best{};
+  best.change = kHuge;
+  bool damped = false, converged = false;
+  Real omega = 1.0;
   const Int rounds = std::min(nmax, kMaxRounds);
-  bool converged = nmax <= 0;
   for (Int i = 1; i <= rounds; ++i) {
-    M6 e{};
-    GetEshelbyTensor(e.data(), &host_shape, &s->ryz, &no_nu, host.data());
-    a = concentration(e, s->cf, host, s->vfi, &dilute);
-    converged = true;
-    bool finite = true;
-    for (int k = 0; k < 36; ++k) {
-      if (!(std::abs(a[k] - previous[k]) <= tol)) converged = false;
-      if (!std::isfinite(a[k])) finite = false;
-    }
-    if (converged || a == previous) {  // an exact repeat is a fixed point whatever the threshold
+    const Round r = evaluate_round(tensor_in(host_of(trial)), trial, tol);
+    if (r.converged) {
+      trial = r.tensor;
       converged = true;
       break;
     }
-    if (!finite) break;
-    if (const Int period = repeat_period(recent, a, i); period > 0) {
-      const Int first = i - period;  // a equals the tensor of round first
-      a = recent[round_slot(first + (nmax - first) % period)];
-      break;
+    if (!damped) {
+      if (r.finite && r.change < best.change) {
+        best = r;
+        base = trial;
+      }
+      if (r.finite && r.change <= kDivergentGrowth * best.change && positive_definite(host_of(r.tensor))) {
+        trial = r.tensor;  // the plain substitution
+        continue;
+      }
+      if (best.change == kHuge) {  // the dilute tensor in the matrix is not finite
+        trial = r.tensor;
+        break;
+      }
+      damped = true;  // from the round of the smallest change, half a step first
+      base_step = best.step;
+      omega = 0.5;
+    } else if (!r.finite) {
+      omega /= 2.0;  // from the same point, a shorter step
+    } else {
+      omega = aitken_damping(omega, base_step, r.step);
+      base = trial;
+      base_step = r.step;
     }
-    recent[round_slot(i)] = a;
-    host = s->cm + s->vfi * (diff * a);
-    previous = a;
-    if (!positive_definite(host)) break;  // the iteration has left every physical host
+    trial = base + omega * base_step;
+    while (omega >= kMinDamping && !positive_definite(host_of(trial))) {
+      omega /= 2.0;
+      trial = base + omega * base_step;
+    }
+    if (omega < kMinDamping) break;
   }
+  // Unconverged, the estimate is the host the iteration had reached, which the
+  // damping keeps positive definite.
   if (!converged)
     record_error(kNote, "No convergence in the self-consistent scheme,", " the last estimate is returned.");
-  engineering_constants(sc, inv(s->cm + s->vfi * (diff * a)));
+  engineering_constants(sc, inv(host_of(trial)));
 }
 
 void Reuss(Real* rs, const Real* fiberprops, const Real* matrixprops, const Real* vf,

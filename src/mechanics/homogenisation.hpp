@@ -27,15 +27,17 @@ void Lielens(Real* li, const Real* fiberprops, const Real* matrixprops, const Re
 void Mura(Real* ma, const Real* fiberprops, const Real* matrixprops, const Real* vf,
           const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
           const Int* voidtype);
-// luflag <= 0 the lower bound (Mori-Tanaka), >= 1 the upper (inverse Mori-Tanaka).
+// luflag <= 0 the lower bound (Mori-Tanaka), >= 1 the upper (inverse Mori-Tanaka,
+// the matrix embedded in the fibre).
 void HashinShtrikman(Real* hs, const Real* fiberprops, const Real* matrixprops, const Real* vf,
                      const Int* luflag, const Real* vvoid, const Real* vint, const Real* interprops,
                      const Real* yzratio, const Int* voidtype);
 // Composite self-consistent iteration; maxit (200), threshold (1e-8) on the
-// largest change of the concentration tensor. At most 10000 rounds run; an
-// iteration that ends unconverged (maxit reached, a cycle, a tensor that is not
-// finite, a host that is not positive definite) records a note (level -1) and
-// returns the last estimate.
+// largest entry of A(host) - t, t the tensor the host is built from. The plain
+// substitution is damped where it does not contract. At most 10000 rounds run;
+// an iteration that ends unconverged records a note (level -1) and returns the
+// host it has reached; maxit <= 0 records an error (level -2) and returns the
+// matrix's constants.
 void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real* vf,
           const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
           const Int* voidtype, const Int* maxit, const Real* threshold);

@@ -49,9 +49,9 @@ void InSituPuckPS(Real* xc, const Real* xc11, const Real* xc22, const Real* x12,
   const Real tauc = *x12 * std::sqrt(1.0 + 2.0 * pntc);
   const Real tan_theta = (1.0 - c2) / s2;
   Real matrix;
-  if (ra / tauc >= tan_theta) {  // mode B
-    const Real inclined = pnlc * (1.0 - c2);
-    matrix = 2.0 * *x12 / (std::sqrt(s2 * s2 + inclined * inclined) + inclined);
+  if (ra / tauc >= tan_theta) {  // mode B: the compressive sigma2 = -xc (1 - c2)/2 adds friction
+    const Real friction = pnlc * (1.0 - c2);
+    matrix = 2.0 * *x12 / (std::sqrt(s2 * s2 + friction * friction) - friction);
   } else {  // mode C
     const Real k = *xc22 / (2.0 * (1.0 + pntc) * *x12);
     matrix = 2.0 * tan_theta * *xc22 / ((k * k + tan_theta * tan_theta) * s2);

@@ -31,6 +31,14 @@ M6 cylinder_eshelby(Real ryz, Real num) {
   return e;
 }
 
+M6 host_cylinder_eshelby(Real ryz, const M6& host) {
+  M6 e{};
+  const Int shape = kCylinderInTransverseHost;
+  const Real no_nu = 0.0;
+  GetEshelbyTensor(e.data(), &shape, &ryz, &no_nu, host.data());
+  return e;
+}
+
 M6 concentration(const M6& eshelby, const M6& cinc, const M6& cm, Real vinc, const Int* atype) {
   M6 a{};
   GetStrainConcentrationTensor(a.data(), eshelby.data(), cinc.data(), cm.data(), &vinc, atype);

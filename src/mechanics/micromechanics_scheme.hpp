@@ -28,6 +28,10 @@ std::optional<SchemeStart> start_scheme(const Real* fiberprops, const Real* matr
 // Eshelby tensor of an elliptic cylinder (aspect ratio ryz) in the matrix.
 M6 cylinder_eshelby(Real ryz, Real num);
 
+// Eshelby tensor of a cylinder along axis 1 in the transversely isotropic host
+// of stiffness `host` (ryz enters the axial shear terms).
+M6 host_cylinder_eshelby(Real ryz, const M6& host);
+
 // Strain concentration tensor of the given kind (nullptr: dilute).
 M6 concentration(const M6& eshelby, const M6& cinc, const M6& cm, Real vinc, const Int* atype);
 

@@ -178,7 +178,8 @@ def test_larc04_tension_is_closed_form_and_never_searches():
     g = float(np.float32(0.35))
     rmc, outtheta = mc.mcrcklarc04(0.0, 30.0, 0.0, 40.0, 0.0, 20.0, XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12)
     lam = 1 / E22 - NU12**2 / E11
-    expected = (1 - g) * 30 / YT + g * (30 / YT) ** 2 + (40 / SL) ** 2 + lam * (20 / SL) ** 2
+    # the transverse shear energy lam s23^2 over the in-situ shear energy SL^2 / G12
+    expected = (1 - g) * 30 / YT + g * (30 / YT) ** 2 + (40 / SL) ** 2 + lam * 5000.0 * (20 / SL) ** 2
     assert rmc == pytest.approx(expected, rel=1e-14)
     assert outtheta == -1.0
     # the toughness ratio from gc, 0.35 when an entry is zero
@@ -186,6 +187,20 @@ def test_larc04_tension_is_closed_form_and_never_searches():
     assert with_gc[0] == rmc
     assert mc.mcrcklarc04(0.0, YT, 0.0, 0.0, 0.0, 0.0, XT, XC, YT, YC, SL, E11, E22, 5000.0, NU12,
                           gc=[0.2, 0.8], outtheta=-1.0)[0] == pytest.approx(1.0, rel=1e-15)
+
+
+@pytest.mark.parametrize("stress", [(0.0, 30.0, 0.0, 40.0, 0.0, 20.0), (100.0, 10.0, -5.0, 0.0, 15.0, -45.0),
+                                    (-900.0, 25.0, 25.0, 0.0, 0.0, 30.0), (0.0, 0.0, 0.0, 0.0, 0.0, 60.0)])
+def test_larc04_tension_is_free_of_units(stress):
+    """The same state and material in MPa and in Pa give the same index: the
+    transverse shear term is a ratio of energies (Pinho et al. 2005, NASA/TM-2005-213530:
+    the energies over the in-situ shear energy SL^2/G12 of linear shear)."""
+    props = (XT, XC, YT, YC, SL, E11, E22, 5000.0)
+    mpa = mc.mcrcklarc04(*stress, *props, NU12)[0]
+    pa = mc.mcrcklarc04(*(1e6 * np.array(stress)), *(1e6 * np.array(props)), NU12)[0]
+    assert pa == pytest.approx(mpa, rel=1e-13)
+    if stress[1:5] == (0.0,) * 4:  # pure transverse shear: the energy ratio alone
+        assert mpa == pytest.approx((1 / E22 - NU12**2 / E11) * 5000.0 * (stress[5] / SL) ** 2, rel=1e-14)
 
 
 @pytest.mark.parametrize("s11, s22", [(0.0, 2 * YT), (-2 * YC, -2 * YC), (-XC, -2 * YC)])

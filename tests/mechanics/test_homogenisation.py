@@ -69,11 +69,61 @@ def test_voigt_and_reuss_bracket_the_schemes(name, vf):
     assert res[0] == pytest.approx(vf * FIBRE[0] + (1 - vf) * RESIN[0], rel=1e-2)
 
 
+@pytest.mark.parametrize("vf", [0.3, 0.7])
+def test_hashin_shtrikman_bounds_are_the_rigorous_bounds(vf):
+    """Isotropic phases, glass in epoxy. The upper bound (the matrix embedded in
+    the fibre) and the lower bound are Hashin's bounds on k23, G12 and G23
+    (Hashin 1965, J. Mech. Phys. Solids 13, 119) and Hill's bounds on E1
+    (Hill 1964, J. Mech. Phys. Solids 12, 199), with k the plane-strain bulk
+    modulus; the upper bound's Eshelby tensor is that of the fibre host."""
+    ef, nuf, em, num = 85.0, 0.2, 3.4, 0.3
+    vm = 1 - vf
+    kf, km = plane_strain_bulk(ef, nuf), plane_strain_bulk(em, num)
+    gf, gm = shear_modulus(ef, nuf), shear_modulus(em, num)
+    hill = lambda g: vf * ef + vm * em + 4 * vf * vm * (nuf - num) ** 2 / (vf / km + vm / kf + 1 / g)
+    bounds = {
+        1: dict(k23=kf + vm / (1 / (km - kf) + vf / (kf + gf)), g12=gf + vm / (1 / (gm - gf) + vf / (2 * gf)),
+                g23=gf + vm / (1 / (gm - gf) + vf * (kf + 2 * gf) / (2 * gf * (kf + gf))), e1=hill(gf)),
+        0: dict(k23=km + vf / (1 / (kf - km) + vm / (km + gm)), g12=gm + vf / (1 / (gf - gm) + vm / (2 * gm)),
+                g23=gm + vf / (1 / (gf - gm) + vm * (km + 2 * gm) / (2 * gm * (km + gm))), e1=hill(gm)),
+    }
+    for luflag, b in bounds.items():
+        hs = mm.hashinshtrikman(isotropic_fibre(ef, nuf), [em, num], vf, luflag)
+        c = stiffness_of(hs)
+        assert (c[1, 1] + c[1, 2]) / 2 == pytest.approx(b["k23"], rel=1e-11)
+        assert hs[5] == pytest.approx(b["g12"], rel=1e-11)
+        assert hs[3] == pytest.approx(b["g23"], rel=1e-11)
+        assert hs[0] == pytest.approx(b["e1"], rel=1e-11)
+
+
+def test_upper_bound_of_the_published_glass_fibre():
+    """Glass (85, 85, 35.417, 35.417, 0.2) in epoxy (3.4, 0.3) at vf 0.7: the
+    upper bound stays at Hashin's G23 16.344 and Hill's E1 60.554 (the matrix's
+    Poisson ratio in the fibre host gave 17.357 and 60.629)."""
+    hs = mm.hashinshtrikman([85.0, 85.0, 35.417, 35.417, 0.2], [3.4, 0.3], 0.7, 1)
+    assert hs[3] == pytest.approx(16.344, abs=5e-4)
+    assert hs[0] == pytest.approx(60.554, abs=5e-4)
+
+
 def test_hashin_shtrikman_bounds_are_ordered():
     lower, upper = mm.hashinshtrikman(FIBRE, RESIN, 0.5, 0), mm.hashinshtrikman(FIBRE, RESIN, 0.5, 1)
     assert (lower[:6] < upper[:6]).all()
     li = mm.lielens(FIBRE, RESIN, 0.5)
-    assert (lower[:6] < li[:6]).all() and (li[:6] < upper[:6]).all()
+    assert (lower[1:6] < li[1:6]).all() and (li[1:6] < upper[1:6]).all()
+    # E1 of all three is the rule of mixtures to within a few parts in ten thousand
+    assert li[0] == pytest.approx(upper[0], rel=1e-3) and lower[0] == pytest.approx(upper[0], rel=1e-3)
+
+
+def test_upper_bound_of_a_transversely_isotropic_fibre_is_hills_bound_on_e1():
+    """Carbon fibre in epoxy: E1 <= vf E1f + vm Em + 4 vf vm (nu12f - num)^2 /
+    (vf/km + vm/kf + 1/G23f), k the plane-strain bulk moduli (Hill 1964, J. Mech.
+    Phys. Solids 12, 199). The inverse scheme's cylinder in the fibre host meets it."""
+    cf = stiffness_of(fibre_constants(FIBRE))
+    kf, km = (cf[1, 1] + cf[1, 2]) / 2, plane_strain_bulk(*RESIN)
+    for vf in (0.3, 0.5, 0.7):
+        vm = 1 - vf
+        hill = vf * FIBRE[0] + vm * RESIN[0] + 4 * vf * vm * (FIBRE[4] - RESIN[1]) ** 2 / (vf / km + vm / kf + 1 / FIBRE[3])
+        assert mm.hashinshtrikman(FIBRE, RESIN, vf, 1)[0] == pytest.approx(hill, rel=1e-11)
 
 
 def test_voigt_and_reuss_mix_the_reduced_phases():
@@ -112,8 +162,10 @@ def test_elliptic_fibres_stiffen_the_direction_of_their_long_axis():
 # ---- composite self-consistent scheme ----------------------------------------------
 def test_cscs_iteration_controls():
     vf = 0.5
-    np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=0), matrix_constants(*RESIN), rtol=1e-12)
-    assert recorded()[0] == 0
+    for maxit in (0, -3):  # no round allowed: the matrix, and the request is refused
+        np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=maxit), matrix_constants(*RESIN), rtol=1e-12)
+        assert recorded() == (-2, "No rounds allowed in the self-consistent scheme, give maxit a positive value.")
+        _qwelta.errorhandling.rsxerr(1)
     # a large threshold stops after the first round: the dilute estimate in the matrix
     np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, threshold=1e6), mm.dilute(FIBRE, RESIN, vf), rtol=1e-12)
     assert recorded()[0] == 0
@@ -144,27 +196,59 @@ def host_eshelby(c):
     return e
 
 
-@pytest.mark.parametrize("fibre, vf", [(FIBRE, 0.5), (isotropic_fibre(*GLASS), 0.6),
-                                       (isotropic_fibre(1000.0, 0.3), 0.3)])
-def test_cscs_result_is_self_consistent(fibre, vf):
-    """The composite is its own host: C = Cm + vf (Cf - Cm) A(C) with A the dilute
-    concentration of a cylinder in C. A change of the tensor in either direction
-    keeps the iteration going (a soft fibre's tensor falls from round to round)."""
-    c = stiffness_of(mm.cscs(fibre, RESIN, vf))
-    assert recorded()[0] == 0
+SOFT = isotropic_fibre(100.0, 0.2)  # 35 times softer than the resin
+
+
+def self_consistency(fibre, vf, res):
+    """The largest entry of Cm + vf (Cf - Cm) A(C) - C, relative to C, with A
+    the dilute concentration of a cylinder in the composite C itself."""
+    c = stiffness_of(res)
     cf = stiffness_of(fibre_constants(fibre))
     cm = isotropic_stiffness(*RESIN)
     a = np.linalg.inv(np.eye(6) + host_eshelby(c) @ np.linalg.inv(c) @ (cf - c))
-    np.testing.assert_allclose(cm + vf * (cf - cm) @ a, c, atol=1e-6 * np.abs(c).max())
+    return np.abs(cm + vf * (cf - cm) @ a - c).max() / np.abs(c).max()
 
 
+@pytest.mark.parametrize("fibre, vf", [(FIBRE, 0.5), (isotropic_fibre(*GLASS), 0.6),
+                                       (isotropic_fibre(1000.0, 0.3), 0.3), (isotropic_fibre(1000.0, 0.3), 0.7),
+                                       (SOFT, 0.2), (SOFT, 0.4), (SOFT, 0.6), (SOFT, 0.8),
+                                       (np.array([2000.0, 500.0, 300.0, 200.0, 0.3]), 0.6)])
+def test_cscs_result_is_self_consistent(fibre, vf):
+    """The composite is its own host: C = Cm + vf (Cf - Cm) A(C) with A the dilute
+    concentration of a cylinder in C, a positive definite stiffness. Soft fibres
+    make the plain substitution overshoot; the damped iteration reaches the
+    same equation."""
+    res = mm.cscs(fibre, RESIN, vf)
+    assert recorded()[0] == 0
+    assert self_consistency(fibre, vf, res) < 1e-6
+    assert np.linalg.eigvalsh(stiffness_of(res)).min() > 0
+
+
+@pytest.mark.parametrize("vf", [0.2, 0.4, 0.6, 0.8])
 @pytest.mark.parametrize("maxit", [200, 2**31 - 1])
-def test_cscs_that_diverges_is_noted(maxit):
-    """Soft fibres at a high fraction drive the substitution away from every
-    physical host; the iteration ends at once whatever maxit allows."""
-    res = mm.cscs(isotropic_fibre(100.0, 0.2), RESIN, 0.6, maxit=maxit)
-    assert np.isfinite(res).all()
+def test_cscs_of_soft_fibres_is_the_self_consistent_estimate(vf, maxit):
+    """Isotropic phases: the self-consistent axial shear modulus of aligned
+    cylinders solves G^2 + (1 - 2 vf)(Gf - Gm) G - Gf Gm = 0 (Hill 1965,
+    J. Mech. Phys. Solids 13, 189), and the estimate lies within Hill's bounds."""
+    gf, gm = shear_modulus(100.0, 0.2), shear_modulus(*RESIN)
+    b = (1 - 2 * vf) * (gf - gm)
+    g12 = (-b + np.sqrt(b * b + 4 * gf * gm)) / 2
+    res = mm.cscs(SOFT, RESIN, vf, maxit=maxit)
+    assert recorded()[0] == 0
+    assert res[5] == pytest.approx(g12, rel=1e-6)
+    voigt, reuss = mm.voigt(SOFT, RESIN, vf), mm.reuss(SOFT, RESIN, vf)
+    scale = stiffness_of(voigt).max()
+    assert np.linalg.eigvalsh(stiffness_of(voigt) - stiffness_of(res)).min() > -1e-9 * scale
+    assert np.linalg.eigvalsh(stiffness_of(res) - stiffness_of(reuss)).min() > -1e-9 * scale
+
+
+@pytest.mark.parametrize("maxit", [2, 3, 6])
+def test_cscs_cut_short_returns_a_physical_host(maxit):
+    """Too few rounds for soft fibres at a high fraction: the note, and the host
+    the damped iteration had reached, still positive definite."""
+    res = mm.cscs(SOFT, RESIN, 0.6, maxit=maxit)
     assert recorded() == (-1, "No convergence in the self-consistent scheme, the last estimate is returned.")
+    assert np.linalg.eigvalsh(stiffness_of(res)).min() > 0
 
 
 # ---- generalised Mori-Tanaka -----------------------------------------------------

@@ -33,20 +33,35 @@ def test_larc04_thick_plies_use_the_factors(t, tlim):
     assert 1.5839191966013624 == pytest.approx(1.12 * math.sqrt(2), rel=1e-8)
 
 
+def puck_exposure(s2, t21, xc22, x12, pnlc, pntc):
+    """Puck's inter-fibre exposure of a compressive sigma2 with in-plane shear,
+    modes B and C (Puck & Schuermann 2002, Compos. Sci. Technol. 62, 1633):
+    B  (sqrt(t21^2 + (p s2)^2) + p s2) / R,
+    C  ((t21 / (2 (1 + pntc) R))^2 + (s2 / Yc)^2) Yc / (-s2),
+    mode B while |s2 / t21| <= RA / t21c, RA = Yc / (2 (1 + pntc)),
+    t21c = R sqrt(1 + 2 pntc)."""
+    ra = xc22 / (2 * (1 + pntc))
+    if abs(s2 / t21) <= ra / (x12 * math.sqrt(1 + 2 * pntc)):
+        return (math.sqrt(t21**2 + (pnlc * s2) ** 2) + pnlc * s2) / x12, True
+    return ((t21 / (2 * (1 + pntc) * x12)) ** 2 + (s2 / xc22) ** 2) * xc22 / -s2, False
+
+
 def puck_reference(xc11, xc22, x12, theta, pnlc=0.2, pntc=0.15):
-    """Off-axis compression by the fibre and the Puck inter-fibre modes B and C."""
+    """Off-axis compression: the fibre's xc11 / cos^2, or the uniaxial stress X
+    whose ply stresses sigma2 = -X sin^2, tau21 = X sin cos reach Puck's
+    exposure 1, found by bisection (the exposure is linear in X)."""
     th = math.radians(theta)
     fibre = xc11 / math.cos(th) ** 2
-    ra = xc22 / (2 * (1 + pntc))
-    tauc = x12 * math.sqrt(1 + 2 * pntc)
-    tan = math.tan(th)
-    s2, c2 = math.sin(2 * th), math.cos(2 * th)
-    if ra / tauc >= tan:
-        matrix = 2 * x12 / (math.sqrt(s2**2 + (pnlc * (1 - c2)) ** 2) + pnlc * (1 - c2))
-    else:
-        k = xc22 / (2 * (1 + pntc) * x12)
-        matrix = 2 * tan * xc22 / ((k**2 + tan**2) * s2)
-    return min(fibre, matrix), ra / tauc >= tan
+    s, c = math.sin(th), math.cos(th)
+    _, mode_b = puck_exposure(-s * s, s * c, xc22, x12, pnlc, pntc)
+    lo, hi = 0.0, 1e6
+    for _ in range(200):
+        mid = 0.5 * (lo + hi)
+        if puck_exposure(-mid * s * s, mid * s * c, xc22, x12, pnlc, pntc)[0] < 1.0:
+            lo = mid
+        else:
+            hi = mid
+    return min(fibre, 0.5 * (lo + hi)), mode_b
 
 
 def test_puck_off_axis_compression_ends_and_modes():
@@ -57,11 +72,11 @@ def test_puck_off_axis_compression_ends_and_modes():
     for theta in (5.0, 30.0, 45.0, 60.0, 75.0):
         expected, mode_b = puck_reference(xc11, xc22, x12, theta)
         modes.add(mode_b)
-        assert iss.insitupuckps(xc11, xc22, x12, theta) == pytest.approx(expected, rel=1e-12)
+        assert iss.insitupuckps(xc11, xc22, x12, theta) == pytest.approx(expected, rel=1e-11)
     assert modes == {True, False}
     # the first and third inclination parameters are not read
     expected, _ = puck_reference(xc11, xc22, x12, 60.0, pnlc=0.3, pntc=0.25)
-    assert iss.insitupuckps(xc11, xc22, x12, 60.0, [9.0, 0.3, 9.0, 0.25]) == pytest.approx(expected, rel=1e-12)
+    assert iss.insitupuckps(xc11, xc22, x12, 60.0, [9.0, 0.3, 9.0, 0.25]) == pytest.approx(expected, rel=1e-11)
     # a fibre strength below the matrix strength governs
     assert iss.insitupuckps(10.0, xc22, x12, 5.0) == pytest.approx(10.0 / math.cos(math.radians(5.0)) ** 2)
 
@@ -72,3 +87,38 @@ def test_chang_lessard():
     np.testing.assert_allclose(ys, [50.0 * (1 + 1.3 / 2.0**0.7), 70.0])
     ys = iss.insituchanglessard(50.0, 70.0, 4.0, 30.0, [1.0, 0.5, 2.0, 1.0])
     np.testing.assert_allclose(ys, [50.0 * (1 + 0.5 / 2.0), 70.0 * (1 + 2.0 * 0.5 / 4.0)])
+
+
+# Puck's parameters of a carbon/epoxy of the T300/914C kind, with pntc = pnlc RA / x12
+# so that modes B and C meet; the fibres kept out of the way.
+PUCK_GP = [0.35, 0.30, 0.2906, 0.2906]
+
+
+def test_puck_mode_b_is_strengthened_by_compression():
+    """At 15 degrees (mode B) the compressive sigma2 adds friction: 346.8 MPa,
+    the closed form X = 2 x12 / (sqrt(sin^2 2t + (p (1 - cos 2t))^2) - p (1 - cos 2t)),
+    where the sign of the friction term was reversed before (295.3 MPa)."""
+    xc = iss.insitupuckps(1e9, 200.0, 80.0, 15.0, PUCK_GP)
+    t = math.radians(15.0)
+    friction = 0.30 * (1 - math.cos(2 * t))
+    assert xc == pytest.approx(2 * 80.0 / (math.sqrt(math.sin(2 * t) ** 2 + friction**2) - friction), rel=1e-13)
+    assert xc == pytest.approx(346.8, abs=0.05)
+    assert xc == pytest.approx(puck_reference(1e9, 200.0, 80.0, 15.0, 0.30, 0.2906)[0], rel=1e-11)
+    # on the same ply stress Puck's action-plane criterion is at its limit (fracture plane at 0 degrees)
+    s, c = math.sin(t), math.cos(t)
+    rmc, *_ = q.mccollection.mcrckpuck(-xc * s * s, 0.0, xc * s * c, 0.0, 0.0, 50.0, 200.0, 80.0,
+                                       gp=PUCK_GP, sainc=0.5)
+    assert rmc == pytest.approx(1.0, rel=1e-9)
+
+
+def test_puck_curve_is_continuous_across_the_mode_boundary():
+    """With coupled parameters the strength over the off-axis angle has no jump
+    where mode B gives way to mode C (tan t = RA / t21c) and falls steadily."""
+    ra = 200.0 / (2 * (1 + PUCK_GP[3]))
+    boundary = math.degrees(math.atan(ra / (80.0 * math.sqrt(1 + 2 * PUCK_GP[3]))))
+    below = iss.insitupuckps(1e9, 200.0, 80.0, boundary - 1e-7, PUCK_GP)
+    above = iss.insitupuckps(1e9, 200.0, 80.0, boundary + 1e-7, PUCK_GP)
+    assert below == pytest.approx(above, rel=1e-4)
+    thetas = np.linspace(1.0, 89.0, 881)
+    curve = np.array([iss.insitupuckps(1e9, 200.0, 80.0, th, PUCK_GP) for th in thetas])
+    assert (np.diff(curve) < 0).all()

@@ -133,8 +133,7 @@ void create_arrays(const CardSizes& sizes, Int nplies, Int nsec) {
 
 // Rows 1 to count of column (p, s) of a per-ply table, within its extents.
 template <class T>
-void store_rows(const Allocatable<T, 3>& table, const std::vector<T>& values,
-                const std::vector<std::array<Int, 2>>& positions) {
+void store_rows(const Allocatable<T, 3>& table, const std::vector<T>& values, const PlyPositions& positions) {
   for (const auto& [p, s] : positions) {
     if (p > table.extent(1) || s > table.extent(2)) continue;
     const auto rows = std::min<std::size_t>(values.size(), static_cast<std::size_t>(table.extent(0)));
@@ -143,16 +142,15 @@ void store_rows(const Allocatable<T, 3>& table, const std::vector<T>& values,
 }
 
 template <class T>
-void store_if(const BlockValues<T>& v, Int most, const Allocatable<T, 3>& table,
-              const std::vector<std::array<Int, 2>>& positions) {
+void store_if(const BlockValues<T>& v, Int most, const Allocatable<T, 3>& table, const PlyPositions& positions) {
   if (v.given && v.count() >= 1 && v.count() <= most) store_rows(table, v.values, positions);
 }
 
 // Step 6 of the reading: the block's values into the record.
-void store_block(const MaterialBlock& block, Int nplies, Int nsec) {
+void store_block(const MaterialBlock& block, const MaterialPositions& where, Int nplies, Int nsec) {
   using namespace materialdata;
   if (block.idmodel.given && !block.idmodel.values.empty()) modelid = block.idmodel.values[0];
-  const auto positions = matching_positions(block.number, nplies, nsec);
+  const PlyPositions& positions = where.of(block.number);
   store_temperature_blocks(block, positions);
   store_if(block.hygrothermal, 5, phprops, positions);
   store_if(block.fracture, 5, pfprops, positions);
@@ -165,14 +163,14 @@ void store_block(const MaterialBlock& block, Int nplies, Int nsec) {
     if (limits.count() == 6) twelve.insert(twelve.end(), limits.values.begin(), limits.values.end());
     store_rows(pelimits, twelve, positions);
   }
-  store_curing_sets(block, nplies, nsec);
+  store_curing_sets(block, where, nplies, nsec);
   store_curves(block);
 }
 
 class MaterialReader {
  public:
   MaterialReader(Int unit, const CardSizes& sizes, Int nplies, Int nsec)
-      : unit_(unit), sizes_(sizes), nplies_(nplies), nsec_(nsec) {}
+      : unit_(unit), sizes_(sizes), nplies_(nplies), nsec_(nsec), where_(nplies, nsec) {}
 
   void read() {
     std::string line;
@@ -186,7 +184,7 @@ class MaterialReader {
         key.read_block_number(6, block_.number);
         in_block_ = true;
       } else if (key.is("++End Material")) {
-        if (in_block_) store_block(block_, nplies_, nsec_);
+        if (in_block_) store_block(block_, where_, nplies_, nsec_);
         const Int number = block_.number;
         block_ = MaterialBlock{};
         block_.number = number;
@@ -285,6 +283,7 @@ class MaterialReader {
   Int unit_;
   const CardSizes& sizes_;
   Int nplies_, nsec_;
+  MaterialPositions where_;
   bool in_block_ = false;
   MaterialBlock block_;
 };
@@ -296,16 +295,22 @@ bool is_temperature(const KeywordLine& key) {
   return match(head.data(), "+Temperature", head.size(), 12);
 }
 
-std::vector<std::array<Int, 2>> matching_positions(Int number, Int nplies, Int nsec) {
+MaterialPositions::MaterialPositions(Int nplies, Int nsec) {
   const auto& ids = materialdata::matidlist;
-  std::vector<std::array<Int, 2>> positions;
-  if (!ids.allocated()) return positions;
+  if (!ids.allocated()) return;
+  const Int* first = ids.data();
+  none_ = std::all_of(first, first + ids.size(), [](Int id) { return id == kIntFill; });
   for (Int s = 1; s <= std::min(nsec, ids.extent(1)); ++s) {
     for (Int p = 1; p <= std::min(nplies, ids.extent(0)); ++p) {
-      if (ids(p, s) == number && number != kIntFill) positions.push_back({p, s});
+      if (ids(p, s) != kIntFill) positions_[ids(p, s)].push_back({p, s});
     }
   }
-  return positions;
+}
+
+const PlyPositions& MaterialPositions::of(Int number) const {
+  static const PlyPositions nowhere;
+  const auto found = positions_.find(number);
+  return found == positions_.end() ? nowhere : found->second;
 }
 
 void getmaterialdatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,

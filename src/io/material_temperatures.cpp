@@ -82,7 +82,7 @@ void merge_card_temperatures(Int unit, Int largest_count) {
   rewind_unit(unit);
 }
 
-void store_temperature_blocks(const MaterialBlock& block, const std::vector<std::array<Int, 2>>& positions) {
+void store_temperature_blocks(const MaterialBlock& block, const PlyPositions& positions) {
   using namespace materialdata;
   const auto& elastic = block.elastic;
   const auto& strength = block.strength;

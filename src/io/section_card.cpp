@@ -73,6 +73,7 @@ Int read_column(Int unit, const Allocatable<T, 2>& table, Int k) {
 // The first value of the next line that is not blank, read as a real; a
 // line that holds no real is left to be read again as a keyword line.
 Real read_strength(Int unit) {
+  const std::size_t keyword_line = line_number(unit);
   std::string line;
   LineRead status;
   while ((status = read_line(unit, line, kDataLineWidth)) == LineRead::ok) {
@@ -83,7 +84,7 @@ Real read_strength(Int unit) {
     step_back(unit);
     break;
   }
-  record_error(kError, "Error: Error in GetSectionDataFromFile", "Read operation exited with an error.");
+  record_card_fault(unit, keyword_line, keyword_line, "value missing.", 1);
   return 0.0;
 }
 

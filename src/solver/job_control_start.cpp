@@ -11,6 +11,7 @@
 #include "core/records/section.hpp"
 #include "core/strings.hpp"
 #include "core/text.hpp"
+#include "io/card_files.hpp"
 #include "io/damage_card.hpp"
 #include "io/file_units.hpp"
 #include "io/free_format.hpp"
@@ -213,7 +214,11 @@ void start_job() {
   }
   {
     const UnitCloser closer(unit);
-    if (unit < 0 || jobdata::stepid.allocated()) {
+    if (unit < 0) {
+      // The record holds 80 characters: the path gives way at its front.
+      const std::string what = "Cannot open input deck ", tried = ".pes or .inp";
+      record_error(kSevere, what + path_tail(job, kMessageLength - what.size() - tried.size()) + tried);
+    } else if (jobdata::stepid.allocated()) {
       record_error(kSevere, "Cannot process any input file. Execution stops.",
                    " Please check paths and your input deck format.");
     } else {

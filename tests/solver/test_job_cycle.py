@@ -162,10 +162,21 @@ def test_without_deck_the_start_records_and_still_reads_the_cards(job):
     write_cards(job)
     start()
     assert int(q.errorhandling.errstat) == -3
-    assert message() == NO_DECK.rstrip()
+    assert message().startswith("Cannot open input deck ") and message().endswith("/job.pes or .inp")
     assert job_.stepid is None and int(load.nimp) == 0
     assert (int(sec.nsec), int(sec.nplies)) == (1, 4) and int(dbg.nupdate) == 4
     assert sec.sehmatrix[0, 0, 0] > 0.0
+
+
+def test_deck_path_too_long_for_the_record_keeps_its_end(job):
+    deep = job / ("d" * 60) / ("e" * 60)
+    deep.mkdir(parents=True)
+    job_.jobfilepath = str(deep / "myjob")
+    start()
+    assert int(q.errorhandling.errstat) == -3
+    got = message()
+    assert len(got) <= 80
+    assert got.startswith("Cannot open input deck ...") and got.endswith("e" * 20 + "/myjob.pes or .inp")
 
 
 def test_second_start_records_and_keeps_the_steps(job):
@@ -395,3 +406,62 @@ def test_uaccess_clears_and_releases(job):
     assert not np.any(sec.tnormalstress) and not np.any(sec.tshearstress)
     top.uaccess_iocontrol(3, 0.0)
     assert job_.stepid is None and sec.tnormalstress is None
+
+
+# ------------------------------------------------ records for card faults
+
+TWO_SECTIONS = """++Begin Section, SecID=10
++Material
+1
++Orientation
+0 90
++Thickness
+0.25
+++End Section
+++Begin Section, SecID=20
++Material
+2 1
++Orientation
+0 90
++Thickness
+0.25
+++End Section
+"""
+
+
+def material_block(number, body=f"+Elastic\n{ELASTIC9}\n"):
+    return f"++Begin Material, MatID={number}\n{body}++End Material\n"
+
+
+@pytest.mark.parametrize("card_name, text, expect, intv", [
+    ("MaterialCard.qwl", material_block(1, f"+Elastic\n140000 9000\n9000 0.3 abc 0.45 5000 5000 3100\n"),
+     "MaterialCard.qwl line 4, +Elastic: 'abc' is no number.", [4, 3]),
+    ("MaterialCard.qwl", material_block(1, "+Elastic\n140000, 0.3,\n"),
+     "MaterialCard.qwl line 3, +Elastic: value 3 missing.", [3, 3]),
+    ("MaterialCard.qwl", material_block(1, f"+Elastic\n{ELASTIC9}\n+Failure, TYPE=INITIATION\n1 2.5\n"),
+     "MaterialCard.qwl line 5, +Failure: '2.5' is no integer.", [5, 2]),
+    ("SectionCard.qwl", TWO_SECTIONS.replace("0.25\n++End Section\n++Begin Section, SecID=20",
+                                             "0.25\n+Strength\n\n++End Section\n++Begin Section, SecID=20"),
+     "SectionCard.qwl line 8, +Strength: value missing.", [8, 1]),
+    ("StepCard.qwl", "++Begin Step\n+Update\n1O\n++End Step\n",
+     "StepCard.qwl line 3, +Update: '1O' is no integer.", [3, 1]),
+    ("DamageCard.qwl", "++Begin Damage, DmgID=1\n+Abstraction, TYPE=Fiber\n1, 5.0, y, 0\n++End Damage\n",
+     "DamageCard.qwl line 3, +Abstraction: 'y' is no number.", [3, 3]),
+])
+def test_start_names_the_card_line_and_keyword_of_a_value_that_does_not_read(job, card_name, text, expect, intv):
+    (job / "job.inp").write_text("*Step\n")
+    (job / "SectionCard.qwl").write_text(TWO_SECTIONS)
+    (job / "MaterialCard.qwl").write_text(material_block(1) + material_block(2))
+    (job / card_name).write_text(text + (material_block(2) if card_name == "MaterialCard.qwl" else ""))
+    start()
+    assert int(q.errorhandling.errstat) == -2
+    assert message() == expect
+    assert q.errorhandling.errintv[:2].tolist() == intv
+
+
+def test_card_read_from_the_deck_is_named_by_the_deck(job):
+    (job / "job.inp").write_text("*Step\n" + TWO_SECTIONS + material_block(1, "+Elastic\n1e5 x\n")
+                                 + material_block(2))
+    start()
+    assert int(q.errorhandling.errstat) == -2
+    assert message() == "job.inp line 20, +Elastic: 'x' is no number."

@@ -29,6 +29,13 @@ std::string path_tail(std::string_view path, std::size_t width);
 // "<workspace>/<card>.qwl" for the workspace without its trailing blanks.
 std::string card_path(const char* workspace, TextLen workspace_len, std::string_view card);
 
+// What a card reader met: the file it read (empty when none opened) and the
+// number of blocks it completed.
+struct CardRead {
+  std::string path;
+  Int blocks = 0;
+};
+
 // A keyword line cut at its first comma: the keyword keeps its leading blanks,
 // the options lose theirs.
 struct KeywordLine {

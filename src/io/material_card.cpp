@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/error_record.hpp"
@@ -183,14 +184,48 @@ class MaterialReader {
         block_.number = number;
         key.read_block_number(6, block_.number);
         in_block_ = true;
+        begin_line_ = line_number(unit_);
       } else if (key.is("++End Material")) {
-        if (in_block_) store_block(block_, where_, nplies_, nsec_);
+        if (in_block_) {
+          store_block(block_, where_, nplies_, nsec_);
+          Seen& seen = seen_[block_.number];
+          if (seen.line == 0) seen.line = begin_line_;
+          seen.elastic = seen.elastic || block_.elastic.given;
+          ++blocks_;
+        }
         const Int number = block_.number;
         block_ = MaterialBlock{};
         block_.number = number;
         in_block_ = false;
       } else if (in_block_) {
         read_keyword(key);
+      }
+    }
+  }
+
+  Int blocks() const { return blocks_; }
+
+  // A card with material blocks that leaves a material of the plies without
+  // "+Elastic" (no block of that number, or none that gives it) starts a job
+  // whose points of those plies have no stiffness: say so for the first such
+  // material, ply by ply and section by section.
+  void note_material_without_elastic() const {
+    const auto& ids = materialdata::matidlist;
+    if (blocks_ == 0) return;
+    for (Int s = 1; s <= std::min(nsec_, ids.extent(1)); ++s) {
+      for (Int p = 1; p <= std::min(nplies_, ids.extent(0)); ++p) {
+        const Int id = ids(p, s);
+        if (id == kIntFill) continue;
+        const auto found = seen_.find(id);
+        if (found != seen_.end() && found->second.elastic) continue;
+        const std::string card = file_label(unit_path(unit_)) + ": ";
+        if (found == seen_.end()) {
+          record_error(kNote, card + "no block for material " + std::to_string(id) + ".", {}, {id, 0});
+        } else {
+          record_error(kNote, card + "material " + std::to_string(id) + " has no +Elastic.", {},
+                       {id, static_cast<Int>(found->second.line)});
+        }
+        return;
       }
     }
   }
@@ -285,6 +320,14 @@ class MaterialReader {
   Int nplies_, nsec_;
   MaterialPositions where_;
   bool in_block_ = false;
+  // Per material number: its first block's line and whether a block gave "+Elastic".
+  struct Seen {
+    std::size_t line = 0;
+    bool elastic = false;
+  };
+  std::unordered_map<Int, Seen> seen_;
+  std::size_t begin_line_ = 0;
+  Int blocks_ = 0;
   MaterialBlock block_;
 };
 
@@ -313,17 +356,27 @@ const PlyPositions& MaterialPositions::of(Int number) const {
   return found == positions_.end() ? nowhere : found->second;
 }
 
-void getmaterialdatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,
-                             TextLen filepath_len, TextLen workspace_len) {
+CardRead read_material_card(const char* filepath, const char* workspace, Int nplies, Int nsec,
+                            TextLen filepath_len, TextLen workspace_len) {
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "MaterialCard");
-  if (unit < 0) return;
+  if (unit < 0) return {};
   const UnitCloser closer(unit);
+  CardRead read{unit_path(unit)};
   const CardSizes sizes = measure_card(unit);
   merge_card_temperatures(unit, sizes.temperatures);
   set_counts(sizes);
-  create_arrays(sizes, *nplies, *nsec);
-  if (!materialdata::matidlist.allocated()) return;
-  MaterialReader(unit, sizes, *nplies, *nsec).read();
+  create_arrays(sizes, nplies, nsec);
+  if (!materialdata::matidlist.allocated()) return read;
+  MaterialReader reader(unit, sizes, nplies, nsec);
+  reader.read();
+  reader.note_material_without_elastic();
+  read.blocks = reader.blocks();
+  return read;
+}
+
+void getmaterialdatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,
+                             TextLen filepath_len, TextLen workspace_len) {
+  read_material_card(filepath, workspace, *nplies, *nsec, filepath_len, workspace_len);
 }
 
 }  // namespace qw

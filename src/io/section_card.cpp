@@ -105,7 +105,8 @@ void note_section_without_material(Int number, Int k, bool material_given) {
                {}, {number, k});
 }
 
-void read_sections(Int unit) {
+// The section blocks of the card; returns how many were completed.
+Int read_sections(Int unit) {
   using namespace sectiondata;
   auto& matidlist = materialdata::matidlist;
   Int k = 1, number = 0, cm = 0, co = 0, ct = 0;
@@ -139,6 +140,7 @@ void read_sections(Int unit) {
       ++k;
     }
   }
+  return k - 1;
 }
 
 // Section-point coordinates of every section, when the tables agree in shape.
@@ -155,15 +157,22 @@ void compute_zcoords() {
 
 }  // namespace
 
-void getsectiondatafromfile(const char* filepath, const char* workspace, TextLen filepath_len,
-                            TextLen workspace_len) {
+CardRead read_section_card(const char* filepath, const char* workspace, TextLen filepath_len,
+                           TextLen workspace_len) {
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "SectionCard");
-  if (unit < 0) return;
+  if (unit < 0) return {};
   const UnitCloser closer(unit);
+  CardRead read{unit_path(unit)};
   count_sections(unit);
   create_tables();
-  read_sections(unit);
+  read.blocks = read_sections(unit);
   compute_zcoords();
+  return read;
+}
+
+void getsectiondatafromfile(const char* filepath, const char* workspace, TextLen filepath_len,
+                            TextLen workspace_len) {
+  read_section_card(filepath, workspace, filepath_len, workspace_len);
 }
 
 }  // namespace qw

@@ -184,6 +184,29 @@ void build_section_matrices() {
                     elastic.data(), &np, &ns, nullptr, nullptr);
 }
 
+// Whether some ply of the sections read names a material.
+bool plies_name_a_material() {
+  const auto& ids = materialdata::matidlist;
+  if (!ids.allocated()) return false;
+  const Int np = std::min(sectiondata::nplies, ids.extent(0)), ns = std::min(sectiondata::nsec, ids.extent(1));
+  for (Int s = 1; s <= ns; ++s)
+    for (Int p = 1; p <= np; ++p)
+      if (ids(p, s) != kIntFill) return true;
+  return false;
+}
+
+// Sections whose plies name materials, and no material block to give them
+// elastic constants: the material card is missing (its fallback, the deck,
+// had none either) or holds no block.
+void note_no_material_card(const std::string& card, const std::string& read) {
+  if (read == card) {
+    record_error(kNote, file_label(card) + ": no material block; the plies have no elastic constants.");
+    return;
+  }
+  const std::string what = "No material card ";
+  record_error(kNote, what + path_tail(card, kMessageLength - what.size()));
+}
+
 std::string padded_path(std::string_view path) {
   std::string p(kPathWidth, ' ');
   set_text(p.data(), kPathWidth, path);
@@ -230,8 +253,11 @@ void start_job() {
   const char* outdir = jobdata::joboutdir;
   const TextLen outdir_len = sizeof jobdata::joboutdir;
   getstepdatafromfile(deck.data(), outdir, &jobdata::nsteps, deck.size(), outdir_len);
-  getsectiondatafromfile(deck.data(), outdir, deck.size(), outdir_len);
-  getmaterialdatafromfile(deck.data(), outdir, &sectiondata::nplies, &sectiondata::nsec, deck.size(), outdir_len);
+  const CardRead sections = read_section_card(deck.data(), outdir, deck.size(), outdir_len);
+  const CardRead materials =
+      read_material_card(deck.data(), outdir, sectiondata::nplies, sectiondata::nsec, deck.size(), outdir_len);
+  if (sections.blocks > 0 && materials.blocks == 0 && plies_name_a_material())
+    note_no_material_card(card_path(outdir, outdir_len, "MaterialCard"), materials.path);
   getdamagedatafromfile(deck.data(), outdir, &sectiondata::nplies, &sectiondata::nsec, deck.size(), outdir_len);
   build_section_matrices();
 }

@@ -433,6 +433,65 @@ def material_block(number, body=f"+Elastic\n{ELASTIC9}\n"):
     return f"++Begin Material, MatID={number}\n{body}++End Material\n"
 
 
+@pytest.mark.parametrize("card, level, text, intv", [
+    # every material of the plies given: nothing to say
+    (material_block(1) + material_block(2), 0, "", [0, 0]),
+    # a block split in two, the second giving the constants, and an unused material without them
+    (material_block(2, "+Strength\n1 2\n") + material_block(1) + material_block(2) + material_block(7, ""),
+     0, "", [0, 0]),
+    # the "+Elastic" line lost, or misspelt: the block is named with the line it begins on
+    (material_block(1) + material_block(2, f"+Strength\n1 2\n{ELASTIC9}\n"), -1,
+     "MaterialCard.qwl: material 2 has no +Elastic.", [2, 5]),
+    (material_block(1) + material_block(2, f"+Elastc\n{ELASTIC9}\n"), -1,
+     "MaterialCard.qwl: material 2 has no +Elastic.", [2, 5]),
+    # a misspelt opening line leaves the material without a block
+    (material_block(1) + material_block(2).replace("++Begin Material", "++Begin Materal"), -1,
+     "MaterialCard.qwl: no block for material 2.", [2, 0]),
+    # the first ply of the first section comes first
+    (material_block(2, ""), -1, "MaterialCard.qwl: no block for material 1.", [1, 0]),
+])
+def test_start_names_a_material_of_the_plies_without_elastic_constants(job, card, level, text, intv):
+    (job / "job.inp").write_text("*Step\n")
+    (job / "SectionCard.qwl").write_text(TWO_SECTIONS)
+    (job / "MaterialCard.qwl").write_text(card)
+    start()
+    assert int(q.errorhandling.errstat) == level
+    if level:
+        assert message() == text
+        assert q.errorhandling.errintv[:2].tolist() == intv
+
+
+@pytest.mark.parametrize("deck_text, card, expect", [
+    ("*Step\n", None, "No material card {dir}/MaterialCard.qwl"),
+    ("*Step\n", "** materials to come\n",
+     "MaterialCard.qwl: no material block; the plies have no elastic constants."),
+    # the deck gives the materials in place of the card: nothing to say
+    ("*Step\n" + material_block(1) + material_block(2), None, ""),
+])
+def test_start_records_a_missing_material_card(job, deck_text, card, expect):
+    (job / "job.inp").write_text(deck_text)
+    (job / "SectionCard.qwl").write_text(TWO_SECTIONS)
+    if card is not None:
+        (job / "MaterialCard.qwl").write_text(card)
+    start()
+    want = expect.format(dir=job)
+    assert int(q.errorhandling.errstat) == (-1 if want else 0)
+    if not want:
+        return
+    if len(want) <= 80:
+        assert message() == want
+    else:   # the directory gives way at its front
+        assert message().startswith("No material card ...") and message().endswith("/MaterialCard.qwl")
+        assert len(message()) == 80 and want.endswith(message()[len("No material card ..."):])
+
+
+def test_start_without_section_card_says_nothing_of_materials(job):
+    # a job whose points take their constants from the properties
+    (job / "job.inp").write_text("*Step\n")
+    start()
+    assert int(q.errorhandling.errstat) == 0
+
+
 @pytest.mark.parametrize("card_name, text, expect, intv", [
     ("MaterialCard.qwl", material_block(1, f"+Elastic\n140000 9000\n9000 0.3 abc 0.45 5000 5000 3100\n"),
      "MaterialCard.qwl line 4, +Elastic: 'abc' is no number.", [4, 3]),

@@ -13,6 +13,7 @@
 #include "core/text.hpp"
 #include "io/card_files.hpp"
 #include "io/damage_card.hpp"
+#include "io/data_blocks.hpp"
 #include "io/file_units.hpp"
 #include "io/free_format.hpp"
 #include "io/keyword_search.hpp"
@@ -106,20 +107,21 @@ std::vector<Real> scan_impactors(Int unit) {
 
   std::vector<Real> xyz(3 * static_cast<std::size_t>(nimp), 0.0);
   std::size_t k = 0;
-  bool unreadable = false;
   while (k < static_cast<std::size_t>(nimp) && read_line(unit, line, kLineWidth) == LineRead::ok) {
     if (!is_impactor_line(split_deck_line(line))) continue;
+    const std::size_t impactor_line = line_number(unit);
     std::string position;
     const auto fields = read_line(unit, position, 0) == LineRead::ok ? free_format_fields(position)
                                                                        : std::vector<std::string_view>{};
+    bool readable = true;
     for (std::size_t c = 0; c < 3; ++c)
-      if (c >= fields.size() || !read_real(fields[c], xyz[3 * k + c])) unreadable = true;
+      if (c >= fields.size() || !read_real(fields[c], xyz[3 * k + c])) readable = false;
     ++k;
+    if (!readable)
+      record_card_fault(unit, impactor_line + 1, impactor_line, "three numbers expected for the impactor position.",
+                        static_cast<Int>(k));
   }
   rewind_unit(unit);
-  if (unreadable)
-    record_error(kError, "Cannot read the impactor position.", " Three numbers expected.",
-                 {static_cast<Int>(k), 0});
   return xyz;
 }
 

@@ -226,11 +226,14 @@ def test_two_jobs_in_a_row_at_different_sizes(job):
     np.testing.assert_allclose(sec.sehmatrix[0, 0, :], [5 / 6 * 3100.0 * 0.5] * 3, rtol=1e-10)
 
 
-def test_unreadable_impactor_position_is_recorded(job):
-    (job / "job.inp").write_text("*Instance, name=QWL_SENSORELEMENT\nnot a position\n*Step\n")
+@pytest.mark.parametrize("position", ["not a position", "1.0, 2.0", ""])
+def test_unreadable_impactor_position_is_recorded(job, position):
+    (job / "job.inp").write_text(f"*Step\n*Instance, name=QWL_SENSORELEMENT\n{position}\n*Step\n")
     start()
     assert int(load.nimp) == 1 and int(q.errorhandling.errstat) == -2
-    np.testing.assert_array_equal(load.dprops[1:4, 0], [0, 0, 0])
+    assert message() == "job.inp line 3, *Instance: three numbers expected for the impactor position."
+    assert q.errorhandling.errintv[:2].tolist() == [3, 1]
+    assert load.dprops[1, 0] == (1.0 if position.startswith("1.0") else 0.0)
 
 
 # ---------------------------------------------------------------- increments

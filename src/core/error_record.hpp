@@ -17,6 +17,9 @@ inline constexpr Int kNote = -1;     // result usable with care; iteration limit
 inline constexpr Int kError = -2;    // unsupported input or failed computation
 inline constexpr Int kSevere = -3;   // unrecognised selector; job cannot go on
 
+// Characters of the record's message.
+inline constexpr std::size_t kMessageLength = 80;
+
 // The library's own recording call. The message is `what` without its trailing
 // blanks directly followed by `advice` (which brings its own leading blank or
 // punctuation), cut or blank-padded to 80 characters. `name` fills column 1 of

@@ -1,6 +1,7 @@
 #include "core/process_table.hpp"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "core/records/job.hpp"
 
@@ -10,10 +11,12 @@ namespace {
 
 constexpr Int kArrived = -1;
 
-// Slot i holds i: nobody has arrived.
+// Slot i holds i: nobody has arrived. Counted from 0 so that a table of the
+// largest 32-bit number of slots ends the loop.
 void clear_marks() {
   auto& table = jobdata::processid;
-  for (Int i = 1, n = table.extent(0); i <= n; ++i) table(i) = i;
+  Int* const slots = table.data();
+  for (std::size_t i = 0, n = table.size(); i < n; ++i) slots[i] = static_cast<Int>(i + 1);
 }
 
 }  // namespace

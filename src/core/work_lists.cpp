@@ -90,9 +90,9 @@ using Elem = typename std::remove_reference_t<T>::value_type;
 
 // The number of entries before the first one equal to `fill`.
 template <class T>
-Int used_size(const WorkList<T>& list, const T& fill) {
-  const T* first = list.data();
-  return static_cast<Int>(std::find(first, first + list.size(), fill) - first);
+Int used_size(WorkList<T>& list, const T& fill) {
+  const Int first = list.first_equal(fill);
+  return first > 0 ? first - 1 : static_cast<Int>(list.size());
 }
 
 // Creates an absent list with `step` entries of the type's fill value.
@@ -107,32 +107,80 @@ bool create_if_absent(WorkList<T>& list, Int step) {
   return true;
 }
 
-// One append of the scalar algorithm to an existing list; returns iresult.
-template <class T>
-Int append_one(WorkList<T>& list, const T& value, bool unique, Int step, const T& free_mark) {
-  T* const first = list.data();
-  T* const last = first + list.size();
-  if (unique && std::find(first, last, value) != last) return 0;
-  if (T* slot = std::find(first, last, free_mark); slot != last) {
-    *slot = value;
-    return 1;
+// Where the values go once a list of `length` entries has no free entry
+// left: a full list grows by `step` entries of the fill value and takes the
+// value in the first of them. The grown entries are free themselves when the
+// fill value is the free mark; a value equal to the free mark leaves its
+// entry free for the next value.
+struct GrowthCursor {
+  Long length;
+  Int step;
+  bool grown_entries_free;
+  Long free = 0;  // the first free entry, 0 when the list is full
+
+  // The position of the next value, or 0 when the list would outgrow the
+  // largest 32-bit length.
+  Long next() {
+    if (free > 0) return free;
+    if (length + step > std::numeric_limits<Int>::max()) return 0;
+    length += step;
+    return length - step + 1;
   }
-  // Full: grow by `step` entries. A step that adds nothing leaves no place
-  // for the value, so the list is left as it is.
-  const std::int64_t n = static_cast<std::int64_t>(list.size());
+  void took(Long pos, bool value_is_free_mark) {
+    if (value_is_free_mark) {
+      free = pos;
+    } else {
+      free = grown_entries_free && pos < length ? pos + 1 : 0;
+    }
+  }
+};
+
+// Appends values[0..count) one after the other, each in the first entry equal
+// to `free_mark`, growing a full list by `step` entries, exactly as appends
+// of single values would; returns the iresult of the last of them (0 when
+// count is 0). The list grows at most once, to the length the single appends
+// reach, so the run costs time linear in the list and the values.
+template <class T>
+Int append_run(WorkList<T>& list, const T* values, Int count, Int step, const T& free_mark) {
+  Int k = 0;
+  for (; k < count; ++k) {
+    const Int pos = list.first_equal(free_mark);
+    if (pos == 0) break;
+    list.store(pos, values[k]);
+  }
+  if (k >= count) return count > 0 ? 1 : 0;
+
+  // The list is full: the rest goes to grown entries. A step that adds
+  // nothing leaves no place for the value, so the list is left as it is.
+  const auto n = static_cast<Long>(list.size());
   if (step < 1) {
     record_error(kError, "Work list is full and its growth step is not positive.", " Check allocinc.",
                  {static_cast<Int>(n), step});
     return 0;
   }
-  if (n + step > std::numeric_limits<Int>::max()) return -kListNoMemory;
-  try {
-    list.grow(static_cast<Int>(n + step), ListType<T>::fill);
-  } catch (const std::bad_alloc&) {
-    return -kListNoMemory;
+  const T fill = ListType<T>::fill;
+  const GrowthCursor start{n, step, fill == free_mark};
+  GrowthCursor cursor = start;
+  Int last = k;  // values[k..last) find a place
+  for (; last < count; ++last) {
+    const Long pos = cursor.next();
+    if (pos == 0) break;
+    cursor.took(pos, values[last] == free_mark);
   }
-  list(n + 1) = value;
-  return 1;
+  if (last > k) {
+    try {
+      list.grow(static_cast<Int>(cursor.length), fill);
+    } catch (const std::bad_alloc&) {
+      return -kListNoMemory;
+    }
+    cursor = start;
+    for (Int j = k; j < last; ++j) {
+      const Long pos = cursor.next();
+      list.store(pos, values[j]);
+      cursor.took(pos, values[j] == free_mark);
+    }
+  }
+  return last == count ? 1 : -kListNoMemory;
 }
 
 // True when run(1:nrun) occurs contiguously within list(1:used); an empty
@@ -210,7 +258,12 @@ void AppendScalar2List(const Int* listid, const T* scalar, const Int* uniflag, I
     *iresult = -kListNoMemory;
     return;
   }
-  *iresult = append_one(*list, *scalar, *uniflag == 1, step, opt(defval, ListType<T>::fill));
+  if (*uniflag == 1) {
+    const T* first = list->data();
+    const T* last = first + list->size();
+    if (std::find(first, last, *scalar) != last) return;  // a value the list holds, free entries included
+  }
+  *iresult = append_run(*list, scalar, 1, step, opt(defval, ListType<T>::fill));
 }
 
 template <class T>
@@ -228,11 +281,7 @@ void AppendArray2List(const Int* listid, const T* array, const Int* narray, cons
     const Int used = used_size(*list, ListType<T>::fill);
     if (contains_run(list->data(), used, array, *narray)) return;
   }
-  const T free_mark = opt(defval, ListType<T>::fill);
-  for (Int k = 0; k < *narray; ++k) {
-    *iresult = append_one(*list, array[k], false, step, free_mark);
-    if (*iresult != 1) return;  // the list could not take the value
-  }
+  *iresult = append_run(*list, array, *narray, step, opt(defval, ListType<T>::fill));
 }
 
 template void GetCopyOfList<Int>(const Int*, Int*, const Int*, Int*);

@@ -7,10 +7,25 @@
 
 namespace qw {
 
+std::string path_tail(std::string_view path, std::size_t width) {
+  if (path.size() <= width) return std::string(path);
+  const std::size_t keep = width > 3 ? width - 3 : 0;
+  return "..." + std::string(path.substr(path.size() - keep));
+}
+
+std::string file_label(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return path_tail(slash == std::string_view::npos ? path : path.substr(slash + 1), kLabelWidth);
+}
+
+std::string card_path(const char* workspace, TextLen workspace_len, std::string_view card) {
+  std::string name(rtrim(text(workspace, workspace_len)));
+  return name.append("/").append(card).append(".qwl");
+}
+
 Int open_card_file(const char* filepath, TextLen filepath_len, const char* workspace, TextLen workspace_len,
                    std::string_view card) {
-  std::string name(rtrim(text(workspace, workspace_len)));
-  name.append("/").append(card).append(".qwl");
+  const std::string name = card_path(workspace, workspace_len, card);
   if (name.size() <= kPathWidth) {
     const Int unit = open_on_free_unit(name);
     if (unit >= 0) return unit;

@@ -18,6 +18,24 @@ inline constexpr std::size_t kPathWidth = 256;
 Int open_card_file(const char* filepath, TextLen filepath_len, const char* workspace, TextLen workspace_len,
                    std::string_view card);
 
+// The name of a card file without its directory, as messages about the card
+// name it; at most kLabelWidth characters, its end kept.
+inline constexpr std::size_t kLabelWidth = 32;
+std::string file_label(std::string_view path);
+// `path` when it has at most `width` characters, otherwise "..." and its last
+// characters: a message cut to the record's length keeps the file's name.
+std::string path_tail(std::string_view path, std::size_t width);
+
+// "<workspace>/<card>.qwl" for the workspace without its trailing blanks.
+std::string card_path(const char* workspace, TextLen workspace_len, std::string_view card);
+
+// What a card reader met: the file it read (empty when none opened) and the
+// number of blocks it completed.
+struct CardRead {
+  std::string path;
+  Int blocks = 0;
+};
+
 // A keyword line cut at its first comma: the keyword keeps its leading blanks,
 // the options lose theirs.
 struct KeywordLine {

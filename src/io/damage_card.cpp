@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/error_record.hpp"
 #include "core/records/impact.hpp"
@@ -165,7 +166,8 @@ class DamageReader {
     }
     if (dds.extent(0) != 3 || !in_range(site_, dds.extent(2)) || dds.extent(1) < 1) return;
     const Int columns = dds.extent(1);
-    getddsfromfile(&unit_, &dds(1, 1, site_), &columns);
+    std::vector<Real> values;
+    if (read_data_block(unit_, values)) store_dds(values, &dds(1, 1, site_), columns);
   }
 
   void create_buckling_lists(Int interfaces) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/strings.hpp"
 #include "core/text.hpp"
+#include "io/card_files.hpp"
 #include "io/file_units.hpp"
 #include "io/free_format.hpp"
 
@@ -24,9 +26,29 @@ Int items_of(const std::string& line) {
   return countitems(line.data() + first, line.size() - first);
 }
 
+// How a value that does not read is recorded: by the primitives' own
+// message, or, for the card readers, naming the file, the line and the
+// keyword whose block it is.
+enum class Report { primitive, card };
+
 template <class T>
-bool read_block(Int unit, std::vector<T>& values) {
+void record_bad_item(Report report, Int unit, std::size_t keyword_line, Int item,
+                     const std::vector<std::string_view>& fields) {
+  if (report == Report::primitive) {
+    record_error(kError, "Error: Error in GetDataPoints", kReadAdvice);
+    return;
+  }
+  const auto k = static_cast<std::size_t>(item);
+  const std::string what = k < fields.size()
+      ? "'" + std::string(fields[k].substr(0, 16)) + (std::is_same_v<T, Int> ? "' is no integer." : "' is no number.")
+      : "value " + std::to_string(item + 1) + " missing.";
+  record_card_fault(unit, line_number(unit), keyword_line, what, item + 1);
+}
+
+template <class T>
+bool read_block(Int unit, std::vector<T>& values, Report report) {
   static const Int two = 2;
+  const std::size_t keyword_line = line_number(unit);
   const Int count = getsizeofdata(&unit, "*+", &two, 2);
   values.assign(count_of(count), T{0});
   std::size_t filled = 0;
@@ -45,7 +67,7 @@ bool read_block(Int unit, std::vector<T>& values) {
       const auto k = static_cast<std::size_t>(i);
       if (k >= fields.size() || !read_value(fields[k], values[filled])) {
         // An item that is no number of the type: the value stays 0.
-        record_error(kError, "Error: Error in GetDataPoints", kReadAdvice);
+        record_bad_item<T>(report, unit, keyword_line, i, fields);
         values[filled] = T{0};
       }
     }
@@ -57,7 +79,7 @@ bool read_block(Int unit, std::vector<T>& values) {
 template <class T>
 void copy_block(const Int* fileid, T* outdata, const Int* n) {
   std::vector<T> values;
-  if (!read_block(*fileid, values)) return;
+  if (!read_block(*fileid, values, Report::primitive)) return;
   // The block's values, no more than the output holds.
   const std::size_t m = std::min(values.size(), count_of(*n));
   std::copy_n(values.begin(), m, outdata);
@@ -65,8 +87,17 @@ void copy_block(const Int* fileid, T* outdata, const Int* n) {
 
 }  // namespace
 
-bool read_data_block(Int unit, std::vector<Real>& values) { return read_block(unit, values); }
-bool read_data_block(Int unit, std::vector<Int>& values) { return read_block(unit, values); }
+bool read_data_block(Int unit, std::vector<Real>& values) { return read_block(unit, values, Report::card); }
+bool read_data_block(Int unit, std::vector<Int>& values) { return read_block(unit, values, Report::card); }
+
+void record_card_fault(Int unit, std::size_t line, std::size_t keyword_line, std::string_view what, Int item,
+                       Int level) {
+  std::string head = file_label(unit_path(unit)) + " line " + std::to_string(line);
+  const std::string keyword = keyword_line > 0 ? std::string(rtrim(KeywordLine(line_at(unit, keyword_line)).keyword))
+                                               : std::string();
+  if (!keyword.empty()) head += ", " + keyword.substr(0, 24);
+  record_error(level, head + ":", " " + std::string(what), {static_cast<Int>(line), item});
+}
 
 Int getsizeofdata(const Int* fileid, const char* skeys, const Int* ls, TextLen skeys_len) {
   const std::string_view stops = text(skeys, std::min<std::size_t>(count_of(*ls), skeys_len));
@@ -91,9 +122,13 @@ void int_getdatapoints(const Int* fileid, Int* outdata, const Int* n) { copy_blo
 
 void getddsfromfile(const Int* fileid, Real* xdds, const Int* nplies) {
   std::vector<Real> v;
-  if (!read_block(*fileid, v)) return;
-  const Int groups = std::min<Int>(static_cast<Int>(v.size() / 4), std::max<Int>(*nplies, 0));
-  auto dds = mat(xdds, 3, std::max<Int>(*nplies, 0));
+  if (!read_block(*fileid, v, Report::primitive)) return;
+  store_dds(v, xdds, *nplies);
+}
+
+void store_dds(const std::vector<Real>& v, Real* xdds, Int nplies) {
+  const Int groups = std::min<Int>(static_cast<Int>(v.size() / 4), std::max<Int>(nplies, 0));
+  auto dds = mat(xdds, 3, std::max<Int>(nplies, 0));
   for (Int j = 1; j <= groups; ++j) {
     dds(1, j) = v[static_cast<std::size_t>(4 * j - 3)];  // v(4j-2), counted from 1
     dds(2, j) = v[static_cast<std::size_t>(4 * j - 2)];  // v(4j-1)
@@ -108,7 +143,7 @@ void getxydatapoints(const Int* fileid, Real* xydata, const Int* ndata, const In
     return;
   }
   std::vector<Real> v;
-  if (!read_block(*fileid, v)) return;
+  if (!read_block(*fileid, v, Report::primitive)) return;
   auto table = mat(xydata, *ndata, *nrows);
   const std::size_t used = std::min(v.size(), static_cast<std::size_t>(*ndata) * static_cast<std::size_t>(*nrows));
   for (std::size_t k = 0; k < used; ++k) {

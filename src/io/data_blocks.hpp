@@ -3,6 +3,9 @@
 // end of the file.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "core/native.hpp"
@@ -16,8 +19,20 @@ inline constexpr std::size_t kDataLineWidth = 256;
 // block. False after a line read error (recorded; `values` then empty).
 // An item that does not read as a number of the type records an error and
 // reads as 0.
+// Such an item is recorded naming the file, the line and the keyword of the
+// block (record_card_fault).
 bool read_data_block(Int unit, std::vector<Real>& values);
 bool read_data_block(Int unit, std::vector<Int>& values);
+
+// Records a fault of a card: "<file> line <n>, <keyword>: " followed by
+// `what`, the keyword taken from line keyword_line (none when that line holds
+// none), cut to the record's length at its end, so the file and the line
+// stay; the integer values are the line and `item`.
+void record_card_fault(Int unit, std::size_t line, std::size_t keyword_line, std::string_view what, Int item = 0,
+                       Int level = -2);
+
+// Groups of four values per ply: xdds(1:2, j) = values 2 and 3 of group j.
+void store_dds(const std::vector<Real>& values, Real* xdds, Int nplies);
 
 // Native entries.
 // Number of items of the block that ends at a line whose column 1 is one of

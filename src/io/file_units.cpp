@@ -92,6 +92,22 @@ bool at_start(Int unit) {
   return !file || (file->next == 0 && !file->end_met);
 }
 
+std::size_t line_number(Int unit) {
+  const UnitFile* file = file_of(unit);
+  return file ? file->next : 0;
+}
+
+std::string line_at(Int unit, std::size_t number) {
+  const UnitFile* file = file_of(unit);
+  if (!file || number < 1 || number > file->lines.size()) return {};
+  return file->lines[number - 1];
+}
+
+std::string unit_path(Int unit) {
+  const UnitFile* file = file_of(unit);
+  return file ? file->name : std::string();
+}
+
 void rewind_unit(Int unit) {
   if (UnitFile* file = file_of(unit)) {
     file->next = 0;

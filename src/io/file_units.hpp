@@ -38,6 +38,12 @@ bool step_back(Int unit);
 void rewind_unit(Int unit);
 // Whether the next read returns the first line (true for a unit not open).
 bool at_start(Int unit);
+// The number (from 1) of the line the last read returned; 0 before any.
+std::size_t line_number(Int unit);
+// Line `number` (from 1) as it stands in the file; empty when there is none.
+std::string line_at(Int unit, std::size_t number);
+// The path the unit's file was opened with; empty for a unit not open.
+std::string unit_path(Int unit);
 
 // Takes the first free unit of [kFirstUnit, kLastUnit] and opens `path` on it;
 // -1 when no unit is free or the file does not open.

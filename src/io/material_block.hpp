@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/native.hpp"
@@ -53,15 +54,29 @@ struct KeywordLine;
 // "+Temperature", recognised on the first 12 characters of the keyword.
 bool is_temperature(const KeywordLine& key);
 
-// The ply positions (p, s) of nplies x nsec whose material number is
-// `number`, within the extents of matidlist.
-std::vector<std::array<Int, 2>> matching_positions(Int number, Int nplies, Int nsec);
+using PlyPositions = std::vector<std::array<Int, 2>>;
+
+// The ply positions (p, s) of nplies x nsec, within the extents of
+// matidlist, of every material number, section by section and ply by ply:
+// found in one walk over matidlist, so that storing a block costs time in
+// its own positions only.
+class MaterialPositions {
+ public:
+  MaterialPositions(Int nplies, Int nsec);
+  const PlyPositions& of(Int number) const;
+  // Whether no entry of matidlist (the whole list) names a material.
+  bool none() const { return none_; }
+
+ private:
+  std::unordered_map<Int, PlyPositions> positions_;
+  bool none_ = true;
+};
 
 // Merged temperature list: pass two over the card (the file is rewound after).
 void merge_card_temperatures(Int unit, Int largest_count);
 // Temperature blocks of the block's elastic constants and strengths, per
 // position; only the first block without a valid factor table.
-void store_temperature_blocks(const MaterialBlock& block, const std::vector<std::array<Int, 2>>& positions);
+void store_temperature_blocks(const MaterialBlock& block, const PlyPositions& positions);
 
 // Curve lines of a block: the kind of a "+Calibration" options text in the
 // order the card tests them (-1 for none; `ratio` for "TYPE=Ratio").
@@ -71,7 +86,7 @@ Int calibration_kind(const std::string& options, bool& ratio);
 void read_curve_line(Int unit, MaterialBlock& block, Int kind, const std::string& options,
                      const CardSizes& sizes);
 // Curing sets, then curves, at the end of a block.
-void store_curing_sets(const MaterialBlock& block, Int nplies, Int nsec);
+void store_curing_sets(const MaterialBlock& block, const MaterialPositions& where, Int nplies, Int nsec);
 void store_curves(const MaterialBlock& block);
 
 }  // namespace qw

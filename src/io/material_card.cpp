@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/error_record.hpp"
@@ -133,8 +134,7 @@ void create_arrays(const CardSizes& sizes, Int nplies, Int nsec) {
 
 // Rows 1 to count of column (p, s) of a per-ply table, within its extents.
 template <class T>
-void store_rows(const Allocatable<T, 3>& table, const std::vector<T>& values,
-                const std::vector<std::array<Int, 2>>& positions) {
+void store_rows(const Allocatable<T, 3>& table, const std::vector<T>& values, const PlyPositions& positions) {
   for (const auto& [p, s] : positions) {
     if (p > table.extent(1) || s > table.extent(2)) continue;
     const auto rows = std::min<std::size_t>(values.size(), static_cast<std::size_t>(table.extent(0)));
@@ -143,16 +143,15 @@ void store_rows(const Allocatable<T, 3>& table, const std::vector<T>& values,
 }
 
 template <class T>
-void store_if(const BlockValues<T>& v, Int most, const Allocatable<T, 3>& table,
-              const std::vector<std::array<Int, 2>>& positions) {
+void store_if(const BlockValues<T>& v, Int most, const Allocatable<T, 3>& table, const PlyPositions& positions) {
   if (v.given && v.count() >= 1 && v.count() <= most) store_rows(table, v.values, positions);
 }
 
 // Step 6 of the reading: the block's values into the record.
-void store_block(const MaterialBlock& block, Int nplies, Int nsec) {
+void store_block(const MaterialBlock& block, const MaterialPositions& where, Int nplies, Int nsec) {
   using namespace materialdata;
   if (block.idmodel.given && !block.idmodel.values.empty()) modelid = block.idmodel.values[0];
-  const auto positions = matching_positions(block.number, nplies, nsec);
+  const PlyPositions& positions = where.of(block.number);
   store_temperature_blocks(block, positions);
   store_if(block.hygrothermal, 5, phprops, positions);
   store_if(block.fracture, 5, pfprops, positions);
@@ -165,14 +164,14 @@ void store_block(const MaterialBlock& block, Int nplies, Int nsec) {
     if (limits.count() == 6) twelve.insert(twelve.end(), limits.values.begin(), limits.values.end());
     store_rows(pelimits, twelve, positions);
   }
-  store_curing_sets(block, nplies, nsec);
+  store_curing_sets(block, where, nplies, nsec);
   store_curves(block);
 }
 
 class MaterialReader {
  public:
   MaterialReader(Int unit, const CardSizes& sizes, Int nplies, Int nsec)
-      : unit_(unit), sizes_(sizes), nplies_(nplies), nsec_(nsec) {}
+      : unit_(unit), sizes_(sizes), nplies_(nplies), nsec_(nsec), where_(nplies, nsec) {}
 
   void read() {
     std::string line;
@@ -185,14 +184,48 @@ class MaterialReader {
         block_.number = number;
         key.read_block_number(6, block_.number);
         in_block_ = true;
+        begin_line_ = line_number(unit_);
       } else if (key.is("++End Material")) {
-        if (in_block_) store_block(block_, nplies_, nsec_);
+        if (in_block_) {
+          store_block(block_, where_, nplies_, nsec_);
+          Seen& seen = seen_[block_.number];
+          if (seen.line == 0) seen.line = begin_line_;
+          seen.elastic = seen.elastic || block_.elastic.given;
+          ++blocks_;
+        }
         const Int number = block_.number;
         block_ = MaterialBlock{};
         block_.number = number;
         in_block_ = false;
       } else if (in_block_) {
         read_keyword(key);
+      }
+    }
+  }
+
+  Int blocks() const { return blocks_; }
+
+  // A card with material blocks that leaves a material of the plies without
+  // "+Elastic" (no block of that number, or none that gives it) starts a job
+  // whose points of those plies have no stiffness: say so for the first such
+  // material, ply by ply and section by section.
+  void note_material_without_elastic() const {
+    const auto& ids = materialdata::matidlist;
+    if (blocks_ == 0) return;
+    for (Int s = 1; s <= std::min(nsec_, ids.extent(1)); ++s) {
+      for (Int p = 1; p <= std::min(nplies_, ids.extent(0)); ++p) {
+        const Int id = ids(p, s);
+        if (id == kIntFill) continue;
+        const auto found = seen_.find(id);
+        if (found != seen_.end() && found->second.elastic) continue;
+        const std::string card = file_label(unit_path(unit_)) + ": ";
+        if (found == seen_.end()) {
+          record_error(kNote, card + "no block for material " + std::to_string(id) + ".", {}, {id, 0});
+        } else {
+          record_error(kNote, card + "material " + std::to_string(id) + " has no +Elastic.", {},
+                       {id, static_cast<Int>(found->second.line)});
+        }
+        return;
       }
     }
   }
@@ -285,7 +318,16 @@ class MaterialReader {
   Int unit_;
   const CardSizes& sizes_;
   Int nplies_, nsec_;
+  MaterialPositions where_;
   bool in_block_ = false;
+  // Per material number: its first block's line and whether a block gave "+Elastic".
+  struct Seen {
+    std::size_t line = 0;
+    bool elastic = false;
+  };
+  std::unordered_map<Int, Seen> seen_;
+  std::size_t begin_line_ = 0;
+  Int blocks_ = 0;
   MaterialBlock block_;
 };
 
@@ -296,29 +338,45 @@ bool is_temperature(const KeywordLine& key) {
   return match(head.data(), "+Temperature", head.size(), 12);
 }
 
-std::vector<std::array<Int, 2>> matching_positions(Int number, Int nplies, Int nsec) {
+MaterialPositions::MaterialPositions(Int nplies, Int nsec) {
   const auto& ids = materialdata::matidlist;
-  std::vector<std::array<Int, 2>> positions;
-  if (!ids.allocated()) return positions;
+  if (!ids.allocated()) return;
+  const Int* first = ids.data();
+  none_ = std::all_of(first, first + ids.size(), [](Int id) { return id == kIntFill; });
   for (Int s = 1; s <= std::min(nsec, ids.extent(1)); ++s) {
     for (Int p = 1; p <= std::min(nplies, ids.extent(0)); ++p) {
-      if (ids(p, s) == number && number != kIntFill) positions.push_back({p, s});
+      if (ids(p, s) != kIntFill) positions_[ids(p, s)].push_back({p, s});
     }
   }
-  return positions;
+}
+
+const PlyPositions& MaterialPositions::of(Int number) const {
+  static const PlyPositions nowhere;
+  const auto found = positions_.find(number);
+  return found == positions_.end() ? nowhere : found->second;
+}
+
+CardRead read_material_card(const char* filepath, const char* workspace, Int nplies, Int nsec,
+                            TextLen filepath_len, TextLen workspace_len) {
+  const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "MaterialCard");
+  if (unit < 0) return {};
+  const UnitCloser closer(unit);
+  CardRead read{unit_path(unit)};
+  const CardSizes sizes = measure_card(unit);
+  merge_card_temperatures(unit, sizes.temperatures);
+  set_counts(sizes);
+  create_arrays(sizes, nplies, nsec);
+  if (!materialdata::matidlist.allocated()) return read;
+  MaterialReader reader(unit, sizes, nplies, nsec);
+  reader.read();
+  reader.note_material_without_elastic();
+  read.blocks = reader.blocks();
+  return read;
 }
 
 void getmaterialdatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,
                              TextLen filepath_len, TextLen workspace_len) {
-  const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "MaterialCard");
-  if (unit < 0) return;
-  const UnitCloser closer(unit);
-  const CardSizes sizes = measure_card(unit);
-  merge_card_temperatures(unit, sizes.temperatures);
-  set_counts(sizes);
-  create_arrays(sizes, *nplies, *nsec);
-  if (!materialdata::matidlist.allocated()) return;
-  MaterialReader(unit, sizes, *nplies, *nsec).read();
+  read_material_card(filepath, workspace, *nplies, *nsec, filepath_len, workspace_len);
 }
 
 }  // namespace qw

@@ -4,15 +4,23 @@
 #pragma once
 
 #include "core/native.hpp"
+#include "io/card_files.hpp"
 
 namespace qw {
+
+// getmaterialdatafromfile, telling which file it read and how many material
+// blocks it stored.
+CardRead read_material_card(const char* filepath, const char* workspace, Int nplies, Int nsec,
+                            TextLen filepath_len, TextLen workspace_len);
 
 // Reads "<workspace>/MaterialCard.qwl", or the fallback file `filepath` when
 // the card does not open; nothing changes when neither opens. Per-ply values
 // go to every position of nplies x nsec whose matidlist entry is the block's
 // material number. A keyword given twice in one block (other than those that
 // may repeat) records an error and the first one is kept; so does a block
-// opened inside another, whose unfinished block is dropped.
+// opened inside another, whose unfinished block is dropped. A card with
+// material blocks that gives no "+Elastic" for a material of the plies
+// records a note naming the card and the material.
 void getmaterialdatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,
                              TextLen filepath_len, TextLen workspace_len);
 

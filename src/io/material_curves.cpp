@@ -64,11 +64,6 @@ void store_equivalent_stress(const CurveTable& table) {
   }
 }
 
-bool no_material_anywhere() {
-  const auto& ids = materialdata::matidlist;
-  const Int* p = ids.data();
-  return std::all_of(p, p + ids.size(), [](Int id) { return id == kIntFill; });
-}
 
 }  // namespace
 
@@ -119,11 +114,11 @@ void read_curve_line(Int unit, MaterialBlock& block, Int kind, const std::string
   }
 }
 
-void store_curing_sets(const MaterialBlock& block, Int nplies, Int nsec) {
+void store_curing_sets(const MaterialBlock& block, const MaterialPositions& where, Int nplies, Int nsec) {
   const auto& sets = block.curing;
   if (!std::all_of(sets.begin(), sets.end(), [](const BlockValues<Real>& v) { return v.given; })) return;
-  auto positions = matching_positions(block.number, nplies, nsec);
-  if (nplies == 1 && nsec == 1 && positions.empty() && no_material_anywhere()) positions.push_back({1, 1});
+  PlyPositions positions = where.of(block.number);
+  if (nplies == 1 && nsec == 1 && positions.empty() && where.none()) positions.push_back({1, 1});
   const auto& cu = materialdata::cuprops;
   if (!cu.allocated() || cu.extent(1) < kCuringSets) return;
   for (const auto& [p, s] : positions) {

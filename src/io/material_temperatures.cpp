@@ -2,6 +2,7 @@
 // elastic constants and strengths.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/merge_sort.hpp"
@@ -61,6 +62,10 @@ void merge_card_temperatures(Int unit, Int largest_count) {
   list.fill(kHuge);
   bool in_block = false, any = false;
   BlockValues<Real> temps;
+  // Merging block by block gives the ascending union of all blocks' values:
+  // merged once, the list costs time linear in the card, not in blocks times
+  // temperatures.
+  std::vector<Real> all;
   std::string line;
   while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
     const KeywordLine key(line);
@@ -69,7 +74,7 @@ void merge_card_temperatures(Int unit, Int largest_count) {
       temps = {};
     } else if (key.is("++End Material")) {
       if (in_block && temps.given && !temps.values.empty()) {
-        merge_into_list(temps.values);
+        all.insert(all.end(), temps.values.begin(), temps.values.end());
         any = true;
       }
       in_block = false;
@@ -78,11 +83,12 @@ void merge_card_temperatures(Int unit, Int largest_count) {
       read_data_block(unit, temps.values);
     }
   }
+  if (any) merge_into_list(std::move(all));
   materialdata::ntempdata = any ? std::max<Int>(1, list.extent(0)) : 1;
   rewind_unit(unit);
 }
 
-void store_temperature_blocks(const MaterialBlock& block, const std::vector<std::array<Int, 2>>& positions) {
+void store_temperature_blocks(const MaterialBlock& block, const PlyPositions& positions) {
   using namespace materialdata;
   const auto& elastic = block.elastic;
   const auto& strength = block.strength;

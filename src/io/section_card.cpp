@@ -73,6 +73,7 @@ Int read_column(Int unit, const Allocatable<T, 2>& table, Int k) {
 // The first value of the next line that is not blank, read as a real; a
 // line that holds no real is left to be read again as a keyword line.
 Real read_strength(Int unit) {
+  const std::size_t keyword_line = line_number(unit);
   std::string line;
   LineRead status;
   while ((status = read_line(unit, line, kDataLineWidth)) == LineRead::ok) {
@@ -83,7 +84,7 @@ Real read_strength(Int unit) {
     step_back(unit);
     break;
   }
-  record_error(kError, "Error: Error in GetSectionDataFromFile", "Read operation exited with an error.");
+  record_card_fault(unit, keyword_line, keyword_line, "value missing.", 1);
   return 0.0;
 }
 
@@ -104,7 +105,8 @@ void note_section_without_material(Int number, Int k, bool material_given) {
                {}, {number, k});
 }
 
-void read_sections(Int unit) {
+// The section blocks of the card; returns how many were completed.
+Int read_sections(Int unit) {
   using namespace sectiondata;
   auto& matidlist = materialdata::matidlist;
   Int k = 1, number = 0, cm = 0, co = 0, ct = 0;
@@ -138,6 +140,7 @@ void read_sections(Int unit) {
       ++k;
     }
   }
+  return k - 1;
 }
 
 // Section-point coordinates of every section, when the tables agree in shape.
@@ -154,15 +157,22 @@ void compute_zcoords() {
 
 }  // namespace
 
-void getsectiondatafromfile(const char* filepath, const char* workspace, TextLen filepath_len,
-                            TextLen workspace_len) {
+CardRead read_section_card(const char* filepath, const char* workspace, TextLen filepath_len,
+                           TextLen workspace_len) {
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "SectionCard");
-  if (unit < 0) return;
+  if (unit < 0) return {};
   const UnitCloser closer(unit);
+  CardRead read{unit_path(unit)};
   count_sections(unit);
   create_tables();
-  read_sections(unit);
+  read.blocks = read_sections(unit);
   compute_zcoords();
+  return read;
+}
+
+void getsectiondatafromfile(const char* filepath, const char* workspace, TextLen filepath_len,
+                            TextLen workspace_len) {
+  read_section_card(filepath, workspace, filepath_len, workspace_len);
 }
 
 }  // namespace qw

@@ -4,8 +4,14 @@
 #pragma once
 
 #include "core/native.hpp"
+#include "io/card_files.hpp"
 
 namespace qw {
+
+// getsectiondatafromfile, telling which file it read and how many section
+// blocks it completed.
+CardRead read_section_card(const char* filepath, const char* workspace, TextLen filepath_len,
+                           TextLen workspace_len);
 
 // Reads "<workspace>/SectionCard.qwl", or the fallback file `filepath` when
 // the card does not open; nothing changes when neither opens.

@@ -11,7 +11,9 @@
 #include "core/records/section.hpp"
 #include "core/strings.hpp"
 #include "core/text.hpp"
+#include "io/card_files.hpp"
 #include "io/damage_card.hpp"
+#include "io/data_blocks.hpp"
 #include "io/file_units.hpp"
 #include "io/free_format.hpp"
 #include "io/keyword_search.hpp"
@@ -105,20 +107,21 @@ std::vector<Real> scan_impactors(Int unit) {
 
   std::vector<Real> xyz(3 * static_cast<std::size_t>(nimp), 0.0);
   std::size_t k = 0;
-  bool unreadable = false;
   while (k < static_cast<std::size_t>(nimp) && read_line(unit, line, kLineWidth) == LineRead::ok) {
     if (!is_impactor_line(split_deck_line(line))) continue;
+    const std::size_t impactor_line = line_number(unit);
     std::string position;
     const auto fields = read_line(unit, position, 0) == LineRead::ok ? free_format_fields(position)
                                                                        : std::vector<std::string_view>{};
+    bool readable = true;
     for (std::size_t c = 0; c < 3; ++c)
-      if (c >= fields.size() || !read_real(fields[c], xyz[3 * k + c])) unreadable = true;
+      if (c >= fields.size() || !read_real(fields[c], xyz[3 * k + c])) readable = false;
     ++k;
+    if (!readable)
+      record_card_fault(unit, impactor_line + 1, impactor_line, "three numbers expected for the impactor position.",
+                        static_cast<Int>(k));
   }
   rewind_unit(unit);
-  if (unreadable)
-    record_error(kError, "Cannot read the impactor position.", " Three numbers expected.",
-                 {static_cast<Int>(k), 0});
   return xyz;
 }
 
@@ -183,6 +186,29 @@ void build_section_matrices() {
                     elastic.data(), &np, &ns, nullptr, nullptr);
 }
 
+// Whether some ply of the sections read names a material.
+bool plies_name_a_material() {
+  const auto& ids = materialdata::matidlist;
+  if (!ids.allocated()) return false;
+  const Int np = std::min(sectiondata::nplies, ids.extent(0)), ns = std::min(sectiondata::nsec, ids.extent(1));
+  for (Int s = 1; s <= ns; ++s)
+    for (Int p = 1; p <= np; ++p)
+      if (ids(p, s) != kIntFill) return true;
+  return false;
+}
+
+// Sections whose plies name materials, and no material block to give them
+// elastic constants: the material card is missing (its fallback, the deck,
+// had none either) or holds no block.
+void note_no_material_card(const std::string& card, const std::string& read) {
+  if (read == card) {
+    record_error(kNote, file_label(card) + ": no material block; the plies have no elastic constants.");
+    return;
+  }
+  const std::string what = "No material card ";
+  record_error(kNote, what + path_tail(card, kMessageLength - what.size()));
+}
+
 std::string padded_path(std::string_view path) {
   std::string p(kPathWidth, ' ');
   set_text(p.data(), kPathWidth, path);
@@ -213,7 +239,11 @@ void start_job() {
   }
   {
     const UnitCloser closer(unit);
-    if (unit < 0 || jobdata::stepid.allocated()) {
+    if (unit < 0) {
+      // The record holds 80 characters: the path gives way at its front.
+      const std::string what = "Cannot open input deck ", tried = ".pes or .inp";
+      record_error(kSevere, what + path_tail(job, kMessageLength - what.size() - tried.size()) + tried);
+    } else if (jobdata::stepid.allocated()) {
       record_error(kSevere, "Cannot process any input file. Execution stops.",
                    " Please check paths and your input deck format.");
     } else {
@@ -225,8 +255,11 @@ void start_job() {
   const char* outdir = jobdata::joboutdir;
   const TextLen outdir_len = sizeof jobdata::joboutdir;
   getstepdatafromfile(deck.data(), outdir, &jobdata::nsteps, deck.size(), outdir_len);
-  getsectiondatafromfile(deck.data(), outdir, deck.size(), outdir_len);
-  getmaterialdatafromfile(deck.data(), outdir, &sectiondata::nplies, &sectiondata::nsec, deck.size(), outdir_len);
+  const CardRead sections = read_section_card(deck.data(), outdir, deck.size(), outdir_len);
+  const CardRead materials =
+      read_material_card(deck.data(), outdir, sectiondata::nplies, sectiondata::nsec, deck.size(), outdir_len);
+  if (sections.blocks > 0 && materials.blocks == 0 && plies_name_a_material())
+    note_no_material_card(card_path(outdir, outdir_len, "MaterialCard"), materials.path);
   getdamagedatafromfile(deck.data(), outdir, &sectiondata::nplies, &sectiondata::nsec, deck.size(), outdir_len);
   build_section_matrices();
 }

@@ -1,4 +1,9 @@
 """The arrival table: utility.processlock / utility.processunlock over jobdata.processid."""
+import os
+import subprocess
+import sys
+import textwrap
+
 import numpy as np
 import pytest
 
@@ -92,3 +97,41 @@ def test_host_numbering_is_searched_by_value():
     jd.processid = np.array([3, 1, 2], dtype=np.int32)
     assert ut.processlock(1, 3) == 0
     assert table() == [3, -1, 2]
+
+
+def available_bytes():
+    with open("/proc/meminfo") as f:
+        for line in f:
+            if line.startswith("MemAvailable:"):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
+LARGEST = 2**31 - 1
+
+
+@pytest.mark.skipif(available_bytes() < 12 * 2**30, reason="needs 8 GiB for a table of 2**31 - 1 slots")
+def test_table_of_the_largest_participant_count_is_counted_to_its_end():
+    # The marks are set and cleared over every slot: the count must reach the
+    # largest 32-bit value without stepping past it. A child process, so a
+    # halt or a hang is seen as such.
+    code = textwrap.dedent(f"""
+        import _qwelta
+        ut, jd = _qwelta.utility, _qwelta.jobdata
+        n = {LARGEST}
+        first = ut.processlock(1, n)
+        last = ut.processlock(n, n)
+        t = jd.processid
+        print(first, last, t.shape[0], t[0], t[1], t[-2], t[-1])
+        del t
+        print(ut.processunlock())
+        t = jd.processid
+        print(t[0], t[n // 2], t[-1])
+    """)
+    done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=300,
+                          env=dict(os.environ))
+    assert done.returncode == 0, done.stderr[-2000:]
+    lines = done.stdout.split("\n")
+    assert lines[0].split() == ["0", "0", str(LARGEST), "-1", "2", str(LARGEST - 1), "-1"]
+    assert lines[1] == "0"
+    assert lines[2].split() == ["1", str(LARGEST // 2 + 1), str(LARGEST)]

@@ -227,3 +227,100 @@ def test_lists_survive_the_job_end_release():
     lh.int_appendscalar2list(1, 5, 0)
     _qwelta.datahandling.deallocall()
     assert lh.getsizeoflist(1, 0) == 1
+
+
+# ------------------------------------------------- appends against a model
+
+class ListModel:
+    """The appends value by value, as the lists define them: each value in the
+    first entry equal to the free mark, a full list grown by allocinc fill values."""
+
+    def __init__(self, fill):
+        self.fill = fill
+        self.entries = None
+
+    def create(self, step):
+        if self.entries is None:
+            self.entries = [self.fill] * max(step, 0)
+
+    def scalar(self, value, uniflag, step, mark):
+        self.create(step)
+        if uniflag == 1 and any(e == value for e in self.entries):
+            return 0
+        for i, e in enumerate(self.entries):
+            if e == mark:
+                self.entries[i] = value
+                return 1
+        if step < 1:
+            return 0
+        n = len(self.entries)
+        self.entries += [self.fill] * step
+        self.entries[n] = value
+        return 1
+
+    def array(self, values, uniflag, step, mark):
+        self.create(step)
+        if uniflag == 1:
+            used = next((i for i, e in enumerate(self.entries) if e == self.fill), len(self.entries))
+            head = self.entries[:used]
+            m = len(values)
+            if m == 0 or any(head[i:i + m] == list(values) for i in range(used - m + 1)):
+                return 0
+        iresult = 0
+        for v in values:
+            iresult = self.scalar(v, 0, step, mark)
+            if iresult != 1:
+                break
+        return iresult
+
+
+@pytest.mark.parametrize("flag, prefix, dtype, fill, values", TYPES)
+@pytest.mark.parametrize("seed", range(3))
+def test_appends_match_the_value_by_value_rule(flag, prefix, dtype, fill, values, seed):
+    # Random runs of scalar and array appends with small growth steps, free
+    # marks that are and are not the fill value, values equal to the fill
+    # value or to the mark, and lists emptied in place: after every call the
+    # result, the whole list and its length equal those of the model.
+    rng = np.random.default_rng(seed)
+    a, b, c = values
+    foreign = dtype(a * 3)                       # a free mark no list is filled with
+    pool = [a, b, c, fill, foreign]
+    model = ListModel(fill)
+    scalar = getattr(lh, f"{prefix}_appendscalar2list")
+    array = getattr(lh, f"{prefix}_appendarray2list")
+    for _ in range(120):
+        step = int(rng.choice([1, 3, 4, 7]))
+        mark = fill if rng.random() < 0.8 else foreign
+        uniflag = int(rng.choice([0, 1, 2]))
+        what = rng.random()
+        if what < 0.4:
+            v = pool[rng.integers(len(pool))]
+            assert scalar(2, v, uniflag, allocinc=step, defval=mark) == model.scalar(v, uniflag, step, mark)
+        elif what < 0.95:
+            run = [pool[i] for i in rng.integers(len(pool), size=int(rng.integers(0, 12)))]
+            got = array(2, np.array(run, dtype=dtype), uniflag, allocinc=step, defval=mark)
+            assert got == model.array(run, uniflag, step, mark)
+        else:
+            lh.allocatelist(2, flag, 0)          # empties the list in place
+            model.entries = [fill] * len(model.entries)
+        n = len(model.entries)
+        assert contents(prefix, dtype, 2, n + 2, a) == model.entries + [a, a]
+        assert lh.getsizeoflist(2, flag) == next((i for i, e in enumerate(model.entries) if e == fill), n)
+
+
+def test_array_append_after_foreign_fill_finds_no_free_entry():
+    # A list filled with its own value has no entry equal to the default mark:
+    # the array goes to grown entries, and the value-by-value rule puts each
+    # value after the one before.
+    assert lh.allocatelist(1, 0, 3, defint=5) == 0
+    assert lh.int_appendarray2list(1, [1, 2, 3, 4], 0, allocinc=2) == 1
+    assert contents("int", np.int32, 1, 8, -1) == [5, 5, 5, 1, 2, 3, 4, -1]
+    # with the list's own value as the mark the values go into its entries
+    assert lh.int_appendarray2list(1, [7, 8], 0, allocinc=2, defval=5) == 1
+    assert contents("int", np.int32, 1, 8, -1) == [7, 8, 5, 1, 2, 3, 4, -1]
+
+
+def test_array_append_stops_where_the_list_would_outgrow_32_bits():
+    lh.allocatelist(1, 0, 2)
+    assert lh.int_appendarray2list(1, [1, 2, 3], 0, allocinc=INT_FILL - 1) == -5020
+    assert contents("int", np.int32, 1, 3, -1) == [1, 2, -1]

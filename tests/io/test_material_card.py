@@ -82,7 +82,9 @@ def test_block_fills_the_plies_of_its_material(job, record):
     untouched[[0, 2], 1] = False
     assert not np.any(mat.peprops[:, untouched]) and np.all(mat.pelimits[:, untouched] == -1)
     assert int(mat.modelid) == 4
-    assert int(record.errstat) == 0
+    # plies of material 1, which the card does not give, are named
+    assert int(record.errstat) == -1
+    assert message() == "MaterialCard.qwl: no block for material 1."
 
 
 def test_isotropic_constants_and_dropped_counts(job, record):

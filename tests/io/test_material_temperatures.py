@@ -121,3 +121,26 @@ def test_a_later_card_replaces_the_list(job):
 def test_repeated_values_within_a_block_count_once(job):
     read(job, block(1, ("+Temperature", "300 300 350")))
     np.testing.assert_array_equal(mat.temperatures, [300, 350])
+
+
+def test_list_of_many_blocks_is_the_ascending_union(job):
+    # Blocks with shared and own temperatures, a signed zero, the largest
+    # double (never a temperature), a block without its end line: the list is
+    # the ascending union of the closed blocks' values below the largest double.
+    rng = np.random.default_rng(3)
+    shared = [233.15, 293.15, 353.15]
+    blocks, closed = [], []
+    for m in range(1, 301):
+        own = list(rng.choice(shared, size=2)) + list(np.round(rng.uniform(200, 400, size=2), 2))
+        if m == 7:
+            own += [-0.0, 0.0]
+        if m == 11:
+            own += [LARGEST]
+        blocks.append(block(m, ("+Temperature", values(own))))
+        closed += own
+    blocks.append(f"++Begin Material, MatID=999\n+Temperature\n1.5\n")   # no end line: not merged
+    read(job, "".join(blocks))
+    expect = sorted({0.0 if v == 0 else float(v) for v in closed if v < LARGEST})
+    np.testing.assert_array_equal(mat.temperatures, expect)
+    assert not np.signbit(mat.temperatures[expect.index(0.0)])
+    assert int(mat.ntempdata) == len(expect)

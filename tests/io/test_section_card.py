@@ -105,7 +105,8 @@ def test_insitu_strength_reads_no_value(job):
 def test_strength_without_value_records_and_keeps_end_line(job):
     read(job, "++Begin Section, SecID=4\n+Strength\n\n++End Section\n")
     assert int(_qwelta.errorhandling.errstat) == -2
-    assert message() == "Error: Error in GetSectionDataFromFileRead operation exited with an error."
+    assert message() == "SectionCard.qwl line 2, +Strength: value missing."
+    assert _qwelta.errorhandling.errintv[:2].tolist() == [2, 1]
     np.testing.assert_array_equal(sec.secidlist, [4])  # the end line was still read as a keyword
 
 

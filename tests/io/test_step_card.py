@@ -91,7 +91,8 @@ def test_bad_value_records_and_reads_zero(job):
     read(job, "++Begin Step\n+Verbose\n4 x\n++End Step\n")
     assert (int(dbg.verbose), int(dbg.unitid)) == (4, 0)
     assert int(_qwelta.errorhandling.errstat) == -2
-    assert message() == "Error: Error in GetDataPointsRead operation exited with an error."
+    assert message() == "StepCard.qwl line 3, +Verbose: 'x' is no integer."
+    assert _qwelta.errorhandling.errintv[:2].tolist() == [3, 2]
 
 
 def card_values(n):

@@ -162,10 +162,21 @@ def test_without_deck_the_start_records_and_still_reads_the_cards(job):
     write_cards(job)
     start()
     assert int(q.errorhandling.errstat) == -3
-    assert message() == NO_DECK.rstrip()
+    assert message().startswith("Cannot open input deck ") and message().endswith("/job.pes or .inp")
     assert job_.stepid is None and int(load.nimp) == 0
     assert (int(sec.nsec), int(sec.nplies)) == (1, 4) and int(dbg.nupdate) == 4
     assert sec.sehmatrix[0, 0, 0] > 0.0
+
+
+def test_deck_path_too_long_for_the_record_keeps_its_end(job):
+    deep = job / ("d" * 60) / ("e" * 60)
+    deep.mkdir(parents=True)
+    job_.jobfilepath = str(deep / "myjob")
+    start()
+    assert int(q.errorhandling.errstat) == -3
+    got = message()
+    assert len(got) <= 80
+    assert got.startswith("Cannot open input deck ...") and got.endswith("e" * 20 + "/myjob.pes or .inp")
 
 
 def test_second_start_records_and_keeps_the_steps(job):
@@ -215,11 +226,14 @@ def test_two_jobs_in_a_row_at_different_sizes(job):
     np.testing.assert_allclose(sec.sehmatrix[0, 0, :], [5 / 6 * 3100.0 * 0.5] * 3, rtol=1e-10)
 
 
-def test_unreadable_impactor_position_is_recorded(job):
-    (job / "job.inp").write_text("*Instance, name=QWL_SENSORELEMENT\nnot a position\n*Step\n")
+@pytest.mark.parametrize("position", ["not a position", "1.0, 2.0", ""])
+def test_unreadable_impactor_position_is_recorded(job, position):
+    (job / "job.inp").write_text(f"*Step\n*Instance, name=QWL_SENSORELEMENT\n{position}\n*Step\n")
     start()
     assert int(load.nimp) == 1 and int(q.errorhandling.errstat) == -2
-    np.testing.assert_array_equal(load.dprops[1:4, 0], [0, 0, 0])
+    assert message() == "job.inp line 3, *Instance: three numbers expected for the impactor position."
+    assert q.errorhandling.errintv[:2].tolist() == [3, 1]
+    assert load.dprops[1, 0] == (1.0 if position.startswith("1.0") else 0.0)
 
 
 # ---------------------------------------------------------------- increments
@@ -395,3 +409,121 @@ def test_uaccess_clears_and_releases(job):
     assert not np.any(sec.tnormalstress) and not np.any(sec.tshearstress)
     top.uaccess_iocontrol(3, 0.0)
     assert job_.stepid is None and sec.tnormalstress is None
+
+
+# ------------------------------------------------ records for card faults
+
+TWO_SECTIONS = """++Begin Section, SecID=10
++Material
+1
++Orientation
+0 90
++Thickness
+0.25
+++End Section
+++Begin Section, SecID=20
++Material
+2 1
++Orientation
+0 90
++Thickness
+0.25
+++End Section
+"""
+
+
+def material_block(number, body=f"+Elastic\n{ELASTIC9}\n"):
+    return f"++Begin Material, MatID={number}\n{body}++End Material\n"
+
+
+@pytest.mark.parametrize("card, level, text, intv", [
+    # every material of the plies given: nothing to say
+    (material_block(1) + material_block(2), 0, "", [0, 0]),
+    # a block split in two, the second giving the constants, and an unused material without them
+    (material_block(2, "+Strength\n1 2\n") + material_block(1) + material_block(2) + material_block(7, ""),
+     0, "", [0, 0]),
+    # the "+Elastic" line lost, or misspelt: the block is named with the line it begins on
+    (material_block(1) + material_block(2, f"+Strength\n1 2\n{ELASTIC9}\n"), -1,
+     "MaterialCard.qwl: material 2 has no +Elastic.", [2, 5]),
+    (material_block(1) + material_block(2, f"+Elastc\n{ELASTIC9}\n"), -1,
+     "MaterialCard.qwl: material 2 has no +Elastic.", [2, 5]),
+    # a misspelt opening line leaves the material without a block
+    (material_block(1) + material_block(2).replace("++Begin Material", "++Begin Materal"), -1,
+     "MaterialCard.qwl: no block for material 2.", [2, 0]),
+    # the first ply of the first section comes first
+    (material_block(2, ""), -1, "MaterialCard.qwl: no block for material 1.", [1, 0]),
+])
+def test_start_names_a_material_of_the_plies_without_elastic_constants(job, card, level, text, intv):
+    (job / "job.inp").write_text("*Step\n")
+    (job / "SectionCard.qwl").write_text(TWO_SECTIONS)
+    (job / "MaterialCard.qwl").write_text(card)
+    start()
+    assert int(q.errorhandling.errstat) == level
+    if level:
+        assert message() == text
+        assert q.errorhandling.errintv[:2].tolist() == intv
+
+
+@pytest.mark.parametrize("deck_text, card, expect", [
+    ("*Step\n", None, "No material card {dir}/MaterialCard.qwl"),
+    ("*Step\n", "** materials to come\n",
+     "MaterialCard.qwl: no material block; the plies have no elastic constants."),
+    # the deck gives the materials in place of the card: nothing to say
+    ("*Step\n" + material_block(1) + material_block(2), None, ""),
+])
+def test_start_records_a_missing_material_card(job, deck_text, card, expect):
+    (job / "job.inp").write_text(deck_text)
+    (job / "SectionCard.qwl").write_text(TWO_SECTIONS)
+    if card is not None:
+        (job / "MaterialCard.qwl").write_text(card)
+    start()
+    want = expect.format(dir=job)
+    assert int(q.errorhandling.errstat) == (-1 if want else 0)
+    if not want:
+        return
+    if len(want) <= 80:
+        assert message() == want
+    else:   # the directory gives way at its front
+        assert message().startswith("No material card ...") and message().endswith("/MaterialCard.qwl")
+        assert len(message()) == 80 and want.endswith(message()[len("No material card ..."):])
+
+
+def test_start_without_section_card_says_nothing_of_materials(job):
+    # a job whose points take their constants from the properties
+    (job / "job.inp").write_text("*Step\n")
+    start()
+    assert int(q.errorhandling.errstat) == 0
+
+
+@pytest.mark.parametrize("card_name, text, expect, intv", [
+    ("MaterialCard.qwl", material_block(1, f"+Elastic\n140000 9000\n9000 0.3 abc 0.45 5000 5000 3100\n"),
+     "MaterialCard.qwl line 4, +Elastic: 'abc' is no number.", [4, 3]),
+    ("MaterialCard.qwl", material_block(1, "+Elastic\n140000, 0.3,\n"),
+     "MaterialCard.qwl line 3, +Elastic: value 3 missing.", [3, 3]),
+    ("MaterialCard.qwl", material_block(1, f"+Elastic\n{ELASTIC9}\n+Failure, TYPE=INITIATION\n1 2.5\n"),
+     "MaterialCard.qwl line 5, +Failure: '2.5' is no integer.", [5, 2]),
+    ("SectionCard.qwl", TWO_SECTIONS.replace("0.25\n++End Section\n++Begin Section, SecID=20",
+                                             "0.25\n+Strength\n\n++End Section\n++Begin Section, SecID=20"),
+     "SectionCard.qwl line 8, +Strength: value missing.", [8, 1]),
+    ("StepCard.qwl", "++Begin Step\n+Update\n1O\n++End Step\n",
+     "StepCard.qwl line 3, +Update: '1O' is no integer.", [3, 1]),
+    ("DamageCard.qwl", "++Begin Damage, DmgID=1\n+Abstraction, TYPE=Fiber\n1, 5.0, y, 0\n++End Damage\n",
+     "DamageCard.qwl line 3, +Abstraction: 'y' is no number.", [3, 3]),
+])
+def test_start_names_the_card_line_and_keyword_of_a_value_that_does_not_read(job, card_name, text, expect, intv):
+    (job / "job.inp").write_text("*Step\n")
+    (job / "SectionCard.qwl").write_text(TWO_SECTIONS)
+    (job / "MaterialCard.qwl").write_text(material_block(1) + material_block(2))
+    (job / card_name).write_text(text + (material_block(2) if card_name == "MaterialCard.qwl" else ""))
+    start()
+    assert int(q.errorhandling.errstat) == -2
+    assert message() == expect
+    assert q.errorhandling.errintv[:2].tolist() == intv
+
+
+def test_card_read_from_the_deck_is_named_by_the_deck(job):
+    (job / "job.inp").write_text("*Step\n" + TWO_SECTIONS + material_block(1, "+Elastic\n1e5 x\n")
+                                 + material_block(2))
+    start()
+    assert int(q.errorhandling.errstat) == -2
+    assert message() == "job.inp line 20, +Elastic: 'x' is no number."

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <new>
 
 #include "core/allocatable.hpp"
 
@@ -14,23 +16,80 @@ namespace qw {
 // keeps its entries when memory runs out.
 template <class T>
 class WorkList : public Allocatable<T, 1> {
+  using Base = Allocatable<T, 1>;
+
  public:
   using value_type = T;
   constexpr WorkList() = default;
 
-  // Re-creates the list with `length` entries (at least its current length):
-  // the old entries first, then `fill`. Throws std::bad_alloc.
+  // Lengthens the list to `length` entries (never shortens it): the old
+  // entries first, then `fill`. The storage grows geometrically beyond the
+  // length asked for, unseen, so that lengthening a list step by step costs
+  // time linear in its final length. Throws std::bad_alloc; the list is then
+  // as it was.
   void grow(Int length, const T& fill) {
     const std::size_t n = this->size();
     const std::size_t m = std::max<std::size_t>(n, static_cast<std::size_t>(std::max<Int>(length, 0)));
-    StorageBlock* fresh = StorageBlock::create(m * sizeof(T));
-    T* dst = reinterpret_cast<T*>(fresh->data);
-    std::copy(this->data(), this->data() + n, dst);
-    std::fill(dst + n, dst + m, fill);
-    if (this->block_) this->block_->release();
-    this->block_ = fresh;
+    const std::size_t room = this->block_ ? this->block_->bytes / sizeof(T) : 0;
+    if (!this->block_ || m > room) {
+      const std::size_t ample = std::min<std::size_t>(std::max(m, 2 * room), std::numeric_limits<Int>::max());
+      StorageBlock* fresh = nullptr;
+      try {
+        fresh = StorageBlock::create(ample * sizeof(T));
+      } catch (const std::bad_alloc&) {
+        if (ample == m) throw;
+        fresh = StorageBlock::create(m * sizeof(T));
+      }
+      std::copy(this->data(), this->data() + n, reinterpret_cast<T*>(fresh->data));
+      if (this->block_) this->block_->release();
+      this->block_ = fresh;
+    }
+    std::fill(this->data() + n, this->data() + m, fill);
     this->ext_[0] = static_cast<Int>(m);
   }
+
+  // The first position (from 1) whose entry equals `mark`, 0 when none does.
+  // The entries before the last position found for an equal mark are known
+  // to differ from it and are not compared again, so a run of appends finds
+  // its free entries in time linear in the list.
+  Int first_equal(const T& mark) {
+    const T* first = this->data();
+    const std::size_t n = this->size();
+    std::size_t from = known_ && mark == mark_ ? std::min(from_, n) : 0;
+    while (from < n && !(first[from] == mark)) ++from;
+    known_ = true;
+    mark_ = mark;
+    from_ = from;
+    return from < n ? static_cast<Int>(from + 1) : 0;
+  }
+
+  // Sets entry `pos` (from 1) to `value`, keeping what first_equal knows.
+  void store(Long pos, const T& value) {
+    const auto k = static_cast<std::size_t>(pos - 1);
+    this->data()[k] = value;
+    if (known_ && k < from_ && value == mark_) from_ = k;
+  }
+
+  // Every change of the entries other than store() and grow() forgets what
+  // first_equal knows.
+  template <class... E>
+  bool allocate(E... extents) {
+    known_ = false;
+    return Base::allocate(extents...);
+  }
+  void fill(const T& value) {
+    known_ = false;
+    Base::fill(value);
+  }
+  void release() {
+    known_ = false;
+    Base::release();
+  }
+
+ private:
+  bool known_ = false;
+  T mark_{};
+  std::size_t from_ = 0;  // entries [0, from_) differ from mark_
 };
 
 namespace listhandling {

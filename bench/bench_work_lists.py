@@ -1,0 +1,48 @@
+"""Appends to the work lists of listhandling: time per appended value.
+
+An array of N values appended to an absent list (growth step 500, so the
+value-by-value rule grows the list N/500 times), and N single values appended
+one call each. The cost per value should not grow with N.
+
+Run: .venv/bin/python bench/bench_work_lists.py [largest exponent, default 7]
+"""
+import sys
+import time
+
+import numpy as np
+
+import _qwelta as q
+
+lh = q.listhandling
+
+
+def timed(f, repeat=3):
+    best = float("inf")
+    for _ in range(repeat):
+        lh.deallocatelist(1, 0)
+        t0 = time.perf_counter()
+        f()
+        best = min(best, time.perf_counter() - t0)
+    lh.deallocatelist(1, 0)
+    return best
+
+
+def main():
+    top = int(sys.argv[1]) if len(sys.argv) > 1 else 7
+    print(f"{'values':>10} {'array append s':>15} {'ns/value':>9} {'single appends s':>17} {'ns/value':>9}")
+    for e in range(3, top + 1):
+        n = 10**e
+        values = np.arange(1, n + 1, dtype=np.int32)
+        whole = timed(lambda: lh.int_appendarray2list(1, values, 0))
+        assert lh.int_appendarray2list(1, values, 0) == 1 and lh.getsizeoflist(1, 0) == n
+        lh.deallocatelist(1, 0)
+        line = f"{n:>10} {whole:15.4f} {whole / n * 1e9:9.1f}"
+        if e <= 6:
+            append = lh.int_appendscalar2list
+            single = timed(lambda: [append(1, v, 0) for v in range(1, n + 1)], repeat=1)
+            line += f" {single:17.4f} {single / n * 1e9:9.1f}"
+        print(line)
+
+
+if __name__ == "__main__":
+    main()

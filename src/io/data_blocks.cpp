@@ -39,9 +39,13 @@ void record_bad_item(Report report, Int unit, std::size_t keyword_line, Int item
     return;
   }
   const auto k = static_cast<std::size_t>(item);
-  const std::string what = k < fields.size()
-      ? "'" + std::string(fields[k].substr(0, 16)) + (std::is_same_v<T, Int> ? "' is no integer." : "' is no number.")
-      : "value " + std::to_string(item + 1) + " missing.";
+  std::string what;
+  if (k < fields.size()) {
+    what.append(1, '\'').append(fields[k].substr(0, 16));
+    what.append(std::is_same_v<T, Int> ? "' is no integer." : "' is no number.");
+  } else {
+    what.append("value ").append(std::to_string(item + 1)).append(" missing.");
+  }
   record_card_fault(unit, line_number(unit), keyword_line, what, item + 1);
 }
 
@@ -95,8 +99,11 @@ void record_card_fault(Int unit, std::size_t line, std::size_t keyword_line, std
   std::string head = file_label(unit_path(unit)) + " line " + std::to_string(line);
   const std::string keyword = keyword_line > 0 ? std::string(rtrim(KeywordLine(line_at(unit, keyword_line)).keyword))
                                                : std::string();
-  if (!keyword.empty()) head += ", " + keyword.substr(0, 24);
-  record_error(level, head + ":", " " + std::string(what), {static_cast<Int>(line), item});
+  if (!keyword.empty()) head.append(", ").append(keyword, 0, 24);
+  head += ':';
+  std::string detail(1, ' ');
+  detail += what;
+  record_error(level, head, detail, {static_cast<Int>(line), item});
 }
 
 Int getsizeofdata(const Int* fileid, const char* skeys, const Int* ls, TextLen skeys_len) {

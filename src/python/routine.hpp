@@ -98,6 +98,9 @@ struct Routine {
   std::vector<Arg> args;
   std::vector<int> order;        // conversion order
   std::vector<int> results;
+  // Call-backs: how many leading results the callable must return (the rest,
+  // written `[...]` in the `->` list, it may leave out).
+  int required_results = 0;
   std::vector<Slot> slots;       // the Python call's parameters in order
   int nrequired = 0;
   int ret = -1;                  // the `ret` argument

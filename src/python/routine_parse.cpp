@@ -332,11 +332,18 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
 
   // Results.
   if (!result_names.empty()) {
+    int optional_from = -1;
     for (auto nm : result_names) {
+      if (nm.starts_with('[')) {
+        optional_from = static_cast<int>(r->results.size());
+        nm = trim(nm.substr(1));
+      }
+      if (nm.ends_with(']')) nm = trim(nm.substr(0, nm.size() - 1));
       int i = lookup(nm);
       if (i < 0) bad("unknown result " + std::string(nm));
       r->results.push_back(i);
     }
+    r->required_results = optional_from >= 0 ? optional_from : static_cast<int>(r->results.size());
   } else {
     for (int i = 0; i < n; ++i) {
       Intent in = r->args[i].intent;

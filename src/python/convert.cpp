@@ -447,6 +447,10 @@ PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dim
     // The usual case first: the declared element type and rank, nothing to fold.
     const bool exact = PyArray_DESCR(arr)->type_num == typenum && typenum != NPY_STRING;
     if (!(exact && fits_as_declared(arr, rank, dims)) && !fit_dimensions(arr, rank, dims, em)) return nullptr;
+    // Refused from the shape alone, before any copy: a broadcast view can
+    // describe far more elements than it holds.
+    for (int i = 0; i < rank; ++i)
+      if (!below_index_limit(dims[i])) return nullptr;
     const int elsize = exact ? static_cast<int>(PyArray_ITEMSIZE(arr)) : elsize_of(typenum);
     // The library reads numbers in the machine's byte order: a swapped array is converted.
     const bool fits = (exact || (PyArray_ITEMSIZE(arr) == elsize && compatible(arr, typenum))) &&

@@ -1,4 +1,6 @@
 """Array arguments: conversion, fitting, intents, defaults and their messages."""
+import tracemalloc
+
 import numpy as np
 import pytest
 
@@ -205,3 +207,34 @@ def assign_record(a):
 def test_given_arrays_with_an_extent_at_the_32_bit_limit_are_refused(call):
     with pytest.raises(ValueError, match="^array extent out of the 32-bit range$"):
         call(np.zeros((LIMIT, 0), order="F"))
+
+
+def assign_temperatures(a):
+    q.materialdata.temperatures = a
+
+
+def assign_step_ids(a):
+    q.jobdata.stepid = a
+
+
+# A broadcast view describes 2^31 elements in a few bytes: it must be refused
+# from its shape, not after a 16 GB copy (which numpy reports to tracemalloc).
+@pytest.mark.parametrize(
+    "call, dtype",
+    [
+        (assign_temperatures, np.float64),
+        (assign_step_ids, np.int32),
+        (u.vectorflip, np.float64),
+        (lambda a: u.vectorflip(a.reshape(2**16, 2**15)), np.float64),  # the axes folded into one extent
+    ],
+)
+def test_broadcast_views_beyond_the_32_bit_limit_are_refused_before_any_copy(call, dtype):
+    view = np.broadcast_to(np.zeros(1, dtype), (2**31,))
+    tracemalloc.start()
+    try:
+        with pytest.raises(ValueError, match="^array extent out of the 32-bit range$"):
+            call(view)
+        peak = tracemalloc.get_traced_memory()[1]
+    finally:
+        tracemalloc.stop()
+    assert peak < 2**20

@@ -7,6 +7,7 @@
 #include "core/abort.hpp"
 #include "core/byte_copy.hpp"
 #include "python/convert.hpp"
+#include "python/nesting.hpp"
 #include "python/routine.hpp"
 
 namespace qw::py {
@@ -215,7 +216,12 @@ void invoke_callback(CallbackContext* ctx, const char* trampoline, void* const* 
   auto* extra = static_cast<PyObject*>(ctx->extra);
   for (int k = 0; k < ctx->nextra; ++k) stack[n++] = Py_NewRef(PyTuple_GET_ITEM(extra, k));
 
-  Ref ret(PyObject_Vectorcall(static_cast<PyObject*>(ctx->callable), stack, static_cast<std::size_t>(n), nullptr));
+  Ref ret;
+  {
+    const NestingLevel level;
+    if (!level.entered()) failed(trampoline);
+    ret = Ref(PyObject_Vectorcall(static_cast<PyObject*>(ctx->callable), stack, static_cast<std::size_t>(n), nullptr));
+  }
   if (!ret) {
     PySys_WriteStderr("capi_return is NULL\n");
     failed(trampoline);

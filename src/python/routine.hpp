@@ -110,6 +110,7 @@ struct Routine {
   std::vector<std::pair<int, int>> checked;  // (argument, axis) of every Checked extent
   std::vector<int> text_args, proc_args;     // text and procedure arguments (contexts, extra-argument keywords)
   std::vector<int> array_args;
+  int array_extents = 0;                     // the ranks of the array arguments, summed
   std::vector<int> assumed_args, text_len_args;  // arguments with assumed-shape extents / a text length
   // Every argument the native entry receives, in a compact form for the call.
   struct NativeArg {

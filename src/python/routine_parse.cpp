@@ -403,7 +403,10 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
     }
     if (a.kind == Kind::Text) r->text_args.push_back(i);
     if (a.kind == Kind::Proc) r->proc_args.push_back(i);
-    if (a.kind == Kind::Array) r->array_args.push_back(i);
+    if (a.kind == Kind::Array) {
+      r->array_args.push_back(i);
+      r->array_extents += a.rank;
+    }
     if (a.assumed_native >= 0) r->assumed_args.push_back(i);
     if (a.len_index >= 0) r->text_len_args.push_back(i);
     if (a.native >= 0 || a.absent_when_left_out) {

@@ -58,6 +58,7 @@ struct ArgState {
   int overwrite;
 
   Int& i() { return *reinterpret_cast<Int*>(v); }
+  void*& data() { return *reinterpret_cast<void**>(v); }  // arrays without `arr`: a copy in scratch memory
   double& d() { return *reinterpret_cast<double*>(v); }
   double* z() { return reinterpret_cast<double*>(v); }
   Logical& b() { return *reinterpret_cast<Logical*>(v); }
@@ -114,10 +115,30 @@ class CallState {
   }
   ~CallState() {
     for (int k : r_.array_args) Py_XDECREF(st_[k].arr);  // only arrays hold one
+    while (heap_) {
+      void* next = *static_cast<void**>(heap_);
+      ::operator delete(heap_);
+      heap_ = next;
+    }
   }
   CallState(const CallState&) = delete;
   CallState& operator=(const CallState&) = delete;
   ArgState& operator[](int k) { return st_[k]; }
+
+  // Memory for the call's own copies of inputs (16-byte aligned): inside the
+  // state for small ones. Throws std::bad_alloc.
+  void* scratch(std::size_t bytes) {
+    bytes = (bytes + 15) & ~std::size_t{15};
+    if (bytes <= sizeof arena_ - arena_used_) {
+      void* p = arena_ + arena_used_;
+      arena_used_ += bytes;
+      return p;
+    }
+    auto* block = static_cast<unsigned char*>(::operator new(bytes + 16));
+    *reinterpret_cast<void**>(block) = heap_;
+    heap_ = block;
+    return block + 16;
+  }
 
  private:
   const Routine& r_;
@@ -128,6 +149,9 @@ class CallState {
   Slots<TextBuf, 4> texts_;
   Slots<CallbackContext, 2> contexts_;
   ArgState* st_ = nullptr;
+  alignas(16) unsigned char arena_[576];  // two 6x6 real matrices
+  std::size_t arena_used_ = 0;
+  void* heap_ = nullptr;                  // larger copies, chained
 };
 
 class CallEnv final : public Expr::Env {
@@ -508,8 +532,9 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
 
 // The exact-type cases, without the general rules: a Python float for a real,
 // a small Python int for an integer, and a ndarray of the declared type, rank
-// and extents that can be passed as it is. False leaves everything to
-// convert_arg (which then also raises any error).
+// and extents that can be passed as it is, or, for an input matrix in row
+// order, as a transposed copy in the call's scratch memory. False leaves
+// everything to convert_arg (which then also raises any error).
 bool convert_fast(const Routine& r, int i, CallState& s) {
   const Arg& a = r.args[i];
   ArgState& st = s[i];
@@ -535,8 +560,11 @@ bool convert_fast(const Routine& r, int i, CallState& s) {
   if (!a.fast_array || !PyArray_CheckExact(g)) return false;
   auto* arr = reinterpret_cast<PyArrayObject*>(g);
   constexpr int kReady = NPY_ARRAY_F_CONTIGUOUS | NPY_ARRAY_ALIGNED;
+  constexpr int kRows = NPY_ARRAY_C_CONTIGUOUS | NPY_ARRAY_ALIGNED;
   const int flags = PyArray_FLAGS(arr);
-  if (PyArray_DESCR(arr)->type_num != a.typenum || PyArray_NDIM(arr) != a.rank || (flags & kReady) != kReady ||
+  const bool ready = (flags & kReady) == kReady;
+  const bool rows = !ready && a.intent == Intent::In && a.rank == 2 && (flags & kRows) == kRows;
+  if (PyArray_DESCR(arr)->type_num != a.typenum || PyArray_NDIM(arr) != a.rank || !(ready || rows) ||
       !PyArray_ISNOTSWAPPED(arr))
     return false;
   const bool writable = flags & NPY_ARRAY_WRITEABLE;
@@ -547,12 +575,18 @@ bool convert_fast(const Routine& r, int i, CallState& s) {
     if (e.mode == Extent::Mode::Fixed && shape[k] != (e.is_const ? e.const_value : s[e.int_arg].i())) return false;
     if (shape[k] >= kExtentLimit) return false;  // refused by the general path
   }
+  if (rows) {
+    void* copy = s.scratch(static_cast<std::size_t>(PyArray_NBYTES(arr)));
+    if (!copy_in_fortran_order(copy, arr)) return false;
+    st.data() = copy;
+  } else {
+    Py_INCREF(g);
+    st.arr = arr;
+  }
   for (int k = 0; k < a.rank; ++k) {
     st.dims[k] = shape[k];
     st.assumed[k] = static_cast<Int>(shape[k]);
   }
-  Py_INCREF(g);
-  st.arr = arr;
   return true;
 }
 
@@ -721,7 +755,7 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
     }
     switch (na.what) {
       case What::Value: av[na.native] = st.v; break;
-      case What::Array: av[na.native] = PyArray_DATA(st.arr); break;
+      case What::Array: av[na.native] = st.arr ? PyArray_DATA(st.arr) : st.data(); break;
       case What::Text: av[na.native] = st.text->data(); break;
       case What::Proc: {
         const Arg& a = r.args[na.arg];

@@ -105,6 +105,9 @@ def test_copied_inputs_keep_every_element_in_place(layout):
     np.testing.assert_array_equal(r, a)
     assert r.flags.f_contiguous and r is not value
     np.testing.assert_array_equal(value, a)  # the caller's array is left alone
+    # The same as an input only read: small (the call's own memory) and large.
+    for b in (a, np.arange(1.0, 241.0).reshape(12, 20) ** 1.5):
+        np.testing.assert_array_equal(m.matrixsum(np.zeros(b.shape), layouts(b)[layout]), b)
     # 32-bit integers: a table of byte substitutions, rows (from, to).
     codes = np.array([[ord("a"), ord("o")], [ord("l"), ord("x")], [ord("c"), ord("C")]], dtype=np.int32)
     assert q.stringhandling.translate("local", layouts(codes)[layout], 5) == b"xoCox"

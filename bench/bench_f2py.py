@@ -39,16 +39,17 @@ import _qwelta as q
 HERE = Path(__file__).resolve().parent
 SOURCE = HERE / "reference" / "reference.f90"
 MODULE = "qwelta_f2py_reference"
-FLOOR_SOURCE = HERE / "floor" / "floor.c"
+FLOOR_SOURCES = [HERE / "floor" / "floor.c", HERE / "floor" / "lamina_update.h"]
 FLOOR_MODULE = "qwelta_floor"
 SUFFIX = sysconfig.get_config_var("EXT_SUFFIX")
 
 
 # ---- the reference modules -----------------------------------------------------------
 
-def cache_dir(kind, source):
+def cache_dir(kind, *sources):
     base = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
-    key = hashlib.sha256(source.read_bytes() + np.__version__.encode() + sys.version.encode()).hexdigest()[:16]
+    text = b"".join(source.read_bytes() for source in sources)
+    key = hashlib.sha256(text + np.__version__.encode() + sys.version.encode()).hexdigest()[:16]
     return Path(base) / "qwelta-bench" / f"{kind}-{key}"
 
 
@@ -61,14 +62,14 @@ def import_built(name, path):
 
 def load_floor():
     """The floor module, or (None, reason)."""
-    target = cache_dir("floor", FLOOR_SOURCE)
+    target = cache_dir("floor", *FLOOR_SOURCES)
     built = target / (FLOOR_MODULE + SUFFIX)
     if not built.exists():
         print(f"building the floor module into {target} ...", flush=True)
         cc = shlex.split(sysconfig.get_config_var("CC") or "cc")
         target.mkdir(parents=True, exist_ok=True)
         run = subprocess.run(cc + ["-O2", "-shared", "-fPIC", "-I" + sysconfig.get_paths()["include"],
-                                   "-I" + np.get_include(), str(FLOOR_SOURCE), "-o", str(built)],
+                                   "-I" + np.get_include(), str(FLOOR_SOURCES[0]), "-o", str(built)],
                              capture_output=True, text=True)
         if run.returncode != 0:
             built.unlink(missing_ok=True)

@@ -9,6 +9,8 @@
 #define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
 #include <numpy/arrayobject.h>
 
+#include "lamina_update.h"
+
 static int as_double(PyObject* o, double* v) {
   *v = PyFloat_AsDouble(o);
   return !(*v == -1.0 && PyErr_Occurred());
@@ -100,9 +102,8 @@ static const double* vector(PyObject* o, npy_intp n) {
   return (const double*)PyArray_DATA(a);
 }
 
-/* umat_lamina for six stress components from nine elastic constants: the
- * orthotropic stiffness, the secant stress and energy from the total strain,
- * the stresses kept as state variables. */
+/* umat_lamina for six stress components from nine elastic constants (the
+ * update of lamina_update.h), the stresses kept as state variables. */
 static PyObject* umat_lamina(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
   enum { STRESS, STATEV, SSE, SPD, SCD, RPL, DDSDDT, DRPLDE, DRPLDT, STRAN, DSTRAN, TIME, DTIME, TEMP, DTEMP, PREDEF,
          DPRED, MATERL, NDI, NSHR, PROPS, COORDS, DROT, PNEWDT, CELENT, DFGRD0, DFGRD1, NOEL, NPT, KSLAY, KSPT, JSTEP,
@@ -142,26 +143,7 @@ static PyObject* umat_lamina(PyObject* self, PyObject* const* args, Py_ssize_t n
          *c = (double*)PyArray_DATA(c_a);
   memcpy(statev, statev_in, (size_t)nstatv * sizeof(double));
 
-  const double e1 = p[0], e2 = p[1], e3 = p[2], nu12 = p[3], nu13 = p[4], nu23 = p[5];
-  const double nu21 = nu12 * e2 / e1, nu31 = nu13 * e3 / e1, nu32 = nu23 * e3 / e2;
-  const double delta = (1.0 - nu12 * nu21 - nu23 * nu32 - nu13 * nu31 - 2.0 * nu12 * nu23 * nu31) / (e1 * e2 * e3);
-  memset(c, 0, 36 * sizeof(double));
-  c[0] = (1.0 - nu23 * nu32) / (e2 * e3 * delta);
-  c[7] = (1.0 - nu13 * nu31) / (e1 * e3 * delta);
-  c[14] = (1.0 - nu12 * nu21) / (e1 * e2 * delta);
-  c[1] = c[6] = (nu21 + nu23 * nu31) / (e2 * e3 * delta);
-  c[2] = c[12] = (nu31 + nu21 * nu32) / (e2 * e3 * delta);
-  c[8] = c[13] = (nu32 + nu12 * nu31) / (e1 * e3 * delta);
-  c[21] = p[6];
-  c[28] = p[7];
-  c[35] = p[8];
-  double energy = 0.0;
-  for (int i = 0; i < 6; ++i) {
-    double s = 0.0;
-    for (int j = 0; j < 6; ++j) s += c[i + 6 * j] * (stran[j] + dstran[j]);
-    stress[i] = s;
-    energy += 0.5 * s * (stran[i] + dstran[i]);
-  }
+  const double energy = qw_hand_lamina_update(stress, c, stran, dstran, p);
   if (nstatv > 5) memcpy(statev, stress, 6 * sizeof(double));
 
   PyObject* r = PyTuple_New(7);

@@ -595,7 +595,8 @@ bool check_extents(const Routine& r, CallState& s, const CallEnv& env) {
     const Arg& a = r.args[i];
     const Extent& e = a.extents[k];
     npy_intp want;
-    if (!to_extent(e.expr.eval(env), &want)) return false;
+    if (e.int_arg >= 0) want = s[e.int_arg].i();  // an integer argument: a 32-bit value
+    else if (!to_extent(e.expr.eval(env), &want)) return false;
     if (want != s[i].dims[k])
       return set_error("(shape(" + a.name + ", " + std::to_string(k) + ") == " + e.text + ") failed for " +
                        ordinal(a) + " " + a.name);
@@ -738,7 +739,7 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
   try {
     for (int i : r.order)
       if (!convert_fast(r, i, s) && !convert_arg(r, i, s, env)) return nullptr;
-    if (!check_extents(r, s, env)) return nullptr;
+    if (!r.checked.empty() && !check_extents(r, s, env)) return nullptr;
   } catch (const std::bad_alloc&) {
     return PyErr_NoMemory();
   }

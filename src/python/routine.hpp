@@ -26,7 +26,8 @@ struct Extent {
   };
   Mode mode = Mode::Fixed;
   // A Fixed extent known without evaluating the expression (decided at
-  // import): a constant, or the value of an integer argument.
+  // import): a constant, or the value of an integer argument (also for a
+  // Checked extent).
   bool is_const = false;
   int int_arg = -1;
   long long const_value = 0;

@@ -389,11 +389,11 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
     for (int k = 0; k < static_cast<int>(a.extents.size()); ++k) {
       Extent& e = a.extents[k];
       if (a.kind == Kind::Array && e.mode == Extent::Mode::Checked) r->checked.emplace_back(i, k);
-      if (e.mode != Extent::Mode::Fixed) continue;
+      if (e.mode != Extent::Mode::Fixed && e.mode != Extent::Mode::Checked) continue;
       const int bare = e.expr.bare_arg();
       if (bare >= 0 && r->args[bare].kind == Kind::Int) {
         e.int_arg = bare;  // a 32-bit value: always a valid extent
-      } else if (e.expr.is_constant()) {
+      } else if (e.mode == Extent::Mode::Fixed && e.expr.is_constant()) {
         const Value v = e.expr.eval(none);
         if (v.isint && !v.overflow && v.i >= INT_MIN && v.i <= INT_MAX) {
           e.is_const = true;

@@ -1,11 +1,17 @@
 """The call path against wrappers that numpy's f2py generates for the same
-argument lists, and two sweeps of kernels whose cost grows with their input.
+argument lists and against the floor, and two sweeps of kernels whose cost
+grows with their input.
 
 The reference module is built by numpy's f2py from bench/reference/reference.f90
 (trivial bodies with the argument lists of a few of our routines) into a cache
 folder, once per source, numpy and Python version. Building it needs gfortran
 (the Debian package) and meson and ninja in this environment; without gfortran
 the comparison is skipped with a line saying so and the sweeps still run.
+
+The floor is a minimal extension module, bench/floor/floor.c, doing the same
+work as each benchmarked call with a hand-written function of its own
+(METH_FASTCALL, no parsing library); it is compiled with Python's C compiler
+into the same cache, and its results are checked equal to ours before timing.
 
 Every figure is the best of several rounds, the implementations of a case
 timed in turn within each round, so the ratios come from one run on one
@@ -17,6 +23,7 @@ import argparse
 import hashlib
 import importlib.util
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -32,23 +39,50 @@ import _qwelta as q
 HERE = Path(__file__).resolve().parent
 SOURCE = HERE / "reference" / "reference.f90"
 MODULE = "qwelta_f2py_reference"
+FLOOR_SOURCES = [HERE / "floor" / "floor.c", HERE / "floor" / "lamina_update.h"]
+FLOOR_MODULE = "qwelta_floor"
+SUFFIX = sysconfig.get_config_var("EXT_SUFFIX")
 
 
-# ---- the reference module ------------------------------------------------------------
+# ---- the reference modules -----------------------------------------------------------
 
-def cache_dir():
+def cache_dir(kind, *sources):
     base = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
-    key = hashlib.sha256(SOURCE.read_bytes() + np.__version__.encode() + sys.version.encode()).hexdigest()[:16]
-    return Path(base) / "qwelta-bench" / f"f2py-{key}"
+    text = b"".join(source.read_bytes() for source in sources)
+    key = hashlib.sha256(text + np.__version__.encode() + sys.version.encode()).hexdigest()[:16]
+    return Path(base) / "qwelta-bench" / f"{kind}-{key}"
+
+
+def import_built(name, path):
+    spec = importlib.util.spec_from_file_location(name, path)
+    mod = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(mod)
+    return mod
+
+
+def load_floor():
+    """The floor module, or (None, reason)."""
+    target = cache_dir("floor", *FLOOR_SOURCES)
+    built = target / (FLOOR_MODULE + SUFFIX)
+    if not built.exists():
+        print(f"building the floor module into {target} ...", flush=True)
+        cc = shlex.split(sysconfig.get_config_var("CC") or "cc")
+        target.mkdir(parents=True, exist_ok=True)
+        run = subprocess.run(cc + ["-O2", "-shared", "-fPIC", "-I" + sysconfig.get_paths()["include"],
+                                   "-I" + np.get_include(), str(FLOOR_SOURCES[0]), "-o", str(built)],
+                             capture_output=True, text=True)
+        if run.returncode != 0:
+            built.unlink(missing_ok=True)
+            return None, f"floor build failed: comparison skipped\n{run.stderr[-2000:]}"
+    return import_built(FLOOR_MODULE, built), None
 
 
 def load_reference():
     """The f2py-built reference module, or (None, reason)."""
     if shutil.which("gfortran") is None:
         return None, "gfortran not found (apt-get install gfortran): f2py comparison skipped"
-    target = cache_dir()
-    suffix = sysconfig.get_config_var("EXT_SUFFIX")
-    built = target / (MODULE + suffix)
+    target = cache_dir("f2py", SOURCE)
+    built = target / (MODULE + SUFFIX)
     if not built.exists():
         bindir = os.path.dirname(sys.executable)
         env = dict(os.environ, PATH=bindir + os.pathsep + os.environ.get("PATH", ""))
@@ -59,16 +93,13 @@ def load_reference():
             shutil.copy(SOURCE, tmp)
             run = subprocess.run([sys.executable, "-m", "numpy.f2py", "-c", "-m", MODULE, SOURCE.name],
                                  cwd=tmp, env=env, capture_output=True, text=True)
-            made = list(Path(tmp).glob(MODULE + "*" + suffix))
+            made = list(Path(tmp).glob(MODULE + "*" + SUFFIX))
             if run.returncode != 0 or not made:
                 tail = "\n".join((run.stdout + run.stderr).splitlines()[-15:])
                 return None, f"f2py build failed: comparison skipped\n{tail}"
             target.mkdir(parents=True, exist_ok=True)
             shutil.copy(made[0], built)
-    spec = importlib.util.spec_from_file_location(MODULE, built)
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
-    return mod, None
+    return import_built(MODULE, built), None
 
 
 # ---- timing --------------------------------------------------------------------------
@@ -103,8 +134,8 @@ def umat_arguments():
             np.array([1, 1, 0, 0], dtype=np.int32), 1]
 
 
-def call_cases(ref):
-    """(name, statement, ours, f2py's, numpy's label, numpy's statement) with the names they use."""
+def call_cases(ref, floor):
+    """(name, statement, ours, f2py's, the floor's, numpy's label, numpy's statement) with the names they use."""
     rng = np.random.default_rng(1)
     a_f = np.asfortranarray(rng.random((6, 6)))
     ns = dict(a_f=a_f, a_c=np.ascontiguousarray(a_f), b_f=np.asfortranarray(rng.random((6, 6))),
@@ -112,37 +143,59 @@ def call_cases(ref):
               c6=np.asfortranarray(rng.random((6, 6))))
     ns["ut"] = ns["ua"][9] + ns["ua"][10]
     u, m = q.utility, q.math
+
+    def both(name):
+        return (ref and getattr(ref, name)), (floor and getattr(floor, name))
+
     return ns, [
-        ("scalar in/out (real_swap)", "f(1.0, 2.0)", u.real_swap, ref and ref.real_swap,
+        ("scalar in/out (real_swap)", "f(1.0, 2.0)", u.real_swap, *both("real_swap"),
          "np.minimum(x, y)", "np.minimum(1.0, 2.0)"),
-        ("6x6 in, 6x6 out (symmetrize)", "f(a_f)", u.symmetrize, ref and ref.symmetrize,
+        ("6x6 in, 6x6 out (symmetrize)", "f(a_f)", u.symmetrize, *both("symmetrize"),
          "0.5 * (a + a.T)", "0.5 * (a_f + a_f.T)"),
-        ("6x6 in/out returned (matrixsum)", "f(a_f, b_f)", m.matrixsum, ref and ref.matrixsum,
+        ("6x6 in/out returned (matrixsum)", "f(a_f, b_f)", m.matrixsum, *both("matrixsum"),
          "a + b", "a_f + b_f"),
-        ("6x6 C-ordered in (symmetrize)", "f(a_c)", u.symmetrize, ref and ref.symmetrize,
+        ("6x6 C-ordered in (symmetrize)", "f(a_c)", u.symmetrize, *both("symmetrize"),
          "0.5 * (a + a.T)", "0.5 * (a_c + a_c.T)"),
-        ("6x6 C-ordered in/out (matrixsum)", "f(a_c, b_f)", m.matrixsum, ref and ref.matrixsum,
+        ("6x6 C-ordered in/out (matrixsum)", "f(a_c, b_f)", m.matrixsum, *both("matrixsum"),
          "a + b", "a_c + b_f"),
-        ("text in, int out (clen_trim)", "f(text)", q.stringhandling.clen_trim, ref and ref.clen_trim,
+        ("text in, int out (clen_trim)", "f(text)", q.stringhandling.clen_trim, *both("clen_trim"),
          "len(s.rstrip())", "len(text.rstrip())"),
-        ("37 arguments (umat_lamina)", "f(*ua)", q.toplevel.umat_lamina, ref and ref.umat_lamina,
+        ("37 arguments (umat_lamina)", "f(*ua)", q.toplevel.umat_lamina, *both("umat_lamina"),
          "c @ (stran + dstran)", "c6 @ ut"),
     ]
 
 
-def bench_calls(ref, rounds):
+def same(x, y):
+    """Equal results: the same structure, shapes and values (to rounding)."""
+    if isinstance(x, tuple):
+        return isinstance(y, tuple) and len(x) == len(y) and all(same(a, b) for a, b in zip(x, y))
+    return np.shape(x) == np.shape(y) and np.allclose(x, y, rtol=1e-13, atol=0)
+
+
+def bench_calls(ref, floor, rounds):
     print("Call path: ns per call, best of", rounds, "rounds; ratios are ours / theirs")
     rows = []
-    ns, cases = call_cases(ref)
-    for name, stmt, ours, theirs, np_label, np_stmt in cases:
-        fns = [(stmt, dict(ns, f=ours)), (np_stmt, ns)] + ([(stmt, dict(ns, f=theirs))] if theirs else [])
-        t = rounds_best(fns, rounds)
-        rows.append((name, t[0], t[2] if theirs else None, np_label, t[1]))
+    ns, cases = call_cases(ref, floor)
+    for name, stmt, ours, theirs, low, np_label, np_stmt in cases:
+        if low and not same(eval(stmt, dict(ns, f=ours)), eval(stmt, dict(ns, f=low))):
+            sys.exit(f"{name}: the floor's results differ from ours")
+        fns = [(stmt, dict(ns, f=ours)), (np_stmt, ns)]
+        fns += [(stmt, dict(ns, f=other)) for other in (theirs, low) if other]
+        t = iter(rounds_best(fns, rounds))
+        rows.append((name, next(t), next(t), np_label, theirs and next(t), low and next(t)))
     w = max(len(r[0]) for r in rows)
-    print(f"{'case':<{w}}  {'ours':>7}  {'f2py':>7}  {'/f2py':>6}  {'numpy':>7}  {'/numpy':>6}  numpy form")
-    for name, ours, f2py, label, npy in rows:
-        f2 = f"{f2py:7.0f}  {ours / f2py:6.2f}" if f2py else f"{'-':>7}  {'-':>6}"
-        print(f"{name:<{w}}  {ours:7.0f}  {f2}  {npy:7.0f}  {ours / npy:6.2f}  {label}")
+
+    def versus(ours, other):
+        return f"{other:7.0f}  {ours / other:6.2f}" if other else f"{'-':>7}  {'-':>6}"
+
+    print(f"{'case':<{w}}  {'ours':>7}  {'floor':>7}  {'/floor':>6}  {'f2py':>7}  {'/f2py':>6}  {'numpy':>7}  "
+          f"{'/numpy':>6}  numpy form")
+    for name, ours, npy, label, f2py, low in rows:
+        print(f"{name:<{w}}  {ours:7.0f}  {versus(ours, low)}  {versus(ours, f2py)}  {versus(ours, npy)}  {label}")
+    bound, looked_up = rounds_best([("f(1.0, 2.0)", dict(f=q.utility.real_swap)),
+                                    ("u.real_swap(1.0, 2.0)", dict(u=q.utility))], rounds)
+    print(f"looking the routine up on its namespace (u.real_swap(...) against a bound name): "
+          f"{looked_up - bound:+.1f} ns per call")
 
 
 # ---- sweeps ----------------------------------------------------------------------------
@@ -222,7 +275,10 @@ def main():
         ref, why = load_reference()
         if why:
             print(why)
-        bench_calls(ref, rounds)
+        floor, why = load_floor()
+        if why:
+            print(why)
+        bench_calls(ref, floor, rounds)
     if args.only in (None, "plies"):
         bench_plies(rounds)
     if args.only in (None, "tables"):

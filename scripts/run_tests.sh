@@ -16,6 +16,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   shift
 fi
 
+# The normal lane builds the library once: the module's build tree (setup.sh's
+# install into .venv) also builds the native tests.
+[ $sanitize -eq 0 ] && export SKBUILD_CMAKE_DEFINE="QW_CPP_TESTS=ON"
 bash scripts/setup.sh
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
@@ -31,10 +34,11 @@ run_pytest() {
 }
 
 if [ $sanitize -eq 0 ]; then
-  .venv/bin/cmake -S . -B build/native-tests -G Ninja -DQW_PYTHON_MODULE=OFF -DQW_CPP_TESTS=ON \
-    -DCMAKE_MAKE_PROGRAM="$PWD/.venv/bin/ninja" >/dev/null
-  .venv/bin/cmake --build build/native-tests
-  (cd build/native-tests && ../../.venv/bin/ctest --output-on-failure)
+  # scikit-build-core's build tree, build/<wheel tag> (pyproject.toml).
+  tree="build/$(.venv/bin/python -c 'import sys, sysconfig; v = "%d%d" % sys.version_info[:2]; \
+print(f"cp{v}-cp{v}-" + sysconfig.get_platform().replace("-", "_").replace(".", "_"))')"
+  [ -f "$tree/CTestTestfile.cmake" ] || { echo "run_tests: no native tests in $tree" >&2; exit 1; }
+  (cd "$tree" && "$OLDPWD/.venv/bin/ctest" --output-on-failure)
   run_pytest .venv/bin/python -m pytest -p no:cacheprovider "$@"
   exit $?
 fi

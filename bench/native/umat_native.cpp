@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "../floor/lamina_update.h"
 #include "solver/lamina_points.hpp"
 
 namespace {
@@ -18,29 +19,7 @@ using qw::Real;
 // The update written out for six components.
 void hand_update(Real* stress, Real* statev, Real* ddsdde, Real* sse, const Real* stran, const Real* dstran,
                  const Real* p, Int nstatv) {
-  const Real e1 = p[0], e2 = p[1], e3 = p[2], nu12 = p[3], nu13 = p[4], nu23 = p[5];
-  const Real nu21 = nu12 * e2 / e1, nu31 = nu13 * e3 / e1, nu32 = nu23 * e3 / e2;
-  const Real delta = (1.0 - nu12 * nu21 - nu23 * nu32 - nu13 * nu31 - 2.0 * nu12 * nu23 * nu31) / (e1 * e2 * e3);
-  std::array<Real, 36> c{};
-  c[0] = (1.0 - nu23 * nu32) / (e2 * e3 * delta);
-  c[7] = (1.0 - nu13 * nu31) / (e1 * e3 * delta);
-  c[14] = (1.0 - nu12 * nu21) / (e1 * e2 * delta);
-  c[1] = c[6] = (nu21 + nu23 * nu31) / (e2 * e3 * delta);
-  c[2] = c[12] = (nu31 + nu21 * nu32) / (e2 * e3 * delta);
-  c[8] = c[13] = (nu32 + nu12 * nu31) / (e1 * e3 * delta);
-  c[21] = p[6];
-  c[28] = p[7];
-  c[35] = p[8];
-  Real e[6], energy = 0.0;
-  for (int i = 0; i < 6; ++i) e[i] = stran[i] + dstran[i];
-  for (int i = 0; i < 6; ++i) {
-    Real s = 0.0;
-    for (int j = 0; j < 6; ++j) s += c[i + 6 * j] * e[j];
-    stress[i] = s;
-    energy += s * e[i];
-  }
-  *sse = 0.5 * energy;
-  std::copy(c.begin(), c.end(), ddsdde);
+  *sse = qw_hand_lamina_update(stress, ddsdde, stran, dstran, p);
   if (nstatv > 5) std::copy_n(stress, 6, statev);
 }
 

@@ -7,6 +7,7 @@
 #include "core/abort.hpp"
 #include "core/byte_copy.hpp"
 #include "python/convert.hpp"
+#include "python/nesting.hpp"
 #include "python/routine.hpp"
 
 namespace qw::py {
@@ -215,7 +216,12 @@ void invoke_callback(CallbackContext* ctx, const char* trampoline, void* const* 
   auto* extra = static_cast<PyObject*>(ctx->extra);
   for (int k = 0; k < ctx->nextra; ++k) stack[n++] = Py_NewRef(PyTuple_GET_ITEM(extra, k));
 
-  Ref ret(PyObject_Vectorcall(static_cast<PyObject*>(ctx->callable), stack, static_cast<std::size_t>(n), nullptr));
+  Ref ret;
+  {
+    const NestingLevel level;
+    if (!level.entered()) failed(trampoline);
+    ret = Ref(PyObject_Vectorcall(static_cast<PyObject*>(ctx->callable), stack, static_cast<std::size_t>(n), nullptr));
+  }
   if (!ret) {
     PySys_WriteStderr("capi_return is NULL\n");
     failed(trampoline);
@@ -226,15 +232,25 @@ void invoke_callback(CallbackContext* ctx, const char* trampoline, void* const* 
     const Arg& a = spec.args[s.arg];
     copy_back(a, av[a.native], stack[presented++], env, s.arg, trampoline);
   }
-  if (spec.results.empty() || ret.get() == Py_None) return;
+  if (spec.results.empty()) return;
   Ref items;
-  if (PyTuple_Check(ret.get())) {
+  if (ret.get() == Py_None) {
+    items = Ref(PyTuple_New(0));
+  } else if (PyTuple_Check(ret.get())) {
     items = Ref(Py_NewRef(ret.get()));
   } else {
     items = Ref(PyTuple_Pack(1, ret.get()));
-    if (!items) failed(trampoline);
   }
+  if (!items) failed(trampoline);
   const Py_ssize_t count = PyTuple_GET_SIZE(items.get());
+  if (count < spec.required_results) {
+    // A value the library reads after the call (a function value, a
+    // derivative) that was not delivered: as a value of the wrong type.
+    const Arg& a = spec.args[spec.results[static_cast<std::size_t>(count)]];
+    if (a.kind == Kind::Int) fail_with(IntMsg(a, trampoline));
+    else fail_with(DoubleMsg(a, trampoline));
+    failed(trampoline);
+  }
   for (std::size_t k = 0; k < spec.results.size() && static_cast<Py_ssize_t>(k) < count; ++k) {
     const int i = spec.results[k];
     const Arg& a = spec.args[i];

@@ -30,6 +30,8 @@ struct CallbackContext {
   void* extra = nullptr;           // PyObject* tuple or nullptr
   int nofargs = 0;                 // call-back arguments the callable takes
   int nextra = 0;                  // extra arguments that fit
+  void* proc = nullptr;            // a capsule's native routine, called directly
+  const char* proc_tag = nullptr;  // its entry's signature codes, when this module made it
 };
 
 void invoke_callback(CallbackContext* ctx, const char* trampoline, void* const* args, const TextLen* lens);
@@ -44,8 +46,9 @@ struct Trampoline<Tag, void (*)(P...)> {
   static CallbackContext** slot() { return &active; }
 
   static void call(P... p) {
-    void* av[sizeof...(P) + 1] = {};
-    TextLen lens[sizeof...(P) + 1] = {};
+    constexpr int kLens = (0 + ... + std::is_same_v<P, TextLen>);
+    void* av[sizeof...(P) - kLens + 1] = {};
+    TextLen lens[kLens + 1] = {};
     int na = 0, nl = 0;
     (store(p, av, na, lens, nl), ...);
     invoke_callback(active, name, av, lens);

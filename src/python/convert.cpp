@@ -411,34 +411,31 @@ void transpose_copy(T* dst, const T* src, npy_intp rows, npy_intp cols) {
     for (npy_intp j = 0; j < cols; ++j) dst[i + j * rows] = src[i * cols + j];
 }
 
-// A Fortran-ordered copy of an array of the declared element type without
-// numpy's general assignment: a block copy from column order, a transposing
-// loop from row order (rank 2). False when neither applies.
-bool copy_same_type(PyArrayObject* dst, PyArrayObject* src) {
+}  // namespace
+
+bool copy_in_fortran_order(void* dst, PyArrayObject* src) {
   const int flags = PyArray_FLAGS(src);
   if (!(flags & NPY_ARRAY_ALIGNED) || !PyArray_ISNOTSWAPPED(src)) return false;
   const std::size_t nbytes = static_cast<std::size_t>(PyArray_NBYTES(src));
   if (flags & NPY_ARRAY_F_CONTIGUOUS) {
-    copy_bytes(PyArray_DATA(dst), PyArray_DATA(src), nbytes);
+    copy_bytes(dst, PyArray_DATA(src), nbytes);
     return true;
   }
   if (!(flags & NPY_ARRAY_C_CONTIGUOUS) || PyArray_NDIM(src) != 2) return false;
   const npy_intp rows = PyArray_DIM(src, 0), cols = PyArray_DIM(src, 1);
   switch (PyArray_ITEMSIZE(src)) {
     case 4:
-      transpose_copy(static_cast<std::uint32_t*>(PyArray_DATA(dst)),
-                     static_cast<const std::uint32_t*>(PyArray_DATA(src)), rows, cols);
+      transpose_copy(static_cast<std::uint32_t*>(dst), static_cast<const std::uint32_t*>(PyArray_DATA(src)), rows,
+                     cols);
       return true;
     case 8:
-      transpose_copy(static_cast<std::uint64_t*>(PyArray_DATA(dst)),
-                     static_cast<const std::uint64_t*>(PyArray_DATA(src)), rows, cols);
+      transpose_copy(static_cast<std::uint64_t*>(dst), static_cast<const std::uint64_t*>(PyArray_DATA(src)), rows,
+                     cols);
       return true;
     default:
       return false;
   }
 }
-
-}  // namespace
 
 PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dims, ArrIntent intent,
                              const ErrMsg* em) {
@@ -447,6 +444,10 @@ PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dim
     // The usual case first: the declared element type and rank, nothing to fold.
     const bool exact = PyArray_DESCR(arr)->type_num == typenum && typenum != NPY_STRING;
     if (!(exact && fits_as_declared(arr, rank, dims)) && !fit_dimensions(arr, rank, dims, em)) return nullptr;
+    // Refused from the shape alone, before any copy: a broadcast view can
+    // describe far more elements than it holds.
+    for (int i = 0; i < rank; ++i)
+      if (!below_index_limit(dims[i])) return nullptr;
     const int elsize = exact ? static_cast<int>(PyArray_ITEMSIZE(arr)) : elsize_of(typenum);
     // The library reads numbers in the machine's byte order: a swapped array is converted.
     const bool fits = (exact || (PyArray_ITEMSIZE(arr) == elsize && compatible(arr, typenum))) &&
@@ -484,7 +485,7 @@ PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dim
         &PyArray_Type, descr, PyArray_NDIM(arr), PyArray_DIMS(arr), nullptr, nullptr, 1, nullptr));
     if (!copy) return nullptr;
     // Same-type arrays are copied here; casts, odd strides and byte orders go through numpy.
-    if ((exact && copy_same_type(copy, arr)) || PyArray_CopyInto(copy, arr) == 0) return copy;
+    if ((exact && copy_in_fortran_order(PyArray_DATA(copy), arr)) || PyArray_CopyInto(copy, arr) == 0) return copy;
     Py_DECREF(copy);
     return nullptr;
   }

@@ -56,6 +56,12 @@ enum class ArrIntent : std::uint8_t {
 
 PyArray_Descr* descr_of(int typenum);  // new reference
 
+// Copies the elements of `src` to `dst` in column-major order without numpy's
+// general assignment: a block copy from column order, a transposing loop from
+// row order (rank 2, elements of 4 or 8 bytes). False, with nothing copied,
+// when neither applies.
+bool copy_in_fortran_order(void* dst, PyArrayObject* src);
+
 // Converts `obj` to an array of the element type and rank; `dims` holds the
 // declared extents (-1 for free ones) and receives the fitted extents.
 // `em` prefixes the same-rank shape message (nullptr for none). New reference.

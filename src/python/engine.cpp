@@ -41,22 +41,24 @@ std::string ordinal(const Arg& a) {
 namespace {
 
 // The per-call state of one argument: plain data, zeroed in one go for the
-// whole call (a scalar left out or produced starts at 0). Only text and
-// procedure arguments get a text buffer and a call-back context.
+// whole call (a scalar left out or produced starts at 0). Only array, text
+// and procedure arguments get their extents, a text buffer or a call-back
+// context. Kept small: a call-back that calls its routine again nests all of
+// it on the C stack.
 struct ArgState {
-  alignas(16) unsigned char v[16];  // scalar value
+  alignas(8) unsigned char v[16];   // scalar value
   PyObject* given;                  // borrowed; nullptr when left out
   PyArrayObject* arr;               // owned
-  void* proc;                       // a capsule's native routine
-  const char* proc_tag;             // its entry's signature codes, when this module made it
-  TextBuf* text;
-  CallbackContext* ctx;             // a Python callable's context
-  npy_intp* dims;                   // arrays: the extents (kMaxRank, not zeroed)
-  Int* assumed;                     // arrays: the same as native integers
-  long long textlen;
+  npy_intp* dims;                   // arrays: the extents (rank of them, not zeroed)
+  union {
+    Int* assumed;                   // arrays: the extents as native integers
+    TextBuf* text;                  // texts
+    CallbackContext* ctx;           // procedures: a callable's context, or a capsule's entry
+  };
   int overwrite;
 
   Int& i() { return *reinterpret_cast<Int*>(v); }
+  void*& data() { return *reinterpret_cast<void**>(v); }  // arrays without `arr`: a copy in scratch memory
   double& d() { return *reinterpret_cast<double*>(v); }
   double* z() { return reinterpret_cast<double*>(v); }
   Logical& b() { return *reinterpret_cast<Logical*>(v); }
@@ -96,38 +98,60 @@ class CallState {
       : r_(r),
         n_(static_cast<int>(r.args.size())),
         states_(n_),
-        shapes_(static_cast<int>(r.array_args.size())),
+        dims_(static_cast<std::size_t>(r.array_extents)),
+        assumed_(static_cast<std::size_t>(r.array_extents)),
         texts_(static_cast<int>(r.text_args.size())),
         contexts_(static_cast<int>(r.proc_args.size())) {
     st_ = states_.data();
     std::memset(static_cast<void*>(st_), 0, sizeof(ArgState) * static_cast<std::size_t>(n_));
     for (int k : r.text_args) st_[k].text = &texts_.emplace();
     for (int k : r.proc_args) st_[k].ctx = &contexts_.emplace();
+    std::size_t used = 0;
     for (int k : r.array_args) {
-      Shape& shape = shapes_.emplace();
-      st_[k].dims = shape.dims;
-      st_[k].assumed = shape.assumed;
+      st_[k].dims = dims_.data() + used;
+      st_[k].assumed = assumed_.data() + used;
+      used += static_cast<std::size_t>(r.args[k].rank);
     }
   }
   ~CallState() {
     for (int k : r_.array_args) Py_XDECREF(st_[k].arr);  // only arrays hold one
+    while (heap_) {
+      void* next = *static_cast<void**>(heap_);
+      ::operator delete(heap_);
+      heap_ = next;
+    }
   }
   CallState(const CallState&) = delete;
   CallState& operator=(const CallState&) = delete;
   ArgState& operator[](int k) { return st_[k]; }
 
+  // Memory for the call's own copies of inputs (16-byte aligned): inside the
+  // state for small ones. Throws std::bad_alloc.
+  void* scratch(std::size_t bytes) {
+    bytes = (bytes + 15) & ~std::size_t{15};
+    if (bytes <= sizeof arena_ - arena_used_) {
+      void* p = arena_ + arena_used_;
+      arena_used_ += bytes;
+      return p;
+    }
+    auto* block = static_cast<unsigned char*>(::operator new(bytes + 16));
+    *reinterpret_cast<void**>(block) = heap_;
+    heap_ = block;
+    return block + 16;
+  }
+
  private:
   const Routine& r_;
   int n_;
-  struct Shape {
-    npy_intp dims[AllocatableBase::kMaxRank];
-    Int assumed[AllocatableBase::kMaxRank];
-  };
   Slots<ArgState, 40> states_;  // trivially constructible: only the memory is used
-  Slots<Shape, 24> shapes_;
+  SmallArray<npy_intp, 48> dims_;  // the extents of all array arguments, one after the other
+  SmallArray<Int, 48> assumed_;
   Slots<TextBuf, 4> texts_;
   Slots<CallbackContext, 2> contexts_;
   ArgState* st_ = nullptr;
+  alignas(16) unsigned char arena_[576];  // two 6x6 real matrices
+  std::size_t arena_used_ = 0;
+  void* heap_ = nullptr;                  // larger copies, chained
 };
 
 class CallEnv final : public Expr::Env {
@@ -141,19 +165,19 @@ class CallEnv final : public Expr::Env {
       case Kind::Logical: return Value::integer(s.b() != 0);
       case Kind::Real: return Value::real(s.d());
       case Kind::Complex: return Value::real(s.z()[0]);
-      case Kind::Text: return Value::integer(s.textlen);
+      case Kind::Text: return Value::integer(static_cast<long long>(s.text->size()));
       default: return Value::integer(size(i));
     }
   }
   long long shape(int i, int axis) const override {
     const Arg& a = r_.args[i];
     if (a.kind == Kind::Array) return axis < a.rank ? s_[i].dims[axis] : 1;
-    if (a.kind == Kind::Text) return s_[i].textlen;
+    if (a.kind == Kind::Text) return static_cast<long long>(s_[i].text->size());
     return 1;
   }
   long long size(int i) const override {
     const Arg& a = r_.args[i];
-    if (a.kind == Kind::Text) return s_[i].textlen;
+    if (a.kind == Kind::Text) return static_cast<long long>(s_[i].text->size());
     if (a.kind != Kind::Array) return 1;
     long long n = 1;
     for (int k = 0; k < a.rank; ++k) n *= s_[i].dims[k];
@@ -281,7 +305,7 @@ PyObject* scalar_to_py(const Arg& a, const void* v) {
 }
 
 // Binds what the caller gave for slot j (nullptr: nothing).
-bool bind_slot(const Routine& r, CallState& s, int j, PyObject* g, PyObject** extra_given) {
+bool bind_slot(const Routine& r, CallState& s, int j, PyObject* g) {
   const Slot& slot = r.slots[j];
   switch (slot.use) {
     case Slot::Use::Arg: {
@@ -318,14 +342,15 @@ bool bind_slot(const Routine& r, CallState& s, int j, PyObject* g, PyObject** ex
                      Py_TYPE(g)->tp_name);
         return false;
       }
-      extra_given[slot.arg] = g;
+      s[slot.arg].ctx->extra = g;
       return true;
   }
   return true;
 }
 
-bool parse_call(const Routine& r, CallState& s, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
-                PyObject** extra_given) {
+// Not inlined: its keyword table leaves the stack before the routine runs.
+[[gnu::noinline]] bool parse_call(const Routine& r, CallState& s, PyObject* const* args, Py_ssize_t nargs,
+                                  PyObject* kwnames) {
   const int nslots = static_cast<int>(r.slots.size());
   if (nargs > nslots) {
     PyErr_Format(PyExc_TypeError, "%s() takes at most %d arguments (%zd given)", r.qualname.c_str(), nslots, nargs);
@@ -337,12 +362,12 @@ bool parse_call(const Routine& r, CallState& s, PyObject* const* args, Py_ssize_
     for (int j = 0; j < nargs; ++j) {
       const Slot& slot = r.slots[j];
       if (slot.use != Slot::Use::Arg) {
-        if (!bind_slot(r, s, j, args[j], extra_given)) return false;
+        if (!bind_slot(r, s, j, args[j])) return false;
         continue;
       }
       s[slot.arg].given = (args[j] == Py_None && slot.optional) ? nullptr : args[j];
     }
-    return nargs >= r.nrequired || bind_slot(r, s, static_cast<int>(nargs), nullptr, extra_given);
+    return nargs >= r.nrequired || bind_slot(r, s, static_cast<int>(nargs), nullptr);
   }
   SmallArray<PyObject*, 48> given(static_cast<std::size_t>(nslots));
   for (int j = 0; j < nslots; ++j) given[j] = nullptr;
@@ -374,7 +399,7 @@ bool parse_call(const Routine& r, CallState& s, PyObject* const* args, Py_ssize_
     given[found] = args[nargs + k];
   }
   for (int j = 0; j < nslots; ++j)
-    if (!bind_slot(r, s, j, given[j], extra_given)) return false;
+    if (!bind_slot(r, s, j, given[j])) return false;
   return true;
 }
 
@@ -439,7 +464,6 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
       } else if (!text_from_py(*st.text, len, st.given ? st.given : Py_None, TextMsg(r, a))) {
         return false;
       }
-      st.textlen = static_cast<long long>(st.text->size());
       return true;
     }
     case Kind::Array: {
@@ -508,8 +532,9 @@ bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
 
 // The exact-type cases, without the general rules: a Python float for a real,
 // a small Python int for an integer, and a ndarray of the declared type, rank
-// and extents that can be passed as it is. False leaves everything to
-// convert_arg (which then also raises any error).
+// and extents that can be passed as it is, or, for an input matrix in row
+// order, as a transposed copy in the call's scratch memory. False leaves
+// everything to convert_arg (which then also raises any error).
 bool convert_fast(const Routine& r, int i, CallState& s) {
   const Arg& a = r.args[i];
   ArgState& st = s[i];
@@ -535,8 +560,11 @@ bool convert_fast(const Routine& r, int i, CallState& s) {
   if (!a.fast_array || !PyArray_CheckExact(g)) return false;
   auto* arr = reinterpret_cast<PyArrayObject*>(g);
   constexpr int kReady = NPY_ARRAY_F_CONTIGUOUS | NPY_ARRAY_ALIGNED;
+  constexpr int kRows = NPY_ARRAY_C_CONTIGUOUS | NPY_ARRAY_ALIGNED;
   const int flags = PyArray_FLAGS(arr);
-  if (PyArray_DESCR(arr)->type_num != a.typenum || PyArray_NDIM(arr) != a.rank || (flags & kReady) != kReady ||
+  const bool ready = (flags & kReady) == kReady;
+  const bool rows = !ready && a.intent == Intent::In && a.rank == 2 && (flags & kRows) == kRows;
+  if (PyArray_DESCR(arr)->type_num != a.typenum || PyArray_NDIM(arr) != a.rank || !(ready || rows) ||
       !PyArray_ISNOTSWAPPED(arr))
     return false;
   const bool writable = flags & NPY_ARRAY_WRITEABLE;
@@ -547,12 +575,18 @@ bool convert_fast(const Routine& r, int i, CallState& s) {
     if (e.mode == Extent::Mode::Fixed && shape[k] != (e.is_const ? e.const_value : s[e.int_arg].i())) return false;
     if (shape[k] >= kExtentLimit) return false;  // refused by the general path
   }
+  if (rows) {
+    void* copy = s.scratch(static_cast<std::size_t>(PyArray_NBYTES(arr)));
+    if (!copy_in_fortran_order(copy, arr)) return false;
+    st.data() = copy;
+  } else {
+    Py_INCREF(g);
+    st.arr = arr;
+  }
   for (int k = 0; k < a.rank; ++k) {
     st.dims[k] = shape[k];
     st.assumed[k] = static_cast<Int>(shape[k]);
   }
-  Py_INCREF(g);
-  st.arr = arr;
   return true;
 }
 
@@ -561,7 +595,8 @@ bool check_extents(const Routine& r, CallState& s, const CallEnv& env) {
     const Arg& a = r.args[i];
     const Extent& e = a.extents[k];
     npy_intp want;
-    if (!to_extent(e.expr.eval(env), &want)) return false;
+    if (e.int_arg >= 0) want = s[e.int_arg].i();  // an integer argument: a 32-bit value
+    else if (!to_extent(e.expr.eval(env), &want)) return false;
     if (want != s[i].dims[k])
       return set_error("(shape(" + a.name + ", " + std::to_string(k) + ") == " + e.text + ") failed for " +
                        ordinal(a) + " " + a.name);
@@ -584,7 +619,8 @@ int count_of(PyObject* obj, const char* attr) {
 }
 
 // How many of the call-back's arguments a callable takes.
-bool count_arguments(const Arg& a, ArgState& st, PyObject* fn, PyObject* extra) {
+bool count_arguments(const Arg& a, ArgState& st, PyObject* fn) {
+  auto* extra = static_cast<PyObject*>(st.ctx->extra);
   int maxnofargs = 0;
   for (const Slot& s : a.cb_spec->slots) maxnofargs += s.use == Slot::Use::Arg;
   const int ext = extra ? static_cast<int>(PyTuple_GET_SIZE(extra)) : 0;
@@ -613,7 +649,6 @@ bool count_arguments(const Arg& a, ArgState& st, PyObject* fn, PyObject* extra) 
     return set_error("failed in processing argument list for call-back " + a.name + ".");
   }
   st.ctx->callable = fn;
-  st.ctx->extra = extra;
   st.ctx->nofargs = nofargs;
   st.ctx->nextra = siz - nofargs;
   return true;
@@ -632,12 +667,12 @@ bool refuse_capsule(const Arg& a, const CallbackDef* expected) {
   return set_error("failed in processing argument list for call-back " + a.name + ".");
 }
 
-bool prepare_procedures(const Routine& r, CallState& s, PyObject* const* extra_given) {
+bool prepare_procedures(const Routine& r, CallState& s) {
   for (int i : r.proc_args) {
     const Arg& a = r.args[i];
     ArgState& st = s[i];
     PyObject* fn = st.given;
-    PyObject* extra = extra_given[i];
+    auto* extra = static_cast<PyObject*>(st.ctx->extra);
     if (fn && PyCapsule_CheckExact(fn)) {
       if (extra && PyTuple_GET_SIZE(extra) > 0) {
         PySys_WriteStderr("extra arguments tuple cannot be used with PyCapsule call-back\n");
@@ -650,12 +685,12 @@ bool prepare_procedures(const Routine& r, CallState& s, PyObject* const* extra_g
       const char* tag = static_cast<const char*>(PyCapsule_GetContext(fn));
       if (tag && std::strcmp(tag, a.cb->signature) != 0 && !(a.alt_cb && std::strcmp(tag, a.alt_cb->signature) == 0))
         return refuse_capsule(a, nullptr);
-      st.proc = p;
-      st.proc_tag = tag;
+      st.ctx->proc = p;
+      st.ctx->proc_tag = tag;
       continue;
     }
     if (fn && PyCallable_Check(fn)) {
-      if (!count_arguments(a, st, fn, extra)) return false;
+      if (!count_arguments(a, st, fn)) return false;
       continue;
     }
     PySys_WriteStderr(
@@ -697,17 +732,14 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
   const int n = static_cast<int>(r.args.size());
   CallState s(r);
   const bool procs = !r.proc_args.empty();
-  SmallArray<PyObject*, 48> extra_given(static_cast<std::size_t>(n));  // written only for procedures
-  if (procs)
-    for (int i = 0; i < n; ++i) extra_given[i] = nullptr;
-  if (!parse_call(r, s, args, PyVectorcall_NARGS(nargsf), kwnames, extra_given.data())) return nullptr;
-  if (procs && !prepare_procedures(r, s, extra_given.data())) return nullptr;
+  if (!parse_call(r, s, args, PyVectorcall_NARGS(nargsf), kwnames)) return nullptr;
+  if (procs && !prepare_procedures(r, s)) return nullptr;
 
   CallEnv env(r, s);
   try {
     for (int i : r.order)
       if (!convert_fast(r, i, s) && !convert_arg(r, i, s, env)) return nullptr;
-    if (!check_extents(r, s, env)) return nullptr;
+    if (!r.checked.empty() && !check_extents(r, s, env)) return nullptr;
   } catch (const std::bad_alloc&) {
     return PyErr_NoMemory();
   }
@@ -724,18 +756,18 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
     }
     switch (na.what) {
       case What::Value: av[na.native] = st.v; break;
-      case What::Array: av[na.native] = PyArray_DATA(st.arr); break;
+      case What::Array: av[na.native] = st.arr ? PyArray_DATA(st.arr) : st.data(); break;
       case What::Text: av[na.native] = st.text->data(); break;
       case What::Proc: {
         const Arg& a = r.args[na.arg];
         const bool alt = a.alt_cb && a.alt_cond.eval(env).as_double() != 0.0;
         const CallbackDef* cb = alt ? a.alt_cb : a.cb;
-        if (st.proc) {
-          if (st.proc_tag && std::strcmp(st.proc_tag, cb->signature) != 0) {
+        if (st.ctx->proc) {
+          if (st.ctx->proc_tag && std::strcmp(st.ctx->proc_tag, cb->signature) != 0) {
             refuse_capsule(a, cb);
             return nullptr;
           }
-          av[na.native] = st.proc;
+          av[na.native] = st.ctx->proc;
           break;
         }
         st.ctx->spec = alt ? a.alt_spec : a.cb_spec;

@@ -1,5 +1,13 @@
 // Namespaces and routine objects: attribute lookup, assignment, deletion,
 // representation and calling.
+//
+// The objects are instances of `fortran`, a class made at import over the
+// native type below. Its attributes are looked up as CPython looks up those of
+// a Python class with `__getattr__`: first the object's own dictionary (kept
+// by the interpreter, so that it can cache where a routine or a scalar view
+// lies), then `__getattr__` for what is computed: allocatable arrays,
+// `__dict__` and `_cpointer`. `__doc__` is a descriptor that looks in the
+// dictionary before it builds the text.
 #include "python/fortran_object.hpp"
 
 #include <cstring>
@@ -24,6 +32,8 @@ int NsTable::find(PyObject* name) const {
 
 namespace {
 
+PyTypeObject* g_class = nullptr;  // `fortran`
+
 PyObject* routine_vectorcall(PyObject* self, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
   return call_routine(*reinterpret_cast<FortranObject*>(self)->routine, args, nargsf, kwnames);
 }
@@ -31,7 +41,7 @@ PyObject* routine_vectorcall(PyObject* self, PyObject* const* args, std::size_t 
 void fortran_dealloc(PyObject* self) {
   auto* f = reinterpret_cast<FortranObject*>(self);
   Py_XDECREF(f->dict);
-  PyObject_Free(self);
+  Py_TYPE(self)->tp_free(self);
 }
 
 PyObject* fortran_repr(PyObject* self) {
@@ -63,11 +73,11 @@ PyObject* make_cpointer(const Routine& r) {
   return cap;
 }
 
-PyObject* fortran_getattro(PyObject* self, PyObject* name) {
+// What the object's dictionary does not hold (the interpreter looked there
+// first): an allocatable array, `__dict__`, `_cpointer`, else the standard
+// AttributeError.
+PyObject* fortran_getattr(PyObject* self, PyObject* name) {
   auto* f = reinterpret_cast<FortranObject*>(self);
-  PyObject* found = PyDict_GetItemWithError(f->dict, name);
-  if (found) return Py_NewRef(found);
-  if (PyErr_Occurred()) return nullptr;
   if (f->table) {
     int k = f->table->find(name);
     if (k >= 0 && f->table->entries[k].var && f->table->entries[k].var->array)
@@ -76,19 +86,39 @@ PyObject* fortran_getattro(PyObject* self, PyObject* name) {
   const char* s = PyUnicode_AsUTF8(name);
   if (!s) return nullptr;
   if (std::strcmp(s, "__dict__") == 0) return Py_NewRef(f->dict);
-  if (std::strcmp(s, "__doc__") == 0) {
-    std::string doc = f->routine ? routine_docstring(*f->routine) + "\n" : namespace_docstring(*f->table);
-    Ref text(PyUnicode_FromStringAndSize(doc.data(), static_cast<Py_ssize_t>(doc.size())));
-    if (!text || PyDict_SetItem(f->dict, name, text.get()) < 0) return nullptr;
-    return text.release();
-  }
   if (f->routine && std::strcmp(s, "_cpointer") == 0) {
     Ref cap(make_cpointer(*f->routine));
     if (!cap || PyDict_SetItem(f->dict, name, cap.get()) < 0) return nullptr;
     return cap.release();
   }
-  return PyObject_GenericGetAttr(self, name);
+  PyErr_Format(PyExc_AttributeError, "'%.100s' object has no attribute '%U'", Py_TYPE(self)->tp_name, name);
+  return nullptr;
 }
+
+// `__doc__`: what the dictionary holds, else the text, built once and kept there.
+PyObject* fortran_doc(PyObject* self, void*) {
+  auto* f = reinterpret_cast<FortranObject*>(self);
+  PyObject* name = PyUnicode_InternFromString("__doc__");
+  if (!name) return nullptr;
+  Ref key(name);
+  PyObject* found = PyDict_GetItemWithError(f->dict, name);
+  if (found) return Py_NewRef(found);
+  if (PyErr_Occurred()) return nullptr;
+  std::string doc = f->routine ? routine_docstring(*f->routine) + "\n" : namespace_docstring(*f->table);
+  Ref text(PyUnicode_FromStringAndSize(doc.data(), static_cast<Py_ssize_t>(doc.size())));
+  if (!text || PyDict_SetItem(f->dict, name, text.get()) < 0) return nullptr;
+  return text.release();
+}
+
+PyMethodDef fortran_methods[] = {
+    {"__getattr__", fortran_getattr, METH_O, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyGetSetDef fortran_getset[] = {
+    {"__doc__", fortran_doc, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
 
 int fortran_setattro(PyObject* self, PyObject* name, PyObject* value) {
   auto* f = reinterpret_cast<FortranObject*>(self);
@@ -118,12 +148,10 @@ int fortran_setattro(PyObject* self, PyObject* name, PyObject* value) {
 }
 
 FortranObject* new_fortran() {
-  auto* f = PyObject_New(FortranObject, &FortranType);
+  auto* f = reinterpret_cast<FortranObject*>(g_class->tp_alloc(g_class, 0));  // zero-filled
   if (!f) return nullptr;
-  f->dict = PyDict_New();
-  f->vectorcall = nullptr;
-  f->table = nullptr;
-  f->routine = nullptr;
+  // The dictionary the interpreter keeps for the object; held here too.
+  f->dict = PyObject_GenericGetDict(reinterpret_cast<PyObject*>(f), nullptr);
   if (!f->dict) {
     Py_DECREF(f);
     return nullptr;
@@ -144,11 +172,35 @@ PyTypeObject FortranType = [] {
   t.tp_repr = fortran_repr;
   t.tp_str = fortran_repr;
   t.tp_call = fortran_call;
-  t.tp_getattro = fortran_getattro;
-  t.tp_setattro = fortran_setattro;
-  t.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_VECTORCALL;
+  t.tp_setattro = fortran_setattro;  // reads: the generic lookup, then __getattr__
+  t.tp_methods = fortran_methods;
+  t.tp_getset = fortran_getset;
+  t.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE | Py_TPFLAGS_HAVE_VECTORCALL;
   return t;
 }();
+
+bool make_fortran_class() {
+  // class fortran(<the native type>): __slots__ = ("__dict__",), with the
+  // native type's `__doc__` descriptor; then the names that only served its
+  // creation are taken out, so that a lookup of them fails as before.
+  PyObject* base_dict = FortranType.tp_dict;
+  Ref body(Py_BuildValue("{s:(s),s:O}", "__slots__", "__dict__", "__doc__",
+                         PyDict_GetItemString(base_dict, "__doc__")));
+  if (!body) return false;
+  Ref cls(PyObject_CallFunction(reinterpret_cast<PyObject*>(&PyType_Type), "s(O)O", "fortran", &FortranType,
+                                body.get()));
+  if (!cls) return false;
+  auto* type = reinterpret_cast<PyTypeObject*>(cls.get());
+  for (const char* name : {"__slots__", "__dict__", "__module__"})
+    if (PyDict_DelItemString(type->tp_dict, name) < 0) PyErr_Clear();
+  // Routine objects are called through vectorcall, and the class stays as made.
+  type->tp_vectorcall_offset = offsetof(FortranObject, vectorcall);
+  type->tp_flags |= Py_TPFLAGS_HAVE_VECTORCALL | Py_TPFLAGS_IMMUTABLETYPE;
+  PyType_Modified(type);
+  g_class = type;
+  cls.release();  // lives as long as the process
+  return true;
+}
 
 PyObject* create_namespace(const NamespaceDef& def) {
   auto* table = new NsTable{&def, {}};

@@ -37,6 +37,8 @@ struct FortranObject {
 };
 
 extern PyTypeObject FortranType;
+// Makes the class `fortran` over FortranType (ready); false with an exception.
+bool make_fortran_class();
 
 // Creates a namespace object from its description (nullptr with an exception).
 PyObject* create_namespace(const NamespaceDef& def);

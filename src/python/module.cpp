@@ -55,7 +55,7 @@ PyMODINIT_FUNC PyInit__qwelta(void) {
   PyObject* m = PyModule_Create2(&module_def, 1013);
   if (!m) return nullptr;
   Py_SET_TYPE(&FortranType, &PyType_Type);
-  if (PyType_Ready(&FortranType) < 0) {
+  if (PyType_Ready(&FortranType) < 0 || !make_fortran_class()) {
     Py_DECREF(m);
     return nullptr;
   }

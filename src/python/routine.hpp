@@ -26,7 +26,8 @@ struct Extent {
   };
   Mode mode = Mode::Fixed;
   // A Fixed extent known without evaluating the expression (decided at
-  // import): a constant, or the value of an integer argument.
+  // import): a constant, or the value of an integer argument (also for a
+  // Checked extent).
   bool is_const = false;
   int int_arg = -1;
   long long const_value = 0;
@@ -98,6 +99,9 @@ struct Routine {
   std::vector<Arg> args;
   std::vector<int> order;        // conversion order
   std::vector<int> results;
+  // Call-backs: how many leading results the callable must return (the rest,
+  // written `[...]` in the `->` list, it may leave out).
+  int required_results = 0;
   std::vector<Slot> slots;       // the Python call's parameters in order
   int nrequired = 0;
   int ret = -1;                  // the `ret` argument
@@ -107,6 +111,7 @@ struct Routine {
   std::vector<std::pair<int, int>> checked;  // (argument, axis) of every Checked extent
   std::vector<int> text_args, proc_args;     // text and procedure arguments (contexts, extra-argument keywords)
   std::vector<int> array_args;
+  int array_extents = 0;                     // the ranks of the array arguments, summed
   std::vector<int> assumed_args, text_len_args;  // arguments with assumed-shape extents / a text length
   // Every argument the native entry receives, in a compact form for the call.
   struct NativeArg {

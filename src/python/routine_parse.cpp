@@ -332,11 +332,18 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
 
   // Results.
   if (!result_names.empty()) {
+    int optional_from = -1;
     for (auto nm : result_names) {
+      if (nm.starts_with('[')) {
+        optional_from = static_cast<int>(r->results.size());
+        nm = trim(nm.substr(1));
+      }
+      if (nm.ends_with(']')) nm = trim(nm.substr(0, nm.size() - 1));
       int i = lookup(nm);
       if (i < 0) bad("unknown result " + std::string(nm));
       r->results.push_back(i);
     }
+    r->required_results = optional_from >= 0 ? optional_from : static_cast<int>(r->results.size());
   } else {
     for (int i = 0; i < n; ++i) {
       Intent in = r->args[i].intent;
@@ -382,11 +389,11 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
     for (int k = 0; k < static_cast<int>(a.extents.size()); ++k) {
       Extent& e = a.extents[k];
       if (a.kind == Kind::Array && e.mode == Extent::Mode::Checked) r->checked.emplace_back(i, k);
-      if (e.mode != Extent::Mode::Fixed) continue;
+      if (e.mode != Extent::Mode::Fixed && e.mode != Extent::Mode::Checked) continue;
       const int bare = e.expr.bare_arg();
       if (bare >= 0 && r->args[bare].kind == Kind::Int) {
         e.int_arg = bare;  // a 32-bit value: always a valid extent
-      } else if (e.expr.is_constant()) {
+      } else if (e.mode == Extent::Mode::Fixed && e.expr.is_constant()) {
         const Value v = e.expr.eval(none);
         if (v.isint && !v.overflow && v.i >= INT_MIN && v.i <= INT_MAX) {
           e.is_const = true;
@@ -396,7 +403,10 @@ Routine* Routine::create(const char* ns, const RoutineDef& def, std::span<const 
     }
     if (a.kind == Kind::Text) r->text_args.push_back(i);
     if (a.kind == Kind::Proc) r->proc_args.push_back(i);
-    if (a.kind == Kind::Array) r->array_args.push_back(i);
+    if (a.kind == Kind::Array) {
+      r->array_args.push_back(i);
+      r->array_extents += a.rank;
+    }
     if (a.assumed_native >= 0) r->assumed_args.push_back(i);
     if (a.len_index >= 0) r->text_len_args.push_back(i);
     if (a.native >= 0 || a.absent_when_left_out) {

@@ -1,4 +1,6 @@
 """Array arguments: conversion, fitting, intents, defaults and their messages."""
+import tracemalloc
+
 import numpy as np
 import pytest
 
@@ -103,6 +105,9 @@ def test_copied_inputs_keep_every_element_in_place(layout):
     np.testing.assert_array_equal(r, a)
     assert r.flags.f_contiguous and r is not value
     np.testing.assert_array_equal(value, a)  # the caller's array is left alone
+    # The same as an input only read: small (the call's own memory) and large.
+    for b in (a, np.arange(1.0, 241.0).reshape(12, 20) ** 1.5):
+        np.testing.assert_array_equal(m.matrixsum(np.zeros(b.shape), layouts(b)[layout]), b)
     # 32-bit integers: a table of byte substitutions, rows (from, to).
     codes = np.array([[ord("a"), ord("o")], [ord("l"), ord("x")], [ord("c"), ord("C")]], dtype=np.int32)
     assert q.stringhandling.translate("local", layouts(codes)[layout], 5) == b"xoCox"
@@ -205,3 +210,34 @@ def assign_record(a):
 def test_given_arrays_with_an_extent_at_the_32_bit_limit_are_refused(call):
     with pytest.raises(ValueError, match="^array extent out of the 32-bit range$"):
         call(np.zeros((LIMIT, 0), order="F"))
+
+
+def assign_temperatures(a):
+    q.materialdata.temperatures = a
+
+
+def assign_step_ids(a):
+    q.jobdata.stepid = a
+
+
+# A broadcast view describes 2^31 elements in a few bytes: it must be refused
+# from its shape, not after a 16 GB copy (which numpy reports to tracemalloc).
+@pytest.mark.parametrize(
+    "call, dtype",
+    [
+        (assign_temperatures, np.float64),
+        (assign_step_ids, np.int32),
+        (u.vectorflip, np.float64),
+        (lambda a: u.vectorflip(a.reshape(2**16, 2**15)), np.float64),  # the axes folded into one extent
+    ],
+)
+def test_broadcast_views_beyond_the_32_bit_limit_are_refused_before_any_copy(call, dtype):
+    view = np.broadcast_to(np.zeros(1, dtype), (2**31,))
+    tracemalloc.start()
+    try:
+        with pytest.raises(ValueError, match="^array extent out of the 32-bit range$"):
+            call(view)
+        peak = tracemalloc.get_traced_memory()[1]
+    finally:
+        tracemalloc.stop()
+    assert peak < 2**20

@@ -101,6 +101,31 @@ def test_bad_return_value_is_reported(capfd):
     assert "Call-back cb_dfunc_in_bdsafe__user__routines failed." in capfd.readouterr().err
 
 
+@pytest.mark.parametrize(
+    "routine, args, returned, missing",
+    [
+        (m.bdsafe, (0.0, 2.0, [], 1e-12, 50, 0), None, "fa"),
+        (m.bdsafe, (0.0, 2.0, [], 1e-12, 50, 0), (), "fa"),
+        (m.nrsafe, (0.0, 2.0, [], 1e-12, 50, 0), None, "fl"),
+        (m.nrsafe, (0.0, 2.0, [], 1e-12, 50, 0), 0.5, "df"),       # the value without its derivative
+        (m.nrsafe, (0.0, 2.0, [], 1e-12, 50, 0), (0.5,), "df"),
+        (m.fpsafe, (1.0, [0.0], 1e-10, 5, 0), None, "xnew"),
+        (m.fpsafe, (1.0, [0.0], 1e-10, 5, 0), (), "xnew"),
+    ],
+)
+def test_value_the_finder_reads_must_be_returned(routine, args, returned, missing, capfd):
+    calls = []
+    name = routine.__name__.split()[-1]
+    with pytest.raises(err) as e:
+        routine(lambda *a: calls.append(a) or returned, *args)
+    assert str(e.value) == (
+        f"double_from_pyobj failed in converting argument {missing} of call-back function "
+        f"cb_dfunc_in_{name}__user__routines to C double\n"
+    )
+    assert len(calls) == 1  # the finder stops at the first evaluation
+    assert f"Call-back cb_dfunc_in_{name}__user__routines failed.\n" in capfd.readouterr().err
+
+
 def test_nested_calls_keep_their_own_callables():
     inner_roots = []
 

@@ -21,9 +21,9 @@ namespace qw::py {
 
 static const CallbackDef callbacks[] = {
     // A MUESLI material hands back the state, the energies and the time-step
-    // factor as its result, item by item.
+    // factor as its result, item by item, as many as it changes.
     QW_CALLBACK("muesli_dfunc", "cb_dfunc_in_muesli_to_abq_umat__user__routines",
-                "-> statev, sse, spd, scd, pnewdt | matid: i; stress_3d: inplace d(6); statev: inplace d(nstatv); "
+                "-> [statev, sse, spd, scd, pnewdt] | matid: i; stress_3d: inplace d(6); statev: inplace d(nstatv); "
                 "ddsdde_3d: inplace d(6,6); sse: d; spd: d; scd: d; rpl: d; ddsddt_3d: inplace d(6); "
                 "drplde_3d: inplace d(6); drpldt: d; strain_3d: d(6); dstrain_3d: d(6); time: d(2); dtime: d; "
                 "temp: d; dtemp: d; predef: d(1); dpred: d(1); materl: s(80); ndir_3d: i = 3; nshr_3d: i = 3; "

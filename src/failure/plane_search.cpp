@@ -17,12 +17,15 @@ constexpr Real kMaxCoarseSteps = 720.0;
 constexpr Real kRefinement = 1.0e-3;
 }  // namespace
 
+void RecordUnusableScanStep() {
+  record_error(kError, "Unusable step in the fracture-plane scan.", " Please check sainc and the range.");
+}
+
 bool PlaneSearchIsBounded(Real xlow, Real xup, Real dx, Int gsflag) {
   if (gsflag == 1) return true;
   const Real steps = (xup - xlow) / dx;
   if (dx > 0.0 && steps <= kMaxScanSteps) return true;  // also false for NaN
-  record_error(kError, "Unusable step in the fracture-plane scan.",
-               " Please check sainc and the range.");
+  RecordUnusableScanStep();
   return false;
 }
 

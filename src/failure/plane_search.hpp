@@ -20,6 +20,9 @@ inline constexpr Int kMaxPlanePoints = 200;
 // point count and is always accepted.
 bool PlaneSearchIsBounded(Real xlow, Real xup, Real dx, Int gsflag);
 
+// Records the error -2 of an unusable scan step.
+void RecordUnusableScanStep();
+
 struct PlaneMaximum {
   Real value = 0.0;  // the maximum the search reports
   Real theta = 0.0;  // the angle it reports with it
@@ -27,7 +30,9 @@ struct PlaneMaximum {
 };
 
 // One run of the library's search (golden section for gsflag 1, a stepped scan
-// otherwise) over [xlow, xup], as it reports its maximum.
+// otherwise) over [xlow, xup], as it reports its maximum. A stepped scan whose
+// step no longer changes the angle (lost in the rounding of a large angle)
+// would ask for the same angle for ever: it records error -2 and is refused.
 template <class F>
 PlaneMaximum RunGoldenSearch(Real xlow, Real xup, Real dx, Int gsflag, Int npoints, F&& evaluate) {
   std::array<Real, kMaxPlanePoints> x{}, y{};
@@ -37,10 +42,20 @@ PlaneMaximum RunGoldenSearch(Real xlow, Real xup, Real dx, Int gsflag, Int npoin
   IniGoldenSearch(x.data(), y.data(), xmove, lplimits, &increment, &proc, &golden, &finish, &xlow, &xup,
                   &dx, &gsflag, &npoints);
   Real xi = 0.0, yi = 0.0;
+  bool scanned = false;  // a stepped scan has evaluated an angle
   while (!finish) {
+    const Real previous = xi;
     GSSAFE(&xi, &yi, &dx, x.data(), y.data(), xmove, ymove, lplimits, &xdir, &increment, &proc, &golden,
            &update, &finish, &xup, &npoints);
-    if (update) yi = evaluate(xi);
+    if (!update) continue;
+    if (gsflag != 1) {
+      if (scanned && !(xi > previous)) {
+        RecordUnusableScanStep();
+        return {};
+      }
+      scanned = true;
+    }
+    yi = evaluate(xi);
   }
   return {yi, xi, true};
 }
@@ -95,6 +110,7 @@ PlaneMaximum SearchPlaneMaximum(Real xlow, Real xup, Real dx, Int gsflag, Int np
     peaks.add(theta, value);
     return value;
   });
+  if (!best.found) return best;
   peaks.finish();
   // The scan keeps its first sample only when it beats 0: start from a sample
   // in range.

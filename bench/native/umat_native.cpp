@@ -87,7 +87,9 @@ int main() {
   }
   Real worst = 0.0;
   for (int i = 0; i < 6; ++i) worst = std::max(worst, std::abs(check[i] - stress[i]) / std::abs(stress[i]));
-  std::printf("umat_lamina natively: %.1f ns per call; hand-written update: %.1f ns; ratio %.2f (stresses agree to %.1e)\n",
-              best_ours, best_hand, best_ours / best_hand, worst);
+  const double ratio = best_ours / best_hand, goal = 1.3;
+  std::printf("umat_lamina natively: %.1f ns per call; hand-written update: %.1f ns; ratio %.2f, goal %.1f: %s"
+              " (stresses agree to %.1e)\n",
+              best_ours, best_hand, ratio, goal, ratio <= goal ? "met" : "not met", worst);
   return 0;
 }

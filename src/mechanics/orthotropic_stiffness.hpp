@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/array_view.hpp"
 #include "core/native.hpp"
@@ -76,6 +77,26 @@ inline void put_nye_stiffness(Real* c, const Real* props, Int ntens, bool plane_
     put_plane_stress_stiffness(mat(c, ntens, ntens), o, ntens);
   else
     put_3d_stiffness(mat(c, ntens, ntens), o, ntens);
+}
+
+// qbar := the 3 x 3 plane-stress stiffness (11, 22, 12) of a ply whose fibre
+// lies at dangle degrees, in the closed form of T^T Q T (T the
+// engineering-strain transformation): every ply of a laminate needs it, so it
+// is written out rather than formed by general products.
+inline void put_offaxis_plane_stress_stiffness(Real* qbar, const Real* props, Real dangle) {
+  const Real rangle = dangle * kDeg2Rad, c = std::cos(rangle), s = std::sin(rangle);
+  const Orthotropic o = orthotropic(props);
+  const Real q = 1.0 - o.nu12 * o.nu21;
+  const Real q11 = o.e1 / q, q12 = o.nu12 * o.e2 / q, q22 = o.e2 / q, q66 = o.g12;
+  const Real c2 = c * c, s2 = s * s, c2s2 = c2 * s2, c4s4 = c2 * c2 + s2 * s2, cs = c * s;
+  const Real along = q11 - q12 - 2.0 * q66, across = q22 - q12 - 2.0 * q66;
+  auto Q = mat(qbar, 3, 3);
+  Q(1, 1) = q11 * c2 * c2 + 2.0 * (q12 + 2.0 * q66) * c2s2 + q22 * s2 * s2;
+  Q(2, 2) = q11 * s2 * s2 + 2.0 * (q12 + 2.0 * q66) * c2s2 + q22 * c2 * c2;
+  Q(1, 2) = Q(2, 1) = (q11 + q22 - 4.0 * q66) * c2s2 + q12 * c4s4;
+  Q(3, 3) = (q11 + q22 - 2.0 * q12 - 2.0 * q66) * c2s2 + q66 * c4s4;
+  Q(1, 3) = Q(3, 1) = (along * c2 - across * s2) * cs;
+  Q(2, 3) = Q(3, 2) = (along * s2 - across * c2) * cs;
 }
 
 }  // namespace qw

@@ -3,11 +3,11 @@
 // plies, the off-axis reduced stiffness written out), in ns per ply.
 // Built and run by bench/bench_native.sh.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "interleaved.hpp"
 #include "core/native.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 
@@ -53,14 +53,6 @@ void hand_abd(Real* a, Real* b, Real* d, const Real* elastic, const Real* angles
   }
 }
 
-template <class F>
-double once_ns(F f, int calls) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int k = 0; k < calls; ++k) f();
-  const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(t1 - t0).count() / calls;
-}
-
 }  // namespace
 
 int main() {
@@ -85,12 +77,7 @@ int main() {
       hand_abd(ha, hb, hd, elastic.data(), angles.data(), thick.data(), n);
       asm volatile("" ::: "memory");
     };
-    const int calls = std::max(1, 20000 / n);
-    double best_ours = 1e30, best_hand = 1e30;
-    for (int round = 0; round < 200; ++round) {
-      best_ours = std::min(best_ours, once_ns(ours, calls));
-      best_hand = std::min(best_hand, once_ns(hand, calls));
-    }
+    const auto [best_ours, best_hand] = best_interleaved(ours, hand, std::max(1, 20000 / n), 200);
     Real worst = 0.0, scale = 0.0;
     for (int i = 0; i < 9; ++i) scale = std::max(scale, std::abs(hd[i]));
     for (int i = 0; i < 9; ++i) worst = std::max(worst, std::abs(d[i] - hd[i]) / scale);

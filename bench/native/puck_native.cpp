@@ -4,11 +4,11 @@
 // out, the highest exposure kept.
 // Built and run by bench/bench_native.sh.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 
+#include "interleaved.hpp"
 #include "failure/matrix_action_plane.hpp"
 
 namespace {
@@ -46,14 +46,6 @@ Real hand_scan(const Ply& p, Real step_deg) {
   return best;
 }
 
-template <class F>
-double once_ns(F f, int calls) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int k = 0; k < calls; ++k) f();
-  const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(t1 - t0).count() / calls;
-}
-
 }  // namespace
 
 int main() {
@@ -74,11 +66,7 @@ int main() {
       hand = hand_scan(ply, step);
       asm volatile("" ::: "memory");
     };
-    double best_ours = 1e30, best_hand = 1e30;
-    for (int round = 0; round < 300; ++round) {
-      best_ours = std::min(best_ours, once_ns(ours_call, 200));
-      best_hand = std::min(best_hand, once_ns(hand_call, 200));
-    }
+    const auto [best_ours, best_hand] = best_interleaved(ours_call, hand_call, 200, 300);
     const double ratio = best_ours / best_hand;
     all_met = all_met && ratio <= goal;
     std::printf("  step %3.0f degrees: ours %7.1f, hand-written %7.1f, ratio %.2f (exposures %.17g and %.17g)\n", step,

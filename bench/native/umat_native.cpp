@@ -4,10 +4,10 @@
 // Built and run by bench/bench_native.sh.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
+#include "interleaved.hpp"
 #include "solver/lamina_points.hpp"
 
 namespace {
@@ -44,14 +44,6 @@ void hand_update(Real* stress, Real* statev, Real* ddsdde, Real* sse, const Real
   if (nstatv > 5) std::copy_n(stress, 6, statev);
 }
 
-template <class F>
-double once_ns(F f, int calls) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int k = 0; k < calls; ++k) f();
-  const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(t1 - t0).count() / calls;
-}
-
 }  // namespace
 
 int main() {
@@ -78,13 +70,7 @@ int main() {
   ours();
   Real check[6];
   std::copy_n(stress, 6, check);
-  // Both in turn in every round, the best of each: the machine may be busy.
-  const int calls = 5000;
-  double best_ours = 1e30, best_hand = 1e30;
-  for (int round = 0; round < 1000; ++round) {
-    best_ours = std::min(best_ours, once_ns(ours, calls));
-    best_hand = std::min(best_hand, once_ns(hand, calls));
-  }
+  const auto [best_ours, best_hand] = best_interleaved(ours, hand, 5000, 1000);
   Real worst = 0.0;
   for (int i = 0; i < 6; ++i) worst = std::max(worst, std::abs(check[i] - stress[i]) / std::abs(stress[i]));
   const double ratio = best_ours / best_hand, goal = 1.3;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the native library (as the test command does) and times umat_lamina
-# natively against a hand-written update of the same physics.
-# Run: bash bench/bench_native.sh
+# Builds the native library (as the test command does) and times native
+# kernels against hand-written loops of the same physics, each printing its
+# ratio with the goal: umat_lamina, A, B and D of a laminate, Puck's stepwise
+# plane scan. Not part of the test suite.
+# Run: bash bench/bench_native.sh [name ...]   (names of bench/native/*.cpp, default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-4}"
@@ -9,6 +11,10 @@ export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-4}"
   -DCMAKE_MAKE_PROGRAM="$PWD/.venv/bin/ninja" >/dev/null
 .venv/bin/cmake --build build/native-tests --target qwelta_native >/dev/null
 mkdir -p build/bench
-c++ -O2 -std=c++20 -Isrc bench/native/umat_native.cpp build/native-tests/libqwelta_native.a \
-  -llapack -lblas -o build/bench/umat_native
-build/bench/umat_native
+names=("$@")
+[ ${#names[@]} -eq 0 ] && names=(umat_native laminate_native puck_native)
+for name in "${names[@]}"; do
+  c++ -O2 -std=c++20 -Isrc "bench/native/$name.cpp" build/native-tests/libqwelta_native.a \
+    -llapack -lblas -o "build/bench/$name"
+  "build/bench/$name"
+done

@@ -4,11 +4,11 @@
 // Built and run by bench/bench_native.sh.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 #include "../floor/lamina_update.h"
+#include "interleaved.hpp"
 #include "solver/lamina_points.hpp"
 
 namespace {
@@ -21,14 +21,6 @@ void hand_update(Real* stress, Real* statev, Real* ddsdde, Real* sse, const Real
                  const Real* p, Int nstatv) {
   *sse = qw_hand_lamina_update(stress, ddsdde, stran, dstran, p);
   if (nstatv > 5) std::copy_n(stress, 6, statev);
-}
-
-template <class F>
-double once_ns(F f, int calls) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int k = 0; k < calls; ++k) f();
-  const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(t1 - t0).count() / calls;
 }
 
 }  // namespace
@@ -57,16 +49,12 @@ int main() {
   ours();
   Real check[6];
   std::copy_n(stress, 6, check);
-  // Both in turn in every round, the best of each: the machine may be busy.
-  const int calls = 5000;
-  double best_ours = 1e30, best_hand = 1e30;
-  for (int round = 0; round < 1000; ++round) {
-    best_ours = std::min(best_ours, once_ns(ours, calls));
-    best_hand = std::min(best_hand, once_ns(hand, calls));
-  }
+  const auto [best_ours, best_hand] = best_interleaved(ours, hand, 5000, 1000);
   Real worst = 0.0;
   for (int i = 0; i < 6; ++i) worst = std::max(worst, std::abs(check[i] - stress[i]) / std::abs(stress[i]));
-  std::printf("umat_lamina natively: %.1f ns per call; hand-written update: %.1f ns; ratio %.2f (stresses agree to %.1e)\n",
-              best_ours, best_hand, best_ours / best_hand, worst);
+  const double ratio = best_ours / best_hand, goal = 1.3;
+  std::printf("umat_lamina natively: %.1f ns per call; hand-written update: %.1f ns; ratio %.2f, goal %.1f: %s"
+              " (stresses agree to %.1e)\n",
+              best_ours, best_hand, ratio, goal, ratio <= goal ? "met" : "not met", worst);
   return 0;
 }

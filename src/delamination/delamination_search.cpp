@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <vector>
 
 #include "core/array_view.hpp"
 #include "delamination/sublaminate_buckling.hpp"
@@ -91,7 +93,16 @@ void DelaminatedBucklingSearch(Real* epsbuck, Real* bukrealdatalist, Int* bukint
 
   // Passes over the remaining block lo..hi; each removes the sublaminate
   // that buckles first. Ties keep the earlier candidate (low side first, the
-  // smaller interface first).
+  // smaller interface first). A pass moves one end of the block only, so the
+  // candidates that reach the other end are those of the pass before: they
+  // are kept, not analysed again (below[i] holds lo..i while lo stands,
+  // upper[i] holds i+1..hi while hi stands).
+  std::vector<std::optional<Record>> below(static_cast<std::size_t>(std::max<Int>(n, 0))), upper(below.size());
+  auto candidate = [&](std::vector<std::optional<Record>>& kept, Int i, Int first, Int last, Int side) {
+    auto& rec = kept[static_cast<std::size_t>(i - 1)];
+    if (!rec) rec = analyse(lam, i, first, last, side);
+    return *rec;
+  };
   Int lo = 1, hi = n;
   bool first_pass = true;
   while (hi - 1 >= lo) {
@@ -99,7 +110,7 @@ void DelaminatedBucklingSearch(Real* epsbuck, Real* bukrealdatalist, Int* bukint
     Record best;
     for (Int i = lo; i <= hi - 1; ++i) {
       if (lam.delamination(1, i) < kSmallestAxis || lam.delamination(2, i) < kSmallestAxis) continue;
-      for (const Record& cand : {analyse(lam, i, lo, i, 0), analyse(lam, i, i + 1, hi, 1)}) {
+      for (const Record& cand : {candidate(below, i, lo, i, 0), candidate(upper, i, i + 1, hi, 1)}) {
         if (!buckles(cand)) continue;
         if (v > cand.reals[0]) {
           v = cand.reals[0];
@@ -114,8 +125,10 @@ void DelaminatedBucklingSearch(Real* epsbuck, Real* bukrealdatalist, Int* bukint
     const Int i = best.ints[0];
     if (best.ints[3] == 1) {
       hi = i;
+      std::fill(upper.begin(), upper.end(), std::nullopt);
     } else {
       lo = i + 1;
+      std::fill(below.begin(), below.end(), std::nullopt);
     }
   }
 

@@ -3,6 +3,8 @@
 // interface as the plane).
 #pragma once
 
+#include <cmath>
+
 #include "core/native.hpp"
 
 namespace qw {
@@ -19,8 +21,20 @@ Real PuckTransverseResistance(Real yc, const PuckParameters& p);
 
 // Exposure for the normal stress sn and the shear tractions tnl (along the
 // fibres, resistance rpar) and tnt (transverse, resistance ra); yt the
-// transverse tensile strength.
-Real PuckActionPlaneExposure(Real sn, Real tnl, Real tnt, Real yt, Real ra, Real rpar,
-                             const PuckParameters& p);
+// transverse tensile strength. Inline: the plane search evaluates it for
+// every plane it looks at.
+inline Real PuckActionPlaneExposure(Real sn, Real tnl, Real tnt, Real yt, Real ra, Real rpar,
+                                    const PuckParameters& p) {
+  const Real tnl2 = tnl * tnl, tnt2 = tnt * tnt;
+  const Real shear2 = tnt2 + tnl2;
+  const Real shear_part = tnt2 / (ra * ra) + tnl2 / (rpar * rpar);
+  if (sn < 0.0) {
+    const Real psigma = shear2 > 0.0 ? (p.pparac * tnl2 / rpar + p.pperpc * tnt2 / ra) * sn / shear2 : 0.0;
+    return std::sqrt(shear_part + psigma * psigma) + psigma;
+  }
+  const Real pt = shear2 > 0.0 ? (p.pparat * tnl2 / rpar + p.pperpt * tnt2 / ra) / shear2 : 0.0;
+  const Real normal = (1.0 / yt - pt) * sn;
+  return pt * sn + std::sqrt(normal * normal + shear_part);
+}
 
 }  // namespace qw

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
-#include "mechanics/stress_rotation.hpp"
 
 namespace qw {
 
@@ -17,12 +16,15 @@ constexpr Real kMaxCoarseSteps = 720.0;
 constexpr Real kRefinement = 1.0e-3;
 }  // namespace
 
+void RecordUnusableScanStep() {
+  record_error(kError, "Unusable step in the fracture-plane scan.", " Please check sainc and the range.");
+}
+
 bool PlaneSearchIsBounded(Real xlow, Real xup, Real dx, Int gsflag) {
   if (gsflag == 1) return true;
   const Real steps = (xup - xlow) / dx;
   if (dx > 0.0 && steps <= kMaxScanSteps) return true;  // also false for NaN
-  record_error(kError, "Unusable step in the fracture-plane scan.",
-               " Please check sainc and the range.");
+  RecordUnusableScanStep();
   return false;
 }
 
@@ -53,12 +55,6 @@ void ScanPeaks::add(Real x, Real y) {
 void ScanPeaks::finish() {
   if (have_prev_ && prev_rising_) keep(xprev_, yprev_);
   have_prev_ = false;
-}
-
-PlaneTraction TractionOnActionPlane(Real theta, Real s22, Real s33, Real s12, Real s13, Real s23) {
-  Real tv[3];
-  GetTVectorOnRotatedXYPlane(tv, &theta, &s22, &s33, &s12, &s13, &s23);
-  return {tv[0], tv[1], tv[2]};
 }
 
 }  // namespace qw

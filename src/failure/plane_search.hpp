@@ -8,6 +8,7 @@
 #include <array>
 
 #include "core/native.hpp"
+#include "mechanics/stress_rotation.hpp"
 #include "numerics/golden_search.hpp"
 
 namespace qw {
@@ -20,22 +21,26 @@ inline constexpr Int kMaxPlanePoints = 200;
 // point count and is always accepted.
 bool PlaneSearchIsBounded(Real xlow, Real xup, Real dx, Int gsflag);
 
+// Records the error -2 of an unusable scan step.
+void RecordUnusableScanStep();
+
 struct PlaneMaximum {
   Real value = 0.0;  // the maximum the search reports
   Real theta = 0.0;  // the angle it reports with it
   bool found = false;  // false when the search was refused (nothing evaluated)
 };
 
-// One run of the library's search (golden section for gsflag 1, a stepped scan
-// otherwise) over [xlow, xup], as it reports its maximum.
+// One run of the library's golden-section search over [xlow, xup], as it
+// reports its maximum.
 template <class F>
-PlaneMaximum RunGoldenSearch(Real xlow, Real xup, Real dx, Int gsflag, Int npoints, F&& evaluate) {
-  std::array<Real, kMaxPlanePoints> x{}, y{};
+PlaneMaximum RunGoldenSearch(Real xlow, Real xup, Real dx, Int npoints, F&& evaluate) {
+  std::array<Real, kMaxPlanePoints> x, y;  // IniGoldenSearch clears them
   Real xmove[4] = {}, ymove[4] = {}, lplimits[2] = {};
   Int increment = 0, proc = 0, xdir = 0;
+  const Int golden_section = 1;
   Logical golden = 0, finish = 0, update = 0;
   IniGoldenSearch(x.data(), y.data(), xmove, lplimits, &increment, &proc, &golden, &finish, &xlow, &xup,
-                  &dx, &gsflag, &npoints);
+                  &dx, &golden_section, &npoints);
   Real xi = 0.0, yi = 0.0;
   while (!finish) {
     GSSAFE(&xi, &yi, &dx, x.data(), y.data(), xmove, ymove, lplimits, &xdir, &increment, &proc, &golden,
@@ -43,6 +48,28 @@ PlaneMaximum RunGoldenSearch(Real xlow, Real xup, Real dx, Int gsflag, Int npoin
     if (update) yi = evaluate(xi);
   }
   return {yi, xi, true};
+}
+
+// The stepped scan of the library's search (GSSAFE with gsflag other than 1),
+// written out: samples at xlow and at each angle the step adds to the last,
+// up to xup; the first sample higher than all before it and than 0 is the
+// maximum (0 at angle 0 when none is). A step that no longer changes the
+// angle (lost in the rounding of a large angle) would sample the same angle
+// for ever: it records error -2 and the scan is refused.
+template <class F>
+PlaneMaximum RunSteppedScan(Real xlow, Real xup, Real dx, F&& evaluate) {
+  PlaneMaximum best{0.0, 0.0, true};
+  for (Real theta = xlow;;) {
+    const Real value = evaluate(theta);
+    if (value > best.value) best.value = value, best.theta = theta;
+    const Real next = theta + dx;
+    if (!(next > theta)) {
+      RecordUnusableScanStep();
+      return {};
+    }
+    if (next > xup) return best;
+    theta = next;
+  }
 }
 
 // The exposure over the plane angle often has two peaks, and a golden-section
@@ -85,16 +112,17 @@ class ScanPeaks {
 template <class F>
 PlaneMaximum SearchPlaneMaximum(Real xlow, Real xup, Real dx, Int gsflag, Int npoints, F&& evaluate) {
   if (!PlaneSearchIsBounded(xlow, xup, dx, gsflag)) return {};
+  if (gsflag != 1) return RunSteppedScan(xlow, xup, dx, evaluate);
   const GoldenRefinement plan = GetGoldenRefinement(xlow, xup, dx);
-  if (gsflag != 1 || !plan.usable) return RunGoldenSearch(xlow, xup, dx, gsflag, npoints, evaluate);
+  if (!plan.usable) return RunGoldenSearch(xlow, xup, dx, npoints, evaluate);
 
-  const Int scan = 0;
   ScanPeaks peaks;
-  PlaneMaximum best = RunGoldenSearch(xlow, xup, plan.coarse_step, scan, npoints, [&](Real theta) {
+  PlaneMaximum best = RunSteppedScan(xlow, xup, plan.coarse_step, [&](Real theta) {
     const Real value = evaluate(theta);
     peaks.add(theta, value);
     return value;
   });
+  if (!best.found) return best;
   peaks.finish();
   // The scan keeps its first sample only when it beats 0: start from a sample
   // in range.
@@ -103,7 +131,7 @@ PlaneMaximum SearchPlaneMaximum(Real xlow, Real xup, Real dx, Int gsflag, Int np
     const Real lo = std::max(xlow, peaks.x(k) - plan.coarse_step);
     const Real hi = std::min(xup, peaks.x(k) + plan.coarse_step);
     if (!(hi > lo)) continue;
-    RunGoldenSearch(lo, hi, plan.width, gsflag, npoints, [&](Real theta) {
+    RunGoldenSearch(lo, hi, plan.width, npoints, [&](Real theta) {
       const Real value = evaluate(theta);
       if (theta >= lo && theta <= hi && value > best.value) {
         best.value = value;
@@ -121,7 +149,11 @@ struct PlaneTraction {
   Real sn, tnl, tnt;
 };
 
-PlaneTraction TractionOnActionPlane(Real theta, Real s22, Real s33, Real s12, Real s13, Real s23);
+inline PlaneTraction TractionOnActionPlane(Real theta, Real s22, Real s33, Real s12, Real s13, Real s23) {
+  Real tv[3];
+  GetTVectorOnRotatedXYPlane(tv, &theta, &s22, &s33, &s12, &s13, &s23);
+  return {tv[0], tv[1], tv[2]};
+}
 
 // The fracture angle goes back only to a caller that asks for it (present and
 // negative on entry) and only when the criterion reports failure.

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/abort.hpp"
 #include "core/array_view.hpp"
@@ -7,14 +8,38 @@
 
 namespace qw {
 
+namespace {
+
+// Two abscissas side by side (one SSE register), and the lane masks (all bits
+// set where true) that comparing them gives: the compiler keeps these
+// comparisons in vector registers, which it does not do for a loop of scalar
+// ones.
+using Lanes = Real __attribute__((vector_size(2 * sizeof(Real))));
+using LaneMask = long long __attribute__((vector_size(2 * sizeof(Real))));
+
+inline Lanes load_lanes(const Real* x) {
+  Lanes v;
+  std::memcpy(&v, x, sizeof v);
+  return v;
+}
+
+}  // namespace
+
 Logical r8vec_ascends_strictly(const Int* n, const Real* x) {
-  // Blocks without an early exit inside, so the comparisons vectorise.
+  // Blocks without an early exit inside; a NaN breaks the order too.
   constexpr Int kBlock = 1024;
   for (Int start = 1; start < *n; start += kBlock) {
     const Int stop = *n - start < kBlock ? *n : start + kBlock;
-    bool descends = false;
-    for (Int i = start; i < stop; ++i) descends |= !(x[i] > x[i - 1]);  // a NaN breaks the order too
-    if (descends) return 0;
+    LaneMask descends = {}, descends2 = {};
+    Int i = start;
+    for (; i + 4 <= stop; i += 4) {
+      descends |= ~(load_lanes(x + i) > load_lanes(x + i - 1));
+      descends2 |= ~(load_lanes(x + i + 2) > load_lanes(x + i + 1));
+    }
+    descends |= descends2;
+    bool tail = false;
+    for (; i < stop; ++i) tail |= !(x[i] > x[i - 1]);
+    if (tail || (descends[0] | descends[1]) != 0) return 0;
   }
   return 1;
 }

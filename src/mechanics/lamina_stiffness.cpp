@@ -8,6 +8,7 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "mechanics/lamina_constants.hpp"
+#include "mechanics/orthotropic_stiffness.hpp"
 #include "numerics/arithmetic_forms.hpp"
 #include "numerics/linalg.hpp"
 #include "numerics/rotation.hpp"
@@ -16,78 +17,30 @@ namespace qw {
 
 namespace {
 
-// The nine engineering constants with the minor Poisson ratios beside them.
-struct Orthotropic {
-  Real e1, e2, e3, nu12, nu13, nu23, g12, g13, g23;
-  Real nu21, nu31, nu32;
-};
-
-Orthotropic orthotropic(const Real* props) {
-  const auto p = vec(props, 9);
-  Orthotropic o{p(1), p(2), p(3), p(4), p(5), p(6), p(7), p(8), p(9), 0.0, 0.0, 0.0};
-  o.nu21 = o.nu12 * o.e2 / o.e1;
-  o.nu31 = o.nu13 * o.e3 / o.e1;
-  o.nu32 = o.nu23 * o.e3 / o.e2;
-  return o;
-}
-
-bool is_supported_dimension(Int ntens) { return ntens == 3 || ntens == 4 || ntens == 6; }
-
 bool wants_plane_stress(Int ntens, const Int* psflag) {
   return ntens == 3 || (psflag && *psflag == 0);
 }
 
-// Position of the in-plane shear in a reduced matrix.
-Int shear_position(Int ntens) { return ntens == 3 ? 3 : 4; }
-
 void clear(Real* a, Int n) {
   if (n > 0) std::fill_n(a, static_cast<std::ptrdiff_t>(n) * n, 0.0);
-}
-
-// The 3D orthotropic stiffness terms (normal block, then the shear diagonal).
-void put_3d_stiffness(MatView<Real> c, const Orthotropic& o, Int ntens) {
-  const Real delta = (1.0 - o.nu12 * o.nu21 - o.nu23 * o.nu32 - o.nu13 * o.nu31 -
-                      2.0 * o.nu12 * o.nu23 * o.nu31) / (o.e1 * o.e2 * o.e3);
-  c(1, 1) = (1.0 - o.nu23 * o.nu32) / (o.e2 * o.e3 * delta);
-  c(2, 2) = (1.0 - o.nu13 * o.nu31) / (o.e1 * o.e3 * delta);
-  c(3, 3) = (1.0 - o.nu12 * o.nu21) / (o.e1 * o.e2 * delta);
-  c(1, 2) = c(2, 1) = (o.nu21 + o.nu23 * o.nu31) / (o.e2 * o.e3 * delta);
-  c(1, 3) = c(3, 1) = (o.nu31 + o.nu21 * o.nu32) / (o.e2 * o.e3 * delta);
-  c(2, 3) = c(3, 2) = (o.nu32 + o.nu12 * o.nu31) / (o.e1 * o.e3 * delta);
-  c(4, 4) = o.g12;
-  if (ntens == 6) {
-    c(5, 5) = o.g13;
-    c(6, 6) = o.g23;
-  }
 }
 
 }  // namespace
 
 void GetNyeStiffnessMatrix(Real* c, const Real* props, const Int* ntens, const Int* psflag) {
   const Int n = *ntens;
-  clear(c, n);
-  if (!is_supported_dimension(n)) {
+  if (!is_nye_dimension(n)) {
+    clear(c, n);
     record_error(kError, "Unsupported dimension in GetNyeStiffnessMatrix");
     return;
   }
-  auto C = mat(c, n, n);
-  const Orthotropic o = orthotropic(props);
-  if (wants_plane_stress(n, psflag)) {
-    const Real q = 1.0 - o.nu12 * o.nu21;
-    const Int a = shear_position(n);
-    C(1, 1) = o.e1 / q;
-    C(1, 2) = C(2, 1) = o.nu12 * o.e2 / q;
-    C(2, 2) = o.e2 / q;
-    C(a, a) = o.g12;
-  } else {
-    put_3d_stiffness(C, o, n);
-  }
+  put_nye_stiffness(c, props, n, wants_plane_stress(n, psflag));
 }
 
 void GetNyeComplianceMatrix(Real* s, const Real* props, const Int* ntens, const Int* psflag) {
   const Int n = *ntens;
   clear(s, n);
-  if (!is_supported_dimension(n)) {
+  if (!is_nye_dimension(n)) {
     record_error(kError, "Unsupported dimension in GetNyeComplianceMatrix");
     return;
   }
@@ -97,7 +50,7 @@ void GetNyeComplianceMatrix(Real* s, const Real* props, const Int* ntens, const 
   S(2, 2) = 1.0 / o.e2;
   S(1, 2) = S(2, 1) = -o.nu12 / o.e1;
   if (wants_plane_stress(n, psflag)) {
-    const Int a = shear_position(n);
+    const Int a = nye_shear_position(n);
     S(a, a) = 1.0 / o.g12;
     return;
   }
@@ -119,13 +72,13 @@ void GetGeneralizedNyeOnAxisSC(Real* sc, const Real* props, const Int* ntens, co
   const Int n = *ntens, np = *nprops;
   clear(sc, n);
   // Only 3, 4 and 6 components fit the terms below inside an n x n result.
-  if (!is_supported_dimension(n)) {
+  if (!is_nye_dimension(n)) {
     record_error(kError, kUnsupported);
     return;
   }
   auto SC = mat(sc, n, n);
   const bool plane = wants_plane_stress(n, psflag);
-  const Int a = shear_position(n);
+  const Int a = nye_shear_position(n);
 
   if (np == 2 || np == 5 || np == 9 || np == 12) {
     std::array<Real, 9> nye{};

@@ -53,8 +53,7 @@ void GetStressVector(Real* stress, const Real* ddsdde, const Real* strain0, cons
   }
   StrainWork work(n);  // the total strain, or the stress increment
   if (*issekant) {
-    for (Int i = 0; i < n; ++i) work[i] = e0[i] + de[i];
-    MatrixVectorProduct(ddsdde, work.data(), stress, &n, &n);
+    secant_stress(stress, ddsdde, e0, de, n, work.data());
   } else {
     MatrixVectorProduct(ddsdde, de, work.data(), &n, &n);
     for (Int i = 0; i < n; ++i) stress[i] += work[i];
@@ -72,9 +71,7 @@ void GetSpecificStrainEnergy(Real* sse, const Real* stress, const Real* stress0,
     return;
   }
   if (*issekant) {
-    Real energy = 0.0;
-    for (Int i = 0; i < n; ++i) energy += stress[i] * (e0[i] + de[i]);
-    *sse = 0.5 * energy;
+    *sse = secant_energy(stress, e0, de, n);
   } else {
     Real increment = 0.0;
     for (Int i = 0; i < n; ++i) increment += (stress[i] + stress0[i]) * de[i];

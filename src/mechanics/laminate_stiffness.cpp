@@ -8,7 +8,7 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "mechanics/laminate_geometry.hpp"
-#include "mechanics/ply_transformation.hpp"
+#include "mechanics/orthotropic_stiffness.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/linalg.hpp"
 
@@ -29,11 +29,11 @@ void thickness_integrals(Real* const x[3], const Real* plyelastic, const Real* p
   static constexpr Real kFactor[3] = {1.0, 0.5, 0.3333333333333333};
   for (int p = 0; p < 3; ++p)
     if (x[p]) std::fill_n(x[p], 9, 0.0);
-  const Int three = 3, stiffness = 1;
   std::array<Real, 9> qbar{};
   PlyZWalk z(plythickness, nplies);
   for (Int k = 1; k <= nplies; ++k, z.next()) {
-    GetNyeOffAxisSC(qbar.data(), &plyorientation[k - 1], &plyelastic[9 * (k - 1)], &three, &stiffness);
+    // The ply's Qbar as GetNyeOffAxisSC gives it, inline.
+    put_offaxis_plane_stress_stiffness(qbar.data(), &plyelastic[9 * (k - 1)], plyorientation[k - 1]);
     const Real ztop = z.top(), zbot = z.bottom();
     for (int p = 0; p < 3; ++p) {
       if (!x[p]) continue;

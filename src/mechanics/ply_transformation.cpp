@@ -7,6 +7,7 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "mechanics/lamina_stiffness.hpp"
+#include "mechanics/orthotropic_stiffness.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_forms.hpp"
 #include "numerics/arithmetic_products.hpp"
@@ -76,6 +77,7 @@ void GetNyeOffAxisSC(Real* scoff, const Real* dangle, const Real* props, const I
     record_error(kError, "Unsupported dimension in GetNyeStiffnessMatrixOff");
     return;
   }
+  if (n == 3 && *scflag == 1) return put_offaxis_plane_stress_stiffness(scoff, props, *dangle);
   std::array<Real, 36> onaxis{}, t{};
   if (*scflag != 0)
     GetNyeStiffnessMatrix(onaxis.data(), props, &n, nullptr);

@@ -61,14 +61,6 @@ void GetTVectorFromArbitraryRotation(Real* tv, const Real* theta_r, const Real* 
   }
 }
 
-void GetTVectorOnRotatedXYPlane(Real* tv, const Real* theta_r, const Real* s22, const Real* s33,
-                                const Real* s12, const Real* s13, const Real* s23) {
-  const Real c = std::cos(*theta_r), s = std::sin(*theta_r);
-  tv[0] = *s33 * c * c + *s22 * s * s - 2.0 * *s23 * s * c;
-  tv[1] = c * *s13 - s * *s12;
-  tv[2] = (c * c - s * s) * *s23 + (*s33 - *s22) * s * c;
-}
-
 void GetPhiMeasuredFromXZPlane(Real* phixz, const Real* phixy, const Logical* clockwise) {
   static constexpr Real e1[3] = {1.0, 0.0, 0.0}, e2[3] = {0.0, 1.0, 0.0}, e3[3] = {0.0, 0.0, 1.0};
   const Int three = 3;

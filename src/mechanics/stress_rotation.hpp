@@ -21,8 +21,14 @@ void GetTVectorFromArbitraryRotation(Real* tv, const Real* theta_r, const Real* 
 
 // (normal, shear along axis 1, shear in the 2-3 plane) tractions on the plane
 // parallel to the fibres turned by theta_r about axis 1 from the 1-2 plane.
-void GetTVectorOnRotatedXYPlane(Real* tv, const Real* theta_r, const Real* s22, const Real* s33,
-                                const Real* s12, const Real* s13, const Real* s23);
+// Inline: the plane searches evaluate it for every plane they look at.
+inline void GetTVectorOnRotatedXYPlane(Real* tv, const Real* theta_r, const Real* s22, const Real* s33,
+                                       const Real* s12, const Real* s13, const Real* s23) {
+  const Real c = std::cos(*theta_r), s = std::sin(*theta_r);
+  tv[0] = *s33 * c * c + *s22 * s * s - 2.0 * *s23 * s * c;
+  tv[1] = c * *s13 - s * *s12;
+  tv[2] = (c * c - s * s) * *s23 + (*s33 - *s22) * s * c;
+}
 
 // Angle (radians) of a principal direction of the plane stress (sa, sb, sab),
 // 0.5 atan(2 sab / (sa − sb)), within ±45 degrees of axis a. A state that is

@@ -11,6 +11,7 @@
 #include "mechanics/lamina_constants.hpp"
 #include "mechanics/lamina_stiffness.hpp"
 #include "mechanics/lamina_stress_update.hpp"
+#include "mechanics/orthotropic_stiffness.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "solver/missing_material.hpp"
@@ -95,9 +96,10 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
     GetNyeProperties(constants.data(), props, nprops);
   }
 
-  // The stiffness is built in ddsdde itself, which returns it.
+  // The stiffness is built in ddsdde itself, which returns it (the terms of
+  // GetNyeStiffnessMatrix, 3D for 4 and 6 components, inline).
   Real* const c = ddsdde;
-  GetNyeStiffnessMatrix(c, constants.data(), ntens, nullptr);
+  put_nye_stiffness(c, constants.data(), n, false);
 
   if (is_image_correlation_step(jstep[0])) {
     if (nsv < kDiscount)
@@ -115,8 +117,9 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   }
 
   // Secant stress and energy from the total strain, engineering shear.
-  GetStressVector(stress, c, stran, dstran, ndi, ntens, &kTrue, &kFalse);
-  GetSpecificStrainEnergy(sse, stress, stress_old.data(), stran, dstran, ndi, ntens, &kTrue, &kFalse);
+  std::array<Real, 6> strain;  // the total strain
+  secant_stress(stress, c, stran, dstran, n, strain.data());
+  *sse = secant_energy(stress, stran, dstran, n);
 
   // The stresses for the damage field routine: direct ones from entry 1,
   // shear ones from entry 4.

@@ -129,3 +129,44 @@ def test_data_from_patch_without_dimensions_matches_every_node():
     refdata = np.asfortranarray(np.arange(12, dtype=float).reshape(1, 4, 3, order="F"))
     data = eh.getdatafrompatch(refdata, np.zeros((0, 2), order="F"), np.zeros((0, 4, 3), order="F"))
     np.testing.assert_array_equal(data, [[11.0, 11.0]])
+
+
+def reference_patch(coords, nodes, elem, levels, tol, withself):
+    """The ring search as described, by brute force on lists (elements counted from 0)."""
+    pts = []
+    for i in range(nodes.shape[1]):
+        if (i == elem and not withself) or not set(nodes[:, elem]) & set(nodes[:, i]):
+            continue
+        for p in map(tuple, coords[:, :, i].T):
+            if not any(np.sqrt(sum((a - b) ** 2 for a, b in zip(p, q))) <= tol for q in pts):
+                pts.append(p)
+        if levels > 1:
+            seen, kept = set(), []
+            for p in pts + reference_patch(coords, nodes, i, levels - 1, 1e-10, False):
+                if p not in seen:  # -0.0 == 0.0 here as in the library
+                    seen.add(p)
+                    kept.append(p)
+            pts = kept
+    return pts
+
+
+def random_mesh(seed, nelem=14, nnodes=4):
+    """Elements drawing their labels from a small pool (many neighbours) and their coordinates from a coarse
+    grid, some a hair off it: exact repeats, points within a tolerance and points just outside it."""
+    rng = np.random.default_rng(seed)
+    nodes = np.asfortranarray(rng.integers(1, 3 * nelem, size=(nnodes, nelem)).astype(np.int32))
+    coords = rng.integers(-2, 3, size=(3, nnodes, nelem)).astype(float)
+    coords += rng.choice([0.0, 0.0, 1e-12, -3e-11, 0.3], size=coords.shape)
+    coords[coords == 0.0] *= rng.choice([1.0, -1.0], size=coords[coords == 0.0].shape)  # signed zeros
+    return np.asfortranarray(coords), nodes
+
+
+@pytest.mark.parametrize("seed", range(6))
+@pytest.mark.parametrize("tol", [1e-10, 0.0, 0.5, 2.0, -1.0, float("nan")])
+@pytest.mark.parametrize("exflag, ntree", [(0, 1), (1, 1), (0, 2), (1, 3)])
+def test_patch_against_the_ring_search_by_brute_force(seed, tol, exflag, ntree):
+    coords, nodes = random_mesh(seed)
+    elem = 1 + seed % nodes.shape[1]
+    expected = reference_patch(coords, nodes, elem - 1, ntree, tol, exflag == 1)
+    out = patch(coords, nodes, elem, npt=len(expected) + 3, tolerance=tol, exflag=exflag, ntree=ntree)
+    assert used_columns(out) == expected

@@ -124,3 +124,18 @@ def test_no_evaluation_points_give_an_empty_result(clean_errors):
 def test_values_of_another_length_are_refused():
     with pytest.raises(ERR, match=r"\(shape\(y, 0\) == size\(x\)\) failed for 2nd argument y"):
         M.cubichermitianinterpolation([0.0, 1.0, 2.0], [0.0, 1.0], [0.5])
+
+
+# The order check reads the abscissas in pairs of lanes and in blocks of 1024:
+# a break in the order is found wherever it lies, at the edges of both too.
+@pytest.mark.parametrize("at", [1, 2, 3, 4, 5, 6, 1023, 1024, 1025, 1026, 2048, 2999])
+@pytest.mark.parametrize("kind", ["repeat", "fall", "nan"])
+def test_order_break_anywhere_in_a_long_table_is_found(clean_errors, at, kind):
+    x = np.arange(3000.0)
+    x[at] = {"repeat": x[at - 1], "fall": x[at - 1] - 0.5, "nan": np.nan}[kind]
+    np.testing.assert_array_equal(M.linearinterpolation(x, x, [0.5, 1.5]), [0.0, 0.0])
+    assert clean_errors.errstat == -2
+    clean_errors.rsxerr(1)
+    x[at] = x[at - 1] + 0.5  # mended: strictly increasing again
+    np.testing.assert_array_equal(M.linearinterpolation(x, x, [0.5, 1.5]), [0.5, 1.5])
+    assert clean_errors.errstat == 0

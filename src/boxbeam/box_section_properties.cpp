@@ -13,7 +13,9 @@ namespace qw::box {
 namespace bd = boxdata;
 
 namespace {
-constexpr Real kPi = 3.14159265358979323846;
+// The reports turn the principal angle into degrees with pi to ten digits;
+// the trace prints that angle to 17 digits, which the exact pi would change.
+constexpr Real kReportPi = 3.141592654;
 }  // namespace
 
 void stiffness_and_mass_centres(SectionCall& call) {
@@ -158,7 +160,7 @@ void principal_axes(SectionCall& call) {
   trace("SINA", {sa});
   trace("COSA", {ca});
   trace("");
-  call.degrees = 180.0 * alpha / 3.141592654;
+  call.degrees = 180.0 * alpha / kReportPi;
   if (call.druck) {
     ReportBlock(section_report()).text("0").t(32).text("HAUPTACHSENWINKEL = ").d(alpha, 16, 9).x(2)
         .text("(RADIAN)").x(3).text("=").f(call.degrees, 9, 2).x(2).text("(GRAD)").nl(2).t(13)

@@ -1,6 +1,5 @@
 #include "delamination/dg8_energy.hpp"
 
-#include <numbers>
 
 #include "core/array_view.hpp"
 #include "delamination/dg8_polynomial.hpp"
@@ -133,7 +132,7 @@ void GetF8(Real* f, const Real* vec, const Real* eps, const Real* g0, const Real
     for (int c = 0; c < kStrains; ++c) sum += dg8::IntegrateProduct(field.de[k][c], sigma[c]);
     f[k] = area * sum;
   }
-  if (!truth(w, false)) f[4] -= std::numbers::pi * area * (*g0) * (*epsbucklin) * (*epsbucklin) / 10.0;
+  if (!truth(w, false)) f[4] -= kPi * area * (*g0) * (*epsbucklin) * (*epsbucklin) / 10.0;
 }
 
 void GetdF8(Real* df, const Real* vec, const Real* eps, const Real* /*g0*/, const Real* a, const Real* b,

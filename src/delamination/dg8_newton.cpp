@@ -1,7 +1,6 @@
 #include "delamination/dg8_newton.hpp"
 
 #include <cmath>
-#include <numbers>
 
 #include "core/error_record.hpp"
 #include "delamination/dg8_contact.hpp"
@@ -88,8 +87,8 @@ void GetEnergyReleaseRate8(Real* serr, Real* fa, Real* fb, const Real* vec, cons
   if (!solved(*a, ib)) return;
   const Real dpidb = (TotalEnergy(s, e0, *a, ib, abd, kmd, nk) - pi0) / (1e-5 * ib);
 
-  const Real ga = g1 - dpida / (std::numbers::pi * ib);
-  const Real gb = g1 - dpidb / (std::numbers::pi * ia);
+  const Real ga = g1 - dpida / (kPi * ib);
+  const Real gb = g1 - dpidb / (kPi * ia);
   if (ga >= gb) {
     *serr = ga;
     *fa = 1.001;

@@ -1,6 +1,5 @@
 #include "delamination/dg8_polynomial.hpp"
 
-#include <numbers>
 
 namespace qw::dg8 {
 
@@ -23,7 +22,7 @@ struct MomentTable {
     for (int k = 1; k <= kMoments + 1; ++k) fact[k] = fact[k - 1] * k;
     for (int m = 0; 2 * m <= kMoments; ++m)
       for (int n = 0; 2 * n <= kMoments; ++n)
-        moment[2 * m][2 * n] = std::numbers::pi * dfact[m] * dfact[n] / fact[m + n + 1];
+        moment[2 * m][2 * n] = kPi * dfact[m] * dfact[n] / fact[m + n + 1];
   }
 };
 

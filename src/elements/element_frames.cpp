@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -139,7 +138,7 @@ void GetElementTransformation(Real* tcurv, Real* origin, Real* kappa, const Real
       for (int c = 0; c < 3; ++c) o[c] += 0.25 * P(i, c + 1);
     // Axes at -45 and +45 degrees from the bisector of the xi and eta directions.
     const Real alpha = std::acos(e1[0] * e2[0] + e1[1] * e2[1] + e1[2] * e2[2]);
-    const Real psi = (0.25 * std::numbers::pi - 0.5 * alpha) * (-kRad2Deg);
+    const Real psi = (0.25 * kPi - 0.5 * alpha) * (-kRad2Deg);
     const Vec3 g1 = rotated(e3, e1, psi);
     set_rows(T, g1, cross(e3, g1), e3);
   } else {

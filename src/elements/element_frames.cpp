@@ -207,7 +207,7 @@ void GetNodeReferenceData(Int* lop, const Int* tflag) {
         break;
       default:
         record_error(kSevere, "Unknown element type detected");
-        *lop = -3;
+        *lop = kSevere;
         return;
     }
     if (n == 0 || n > nodes_stored) continue;

@@ -1,4 +1,4 @@
-#include "delamination/dg8_polynomial.hpp"
+#include "delamination/disc_polynomials.hpp"
 
 
 namespace qw::dg8 {

@@ -1,16 +1,16 @@
-#include "delamination/dg8_growth_analysis.hpp"
+#include "delamination/ellipse_growth_analysis.hpp"
 
 #include <cmath>
 #include <string>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
-#include "delamination/dg8_newton.hpp"
+#include "delamination/ellipse_post_buckling.hpp"
+#include "delamination/sublaminate_buckling.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/ply_transformation.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/plane_geometry.hpp"
-#include "delamination/sublaminate_buckling.hpp"
 
 namespace qw {
 

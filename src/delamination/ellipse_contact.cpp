@@ -1,4 +1,4 @@
-#include "delamination/dg8_contact.hpp"
+#include "delamination/ellipse_contact.hpp"
 
 #include <cmath>
 

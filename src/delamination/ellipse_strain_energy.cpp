@@ -1,8 +1,8 @@
-#include "delamination/dg8_energy.hpp"
+#include "delamination/ellipse_strain_energy.hpp"
 
 
 #include "core/array_view.hpp"
-#include "delamination/dg8_polynomial.hpp"
+#include "delamination/disc_polynomials.hpp"
 
 namespace qw {
 

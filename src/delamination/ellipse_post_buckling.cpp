@@ -1,11 +1,11 @@
-#include "delamination/dg8_newton.hpp"
+#include "delamination/ellipse_post_buckling.hpp"
 
 #include <cmath>
 
 #include "core/error_record.hpp"
-#include "delamination/dg8_contact.hpp"
-#include "delamination/dg8_energy.hpp"
-#include "delamination/dg8_residual.hpp"
+#include "delamination/ellipse_contact.hpp"
+#include "delamination/ellipse_residual.hpp"
+#include "delamination/ellipse_strain_energy.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/linalg.hpp"
 

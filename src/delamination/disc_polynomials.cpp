@@ -1,11 +1,10 @@
 #include "delamination/disc_polynomials.hpp"
 
-
-namespace qw::dg8 {
+namespace qw::disc {
 
 namespace {
 
-constexpr int kMoments = 2 * kDg8Degree;
+constexpr int kMoments = 2 * kDegree;
 
 // moment[i][j] = integral over the unit disc of xi^i eta^j: zero for an odd
 // power, pi (2m-1)!! (2n-1)!! / (2^(m+n) (m+n+1)!) for i = 2m, j = 2n
@@ -26,63 +25,63 @@ struct MomentTable {
   }
 };
 
-const MomentTable& Moments() {
+const MomentTable& moments() {
   static const MomentTable table;
   return table;
 }
 
 }  // namespace
 
-Poly DXi(const Poly& p) {
+Poly d_xi(const Poly& p) {
   Poly r;
-  for (int i = 1; i <= kDg8Degree; ++i)
-    for (int j = 0; i + j <= kDg8Degree; ++j) r.c[i - 1][j] = i * p.c[i][j];
+  for (int i = 1; i <= kDegree; ++i)
+    for (int j = 0; i + j <= kDegree; ++j) r.c[i - 1][j] = i * p.c[i][j];
   return r;
 }
 
-Poly DEta(const Poly& p) {
+Poly d_eta(const Poly& p) {
   Poly r;
-  for (int i = 0; i <= kDg8Degree; ++i)
-    for (int j = 1; i + j <= kDg8Degree; ++j) r.c[i][j - 1] = j * p.c[i][j];
+  for (int i = 0; i <= kDegree; ++i)
+    for (int j = 1; i + j <= kDegree; ++j) r.c[i][j - 1] = j * p.c[i][j];
   return r;
 }
 
-Poly Product(const Poly& p, const Poly& q) {
+Poly product(const Poly& p, const Poly& q) {
   Poly r;
-  for (int i = 0; i <= kDg8Degree; ++i)
-    for (int j = 0; i + j <= kDg8Degree; ++j) {
+  for (int i = 0; i <= kDegree; ++i)
+    for (int j = 0; i + j <= kDegree; ++j) {
       if (p.c[i][j] == 0.0) continue;
-      for (int k = 0; i + k <= kDg8Degree; ++k)
-        for (int l = 0; i + j + k + l <= kDg8Degree; ++l) r.c[i + k][j + l] += p.c[i][j] * q.c[k][l];
+      for (int k = 0; i + k <= kDegree; ++k)
+        for (int l = 0; i + j + k + l <= kDegree; ++l) r.c[i + k][j + l] += p.c[i][j] * q.c[k][l];
     }
   return r;
 }
 
-void AddScaled(Poly& p, Real s, const Poly& q) {
-  for (int i = 0; i <= kDg8Degree; ++i)
-    for (int j = 0; i + j <= kDg8Degree; ++j) p.c[i][j] += s * q.c[i][j];
+void add_scaled(Poly& p, Real s, const Poly& q) {
+  for (int i = 0; i <= kDegree; ++i)
+    for (int j = 0; i + j <= kDegree; ++j) p.c[i][j] += s * q.c[i][j];
 }
 
-Poly Scaled(const Poly& p, Real s) {
+Poly scaled(const Poly& p, Real s) {
   Poly r;
-  AddScaled(r, s, p);
+  add_scaled(r, s, p);
   return r;
 }
 
-Real IntegrateProduct(const Poly& p, const Poly& q) {
-  const auto& m = Moments().moment;
+Real integrate_product(const Poly& p, const Poly& q) {
+  const auto& m = moments().moment;
   Real sum = 0.0;
-  for (int i = 0; i <= kDg8Degree; ++i)
-    for (int j = 0; i + j <= kDg8Degree; ++j) {
+  for (int i = 0; i <= kDegree; ++i)
+    for (int j = 0; i + j <= kDegree; ++j) {
       const Real pij = p.c[i][j];
       if (pij == 0.0) continue;
       // Only the terms of q that make both powers even contribute.
       Real inner = 0.0;
-      for (int k = i % 2; k <= kDg8Degree; k += 2)
-        for (int l = j % 2; k + l <= kDg8Degree; l += 2) inner += q.c[k][l] * m[i + k][j + l];
+      for (int k = i % 2; k <= kDegree; k += 2)
+        for (int l = j % 2; k + l <= kDegree; l += 2) inner += q.c[k][l] * m[i + k][j + l];
       sum += pij * inner;
     }
   return sum;
 }
 
-}  // namespace qw::dg8
+}  // namespace qw::disc

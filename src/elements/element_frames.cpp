@@ -1,8 +1,5 @@
 #include "elements/element_frames.hpp"
 
-#include "elements/shell_shape.hpp"
-
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +8,7 @@
 #include "core/records/section.hpp"
 #include "elements/reference_data.hpp"
 #include "elements/shell_kinematics.hpp"
+#include "elements/shell_shape.hpp"
 #include "numerics/arithmetic_norms.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/coordinates.hpp"

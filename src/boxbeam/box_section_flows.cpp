@@ -6,7 +6,6 @@
 #include "boxbeam/box_format.hpp"
 #include "boxbeam/box_report.hpp"
 #include "boxbeam/box_section_blocks.hpp"
-#include "core/array_view.hpp"
 
 namespace qw::box {
 

@@ -9,7 +9,6 @@ namespace qw {
 
 void fiber_tension_lefm(const Real* sigma11_ply, const Real* b_crack, const Real* gic, const Int* nprops,
                         const Real* props, Real* serr_f_t) {
-  constexpr Real kPi = 3.141592653589793;
   *serr_f_t = 0.0;
   if (*nprops < 1) {
     record_error(kError, "Unsupported properties in fiber_tension_lefm");

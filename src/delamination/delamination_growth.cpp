@@ -199,7 +199,7 @@ void delaTension(const Real* layup, const Real* tply, const Real* indof, const I
   const Real onset = std::pow(c1 / g1, c2);
 
   Real len = *indmglength, wid = *indmgwidth;
-  Real area = 0.7853981633974483 * wid * len;
+  Real area = kPi / 4.0 * wid * len;
   const Real first[kRows] = {0.0, nx, dof[0], len, wid, area, g1, ga1, g2, onset, 0.0, 0.0, 0.0};
   for (Int i = 1; i <= kRows; ++i) R(i, 1) = first[i - 1];
   // The rates do not depend on the delamination size: they hold for every cycle.

@@ -12,7 +12,7 @@
 namespace qw {
 namespace {
 
-constexpr Real kPiSquared = 9.869604401089358;
+constexpr Real kPiSquared = kPi * kPi;
 constexpr Int kSix = 6, kThree = 3;
 
 // abd with its bending block replaced by D - B^T A^-1 B.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -39,7 +38,7 @@ Real ContactRadius(const Real* args, const Int* cdflag, const Int* numargs) {
   if (!holds(*numargs, cylinder ? 4 : 3)) return 0.0;
   auto a = vec(args, *numargs);
   const Real force = a(1), estar = a(2), radius = a(3);
-  if (cylinder) return std::sqrt(4.0 * force * radius / (std::numbers::pi * a(4) * estar));
+  if (cylinder) return std::sqrt(4.0 * force * radius / (kPi * a(4) * estar));
   return std::cbrt(3.0 * force * radius / (4.0 * estar));
 }
 
@@ -55,7 +54,7 @@ Real ContactDepth(const Real* args, const Int* cdflag, const Int* numargs) {
   switch (flag) {
     case 0: return std::cbrt(9.0 * force * force / (16.0 * radius * estar * estar));
     case 1: return force / (2.0 * radius * estar);
-    default: return std::numbers::pi * a(4) / 2.0;
+    default: return kPi * a(4) / 2.0;
   }
 }
 
@@ -110,7 +109,7 @@ void ContactStiffness(const Real* args, const Int* csflag, Real* k, Real* eeff, 
       const Real strip[4] = {force, estar, r1, length};
       const Int cylinder = kContactCylinder, four = 4;
       const Real halfwidth = ContactRadius(strip, &cylinder, &four);
-      *k = std::numbers::pi * length * estar / (std::log(length / halfwidth) + 1.886);
+      *k = kPi * length * estar / (std::log(length / halfwidth) + 1.886);
       return;
     }
   }

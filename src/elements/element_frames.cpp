@@ -1,17 +1,14 @@
 #include "elements/element_frames.hpp"
 
-#include "elements/shell_shape.hpp"
-
-
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/records/section.hpp"
 #include "elements/reference_data.hpp"
 #include "elements/shell_kinematics.hpp"
+#include "elements/shell_shape.hpp"
 #include "numerics/arithmetic_norms.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/coordinates.hpp"
@@ -139,7 +136,7 @@ void GetElementTransformation(Real* tcurv, Real* origin, Real* kappa, const Real
       for (int c = 0; c < 3; ++c) o[c] += 0.25 * P(i, c + 1);
     // Axes at -45 and +45 degrees from the bisector of the xi and eta directions.
     const Real alpha = std::acos(e1[0] * e2[0] + e1[1] * e2[1] + e1[2] * e2[2]);
-    const Real psi = (0.25 * std::numbers::pi - 0.5 * alpha) * (-kRad2Deg);
+    const Real psi = (0.25 * kPi - 0.5 * alpha) * (-kRad2Deg);
     const Vec3 g1 = rotated(e3, e1, psi);
     set_rows(T, g1, cross(e3, g1), e3);
   } else {
@@ -208,7 +205,7 @@ void GetNodeReferenceData(Int* lop, const Int* tflag) {
         break;
       default:
         record_error(kSevere, "Unknown element type detected");
-        *lop = -3;
+        *lop = kSevere;
         return;
     }
     if (n == 0 || n > nodes_stored) continue;

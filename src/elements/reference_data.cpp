@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "core/array_view.hpp"
@@ -206,7 +205,7 @@ void GetSectionRefOrientation(Real* theta, const Real* so, const Real* nvector, 
     *theta = std::acos(std::min(1.0, cosine));
     if (!(dot3(normal, nvector) > 0.0)) *theta = -*theta;
   } else {
-    *theta = dot3(so, r12) > 0.0 ? 0.0 : std::numbers::pi;
+    *theta = dot3(so, r12) > 0.0 ? 0.0 : kPi;
   }
 }
 

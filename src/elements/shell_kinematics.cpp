@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -138,11 +137,11 @@ void GetCurvatures(Real* delta, Real* kappa, const Real* nshape, const Real* lnc
     // alone would turn the result by 90 degrees, onto the curved direction,
     // and near B = C rounding would flip it between the two.
     *delta = 0.5 * std::atan2(2.0 * A, B - C);
-    if (kd > 0.0) *delta += 0.5 * std::numbers::pi;
+    if (kd > 0.0) *delta += 0.5 * kPi;
   } else if (std::fabs(B) < 1e-6) {
     *delta = 0.0;
   } else if (std::fabs(C) < 1e-6) {
-    *delta = kd < 0.0 ? -0.5 * std::numbers::pi : 0.5 * std::numbers::pi;
+    *delta = kd < 0.0 ? -0.5 * kPi : 0.5 * kPi;
   }
   // Nearly equal curvatures without twist have no preferred direction; with
   // twist the direction above is well defined (a cylinder at 45 degrees).

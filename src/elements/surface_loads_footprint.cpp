@@ -1,6 +1,5 @@
 // Pressure distributions over the footprint of an impactor.
 #include <cmath>
-#include <numbers>
 
 #include "elements/surface_loads.hpp"
 
@@ -42,8 +41,7 @@ Real CosineSurfaceLoad(const Real* f, const Real* r, const Real* s, const Real* 
   if (!has_area(rl, sl)) return 0.0;
   const Real dr = *r - *r0, ds = *s - *s0;
   if (std::abs(dr) > rl || std::abs(ds) > sl) return 0.0;
-  constexpr Real pi = std::numbers::pi;
-  return *f * pi * pi / (16.0 * rl * sl) * std::cos(0.5 * pi * dr / rl) * std::cos(0.5 * pi * ds / sl);
+  return *f * kPi * kPi / (16.0 * rl * sl) * std::cos(0.5 * kPi * dr / rl) * std::cos(0.5 * kPi * ds / sl);
 }
 
 // The same bump: as a sine it is measured from the footprint's lower edges,
@@ -60,7 +58,7 @@ Real HertzianSurfaceLoad(const Real* f, const Real* r, const Real* s, const Real
   const Real dr = *r - *r0, ds = *s - *s0;
   const Real inside = 1.0 - dr * dr / (a * a) - ds * ds / (b * b);
   if (inside <= 0.0) return 0.0;  // outside the contact ellipse
-  return 3.0 * *f / (2.0 * std::numbers::pi * a * b) * std::sqrt(inside);
+  return 3.0 * *f / (2.0 * kPi * a * b) * std::sqrt(inside);
 }
 
 }  // namespace qw

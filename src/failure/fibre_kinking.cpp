@@ -15,7 +15,6 @@ namespace qw {
 
 namespace {
 
-constexpr Real kPi = std::numbers::pi;
 constexpr Real kDefaultSainc = 5.0;   // degrees
 
 Real sq(Real x) { return x * x; }

@@ -12,7 +12,6 @@ namespace qw {
 
 namespace {
 
-constexpr Real kPi = std::numbers::pi;
 constexpr Int kPlanePoints = 100;
 constexpr Real kDefaultStep = 5.0;      // degrees
 constexpr Real kSPC3DDefaultStep = 2.0;  // degrees, for a library caller that gives none

@@ -14,7 +14,6 @@ namespace qw {
 
 namespace {
 
-constexpr Real kPi = std::numbers::pi;
 constexpr Int kLaRCPoints = 200;
 constexpr Real kDefaultStep = 5.0;  // degrees
 

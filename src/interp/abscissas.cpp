@@ -11,8 +11,6 @@
 namespace qw {
 namespace {
 
-constexpr Real kPi = 3.141592653589793;
-
 // A point count below 1 would stop a stand-alone program with status 1.
 void require_points(Int n, const char* line) {
   if (n >= 1) return;

@@ -76,7 +76,7 @@ Int cycle_list_length() {
   bool any = false;
   for (Int j = 1; j <= props.extent(1); ++j) {
     const Real v = props(6, j);
-    if (std::isnan(v) || std::fabs(v) >= 2147483647.0) continue;  // no list length
+    if (std::isnan(v) || std::fabs(v) >= static_cast<Real>(kIntFill)) continue;  // no list length
     const auto r = static_cast<Int>(std::lround(v));
     k = any ? std::max(k, r) : r;
     any = true;

@@ -2,7 +2,6 @@
 #include "mechanics/eshelby.hpp"
 
 #include <cmath>
-#include <numbers>
 
 #include "core/error_record.hpp"
 #include "mechanics/micromechanics_matrix.hpp"
@@ -12,8 +11,6 @@ namespace qw {
 using namespace micro;
 
 namespace {
-
-constexpr Real kPi = std::numbers::pi;
 
 void sphere(M6& et, Real nu) {
   const Real diag = (7.0 - 5.0 * nu) / (15.0 * (1.0 - nu));

@@ -9,7 +9,6 @@ namespace qw {
 
 namespace {
 
-constexpr Real kPi = 3.141592653589793;
 constexpr Real kThickTransverse = 1.5839191966013624;  // 1.12 sqrt(2)
 constexpr Real kThickShear = 1.4142135623730951;       // sqrt(2)
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/error_record.hpp"
 #include "mechanics/micromechanics_matrix.hpp"
@@ -13,8 +12,6 @@ namespace qw {
 using micro::clamp01;
 
 namespace {
-
-constexpr Real kPi = std::numbers::pi;
 
 // The inputs of the four-value formulas.
 struct Phases {

@@ -156,7 +156,7 @@ void GetNearestCorrelationMatrix(Real* corr, const Real* a, const Int* n, const 
 
   if (conversion == 1 || conversion == 2) {
     // Rank correlations (Spearman, Kendall) to linear correlations.
-    const Real factor = conversion == 1 ? 0.5235987755982988 : 1.5707963267948966;
+    const Real factor = conversion == 1 ? kPi / 6.0 : kPi / 2.0;
     for (Real& e : y) e = conversion == 1 ? 2.0 * std::sin(factor * e) : std::sin(factor * e);
     const Int linear = 0;
     GetNearestCorrelationMatrix(corr, y.data(), n, w.data(), &xtol, &maxiteration, &linear);

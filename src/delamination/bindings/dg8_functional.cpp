@@ -1,6 +1,6 @@
-#include "delamination/dg8_contact.hpp"
-#include "delamination/dg8_energy.hpp"
-#include "delamination/dg8_residual.hpp"
+#include "delamination/ellipse_contact.hpp"
+#include "delamination/ellipse_residual.hpp"
+#include "delamination/ellipse_strain_energy.hpp"
 #include "python/binding.hpp"
 
 namespace qw::py {

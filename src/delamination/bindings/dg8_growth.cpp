@@ -1,5 +1,5 @@
-#include "delamination/dg8_growth_analysis.hpp"
-#include "delamination/dg8_newton.hpp"
+#include "delamination/ellipse_growth_analysis.hpp"
+#include "delamination/ellipse_post_buckling.hpp"
 #include "python/binding.hpp"
 
 namespace qw::py {

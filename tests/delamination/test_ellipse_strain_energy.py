@@ -5,7 +5,7 @@ import numpy as np
 import pytest
 
 import _qwelta
-from dg8_support import random_abd, strain_energy
+from ellipse_support import random_abd, strain_energy
 
 dg8 = _qwelta.dg8
 PI = np.pi

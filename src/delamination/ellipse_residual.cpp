@@ -1,8 +1,8 @@
-#include "delamination/dg8_residual.hpp"
+#include "delamination/ellipse_residual.hpp"
 
 #include "core/array_view.hpp"
-#include "delamination/dg8_contact.hpp"
-#include "delamination/dg8_energy.hpp"
+#include "delamination/ellipse_contact.hpp"
+#include "delamination/ellipse_strain_energy.hpp"
 
 namespace qw {
 

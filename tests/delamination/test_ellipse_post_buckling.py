@@ -4,7 +4,7 @@ import numpy as np
 import pytest
 
 import _qwelta
-from dg8_support import recorded
+from ellipse_support import recorded
 
 dg8 = _qwelta.dg8
 

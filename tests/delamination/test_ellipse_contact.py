@@ -5,7 +5,7 @@ import numpy as np
 import pytest
 
 import _qwelta
-from dg8_support import contact_cells, random_abd, recorded
+from ellipse_support import contact_cells, random_abd, recorded
 
 dg8 = _qwelta.dg8
 

@@ -6,7 +6,7 @@
 
 #include "core/error_record.hpp"
 #include "core/records/error.hpp"
-#include "delamination/dg8_growth_analysis.hpp"
+#include "delamination/ellipse_growth_analysis.hpp"
 
 using qw::Int;
 using qw::Real;

@@ -1,16 +1,16 @@
-#include "delamination/dg8_growth_analysis.hpp"
+#include "delamination/ellipse_growth_analysis.hpp"
 
 #include <cmath>
 #include <string>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
-#include "delamination/dg8_newton.hpp"
+#include "delamination/ellipse_post_buckling.hpp"
+#include "delamination/sublaminate_buckling.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/ply_transformation.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/plane_geometry.hpp"
-#include "delamination/sublaminate_buckling.hpp"
 
 namespace qw {
 
@@ -19,7 +19,7 @@ namespace {
 constexpr Int kLoadIterations = 150;
 constexpr Real kLoadTolerance = 1e-15;
 
-void SublaminateStiffness(Real* amat, Real* abd, const Real* plyelastic, const Real* plyorientation,
+void sublaminate_stiffness(Real* amat, Real* abd, const Real* plyelastic, const Real* plyorientation,
                           const Real* plythickness, const Int* sublamstack, const Int* nplies) {
   Real bmat[9], dmat[9];
   GetSubLaminateXMatrix(amat, "A", plyelastic, plyorientation, plythickness, sublamstack, nplies, 1);
@@ -29,7 +29,7 @@ void SublaminateStiffness(Real* amat, Real* abd, const Real* plyelastic, const R
 }
 
 // 1 <= sublamstack(1) <= sublamstack(2) <= nplies, else the error is recorded.
-bool SublaminateInLaminate(const Int* sublamstack, const Int* nplies) {
+bool sublaminate_in_laminate(const Int* sublamstack, const Int* nplies) {
   if (1 <= sublamstack[0] && sublamstack[0] <= sublamstack[1] && sublamstack[1] <= *nplies) return true;
   record_error(kError, "Error: Sublaminate plies out of range!", " Check the sublaminate stack.");
   return false;
@@ -38,7 +38,7 @@ bool SublaminateInLaminate(const Int* sublamstack, const Int* nplies) {
 // At least one load increment between finite strain limits, else the error is
 // recorded: no increment would step to an infinite strain, an undefined limit
 // would end the analysis before any step as if it had succeeded.
-bool LoadStepsUsable(const Real* limstrain, const Int* ninc) {
+bool load_steps_usable(const Real* limstrain, const Int* ninc) {
   if (*ninc >= 1 && std::isfinite(limstrain[0]) && std::isfinite(limstrain[1])) return true;
   record_error(kError, "Error: Unusable load increments or strain limits!",
                " Check ninc and limstrain.");
@@ -54,7 +54,7 @@ void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstr
                                 const Int* nplies) {
   *success = 0.0;
   for (int i = 0; i < 3; ++i) strains[i] = 0.0;
-  if (!SublaminateInLaminate(sublamstack, nplies) || !LoadStepsUsable(limstrain, ninc)) return;
+  if (!sublaminate_in_laminate(sublamstack, nplies) || !load_steps_usable(limstrain, ninc)) return;
   const Int first = sublamstack[0] - 1, n = sublamstack[1] - sublamstack[0] + 1, ellipse = 1;
   Real epsbucklin = 0.0, nx = 0.0, mode[6];
   GetSubLamBucklingStrain(&epsbucklin, &nx, mode, delamination, relstrain, plyelastic + 9 * first,
@@ -72,10 +72,10 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
                                     const Int* nprec, const Int* nplies) {
   *success = 0.0;
   for (int i = 0; i < 3; ++i) strains[i] = 0.0;
-  if (!SublaminateInLaminate(sublamstack, nplies) || !LoadStepsUsable(limstrain, ninc)) return;
+  if (!sublaminate_in_laminate(sublamstack, nplies) || !load_steps_usable(limstrain, ninc)) return;
 
   Real amat[9], abd[36];
-  SublaminateStiffness(amat, abd, plyelastic, plyorientation, plythickness, sublamstack, nplies);
+  sublaminate_stiffness(amat, abd, plyelastic, plyorientation, plythickness, sublamstack, nplies);
   const Real eb = *epsbucklin;
   Real a = delamination[0], b = delamination[1];
   const Real phi = delamination[2];

@@ -1,12 +1,11 @@
-#include "delamination/dg8_newton.hpp"
+#include "delamination/ellipse_post_buckling.hpp"
 
 #include <cmath>
-#include <numbers>
 
 #include "core/error_record.hpp"
-#include "delamination/dg8_contact.hpp"
-#include "delamination/dg8_energy.hpp"
-#include "delamination/dg8_residual.hpp"
+#include "delamination/ellipse_contact.hpp"
+#include "delamination/ellipse_residual.hpp"
+#include "delamination/ellipse_strain_energy.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/linalg.hpp"
 
@@ -17,7 +16,7 @@ namespace {
 constexpr Real kFailedSolve = kHuge;   // step length reported by a failed solve
 
 // The total functional: strain energy plus contact penalty.
-Real TotalEnergy(const Real* s, const Real* e0, Real a, Real b, const Real* abd, const Real* kmd, const Int* nk) {
+Real total_energy(const Real* s, const Real* e0, Real a, Real b, const Real* abd, const Real* kmd, const Int* nk) {
   return GetStrainEnergy8(s, e0, &a, &b, abd) + GetContactEnergy8(s, &a, &b, kmd, nk);
 }
 
@@ -68,7 +67,7 @@ void GetEnergyReleaseRate8(Real* serr, Real* fa, Real* fb, const Real* vec, cons
   for (int k = 0; k < 8; ++k) s[k] = vec[k];
   const Real g1 = (*epsnom) * (*epsnom) * (*g0);
 
-  const Real pi0 = TotalEnergy(s, e0, *a, *b, abd, kmd, nk);
+  const Real pi0 = total_energy(s, e0, *a, *b, abd, kmd, nk);
   // A failed solve leaves no rate to trust: the routine returns the marker
   // -1 with neutral growth factors, so that a growth loop stops.
   auto solved = [&](Real sa, Real sb) {
@@ -83,13 +82,13 @@ void GetEnergyReleaseRate8(Real* serr, Real* fa, Real* fb, const Real* vec, cons
 
   const Real ia = 1.00001 * (*a);
   if (!solved(ia, *b)) return;
-  const Real dpida = (TotalEnergy(s, e0, ia, *b, abd, kmd, nk) - pi0) / (1e-5 * ia);
+  const Real dpida = (total_energy(s, e0, ia, *b, abd, kmd, nk) - pi0) / (1e-5 * ia);
   const Real ib = 1.00001 * (*b);
   if (!solved(*a, ib)) return;
-  const Real dpidb = (TotalEnergy(s, e0, *a, ib, abd, kmd, nk) - pi0) / (1e-5 * ib);
+  const Real dpidb = (total_energy(s, e0, *a, ib, abd, kmd, nk) - pi0) / (1e-5 * ib);
 
-  const Real ga = g1 - dpida / (std::numbers::pi * ib);
-  const Real gb = g1 - dpidb / (std::numbers::pi * ia);
+  const Real ga = g1 - dpida / (kPi * ib);
+  const Real gb = g1 - dpidb / (kPi * ia);
   if (ga >= gb) {
     *serr = ga;
     *fa = 1.001;

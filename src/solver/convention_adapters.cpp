@@ -12,7 +12,7 @@
 #include "mechanics/phase_compliance.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/linalg.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 

@@ -9,7 +9,7 @@
 #include "mechanics/prony_relaxation.hpp"
 #include "solver/curing.hpp"
 #include "solver/curing_cure.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 namespace {

@@ -16,7 +16,7 @@
 #include "mechanics/linear_stress_laws.hpp"
 #include "mechanics/numerical_tangent.hpp"
 #include "solver/missing_material.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 

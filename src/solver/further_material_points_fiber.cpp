@@ -15,7 +15,7 @@
 #include "numerics/table_interpolation.hpp"
 #include "solver/further_material_points.hpp"
 #include "solver/missing_material.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 

@@ -15,7 +15,7 @@
 #include "mechanics/stress_measures.hpp"
 #include "solver/mises_plane_stress.hpp"
 #include "solver/missing_material.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 

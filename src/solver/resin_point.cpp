@@ -25,7 +25,7 @@
 #include "mechanics/resin_properties.hpp"
 #include "mechanics/strain_measures.hpp"
 #include "solver/resin_point_call.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 namespace resin_point {

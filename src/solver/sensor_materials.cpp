@@ -5,7 +5,7 @@
 
 #include "core/array_view.hpp"
 #include "mechanics/lamina_stress_update.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 

@@ -13,7 +13,7 @@
 #include "mechanics/ply_transformation.hpp"
 #include "numerics/arithmetic_forms.hpp"
 #include "numerics/arithmetic_products.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 namespace {

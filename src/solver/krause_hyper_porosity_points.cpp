@@ -1,4 +1,4 @@
-#include "solver/further_material_points.hpp"
+#include "solver/krause_hyper_porosity_points.hpp"
 
 #include <algorithm>
 #include <cstring>

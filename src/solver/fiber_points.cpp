@@ -1,5 +1,5 @@
-// Linear orthotropic fibre materials: the USERMAT routine and the implicit
-// routine with a maximum-stress fibre failure index.
+#include "solver/fiber_points.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,7 +13,6 @@
 #include "mechanics/lamina_stiffness.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/table_interpolation.hpp"
-#include "solver/further_material_points.hpp"
 #include "solver/missing_material.hpp"
 #include "solver/point_input_checks.hpp"
 

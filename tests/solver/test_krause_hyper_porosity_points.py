@@ -8,7 +8,10 @@ from point_call_support import ORTHO, nye_stiffness, rec, tl, umat  # noqa: F401
 
 # --- umat_porosity -----------------------------------------------------------
 
-@pytest.mark.parametrize("flag, factor", [(0.5, 1.0), (1.0, 1.0000000474974513e-3)])
+POROUS = float(np.float32(0.001))      # the knock-down: 0.001 held in single precision
+
+
+@pytest.mark.parametrize("flag, factor", [(0.5, 1.0), (1.0, POROUS)])
 def test_porosity_knocks_down_the_nonzero_stiffness(rec, flag, factor):
     c = np.diag([1000.0, 900.0, 800.0, 300.0, 200.0, 100.0])
     dstran = np.array([1e-3, 0, 0, 0, 0, 2e-3])
@@ -19,7 +22,8 @@ def test_porosity_knocks_down_the_nonzero_stiffness(rec, flag, factor):
     np.testing.assert_allclose(stress, 1.0 + (c * factor) @ dstran, rtol=1e-15)
     assert (sse, spd, scd) == (0.0, 0.0, 0.0)
     if flag == 1.0:
-        assert ddsdde[0, 0] == 1.0000000474974513
+        # the single-precision factor, not the double 0.001
+        assert ddsdde[0, 0] == 1000.0 * POROUS != 1000.0 * 0.001
 
 
 # --- umat_hyper --------------------------------------------------------------

@@ -105,7 +105,8 @@ void fatigue_stage(Call& c) {
   }
 
   // The global cycle jump, once per period.
-  if (r - (s(e::kPeriods) - 1.0) >= 1e-15 && r - s(e::kPeriods) <= 1e-15 && s(e::kPeriods) != s(e::kGlobalJumps) && t2 != 0.0) {
+  if (r - (s(e::kPeriods) - 1.0) >= 1e-15 && r - s(e::kPeriods) <= 1e-15 && s(e::kPeriods) != s(e::kGlobalJumps) &&
+      t2 != 0.0) {
     s(e::kGlobalJumps) += 1.0;
     if (c.debug) {
       trace_text("get global cycle jump");

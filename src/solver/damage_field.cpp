@@ -170,8 +170,8 @@ namespace blk = damage_block;
 // what the steps find out about the point.
 struct DamageCall {
   Vec<kDamageBlock> b;
-  Real* field = nullptr;
-  Int nf = 0;                   // field variables
+  VecView<Real> fields;         // the field variables
+  Int nf = 0;                   // and their count
   const Real* tdirect = nullptr;
   const Real* t = nullptr;
   Real celent = 0.0;
@@ -223,7 +223,7 @@ void LocatePlyAndSection(DamageCall& c) {
 // 4. Field variables cleared; matrix degradation state started.
 void ClearFields(DamageCall& c) {
   if (c.nf <= 4) return;
-  std::fill(c.field, c.field + c.nf, 0.0);
+  std::fill(c.fields.data(), c.fields.data() + c.nf, 0.0);
   auto& b = c.b;
   const Int first = blk::kMatrixDegradation, last = first + 3;
   if (c.nf > 6 && (b(first) == 0.0 || b(first + 1) == 0.0 || b(first + 2) == 0.0 || b(last) == 0.0))
@@ -429,8 +429,8 @@ Real MatrixDegradation(DamageCall& c, const SectionPoint& p) {
     BogenfeldDegradation(&d, &b(blk::kMatrixDegradation), c.table + kTableStress, c.table + kTableStrain,
                          c.table + kTableLengths, props, &mode, &nsdv, &nprops5);
   }
-  c.field[5] = b(blk::kPlaneAngle) / std::numbers::pi;
-  c.field[6] = std::max(c.field[6], Clamp(d, c.limits(3)));
+  c.fields(6) = b(blk::kPlaneAngle) / std::numbers::pi;
+  c.fields(7) = std::max(c.fields(7), Clamp(d, c.limits(3)));
   return d;
 }
 
@@ -449,7 +449,7 @@ void EvaluateFailure(DamageCall& c) {
   ContinuumLengths(c);
   // 10.12 Field variables of the damage kinds with an evolution law.
   if (c.nf > 4)
-    for (Int k = 1; k <= 5; ++k) c.field[k - 1] = c.pe[k] == 0 ? 0.0 : b(blk::kFlags + k - 1);
+    for (Int k = 1; k <= 5; ++k) c.fields(k) = c.pe[k] == 0 ? 0.0 : b(blk::kFlags + k - 1);
   const Real d = MatrixDegradation(c, p);
   // 10.14 Retention factors only fall.
   const Int r = blk::kRetention;
@@ -490,8 +490,8 @@ void gen_damage(Real* field, Real* statev, const Real* tdirect, const Real* t, c
   Real* const last = statev + (*nstatv - kDamageBlock);
   DamageCall c;
   c.b = Vec<kDamageBlock>::from(last);
-  c.field = field;
   c.nf = *nfield;
+  c.fields = vec(field, std::max<Int>(c.nf, 0));
   c.tdirect = tdirect;
   c.t = t;
   c.celent = *celent;
@@ -605,7 +605,7 @@ void gen_sdvini(Real* statev, const Real*, const Int* nstatv, const Int*, const 
                 const Int*) {
   const Int n = *nstatv;
   if (n < 1 || !AllZero(statev, n)) return;
-  statev[n - 1] = kHuge;
+  vec(statev, n)(n) = kHuge;
 }
 
 }  // namespace qw

@@ -104,9 +104,10 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
 
   // 2. Strains of the point.
   Real eqplas = state.eqplas();
+  const auto deps = vec(dstran, n);
   Vec<6> eelas, eplas;
   for (Int k = 1; k <= n; ++k) {
-    eelas(k) = state.elastic(k) + dstran[k - 1];
+    eelas(k) = state.elastic(k) + deps(k);
     eplas(k) = state.plastic(k);
   }
 

@@ -1,6 +1,7 @@
 #include "solver/resin_point.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>

@@ -41,6 +41,17 @@ struct Vec {
   constexpr void to(Real* p) const {
     for (int i = 0; i < N; ++i) p[i] = v[static_cast<std::size_t>(i)];
   }
+  // The first n (0 to N) values only, for an argument of n components (a
+  // point's ntens stresses); the rest stays zero, so a product over all N
+  // terms adds only zeros to what the n terms give.
+  static constexpr Vec from(const Real* p, int n) {
+    Vec r;
+    for (int i = 0; i < n; ++i) r.v[static_cast<std::size_t>(i)] = p[i];
+    return r;
+  }
+  constexpr void to(Real* p, int n) const {
+    for (int i = 0; i < n; ++i) p[i] = v[static_cast<std::size_t>(i)];
+  }
 
   constexpr Vec& operator+=(const Vec& b) {
     for (int i = 1; i <= N; ++i) (*this)(i) += b(i);
@@ -84,6 +95,18 @@ struct Mat {
   }
   constexpr void to(Real* p) const {
     for (std::size_t k = 0; k < a.size(); ++k) p[k] = a[k];
+  }
+  // An n x m column-major argument (n <= N, m <= M) in and out of the leading
+  // block; the rest stays zero.
+  static constexpr Mat from(const Real* p, int n, int m) {
+    Mat r;
+    for (int j = 1; j <= m; ++j)
+      for (int i = 1; i <= n; ++i) r(i, j) = p[(j - 1) * n + (i - 1)];
+    return r;
+  }
+  constexpr void to(Real* p, int n, int m) const {
+    for (int j = 1; j <= m; ++j)
+      for (int i = 1; i <= n; ++i) p[(j - 1) * n + (i - 1)] = (*this)(i, j);
   }
 
   constexpr Vec<N> col(int j) const {

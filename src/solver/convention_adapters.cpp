@@ -6,21 +6,18 @@
 #include <vector>
 
 #include "core/array_view.hpp"
+#include "core/small_matrix.hpp"
 #include "core/strings.hpp"
 #include "elements/element_conversion.hpp"
 #include "io/identifier_tags.hpp"
 #include "mechanics/phase_compliance.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/linalg.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 
 namespace {
-
-using Vec6 = std::array<Real, 6>;
-using Mat6 = std::array<Real, 36>;
-using Mat3 = std::array<Real, 9>;
 
 constexpr Int kVector = 1;
 constexpr Int kMatrix = 6;
@@ -40,26 +37,26 @@ struct WrapperName {
   }
 };
 
-constexpr Mat3 kUnit3 = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+constexpr Mat<3> kUnit3 = Mat<3>::identity();
 
 // Nye <-> cyclic order through Voigt order, on a 6-vector (sdim 1) or the
 // rows and columns of a 6 x 6 matrix (sdim 6).
 void NyeToCyclic(Real* cyclic, const Real* nye, Int sdim) {
-  Mat6 voigt{};
+  Mat<6> voigt{};
   FlipVoigtNyeNotation(voigt.data(), nye, &sdim);
   FlipVoigtCyclicNotation(cyclic, voigt.data(), &sdim, &kVoigtToCyclic);
 }
 void CyclicToNye(Real* nye, const Real* cyclic, Int sdim) {
-  Mat6 voigt{};
+  Mat<6> voigt{};
   FlipVoigtCyclicNotation(voigt.data(), cyclic, &sdim, &kCyclicToVoigt);
   FlipVoigtNyeNotation(nye, voigt.data(), &sdim);
 }
 
 // The element's stress, strain and increment of n components as 3D vectors
 // (axisymmetric switch on, no transverse data).
-void ExpandTo3D(Vec6& stress3d, Vec6& strain3d, Vec6& dstrain3d, const Real* stress, const Real* strain,
+void ExpandTo3D(Vec<6>& stress3d, Vec<6>& strain3d, Vec<6>& dstrain3d, const Real* stress, const Real* strain,
                 const Real* dstrain, const Int* n) {
-  const Vec6 transverse{};
+  const Vec<6> transverse{};
   Get3DInputFromElem(stress3d.data(), strain3d.data(), dstrain3d.data(), stress, strain, dstrain, n,
                      transverse.data(), &kNoFlag, &kNoFlag, &kAxial);
 }
@@ -80,8 +77,8 @@ void muesli_to_abq_umat(MuesliRoutine dfunc, Real* stress, Real* statev, Real* d
     return;
   }
   if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, statev, *nstatv, "muesli_to_abq_umat")) return;
-  Vec6 stress3d{}, stran3d{}, dstran3d{}, ddsddt3d{}, drplde3d{};
-  Mat6 ddsdde3d{};
+  Vec<6> stress3d{}, stran3d{}, dstran3d{}, ddsddt3d{}, drplde3d{};
+  Mat<6> ddsdde3d{};
   ExpandTo3D(stress3d, stran3d, dstran3d, stress, stran, dstran, ntens);
   dfunc(matid, stress3d.data(), statev, ddsdde3d.data(), sse, spd, scd, rpl, ddsddt3d.data(), drplde3d.data(),
         drpldt, stran3d.data(), dstran3d.data(), time, dtime, temp, dtemp, predef, dpred, materl, &kNdi3D,
@@ -114,9 +111,9 @@ void ansys_usermat_to_abq_umat(UsermatRoutine dfunc, Real* stress, Real* statev,
   const Int notfound = -1;
   const Int matid = std::max<Int>(1, getxidfromstring(materl, &trimmed, "m", &notfound, materl_len, 1));
 
-  Vec6 stress3d{}, stran3d{}, dstran3d{};
+  Vec<6> stress3d{}, stran3d{}, dstran3d{};
   ExpandTo3D(stress3d, stran3d, dstran3d, stress, stran, dstran, ntens);
-  Vec6 stress_cyc{}, stran_cyc{}, dstran_cyc{};
+  Vec<6> stress_cyc{}, stran_cyc{}, dstran_cyc{};
   NyeToCyclic(stress_cyc.data(), stress3d.data(), kVector);
   NyeToCyclic(stran_cyc.data(), stran3d.data(), kVector);
   NyeToCyclic(dstran_cyc.data(), dstran3d.data(), kVector);
@@ -125,15 +122,15 @@ void ansys_usermat_to_abq_umat(UsermatRoutine dfunc, Real* stress, Real* statev,
   Int keycut = 0;
   Real sedpl = 0, epseq = 0, var0 = 0, epszz = 0;
   Real var[8] = {};
-  Vec6 epspl{};
+  Vec<6> epspl{};
   std::array<Real, 2> tsstif{};
-  Mat6 dsdepl_cyc{};
+  Mat<6> dsdepl_cyc{};
   dfunc(&matid, noel, npt, kslay, kspt, &jstep[0], kinc, &keycut, &kNdi3D, &kNshr3D, &kNtens3D, nstatv, nprops,
         &time[0], dtime, temp, dtemp, stress_cyc.data(), statev, dsdepl_cyc.data(), sse, &sedpl, &epseq,
         stran_cyc.data(), dstran_cyc.data(), epspl.data(), props, coords, &var0, dfgrd0, dfgrd1, tsstif.data(),
         &epszz, &var[0], &var[1], &var[2], &var[3], &var[4], &var[5], &var[6], &var[7]);
 
-  Mat6 ddsdde3d{};
+  Mat<6> ddsdde3d{};
   CyclicToNye(stress3d.data(), stress_cyc.data(), kVector);
   CyclicToNye(ddsdde3d.data(), dsdepl_cyc.data(), kMatrix);
   GetElemOutputFrom3D(stress, ddsdde, stress3d.data(), ddsdde3d.data(), ntens, &kAxial);
@@ -162,7 +159,7 @@ void abq_umat_to_ansys_usermat(UmatRoutine dfunc, const Int* /*matid*/, const In
   const bool cyclic = *ncomp == 6;
 
   // With 4 or 3 components both orders coincide.
-  Vec6 stress_nye{}, strain_nye{}, dstrain_nye{};
+  Vec<6> stress_nye{}, strain_nye{}, dstrain_nye{};
   const Real* s_in = stress;
   const Real* e_in = strain;
   const Real* de_in = dstrain;
@@ -174,7 +171,7 @@ void abq_umat_to_ansys_usermat(UmatRoutine dfunc, const Int* /*matid*/, const In
     e_in = strain_nye.data();
     de_in = dstrain_nye.data();
   }
-  Vec6 stress3d{}, stran3d{}, dstran3d{};
+  Vec<6> stress3d{}, stran3d{}, dstran3d{};
   ExpandTo3D(stress3d, stran3d, dstran3d, s_in, e_in, de_in, ncomp);
 
   // Material-routine arguments that a USERMAT does not have.
@@ -183,16 +180,16 @@ void abq_umat_to_ansys_usermat(UmatRoutine dfunc, const Int* /*matid*/, const In
   const std::array<Int, 4> jstep = {*ldstep, kIntFill, 1, 0};
   Real spd = 0, scd = 0, rpl = 0, drpldt = 0, pnewdt = 1, celent = 1;
   const Real predef = 0, dpred = 0;
-  Vec6 ddsddt{}, drplde{};
-  Mat6 ddsdde3d{};
+  Vec<6> ddsddt{}, drplde{};
+  Mat<6> ddsdde3d{};
   dfunc(stress3d.data(), ustatev, ddsdde3d.data(), sedel, &spd, &scd, &rpl, ddsddt.data(), drplde.data(), &drpldt,
         stran3d.data(), dstran3d.data(), abq_time.data(), dtime, temp, dtemp, &predef, &dpred, name.text,
         &kNdi3D, &kNshr3D, &kNtens3D, nstatev, prop, nprop, coords, kUnit3.data(), &pnewdt, &celent, defgrad_t,
         defgrad, elemid, kdomintpt, klayer, ksectpt, jstep.data(), isubst, kNameLen);
 
   if (cyclic) {
-    Vec6 stress_out{};
-    Mat6 tangent_out{};
+    Vec<6> stress_out{};
+    Mat<6> tangent_out{};
     GetElemOutputFrom3D(stress_out.data(), tangent_out.data(), stress3d.data(), ddsdde3d.data(), ncomp, &kAxial);
     NyeToCyclic(stress, stress_out.data(), kVector);
     NyeToCyclic(dsdepl, tangent_out.data(), kMatrix);
@@ -203,13 +200,13 @@ void abq_umat_to_ansys_usermat(UmatRoutine dfunc, const Int* /*matid*/, const In
   // Transverse shear stiffness and thickness strain from the engineering
   // constants of the compliance (Voigt order).
   const Int six = 6;
-  Mat6 compliance_nye{}, compliance{};
-  std::array<Real, 9> eng{};
+  Mat<6> compliance_nye{}, compliance{};
+  Vec<9> eng;
   MatrixInverse(ddsdde3d.data(), compliance_nye.data(), &six);
   FlipVoigtNyeNotation(compliance.data(), compliance_nye.data(), &kMatrix);
   GetEngConstsFromComplianceMatrix(eng.data(), compliance.data());
-  const Real e1 = eng[0], e2 = eng[1], e3 = eng[2], g23 = eng[3], g13 = eng[4];
-  const Real nu23 = eng[6], nu13 = eng[7];
+  const Real e1 = eng(1), e2 = eng(2), e3 = eng(3), g23 = eng(4), g13 = eng(5);
+  const Real nu23 = eng(7), nu13 = eng(8);
   tsstif[0] = g13;
   if (*ncomp <= 4 && (*ndirect == 2 || *ndirect == 3)) tsstif[1] = g23;
   if (*ndirect == 2 && *ncomp == 3) {
@@ -255,31 +252,31 @@ void abq_umat_to_peridigm_upermat(UmatRoutine dfunc, Real* stressnew, Real* stat
   const Int one = 1;
   const Real predef = 0, dpred = 0, temp = 0, dtemp = 0, celent = 1;
   const std::array<Real, 3> coords{};
-  // Row buffers of the point's components (the element conversions read and
-  // write at most 6; a row is never shorter than what they are given).
-  std::vector<Real> s(static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 6)));
-  std::vector<Real> ds(s.size()), zero(s.size()), sred(s.size());
+  // The point's components (at most 6, checked above) and its state.
+  const Vec<6> zero{};
   std::vector<Real> statev(static_cast<std::size_t>(ns));
-  Mat6 tangent_red{};
+  const auto sv = vec(statev.data(), ns);
+  Mat<6> tangent_red{};
 
   for (std::ptrdiff_t i = 1; i <= np; ++i) {
+    Vec<6> s, ds;
     for (std::ptrdiff_t j = 1; j <= n; ++j) {
-      s[j - 1] = snew(i, j);
-      ds[j - 1] = de(i, j);
+      s(j) = snew(i, j);
+      ds(j) = de(i, j);
     }
-    for (std::ptrdiff_t j = 1; j <= ns; ++j) statev[j - 1] = qnew(i, j);
-    Vec6 stress3d{}, stran3d{}, dstran3d{}, ddsddt{}, drplde{};
+    for (std::ptrdiff_t j = 1; j <= ns; ++j) sv(j) = qnew(i, j);
+    Vec<6> stress3d{}, stran3d{}, dstran3d{}, ddsddt{}, drplde{};
     ExpandTo3D(stress3d, stran3d, dstran3d, s.data(), zero.data(), ds.data(), &ncomp);
     Real sse = 0, spd = 0, scd = 0, rpl = 0, drpldt = 0, pnewdt = 1;
-    Mat6 ddsdde3d{};
+    Mat<6> ddsdde3d{};
     dfunc(stress3d.data(), statev.data(), ddsdde3d.data(), &sse, &spd, &scd, &rpl, ddsddt.data(), drplde.data(),
           &drpldt, stran3d.data(), dstran3d.data(), abq_time.data(), dt, &temp, &dtemp, &predef, &dpred,
           name.text, &kNdi3D, &kNshr3D, &kNtens3D, nstatev, props, nprops, coords.data(), kUnit3.data(), &pnewdt,
           &celent, kUnit3.data(), kUnit3.data(), &one, &one, &one, &one, jstep.data(), &one, kNameLen);
-    std::fill(sred.begin(), sred.end(), 0.0);
+    Vec<6> sred;
     GetElemOutputFrom3D(sred.data(), tangent_red.data(), stress3d.data(), ddsdde3d.data(), &ncomp, &kAxial);
-    for (std::ptrdiff_t j = 1; j <= n; ++j) snew(i, j) += sred[j - 1];
-    for (std::ptrdiff_t j = 1; j <= ns; ++j) qnew(i, j) = statev[j - 1];
+    for (std::ptrdiff_t j = 1; j <= n; ++j) snew(i, j) += sred(j);
+    for (std::ptrdiff_t j = 1; j <= ns; ++j) qnew(i, j) = sv(j);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/records/material.hpp"
 #include "core/records/section.hpp"
@@ -38,7 +39,7 @@ bool find_cure_sets(CureSets& sets, const char* name, TextLen name_len, Int mini
   const auto& cuprops = materialdata::cuprops;
   if (!cuprops.allocated() || cuprops.extent(0) < minimum || cuprops.extent(1) < 8 ||
       cuprops.extent(2) < ply || cuprops.extent(3) < section) {
-    record_error(-2, std::string(routine) + ": no curing data for ply and section", ".", {ply, section});
+    record_error(kError, std::string(routine) + ": no curing data for ply and section", ".", {ply, section});
     return false;
   }
   sets.c = cuprops.extent(0);
@@ -52,18 +53,19 @@ Real glass_transition(const CureSets& sets, Real alpha) {
 }
 
 Real update_cure(const CureSets& sets, Real* svar, Real t, Real dtime) {
+  const auto s = vec(svar, entry::kMaxDegree);
   const Real c1 = sets.at(5, 1), c2 = sets.at(5, 2);
   const Real reachable = 1.0 / (std::exp(c2 - (t - kZeroCelsius) * c1) + 1.0);
-  const Real degmax = std::max(svar[3], reachable);
-  svar[3] = degmax;
+  const Real degmax = std::max(s(entry::kMaxDegree), reachable);
+  s(entry::kMaxDegree) = degmax;
   Real rate = 0.0;
-  if (svar[0] < degmax) {
-    const Real alpha = svar[0];
-    svar[0] = FuncDegree(sets.set(7), &t, &alpha, &dtime, &degmax, &sets.c);
-    rate = CureRate(sets.set(7), &t, &svar[0], &degmax, &sets.c);
+  if (s(entry::kDegree) < degmax) {
+    const Real alpha = s(entry::kDegree);
+    s(entry::kDegree) = FuncDegree(sets.set(7), &t, &alpha, &dtime, &degmax, &sets.c);
+    rate = CureRate(sets.set(7), &t, &s(entry::kDegree), &degmax, &sets.c);
   }
-  svar[1] = rate;
-  svar[2] = glass_transition(sets, svar[0]);
+  s(entry::kRate) = rate;
+  s(entry::kGlassTransition) = glass_transition(sets, s(entry::kDegree));
   return rate;
 }
 

@@ -5,19 +5,19 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/lamina_stress_update.hpp"
 #include "mechanics/prony_relaxation.hpp"
 #include "solver/curing.hpp"
 #include "solver/curing_cure.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 namespace {
 
 constexpr Real kGlassyBelow = 273.15;
 constexpr Real kRelaxedFrom = 573.15;
-constexpr Int kFirstVariable = 9;     // svar entry of the first Prony internal variable
-constexpr Int kTangentEntry = 501;    // the Prony block must end before it
+namespace e = curing::entry;
 
 enum Series { kC11, kC12, kC22, kC23, kC44, kSeries };
 
@@ -42,34 +42,33 @@ struct Term {
 };
 
 // Transversely isotropic stiffness about axis 1 in Nye order.
-std::array<Real, 36> stiffness(const std::array<Real, kSeries>& c) {
-  std::array<Real, 36> d{};
-  const auto m = mat(d.data(), 6, 6);
+Mat<6> stiffness(const std::array<Real, kSeries>& c) {
+  Mat<6> m;
   m(1, 1) = c[kC11];
   m(1, 2) = m(2, 1) = m(1, 3) = m(3, 1) = c[kC12];
   m(2, 2) = m(3, 3) = c[kC22];
   m(2, 3) = m(3, 2) = c[kC23];
   m(4, 4) = m(5, 5) = c[kC44];
   m(6, 6) = 0.5 * (c[kC22] - c[kC23]);
-  return d;
+  return m;
 }
 
 // The shift factors of the master curve around Tg: up to two groups (C1, C2, A,
 // dT) of set 8, read until the first unset entry. A missing second group
 // takes the first; without a whole first group the times are not shifted.
-std::array<Real, 2> shift_factors(const curing::CureSets& sets, Real t, Real tg) {
+Vec<2> shift_factors(const curing::CureSets& sets, Real t, Real tg) {
   Int given = 0;
   while (given < std::min<Int>(sets.c, 8) && sets.at(8, given + 1) != kHuge) ++given;
-  std::array<Real, 2> a{1.0, 1.0};
+  Vec<2> a{{1.0, 1.0}};
   if (given < 4) return a;
-  for (int j = 0; j < 2; ++j) {
-    const int first = (j == 1 && given >= 8) ? 5 : 1;
+  for (int j = 1; j <= 2; ++j) {
+    const int first = (j == 2 && given >= 8) ? 5 : 1;
     const Real c1 = sets.at(8, first), c2 = sets.at(8, first + 1), act = sets.at(8, first + 2);
     const Real tref = tg + sets.at(8, first + 3);
     if (t > tref)
-      a[j] = std::pow(10.0, -c1 * (t - tg) / (t - tg + c2));
+      a(j) = std::pow(10.0, -c1 * (t - tg) / (t - tg + c2));
     else
-      a[j] = std::pow(10.0, (1.0 / t - 1.0 / tref) * act - c1 * (tref - tg) / (tref - tg + c2));
+      a(j) = std::pow(10.0, (1.0 / t - 1.0 / tref) * act - c1 * (tref - tg) / (tref - tg + c2));
   }
   return a;
 }
@@ -91,11 +90,14 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
   }
   if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, svar, *nstatv, "umat_prony", dtime)) return;
   // Layout of the properties and the internal variables, checked before use.
+  // props: the term count of each series (1-5), its instantaneous value
+  // (6-10), then the (g, tau) pairs series by series.
   std::array<Int, kSeries> npc{};
   bool usable = *ntens == 6 && *nstatv >= curing::kStateLength && *nprops >= 10;
+  const auto P = vec(props, *nprops);
   Long pairs = 0;
   for (int s = 0; usable && s < kSeries; ++s) {
-    const Real count = props[s];
+    const Real count = P(1 + s);
     usable = count >= 0.0 && count < 500.0;
     npc[s] = usable ? static_cast<Int>(count) : 0;
     pairs += npc[s];
@@ -104,8 +106,8 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
   for (const Block& b : kBlocks) block_count[b.series] += 1;
   Long variables = 0;
   for (int s = 0; s < kSeries; ++s) variables += Long(block_count[s]) * npc[s];
-  if (!usable || 10 + 2 * pairs > *nprops || kFirstVariable + variables > kTangentEntry) {
-    record_error(-2, "umat_prony: properties or state variables do not hold the Prony series", ".",
+  if (!usable || 10 + 2 * pairs > *nprops || e::kFirstVariable + variables > e::kTangent) {
+    record_error(kError, "umat_prony: properties or state variables do not hold the Prony series", ".",
                  {*ntens, *nstatv});
     zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
@@ -120,58 +122,56 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
 
   std::array<Real, kSeries> c0{};
   std::array<std::vector<Term>, kSeries> terms;
-  const Real* pair = props + 10;
+  Int next = 11;  // the first pair
   for (int s = 0; s < kSeries; ++s) {
-    c0[s] = props[5 + s];
-    for (Int k = 0; k < npc[s]; ++k, pair += 2) terms[s].push_back({pair[0], pair[1]});
+    c0[s] = P(6 + s);
+    for (Int k = 0; k < npc[s]; ++k, next += 2) terms[s].push_back({P(next), P(next + 1)});
   }
-  std::array<Real, 6> strain{};
-  for (int i = 0; i < 6; ++i) strain[i] = stran[i] + dstran[i];
+  const Vec<6> strain = Vec<6>::from(stran) + Vec<6>::from(dstran);
   const auto sv = vec(svar, curing::kStateLength);
   const Int three = 3, six = 6;
   const Logical incremental = 0, engineering = 0;
 
-  std::array<Real, 36> tangent{};
-  Real* q = svar + kFirstVariable - 1;  // walks the blocks in storage order
+  Mat<6> tangent;
+  Int q = e::kFirstVariable;  // walks the blocks in storage order
   if (t >= kRelaxedFrom) {
     std::array<Real, kSeries> relaxed = c0;
     for (int s = 0; s < kSeries; ++s)
       for (const Term& term : terms[s]) relaxed[s] -= c0[s] * term.g;
     for (const Block& b : kBlocks)
-      for (const Term& term : terms[b.series]) *q++ = term.g * c0[b.series] * b.weight * strain[b.strain - 1];
+      for (const Term& term : terms[b.series]) sv(q++) = term.g * c0[b.series] * b.weight * strain(b.strain);
     tangent = stiffness(relaxed);
     GetStressVector(stress, tangent.data(), stran, dstran, &three, &six, &incremental, &engineering);
   } else if (viscoelastic) {
-    const auto a = shift_factors(sets, t, sv(3));
-    sv(509) = std::log10(a[0]);
-    sv(510) = std::log10(a[1]);
-    const std::array<Real, 36> c_inst = stiffness(c0);
+    const auto a = shift_factors(sets, t, sv(e::kGlassTransition));
+    sv(e::kShiftFactors) = std::log10(a(1));
+    sv(e::kShiftFactors + 1) = std::log10(a(2));
+    const Mat<6> c_inst = stiffness(c0);
     // The tangent is the derivative of this update: each block takes its
     // share from the entry (stress, driving strain) with its own shift factor,
     // so blocks of one series with different factors make it unsymmetric.
     tangent = c_inst;
-    const auto dsde = mat(tangent.data(), 6, 6);
-    std::array<Real, 6> relaxation{};
+    Vec<6> relaxation;
     for (const Block& b : kBlocks) {
-      const Real shift = a[b.shift - 1];
-      const Real driving = b.weight * strain[b.strain - 1];
+      const Real shift = a(b.shift);
+      const Real driving = b.weight * strain(b.strain);
       for (const Term& term : terms[b.series]) {
-        const Real qold = *q;
-        *q = Relaxation(&qold, &term.tau, &shift, &dt, &c0[b.series], &term.g, &driving);
-        relaxation[b.stress - 1] += *q - qold;
-        dsde(b.stress, b.strain) -= b.weight * term.g * c0[b.series] * dt / (term.tau * shift + dt);
+        const Real qold = sv(q);
+        sv(q) = Relaxation(&qold, &term.tau, &shift, &dt, &c0[b.series], &term.g, &driving);
+        relaxation(b.stress) += sv(q) - qold;
+        tangent(b.stress, b.strain) -= b.weight * term.g * c0[b.series] * dt / (term.tau * shift + dt);
         ++q;
       }
     }
     GetStressVector(stress, c_inst.data(), stran, dstran, &three, &six, &incremental, &engineering);
-    for (int i = 0; i < 6; ++i) stress[i] -= relaxation[i];
+    (Vec<6>::from(stress) - relaxation).to(stress);
   } else {
     tangent = stiffness(c0);  // glassy: the internal variables rest
     GetStressVector(stress, tangent.data(), stran, dstran, &three, &six, &incremental, &engineering);
   }
-  std::copy(tangent.begin(), tangent.end(), ddsdde);
-  sv(501) = tangent[0];
-  sv(502) = tangent[7];
+  tangent.to(ddsdde);
+  sv(e::kTangent) = tangent(1, 1);
+  sv(e::kTangent + 1) = tangent(2, 2);
 }
 
 }  // namespace qw

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
 #include <vector>
 
 #include "core/allocatable.hpp"
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
 #include "core/records/material.hpp"
@@ -104,7 +106,7 @@ bool AllZero(const Real* x, std::ptrdiff_t n) { return std::all_of(x, x + n, [](
 Real Clamp(Real x, Real upper) { return std::min(std::max(x, 0.0), upper); }
 
 // An index kept as a real in the state vector; 0 when it is no integer the records could hold.
-Int IndexOf(Real x) { return std::isfinite(x) && std::abs(x) < 2147483647.0 ? static_cast<Int>(x) : 0; }
+Int IndexOf(Real x) { return std::isfinite(x) && std::abs(x) < Real(kIntFill) ? static_cast<Int>(x) : 0; }
 
 // Where the point lies in its ply and which section-point slots it reads.
 // Slots are 64-bit: layer and kspt come from the host unchecked.
@@ -156,10 +158,325 @@ void RecoverShellStresses(Int e, Int npt, Int section, const std::vector<Real>& 
 }
 
 // Copies the six stresses of slot (idx, npt, e) of the section stress store; false when it holds none.
-bool StoredStress(Real* s, Long idx, Int npt, Int e) {
+bool StoredStress(Vec<6>& s, Long idx, Int npt, Int e) {
   if (!holds(sd::sestress, {6, idx, npt, e})) return false;
-  for (Int i = 1; i <= 6; ++i) s[i - 1] = sd::sestress(i, idx, npt, e);
+  for (Int i = 1; i <= 6; ++i) s(i) = sd::sestress(i, idx, npt, e);
   return true;
+}
+
+namespace blk = damage_block;
+
+// One call of gen_damage: its arguments, the damage state block b(1:40) and
+// what the steps find out about the point.
+struct DamageCall {
+  Vec<kDamageBlock> b;
+  VecView<Real> fields;         // the field variables
+  Int nf = 0;                   // and their count
+  const Real* tdirect = nullptr;
+  const Real* t = nullptr;
+  Real celent = 0.0;
+  const char* cmname = nullptr;
+  TextLen cmname_len = 0;
+  Int noel = 0, npt = 0, layer = 0, kspt = 0, kstep = 0, kinc = 0;
+  Vec<3> coord;                 // missing coordinates count as 0
+  const Real* table = nullptr;  // table(16), or nullptr
+  bool use_table = false;
+  // Steps 6 on.
+  Int ply = 0, section = 0;
+  bool known = false;           // the records hold the ply and the section
+  Int pf[6] = {}, pe[6] = {};   // failure and evolution selectors 1-5
+  Vec<12> limits;
+  Int kp = 1;                   // section point, at least 1
+  Int kind = 0;                 // kind of the step
+  Int e = 0;                    // element slot, 0 unknown
+};
+
+const Int kOne = 1;
+
+// The table's entries: temperature, stress (2:7) and strain (8:13) in Voigt
+// order, the three characteristic lengths (14:16).
+constexpr std::ptrdiff_t kTableStress = 1, kTableStrain = 7, kTableLengths = 13;
+
+// 3. Ply and section of the point, on first use.
+void LocatePlyAndSection(DamageCall& c) {
+  auto& b = c.b;
+  if (b(blk::kPly) != 0.0 && b(blk::kSection) != 0.0) return;
+  b(blk::kPly) = std::max<Int>(1, std::min(c.layer, sd::nplies));
+  b(blk::kSection) = 1.0;
+  Int ls = static_cast<Int>(c.cmname_len);
+  while (ls > 0 && c.cmname[ls - 1] == ' ') --ls;
+  const Int notfound = -1;
+  const Int ltag = getxidfromstring(c.cmname, &ls, "l", &notfound, c.cmname_len, 1);
+  if (ltag > 0) b(blk::kPly) = std::max<Real>(b(blk::kPly), ltag);
+  const Int stag = getxidfromstring(c.cmname, &ls, "s", &notfound, c.cmname_len, 1);
+  if (stag > 0) {
+    b(blk::kSection) = -1.0;
+    const Int nlist = sd::secidlist.allocated() ? std::min<Int>(sd::nsec, sd::secidlist.extent(0)) : 0;
+    for (Int j = 1; j <= nlist; ++j)
+      if (sd::secidlist(j) == stag) {
+        b(blk::kSection) = j;
+        break;
+      }
+  }
+}
+
+// 4. Field variables cleared; matrix degradation state started.
+void ClearFields(DamageCall& c) {
+  if (c.nf <= 4) return;
+  std::fill(c.fields.data(), c.fields.data() + c.nf, 0.0);
+  auto& b = c.b;
+  const Int first = blk::kMatrixDegradation, last = first + 3;
+  if (c.nf > 6 && (b(first) == 0.0 || b(first + 1) == 0.0 || b(first + 2) == 0.0 || b(last) == 0.0))
+    for (Int k = first; k <= last; ++k) b(k) = -1.0;
+}
+
+// 5. Start values.
+void StartValues(DamageCall& c) {
+  auto& b = c.b;
+  if (b(blk::kFractureAngle) == 0.0 && b(blk::kPlaneAngle) == 0.0) b(blk::kFractureAngle) = b(blk::kPlaneAngle) = -1.0;
+  if (b(blk::kCharacteristicLength) == 0.0) b(blk::kCharacteristicLength) = c.celent;
+  const Int r = blk::kRetention;
+  if (b(r) == 0.0 && b(r + 1) == 0.0 && b(r + 2) == 0.0) b(r) = b(r + 1) = b(r + 2) = 1.0;
+}
+
+// 6. Ply, section, selectors and limits. A point whose ply or section the
+// records do not hold (a section tag naming no section) is not evaluated.
+void SelectorsAndLimits(DamageCall& c) {
+  c.ply = IndexOf(c.b(blk::kPly));
+  c.section = IndexOf(c.b(blk::kSection));
+  c.known = c.ply >= 1 && c.ply <= sd::nplies && c.section >= 1 && c.section <= sd::nsec;
+  for (Int k = 1; k <= 5; ++k) {
+    c.pf[k] = SelectorOf(md::pfflags, k, c.ply, c.section);
+    c.pe[k] = SelectorOf(md::peflags, k, c.ply, c.section);
+  }
+  c.limits = Vec<12>::from(kDefaultLimits);
+  if (holds(md::pelimits, {12, c.ply, c.section})) {
+    bool unset = false;
+    for (Int k = 1; k <= 12; ++k) unset = unset || md::pelimits(k, c.ply, c.section) == -1.0;
+    if (!unset)
+      for (Int k = 1; k <= 12; ++k) c.limits(k) = md::pelimits(k, c.ply, c.section);
+  }
+  c.kp = std::max<Int>(1, c.kspt);
+  c.kind = StepKind(c.kstep);
+}
+
+// 7. First increment of the first step: impactor zones and the element's reference orientation.
+void FirstIncrement(DamageCall& c) {
+  if (c.kstep != 1 || c.kinc != 1) return;
+  if (c.ply == 1 && loaddata::dprops.allocated() && loaddata::dprops.extent(0) >= 12) {
+    const Int nimp = std::min(loaddata::nimp, loaddata::dprops.extent(1));
+    ContactArea(loaddata::dprops.data(), c.coord.data(), &c.noel, &nimp,
+                c.use_table ? c.table + kTableLengths : nullptr);
+  }
+  const bool first_step_kind0 = holds(jobdata::stepid, {1}) && jobdata::stepid(1) == 0;
+  if (c.npt == 1 && (ed::nelem == 0 || first_step_kind0) && c.known &&
+      shaped(sd::plyorientation, {sd::nplies, sd::nsec})) {
+    Int status = 0;
+    const Int ind = 1;
+    const Int nextid = holds(jobdata::stepid, {2}) ? jobdata::stepid(2) : -1;
+    GetElementRefOrientation(&status, &ind, c.t, c.tdirect, sd::plyorientation.data(), &c.noel, &c.kp, &c.ply,
+                             &c.section, &nextid, &sd::nplies, &sd::nsec);
+  }
+}
+
+// 8. Section points per ply, from the structural-response step.
+void CountSectionPoints(const DamageCall& c) {
+  if (!((c.kind == 2 || c.kind == -1) && c.kinc == 1 && c.npt == 1)) return;
+  const Int e = ElementSlot(c.noel);
+  if (holds(sd::nsectionpoints, {e})) sd::nsectionpoints(e) = std::max(sd::nsectionpoints(e), c.kp);
+}
+
+// The per-ply tables the failure drivers view whole, (rows, nplies, nsec).
+struct PlyTables {
+  std::vector<Real> elastic, strengths, angles, thick, criterion;
+  Int nprops = 1;
+};
+
+PlyTables TablesOfPlies() {
+  const Int np = sd::nplies, ns = sd::nsec;
+  PlyTables p;
+  p.elastic = PlyBlock(md::peprops, 9, np, ns, 0.0);
+  p.strengths = PlyBlock(md::psprops, 10, np, ns, 0.0);
+  p.angles = PlyTable(sd::plyorientation, np, ns);
+  p.thick = PlyTable(sd::plythickness, np, ns);
+  p.nprops = md::pdprops.allocated() ? std::max<Int>(1, md::pdprops.extent(0)) : 1;
+  p.criterion = PlyBlock(md::pdprops, p.nprops, np, ns, kHuge);
+  return p;
+}
+
+// The stress of the point and, at an interface, of the plies below and above it.
+struct PointStresses {
+  Vec<6> s, lower, upper;
+};
+
+// 10.1 Element slot.
+void FindElement(DamageCall& c) {
+  if (!sd::nsectionpoints.allocated()) return;
+  auto& b = c.b;
+  c.e = b(blk::kElementSlot) > 0.0 ? IndexOf(b(blk::kElementSlot)) : ElementSlot(c.noel);
+  if (b(blk::kElementSlot) <= 0.0) b(blk::kElementSlot) = c.e > 0 ? c.e : -1;
+  if (!holds(sd::nsectionpoints, {c.e}) || c.e > ed::nelem) c.e = 0;
+}
+
+// 10.2 - 10.4 The stresses of the point from the section records.
+PointStresses StressesOfPoint(const DamageCall& c, const SectionPoint& p, bool interface,
+                              const std::vector<Real>& elastic) {
+  PointStresses r;
+  const Int e = c.e;
+  if (e <= 0) return r;
+  const Int ekind = holds(ed::elemkind, {e}) ? ed::elemkind(e) : -1;
+  // 10.2 Transverse stresses of shell elements.
+  if ((ekind >= 1 && ekind <= 5) || ekind == 8)
+    if (sd::tnormalstress.allocated()) RecoverShellStresses(e, c.npt, c.section, elastic);
+  // 10.3 Stress of the point (and of the two plies at its interface).
+  StoredStress(r.s, p.idx, c.npt, e);
+  if (interface) {
+    StoredStress(r.lower, p.lower, c.npt, e);
+    StoredStress(r.upper, p.upper, c.npt, e);
+  }
+  // 10.4 Transverse normal and shear stresses.
+  if (ekind > 8) return r;
+  if (holds(sd::tnormalstress, {1, e}) && !AllZero(&sd::tnormalstress(1, e), sd::tnormalstress.extent(0))) {
+    auto tn = [&](Long z) { return holds(sd::tnormalstress, {z, e}) ? sd::tnormalstress(z, e) : 0.0; };
+    r.s(3) = tn(p.zi);
+    r.lower(3) = tn(2 * c.ply);
+    r.upper(3) = tn(2 * c.ply + 2);
+  }
+  for (Int k = 2; k >= 1; --k) {  // column 2 the 13 component, column 1 the 23 component
+    if (!holds(sd::tshearstress, {1, k, c.npt, e})) continue;
+    const Int nip = sd::tshearstress.extent(0);
+    const auto col = vec(&sd::tshearstress(1, k, c.npt, e), nip);
+    if (AllZero(col.data(), nip)) continue;
+    auto ts = [&](Long j) { return j >= 1 && j <= nip ? col(j) : 0.0; };
+    const int comp = k == 2 ? 5 : 6;
+    r.s(comp) = ts(p.idx);
+    r.lower(comp) = ts(p.lower);
+    r.upper(comp) = ts(p.upper);
+  }
+  return r;
+}
+
+// 10.6 - 10.9 The five failure-mode drivers; their flags (running maxima),
+// efforts, the fracture plane and the mode code.
+void EvaluateModes(DamageCall& c, const PlyTables& tables, const PointStresses& st, bool interface) {
+  auto& b = c.b;
+  const Int np = sd::nplies, ns = sd::nsec;
+  Real* stress = &b(blk::kStress);
+  Real fg = 0, rg = 0, ff = 0, rf = 0, fm = 0, rm = 0, fd = 0, rd = 0, fc = 0, rc = 0, theta = -1.0;
+  generalfailure(&fg, &rg, stress, tables.strengths.data(), tables.angles.data(), &c.ply, &np, &c.section, &ns,
+                 &c.pf[1]);
+  fiberbreakage(&ff, &rf, stress, tables.elastic.data(), tables.strengths.data(), tables.angles.data(), &c.ply, &np,
+                &c.section, &ns, &c.pf[2]);
+  const Real defreal = kHuge;
+  MatrixCracking(&fm, &rm, stress, tables.elastic.data(), tables.strengths.data(), tables.criterion.data(),
+                 tables.angles.data(), &c.ply, &np, &c.section, &ns, &tables.nprops, &c.pf[3], &theta, &defreal);
+  corecrushing(&fc, &rc, stress, tables.strengths.data(), tables.angles.data(), &c.ply, &np, &c.section, &ns,
+               &c.pf[5]);
+  if (interface)
+    delamination(&fd, &rd, &b(blk::kStress + 2), st.lower.data(), st.upper.data(), tables.elastic.data(),
+                 tables.strengths.data(), tables.angles.data(), tables.thick.data(), &c.ply, &np, &c.section, &ns,
+                 &c.pf[4]);
+
+  b(blk::kGeneralFlag) = std::max(b(blk::kGeneralFlag), fg);
+  b(blk::kFibreFlag) = std::max(b(blk::kFibreFlag), ff);
+  b(blk::kMatrixFlag) = std::max(b(blk::kMatrixFlag), fm);
+  b(blk::kDelaminationFlag) = std::max(b(blk::kDelaminationFlag), fd);
+  b(blk::kCoreFlag) = std::max(b(blk::kCoreFlag), fc);
+  b(blk::kBucklingFlag) = std::max(0.0, b(blk::kBucklingFlag));
+  const Real efforts[5] = {rg, rf, rm, rd, rc};
+  for (Int k = 0; k < 5; ++k) b(blk::kEfforts + k) = efforts[k];
+  if (b(blk::kFractureAngle) == -1.0 && b(blk::kPlaneAngle) == -1.0 && b(blk::kMatrixFlag) == 1.0 &&
+      theta != -1.0) {
+    b(blk::kFractureAngle) = theta;
+    const Logical clockwise = 1;
+    GetPhiMeasuredFromXZPlane(&b(blk::kPlaneAngle), &theta, &clockwise);
+  }
+  b(blk::kModeCode) = 400.0 * b(blk::kFibreFlag) + 40.0 * b(blk::kMatrixFlag) + 4.0 * b(blk::kDelaminationFlag);
+  if (c.use_table) b(blk::kCharacteristicLength) = c.table[kTableLengths];
+}
+
+// 10.11 Characteristic lengths of continuum elements.
+void ContinuumLengths(const DamageCall& c) {
+  const Int e = c.e;
+  const Int ekind = e > 0 && holds(ed::elemkind, {e}) ? ed::elemkind(e) : -1;
+  if ((ekind == 10 || ekind == 11) && holds(ed::elemlength, {3, e}) && ed::elemlength.extent(0) == 3 &&
+      holds(nodaldata::nodalcoords, {3, 8, e}) && nodaldata::nodalcoords.extent(0) == 3) {
+    const Real* len = &ed::elemlength(1, e);
+    if (std::all_of(len, len + 3, [](Real v) { return v == -1.0; }) || c.b(blk::kCharacteristicLength) != c.celent)
+      GetHex8ElemLength(&ed::elemlength(1, e), c.tdirect, &nodaldata::nodalcoords(1, 1, e));
+  }
+}
+
+// 10.13 Matrix degradation on the fracture plane; returns the damage d.
+Real MatrixDegradation(DamageCall& c, const SectionPoint& p) {
+  auto& b = c.b;
+  Real d = 0.0;
+  if (!(c.nf > 6 && c.pe[3] == 2 && holds(md::pfprops, {5, c.ply, c.section}) && b(blk::kPlaneAngle) != -1.0))
+    return d;
+  const Real props[5] = {b(blk::kPlaneAngle), md::pfprops(2, c.ply, c.section), md::pfprops(3, c.ply, c.section),
+                         md::pfprops(4, c.ply, c.section), md::pfprops(5, c.ply, c.section)};
+  const Int mode = 3, nsdv = 4, nprops5 = 5;
+  const Int e = c.e;
+  Vec<6> snye, enye, sv, ev;
+  if (e > 0 && ed::elemlength.allocated() && holds(ed::elemlength, {3, e}) && ed::elemlength.extent(0) == 3 &&
+      holds(sd::sestrain, {6, p.idx, c.npt, e}) && StoredStress(snye, p.idx, c.npt, e)) {
+    for (Int i = 1; i <= 6; ++i) enye(i) = sd::sestrain(i, p.idx, c.npt, e);
+    FlipVoigtNyeNotation(sv.data(), snye.data(), &kOne);
+    FlipVoigtNyeNotation(ev.data(), enye.data(), &kOne);
+    BogenfeldDegradation(&d, &b(blk::kMatrixDegradation), sv.data(), ev.data(), &ed::elemlength(1, e), props, &mode,
+                         &nsdv, &nprops5);
+  } else if (c.use_table) {
+    BogenfeldDegradation(&d, &b(blk::kMatrixDegradation), c.table + kTableStress, c.table + kTableStrain,
+                         c.table + kTableLengths, props, &mode, &nsdv, &nprops5);
+  }
+  c.fields(6) = b(blk::kPlaneAngle) / std::numbers::pi;
+  c.fields(7) = std::max(c.fields(7), Clamp(d, c.limits(3)));
+  return d;
+}
+
+// 10. Failure evaluation in fatigue and impact steps.
+void EvaluateFailure(DamageCall& c) {
+  auto& b = c.b;
+  const PlyTables tables = TablesOfPlies();
+  FindElement(c);
+  const SectionPoint p = LocatePoint(c.e, c.layer, c.kspt, c.ply);
+  const bool interface = c.e > 0 && p.interface;
+  const PointStresses st = StressesOfPoint(c, p, interface, tables.elastic);
+  // 10.5
+  if (!AllZero(st.s.data(), 6))
+    for (Int i = 1; i <= 6; ++i) b(blk::kStress + i - 1) = st.s(i);
+  EvaluateModes(c, tables, st, interface);
+  ContinuumLengths(c);
+  // 10.12 Field variables of the damage kinds with an evolution law.
+  if (c.nf > 4)
+    for (Int k = 1; k <= 5; ++k) c.fields(k) = c.pe[k] == 0 ? 0.0 : b(blk::kFlags + k - 1);
+  const Real d = MatrixDegradation(c, p);
+  // 10.14 Retention factors only fall.
+  const Int r = blk::kRetention;
+  b(r) = std::min(b(r), 1.0);
+  b(r + 1) = std::min(b(r + 1), 1.0 - std::min(c.limits(2), 0.0));
+  b(r + 2) = std::min(b(r + 2), 1.0 - Clamp(d, c.limits(3)));
+}
+
+// 11. Damage growth in relaxation steps.
+void GrowDamage(DamageCall& c) {
+  auto& b = c.b;
+  bool failed = false;
+  for (Int k = blk::kGeneralFlag; k <= blk::kCoreFlag; ++k) failed = failed || b(k) >= 1.0;
+  if (!(c.kstep > 1 && c.kind == 4 && c.known && failed)) return;
+  Int ierror = 0;
+  const Real origin[3] = {0.0, 0.0, 0.0};
+  UpdateDDS(&ierror, &b(blk::kFlags), c.coord.data(), origin, c.tdirect, &c.ply, &c.section, &kOne);
+}
+
+// 13. The table's stress into the section stress store.
+void StoreTableStress(DamageCall& c) {
+  if (!(c.use_table && sd::sestress.allocated())) return;
+  if (c.e == 0) c.e = c.b(blk::kElementSlot) > 0.0 ? IndexOf(c.b(blk::kElementSlot)) : ElementSlot(c.noel);
+  const Long idx =
+      sd::nsectionpoints.allocated() ? LocatePoint(c.e, c.layer, c.kspt, std::max<Int>(c.ply, 1)).idx : 1;
+  if (c.e >= 1 && holds(sd::sestress, {6, idx, c.npt, c.e}))
+    FlipVoigtNyeNotation(&sd::sestress(1, idx, c.npt, c.e), c.table + kTableStress, &kOne);
 }
 
 }  // namespace
@@ -170,240 +487,44 @@ void gen_damage(Real* field, Real* statev, const Real* tdirect, const Real* t, c
                 const Real* coord_in, const Real* table, const Int* ncoord, TextLen cmname_len) {
   // 1. The damage state block b(1:40).
   if (*nstatv < kDamageBlock) return;
-  Real coord[3] = {};
-  std::copy(coord_in, coord_in + std::clamp<Int>(*ncoord, 0, 3), coord);
   Real* const last = statev + (*nstatv - kDamageBlock);
-  std::array<Real, kDamageBlock + 1> blk{};
-  std::copy(last, last + kDamageBlock, blk.begin() + 1);
-  auto b = [&blk](Int k) -> Real& { return blk[static_cast<std::size_t>(k)]; };
-  const bool use_table = table && std::any_of(table, table + 16, [](Real v) { return v != -1.0; });
-  const Int one = 1;
+  DamageCall c;
+  c.b = Vec<kDamageBlock>::from(last);
+  c.nf = *nfield;
+  c.fields = vec(field, std::max<Int>(c.nf, 0));
+  c.tdirect = tdirect;
+  c.t = t;
+  c.celent = *celent;
+  c.cmname = cmname;
+  c.cmname_len = cmname_len;
+  c.noel = *noel;
+  c.npt = *npt;
+  c.layer = *layer;
+  c.kspt = *kspt;
+  c.kstep = *kstep;
+  c.kinc = *kinc;
+  c.coord = Vec<3>::from(coord_in, std::clamp<Int>(*ncoord, 0, 3));
+  c.table = table;
+  c.use_table = table && std::any_of(table, table + 16, [](Real v) { return v != -1.0; });
 
   // 2. Ply stress from the table.
-  if (use_table) FlipVoigtNyeNotation(&b(1), table + 1, &one);
-
-  // 3. Ply and section of the point, on first use.
-  if (b(21) == 0.0 || b(22) == 0.0) {
-    b(21) = std::max<Int>(1, std::min(*layer, sd::nplies));
-    b(22) = 1.0;
-    Int ls = static_cast<Int>(cmname_len);
-    while (ls > 0 && cmname[ls - 1] == ' ') --ls;
-    const Int notfound = -1;
-    const Int ltag = getxidfromstring(cmname, &ls, "l", &notfound, cmname_len, 1);
-    if (ltag > 0) b(21) = std::max<Real>(b(21), ltag);
-    const Int stag = getxidfromstring(cmname, &ls, "s", &notfound, cmname_len, 1);
-    if (stag > 0) {
-      b(22) = -1.0;
-      const Int nlist = sd::secidlist.allocated() ? std::min<Int>(sd::nsec, sd::secidlist.extent(0)) : 0;
-      for (Int j = 1; j <= nlist; ++j)
-        if (sd::secidlist(j) == stag) {
-          b(22) = j;
-          break;
-        }
-    }
-  }
-
-  // 4. Field variables cleared; matrix degradation state started.
-  const Int nf = *nfield;
-  if (nf > 4) {
-    std::fill(field, field + nf, 0.0);
-    if (nf > 6 && (b(27) == 0.0 || b(28) == 0.0 || b(29) == 0.0 || b(30) == 0.0))
-      for (Int k = 27; k <= 30; ++k) b(k) = -1.0;
-  }
-
-  // 5. Start values.
-  if (b(24) == 0.0 && b(25) == 0.0) b(24) = b(25) = -1.0;
-  if (b(35) == 0.0) b(35) = *celent;
-  if (b(18) == 0.0 && b(19) == 0.0 && b(20) == 0.0) b(18) = b(19) = b(20) = 1.0;
-
-  // 6. Ply, section, selectors and limits. A point whose ply or section the
-  // records do not hold (a section tag naming no section) is not evaluated.
-  Int ply = IndexOf(b(21)), section = IndexOf(b(22));
-  const bool known = ply >= 1 && ply <= sd::nplies && section >= 1 && section <= sd::nsec;
-  Int pf[6] = {}, pe[6] = {};
-  for (Int k = 1; k <= 5; ++k) {
-    pf[k] = SelectorOf(md::pfflags, k, ply, section);
-    pe[k] = SelectorOf(md::peflags, k, ply, section);
-  }
-  Real L[13];
-  std::copy(kDefaultLimits, kDefaultLimits + 12, L + 1);
-  if (holds(md::pelimits, {12, ply, section})) {
-    bool unset = false;
-    for (Int k = 1; k <= 12; ++k) unset = unset || md::pelimits(k, ply, section) == -1.0;
-    if (!unset)
-      for (Int k = 1; k <= 12; ++k) L[k] = md::pelimits(k, ply, section);
-  }
-  const Int kp = std::max<Int>(1, *kspt);
-  const Int kind = StepKind(*kstep);
-
-  // 7. First increment of the first step: impactor zones and the element's reference orientation.
-  if (*kstep == 1 && *kinc == 1) {
-    if (ply == 1 && loaddata::dprops.allocated() && loaddata::dprops.extent(0) >= 12) {
-      const Int nimp = std::min(loaddata::nimp, loaddata::dprops.extent(1));
-      ContactArea(loaddata::dprops.data(), coord, noel, &nimp, use_table ? table + 13 : nullptr);
-    }
-    const bool first_step_kind0 = holds(jobdata::stepid, {1}) && jobdata::stepid(1) == 0;
-    if (*npt == 1 && (ed::nelem == 0 || first_step_kind0) && known &&
-        shaped(sd::plyorientation, {sd::nplies, sd::nsec})) {
-      Int status = 0;
-      const Int ind = 1;
-      const Int nextid = holds(jobdata::stepid, {2}) ? jobdata::stepid(2) : -1;
-      GetElementRefOrientation(&status, &ind, t, tdirect, sd::plyorientation.data(), noel, &kp, &ply, &section,
-                               &nextid, &sd::nplies, &sd::nsec);
-    }
-  }
-
-  // 8. Section points per ply, from the structural-response step.
-  if ((kind == 2 || kind == -1) && *kinc == 1 && *npt == 1) {
-    const Int e = ElementSlot(*noel);
-    if (holds(sd::nsectionpoints, {e})) sd::nsectionpoints(e) = std::max(sd::nsectionpoints(e), kp);
-  }
-
-  Int e = 0;  // element slot, 0 unknown
-  if (kind == 0 || kind == 5) {
+  if (c.use_table) FlipVoigtNyeNotation(&c.b(blk::kStress), table + kTableStress, &kOne);
+  LocatePlyAndSection(c);
+  ClearFields(c);
+  StartValues(c);
+  SelectorsAndLimits(c);
+  FirstIncrement(c);
+  CountSectionPoints(c);
+  if (c.kind == 0 || c.kind == 5) {
     // 9. Damage from the stored damage sites.
-    if (known) GetDamageFromDDS(&b(7), coord, tdirect, &ply, &section);
-  } else if (*kstep > 1 && kind != 2 && kind != 4 && known) {
-    // 10. Failure evaluation in fatigue and impact steps.
-    const Int np = sd::nplies, ns = sd::nsec;
-    const std::vector<Real> elastic = PlyBlock(md::peprops, 9, np, ns, 0.0);
-    const std::vector<Real> strengths = PlyBlock(md::psprops, 10, np, ns, 0.0);
-    const std::vector<Real> angles = PlyTable(sd::plyorientation, np, ns);
-    const std::vector<Real> thick = PlyTable(sd::plythickness, np, ns);
-    const Int nprops = md::pdprops.allocated() ? std::max<Int>(1, md::pdprops.extent(0)) : 1;
-    const std::vector<Real> criterion = PlyBlock(md::pdprops, nprops, np, ns, kHuge);
-
-    // 10.1 Element slot.
-    if (sd::nsectionpoints.allocated()) {
-      e = b(23) > 0.0 ? IndexOf(b(23)) : ElementSlot(*noel);
-      if (b(23) <= 0.0) b(23) = e > 0 ? e : -1;
-      if (!holds(sd::nsectionpoints, {e}) || e > ed::nelem) e = 0;
-    }
-    const SectionPoint p = LocatePoint(e, *layer, *kspt, ply);
-    const bool interface = e > 0 && p.interface;
-    Real s[6] = {}, sl[6] = {}, su[6] = {};
-    if (e > 0) {
-      const Int ekind = holds(ed::elemkind, {e}) ? ed::elemkind(e) : -1;
-      // 10.2 Transverse stresses of shell elements.
-      if ((ekind >= 1 && ekind <= 5) || ekind == 8)
-        if (sd::tnormalstress.allocated()) RecoverShellStresses(e, *npt, section, elastic);
-      // 10.3 Stress of the point (and of the two plies at its interface).
-      StoredStress(s, p.idx, *npt, e);
-      if (interface) {
-        StoredStress(sl, p.lower, *npt, e);
-        StoredStress(su, p.upper, *npt, e);
-      }
-      // 10.4 Transverse normal and shear stresses.
-      if (ekind <= 8) {
-        if (holds(sd::tnormalstress, {1, e}) &&
-            !AllZero(&sd::tnormalstress(1, e), sd::tnormalstress.extent(0))) {
-          auto tn = [&](Long z) { return holds(sd::tnormalstress, {z, e}) ? sd::tnormalstress(z, e) : 0.0; };
-          s[2] = tn(p.zi);
-          sl[2] = tn(2 * ply);
-          su[2] = tn(2 * ply + 2);
-        }
-        for (Int c = 2; c >= 1; --c) {  // column 2 the 13 component, column 1 the 23 component
-          if (!holds(sd::tshearstress, {1, c, *npt, e})) continue;
-          const Real* col = &sd::tshearstress(1, c, *npt, e);
-          const Int nip = sd::tshearstress.extent(0);
-          if (AllZero(col, nip)) continue;
-          auto ts = [&](Long j) { return j >= 1 && j <= nip ? col[j - 1] : 0.0; };
-          const int comp = c == 2 ? 4 : 5;
-          s[comp] = ts(p.idx);
-          sl[comp] = ts(p.lower);
-          su[comp] = ts(p.upper);
-        }
-      }
-    }
-    // 10.5
-    if (!AllZero(s, 6)) std::copy(s, s + 6, &b(1));
-
-    // 10.6 The five failure-mode drivers.
-    Real fg = 0, rg = 0, ff = 0, rf = 0, fm = 0, rm = 0, fd = 0, rd = 0, fc = 0, rc = 0, theta = -1.0;
-    generalfailure(&fg, &rg, &b(1), strengths.data(), angles.data(), &ply, &np, &section, &ns, &pf[1]);
-    fiberbreakage(&ff, &rf, &b(1), elastic.data(), strengths.data(), angles.data(), &ply, &np, &section, &ns,
-                  &pf[2]);
-    const Real defreal = kHuge;
-    MatrixCracking(&fm, &rm, &b(1), elastic.data(), strengths.data(), criterion.data(), angles.data(), &ply, &np,
-                   &section, &ns, &nprops, &pf[3], &theta, &defreal);
-    corecrushing(&fc, &rc, &b(1), strengths.data(), angles.data(), &ply, &np, &section, &ns, &pf[5]);
-    if (interface)
-      delamination(&fd, &rd, &b(3), sl, su, elastic.data(), strengths.data(), angles.data(), thick.data(), &ply,
-                   &np, &section, &ns, &pf[4]);
-
-    // 10.7 - 10.9 Flags (running maxima), efforts, fracture plane and mode code.
-    b(7) = std::max(b(7), fg);
-    b(8) = std::max(b(8), ff);
-    b(9) = std::max(b(9), fm);
-    b(10) = std::max(b(10), fd);
-    b(11) = std::max(b(11), fc);
-    b(12) = std::max(0.0, b(12));
-    b(13) = rg, b(14) = rf, b(15) = rm, b(16) = rd, b(17) = rc;
-    if (b(24) == -1.0 && b(25) == -1.0 && b(9) == 1.0 && theta != -1.0) {
-      b(24) = theta;
-      const Logical clockwise = 1;
-      GetPhiMeasuredFromXZPlane(&b(25), &theta, &clockwise);
-    }
-    b(26) = 400.0 * b(8) + 40.0 * b(9) + 4.0 * b(10);
-    if (use_table) b(35) = table[13];
-
-    // 10.11 Characteristic lengths of continuum elements.
-    const Int ekind = e > 0 && holds(ed::elemkind, {e}) ? ed::elemkind(e) : -1;
-    if ((ekind == 10 || ekind == 11) && holds(ed::elemlength, {3, e}) && ed::elemlength.extent(0) == 3 &&
-        holds(nodaldata::nodalcoords, {3, 8, e}) && nodaldata::nodalcoords.extent(0) == 3) {
-      const Real* len = &ed::elemlength(1, e);
-      if (std::all_of(len, len + 3, [](Real v) { return v == -1.0; }) || b(35) != *celent)
-        GetHex8ElemLength(&ed::elemlength(1, e), tdirect, &nodaldata::nodalcoords(1, 1, e));
-    }
-
-    // 10.12 Field variables of the damage kinds with an evolution law.
-    if (nf > 4)
-      for (Int k = 1; k <= 5; ++k) field[k - 1] = pe[k] == 0 ? 0.0 : b(6 + k);
-
-    // 10.13 Matrix degradation on the fracture plane.
-    Real d = 0.0;
-    if (nf > 6 && pe[3] == 2 && holds(md::pfprops, {5, ply, section}) && b(25) != -1.0) {
-      const Real props[5] = {b(25), md::pfprops(2, ply, section), md::pfprops(3, ply, section),
-                             md::pfprops(4, ply, section), md::pfprops(5, ply, section)};
-      const Int mode = 3, nsdv = 4, nprops5 = 5;
-      Real snye[6], enye[6], sv[6], ev[6];
-      if (e > 0 && ed::elemlength.allocated() && holds(ed::elemlength, {3, e}) && ed::elemlength.extent(0) == 3 &&
-          holds(sd::sestrain, {6, p.idx, *npt, e}) && StoredStress(snye, p.idx, *npt, e)) {
-        for (Int i = 1; i <= 6; ++i) enye[i - 1] = sd::sestrain(i, p.idx, *npt, e);
-        FlipVoigtNyeNotation(sv, snye, &one);
-        FlipVoigtNyeNotation(ev, enye, &one);
-        BogenfeldDegradation(&d, &b(27), sv, ev, &ed::elemlength(1, e), props, &mode, &nsdv, &nprops5);
-      } else if (use_table) {
-        BogenfeldDegradation(&d, &b(27), table + 1, table + 7, table + 13, props, &mode, &nsdv, &nprops5);
-      }
-      field[5] = b(25) / std::numbers::pi;
-      field[6] = std::max(field[6], Clamp(d, L[3]));
-    }
-
-    // 10.14 Retention factors only fall.
-    b(18) = std::min(b(18), 1.0);
-    b(19) = std::min(b(19), 1.0 - std::min(L[2], 0.0));
-    b(20) = std::min(b(20), 1.0 - Clamp(d, L[3]));
+    if (c.known) GetDamageFromDDS(&c.b(blk::kFlags), c.coord.data(), tdirect, &c.ply, &c.section);
+  } else if (c.kstep > 1 && c.kind != 2 && c.kind != 4 && c.known) {
+    EvaluateFailure(c);
   }
-
-  // 11. Damage growth in relaxation steps.
-  if (*kstep > 1 && kind == 4 && known &&
-      (b(7) >= 1.0 || b(8) >= 1.0 || b(9) >= 1.0 || b(10) >= 1.0 || b(11) >= 1.0)) {
-    Int ierror = 0;
-    const Real origin[3] = {0.0, 0.0, 0.0};
-    UpdateDDS(&ierror, &b(7), coord, origin, tdirect, &ply, &section, &one);
-  }
-
+  GrowDamage(c);
   // 12. The block back into the state vector.
-  std::copy(blk.begin() + 1, blk.end(), last);
-
-  // 13. The table's stress into the section stress store.
-  if (use_table && sd::sestress.allocated()) {
-    if (e == 0) e = b(23) > 0.0 ? IndexOf(b(23)) : ElementSlot(*noel);
-    const Long idx = sd::nsectionpoints.allocated() ? LocatePoint(e, *layer, *kspt, std::max<Int>(ply, 1)).idx : 1;
-    if (e >= 1 && holds(sd::sestress, {6, idx, *npt, e}))
-      FlipVoigtNyeNotation(&sd::sestress(1, idx, *npt, e), table + 1, &one);
-  }
+  c.b.to(last);
+  StoreTableStress(c);
 }
 
 void usdfld_dmg(Real* field, Real* statev, Real*, const Real* direct, const Real* t, const Real* celent,
@@ -431,8 +552,8 @@ void vusdfld_dmg(const Int* nblock, const Int* nstatev, const Int* nfieldv, cons
                  const Int* nlength, TextLen cmname_len) {
   // 1. The increment number from the step time.
   // A zero or invalid time increment gives no increment number (0).
-  const Real steps = std::ceil(*steptime / *dt - 2.220446049250313e-16);
-  const Int kinc = std::isfinite(steps) && std::abs(steps) < 2147483647.0 ? static_cast<Int>(steps) : 0;
+  const Real steps = std::ceil(*steptime / *dt - std::numeric_limits<Real>::epsilon());
+  const Int kinc = std::isfinite(steps) && std::abs(steps) < Real(kIntFill) ? static_cast<Int>(steps) : 0;
   // 2.
   const Int nb = *nblock, nsv = *nstatev, nfv = *nfieldv, ncomp = *ndir + *nshr;
   if (nb <= 0 || nsv <= 0) return;
@@ -445,32 +566,38 @@ void vusdfld_dmg(const Int* nblock, const Int* nstatev, const Int* nfieldv, cons
   const Int one = 1, cyclic_to_voigt = 1;
   const Real time[2] = {*steptime, *totaltime};
   std::vector<Real> sv(static_cast<std::size_t>(nsv)), fv(static_cast<std::size_t>(std::max<Int>(nfv, 0)));
+  const auto sk = vec(sv.data(), nsv), fk = vec(fv.data(), std::max<Int>(nfv, 0));
+  const auto elements = vec(jelem, nb);
+  const auto temperatures = vec(temp, nb);
 
   // 3. Each point with its table (components the block does not have count as 0).
   for (Int k = 1; k <= nb; ++k) {
-    Real scyc[6] = {}, ecyc[6] = {}, table[16], tdk[9], tk[9], xk[3] = {}, lk[3] = {};
+    Vec<6> scyc, ecyc;
+    Vec<16> table;
+    Mat<3> tdk, tk;
+    Vec<3> xk, lk;
     for (Int i = 1; i <= std::min<Int>(ncomp, 6); ++i) {
-      scyc[i - 1] = stress0(k, i);
-      ecyc[i - 1] = strain0(k, i);
+      scyc(i) = stress0(k, i);
+      ecyc(i) = strain0(k, i);
     }
-    table[0] = temp[k - 1];
-    FlipVoigtCyclicNotation(table + 1, scyc, &one, &cyclic_to_voigt);
-    FlipVoigtCyclicNotation(table + 7, ecyc, &one, &cyclic_to_voigt);
-    for (Int i = 1; i <= std::min<Int>(*nlength, 3); ++i) lk[i - 1] = lengths(k, i);
-    for (Int i = 1; i <= std::min<Int>(*ncoord, 3); ++i) xk[i - 1] = xyz(k, i);
-    std::copy(lk, lk + 3, table + 13);
+    table(1) = temperatures(k);
+    FlipVoigtCyclicNotation(&table(1 + kTableStress), scyc.data(), &one, &cyclic_to_voigt);
+    FlipVoigtCyclicNotation(&table(1 + kTableStrain), ecyc.data(), &one, &cyclic_to_voigt);
+    for (Int i = 1; i <= std::min<Int>(*nlength, 3); ++i) lk(i) = lengths(k, i);
+    for (Int i = 1; i <= std::min<Int>(*ncoord, 3); ++i) xk(i) = xyz(k, i);
+    for (Int i = 1; i <= 3; ++i) table(kTableLengths + i) = lk(i);
     for (Int j = 1; j <= 3; ++j)
       for (Int i = 1; i <= 3; ++i) {
-        tdk[(i - 1) + 3 * (j - 1)] = dir(k, i, j);
-        tk[(i - 1) + 3 * (j - 1)] = rot(k, i, j);
+        tdk(i, j) = dir(k, i, j);
+        tk(i, j) = rot(k, i, j);
       }
-    for (Int i = 1; i <= nsv; ++i) sv[static_cast<std::size_t>(i - 1)] = state(k, i);
-    for (Int i = 1; i <= nfv; ++i) fv[static_cast<std::size_t>(i - 1)] = fld(k, i);
+    for (Int i = 1; i <= nsv; ++i) sk(i) = state(k, i);
+    for (Int i = 1; i <= nfv; ++i) fk(i) = fld(k, i);
     const Int three = 3;
-    gen_damage(fv.data(), sv.data(), tdk, tk, &lk[0], time, dt, cmname, nfieldv, nstatev, &jelem[k - 1], kintpt,
-               klayer, ksecpt, kstep, &kinc, xk, table, &three, cmname_len);
-    for (Int i = 1; i <= nsv; ++i) state(k, i) = sv[static_cast<std::size_t>(i - 1)];
-    for (Int i = 1; i <= nfv; ++i) fld(k, i) = fv[static_cast<std::size_t>(i - 1)];
+    gen_damage(fv.data(), sv.data(), tdk.data(), tk.data(), &lk(1), time, dt, cmname, nfieldv, nstatev,
+               &elements(k), kintpt, klayer, ksecpt, kstep, &kinc, xk.data(), table.data(), &three, cmname_len);
+    for (Int i = 1; i <= nsv; ++i) state(k, i) = sk(i);
+    for (Int i = 1; i <= nfv; ++i) fld(k, i) = fk(i);
   }
 }
 
@@ -478,7 +605,7 @@ void gen_sdvini(Real* statev, const Real*, const Int* nstatv, const Int*, const 
                 const Int*) {
   const Int n = *nstatv;
   if (n < 1 || !AllZero(statev, n)) return;
-  statev[n - 1] = kHuge;
+  vec(statev, n)(n) = kHuge;
 }
 
 }  // namespace qw

@@ -17,6 +17,24 @@ namespace qw {
 // Block entries of the damage state (counted 1..40 from statev(nstatv - 39)).
 inline constexpr Int kDamageBlock = 40;
 
+// The entries of the block.
+namespace damage_block {
+inline constexpr Int kStress = 1;                // 1-6: the ply stress, Nye order
+inline constexpr Int kFlags = 7;                 // 7-11: the failure flags of the five modes
+inline constexpr Int kGeneralFlag = 7, kFibreFlag = 8, kMatrixFlag = 9, kDelaminationFlag = 10, kCoreFlag = 11;
+inline constexpr Int kBucklingFlag = 12;
+inline constexpr Int kEfforts = 13;              // 13-17: the efforts of the five modes
+inline constexpr Int kRetention = 18;            // 18-20: retention factors, 18 the buckling knock-down
+inline constexpr Int kPly = 21;
+inline constexpr Int kSection = 22;
+inline constexpr Int kElementSlot = 23;          // -1 when the element is not registered
+inline constexpr Int kFractureAngle = 24;        // -1 before the matrix fails
+inline constexpr Int kPlaneAngle = 25;           // the fracture plane measured from the XZ plane
+inline constexpr Int kModeCode = 26;
+inline constexpr Int kMatrixDegradation = 27;    // 27-30: state of the matrix degradation
+inline constexpr Int kCharacteristicLength = 35;
+}  // namespace damage_block
+
 // table(16) (absent or all -1: no table) = temperature, stress (2:7) and
 // strain (8:13) in Voigt order, the three characteristic lengths (14:16).
 // coord(ncoord) holds the point's coordinates (missing ones count as 0).

@@ -21,7 +21,7 @@
 #include "numerics/arithmetic_products.hpp"
 #include "solver/explicit_block.hpp"
 #include "solver/missing_material.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 

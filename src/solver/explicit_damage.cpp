@@ -11,7 +11,7 @@
 #include "solver/explicit_block.hpp"
 #include "solver/explicit_damage_criteria.hpp"
 #include "solver/missing_material.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 

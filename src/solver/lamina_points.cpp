@@ -15,7 +15,7 @@
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "solver/missing_material.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 

@@ -1,13 +1,13 @@
 #include "solver/mises_cutoff.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/hardening_table.hpp"
 #include "mechanics/lamina_constants.hpp"
 #include "mechanics/lamina_stiffness.hpp"
@@ -15,7 +15,7 @@
 #include "mechanics/stress_measures.hpp"
 #include "solver/mises_plane_stress.hpp"
 #include "solver/missing_material.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 
@@ -40,13 +40,22 @@ void warn_no_convergence() {
   std::fflush(stdout);
 }
 
+// The state of a point with n stress components: the elastic strains, the
+// plastic strains, then the equivalent plastic strain.
+struct HailState {
+  VecView<Real> s;
+  Int n;
+  Real& elastic(Int k) const { return s(k); }
+  Real& plastic(Int k) const { return s(n + k); }
+  Real& eqplas() const { return s(2 * n + 1); }
+};
+
 // The slope of the piecewise linear yield stress of table(nvalue, 2) on the
 // row interval a growing plastic strain enters; zero past the last row.
 Real interpolated_slope(const Real* table, Int nvalue, Real strain) {
-  const Real* yields = table;
-  const Real* strains = table + nvalue;
+  const auto T = mat(table, nvalue, 2);
   for (Int k = 1; k < nvalue; ++k)
-    if (strain < strains[k]) return (yields[k] - yields[k - 1]) / (strains[k] - strains[k - 1]);
+    if (strain < T(k + 1, 2)) return (T(k + 1, 1) - T(k, 1)) / (T(k + 1, 2) - T(k, 2));
   return 0.0;
 }
 
@@ -69,7 +78,7 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
   }
   if (!check_point_inputs(stress, ddsdde, *ntens, nullptr, dstran, statev, *nstatv, "umat_hail")) return;
   const Int n = *ntens, nd = *ndi, np = *nprops;
-  const bool plastic = np > 2 && props[2] > 0.0;
+  const bool plastic = np > 2 && props[2] > 0.0;  // a hardening table follows
   const Int nvalue = np > 3 ? (np - 3) / 2 : 0;
   if (!(n == 3 || n == 4 || n == 6) || nd < 1 || nd > 3 || nd > n || np < 2 || *nstatv < 2 * n + 1 ||
       (plastic && nvalue < 1)) {
@@ -79,24 +88,27 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
   }
   if (has_no_material(props, std::min<Int>(np, 2)))
     return fail_without_material(kNoPropsMaterial, "umat_hail", stress, ddsdde, n);
-  auto sv = vec(statev, *nstatv);
+  const HailState state{vec(statev, *nstatv), n};
+  const auto sig = vec(stress, n);
+  const auto P = vec(props, np);
   auto c = mat(ddsdde, n, n);
 
   // 1. Elastic tangent and trial stress.
-  const Real e = props[0], nu = props[1];
-  std::array<Real, 9> constants{};
+  const Real e = P(1), nu = P(2);
+  Vec<9> constants;
   const Int two = 2;
   GetNyeProperties(constants.data(), props, &two);
   GetNyeStiffnessMatrix(ddsdde, constants.data(), ntens, nullptr);
-  const std::array<Real, 6> zero{};
+  const Vec<6> zero{};
   GetStressVector(stress, ddsdde, zero.data(), dstran, ndi, ntens, &kFalse, &kFalse);
 
   // 2. Strains of the point.
-  Real eqplas = sv(2 * n + 1);
-  std::array<Real, 6> eelas{}, eplas{};
+  Real eqplas = state.eqplas();
+  const auto deps = vec(dstran, n);
+  Vec<6> eelas, eplas;
   for (Int k = 1; k <= n; ++k) {
-    eelas[k - 1] = sv(k) + dstran[k - 1];
-    eplas[k - 1] = sv(n + k);
+    eelas(k) = state.elastic(k) + deps(k);
+    eplas(k) = state.plastic(k);
   }
 
   if (plastic) {
@@ -104,9 +116,10 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
     const Real eg2 = e / (1.0 + nu_eff), eg = eg2 / 2.0, eg3 = 3.0 * eg, ebulk3 = e / (1.0 - 2.0 * nu_eff);
     // The hardening table: column 1 yield stresses, column 2 plastic strains.
     std::vector<Real> table(2 * static_cast<std::size_t>(nvalue));
+    const auto T = mat(table.data(), nvalue, 2);
     for (Int k = 1; k <= nvalue; ++k) {
-      table[k - 1] = props[2 * k + 1];
-      table[nvalue + k - 1] = props[2 * k + 2];
+      T(k, 1) = P(2 * k + 2);
+      T(k, 2) = P(2 * k + 3);
     }
     auto hardening = [&](Real strain, Real& yield, Real& slope) {
       GetHardeningFromTable(&yield, &slope, &strain, table.data(), &nvalue);
@@ -127,18 +140,17 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
     // 5.-8. Return to the yield surface with the consistent tangent.
     if (smises > kYieldFactor * syiel0 && n == 3) {
       // Plane stress: s33 stays zero, so the return is not radial.
-      std::array<Real, 9> elastic{};
-      std::copy_n(ddsdde, 9, elastic.begin());
       const Real slope0 = interpolated_slope(table.data(), nvalue, eqplas);
-      const PlaneStressReturn r = mises_plane_stress_return(stress, elastic.data(), eqplas, syiel0, slope0,
-                                                            exact_hardening, kNewtonLimit, kTolerance);
+      const PlaneStressReturn r = mises_plane_stress_return(Vec<3>::from(stress), Mat<3>::from(ddsdde), eqplas,
+                                                            syiel0, slope0, exact_hardening, kNewtonLimit,
+                                                            kTolerance);
       if (!r.converged) warn_no_convergence();
       for (Int k = 1; k <= 3; ++k) {
-        stress[k - 1] = r.stress[k - 1];
-        eplas[k - 1] += r.plastic_strain[k - 1];
-        eelas[k - 1] -= r.plastic_strain[k - 1];
+        sig(k) = r.stress(k);
+        eplas(k) += r.plastic_strain(k);
+        eelas(k) -= r.plastic_strain(k);
       }
-      std::copy(r.tangent.begin(), r.tangent.end(), ddsdde);
+      r.tangent.to(ddsdde);
       eqplas += r.deqpl;
       *spd = r.deqpl * (syiel0 + r.syield) / 2.0;
     } else if (smises > kYieldFactor * syiel0) {
@@ -155,18 +167,18 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
       }
       if (!converged) warn_no_convergence();
 
-      std::array<Real, 6> flow{};
+      Vec<6> flow;
       {
-        std::array<Real, 6> trial{};
-        std::copy_n(stress, n, trial.begin());
+        Vec<6> trial;
+        std::copy_n(stress, n, trial.data());
         GetMisesFlow(flow.data(), trial.data(), ntens);
       }
       for (Int k = 1; k <= n; ++k) {
         const bool direct = k <= nd;
         const Real share = direct ? 1.5 : 3.0;
-        stress[k - 1] = flow[k - 1] * syield + (direct ? shydro : 0.0);
-        eplas[k - 1] += share * flow[k - 1] * deqpl;
-        eelas[k - 1] -= share * flow[k - 1] * deqpl;
+        sig(k) = flow(k) * syield + (direct ? shydro : 0.0);
+        eplas(k) += share * flow(k) * deqpl;
+        eelas(k) -= share * flow(k) * deqpl;
       }
       eqplas += deqpl;
       *spd = deqpl * (syiel0 + syield) / 2.0;
@@ -181,25 +193,26 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
       }
       for (Int k = nd + 1; k <= n; ++k) c(k, k) = effg;
       for (Int k1 = 1; k1 <= n; ++k1)
-        for (Int k2 = 1; k2 <= n; ++k2) c(k2, k1) += effhrd * flow[k2 - 1] * flow[k1 - 1];
+        for (Int k2 = 1; k2 <= n; ++k2) c(k2, k1) += effhrd * flow(k2) * flow(k1);
     }
 
     // 9. Hydrostatic cut-off: once passed anywhere in the job, a fixed hydrostatic state.
-    if (shydro > props[3]) cutoff_flag = 1.0;
+    const Real cutoff = P(4);
+    if (shydro > cutoff) cutoff_flag = 1.0;
     if (cutoff_flag == 1.0) {
       // The direct components only: in plane stress the third is the shear.
       const Int direct = n == 3 ? 2 : 3;
       std::fill_n(stress, n, 0.0);
-      for (Int k = 1; k <= direct; ++k) stress[k - 1] = props[3];
+      for (Int k = 1; k <= direct; ++k) sig(k) = cutoff;
     }
   }
 
   // 10. State.
   for (Int k = 1; k <= n; ++k) {
-    sv(k) = eelas[k - 1];
-    sv(n + k) = eplas[k - 1];
+    state.elastic(k) = eelas(k);
+    state.plastic(k) = eplas(k);
   }
-  sv(2 * n + 1) = eqplas;
+  state.eqplas() = eqplas;
 }
 
 }  // namespace qw

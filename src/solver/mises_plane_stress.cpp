@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "core/array_view.hpp"
-
 namespace qw {
 
 namespace {
@@ -13,32 +11,28 @@ namespace {
 // = 2/3 Mises^2): (1, 1, 0)/sqrt2, (1, -1, 0)/sqrt2 and (0, 0, 1), with the
 // eigenvalues of P 1/3, 1 and 2.
 const Real kRootHalf = std::sqrt(0.5);
-constexpr Real kProjection[3] = {1.0 / 3.0, 1.0, 2.0};
+constexpr Vec<3> kProjection{{1.0 / 3.0, 1.0, 2.0}};
 
-std::array<Real, 3> to_eigen(const Real* v) {
-  return {kRootHalf * (v[0] + v[1]), kRootHalf * (v[0] - v[1]), v[2]};
-}
+Vec<3> to_eigen(const Vec<3>& v) { return {{kRootHalf * (v(1) + v(2)), kRootHalf * (v(1) - v(2)), v(3)}}; }
 
-std::array<Real, 3> from_eigen(const std::array<Real, 3>& w) {
-  return {kRootHalf * (w[0] + w[1]), kRootHalf * (w[0] - w[1]), w[2]};
-}
+Vec<3> from_eigen(const Vec<3>& w) { return {{kRootHalf * (w(1) + w(2)), kRootHalf * (w(1) - w(2)), w(3)}}; }
 
 // The stress of the return for a plastic multiplier, its Mises stress and the
 // derivative of that in the multiplier.
 struct Projected {
-  std::array<Real, 3> stress{};  // eigen coordinates
+  Vec<3> stress;  // eigen coordinates
   Real mises = 0.0, slope = 0.0;
 };
 
-Projected project(const std::array<Real, 3>& trial, const std::array<Real, 3>& stiffness, Real dgamma) {
+Projected project(const Vec<3>& trial, const Vec<3>& stiffness, Real dgamma) {
   Projected r;
   Real sps = 0.0, dsps = 0.0;
-  for (int i = 0; i < 3; ++i) {
-    const Real qp = stiffness[i] * kProjection[i];
-    const Real s = trial[i] / (1.0 + dgamma * qp);
-    r.stress[i] = s;
-    sps += kProjection[i] * s * s;
-    dsps -= 2.0 * kProjection[i] * s * s * qp / (1.0 + dgamma * qp);
+  for (int i = 1; i <= 3; ++i) {
+    const Real qp = stiffness(i) * kProjection(i);
+    const Real s = trial(i) / (1.0 + dgamma * qp);
+    r.stress(i) = s;
+    sps += kProjection(i) * s * s;
+    dsps -= 2.0 * kProjection(i) * s * s * qp / (1.0 + dgamma * qp);
   }
   r.mises = std::sqrt(1.5 * sps);
   r.slope = r.mises > 0.0 ? 0.75 * dsps / r.mises : 0.0;
@@ -47,14 +41,13 @@ Projected project(const std::array<Real, 3>& trial, const std::array<Real, 3>& s
 
 }  // namespace
 
-PlaneStressReturn mises_plane_stress_return(const Real* trial, const Real* q, Real eqplas, Real syiel0, Real hard0,
-                                            const std::function<void(Real, Real&, Real&)>& hardening, Int limit,
-                                            Real tolerance) {
-  const auto Q = mat(q, 3, 3);
+PlaneStressReturn mises_plane_stress_return(const Vec<3>& trial, const Mat<3>& Q, Real eqplas, Real syiel0,
+                                            Real hard0, const std::function<void(Real, Real&, Real&)>& hardening,
+                                            Int limit, Real tolerance) {
   // The stiffness in the eigen coordinates: Q11 + Q12, Q11 - Q12 and Q33.
-  const std::array<Real, 3> stiffness = {0.5 * (Q(1, 1) + Q(2, 2)) + 0.5 * (Q(1, 2) + Q(2, 1)),
-                                         0.5 * (Q(1, 1) + Q(2, 2)) - 0.5 * (Q(1, 2) + Q(2, 1)), Q(3, 3)};
-  const std::array<Real, 3> t = to_eigen(trial);
+  const Vec<3> stiffness{{0.5 * (Q(1, 1) + Q(2, 2)) + 0.5 * (Q(1, 2) + Q(2, 1)),
+                          0.5 * (Q(1, 1) + Q(2, 2)) - 0.5 * (Q(1, 2) + Q(2, 1)), Q(3, 3)}};
+  const Vec<3> t = to_eigen(trial);
 
   // Newton on F(dgamma) = Mises(sigma(dgamma)) - yield(eqplas + deqpl), with
   // the equivalent plastic strain increment deqpl = 2/3 dgamma Mises.
@@ -78,34 +71,32 @@ PlaneStressReturn mises_plane_stress_return(const Real* trial, const Real* q, Re
   // Stress, plastic strain increment dgamma P sigma, and the tangent
   // Xi - (Xi n)(Xi n)^T / (n^T Xi n + beta) with Xi = (Q^-1 + dgamma P)^-1,
   // n = P sigma and beta = 2/3 H sigma^T P sigma / (1 - 2/3 H dgamma).
-  std::array<Real, 3> n{}, xi{}, xin{};
-  Real sps = 0.0, nxin = 0.0;
-  for (int i = 0; i < 3; ++i) {
-    n[i] = kProjection[i] * p.stress[i];
-    xi[i] = stiffness[i] / (1.0 + dgamma * stiffness[i] * kProjection[i]);
-    xin[i] = xi[i] * n[i];
-    sps += p.stress[i] * n[i];
-    nxin += n[i] * xin[i];
+  Vec<3> n, xi, xin;
+  for (int i = 1; i <= 3; ++i) {
+    n(i) = kProjection(i) * p.stress(i);
+    xi(i) = stiffness(i) / (1.0 + dgamma * stiffness(i) * kProjection(i));
+    xin(i) = xi(i) * n(i);
   }
-  std::array<Real, 3> flow{};
-  for (int i = 0; i < 3; ++i) flow[i] = dgamma * n[i];
+  const Real sps = dot(p.stress, n), nxin = dot(n, xin);
   out.stress = from_eigen(p.stress);
-  out.plastic_strain = from_eigen(flow);
+  out.plastic_strain = from_eigen(dgamma * n);
 
   const Real beta = 2.0 / 3.0 * hard * sps / (1.0 - 2.0 / 3.0 * hard * dgamma);
   const Real denominator = nxin + beta;
   // The tangent in the eigen coordinates, taken back by V D V (V, the
-  // eigenvector matrix, is symmetric and its own inverse).
+  // eigenvector matrix, is symmetric and its own inverse); summed term by
+  // term over both inner indices.
   const Real r = kRootHalf;
-  const Real v[3][3] = {{r, r, 0.0}, {r, -r, 0.0}, {0.0, 0.0, 1.0}};
-  auto D = mat(out.tangent.data(), 3, 3);
-  for (int i = 0; i < 3; ++i)
-    for (int k = 0; k < 3; ++k) {
+  const Mat<3> V{{r, r, 0.0, r, -r, 0.0, 0.0, 0.0, 1.0}};
+  Mat<3> D;
+  for (int j = 1; j <= 3; ++j)
+    for (int l = 1; l <= 3; ++l) D(j, l) = (j == l ? xi(j) : 0.0) - xin(j) * xin(l) / denominator;
+  for (int i = 1; i <= 3; ++i)
+    for (int k = 1; k <= 3; ++k) {
       Real sum = 0.0;
-      for (int j = 0; j < 3; ++j)
-        for (int l = 0; l < 3; ++l)
-          sum += v[i][j] * ((j == l ? xi[j] : 0.0) - xin[j] * xin[l] / denominator) * v[l][k];
-      D(i + 1, k + 1) = sum;
+      for (int j = 1; j <= 3; ++j)
+        for (int l = 1; l <= 3; ++l) sum += V(i, j) * D(j, l) * V(l, k);
+      out.tangent(i, k) = sum;
     }
   return out;
 }

@@ -7,29 +7,29 @@
 // exact derivative.
 #pragma once
 
-#include <array>
 #include <functional>
 
 #include "core/native.hpp"
+#include "core/small_matrix.hpp"
 
 namespace qw {
 
 struct PlaneStressReturn {
-  std::array<Real, 3> stress{};
-  std::array<Real, 3> plastic_strain{};  // increment, engineering shear
-  std::array<Real, 9> tangent{};         // column-major 3 x 3
+  Vec<3> stress;
+  Vec<3> plastic_strain;                 // increment, engineering shear
+  Mat<3> tangent;
   Real deqpl = 0.0;                      // equivalent plastic strain increment
   Real syield = 0.0;                     // yield stress at the new plastic strain
   bool converged = false;
 };
 
 // hardening(strain, yield, slope): the yield stress and its slope at an
-// equivalent plastic strain. q is the isotropic plane-stress stiffness
-// (column-major 3 x 3) the trial stress was formed with; syiel0 and hard0 the
+// equivalent plastic strain. q is the isotropic plane-stress stiffness the
+// trial stress was formed with; syiel0 and hard0 the
 // table values at eqplas. The iteration stops as soon as a residual falls
 // below tolerance * syiel0, or after `limit` iterations.
-PlaneStressReturn mises_plane_stress_return(const Real* trial, const Real* q, Real eqplas, Real syiel0, Real hard0,
-                                            const std::function<void(Real, Real&, Real&)>& hardening, Int limit,
-                                            Real tolerance);
+PlaneStressReturn mises_plane_stress_return(const Vec<3>& trial, const Mat<3>& q, Real eqplas, Real syiel0,
+                                            Real hard0, const std::function<void(Real, Real&, Real&)>& hardening,
+                                            Int limit, Real tolerance);
 
 }  // namespace qw

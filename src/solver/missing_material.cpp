@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/error_record.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 

@@ -25,14 +25,30 @@
 #include "mechanics/resin_properties.hpp"
 #include "mechanics/strain_measures.hpp"
 #include "solver/resin_point_call.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 namespace resin_point {
 
-std::array<Real, 12> isotropic_set(const Call& c) {
+namespace {
+
+template <int N>
+Vec<N> filled(Real x) {
+  Vec<N> r;
+  r.v.fill(x);
+  return r;
+}
+
+// The Poisson ratios of a 12-value set (entries 7-12).
+void set_poisson_ratios(Vec<12>& props, Real nu) {
+  for (int i = 7; i <= 12; ++i) props(i) = nu;
+}
+
+}  // namespace
+
+Vec<12> isotropic_set(const Call& c) {
   const Real g = c.e / (2.0 * (1.0 + c.nu));
-  return {c.e, c.e, c.e, g, g, g, c.nu, c.nu, c.nu, c.nu, c.nu, c.nu};
+  return {{c.e, c.e, c.e, g, g, g, c.nu, c.nu, c.nu, c.nu, c.nu, c.nu}};
 }
 
 void degrade_isotropic(Call& c) {
@@ -41,29 +57,28 @@ void degrade_isotropic(Call& c) {
     return;
   }
   // Law 4 holds (Et, Ec, G, nut, nuc, a0, a1, alpha): each modulus goes with its
-  // own Poisson ratio, the shear modulus alone; the flow parameters stay.
+  // own Poisson ratio, the shear modulus alone (ratio 0); the flow parameters stay.
   const auto& p = c.peprops;
   auto& out = c.degpeprops;
-  const std::array<std::array<int, 2>, 3> pairs{{{0, 3}, {1, 4}, {2, -1}}};
+  const std::array<std::array<int, 2>, 3> pairs{{{1, 4}, {2, 5}, {3, 0}}};
   for (const auto& [modulus, ratio] : pairs) {
-    const Real pair[3] = {p[modulus], ratio < 0 ? 0.0 : p[ratio], 0.0};
-    Real degraded[3] = {};
-    IsotropicDegradation(pair, &c.d, &c.life, &c.degr, degraded);
-    out[modulus] = degraded[0];
-    if (ratio >= 0) out[ratio] = degraded[1];
+    const Vec<3> pair{{p(modulus), ratio == 0 ? 0.0 : p(ratio), 0.0}};
+    Vec<3> degraded;
+    IsotropicDegradation(pair.data(), &c.d, &c.life, &c.degr, degraded.data());
+    out(modulus) = degraded(1);
+    if (ratio != 0) out(ratio) = degraded(2);
   }
 }
 
 void degrade_orthotropic(Call& c, Real modes) {
   const auto iso = isotropic_set(c);
-  Real g_f = c.statev(18), g_m = c.statev(18);
+  Real g_f = c.statev(entry::kFailed), g_m = c.statev(entry::kFailed);
   const Real ttol[2] = {1.0, 1.0};
-  std::array<Real, 6> nm;
-  nm.fill(modes);
+  const auto nm = filled<6>(modes);
   SuddenDegradation_viscouse(c.degpeprops.data(), c.degpsprops.data(), iso.data(), c.psprops.data(),
-                             c.de.data(), c.df.data(), &g_f, &g_m, ttol, &c.degr, nm.data(), &c.statev(17),
-                             &c.regularization[1], &c.dtime);
-  std::fill(c.degpeprops.begin() + 6, c.degpeprops.end(), c.nu);
+                             c.de.data(), c.df.data(), &g_f, &g_m, ttol, &c.degr, nm.data(),
+                             &c.statev(entry::kDegradation), &c.regularization[1], &c.dtime);
+  set_poisson_ratios(c.degpeprops, c.nu);
 }
 
 }  // namespace resin_point
@@ -71,8 +86,7 @@ void degrade_orthotropic(Call& c, Real modes) {
 namespace {
 
 using resin_point::Call;
-using Vec6 = std::array<Real, 6>;
-using Mat6 = std::array<Real, 36>;
+namespace e = resin_point::entry;
 
 constexpr Int kSix = 6, kThree = 3;
 constexpr Real kPerturbation = 1e-6;
@@ -102,9 +116,7 @@ void cubic_law(Real* stress, const Real* strain, const Real* props, const Int* n
   GetStressFromCubicElasticity(stress, strain, props, ntens, ndi, nprops, nullptr, nullptr);
 }
 
-std::array<Real, 2> cubic_props(const Call& c) {
-  return {c.temp, 1.0 - (1.0 - c.degr) * std::floor(std::max(c.life, c.d))};
-}
+Vec<2> cubic_props(const Call& c) { return {{c.temp, 1.0 - (1.0 - c.degr) * std::floor(std::max(c.life, c.d))}}; }
 
 // The step's column of shokriehdata::cycleprops, or nullptr without one.
 const Real* step_column(Int step) {
@@ -113,12 +125,93 @@ const Real* step_column(Int step) {
   return &cp(1, step);
 }
 
+// Step 1: the warning a solver user sees.
+void warn_short_state(const char* materl, TextLen materl_len, Int nstatv, Int kinc) {
+  if (nstatv > 21 || kinc > 1) return;
+  std::string name(materl, std::min<TextLen>(materl_len, 80));
+  name.resize(80, ' ');
+  std::printf("WARNING: Too less nstatev allocated for material %s\n", name.c_str());
+  std::fflush(stdout);
+}
+
+// What makes the call unusable before anything is read or written, or nullptr.
+const char* layout_fault(Int ncomp, Int nstatv, Int law, bool fatigue, const Real* column) {
+  if (ncomp != 4 && ncomp != 6) return "umat_resin needs 4 or 6 stress components";
+  if (nstatv < resin_point::kStateUsed) return "umat_resin needs 22 state variables";
+  if (law < 0 || law > 7) return "umat_resin: unknown resin law";
+  if (fatigue && (!column || std::nearbyint(1000.0 * column[3]) == 0.0))
+    return "umat_resin: fatigue needs a step column with a cycle period of at least 0.0005";
+  return nullptr;
+}
+
+// Step 2: 6-component working copies.
+void load_working_copies(Call& c, const Real* spannung, const Real* dehnung, const Real* ddehnung,
+                         const Real* tangente) {
+  c.stress = Vec<6>::from(spannung, c.ncomp);
+  c.stran = Vec<6>::from(dehnung, c.ncomp);
+  c.dstran = Vec<6>::from(ddehnung, c.ncomp);
+  c.endstran = c.stran + c.dstran;
+  c.old_tangent = Mat<6>::from(tangente, c.ncomp, c.ncomp);
+}
+
+void trace_call(const Call& c, const Real* dfgrd0, const Real* dfgrd1) {
+  Mat<3> green;
+  GetGreenStrain(green.data(), dfgrd1);
+  const Mat<3> f1t = transpose(Mat<3>::from(dfgrd1));
+  trace_text("-----------------------------");
+  trace_int("NOEL", c.noel);
+  trace_int("ModelID", c.law);
+  trace_int("Increment", c.kinc);
+  trace_values("ENDSTRAN", c.endstran.data(), 6);
+  trace_values("DSTRAN", c.dstran.data(), 6);
+  trace_values("DFGRD0", dfgrd0, 9);
+  trace_values("DFGRD1", dfgrd1, 9);
+  trace_values("DFGRD1 transponse", f1t.data(), 9);
+  trace_values("Greenendstran", green.data(), 9);
+  trace_value("time(1)", c.time[0]);
+  trace_value("time(1)+dtime", c.time[0] + c.dtime);
+  trace_values("Regularization", c.regularization, 2);
+  trace_value("isFatigue", c.fatigue ? 1.0 : 0.0);
+}
+
+// Step 4: a state not yet initialised; the cycle number and jump of a fatigue call.
+void initialise_state(Call& c) {
+  auto& s = c.statev;
+  const Int nstatv = static_cast<Int>(s.extent(0));
+  bool initialised = false;
+  if (c.kinc <= 1) {
+    if (s(nstatv) == kHuge) s(nstatv) = 0.0;
+    if (std::all_of(s.data(), s.data() + nstatv, [](Real x) { return x == 0.0; })) {
+      s(e::kCycle) = 1.0;
+      s(e::kCycleLargest) = -kHuge;
+      s(e::kCycleSmallest) = kHuge;
+      s(e::kPeriods) = 1.0;
+      initialised = true;
+    }
+  }
+  if (c.fatigue) {
+    c.n = initialised ? 1.0 : s(e::kCycle);
+    c.dn = initialised || c.n == 1.0 ? 1.0 : s(e::kCycleJump);
+  }
+}
+
+// Step 5: the damage so far.
+void read_damage(Call& c) {
+  auto& s = c.statev;
+  c.life = s(e::kLifeUsed);
+  c.d = s(e::kFailureIndex);
+  if (c.debug) {
+    trace_value("d-old", s(e::kFailureIndex));
+    trace_value("failure indicator", s(e::kFailed));
+  }
+}
+
 // Step 6: the law's properties and, while intact, the degradation factor.
 // False when law 7 finds no orthotropic properties (its curves are missing).
-bool properties(Call& c, const Real* props, const Int* nprops, const Vec6& stran, const Vec6& endstran) {
+bool properties(Call& c, const Real* props, const Int* nprops) {
   auto& s = c.statev;
-  c.peprops.fill(0.0);
-  c.psprops.fill(0.0);
+  c.peprops = Vec<12>::zero();
+  c.psprops = Vec<9>::zero();
   const Real* temp = &c.temp;
   Real et = 0, ec = 0, g = 0, nut = 0, nuc = 0, a0 = 0, a1 = 0, alpha = 0;
   switch (c.law) {
@@ -126,32 +219,32 @@ bool properties(Call& c, const Real* props, const Int* nprops, const Vec6& stran
       const Real eqplast = 0.0;  // law 0 uses no output that depends on it
       GetResinPlasticProperties(&et, &ec, &g, &nut, &nuc, &a0, &a1, &alpha, &c.degr, &c.xt, &c.xc, &c.np,
                                 &c.a_woehler, &c.exp_woehler, props, temp, &eqplast, nprops);
-      const Real eqstrain = EquivalentStrain(endstran.data(), &kThree, &kSix);
+      const Real eqstrain = EquivalentStrain(c.endstran.data(), &kThree, &kSix);
       c.e = GetModulusFromTable(&eqstrain, temp);
       c.nu = eqstrain >= 0.0 ? nut : nuc;
-      c.peprops = {c.e, 0.0, c.nu};
+      c.peprops = {{c.e, 0.0, c.nu}};
       break;
     }
     case 4: {
-      const Real eqplast = s(resin_point::kPlasticStrainEntry);
+      const Real eqplast = s(e::kPlasticStrain);
       GetResinPlasticProperties(&et, &ec, &g, &nut, &nuc, &a0, &a1, &alpha, &c.degr, &c.xt, &c.xc, &c.np,
                                 &c.a_woehler, &c.exp_woehler, props, temp, &eqplast, nprops);
       c.e = et;
       c.nu = nut;
-      c.peprops = {et, ec, g, nut, nuc, a0, a1, alpha};
+      c.peprops = {{et, ec, g, nut, nuc, a0, a1, alpha}};
       break;
     }
     default: {
       GetResinProperties(&c.e, &c.nu, &c.num, &c.gamma, &c.degr, &c.xt, &c.xc, &c.np, &c.a_woehler,
                          &c.exp_woehler, props, temp, &c.noel, nprops);
       const Real selector = (c.law == 5) ? 1.0 : Real(c.law);
-      c.peprops = {c.e, c.gamma, c.nu, c.num, selector};
+      c.peprops = {{c.e, c.gamma, c.nu, c.num, selector}};
       break;
     }
   }
   if (c.law == 1 || c.law == 2 || c.law == 3 || c.law == 6) {
     if (c.debug) trace_values("PEProps", c.peprops.data(), 8);
-    if (s(18) == 0.0) s(17) = c.regularization[0];
+    if (s(e::kFailed) == 0.0) s(e::kDegradation) = c.regularization[0];
   }
   if (c.law != 7) return true;
 
@@ -164,79 +257,237 @@ bool properties(Call& c, const Real* props, const Int* nprops, const Vec6& stran
     trace_text("Get Resin orthotropic properties");
   }
   Real e1, e2, e3, nu12, nu13, nu23, nu21, nu31, nu32, g12, g13, g23;
-  Real failed = s(18), dt = c.dtime;
+  Real failed = s(e::kFailed), dt = c.dtime;
   GetResinOrthotropicProperties(&e1, &e2, &e3, &nu12, &nu13, &nu23, &nu21, &nu31, &nu32, &g12, &g13, &g23,
                                 &c.xt, &c.xc, &c.np, &c.a_woehler, &c.exp_woehler, &c.degr, props, temp, &dt,
-                                stran.data(), endstran.data(), &c.noel, &failed, nprops);
+                                c.stran.data(), c.endstran.data(), &c.noel, &failed, nprops);
   // The property routines give zeros (and record why) when a curve is missing.
   if (!(e1 > 0.0 && e2 > 0.0 && e3 > 0.0 && g12 > 0.0 && g13 > 0.0 && g23 > 0.0)) {
     record_error(kError, "umat_resin: law 7 has no orthotropic properties.");
     return false;
   }
-  c.peprops = {e1, e2, e3, g12, g13, g23, nu12, nu13, nu23, nu21, nu31, nu32};
-  c.psprops = {c.xt, c.xc};
-  if (s(18) == 0.0) {
+  c.peprops = {{e1, e2, e3, g12, g13, g23, nu12, nu13, nu23, nu21, nu31, nu32}};
+  c.psprops = {{c.xt, c.xc}};
+  if (s(e::kFailed) == 0.0) {
     if (c.regularization[0] != 0.0) {
-      s(17) = c.regularization[0];
+      s(e::kDegradation) = c.regularization[0];
     } else {
       const Real nu = c.nu, giso = c.e / (2.0 * (1.0 + nu));
       const Real ratio = std::min({e1 / c.e, e2 / c.e, e3 / c.e, g12 / giso, g13 / giso, g23 / giso});
-      s(17) = (1.0 - 3.0 * nu * nu - 2.0 * nu * nu * nu) /
-              (1.0 - nu12 * nu21 - nu23 * nu32 - nu31 * nu13 - 2.0 * nu21 * nu32 * nu13) * ratio;
+      s(e::kDegradation) = (1.0 - 3.0 * nu * nu - 2.0 * nu * nu * nu) /
+                           (1.0 - nu12 * nu21 - nu23 * nu32 - nu31 * nu13 - 2.0 * nu21 * nu32 * nu13) * ratio;
     }
   }
   if (c.debug) {
     trace_values("PEProps", c.peprops.data(), 12);
     trace_text("Props considering damage");
     trace_value("degr", c.degr);
-    trace_value("Statev 17", s(17));
-    trace_value("failure indicator", s(18));
+    trace_value("Statev 17", s(e::kDegradation));
+    trace_value("failure indicator", s(e::kFailed));
   }
   return true;
 }
 
+// Step 8: degradation before the law.
+void degrade_before_law(Call& c) {
+  c.degpeprops = c.peprops;
+  c.degpsprops = c.psprops;
+  if (c.law != 7) {
+    resin_point::degrade_isotropic(c);
+    return;
+  }
+  auto& s = c.statev;
+  Real g_f = s(e::kFailed), g_m = s(e::kFailed);
+  const Real ttol[2] = {1.0, 1.0};
+  const auto nm = resin_point::filled<6>(c.life);
+  SuddenDegradation(c.degpeprops.data(), c.degpsprops.data(), c.peprops.data(), c.psprops.data(), c.de.data(),
+                    c.df.data(), &g_f, &g_m, ttol, &s(e::kDegradation), nm.data());
+  for (int i = 7; i <= 12; ++i) c.degpeprops(i) = c.peprops(i);
+}
+
 // Steps 9 and 11: the stress of the law at the end of the increment; laws 4, 5
 // and 7 also give their tangent. Law 4 runs on `plastic` (undamaged or degraded).
-void law_stress(Call& c, Vec6& stress, Mat6& tangent, const Vec6& old_stress, const Vec6& stran,
-                const Vec6& dstran, const Vec6& endstran, const std::array<Real, 12>& plastic) {
+void law_stress(Call& c, const Vec<12>& plastic) {
   const Int eight = 8, twelve = 12;
   switch (c.law) {
     case 4: {
       // From the state at the start of the increment, also when the failure
       // branch evaluates the law a second time.
-      stress = old_stress;
+      c.stress = c.old_stress;
       Real eqplast = c.eqplast;
-      getstressfromplastitcity(stress.data(), &eqplast, tangent.data(), stran.data(), dstran.data(),
+      getstressfromplastitcity(c.stress.data(), &eqplast, c.tangent.data(), c.stran.data(), c.dstran.data(),
                                plastic.data(), &kSix, &kThree, &eight, &c.temp, &eight);
-      c.statev(resin_point::kPlasticStrainEntry) = eqplast;
+      c.statev(e::kPlasticStrain) = eqplast;
       break;
     }
     case 5:
-      GetStressFromDevVolDecomposition(stress.data(), endstran.data(), c.degpeprops.data(), &kSix, &kThree, &eight,
-                                       tangent.data());
+      GetStressFromDevVolDecomposition(c.stress.data(), c.endstran.data(), c.degpeprops.data(), &kSix, &kThree,
+                                       &eight, c.tangent.data());
       break;
     case 6: {
       const auto cubic = cubic_props(c);
       const Int two = 2;
-      GetStressFromCubicElasticity(stress.data(), endstran.data(), cubic.data(), &kSix, &kThree, &two, nullptr,
+      GetStressFromCubicElasticity(c.stress.data(), c.endstran.data(), cubic.data(), &kSix, &kThree, &two, nullptr,
                                    &c.noel);
       break;
     }
     case 7: {
       const Int stiffness_form = 1;
-      GetGeneralizedNyeOnAxisSC(tangent.data(), c.degpeprops.data(), &kSix, &twelve, &stiffness_form, nullptr,
+      GetGeneralizedNyeOnAxisSC(c.tangent.data(), c.degpeprops.data(), &kSix, &twelve, &stiffness_form, nullptr,
                                 nullptr, nullptr);
-      const Vec6 zero{};
+      const Vec<6> zero{};
       const Logical secant = 1, engineering = 0;
-      GetStressVector(stress.data(), tangent.data(), zero.data(), endstran.data(), &kThree, &kSix, &secant,
+      GetStressVector(c.stress.data(), c.tangent.data(), zero.data(), c.endstran.data(), &kThree, &kSix, &secant,
                       &engineering);
       break;
     }
     default:
-      GetStressFromIsotropicViscoElasticity(stress.data(), endstran.data(), c.degpeprops.data(), &kSix, &kThree,
+      GetStressFromIsotropicViscoElasticity(c.stress.data(), c.endstran.data(), c.degpeprops.data(), &kSix, &kThree,
                                             &eight);
       break;
   }
+}
+
+// Step 10: the failure criterion named in the material name.
+void evaluate_criterion(Call& c, const char* materl, TextLen materl_len) {
+  auto& s = c.statev;
+  const Criterion criterion = criterion_of(materl, materl_len);
+  Real di1 = s(e::kHydrostaticIndex), dmises = s(e::kDeviatoricIndex), i1cr = 0.0, misescr = 0.0;
+  if (c.debug) {
+    trace_values("STRESS", c.stress.data(), 6);
+    trace_text(name_part(materl, materl_len, 10, 5));
+  }
+  switch (criterion) {
+    case Criterion::kHaStrain: {
+      if (c.debug) trace_text("GPHASTRAIN auswerten");
+      Vec<6> strain = c.endstran;  // tensor shear strains
+      for (int i = 4; i <= 6; ++i) strain(i) *= 0.5;
+      GPHa(strain.data(), &c.xt, &c.xc, &c.np, &c.d, &di1, &dmises, &i1cr, &misescr, &c.life);
+      s(e::kFailed) = c.life;
+      break;
+    }
+    case Criterion::kHaStress:
+      if (c.debug) trace_text("GPHA Stress auswerten");
+      GPHa(c.stress.data(), &c.xt, &c.xc, &c.np, &c.d, &di1, &dmises, &i1cr, &misescr, &s(e::kFailed));
+      break;
+    case Criterion::kRaghava:
+      if (c.debug) trace_text("GPRA Stress auswerten");
+      GPRaghava(c.stress.data(), &c.xt, &c.xc, &c.d);
+      break;
+    case Criterion::kBauwens:
+      if (c.debug) trace_text("GPBA Stress auswerten");
+      GPBauwens(c.stress.data(), &c.xt, &c.xc, &c.d);
+      break;
+    case Criterion::kDruckerPrager:
+      GPDruckerPrager(c.stress.data(), &c.xt, &c.xc, &c.d, &di1);
+      break;
+    case Criterion::kNone:
+      break;
+  }
+  // The criteria of Raghava, Bauwens and Drucker-Prager give only the index;
+  // a law-7 point degrades through the failure flag, so they set it too.
+  const bool index_only = criterion == Criterion::kRaghava || criterion == Criterion::kBauwens ||
+                          criterion == Criterion::kDruckerPrager;
+  if (c.law == 7 && index_only && c.d >= 1.0) s(e::kFailed) = 1.0;
+  s(e::kDeviatoricIndex) = dmises;
+  s(e::kHydrostaticIndex) = di1;
+  s(e::kFailureIndex) = c.d;
+  if (c.debug) {
+    trace_value("d = ", c.d);
+    trace_value("failure indicator = ", s(e::kFailed));
+    trace_value("OLD DEGR", s(e::kDegradation));
+    trace_value("DTIME", c.dtime);
+  }
+}
+
+// Step 11: a failed point degrades and evaluates its law again.
+void failure_branch(Call& c) {
+  if (c.statev(e::kFailed) >= 1.0) {
+    if (c.law == 7) {
+      if (c.debug) {
+        const auto iso = resin_point::isotropic_set(c);
+        trace_values("Degradation auf Basis", iso.data(), 12);
+      }
+      resin_point::degrade_orthotropic(c, c.life);
+      if (c.debug) {
+        trace_values("DegPEProps", c.degpeprops.data(), 12);
+        trace_values("PEProps", c.peprops.data(), 12);
+      }
+    } else {
+      resin_point::degrade_isotropic(c);
+    }
+    law_stress(c, c.degpeprops);
+  }
+  if (c.debug) {
+    trace_value("NEW DEGR", c.statev(e::kDegradation));
+    trace_values("DegPEProps", c.degpeprops.data(), c.law == 7 ? 12 : 8);
+    trace_values("DegPSProps", c.degpsprops.data(), 9);
+    trace_values("Stress", c.stress.data(), 6);
+  }
+}
+
+// Step 12: the extremes of the equivalent fatigue stress of the cycle.
+void cycle_extremes(Call& c) {
+  auto& s = c.statev;
+  Real eq = 0.0;
+  GetEquivalentFatigueStress(c.stress.data(), &c.xt, &c.xc, &c.np, &eq);
+  s(e::kEquivalentStress) = eq;
+  const Real ratio = eq / c.xt;
+  s(e::kCycleLargest) = std::max(s(e::kCycleLargest), ratio);
+  s(e::kCycleSmallest) = std::min(s(e::kCycleSmallest), ratio);
+  if (c.debug) {
+    trace_value("Equivalent Stress", eq);
+    trace_value("statev(22)", s(e::kEquivalentStress));
+    trace_value("current xt", c.xt);
+    trace_value("sdv 3", s(e::kFailureIndex));
+    trace_value("statev(8)", s(e::kCycleLargest));
+    trace_value("statev(19)", s(e::kCycleSmallest));
+  }
+}
+
+// Step 13: the tangent of the laws that give none of their own.
+void numerical_tangent(Call& c) {
+  const Real h = kPerturbation;
+  const Logical engineering = 0;
+  if (c.law <= 3) {
+    if (c.debug) trace_text("Numerische Tangente");
+    const Int eight = 8;
+    getnumericaltangent(c.tangent.data(), GetStressFromIsotropicViscoElasticity, c.degpeprops.data(),
+                        c.stress.data(), c.old_stress.data(), c.endstran.data(), &kSix, &kThree, &eight,
+                        &engineering, nullptr, &h, nullptr);
+  } else if (c.law == 6) {
+    const auto cubic = cubic_props(c);
+    const Int two = 2;
+    getnumericaltangent(c.tangent.data(), cubic_law, cubic.data(), c.stress.data(), c.old_stress.data(),
+                        c.endstran.data(), &kSix, &kThree, &two, &engineering, nullptr, &h, nullptr);
+  } else if (c.law == 7 && c.d >= 1.0) {
+    if (c.debug) trace_text("Numerische Tangente");
+    const Int twelve = 12;
+    getnumericaltangent(c.tangent.data(), GetStressFromOrthotropicElasticity, c.degpeprops.data(),
+                        c.stress.data(), c.old_stress.data(), c.endstran.data(), &kSix, &kThree, &twelve,
+                        &engineering, nullptr, &h, nullptr);
+  }
+  if (c.debug) trace_values("DDSDDE", c.tangent.data(), 36);
+}
+
+// Step 14: the strain energy of the increment, by the trapezoidal rule on the
+// tangents at its start and end (summed column by column, both terms together).
+void strain_energy(Call& c) {
+  Real energy = 0.0;
+  for (int j = 1; j <= 6; ++j) {
+    Real column_sum = 0.0;
+    for (int i = 1; i <= 6; ++i) column_sum += c.old_tangent(i, j) * c.stran(i) + c.tangent(i, j) * c.endstran(i);
+    energy += c.dstran(j) * column_sum;
+  }
+  c.statev(e::kStrainEnergy) += 0.5 * energy;
+}
+
+// Step 16: the degraded moduli into the state, stress and tangent back to the caller.
+void write_back(const Call& c, Real* spannung, Real* tangente) {
+  c.statev(e::kDegradedProps) = c.degpeprops(1);
+  c.statev(e::kDegradedProps + 1) = c.degpeprops(2);
+  c.stress.to(spannung, c.ncomp);
+  c.tangent.to(tangente, c.ncomp, c.ncomp);
 }
 
 }  // namespace
@@ -257,34 +508,21 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
   if (!check_point_inputs(spannung, tangente, *nstresscomp, dehnung, ddehnung, statev, *nstatv, "umat_resin", dtime))
     return;
   const Int ncomp = *nstresscomp;
-  // Step 1: the warning a solver user sees.
-  if (*nstatv <= 21 && *kinc <= 1) {
-    std::string name(materl, std::min<TextLen>(materl_len, 80));
-    name.resize(80, ' ');
-    std::printf("WARNING: Too less nstatev allocated for material %s\n", name.c_str());
-    std::fflush(stdout);
-  }
+  warn_short_state(materl, materl_len, *nstatv, *kinc);
 
-  // The layout must hold before anything is read or written.
   const bool fatigue_tag = name_part(materl, materl_len, 29, 8) == "_FATIGUE";
   const Real* column = step_column(jstep[0]);
   const bool fatigue_step = column && column[1] == 1.0;
   const bool fatigue = fatigue_tag || fatigue_step;
   const Int law = materialdata::modelid;
-  const char* fault = nullptr;
-  if (ncomp != 4 && ncomp != 6) fault = "umat_resin needs 4 or 6 stress components";
-  else if (*nstatv < resin_point::kStateUsed) fault = "umat_resin needs 22 state variables";
-  else if (law < 0 || law > 7) fault = "umat_resin: unknown resin law";
-  else if (fatigue && (!column || std::nearbyint(1000.0 * column[3]) == 0.0))
-    fault = "umat_resin: fatigue needs a step column with a cycle period of at least 0.0005";
-  if (fault) {
-    record_error(-2, fault, ".", {ncomp, *nstatv});
+  if (const char* fault = layout_fault(ncomp, *nstatv, law, fatigue, column)) {
+    record_error(kError, fault, ".", {ncomp, *nstatv});
     zero_stress_and_tangent(spannung, tangente, ncomp);
     return;
   }
 
   Call c{vec(statev, *nstatv)};
-  auto& s = c.statev;
+  c.ncomp = ncomp;
   c.law = law;
   c.noel = *noel;
   c.debug = *noel == debugdata::edebug;
@@ -295,233 +533,39 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
   c.temp = *temp;
   c.fatigue = fatigue;
   c.stepflag = fatigue_step ? 1 : 0;
-  c.de.fill(1.0);
-  c.df.fill(1.0);
+  c.de = resin_point::filled<6>(1.0);
+  c.df = resin_point::filled<9>(1.0);
   const auto& reg = materialdata::regularization;
   for (Int k = 0; reg.allocated() && k < std::min<Int>(2, reg.extent(0)); ++k) c.regularization[k] = reg(k + 1);
 
-  // Step 2: 6-component working copies.
-  Vec6 stress{}, stran{}, dstran{}, endstran{};
-  Mat6 old_tangent{};
-  std::copy_n(spannung, ncomp, stress.data());
-  std::copy_n(dehnung, ncomp, stran.data());
-  std::copy_n(ddehnung, ncomp, dstran.data());
-  for (int i = 0; i < 6; ++i) endstran[i] = stran[i] + dstran[i];
-  const auto tin = mat(tangente, ncomp, ncomp);
-  const auto told = mat(old_tangent.data(), 6, 6);
-  for (Int j = 1; j <= ncomp; ++j)
-    for (Int i = 1; i <= ncomp; ++i) told(i, j) = tin(i, j);
-  if (c.debug) {
-    std::array<Real, 9> green{}, f1t{};
-    GetGreenStrain(green.data(), dfgrd1);
-    const auto f1 = mat(dfgrd1, 3, 3);
-    const auto ft = mat(f1t.data(), 3, 3);
-    for (int i = 1; i <= 3; ++i)
-      for (int j = 1; j <= 3; ++j) ft(i, j) = f1(j, i);
-    trace_text("-----------------------------");
-    trace_int("NOEL", *noel);
-    trace_int("ModelID", law);
-    trace_int("Increment", *kinc);
-    trace_values("ENDSTRAN", endstran.data(), 6);
-    trace_values("DSTRAN", dstran.data(), 6);
-    trace_values("DFGRD0", dfgrd0, 9);
-    trace_values("DFGRD1", dfgrd1, 9);
-    trace_values("DFGRD1 transponse", f1t.data(), 9);
-    trace_values("Greenendstran", green.data(), 9);
-    trace_value("time(1)", time[0]);
-    trace_value("time(1)+dtime", time[0] + *dtime);
-    trace_values("Regularization", c.regularization, 2);
-    trace_value("isFatigue", fatigue ? 1.0 : 0.0);
-  }
-
-  // Step 4: a state not yet initialised.
-  bool initialised = false;
-  if (*kinc <= 1) {
-    if (s(*nstatv) == kHuge) s(*nstatv) = 0.0;
-    if (std::all_of(statev, statev + *nstatv, [](Real x) { return x == 0.0; })) {
-      s(1) = 1.0;
-      s(8) = -kHuge;
-      s(19) = kHuge;
-      s(20) = 1.0;
-      initialised = true;
-    }
-  }
-  if (fatigue) {
-    c.n = initialised ? 1.0 : s(1);
-    c.dn = initialised || c.n == 1.0 ? 1.0 : s(9);
-  }
-
-  // Step 5.
-  c.life = s(6);
-  c.d = s(3);
-  if (c.debug) {
-    trace_value("d-old", s(3));
-    trace_value("failure indicator", s(18));
-  }
-
-  if (!properties(c, props, nprops, stran, endstran)) {
+  load_working_copies(c, spannung, dehnung, ddehnung, tangente);
+  if (c.debug) trace_call(c, dfgrd0, dfgrd1);
+  initialise_state(c);
+  read_damage(c);
+  if (!properties(c, props, nprops)) {
     zero_stress_and_tangent(spannung, tangente, ncomp);
     return;
   }
-  s(16) = c.xt;
-  c.eqplast = s(resin_point::kPlasticStrainEntry);
-  const Vec6 old_stress = stress;
+  c.statev(e::kXt) = c.xt;
+  c.eqplast = c.statev(e::kPlasticStrain);
+  c.old_stress = c.stress;
 
-  // Step 8: degradation before the law.
-  c.degpeprops = c.peprops;
-  c.degpsprops = c.psprops;
-  if (law == 7) {
-    Real g_f = s(18), g_m = s(18);
-    const Real ttol[2] = {1.0, 1.0};
-    std::array<Real, 6> nm;
-    nm.fill(c.life);
-    SuddenDegradation(c.degpeprops.data(), c.degpsprops.data(), c.peprops.data(), c.psprops.data(), c.de.data(),
-                      c.df.data(), &g_f, &g_m, ttol, &s(17), nm.data());
-    std::copy(c.peprops.begin() + 6, c.peprops.end(), c.degpeprops.begin() + 6);
-  } else {
-    resin_point::degrade_isotropic(c);
-  }
-
-  // Step 9.
-  Mat6 tangent = old_tangent;
-  law_stress(c, stress, tangent, old_stress, stran, dstran, endstran, c.peprops);
+  degrade_before_law(c);
+  // Step 9: the law on the undamaged properties, from the tangent passed in.
+  c.tangent = c.old_tangent;
+  law_stress(c, c.peprops);
   if (c.debug && law == 7) trace_values("Spannungsberechnung mit DegPEProps", c.degpeprops.data(), 12);
-
-  // Step 10: the failure criterion.
-  const Criterion criterion = criterion_of(materl, materl_len);
-  Real di1 = s(2), dmises = s(7), i1cr = 0.0, misescr = 0.0;
-  if (c.debug) {
-    trace_values("STRESS", stress.data(), 6);
-    trace_text(name_part(materl, materl_len, 10, 5));
-  }
-  switch (criterion) {
-    case Criterion::kHaStrain: {
-      if (c.debug) trace_text("GPHASTRAIN auswerten");
-      Vec6 strain = endstran;
-      for (int i = 3; i < 6; ++i) strain[i] *= 0.5;
-      GPHa(strain.data(), &c.xt, &c.xc, &c.np, &c.d, &di1, &dmises, &i1cr, &misescr, &c.life);
-      s(18) = c.life;
-      break;
-    }
-    case Criterion::kHaStress:
-      if (c.debug) trace_text("GPHA Stress auswerten");
-      GPHa(stress.data(), &c.xt, &c.xc, &c.np, &c.d, &di1, &dmises, &i1cr, &misescr, &s(18));
-      break;
-    case Criterion::kRaghava:
-      if (c.debug) trace_text("GPRA Stress auswerten");
-      GPRaghava(stress.data(), &c.xt, &c.xc, &c.d);
-      break;
-    case Criterion::kBauwens:
-      if (c.debug) trace_text("GPBA Stress auswerten");
-      GPBauwens(stress.data(), &c.xt, &c.xc, &c.d);
-      break;
-    case Criterion::kDruckerPrager:
-      GPDruckerPrager(stress.data(), &c.xt, &c.xc, &c.d, &di1);
-      break;
-    case Criterion::kNone:
-      break;
-  }
-  // The criteria of Raghava, Bauwens and Drucker-Prager give only the index;
-  // a law-7 point degrades through the failure flag, so they set it too.
-  const bool index_only = criterion == Criterion::kRaghava || criterion == Criterion::kBauwens ||
-                          criterion == Criterion::kDruckerPrager;
-  if (law == 7 && index_only && c.d >= 1.0) s(18) = 1.0;
-  s(7) = dmises;
-  s(2) = di1;
-  s(3) = c.d;
-  if (c.debug) {
-    trace_value("d = ", c.d);
-    trace_value("failure indicator = ", s(18));
-    trace_value("OLD DEGR", s(17));
-    trace_value("DTIME", *dtime);
-  }
-
-  // Step 11: the failure branch.
-  if (s(18) >= 1.0) {
-    if (law == 7) {
-      if (c.debug) {
-        const auto iso = resin_point::isotropic_set(c);
-        trace_values("Degradation auf Basis", iso.data(), 12);
-      }
-      resin_point::degrade_orthotropic(c, c.life);
-      if (c.debug) {
-        trace_values("DegPEProps", c.degpeprops.data(), 12);
-        trace_values("PEProps", c.peprops.data(), 12);
-      }
-    } else {
-      resin_point::degrade_isotropic(c);
-    }
-    law_stress(c, stress, tangent, old_stress, stran, dstran, endstran, c.degpeprops);
-  }
-  if (c.debug) {
-    trace_value("NEW DEGR", s(17));
-    trace_values("DegPEProps", c.degpeprops.data(), law == 7 ? 12 : 8);
-    trace_values("DegPSProps", c.degpsprops.data(), 9);
-    trace_values("Stress", stress.data(), 6);
-  }
-
-  // Step 12: the extremes of the equivalent fatigue stress of the cycle.
-  Real eq = 0.0;
-  GetEquivalentFatigueStress(stress.data(), &c.xt, &c.xc, &c.np, &eq);
-  s(22) = eq;
-  const Real ratio = eq / c.xt;
-  s(8) = std::max(s(8), ratio);
-  s(19) = std::min(s(19), ratio);
-  if (c.debug) {
-    trace_value("Equivalent Stress", eq);
-    trace_value("statev(22)", s(22));
-    trace_value("current xt", c.xt);
-    trace_value("sdv 3", s(3));
-    trace_value("statev(8)", s(8));
-    trace_value("statev(19)", s(19));
-  }
-
-  // Step 13: the tangent.
-  const Real h = kPerturbation;
-  const Logical engineering = 0;
-  if (law <= 3) {
-    if (c.debug) trace_text("Numerische Tangente");
-    const Int eight = 8;
-    getnumericaltangent(tangent.data(), GetStressFromIsotropicViscoElasticity, c.degpeprops.data(), stress.data(),
-                        old_stress.data(), endstran.data(), &kSix, &kThree, &eight, &engineering, nullptr, &h,
-                        nullptr);
-  } else if (law == 6) {
-    // The cubic law gives no tangent of its own.
-    const auto cubic = cubic_props(c);
-    const Int two = 2;
-    getnumericaltangent(tangent.data(), cubic_law, cubic.data(), stress.data(), old_stress.data(),
-                        endstran.data(), &kSix, &kThree, &two, &engineering, nullptr, &h, nullptr);
-  } else if (law == 7 && c.d >= 1.0) {
-    if (c.debug) trace_text("Numerische Tangente");
-    const Int twelve = 12;
-    getnumericaltangent(tangent.data(), GetStressFromOrthotropicElasticity, c.degpeprops.data(), stress.data(),
-                        old_stress.data(), endstran.data(), &kSix, &kThree, &twelve, &engineering, nullptr, &h,
-                        nullptr);
-  }
-  if (c.debug) trace_values("DDSDDE", tangent.data(), 36);
-
-  // Step 14: the strain energy.
-  const auto tnew = mat(tangent.data(), 6, 6);
-  Real energy = 0.0;
-  for (int j = 1; j <= 6; ++j) {
-    Real column_sum = 0.0;
-    for (int i = 1; i <= 6; ++i) column_sum += told(i, j) * stran[i - 1] + tnew(i, j) * endstran[i - 1];
-    energy += dstran[j - 1] * column_sum;
-  }
-  s(10) += 0.5 * energy;
-
+  evaluate_criterion(c, materl, materl_len);
+  failure_branch(c);
+  cycle_extremes(c);
+  numerical_tangent(c);
+  strain_energy(c);
   // Step 15.
   if (fatigue) {
     if (c.debug) trace_value("isFatigue", 1.0);
     resin_point::fatigue_stage(c);
   }
-
-  // Step 16.
-  s(4) = c.degpeprops[0];
-  s(5) = c.degpeprops[1];
-  std::copy_n(stress.data(), ncomp, spannung);
-  for (Int j = 1; j <= ncomp; ++j)
-    for (Int i = 1; i <= ncomp; ++i) tin(i, j) = tnew(i, j);
+  write_back(c, spannung, tangente);
 }
 
 }  // namespace qw

@@ -1,21 +1,43 @@
 // The working values of one call of the resin material point, shared by its
-// law evaluation and its fatigue stage.
+// steps (law evaluation, failure, fatigue), and the layout of its state.
 #pragma once
-
-#include <array>
 
 #include "core/array_view.hpp"
 #include "core/native.hpp"
+#include "core/small_matrix.hpp"
 
 namespace qw::resin_point {
 
 inline constexpr Int kStateUsed = 22;
+
+// The entries of the state vector.
+namespace entry {
+inline constexpr Int kCycle = 1;               // cycle number
+inline constexpr Int kHydrostaticIndex = 2;    // hydrostatic failure index
+inline constexpr Int kFailureIndex = 3;        // failure index d
+inline constexpr Int kDegradedProps = 4;       // 4-5: the first two degraded properties
+inline constexpr Int kLifeUsed = 6;
+inline constexpr Int kDeviatoricIndex = 7;     // deviatoric failure index
+inline constexpr Int kCycleLargest = 8;        // largest equivalent stress over xt of the running cycle
+inline constexpr Int kCycleJump = 9;
+inline constexpr Int kStrainEnergy = 10;
+inline constexpr Int kRemainingCycles = 12;
+inline constexpr Int kCyclesToFailure = 13;
 // Law 4 keeps its equivalent plastic strain in an entry of its own, apart
 // from the cycle entries that the fatigue stage writes.
-inline constexpr Int kPlasticStrainEntry = 14;
+inline constexpr Int kPlasticStrain = 14;
+inline constexpr Int kXt = 16;
+inline constexpr Int kDegradation = 17;        // degradation factor
+inline constexpr Int kFailed = 18;             // failure flag
+inline constexpr Int kCycleSmallest = 19;      // smallest equivalent stress over xt of the running cycle
+inline constexpr Int kPeriods = 20;            // periods reached
+inline constexpr Int kGlobalJumps = 21;        // global cycle jumps taken
+inline constexpr Int kEquivalentStress = 22;   // equivalent fatigue stress
+}  // namespace entry
 
 struct Call {
   View<Real, 1> statev;
+  Int ncomp = 6;
   Int law = 0;
   Int noel = 0;
   bool debug = false;
@@ -31,16 +53,21 @@ struct Call {
   Real life = 0.0, d = 0.0;
   Real e = 0.0, nu = 0.0, num = 0.0, gamma = 0.0, degr = 0.0;
   Real xt = 0.0, xc = 0.0, np = 0.0, a_woehler = 0.0, exp_woehler = 0.0;
-  std::array<Real, 12> peprops{}, degpeprops{};
-  std::array<Real, 9> psprops{}, degpsprops{};
-  std::array<Real, 6> de{};
-  std::array<Real, 9> df{};
+  Vec<12> peprops, degpeprops;
+  Vec<9> psprops, degpsprops;
+  Vec<6> de;
+  Vec<9> df;
   Real regularization[2] = {0.0, 0.0};
+  // The 6-component working copies: stress, strain at the start, its
+  // increment, the strain at the end, the stress at the start; the tangent
+  // passed in and the one given back.
+  Vec<6> stress, stran, dstran, endstran, old_stress;
+  Mat<6> old_tangent, tangent;
 };
 
 // The isotropic 12-value set (e, e, e, G, G, G, nu x 6) that the law-7
 // degradation starts from.
-std::array<Real, 12> isotropic_set(const Call& c);
+Vec<12> isotropic_set(const Call& c);
 
 // Degradation of laws 0-6 by the failure index d and the life used: the
 // moduli by the residual factor, the Poisson ratios as the isotropic pair's.

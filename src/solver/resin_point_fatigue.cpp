@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/array_view.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
 #include "core/trace_output.hpp"
@@ -11,10 +12,12 @@
 namespace qw::resin_point {
 namespace {
 
+namespace e = entry;
+
 // Nearest integer, held within the integer range.
 Int nearest_int(Real x) {
   if (!(x == x)) return 0;
-  return static_cast<Int>(std::nearbyint(std::clamp(x, -2147483647.0, 2147483647.0)));
+  return static_cast<Int>(std::nearbyint(std::clamp(x, -Real(kIntFill), Real(kIntFill))));
 }
 
 void trace_logical(std::string_view label, bool value) { TraceRecord().text(label).text(value ? "T" : "F").write(); }
@@ -23,8 +26,7 @@ void trace_logical(std::string_view label, bool value) { TraceRecord().text(labe
 
 void fatigue_stage(Call& c) {
   auto& s = c.statev;
-  const Real* column = &shokriehdata::cycleprops(1, c.step);  // checked by the caller
-  const auto row = [column](int k) { return column[k - 1]; };
+  const auto row = vec(&shokriehdata::cycleprops(1, c.step), 10);  // checked by the caller
   const Int jumpalgo = nearest_int(row(3));
   const Real period = row(4), time_calc = row(5);
   const Int ncycles = nearest_int(time_calc / period);
@@ -44,25 +46,25 @@ void fatigue_stage(Call& c) {
     trace_value("CycleProps(2,JSTEP(1))", row(2));
     trace_value("mod", remainder);
     trace_value("(time(1)/Time_period)", r);
-    trace_value("Statev(20)", s(20));
-    trace_logical("(time(1)/Time_period) .GE. STATEV(20)", r >= s(20));
-    trace_value("(time(1)/Time_period) - STATEV(20)", r - s(20));
+    trace_value("Statev(20)", s(e::kPeriods));
+    trace_logical("(time(1)/Time_period) .GE. STATEV(20)", r >= s(e::kPeriods));
+    trace_value("(time(1)/Time_period) - STATEV(20)", r - s(e::kPeriods));
   }
 
   // A completed period: its extremes give the life used, then the jump.
-  if (t2 != 0.0 && (remainder == 0.0 || r >= s(20))) {
+  if (t2 != 0.0 && (remainder == 0.0 || r >= s(e::kPeriods))) {
     if (c.debug) trace_text("Cycle completed");
-    s(20) += 1.0;
+    s(e::kPeriods) += 1.0;
     Real nf = 0.0;
-    const Real eq_min = s(19), eq_max = s(8);
+    const Real eq_min = s(e::kCycleSmallest), eq_max = s(e::kCycleLargest);
     GetFatigueLife(&eq_min, &eq_max, &c.a_woehler, &c.exp_woehler, &c.num, &c.dn, &nf, &c.life, &c.noel);
-    s(13) = nf;
+    s(e::kCyclesToFailure) = nf;
     if (c.debug) {
       trace_value("So", eq_max);
       trace_value("Su", eq_min);
       trace_value("Nf", nf);
       trace_value("life", c.life);
-      trace_value("Cycle", s(1));
+      trace_value("Cycle", s(e::kCycle));
       trace_value("dn", c.dn);
     }
     if (c.law == 7) {
@@ -77,34 +79,35 @@ void fatigue_stage(Call& c) {
     } else {
       degrade_isotropic(c);
     }
-    s(6) = c.life;
+    s(e::kLifeUsed) = c.life;
     if (c.life == 1.0) {
-      s(18) = 1.0;
-      s(12) = kHuge;
+      s(e::kFailed) = 1.0;
+      s(e::kRemainingCycles) = kHuge;
     } else {
-      s(12) = (1.0 - c.life) * nf;
+      s(e::kRemainingCycles) = (1.0 - c.life) * nf;
     }
-    if (c.debug) trace_value("statev(12)", s(12));
+    if (c.debug) trace_value("statev(12)", s(e::kRemainingCycles));
     if (jumpalgo <= 3) {
       const Real njimp_zul = row(9);
       CycleCount(&c.dn, &c.n, &maxcycle, &t1, &time_calc, &period, &njimp_min, &njimp_max, &njimp_zul, &ncycles,
                  &nmaxcycles, &c.step, &nsteps, &jumpalgo, &c.stepflag);
-      s(1) = c.n;
-      s(9) = c.dn;
+      s(e::kCycle) = c.n;
+      s(e::kCycleJump) = c.dn;
     }
-    s(8) = -kHuge;
-    s(19) = kHuge;
+    s(e::kCycleLargest) = -kHuge;
+    s(e::kCycleSmallest) = kHuge;
   }
   if (c.debug) {
     trace_value("time(1)/Time_period", r);
-    trace_value("statev(20)", s(20));
-    trace_value("statev(21)", s(21));
-    trace_value("statev(20)-1", s(20) - 1.0);
+    trace_value("statev(20)", s(e::kPeriods));
+    trace_value("statev(21)", s(e::kGlobalJumps));
+    trace_value("statev(20)-1", s(e::kPeriods) - 1.0);
   }
 
   // The global cycle jump, once per period.
-  if (r - (s(20) - 1.0) >= 1e-15 && r - s(20) <= 1e-15 && s(20) != s(21) && t2 != 0.0) {
-    s(21) += 1.0;
+  if (r - (s(e::kPeriods) - 1.0) >= 1e-15 && r - s(e::kPeriods) <= 1e-15 && s(e::kPeriods) != s(e::kGlobalJumps) &&
+      t2 != 0.0) {
+    s(e::kGlobalJumps) += 1.0;
     if (c.debug) {
       trace_text("get global cycle jump");
       trace_value("dnf", shokriehdata::dnf);
@@ -118,18 +121,18 @@ void fatigue_stage(Call& c) {
         trace_logical("((time(1)) .GT. Time_period)", t1 > period);
       }
       if (t1 > period) {
-        s(9) = c.dn;
-        s(1) = c.n;
+        s(e::kCycleJump) = c.dn;
+        s(e::kCycle) = c.n;
         if (c.debug) {
-          trace_value("statev(9)", s(9));
-          trace_value("statev(1)", s(1));
+          trace_value("statev(9)", s(e::kCycleJump));
+          trace_value("statev(1)", s(e::kCycle));
         }
       }
       if (c.debug) {
         trace_value("n", c.n);
         trace_value("njimp", c.dn);
-        trace_value("statev(9)", s(9));
-        trace_value("statev(1)", s(1));
+        trace_value("statev(9)", s(e::kCycleJump));
+        trace_value("statev(1)", s(e::kCycle));
       }
     }
   }

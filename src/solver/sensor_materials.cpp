@@ -1,11 +1,11 @@
 #include "solver/sensor_materials.hpp"
 
 #include <algorithm>
-#include <array>
 
 #include "core/array_view.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/lamina_stress_update.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 
@@ -30,23 +30,34 @@ void isotropic_tangent(Real* ddsdde, Int ndi, Int ntens) {
   for (Int i = ndi + 1; i <= ntens; ++i) c(i, i) = kShearModulus;
 }
 
+// The impactor's columns as the sensor reads and writes them.
+constexpr Int kLoadRows = 12, kImpactRows = 20;
+constexpr Int kLoadKindRow = 1;          // dprops: 1 a point load, -1 once a sensor took it over
+constexpr Int kHalfWidthRows = 8;        // dprops 8-9: the contact-zone half widths
+constexpr Int kSecondHalfWidthRows = 10; // dprops 10-11: the second pair, cleared
+constexpr Int kLeadingRows = 1;          // cprops 1-3: to state 4-6 in impact steps
+constexpr Int kTrailingRows = 4;         // cprops 4-6: to state 1-3
+
 // Two properties: the contact-zone half widths go to the load record, and a
 // point load (kind 1) is marked as taken over (-1).
 void hand_over_contact_zone(const Real* props, Int nprops, Real* dprops) {
   if (nprops != 2) return;
-  if (dprops[0] == 1.0) dprops[0] = -1.0;
-  dprops[7] = props[0];
-  dprops[8] = props[1];
-  dprops[9] = 0.0;
-  dprops[10] = 0.0;
+  const auto d = vec(dprops, kLoadRows);
+  if (d(kLoadKindRow) == 1.0) d(kLoadKindRow) = -1.0;
+  const auto half_widths = vec(props, 2);
+  d(kHalfWidthRows) = half_widths(1);
+  d(kHalfWidthRows + 1) = half_widths(2);
+  d(kSecondHalfWidthRows) = 0.0;
+  d(kSecondHalfWidthRows + 1) = 0.0;
 }
 
 // State value i of the point (1-based), written through `put`.
 template <class Put>
 void mirror_impactor(Put put, Int nstatv, Int stepid, const Real* cprops) {
-  for (Int i = 1; i <= std::min(nstatv, 3); ++i) put(i, cprops[3 + i - 1]);
+  const auto c = vec(cprops, kImpactRows);
+  for (Int i = 1; i <= std::min(nstatv, 3); ++i) put(i, c(kTrailingRows + i - 1));
   if (stepid == kImpactStep && nstatv > 5)
-    for (Int i = 1; i <= 3; ++i) put(3 + i, cprops[i - 1]);
+    for (Int i = 1; i <= 3; ++i) put(3 + i, c(kLeadingRows + i - 1));
 }
 
 }  // namespace
@@ -69,16 +80,16 @@ void umat_sensor(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
     return;
   }
   if (!check_point_inputs(stress, ddsdde, n, nullptr, dstran, nullptr, 0, "umat_sensor")) return;
-  std::array<Real, 6> stress_old{};
-  std::copy_n(stress, n, stress_old.begin());
+  const auto stress_old = Vec<6>::from(stress, n);
   isotropic_tangent(ddsdde, *ndi, n);
   // Incremental update with engineering shear strains.
-  const std::array<Real, 6> zero{};
+  const Vec<6> zero{};
   GetStressVector(stress, ddsdde, zero.data(), dstran, ndi, ntens, &kFalse, &kFalse);
   GetSpecificStrainEnergy(sse, stress, stress_old.data(), zero.data(), dstran, ndi, ntens, &kFalse, &kFalse);
 
   hand_over_contact_zone(props, *nprops, dprops);
-  mirror_impactor([&](Int i, Real x) { statev[i - 1] = x; }, nsv, *stepid, cprops);
+  const auto state = vec(statev, nsv);
+  mirror_impactor([&](Int i, Real x) { state(i) = x; }, nsv, *stepid, cprops);
 }
 
 void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int* nstatev, const Int* /*nfieldv*/,
@@ -102,35 +113,35 @@ void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int
     std::fill_n(enerinternnew, nb, 0.0);
     return;
   }
-  std::array<Real, 36> tangent{};
+  Mat<6> tangent;
   isotropic_tangent(tangent.data(), *ndir, n);
   const auto sold = mat(stressold, nb, n);
   const auto snew = mat(stressnew, nb, n);
   const auto deps = mat(straininc, nb, n);
   const auto state = mat(statenew, nb, std::max(nsv, 1));
-  const std::array<Real, 6> zero{};
+  const auto energy_old = vec(enerinternold, nb), rho = vec(density, nb);
+  const auto energy_new = vec(enerinternnew, nb);
+  const Vec<6> zero{};
   const bool plane_stress = *ndir == 3 && *nshr == 1;
 
   for (Int k = 1; k <= nb; ++k) {
-    std::array<Real, 6> increment{}, dsigma{}, s_old{}, s_new{};
+    Vec<6> increment, dsigma, s_old;
     for (Int i = 1; i <= n; ++i) {
-      increment[i - 1] = deps(k, i);
-      s_old[i - 1] = sold(k, i);
+      increment(i) = deps(k, i);
+      s_old(i) = sold(k, i);
     }
     // Tensorial shear strain increments, doubled inside as the explicit convention asks.
     GetStressVector(dsigma.data(), tangent.data(), zero.data(), increment.data(), ndir, &n, &kFalse, &kTrue);
     if (plane_stress) {
-      deps(k, 3) = -kPlaneStressFactor * (dsigma[0] + dsigma[1]);
-      increment[2] = deps(k, 3);
+      deps(k, 3) = -kPlaneStressFactor * (dsigma(1) + dsigma(2));
+      increment(3) = deps(k, 3);
     }
-    for (Int i = 1; i <= n; ++i) {
-      s_new[i - 1] = s_old[i - 1] + dsigma[i - 1];
-      snew(k, i) = s_new[i - 1];
-    }
+    const Vec<6> s_new = s_old + dsigma;
+    for (Int i = 1; i <= n; ++i) snew(k, i) = s_new(i);
     Real energy = 0.0;
     GetSpecificStrainEnergy(&energy, s_new.data(), s_old.data(), zero.data(), increment.data(), ndir, &n, &kFalse,
                             &kTrue);
-    enerinternnew[k - 1] = enerinternold[k - 1] + energy / density[k - 1];
+    energy_new(k) = energy_old(k) + energy / rho(k);
     hand_over_contact_zone(props, *nprops, dprops);
     mirror_impactor([&](Int i, Real x) { state(k, i) = x; }, nsv, *stepid, cprops);
   }

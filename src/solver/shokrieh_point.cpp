@@ -6,27 +6,39 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "core/records/job.hpp"
 #include "core/trace_output.hpp"
 #include "elements/element_conversion.hpp"
 #include "failure/shokrieh_fatigue.hpp"
 #include "mechanics/ply_transformation.hpp"
-#include "numerics/arithmetic_forms.hpp"
-#include "numerics/arithmetic_products.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 namespace {
 
+// The state: entry 1 the fabric angle, then the law's block of each of the two
+// layers (entries 2-78 and 79-155), entry 156 closing the working half; the
+// backup half (157-312) repeats that layout.
 constexpr Int kStateLength = 312;
+constexpr Int kAngleState = 1;
 constexpr Int kHalf = 156;           // working half; the backup half follows
 constexpr Int kBlock = 77;           // the law's state block of one layer
 constexpr Int kAngleEntry = 149;     // fabric angle in props
 constexpr Real kUninitialised = 9.9e34;
 constexpr Real kPerturbation = 1e-6;
 
-using Vec6 = std::array<Real, 6>;
-using Mat6 = std::array<Real, 36>;
+// Positions within a layer's block.
+namespace block {
+constexpr Int kCycle = 1;                // cycle number
+constexpr Int kFractureAngle = 4;
+constexpr Int kTensionBottoms = 26;      // 26-31
+constexpr Int kCompressionBottoms = 38;  // 38-43
+constexpr Int kBlockSize = 44;
+constexpr Int kLayerStress = 53;         // 53-58: the layer's stress of the previous call
+constexpr Int kFactors = 59;             // 59-73: stiffness and strength factors
+constexpr Int kFactorsEnd = 73;
+}  // namespace block
 
 void trace_int(std::string_view label, Int k) { TraceRecord().text(label).integer(k).write(); }
 
@@ -47,12 +59,12 @@ void initialise(Real* statev, bool dc) {
   for (int layer = 1; layer <= 2; ++layer) {
     const Int first = block_start(layer, false);
     const auto at = [&](Int position) -> Real& { return s(first + position - 1); };
-    at(1) = start;
-    at(44) = start;
-    at(4) = -1.0;
-    for (Int p = 26; p <= 31; ++p) at(p) = kHuge;   // tension bottoms
-    for (Int p = 38; p <= 43; ++p) at(p) = kHuge;   // compression bottoms
-    for (Int p = 59; p <= 73; ++p) at(p) = 1.0;
+    at(block::kCycle) = start;
+    at(block::kBlockSize) = start;
+    at(block::kFractureAngle) = -1.0;
+    for (Int p = 0; p < 6; ++p) at(block::kTensionBottoms + p) = kHuge;
+    for (Int p = 0; p < 6; ++p) at(block::kCompressionBottoms + p) = kHuge;
+    for (Int p = block::kFactors; p <= block::kFactorsEnd; ++p) at(p) = 1.0;
   }
   s(kHalf) = 0.0;
   std::copy_n(statev, kHalf, statev + kHalf);
@@ -60,61 +72,45 @@ void initialise(Real* statev, bool dc) {
 
 // Woven ply: each layer in its own axes, the mean of the turned-back stresses,
 // and the tangent of that mean by central differences of the layer laws.
-void woven_ply(Vec6& stress3d, Mat6& tangent3d, Real* statev, const Vec6& stran3d, const Vec6& dstran3d,
+void woven_ply(Vec<6>& stress3d, Mat<6>& tangent3d, Real* statev, const Vec<6>& stran3d, const Vec<6>& dstran3d,
                Real theta, const Real* props, const Real* time, const Real* dtime, const Real* temp,
                const Real* dtemp, const Int* nprops, const Int* noel, const Int* jstep, const Int* kinc,
                const Int* iszflag, const Int* idcflag) {
   const Int six = 6, forward = 0, strain_form = 1;
-  std::array<Mat6, 2> t{}, c{};
-  stress3d.fill(0.0);
+  std::array<Mat<6>, 2> t{}, c{};
+  stress3d = Vec<6>::zero();
   for (int layer = 1; layer <= 2; ++layer) {
     const Real angle = layer == 1 ? theta : -theta;
-    Mat6& tk = t[layer - 1];
+    Mat<6>& tk = t[layer - 1];
     GetNyeTransformationMatrix(tk.data(), &angle, &six, &forward, &strain_form);
-    Vec6 strain{}, dstrain{}, layer_stress{}, turned{};
-    MatrixVectorProduct(tk.data(), stran3d.data(), strain.data(), &six, &six);
-    MatrixVectorProduct(tk.data(), dstran3d.data(), dstrain.data(), &six, &six);
-    Real* block = statev + block_start(layer, false) - 1;
-    // The layer's stress of the previous call: the law keeps it at positions 53-58.
-    std::copy_n(block + 52, 6, layer_stress.data());
-    GetShokrieh(layer_stress.data(), c[layer - 1].data(), block, strain.data(), dstrain.data(), props, time,
+    const Vec<6> strain = tk * stran3d, dstrain = tk * dstran3d;
+    Real* layer_block = statev + block_start(layer, false) - 1;
+    auto layer_stress = Vec<6>::from(layer_block + block::kLayerStress - 1);
+    GetShokrieh(layer_stress.data(), c[layer - 1].data(), layer_block, strain.data(), dstrain.data(), props, time,
                 dtime, temp, dtemp, nprops, noel, jstep, kinc, iszflag, idcflag,
                 statev + block_start(layer, true) - 1);
-    Mat6 tt{};
-    MatrixTranspose(tk.data(), tt.data(), &six, &six);
-    MatrixVectorProduct(tt.data(), layer_stress.data(), turned.data(), &six, &six);
-    for (int i = 0; i < 6; ++i) stress3d[i] += 0.5 * turned[i];
+    stress3d += 0.5 * (transpose(tk) * layer_stress);
   }
 
   // Mean layer stress T^T C T e at a total strain e.
-  const auto mean_stress = [&](const Vec6& e) {
-    Vec6 mean{};
-    for (int k = 0; k < 2; ++k) {
-      Vec6 strain{}, layer_stress{}, turned{};
-      Mat6 tt{};
-      MatrixVectorProduct(t[k].data(), e.data(), strain.data(), &six, &six);
-      MatrixVectorProduct(c[k].data(), strain.data(), layer_stress.data(), &six, &six);
-      MatrixTranspose(t[k].data(), tt.data(), &six, &six);
-      MatrixVectorProduct(tt.data(), layer_stress.data(), turned.data(), &six, &six);
-      for (int i = 0; i < 6; ++i) mean[i] += 0.5 * turned[i];
-    }
+  const auto mean_stress = [&](const Vec<6>& e) {
+    Vec<6> mean;
+    for (int k = 0; k < 2; ++k) mean += 0.5 * (transpose(t[k]) * (c[k] * (t[k] * e)));
     return mean;
   };
-  Vec6 total{};
-  for (int i = 0; i < 6; ++i) total[i] = stran3d[i] + dstran3d[i];
-  const auto tangent = mat(tangent3d.data(), 6, 6);
+  const Vec<6> total = stran3d + dstran3d;
   for (int j = 1; j <= 6; ++j) {
-    Vec6 plus = total, minus = total;
-    plus[j - 1] += kPerturbation;
-    minus[j - 1] -= kPerturbation;
-    const Vec6 sp = mean_stress(plus), sm = mean_stress(minus);
-    for (int i = 1; i <= 6; ++i) tangent(i, j) = (sp[i - 1] - sm[i - 1]) / (2.0 * kPerturbation);
+    Vec<6> plus = total, minus = total;
+    plus(j) += kPerturbation;
+    minus(j) -= kPerturbation;
+    const Vec<6> sp = mean_stress(plus), sm = mean_stress(minus);
+    for (int i = 1; i <= 6; ++i) tangent3d(i, j) = (sp(i) - sm(i)) / (2.0 * kPerturbation);
   }
 }
 
 void trace_element(Int ntens, const Real* time, Real dtime, const Int* noel, const Int* kspt, const Int* kslay,
                    const Int* kinc, const Real* stran, const Real* dstran, const Real* stress,
-                   const Real* ddsdde, const Vec6& stress3d, const Vec6& stran3d, const Vec6& dstran3d,
+                   const Real* ddsdde, const Vec<6>& stress3d, const Vec<6>& stran3d, const Vec<6>& dstran3d,
                    Real theta) {
   trace_text(ntens == 3 ? "Shell elements" : ntens == 4 ? "Axis elements" : "Solid elements");
   trace_int(" -- Element No.", *noel);
@@ -124,8 +120,7 @@ void trace_element(Int ntens, const Real* time, Real dtime, const Int* noel, con
   trace_value(" -- Time + dtime", time[0] + dtime);
   trace_value(" -- StepTime + dtime", time[1] + dtime);
   trace_int(" -- Increment", *kinc);
-  std::array<Real, 6> strain{};
-  for (Int i = 0; i < ntens; ++i) strain[i] = stran[i] + dstran[i];
+  const Vec<6> strain = Vec<6>::from(stran, ntens) + Vec<6>::from(dstran, ntens);
   trace_values(" -- Old strain", stran, ntens);
   trace_values(" -- dstran", dstran, ntens);
   trace_values(" -- New strain", strain.data(), ntens);
@@ -181,21 +176,21 @@ void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*
     }
   }
 
-  std::array<Real, 6> old_stress{};
-  std::copy_n(stress, n, old_stress.data());
-  Vec6 stress3d{}, stran3d{}, dstran3d{};
+  const auto old_stress = Vec<6>::from(stress, n);
+  Vec<6> stress3d{}, stran3d{}, dstran3d{};
   const Int no_flag = 0;
   const Logical axial = 1;
   Get3DInputFromElem(stress3d.data(), stran3d.data(), dstran3d.data(), stress, stran, dstran, ntens, nullptr,
                      &no_flag, &no_flag, &axial);
 
-  s(1) = props[kAngleEntry - 1];
-  const Real theta = props[kAngleEntry - 1] * kDeg2Rad;
+  const Real angle = vec(props, *nprops)(kAngleEntry);
+  s(kAngleState) = angle;
+  const Real theta = angle * kDeg2Rad;
   if (debug)
     trace_element(n, time, *dtime, noel, kspt, kslay, kinc, stran, dstran, stress, ddsdde, stress3d, stran3d,
                   dstran3d, theta);
 
-  Mat6 tangent3d{};
+  Mat<6> tangent3d{};
   if (theta == 0.0) {
     GetShokrieh(stress3d.data(), tangent3d.data(), statev + block_start(1, false) - 1, stran3d.data(),
                 dstran3d.data(), props, time, dtime, temp, dtemp, nprops, noel, jstep, kinc, &iszflag, &idcflag,
@@ -211,14 +206,14 @@ void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*
 
   GetElemOutputFrom3D(stress, ddsdde, stress3d.data(), tangent3d.data(), ntens, &axial);
 
-  Real energy = 0.0;
-  for (Int i = 0; i < n; ++i) energy += (old_stress[i] + 0.5 * (stress[i] - old_stress[i])) * dstran[i];
-  *sse += energy;
+  // The work of the mean stress over the increment.
+  const auto new_stress = Vec<6>::from(stress, n);
+  *sse += dot(old_stress + 0.5 * (new_stress - old_stress), Vec<6>::from(dstran, n));
 
   if (debug) {
     trace_stars(1);
-    trace_value("SDV 78", s(78));
-    trace_value("SDV 155", s(155));
+    trace_value("SDV 78", s(1 + kBlock));
+    trace_value("SDV 155", s(1 + 2 * kBlock));
     trace_values(" -- Tangent stiffness output", ddsdde, Long(n) * n);
     trace_values(" -- Stress output", stress, n);
     trace_stars(2);

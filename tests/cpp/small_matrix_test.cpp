@@ -91,4 +91,34 @@ TEST(SmallMatrix, ArithmeticIsElementwise) {
   EXPECT_EQ(M(1, 2), 0.0);
 }
 
+TEST(SmallMatrix, LeadingPartsOfShorterArguments) {
+  // Four stress components and their 4x4 tangent in the 6-component types.
+  const std::array<Real, 4> x = {1, 2, 3, 4};
+  const auto v = Vec<6>::from(x.data(), 4);
+  EXPECT_EQ(v(4), 4.0);
+  EXPECT_EQ(v(5), 0.0);
+  EXPECT_EQ(v(6), 0.0);
+  std::array<Real, 16> a{};
+  for (int k = 0; k < 16; ++k) a[static_cast<std::size_t>(k)] = k + 1;  // A(i, j) = 4 (j - 1) + i
+  const auto A = Mat<6>::from(a.data(), 4, 4);
+  EXPECT_EQ(A(2, 3), 10.0);
+  EXPECT_EQ(A(4, 4), 16.0);
+  EXPECT_EQ(A(5, 1), 0.0);
+  EXPECT_EQ(A(1, 6), 0.0);
+  // The padding adds nothing: the leading part of the product is the 4-term one.
+  const Vec<6> y = A * v;
+  for (int i = 1; i <= 4; ++i) {
+    Real s = 0.0;
+    for (int k = 1; k <= 4; ++k) s += A(i, k) * x[static_cast<std::size_t>(k - 1)];
+    EXPECT_EQ(y(i), s);
+  }
+  std::array<Real, 5> out{9, 9, 9, 9, 9};
+  y.to(out.data(), 4);
+  EXPECT_EQ(out[3], y(4));
+  EXPECT_EQ(out[4], 9.0);
+  std::array<Real, 16> back{};
+  A.to(back.data(), 4, 4);
+  EXPECT_EQ(back, a);
+}
+
 }  // namespace

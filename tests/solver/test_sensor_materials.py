@@ -6,9 +6,12 @@ import _qwelta
 from error_support import message
 
 tl = _qwelta.toplevel
-LAMBDA = 1.6442953020134214e-19
-LAMBDA_2G = 1.711409395973153e-19
-G = 3.355704697986577e-21
+E, NU = 1e-20, 0.49                           # the sensor's vanishing isotropic stiffness
+LAMBDA = E * NU / ((1 + NU) * (1 - 2 * NU))
+G = E / (2 * (1 + NU))
+LAMBDA_2G = LAMBDA + 2 * G
+# The library holds these constants rounded once; the formulas above round several times.
+ROUNDING = 4 * np.finfo(float).eps
 CPROPS = np.arange(1.0, 21.0)                 # row r holds r
 
 
@@ -36,7 +39,7 @@ def test_umat_sensor_tangent_and_stress(record):
     expected[:3, :3] = LAMBDA
     expected[[0, 1, 2], [0, 1, 2]] = LAMBDA_2G
     expected[[3, 4, 5], [3, 4, 5]] = G
-    np.testing.assert_array_equal(ddsdde, expected)
+    np.testing.assert_allclose(ddsdde, expected, rtol=ROUNDING, atol=0.0)
     np.testing.assert_allclose(stress - stress0, [LAMBDA_2G, LAMBDA, LAMBDA, 0, 0, 0], rtol=1e-12, atol=1e-33)
     assert sse == pytest.approx(0.5 * (stress[0] + stress0[0]), rel=1e-15)
     assert (spd, scd) == (0.0, 0.0)
@@ -70,7 +73,8 @@ def test_umat_sensor_hands_the_contact_zone_over(record, props, flag, expected_h
 
 def test_umat_sensor_plane_stress_components(record):
     stress, statev, ddsdde, *_ = umat([1.0, 0.0, 0.5], 2, 1, nstatv=3)
-    np.testing.assert_array_equal(ddsdde, [[LAMBDA_2G, LAMBDA, 0], [LAMBDA, LAMBDA_2G, 0], [0, 0, G]])
+    np.testing.assert_allclose(ddsdde, [[LAMBDA_2G, LAMBDA, 0], [LAMBDA, LAMBDA_2G, 0], [0, 0, G]], rtol=ROUNDING,
+                               atol=0.0)
     np.testing.assert_allclose(stress, [LAMBDA_2G, LAMBDA, 0.5 * G], rtol=1e-15)
 
 
@@ -100,7 +104,7 @@ def test_vumat_sensor_plane_stress_block(record):
                        LAMBDA * deps[k, 0] + LAMBDA_2G * deps[k, 1],
                        LAMBDA * (deps[k, 0] + deps[k, 1]), 2 * G * deps[k, 3]])   # tensorial shear
         np.testing.assert_allclose(stressnew[k], ds, rtol=1e-14, atol=1e-35)
-        assert straininc[k, 2] == pytest.approx(-4.9e19 * (ds[0] + ds[1]), rel=1e-14)
+        assert straininc[k, 2] == pytest.approx(-(NU / E) * (ds[0] + ds[1]), rel=1e-14)
         assert straininc[k, [0, 1, 3]].tolist() == deps[k, [0, 1, 3]].tolist()
         e = 0.5 * ds @ (straininc[k] * [1, 1, 1, 2])
         assert enerintern[k] == pytest.approx(3.0 + e / density[k], rel=1e-12)

@@ -1,5 +1,6 @@
 #include "python/binding.hpp"
-#include "solver/further_material_points.hpp"
+#include "solver/fiber_points.hpp"
+#include "solver/krause_hyper_porosity_points.hpp"
 
 namespace qw::py {
 
@@ -12,7 +13,7 @@ namespace qw::py {
   "coords: d(3); drot: d(3,3); pnewdt: inout d; celent: d; dfgrd0: d(3,3); dfgrd1: d(3,3); noel: i; "        \
   "npt: i; kslay: i; kspt: i; " tail
 
-// Further material points.
+// The endochronic, fibre, hyperelastic and porosity points.
 static const RoutineDef defs[] = {
     QW_ROUTINE("umat_krause", QW_UMAT_ARGS("jstep: i(4); kinc: i"), umat_krause),
     QW_ROUTINE("umat_fiber", QW_UMAT_ARGS("jstep: i(4); kinc: i"), umat_fiber),

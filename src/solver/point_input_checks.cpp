@@ -1,4 +1,4 @@
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,54 +1,60 @@
-// Linear orthotropic fibre materials: the USERMAT routine and the implicit
-// routine with a maximum-stress fibre failure index.
+#include "solver/fiber_points.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/lamina_constants.hpp"
 #include "mechanics/lamina_stiffness.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/table_interpolation.hpp"
-#include "solver/further_material_points.hpp"
 #include "solver/missing_material.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 
 namespace {
 
 constexpr Real kUninitialisedMarker = 9.9e34;
-constexpr Int kStateWritten = 12;   // the failure index in entry 3, the marker in entry 12
 
-// The eleven fibre properties (nine constants, Xt, Xc) at temperature t from
-// one set (nprops <= 23) or two sets with their temperatures in 12 and 24.
-void fibre_properties(const Real* props, Int nprops, Real t, Real* eleven) {
-  if (nprops <= 23) {
-    std::copy(props, props + 11, eleven);
-    return;
-  }
+// The state the implicit point writes: the failure index and the marker of a
+// state in use, the last entry written.
+constexpr Int kFailureIndexEntry = 3;
+constexpr Int kStateWritten = 12;
+
+// A property set: the nine constants, Xt, Xc and (with two sets) its temperature.
+constexpr Int kXtEntry = 10, kXcEntry = 11, kSetLength = 12;
+using FibreSet = Vec<11>;
+
+// The eleven fibre properties at temperature t from one set (nprops <= 23) or
+// two sets with their temperatures in 12 and 24.
+FibreSet fibre_properties(const Real* props, Int nprops, Real t) {
+  if (nprops <= 23) return FibreSet::from(props);
+  const auto first = Vec<kSetLength>::from(props), second = Vec<kSetLength>::from(props + kSetLength);
   // Order the two sets by temperature; a tie keeps props(24) as the lower one.
-  const bool first_lower = props[11] < props[23];
-  const Real* low = first_lower ? props : props + 12;
-  const Real* high = first_lower ? props + 12 : props;
-  const Real t1 = first_lower ? props[11] : props[23];
-  const Real t2 = first_lower ? props[23] : props[11];
+  const bool first_lower = first(kSetLength) < second(kSetLength);
+  const auto& low = first_lower ? first : second;
+  const auto& high = first_lower ? second : first;
+  const Real t1 = low(kSetLength), t2 = high(kSetLength);
+  FibreSet eleven;
   if (t <= t1) {
-    std::copy(low, low + 11, eleven);
+    eleven = FibreSet::from(low.data());
   } else if (t >= t2) {
-    std::copy(high, high + 11, eleven);
+    eleven = FibreSet::from(high.data());
   } else {
     const Real x[2] = {t1, t2};
     const Int two = 2, one = 1;
-    for (int i = 0; i < 11; ++i) {
-      const Real y[2] = {low[i], high[i]};
-      linearinterpolation(&eleven[i], x, y, &t, &two, &one);
+    for (int i = 1; i <= 11; ++i) {
+      const Real y[2] = {low(i), high(i)};
+      linearinterpolation(&eleven(i), x, y, &t, &two, &one);
     }
   }
+  return eleven;
 }
 
 }  // namespace
@@ -68,30 +74,28 @@ void usermat_fiber(const Int*, const Int*, const Int*, const Int*, const Int*, c
   *keycut = 0;
   if (!check_point_inputs(stress, dsdepl, n, nullptr, dstrain, nullptr, 0, "usermat_fiber")) return;
   *sedel = *sedpl = *epseq = *epszz = 0.0;
-  const std::vector<Real> stress0(stress, stress + n);
+  const auto stress0 = Vec<6>::from(stress, n);
   if (const auto fault = elastic_constants_fault(prop, *nprop); !fault.empty())
     return fail_without_material(fault, "usermat_fiber", stress, dsdepl, n);
-  Real nine[9] = {};
-  GetNyeProperties(nine, prop, nprop);
+  Vec<9> nine;
+  GetNyeProperties(nine.data(), prop, nprop);
   if (n == 6) {
-    Real nye[36], voigt[36];
+    Mat<6> nye, voigt;
     const Int six = 6, to_cyclic = 2;
-    GetNyeStiffnessMatrix(nye, nine, &six, nullptr);
-    FlipVoigtNyeNotation(voigt, nye, &six);
-    FlipVoigtCyclicNotation(dsdepl, voigt, &six, &to_cyclic);
+    GetNyeStiffnessMatrix(nye.data(), nine.data(), &six, nullptr);
+    FlipVoigtNyeNotation(voigt.data(), nye.data(), &six);
+    FlipVoigtCyclicNotation(dsdepl, voigt.data(), &six, &to_cyclic);
   } else {
-    GetNyeStiffnessMatrix(dsdepl, nine, ncomp, nullptr);
+    GetNyeStiffnessMatrix(dsdepl, nine.data(), ncomp, nullptr);
   }
-  const auto D = mat(dsdepl, n, n);
-  for (Int i = 1; i <= n; ++i) {
-    Real ds = 0.0;
-    for (Int j = 1; j <= n; ++j) ds += D(i, j) * dstrain[j - 1];
-    stress[i - 1] += ds;
-  }
-  for (Int i = 0; i < n; ++i) *sedel += 0.5 * (stress[i] + stress0[i]) * dstrain[i];
-  const Real e1 = nine[0], e2 = nine[1], nu13 = nine[4], nu23 = nine[5], g13 = nine[7], g23 = nine[8];
+  const auto D = Mat<6>::from(dsdepl, n, n);
+  const auto deps = Vec<6>::from(dstrain, n);
+  const Vec<6> sig = stress0 + D * deps;
+  sig.to(stress, n);
+  *sedel = dot(0.5 * (sig + stress0), deps);
+  const Real e1 = nine(1), e2 = nine(2), nu13 = nine(5), nu23 = nine(6), g13 = nine(8), g23 = nine(9);
   tsstif[0] = g13;
-  if (n == 3 && *ndirect == 2) *epszz = -(nu13 / e1) * stress[0] - (nu23 / e2) * stress[1];
+  if (n == 3 && *ndirect == 2) *epszz = -(nu13 / e1) * sig(1) - (nu23 / e2) * sig(2);
   if ((*ndirect == 2 || *ndirect == 3) && n < 5) tsstif[1] = g23;
 }
 
@@ -120,33 +124,30 @@ void umat_fiber(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
   }
   // A shorter state would lose the failure history of the fibre.
   if (ns < kStateWritten) return fail_without_material("Too few state variables", "umat_fiber", stress, ddsdde, n);
-  if (*kinc <= 1 && statev[ns - 1] >= kUninitialisedMarker) statev[ns - 1] = 0.0;
-  Real eleven[11];
-  fibre_properties(props, np, *temp + *dtemp, eleven);
-  if (has_no_material(eleven, 9)) return fail_without_material(kNoPropsMaterial, "umat_fiber", stress, ddsdde, n);
+  const auto sv = vec(statev, ns);
+  if (*kinc <= 1 && sv(ns) >= kUninitialisedMarker) sv(ns) = 0.0;
+  FibreSet eleven = fibre_properties(props, np, *temp + *dtemp);
+  if (has_no_material(eleven.data(), 9))
+    return fail_without_material(kNoPropsMaterial, "umat_fiber", stress, ddsdde, n);
   // The residual stiffness factor exists for 12 and 25 properties only; any
   // other count keeps the failed fibre's stiffness. It scales the moduli (E1,
   // E2, E3, G12, G13, G23), so the whole stiffness scales by it; the Poisson
   // ratios stay.
-  const Real rfb = np == 12 ? props[11] : np == 25 ? props[24] : 1.0;
-  const bool failed = statev[2] >= 1.0;
+  const auto P = vec(props, np);
+  const Real rfb = np == 12 ? P(12) : np == 25 ? P(25) : 1.0;
+  const bool failed = sv(kFailureIndexEntry) >= 1.0;
   if (np > 11 && failed)
-    for (int i : {0, 1, 2, 6, 7, 8}) eleven[i] *= rfb;
+    for (int i : {1, 2, 3, 7, 8, 9}) eleven(i) *= rfb;
 
-  GetNyeStiffnessMatrix(ddsdde, eleven, ntens, nullptr);
-  const auto D = mat(ddsdde, n, n);
-  std::vector<Real> total(n);
-  for (Int i = 0; i < n; ++i) total[i] = stran[i] + dstran[i];
-  for (Int i = 1; i <= n; ++i) {
-    Real s = 0.0;
-    for (Int j = 1; j <= n; ++j) s += D(i, j) * total[j - 1];
-    stress[i - 1] = s;
-  }
-  const Real x = stress[0] > 0.0 ? eleven[9] : eleven[10];
-  statev[2] = std::max(std::min(std::abs(stress[0] / x), 1.0), statev[2]);
-  statev[11] = kHuge;
-  *sse = 0.0;
-  for (Int i = 0; i < n; ++i) *sse += 0.5 * stress[i] * total[i];
+  GetNyeStiffnessMatrix(ddsdde, eleven.data(), ntens, nullptr);
+  const auto D = Mat<6>::from(ddsdde, n, n);
+  const Vec<6> total = Vec<6>::from(stran, n) + Vec<6>::from(dstran, n);
+  const Vec<6> sig = D * total;
+  sig.to(stress, n);
+  const Real x = sig(1) > 0.0 ? eleven(kXtEntry) : eleven(kXcEntry);
+  sv(kFailureIndexEntry) = std::max(std::min(std::abs(sig(1) / x), 1.0), sv(kFailureIndexEntry));
+  sv(kStateWritten) = kHuge;
+  *sse = dot(0.5 * sig, total);
 }
 
 }  // namespace qw

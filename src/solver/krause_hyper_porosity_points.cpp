@@ -1,7 +1,7 @@
-#include "solver/further_material_points.hpp"
+#include "solver/krause_hyper_porosity_points.hpp"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "core/array_pack.hpp"
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "core/records/material.hpp"
 #include "mechanics/endochronic_viscoplasticity.hpp"
 #include "mechanics/lamina_constants.hpp"
@@ -16,28 +17,35 @@
 #include "mechanics/linear_stress_laws.hpp"
 #include "mechanics/numerical_tangent.hpp"
 #include "solver/missing_material.hpp"
-#include "solver/stress_components.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw {
 
 namespace {
 
-// The stiffness c(ntens, ntens) of the ply and section named by state
-// variables 21 and 22, from the temperature-1 constants of the material record.
+// The state of umat_hyper: the direct stresses from entry 1, the shear ones
+// from entry 4; with one property, entries 21 and 22 name the ply and the
+// section whose constants it takes.
+constexpr Int kDirectStressEntry = 1, kShearStressEntry = 4;
+constexpr Int kPlyEntry = 21, kSectionEntry = 22;
+
+// The stiffness c(ntens, ntens) of the ply and section named by the state,
+// from the temperature-1 constants of the material record.
 bool ply_constants_from_record(const Real* statev, Int nstatv, Real* c, const Int* ntens, const char* routine) {
   const auto& pe = materialdata::peprops;
-  const Int ply = nstatv >= 22 ? static_cast<Int>(statev[20]) : 0;
-  const Int section = nstatv >= 22 ? static_cast<Int>(statev[21]) : 0;
+  const auto sv = vec(statev, nstatv);
+  const Int ply = nstatv >= kSectionEntry ? static_cast<Int>(sv(kPlyEntry)) : 0;
+  const Int section = nstatv >= kSectionEntry ? static_cast<Int>(sv(kSectionEntry)) : 0;
   // Out of the record, or inside it without a material: no constants.
   if (!pe.allocated() || pe.extent(0) < 9 || ply < 1 || ply > pe.extent(1) || section < 1 ||
       section > pe.extent(2) || has_no_material(&pe(1, ply, section), 9)) {
     record_error(kError, kNoPlyMaterial, std::string(" in ") + routine + ".", {ply, section});
     return false;
   }
-  Real nine[9] = {};
+  Vec<9> nine;
   const Int count = 9;
-  GetNyeProperties(nine, &pe(1, ply, section), &count);
-  GetNyeStiffnessMatrix(c, nine, ntens, nullptr);
+  GetNyeProperties(nine.data(), &pe(1, ply, section), &count);
+  GetNyeStiffnessMatrix(c, nine.data(), ntens, nullptr);
   return true;
 }
 
@@ -66,17 +74,18 @@ void umat_krause(Real* stress, Real* statev, Real* ddsdde, Real*, Real*, Real*, 
   EndochroneViscoPlasticity(stran, dstran, props, stress, statev, dtime, &on, &on, nprops, nstatv);
   // Central differences of the update in each strain component.
   constexpr Real h = 1e-8;
-  auto D = mat(ddsdde, 6, 6);
+  Mat<6> D;
   for (int i = 1; i <= 6; ++i) {
-    Real plus[6], minus[6], sp[6], sm[6];
-    std::memcpy(plus, dstran, sizeof plus);
-    std::memcpy(minus, dstran, sizeof minus);
-    plus[i - 1] += h;
-    minus[i - 1] -= h;
-    EndochroneViscoPlasticity(stran, plus, props, sp, start_state.data(), dtime, &off, &on, nprops, nstatv);
-    EndochroneViscoPlasticity(stran, minus, props, sm, start_state.data(), dtime, &off, &on, nprops, nstatv);
-    for (int r = 1; r <= 6; ++r) D(r, i) = (sp[r - 1] - sm[r - 1]) / (2.0 * h);
+    Vec<6> plus = Vec<6>::from(dstran), minus = plus, sp, sm;
+    plus(i) += h;
+    minus(i) -= h;
+    EndochroneViscoPlasticity(stran, plus.data(), props, sp.data(), start_state.data(), dtime, &off, &on, nprops,
+                              nstatv);
+    EndochroneViscoPlasticity(stran, minus.data(), props, sm.data(), start_state.data(), dtime, &off, &on, nprops,
+                              nstatv);
+    for (int r = 1; r <= 6; ++r) D(r, i) = (sp(r) - sm(r)) / (2.0 * h);
   }
+  D.to(ddsdde);
 }
 
 void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, Real* scd, Real*, Real*, Real*,
@@ -92,7 +101,7 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
   const Int n = *ntens, np = *nprops, ns = *nstatv;
   if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, ns, "umat_hyper")) return;
   *spd = *scd = 0.0;
-  std::vector<Real> c(static_cast<std::size_t>(n) * n, 0.0);
+  std::array<Real, 36> c{};  // ntens x ntens, column-major
   // Beyond nine properties a packed triangle: it needs all its n (n + 1) / 2 entries.
   const auto fault = np <= 9 ? elastic_constants_fault(props, np)
                              : has_no_material(props, np) ? kNoPropsMaterial
@@ -104,33 +113,30 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
   } else if (!fault.empty()) {
     return fail_without_material(fault, "umat_hyper", stress, ddsdde, n);
   } else if (np <= 9) {
-    Real nine[9] = {};
-    GetNyeProperties(nine, props, nprops);
-    GetNyeStiffnessMatrix(c.data(), nine, ntens, nullptr);
+    Vec<9> nine;
+    GetNyeProperties(nine.data(), props, nprops);
+    GetNyeStiffnessMatrix(c.data(), nine.data(), ntens, nullptr);
   } else {
-    std::vector<Real> lower(c.size(), 0.0);
+    std::array<Real, 36> lower{};
     GetUnpackedTriangle(lower.data(), props, ntens, nprops, "F", nullptr, 1);
     Symmetrize(lower.data(), c.data(), ntens);
   }
-  const std::vector<Real> stress0(stress, stress + n);
-  std::vector<Real> total(n);
-  for (Int i = 0; i < n; ++i) total[i] = stran[i] + dstran[i];
-  const auto C = mat(c.data(), n, n);
-  *sse = 0.0;
-  for (Int i = 1; i <= n; ++i) {
-    Real s = 0.0;
-    for (Int j = 1; j <= n; ++j) s += C(i, j) * total[j - 1];
-    stress[i - 1] = s;
-    *sse += 0.5 * s * total[i - 1];
-  }
+  const auto stress0 = Vec<6>::from(stress, n);
+  const Vec<6> total = Vec<6>::from(stran, n) + Vec<6>::from(dstran, n);
+  const Vec<6> sig = Mat<6>::from(c.data(), n, n) * total;
+  sig.to(stress, n);
+  *sse = dot(0.5 * sig, total);
   // The tangent of the hyperelastic law by the complex step, C as reference.
   const Int nc = n * n, complex_step = 1;
   const Logical engineering_shear = 0;
   getnumericaltangent(ddsdde, reinterpret_cast<StressLaw>(&cGetStressFromAnisotropicHyperelasticity), c.data(),
                       stress, stress0.data(), dstran, ntens, ndi, &nc, &engineering_shear, c.data(), nullptr,
                       &complex_step);
-  for (Int i = 1; i <= *ndi && i <= ns && i <= n; ++i) statev[i - 1] = stress[i - 1];
-  for (Int k = 1; k <= *nshr && 3 + k <= ns && *ndi + k <= n; ++k) statev[3 + k - 1] = stress[*ndi + k - 1];
+  const auto sv = vec(statev, ns);
+  const auto out = vec(stress, n);
+  for (Int i = 1; i <= *ndi && i <= ns && i <= n; ++i) sv(kDirectStressEntry + i - 1) = out(i);
+  for (Int k = 1; k <= *nshr && kShearStressEntry + k - 1 <= ns && *ndi + k <= n; ++k)
+    sv(kShearStressEntry + k - 1) = out(*ndi + k);
 }
 
 void umat_porosity(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, Real* scd, Real*, Real*,
@@ -150,17 +156,17 @@ void umat_porosity(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* sp
     return fail_without_material(kNoPropsMaterial, "umat_porosity", stress, ddsdde, n);
   GetGeneralizedNyeOnAxisSC(ddsdde, props, ntens, nprops, &stiffness, nullptr, nullptr, nullptr);
   auto D = mat(ddsdde, n, n);
-  // The porous knock-down is 0.001 held in single precision.
+  // The porous knock-down is 0.001 held in single precision; state entry 1
+  // equal to 1 marks a porous point.
   constexpr Real kPorousFactor = static_cast<Real>(0.001f);
-  if (*nstatv >= 1 && statev[0] == 1.0) {
+  constexpr Int kPorousEntry = 1;
+  if (*nstatv >= kPorousEntry && vec(statev, *nstatv)(kPorousEntry) == 1.0) {
     for (Int j = 1; j <= n; ++j)
       for (Int i = 1; i <= n; ++i)
         if (D(i, j) != 0.0) D(i, j) *= kPorousFactor;
   }
-  std::vector<Real> increment(n, 0.0);
-  for (Int i = 1; i <= n; ++i)
-    for (Int j = 1; j <= n; ++j) increment[i - 1] += D(i, j) * dstran[j - 1];
-  for (Int i = 0; i < n; ++i) stress[i] += increment[i];
+  const Vec<6> sig = Vec<6>::from(stress, n) + Mat<6>::from(ddsdde, n, n) * Vec<6>::from(dstran, n);
+  sig.to(stress, n);
 }
 
 }  // namespace qw

@@ -1,0 +1,142 @@
+"""The endochronic, hyperelastic and porosity material points against their closed forms."""
+import numpy as np
+import pytest
+
+import _qwelta
+from point_call_support import ORTHO, nye_stiffness, rec, tl, umat  # noqa: F401 (rec is a fixture)
+
+
+# --- umat_porosity -----------------------------------------------------------
+
+POROUS = float(np.float32(0.001))      # the knock-down: 0.001 held in single precision
+
+
+@pytest.mark.parametrize("flag, factor", [(0.5, 1.0), (1.0, POROUS)])
+def test_porosity_knocks_down_the_nonzero_stiffness(rec, flag, factor):
+    c = np.diag([1000.0, 900.0, 800.0, 300.0, 200.0, 100.0])
+    dstran = np.array([1e-3, 0, 0, 0, 0, 2e-3])
+    stress, statev, ddsdde, sse, spd, scd, _ = umat(tl.umat_porosity, np.ones(6), np.array([flag]),
+                                                    np.zeros(6), dstran, c.flatten(order="F"))
+    np.testing.assert_array_equal(ddsdde, c * factor)
+    assert ddsdde[0, 1] == 0.0
+    np.testing.assert_allclose(stress, 1.0 + (c * factor) @ dstran, rtol=1e-15)
+    assert (sse, spd, scd) == (0.0, 0.0, 0.0)
+    if flag == 1.0:
+        # the single-precision factor, not the double 0.001
+        assert ddsdde[0, 0] == 1000.0 * POROUS != 1000.0 * 0.001
+
+
+# --- umat_hyper --------------------------------------------------------------
+
+def test_hyper_secant_stress_and_tangent_from_constants(rec):
+    eps0, deps = np.array([1e-3, -2e-4, 1e-4, 3e-4, 0, 1e-4]), np.full(6, 1e-5)
+    stress, statev, ddsdde, sse, spd, scd, _ = umat(tl.umat_hyper, np.zeros(6), np.zeros(6), eps0, deps, ORTHO)
+    c = nye_stiffness(ORTHO)
+    np.testing.assert_allclose(stress, c @ (eps0 + deps), rtol=1e-12)
+    np.testing.assert_allclose(ddsdde, c, rtol=1e-10, atol=1e-6)
+    np.testing.assert_array_equal(statev, stress)
+    assert sse == pytest.approx(0.5 * stress @ (eps0 + deps))
+
+
+def test_hyper_from_a_packed_triangle_and_from_the_material_record(rec):
+    c = nye_stiffness(ORTHO)
+    packed = np.concatenate([c[i, : i + 1] for i in range(6)])
+    eps = np.array([1e-3, 0, 0, 0, 2e-3, 0])
+    stress, *_ = umat(tl.umat_hyper, np.zeros(6), np.zeros(6), np.zeros(6), eps, packed)
+    np.testing.assert_allclose(stress, c @ eps, rtol=1e-12)
+    # one property: the constants of ply statev(21) in section statev(22)
+    pe = np.zeros((9, 2, 1))
+    pe[:, 1, 0] = ORTHO
+    _qwelta.materialdata.peprops = pe
+    statev = np.zeros(40)
+    statev[20], statev[21] = 2, 1
+    stress, statev, ddsdde, *_ = umat(tl.umat_hyper, np.zeros(6), statev, np.zeros(6), eps, np.ones(1))
+    np.testing.assert_allclose(stress, c @ eps, rtol=1e-12)
+    assert rec.errstat == 0
+    statev[20] = 3                    # no such ply
+    umat(tl.umat_hyper, np.zeros(6), statev, np.zeros(6), eps, np.ones(1))
+    assert rec.errstat == -2
+
+
+# --- umat_krause -------------------------------------------------------------
+
+KRAUSE = np.array([3000.0, 0.2, 0.35, 1500.0, 40.0, 100.0, 80.0, 60.0, 40.0, 20.0, 10.0])
+
+
+def krause(stran, dstran, statev, stress=None, dtime=1.0):
+    """One increment of umat_krause from the given state (left untouched) with time step dtime."""
+    stress = np.zeros(6) if stress is None else stress
+    args = list((stress.copy(), statev.copy(), 0.0, 0.0, 0.0, 0.0, np.zeros(6), np.zeros(6), 0.0,
+                 np.asarray(stran, float), np.asarray(dstran, float), np.zeros(2), dtime, 293.0, 0.0, np.zeros(1),
+                 np.zeros(1), "RESIN", 3, 3, KRAUSE, np.zeros(3), np.eye(3), 1.0, 1.0, np.eye(3), np.eye(3), 1, 1,
+                 1, 1, np.array([1, 0, 0, 0], dtype=np.int32), 1))
+    return tl.umat_krause(*args)
+
+
+def relaxed_state():
+    """The state after a strain history, so that the plastic part and every Maxwell element carry stress."""
+    statev = np.zeros(42)
+    stran = np.zeros(6)
+    for d in ([2e-3, -5e-4, 0, 1e-3, 0, 0], [1e-3, 0, 2e-4, 0, 5e-4, -2e-4]):
+        statev = krause(stran, d, statev)[1]
+        stran = stran + d
+    return stran, statev
+
+
+def test_krause_update_is_the_endochronic_law(rec):
+    stran, dstran = np.array([1e-3, 2e-4, 0, 5e-4, 0, 0]), np.array([1e-4, 0, 0, 0, 0, 1e-5])
+    statev0 = np.zeros(42)
+    stress, statev, ddsdde, *_ = umat(tl.umat_krause, np.zeros(6), statev0, stran, dstran, KRAUSE)
+    ref, ref_state = _qwelta.resin.endochroneviscoplasticity(stran, dstran, KRAUSE, np.zeros(6), statev0, 1.0,
+                                                             True, True)
+    np.testing.assert_allclose(stress, ref, rtol=1e-14)
+    np.testing.assert_allclose(statev, ref_state, rtol=1e-14)
+    assert rec.errstat == 0
+
+
+@pytest.mark.parametrize("dtime", [0.05, 1.0, 30.0])
+def test_krause_tangent_is_the_derivative_of_the_update(rec, dtime):
+    # Central differences of the whole update, from the same start state and with the same time
+    # step: the Maxwell elements relax over the increment in both.
+    stran, statev = relaxed_state()
+    dstran = np.array([8e-4, -3e-4, 1e-4, 6e-4, -2e-4, 3e-4])
+    _, new_state, ddsdde, *_ = krause(stran, dstran, statev, dtime=dtime)
+    assert np.abs(new_state - statev).max() > 0          # the point carries a changing state
+    numeric = np.empty((6, 6))
+    for i in range(6):
+        h = np.zeros(6)
+        h[i] = 1e-7
+        numeric[:, i] = (krause(stran, dstran + h, statev, dtime=dtime)[0]
+                         - krause(stran, dstran - h, statev, dtime=dtime)[0]) / 2e-7
+    np.testing.assert_allclose(ddsdde, numeric, rtol=1e-5, atol=1e-5 * np.abs(numeric).max())
+    assert rec.errstat == 0
+
+
+def test_krause_uniaxial_stress_newton_converges_fast(rec):
+    # Uniaxial stress as a solver finds it: the lateral strains by Newton iteration with the
+    # returned tangent, increment by increment with the state carried.
+    stran, statev = np.zeros(6), np.zeros(42)
+    lateral = [1, 2]
+    for step in range(4):
+        dstran = np.array([1.5e-3, -5e-4, -5e-4, 0, 0, 0])
+        residuals = []
+        for _ in range(12):
+            stress, new_state, ddsdde, *_ = krause(stran, dstran, statev, dtime=0.5)
+            r = stress[lateral]
+            residuals.append(np.abs(r).max() / abs(stress[0]))
+            if residuals[-1] < 1e-11:
+                break
+            dstran[lateral] -= np.linalg.solve(ddsdde[np.ix_(lateral, lateral)], r)
+        assert residuals[-1] < 1e-11, residuals
+        # Each step gains far more than a constant factor: at least super-linear.
+        steps = [(a, b) for a, b in zip(residuals, residuals[1:]) if b > 1e-13]
+        assert all(b < 1e-2 * a for a, b in steps), residuals
+        assert len(residuals) <= 5, residuals
+        stran, statev = stran + dstran, new_state
+    assert rec.errstat == 0
+
+
+def test_krause_needs_three_dimensional_points(rec):
+    stress, statev, ddsdde, *_ = umat(tl.umat_krause, np.ones(4), np.zeros(42), np.zeros(4), np.ones(4),
+                                      KRAUSE, nshr=1)
+    assert rec.errstat == -2 and not ddsdde.any() and not stress.any()

@@ -275,7 +275,7 @@ void FirstIncrement(DamageCall& c) {
     const Int ind = 1;
     const Int nextid = holds(jobdata::stepid, {2}) ? jobdata::stepid(2) : -1;
     GetElementRefOrientation(&status, &ind, c.t, c.tdirect, sd::plyorientation.data(), &c.noel, &c.kp, &c.ply,
-                             &c.section, &nextid, &sd::nplies, &sd::nsec);
+                             &c.section, &sd::nplies, &sd::nsec, &nextid);
   }
 }
 

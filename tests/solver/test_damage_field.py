@@ -536,3 +536,26 @@ def test_host_indices_beyond_the_records_read_nothing_past_them(layer, kspt, ent
     statev = started(**entries)
     _, s = damage(np.zeros(7), statev, layer=layer, kspt=kspt)
     assert s.shape == (40,)
+
+
+@pytest.mark.parametrize("nplies, nsec, kinds", [(1, 3, (0, 2)), (3, 2, (0, 1)), (2, 2, (0, 5))])
+def test_first_step_collects_the_reference_record_of_the_points_section(nplies, nsec, kinds):
+    """The reference record of an element takes the first ply of the point's own section (here the last, at
+    30 degrees, the others at 0) in an untilted element; the step kind after the first decides only whether
+    the (element, section point) pair is kept (not in a structural-response step)."""
+    section_records(nplies=nplies, nsec=nsec)
+    angles = np.zeros((nplies, nsec), order="F")
+    angles[0, nsec - 1] = 30.0
+    sd.plyorientation = angles
+    steps(*kinds)
+    lists = q.listhandling
+    for flag in (0, 1, 2):
+        lists.deallocatelist(1, flag)
+    damage(np.zeros(1), block(b21=1.0, b22=float(nsec)), cmname=f"CFRP_s@{nsec}@", npt=1, kstep=1, kinc=1)
+    record, ierror = lists.real_getcopyoflist(1, np.zeros(7))
+    t = np.radians(30.0)
+    assert ierror == 0
+    np.testing.assert_allclose(record, [30.0, np.cos(t), -np.sin(t), 0, np.sin(t), np.cos(t), 0], atol=1e-12)
+    assert lists.getsizeoflist(1, 2) == (-1 if kinds[1] == 2 else 1)
+    for flag in (0, 1, 2):
+        lists.deallocatelist(1, flag)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "failure/action_plane.hpp"
 #include "failure/larc_terms.hpp"
@@ -12,7 +13,6 @@ namespace qw {
 
 namespace {
 
-constexpr Real kPi = std::numbers::pi;
 constexpr Int kPlanePoints = 100;
 constexpr Real kDefaultStep = 5.0;      // degrees
 constexpr Real kSPC3DDefaultStep = 2.0;  // degrees, for a library caller that gives none
@@ -30,6 +30,13 @@ Real half_friction(const Real* a0) { return -1.0 / (2.0 * std::tan(2.0 * Fractur
 
 Real square(Real v) { return v * v; }
 
+// The plane of largest exposure over half a turn, 0 <= theta <= pi.
+template <class Exposure>
+PlaneMaximum search_action_planes(const Real* sainc, const Int* gsflag, Exposure&& exposure) {
+  return SearchPlaneMaximum(0.0, std::numbers::pi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
+                            std::forward<Exposure>(exposure));
+}
+
 }  // namespace
 
 void MCrckVDI2014(Real* rmc, const Real* s11, const Real* s22, const Real* s33, const Real* s12,
@@ -46,8 +53,7 @@ void MCrckVDI2014(Real* rmc, const Real* s11, const Real* s22, const Real* s33, 
   const Real fibre = *s11 >= 0.0 ? *s11 / *xt11 : -*s11 / *xc11;
   const Real ra = PuckTransverseResistance(*xc22, p), rpar = *x12, yt = *xt22;
 
-  const auto search = SearchPlaneMaximum(0.0, kPi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
-                                         [&](Real theta) {
+  const auto search = search_action_planes(sainc, gsflag, [&](Real theta) {
     const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
     Real c2 = 3.749399456654644e-33, s2 = 1.0;
     if (std::abs(t.tnt) > 1e-6) {
@@ -123,8 +129,7 @@ void MCrckCamanho(Real* rmc, const Real* s22, const Real* s33, const Real* s12, 
   const Real k = (st * st - yt * yt) / (yt * st);
   const Real mc = 2.0 * etal * st / sl - k;
 
-  const auto search = SearchPlaneMaximum(0.0, kPi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
-                                         [&](Real theta) {
+  const auto search = search_action_planes(sainc, gsflag, [&](Real theta) {
     const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
     if (t.sn <= 0.0)
       return std::sqrt(square(t.tnl / (sl - etal * t.sn)) + square(t.tnt / (st - eta * t.sn)));
@@ -144,8 +149,7 @@ void MCrckWiegand(Real* rmc, const Real* s22, const Real* s33, const Real* s12, 
   const Real st = *xc22 / (2.0 * std::tan(FractureAngle(a0)));
   const Real sl = *x12, etal = sl * eta / st;
 
-  const auto search = SearchPlaneMaximum(0.0, kPi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
-                                         [&](Real theta) {
+  const auto search = search_action_planes(sainc, gsflag, [&](Real theta) {
     const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
     const Real shear = square(t.tnt / (st - eta * t.sn)) + square(t.tnl / (sl - etal * t.sn));
     return t.sn < 0.0 ? std::sqrt(shear) : std::sqrt(shear + square(t.sn / *xt22));
@@ -162,8 +166,7 @@ void MCrckPuck(Real* rmc, const Real* s22, const Real* s33, const Real* s12, con
   const PuckParameters p = PuckParametersFrom(gp ? gp : kPuckParameters);
   const Real ra = PuckTransverseResistance(*xc22, p);
 
-  const auto search = SearchPlaneMaximum(0.0, kPi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
-                                         [&](Real theta) {
+  const auto search = search_action_planes(sainc, gsflag, [&](Real theta) {
     const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
     return PuckActionPlaneExposure(t.sn, t.tnl, t.tnt, *xt22, ra, *x12, p);
   });

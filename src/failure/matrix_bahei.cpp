@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "failure/strength_check.hpp"
-#include "failure/stress_components.hpp"
+#include "failure/nye_stress_vector.hpp"
 
 namespace qw {
 
@@ -17,7 +17,8 @@ void MCrckBahei(Real* rmc, const Real* stressvector, const Real* xnorm, const Re
   if (!StrengthsUsable("MCrckBahei", {{"xnorm", *xnorm}, {"xshear", *xshear}}) ||
       (interface && !StrengthsUsable("MCrckBahei", {{"interphase(1)", interphase[0]}})))
     return;
-  const auto [s11, s22, s33, s12, s13, s23] = NyeStressFromVector(stressvector, opt(nstress, 6));
+  const Vec<6> s = NyeStressFromVector(stressvector, opt(nstress, 6));
+  const Real s11 = s(1), s22 = s(2), s33 = s(3), s12 = s(4), s13 = s(5), s23 = s(6);
   const Real vonmises = (s11 * s11 + s22 * s22 + s33 * s33 - s11 * s22 - s22 * s33 - s33 * s11) /
                             (*xnorm * *xnorm) +
                         3.0 * (s12 * s12 + s13 * s13 + s23 * s23) / (*xshear * *xshear);

@@ -9,10 +9,12 @@
 
 #include "core/allocatable.hpp"
 #include "core/allocation.hpp"
+#include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/material.hpp"
 #include "core/records/section.hpp"
+#include "core/small_matrix.hpp"
 #include "delamination/delamination_search.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/coordinates.hpp"
@@ -76,13 +78,14 @@ void Scatter(const std::vector<T>& block, const Allocatable<T, R>& a, const std:
 // refcos with its x and y columns turned about its z column by plyangle
 // degrees; the third column is the z column, or with cross_normal the cross
 // product of the turned columns (the same for an orthonormal refcos).
-std::array<Real, 9> PlyAxes(const Real* refcos, Real plyangle, bool cross_normal) {
-  std::array<Real, 9> axes{};
-  const Real* normal = refcos + 6;
-  CoordinateRotation(normal, refcos, axes.data(), &plyangle);
-  CoordinateRotation(normal, refcos + 3, axes.data() + 3, &plyangle);
-  if (cross_normal) CrossProduct(axes.data(), axes.data() + 3, axes.data() + 6);
-  else std::copy_n(normal, 3, axes.data() + 6);
+Mat<3> PlyAxes(const Real* refcos, Real plyangle, bool cross_normal) {
+  const auto ref = mat(refcos, 3, 3);
+  const Real* normal = &ref(1, 3);
+  Mat<3> axes;
+  CoordinateRotation(normal, &ref(1, 1), &axes(1, 1), &plyangle);
+  CoordinateRotation(normal, &ref(1, 2), &axes(1, 2), &plyangle);
+  if (cross_normal) CrossProduct(&axes(1, 1), &axes(1, 2), &axes(1, 3));
+  else std::copy_n(normal, 3, &axes(1, 3));
   return axes;
 }
 
@@ -197,9 +200,10 @@ Logical PointInDamage(const Real* point, const Real* dmgcos, const Real* dmgorig
 void getextentofprojecteddamage(Real* halfaxis, const Real* gpcoords, const Real* refcoords, const Real* refcos,
                                 const Real* theta, const Real* mdmg) {
   if (!(*mdmg >= 1.0)) return;
-  Real xy[2];
-  GetPointOnXYPlane(xy, gpcoords, refcoords, refcos, theta);
-  for (int i = 0; i < 2; ++i) halfaxis[i] = std::max(halfaxis[i], std::abs(xy[i]));
+  Vec<2> xy;
+  GetPointOnXYPlane(xy.data(), gpcoords, refcoords, refcos, theta);
+  const auto half = vec(halfaxis, 2);
+  for (int i = 1; i <= 2; ++i) half(i) = std::max(half(i), std::abs(xy(i)));
 }
 
 void UpdateDDS(Int* ierror, const Real* sdv, const Real* gpcoords, const Real* refcoords, const Real* refcos,
@@ -227,10 +231,10 @@ void UpdateDDS(Int* ierror, const Real* sdv, const Real* gpcoords, const Real* r
   for (int k = 0; k < 5; ++k) {
     if (!kept(k)) continue;
     Allocatable<Real, 3>& zone = *zones[k];
-    Real half[2] = {zone(1, lay, site), zone(2, lay, site)};
-    getextentofprojecteddamage(half, gpcoords, refcoords, axes.data(), &plyangle, &sdv[k]);
-    zone(1, lay, site) = half[0];
-    zone(2, lay, site) = half[1];
+    Vec<2> half{{zone(1, lay, site), zone(2, lay, site)}};
+    getextentofprojecteddamage(half.data(), gpcoords, refcoords, axes.data(), &plyangle, &sdv[k]);
+    zone(1, lay, site) = half(1);
+    zone(2, lay, site) = half(2);
   }
 }
 
@@ -249,10 +253,10 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
 
   const Real plyangle = sd::plyorientation(lay, sec);
   const auto axes = PlyAxes(refcos, plyangle, false);
-  std::array<Real, 6> flags;
-  std::copy_n(sdv, 6, flags.begin());
-  Real knockdown = sdv[11];
-  Real cap = sdv[11];
+  const auto state = vec(sdv, 12);   // flags 1-6, knock-down factor 12
+  auto flags = Vec<6>::from(sdv);
+  Real knockdown = state(12);
+  Real cap = state(12);
 
   const auto in_zone = [&](const Real* origin, Real angle, Real zone_plyangle, const Allocatable<Real, 3>& zone,
                            Int column, Int kind, Int site) {
@@ -267,13 +271,13 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
     const Real angle = SiteAngle(site);
     for (Int kind = 1; kind <= 3; ++kind) {
       const auto& zone = *ply_zones[kind - 1];
-      if (zone.allocated() && in_zone(origin, angle, plyangle, zone, lay, kind, site)) flags[kind - 1] = 1.0;
+      if (zone.allocated() && in_zone(origin, angle, plyangle, zone, lay, kind, site)) flags(kind) = 1.0;
     }
     if (dd::delamdds.allocated()) {
       if (BucklingListsMissing()) ComputeBucklingLists(nsites);
       cap = 1.0;
       for (Int i = 1; i <= interfaces; ++i) {
-        if (i == lay && in_zone(origin, angle, plyangle, dd::delamdds, i, kDelamination, site)) flags[3] = 1.0;
+        if (i == lay && in_zone(origin, angle, plyangle, dd::delamdds, i, kDelamination, site)) flags(4) = 1.0;
         // The ply lies in the sublaminate that buckles over interface i.
         if (bd::bukintdatalist(2, i, site, sec) > lay || lay > bd::bukintdatalist(3, i, site, sec)) continue;
         const Int governing = bd::bukintdatalist(1, i, site, sec);
@@ -284,16 +288,16 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
         }
         if (in_zone(origin, angle, sd::plyorientation(governing, sec), dd::delamdds, governing, kDelamination,
                     site)) {
-          flags[5] = 1.0;
+          flags(6) = 1.0;
           knockdown = bd::bukrealdatalist(2, i, site, sec);
         }
       }
     }
-    if (dd::coredds.allocated() && in_zone(origin, angle, plyangle, dd::coredds, lay, kCore, site)) flags[4] = 1.0;
+    if (dd::coredds.allocated() && in_zone(origin, angle, plyangle, dd::coredds, lay, kCore, site)) flags(5) = 1.0;
   }
 
-  for (int j = 0; j < 6; ++j) sdv[j] = std::max(sdv[j], flags[j]);
-  sdv[11] = std::min(knockdown, cap);
+  for (int j = 1; j <= 6; ++j) state(j) = std::max(state(j), flags(j));
+  state(12) = std::min(knockdown, cap);
 }
 
 }  // namespace qw

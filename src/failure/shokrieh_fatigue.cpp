@@ -326,8 +326,9 @@ void GetShokrieh(Real* stress, Real* ddsdde, Real* statev, const Real* stran, co
                  const Int* nprops, const Int* noel, const Int* kstep, const Int* kinc, const Int* iszflag,
                  const Int* idcflag, Real* statev_backup) {
   using namespace shokrieh;
-  Call c{stress, ddsdde, vec(statev, kStateSize), Vec<6>::from(stran), Vec<6>::from(dstran), props, *nprops, time, *dtime, *temp, *dtemp,
-         *noel, kstep[0], *kinc, *iszflag, *noel == debugdata::edebug};
+  Call c{stress,  ddsdde,     vec(statev, kStateSize), Vec<6>::from(stran), Vec<6>::from(dstran),
+         props,   *nprops,    time,  *dtime, *temp, *dtemp,
+         *noel,   kstep[0],   *kinc, *iszflag, *noel == debugdata::edebug};
 
   // Step parameters and ply parameters must be readable before anything changes.
   if (!read_step_parameters(c)) {

@@ -22,12 +22,6 @@ constexpr Vec<2> kVDIWeakening{{0.5, 0.5}};   // (m, s)
 constexpr Vec<2> kSPC3DParameters{{0.3, -0.3}};
 constexpr Vec<2> kSPC3DRange{{2.0, 178.0}};  // degrees
 
-// An optional argument of N values, or the values a caller gets without it.
-template <int N>
-Vec<N> given_or(const Real* x, const Vec<N>& fallback) {
-  return x ? Vec<N>::from(x) : fallback;
-}
-
 Real step_of(const Real* sainc, Real fallback) { return opt(sainc, fallback) * kDeg2Rad; }
 
 // η = −1/(2 tan(2 a0)) of Camanho's and Wiegand's criteria.
@@ -53,7 +47,7 @@ void MCrckVDI2014(Real* rmc, const Real* s11, const Real* s22, const Real* s33, 
                                         {"x12", *x12}}))
     return;
   const PuckParameters p = PuckParametersFrom(gp, kVDIParameters);
-  const Vec<2> weakening = given_or(wp, kVDIWeakening);
+  const Vec<2> weakening = wp ? Vec<2>::from(wp) : kVDIWeakening;
   const Real m = weakening(1), s = weakening(2);
   const Real fibre = *s11 >= 0.0 ? *s11 / *xt11 : -*s11 / *xc11;
   const Real ra = PuckTransverseResistance(*xc22, p), rpar = *x12, yt = *xt22;
@@ -94,14 +88,14 @@ void MCrckSPC3D(Real* rmc, const Real* s22, const Real* s33, const Real* s12, co
                 const Real* salims, const Int* gsflag) {
   *rmc = 0.0;
   // xt11 and xc11 are not read; the compression shear strengths when given.
-  const Vec<3> shear_c = given_or(xcs, Vec<3>{{*xt12, *xt13, *xt23}});
+  const Vec<3> shear_c = xcs ? Vec<3>::from(xcs) : Vec<3>{{*xt12, *xt13, *xt23}};
   if (!StrengthsUsable("MCrckSPC3D", {{"xt22", *xt22}, {"xc22", *xc22}, {"xt33", *xt33}, {"xc33", *xc33},
                                       {"xt12", *xt12}, {"xt13", *xt13}, {"xt23", *xt23}}) ||
       (xcs && !StrengthsUsable("MCrckSPC3D",
                                {{"xcs(1)", shear_c(1)}, {"xcs(2)", shear_c(2)}, {"xcs(3)", shear_c(3)}})))
     return;
-  const Vec<2> par = given_or(gp, kSPC3DParameters);
-  const Vec<2> range = given_or(salims, kSPC3DRange);
+  const Vec<2> par = gp ? Vec<2>::from(gp) : kSPC3DParameters;
+  const Vec<2> range = salims ? Vec<2>::from(salims) : kSPC3DRange;
   const Real x1 = shear_c(1), x2 = shear_c(2), x3 = shear_c(3);
 
   const auto search = SearchPlaneMaximum(range(1) * kDeg2Rad, range(2) * kDeg2Rad,

@@ -20,8 +20,9 @@ LaRCConstants GetLaRCConstants(Real a0, Real yc, Real x12) {
 }
 
 Real LaRCToughnessRatio(const Real* gc) {
-  if (gc && gc[0] != 0.0 && gc[1] != 0.0) return gc[0] / gc[1];
-  return kLaRCToughnessRatio;
+  if (!gc) return kLaRCToughnessRatio;
+  const auto g = Vec<2>::from(gc);   // (GIc, GIIc)
+  return g(1) != 0.0 && g(2) != 0.0 ? g(1) / g(2) : kLaRCToughnessRatio;
 }
 
 bool LaRCFclUnsupported(Real fcl, const char* message) {

@@ -23,7 +23,7 @@ constexpr Real kPlyPlaneStep = 1.0;
 constexpr Int kStepwiseScan = 0;
 
 // The effort of a one-ply criterion (delflag 3-7) for one ply.
-Real OnePlyEffort(Int flag, Real s33i, const PlyStress& s, const PlyStrengths& x) {
+Real one_ply_effort(Int flag, Real s33i, const PlyStress& s, const PlyStrengths& x) {
   Real r = 0.0;
   switch (flag) {
     case 3: DelPuck(&r, &s33i, &s.s13, &s.s23, &x.yt, &x.yc, &x.ilss, nullptr); break;
@@ -40,7 +40,7 @@ Real OnePlyEffort(Int flag, Real s33i, const PlyStress& s, const PlyStrengths& x
 }
 
 // Whether the strengths that criterion `flag` uses are all non-zero.
-bool HasStrengthsFor(Int flag, const PlyStrengths& x) {
+bool has_strengths_for(Int flag, const PlyStrengths& x) {
   switch (flag) {
     case 3:
     case 5: return x.yt != 0.0 && x.yc != 0.0 && x.ilss != 0.0;
@@ -100,8 +100,8 @@ void delamination(Real* fdel, Real* rdel, const Real* s33i, const Real* lplystre
       break;
     }
     default: {
-      const Real lower_effort = OnePlyEffort(flag, *s33i, sl, xl);
-      const Real upper_effort = HasStrengthsFor(flag, xu) ? OnePlyEffort(flag, *s33i, su, xu) : 0.0;
+      const Real lower_effort = one_ply_effort(flag, *s33i, sl, xl);
+      const Real upper_effort = has_strengths_for(flag, xu) ? one_ply_effort(flag, *s33i, su, xu) : 0.0;
       r = std::max(lower_effort, upper_effort);
       break;
     }

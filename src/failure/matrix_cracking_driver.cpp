@@ -32,17 +32,17 @@ struct MatrixParameters {
 
 // A list value read as a search flag: truncated toward zero; a value beyond
 // the integer range (or not a number) asks for no golden-section search.
-Int SearchFlag(Real value) {
+Int search_flag(Real value) {
   if (!(std::abs(value) < 2147483648.0)) return 0;
   return static_cast<Int>(value);
 }
 
 // Sets the parameters that the ply's list d(1..n) gives for the selector.
-void TakeFromList(MatrixParameters& p, Int mcflag, const std::vector<Real>& d) {
+void take_from_list(MatrixParameters& p, Int mcflag, const std::vector<Real>& d) {
   const auto n = static_cast<Int>(d.size());
   const auto take_controls = [&] {
     p.sainc = d[n - 2];
-    p.gsflag = SearchFlag(d[n - 1]);
+    p.gsflag = search_flag(d[n - 1]);
   };
   switch (mcflag) {
     case 9:
@@ -79,7 +79,7 @@ void TakeFromList(MatrixParameters& p, Int mcflag, const std::vector<Real>& d) {
 
 // The ply's parameter list: the entries of its pdprops column before the
 // first one equal to defreal. Empty when none is given or when any is -1.
-std::vector<Real> ParameterList(const Real* column, Int nprops, Real defreal) {
+std::vector<Real> parameter_list(const Real* column, Int nprops, Real defreal) {
   const auto c = vec(column, nprops);
   std::vector<Real> d;
   for (Int i = 1; i <= nprops && c(i) != defreal; ++i) d.push_back(c(i));
@@ -109,8 +109,8 @@ void MatrixCracking(Real* fmc, Real* rmc, const Real* plystress, const Real* pep
   p.spc_shear = {{x.s12, x.s13, x.s23}};
   const Int np = std::max<Int>(*nprops, 0);
   const auto lists = View<const Real, 3>(pdprops, np, *nlayer, *nsec);
-  const std::vector<Real> d = ParameterList(np > 0 ? &lists(1, *layer, *isec) : pdprops, np, opt(defreal, kHuge));
-  if (!d.empty()) TakeFromList(p, flag, d);
+  const std::vector<Real> d = parameter_list(np > 0 ? &lists(1, *layer, *isec) : pdprops, np, opt(defreal, kHuge));
+  if (!d.empty()) take_from_list(p, flag, d);
 
   Real r = 0.0;
   Real* angle = &p.angle;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/native.hpp"
+#include "core/small_matrix.hpp"
 
 namespace qw {
 
@@ -14,7 +15,15 @@ struct PuckParameters {
   Real pparat, pparac, pperpt, pperpc;
 };
 
-inline PuckParameters PuckParametersFrom(const Real* gp) { return {gp[0], gp[1], gp[2], gp[3]}; }
+// Puck's recommended inclinations, taken when a caller gives none.
+inline constexpr PuckParameters kPuckDefaults{0.3, 0.2, 0.15, 0.15};
+
+// The parameters gp(1..4) in the order above; `fallback` when gp is absent.
+inline PuckParameters PuckParametersFrom(const Real* gp, const PuckParameters& fallback = kPuckDefaults) {
+  if (!gp) return fallback;
+  const auto g = Vec<4>::from(gp);
+  return {g(1), g(2), g(3), g(4)};
+}
 
 // Resistance of the action plane against its transverse shear: 0.5 yc / (1 + p⊥−).
 Real PuckTransverseResistance(Real yc, const PuckParameters& p);

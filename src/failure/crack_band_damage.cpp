@@ -5,6 +5,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "failure/damage_evolution.hpp"
 #include "failure/fracture_laws.hpp"
 #include "mechanics/stress_rotation.hpp"
@@ -18,21 +19,22 @@ namespace {
 constexpr Real kFibreAxis[3] = {1.0, 0.0, 0.0};
 
 // Norm of a plane's strain vector with the normal component only in opening.
-Real equivalent_strain(const Real* efrac) {
+Real equivalent_strain(const Vec<3>& efrac) {
   const Int three = 3;
-  const Real opening[3] = {std::max(efrac[0], 0.0), efrac[1], efrac[2]};
-  return VectorNorm(opening, &three);
+  const Vec<3> opening{{std::max(efrac(1), 0.0), efrac(2), efrac(3)}};
+  return VectorNorm(opening.data(), &three);
 }
 
-Real traction_norm(const Real* t) {
+Real traction_norm(const Vec<3>& t) {
   const Int three = 3;
-  return VectorNorm(t, &three);
+  return VectorNorm(t.data(), &three);
 }
 
 // Crack-band length of the plane at phi across an element of lengths
 // charelemlength(2) and (3).
 Real crack_band_length(Real phi, const Real* charelemlength) {
-  const Real l2 = charelemlength[1], l3 = charelemlength[2];
+  const auto l = Vec<3>::from(charelemlength);
+  const Real l2 = l(2), l3 = l(3);
   Real lm = l2 / std::fabs(std::cos(phi));
   if (lm > std::sqrt(l2 * l2 + l3 * l3)) lm = l3 / std::fabs(std::sin(phi));
   return lm;
@@ -40,9 +42,12 @@ Real crack_band_length(Real phi, const Real* charelemlength) {
 
 // Tractions on the plane turned by phi about the fibre axis: face 2 of the
 // turned axes, from a Nye vector.
-void plane_traction(Real* t, Real phi, const Real* nye) {
+Vec<3> plane_traction(Real phi, Vec<6> nye) {
   const Int face = 2;
-  GetTVectorFromArbitraryRotation(t, &phi, kFibreAxis, &nye[0], &nye[1], &nye[2], &nye[3], &nye[4], &nye[5], &face);
+  Vec<3> t;
+  GetTVectorFromArbitraryRotation(t.data(), &phi, kFibreAxis, &nye(1), &nye(2), &nye(3), &nye(4), &nye(5), &nye(6),
+                                  &face);
+  return t;
 }
 
 }  // namespace
@@ -65,13 +70,13 @@ void BogenfeldDegradation(Real* d, Real* sdv, const Real* svoigt, const Real* ev
     return;
   }
   const auto state = vec(sdv, *nsdv);
+  const auto p = vec(props, *nprops);
   const Int one = 1;
-  Real stress[6], strain[6], sfrac[3], efrac[3];
-  FlipVoigtNyeNotation(stress, svoigt, &one);
-  FlipVoigtNyeNotation(strain, evoigt, &one);
-  const Real phi = props[0];
-  plane_traction(sfrac, phi, stress);
-  plane_traction(efrac, phi, strain);
+  Vec<6> stress, strain;
+  FlipVoigtNyeNotation(stress.data(), svoigt, &one);
+  FlipVoigtNyeNotation(strain.data(), evoigt, &one);
+  const Real phi = p(1);
+  const Vec<3> sfrac = plane_traction(phi, stress), efrac = plane_traction(phi, strain);
   const Real eps = equivalent_strain(efrac);
 
   const bool first = std::all_of(sdv, sdv + *nsdv, [](Real x) { return x == -1.0; });
@@ -80,7 +85,7 @@ void BogenfeldDegradation(Real* d, Real* sdv, const Real* svoigt, const Real* ev
     state(1) = eps;
     state(2) = traction_norm(sfrac);
     const Int four = 4;
-    GetEquivalentMixedModeERR(&state(3), sfrac, &props[1], &four);
+    GetEquivalentMixedModeERR(&state(3), sfrac.data(), &p(2), &four);
     lm = crack_band_length(phi, charelemlength);
   }
   const bool no_final_strain = state(4) == -1.0;
@@ -93,10 +98,11 @@ void FalzonDegradationParameters(const Real* stressela, const Real* strain, cons
                                  Real* epsi, Real* epsu, Real* sigi, Real* gmix, Real* w_matrixmode, const Real* gc,
                                  const Real* charelemlength) {
   const auto s = vec(stressela, 6), e = vec(strain, 6);
-  Real srot[6], erot[6];
-  GetRotatedStresses(srot, phirad, kFibreAxis, &s(1), &s(2), &s(3), &s(4), &s(5), &s(6), nullptr);
-  GetRotatedStresses(erot, phirad, kFibreAxis, &e(1), &e(2), &e(3), &e(4), &e(5), &e(6), nullptr);
-  const Real sfrac[3] = {srot[1], srot[3], srot[5]}, efrac[3] = {erot[1], erot[3], erot[5]};
+  Vec<6> srot, erot;
+  GetRotatedStresses(srot.data(), phirad, kFibreAxis, &s(1), &s(2), &s(3), &s(4), &s(5), &s(6), nullptr);
+  GetRotatedStresses(erot.data(), phirad, kFibreAxis, &e(1), &e(2), &e(3), &e(4), &e(5), &e(6), nullptr);
+  // Face 2 of the turned axes: its normal and its two shears.
+  const Vec<3> sfrac{{srot(2), srot(4), srot(6)}}, efrac{{erot(2), erot(4), erot(6)}};
   const Real eps = equivalent_strain(efrac);
 
   // The onset values are taken once, at the first evaluation: while no onset
@@ -106,7 +112,7 @@ void FalzonDegradationParameters(const Real* stressela, const Real* strain, cons
     *epsi = eps;
     *sigi = traction_norm(sfrac);
     const Int four = 4;
-    GetEquivalentMixedModeERR(gmix, sfrac, gc, &four);
+    GetEquivalentMixedModeERR(gmix, sfrac.data(), gc, &four);
     // The final strain dissipates the fracture energy over the crack band,
     // but lies at least 10 % beyond the onset strain.
     const Real lm = crack_band_length(*phirad, charelemlength);
@@ -117,11 +123,11 @@ void FalzonDegradationParameters(const Real* stressela, const Real* strain, cons
   if (!std::isnan(w)) *w_matrixmode = std::min(std::max(w, std::max(*w_matrixmode, 0.0)), 1.0);
   const Real wm = *w_matrixmode;
 
-  const Real normal = sfrac[0] - std::max(sfrac[0], 0.0) * wm;
-  const Real fibre_shear = sfrac[1] * (1.0 - wm), transverse_shear = sfrac[2] * (1.0 - wm);
+  const Real normal = sfrac(1) - std::max(sfrac(1), 0.0) * wm;
+  const Real fibre_shear = sfrac(2) * (1.0 - wm), transverse_shear = sfrac(3) * (1.0 - wm);
   const Real back = -*phirad;
-  Real sdeg[6];
-  GetRotatedStresses(sdeg, &back, kFibreAxis, &srot[0], &normal, &srot[2], &fibre_shear, &srot[4],
+  Vec<6> sdeg;
+  GetRotatedStresses(sdeg.data(), &back, kFibreAxis, &srot(1), &normal, &srot(3), &fibre_shear, &srot(5),
                      &transverse_shear, nullptr);
 
   // Ratios of degraded to undamaged stress; where the undamaged stress is 0
@@ -136,8 +142,8 @@ void FalzonDegradationParameters(const Real* stressela, const Real* strain, cons
       ds(normal_entry) = ds(shear_entry) = degraded / undamaged;
     }
   };
-  ratios(2, 4, sdeg[1], s(2));
-  ratios(3, 5, sdeg[2], s(3));
+  ratios(2, 4, sdeg(2), s(2));
+  ratios(3, 5, sdeg(3), s(3));
   // The 2-3 shear lies in both planes: its damage combines the two plane
   // damages, 1 - (1 - d2)(1 - d3) for the damages d = 1 - ratio, so its
   // retained share is the product of the two ratios.

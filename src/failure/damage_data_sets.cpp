@@ -9,10 +9,12 @@
 
 #include "core/allocatable.hpp"
 #include "core/allocation.hpp"
+#include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/material.hpp"
 #include "core/records/section.hpp"
+#include "core/small_matrix.hpp"
 #include "delamination/delamination_search.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/coordinates.hpp"
@@ -44,7 +46,7 @@ bool covers(const AllocatableBase& a, std::initializer_list<Int> wanted) {
 // Calls f(position in the block, position in a) for every element of the
 // leading block a(1:n1, ..., 1:nR), in column order.
 template <int R, class F>
-void ForEachInBlock(const AllocatableBase& a, const std::array<Int, R>& n, F&& f) {
+void for_each_in_block(const AllocatableBase& a, const std::array<Int, R>& n, F&& f) {
   std::size_t total = 1;
   for (Int e : n) total *= static_cast<std::size_t>(std::max<Int>(e, 0));
   for (std::size_t block = 0; block < total; ++block) {
@@ -62,34 +64,35 @@ void ForEachInBlock(const AllocatableBase& a, const std::array<Int, R>& n, F&& f
 // The leading block of a record array as a contiguous column-major copy; the
 // caller has made sure that the array holds it.
 template <class T, int R>
-std::vector<T> Gather(const Allocatable<T, R>& a, const std::array<Int, R>& n) {
+std::vector<T> gather(const Allocatable<T, R>& a, const std::array<Int, R>& n) {
   std::vector<T> block;
-  ForEachInBlock<R>(a, n, [&](std::size_t, std::size_t at) { block.push_back(a.data()[at]); });
+  for_each_in_block<R>(a, n, [&](std::size_t, std::size_t at) { block.push_back(a.data()[at]); });
   return block;
 }
 
 template <class T, int R>
-void Scatter(const std::vector<T>& block, const Allocatable<T, R>& a, const std::array<Int, R>& n) {
-  ForEachInBlock<R>(a, n, [&](std::size_t i, std::size_t at) { a.data()[at] = block[i]; });
+void scatter(const std::vector<T>& block, const Allocatable<T, R>& a, const std::array<Int, R>& n) {
+  for_each_in_block<R>(a, n, [&](std::size_t i, std::size_t at) { a.data()[at] = block[i]; });
 }
 
 // refcos with its x and y columns turned about its z column by plyangle
 // degrees; the third column is the z column, or with cross_normal the cross
 // product of the turned columns (the same for an orthonormal refcos).
-std::array<Real, 9> PlyAxes(const Real* refcos, Real plyangle, bool cross_normal) {
-  std::array<Real, 9> axes{};
-  const Real* normal = refcos + 6;
-  CoordinateRotation(normal, refcos, axes.data(), &plyangle);
-  CoordinateRotation(normal, refcos + 3, axes.data() + 3, &plyangle);
-  if (cross_normal) CrossProduct(axes.data(), axes.data() + 3, axes.data() + 6);
-  else std::copy_n(normal, 3, axes.data() + 6);
+Mat<3> ply_axes(const Real* refcos, Real plyangle, bool cross_normal) {
+  const auto ref = mat(refcos, 3, 3);
+  const Real* normal = &ref(1, 3);
+  Mat<3> axes;
+  CoordinateRotation(normal, &ref(1, 1), &axes(1, 1), &plyangle);
+  CoordinateRotation(normal, &ref(1, 2), &axes(1, 2), &plyangle);
+  if (cross_normal) CrossProduct(&axes(1, 1), &axes(1, 2), &axes(1, 3));
+  else std::copy_n(normal, 3, &axes(1, 3));
   return axes;
 }
 
 // The angle of a site: the last value of its dmgplane column before the
 // first unset entry (-huge). Entries 1 to 3 are the centre, so a column
 // without a value past them has no angle: 0.
-Real SiteAngle(Int site) {
+Real site_angle(Int site) {
   constexpr Int kFirstAngleRow = 4;
   const Int rows = dd::dmgplane.extent(0);
   Int last = rows;
@@ -102,19 +105,19 @@ Real SiteAngle(Int site) {
   return last >= kFirstAngleRow ? dd::dmgplane(last, site) : 0.0;
 }
 
-Int InterfaceCount() { return std::max<Int>(sd::nplies - 1, 0); }
+Int interface_count() { return std::max<Int>(sd::nplies - 1, 0); }
 
-bool AllZero(const AllocatableBase& a) {
+bool all_zero(const AllocatableBase& a) {
   const auto* p = static_cast<const Real*>(a.raw());
   return std::all_of(p, p + a.size(), [](Real v) { return v == 0.0; });
 }
 
 // Whether the buckling lists still have to be computed.
-bool BucklingListsMissing() { return InterfaceCount() >= 1 && AllZero(bd::bukrealdatalist); }
+bool buckling_lists_missing() { return interface_count() >= 1 && all_zero(bd::bukrealdatalist); }
 
 // Whether the records hold everything GetDamageFromDDS reads and writes for
 // ply lay of section sec over nsites sites.
-bool DamageRecordsHold(Int lay, Int sec, Int nsites) {
+bool damage_records_hold(Int lay, Int sec, Int nsites) {
   if (!covers(dd::dmgplane, {3, nsites})) return false;
   for (const auto* zone : {&dd::generaldds, &dd::fiberdds, &dd::matrixdds, &dd::coredds})
     if (zone->allocated() && !covers(*zone, {2, lay, nsites})) return false;
@@ -122,12 +125,12 @@ bool DamageRecordsHold(Int lay, Int sec, Int nsites) {
     const Int top_kind = dd::coredds.allocated() ? kCore : dd::delamdds.allocated() ? kDelamination : 3;
     if (!covers(dd::dmgpoints, {0, lay, top_kind, nsites})) return false;
   }
-  const Int interfaces = InterfaceCount();
+  const Int interfaces = interface_count();
   if (!dd::delamdds.allocated() || interfaces == 0) return true;
   if (!covers(dd::delamdds, {3, interfaces, nsites}) || !covers(bd::bukrealdatalist, {2, interfaces, nsites, sec}) ||
       !covers(bd::bukintdatalist, {3, interfaces, nsites, sec}))
     return false;
-  if (!BucklingListsMissing()) return true;
+  if (!buckling_lists_missing()) return true;
   const Int np = sd::nplies, ns = sd::nsec;
   return covers(sd::plyorientation, {np, ns}) && covers(sd::plythickness, {np, ns}) &&
          covers(materialdata::peprops, {9, np, ns}) && covers(materialdata::matidlist, {np, ns}) &&
@@ -140,19 +143,19 @@ bool DamageRecordsHold(Int lay, Int sec, Int nsites) {
 // site number serves as the section of that angle; a site past the last
 // section keeps the orientation it has. The search runs on copies in its own
 // layout (nine elastic constants per ply: those of the first temperature).
-void ComputeBucklingLists(Int nsites) {
-  const Int np = sd::nplies, ns = sd::nsec, interfaces = InterfaceCount();
+void compute_buckling_lists(Int nsites) {
+  const Int np = sd::nplies, ns = sd::nsec, interfaces = interface_count();
   for (Int s = 1; s <= std::min(nsites, ns); ++s)
     for (Int i = 1; i <= interfaces; ++i) dd::delamdds(3, i, s) = sd::plyorientation(i, s);
 
   const std::vector<Int> plydelamshape(static_cast<std::size_t>(interfaces) * static_cast<std::size_t>(nsites),
                                        kEllipse);
-  const auto delam = Gather<Real, 3>(dd::delamdds, {3, interfaces, nsites});
-  const auto strength = Gather<Real, 1>(sd::xcstrength, {ns});
-  const auto elastic = Gather<Real, 3>(materialdata::peprops, {9, np, ns});
-  const auto angles = Gather<Real, 2>(sd::plyorientation, {np, ns});
-  const auto thickness = Gather<Real, 2>(sd::plythickness, {np, ns});
-  const auto plies = Gather<Int, 2>(materialdata::matidlist, {np, ns});
+  const auto delam = gather<Real, 3>(dd::delamdds, {3, interfaces, nsites});
+  const auto strength = gather<Real, 1>(sd::xcstrength, {ns});
+  const auto elastic = gather<Real, 3>(materialdata::peprops, {9, np, ns});
+  const auto angles = gather<Real, 2>(sd::plyorientation, {np, ns});
+  const auto thickness = gather<Real, 2>(sd::plythickness, {np, ns});
+  const auto plies = gather<Int, 2>(materialdata::matidlist, {np, ns});
   const std::array<Int, 4> reals_shape = {12, interfaces, nsites, ns}, ints_shape = {4, interfaces, nsites, ns};
   std::vector<Real> reals(static_cast<std::size_t>(12 * interfaces) * static_cast<std::size_t>(nsites) *
                           static_cast<std::size_t>(ns));
@@ -160,8 +163,8 @@ void ComputeBucklingLists(Int nsites) {
                         static_cast<std::size_t>(ns));
   GetBukDataFromDDS(reals.data(), ints.data(), delam.data(), plydelamshape.data(), strength.data(), elastic.data(),
                     angles.data(), thickness.data(), plies.data(), &nsites, &np, &ns, nullptr);
-  Scatter<Real, 4>(reals, bd::bukrealdatalist, reals_shape);
-  Scatter<Int, 4>(ints, bd::bukintdatalist, ints_shape);
+  scatter<Real, 4>(reals, bd::bukrealdatalist, reals_shape);
+  scatter<Int, 4>(ints, bd::bukintdatalist, ints_shape);
 }
 
 }  // namespace
@@ -197,9 +200,10 @@ Logical PointInDamage(const Real* point, const Real* dmgcos, const Real* dmgorig
 void getextentofprojecteddamage(Real* halfaxis, const Real* gpcoords, const Real* refcoords, const Real* refcos,
                                 const Real* theta, const Real* mdmg) {
   if (!(*mdmg >= 1.0)) return;
-  Real xy[2];
-  GetPointOnXYPlane(xy, gpcoords, refcoords, refcos, theta);
-  for (int i = 0; i < 2; ++i) halfaxis[i] = std::max(halfaxis[i], std::abs(xy[i]));
+  Vec<2> xy;
+  GetPointOnXYPlane(xy.data(), gpcoords, refcoords, refcos, theta);
+  const auto half = vec(halfaxis, 2);
+  for (int i = 1; i <= 2; ++i) half(i) = std::max(half(i), std::abs(xy(i)));
 }
 
 void UpdateDDS(Int* ierror, const Real* sdv, const Real* gpcoords, const Real* refcoords, const Real* refcos,
@@ -211,7 +215,7 @@ void UpdateDDS(Int* ierror, const Real* sdv, const Real* gpcoords, const Real* r
     return;
   }
   const Real plyangle = sd::plyorientation(lay, sec);
-  const auto axes = PlyAxes(refcos, plyangle, true);
+  const auto axes = ply_axes(refcos, plyangle, true);
   if (!dd::damagedds.allocated()) allocatedamagedata(ierror, &sd::nplies, &sd::nsec, &dd::ndmg);
 
   // Kinds 1 to 5; the top ply has no interface above it.
@@ -227,10 +231,10 @@ void UpdateDDS(Int* ierror, const Real* sdv, const Real* gpcoords, const Real* r
   for (int k = 0; k < 5; ++k) {
     if (!kept(k)) continue;
     Allocatable<Real, 3>& zone = *zones[k];
-    Real half[2] = {zone(1, lay, site), zone(2, lay, site)};
-    getextentofprojecteddamage(half, gpcoords, refcoords, axes.data(), &plyangle, &sdv[k]);
-    zone(1, lay, site) = half[0];
-    zone(2, lay, site) = half[1];
+    Vec<2> half{{zone(1, lay, site), zone(2, lay, site)}};
+    getextentofprojecteddamage(half.data(), gpcoords, refcoords, axes.data(), &plyangle, &sdv[k]);
+    zone(1, lay, site) = half(1);
+    zone(2, lay, site) = half(2);
   }
 }
 
@@ -242,17 +246,17 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
     record_error(kError, "Unsupported ply or section index in GetDamageFromDDS", {}, {lay, sec});
     return;
   }
-  if (!DamageRecordsHold(lay, sec, nsites)) {
+  if (!damage_records_hold(lay, sec, nsites)) {
     record_error(kError, "Damage records too small for the ply or section in GetDamageFromDDS", {}, {lay, sec});
     return;
   }
 
   const Real plyangle = sd::plyorientation(lay, sec);
-  const auto axes = PlyAxes(refcos, plyangle, false);
-  std::array<Real, 6> flags;
-  std::copy_n(sdv, 6, flags.begin());
-  Real knockdown = sdv[11];
-  Real cap = sdv[11];
+  const auto axes = ply_axes(refcos, plyangle, false);
+  const auto state = vec(sdv, 12);   // flags 1-6, knock-down factor 12
+  auto flags = Vec<6>::from(sdv);
+  Real knockdown = state(12);
+  Real cap = state(12);
 
   const auto in_zone = [&](const Real* origin, Real angle, Real zone_plyangle, const Allocatable<Real, 3>& zone,
                            Int column, Int kind, Int site) {
@@ -260,20 +264,20 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
                          &zone(2, column, site), &kind, &site, &lay, &kNoSkip) != 0;
   };
   const Allocatable<Real, 3>* const ply_zones[] = {&dd::generaldds, &dd::fiberdds, &dd::matrixdds};
-  const Int interfaces = InterfaceCount();
+  const Int interfaces = interface_count();
 
   for (Int site = 1; site <= nsites; ++site) {
     const Real* origin = &dd::dmgplane(1, site);
-    const Real angle = SiteAngle(site);
+    const Real angle = site_angle(site);
     for (Int kind = 1; kind <= 3; ++kind) {
       const auto& zone = *ply_zones[kind - 1];
-      if (zone.allocated() && in_zone(origin, angle, plyangle, zone, lay, kind, site)) flags[kind - 1] = 1.0;
+      if (zone.allocated() && in_zone(origin, angle, plyangle, zone, lay, kind, site)) flags(kind) = 1.0;
     }
     if (dd::delamdds.allocated()) {
-      if (BucklingListsMissing()) ComputeBucklingLists(nsites);
+      if (buckling_lists_missing()) compute_buckling_lists(nsites);
       cap = 1.0;
       for (Int i = 1; i <= interfaces; ++i) {
-        if (i == lay && in_zone(origin, angle, plyangle, dd::delamdds, i, kDelamination, site)) flags[3] = 1.0;
+        if (i == lay && in_zone(origin, angle, plyangle, dd::delamdds, i, kDelamination, site)) flags(4) = 1.0;
         // The ply lies in the sublaminate that buckles over interface i.
         if (bd::bukintdatalist(2, i, site, sec) > lay || lay > bd::bukintdatalist(3, i, site, sec)) continue;
         const Int governing = bd::bukintdatalist(1, i, site, sec);
@@ -284,16 +288,16 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
         }
         if (in_zone(origin, angle, sd::plyorientation(governing, sec), dd::delamdds, governing, kDelamination,
                     site)) {
-          flags[5] = 1.0;
+          flags(6) = 1.0;
           knockdown = bd::bukrealdatalist(2, i, site, sec);
         }
       }
     }
-    if (dd::coredds.allocated() && in_zone(origin, angle, plyangle, dd::coredds, lay, kCore, site)) flags[4] = 1.0;
+    if (dd::coredds.allocated() && in_zone(origin, angle, plyangle, dd::coredds, lay, kCore, site)) flags(5) = 1.0;
   }
 
-  for (int j = 0; j < 6; ++j) sdv[j] = std::max(sdv[j], flags[j]);
-  sdv[11] = std::min(knockdown, cap);
+  for (int j = 1; j <= 6; ++j) state(j) = std::max(state(j), flags(j));
+  state(12) = std::min(knockdown, cap);
 }
 
 }  // namespace qw

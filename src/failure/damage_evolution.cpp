@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_norms.hpp"
-#include "numerics/arithmetic_products.hpp"
 
 namespace qw {
 
@@ -21,12 +21,13 @@ void EquivalentQuadStressStrain(const Real* tens, const Int* nn, Real* scaleq) {
     *scaleq = 0.0;
     return;
   }
+  Mat<3> t;
+  CauchyNotation(t.data(), tens);
+  Vec<3> axis;
+  axis(*nn) = 1.0;
+  const Vec<3> traction = t * axis;
   const Int three = 3;
-  Real t[9], axis[3] = {0.0, 0.0, 0.0}, traction[3];
-  CauchyNotation(t, tens);
-  axis[*nn - 1] = 1.0;
-  MatrixVectorProduct(t, axis, traction, &three, &three);
-  *scaleq = VectorNorm(traction, &three);
+  *scaleq = VectorNorm(traction.data(), &three);
 }
 
 void BiLinearEvolution(const Real* eps, const Real* eps0, const Real* sig_f, const Real* gc, const Real* lc,

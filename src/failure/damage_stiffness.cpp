@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/array_view.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/nonlinear_isotropic.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/tensor_transform.hpp"
@@ -14,16 +15,16 @@ namespace qw {
 
 void MatzenmillerDegradation(const Real* propvec, Real* c_deg, const Real* dnorm, const Real* d23, const Real* d13,
                              const Real* d12) {
-  const auto p = vec(propvec, 9);
+  const auto p = Vec<9>::from(propvec);
   const Real e1 = p(1), e2 = p(2), e3 = p(3), g23 = p(4), g13 = p(5), g12 = p(6);
   const Real nu23 = p(7), nu13 = p(8), nu12 = p(9);
   const Real nu21 = nu12 * e2 / e1, nu31 = nu13 * e3 / e1, nu32 = nu23 * e3 / e2;
-  const Real m1 = 1.0 - dnorm[0], m2 = 1.0 - dnorm[1], m3 = 1.0 - dnorm[2];
+  const auto d = Vec<3>::from(dnorm);
+  const Real m1 = 1.0 - d(1), m2 = 1.0 - d(2), m3 = 1.0 - d(3);
 
   const Real delta = 1.0 - nu12 * nu21 * m1 * m2 - nu23 * nu32 * m2 * m3 - nu13 * nu31 * m1 * m3 -
                      2.0 * nu12 * nu23 * nu31 * m1 * m2 * m3;
-  auto C = mat(c_deg, 6, 6);
-  std::fill_n(c_deg, 36, 0.0);
+  Mat<6> C;
   C(1, 1) = (1.0 - nu23 * nu32 * m2 * m3) * e1 * m1 / delta;
   C(2, 2) = (1.0 - nu13 * nu31 * m1 * m3) * e2 * m2 / delta;
   C(3, 3) = (1.0 - nu12 * nu21 * m1 * m2) * e3 * m3 / delta;
@@ -33,6 +34,7 @@ void MatzenmillerDegradation(const Real* propvec, Real* c_deg, const Real* dnorm
   C(4, 4) = 2.0 * (1.0 - *d23) * g23;
   C(5, 5) = 2.0 * (1.0 - *d13) * g13;
   C(6, 6) = 2.0 * (1.0 - *d12) * g12;
+  C.to(c_deg);
 }
 
 namespace {
@@ -41,41 +43,45 @@ namespace {
 // both in the order: tension and compression of directions 1, 2, 3, then
 // shear 12, 23, 13.
 constexpr Real kThird = 1.0 / 3.0;
-constexpr Real kModeCoupling[9][9] = {
-    {1.0, 0.5, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
-    {0.5, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
-    {0.0, 0.0, 1.0, 1.0, 0.0, 0.5, 1.0, 0.5, 0.5},
-    {0.0, 0.0, 0.0, kThird, 0.0, kThird, 0.0, kThird, 0.0},
-    {0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.5},
-    {0.0, 0.0, 0.0, kThird, 0.0, kThird, 0.0, 0.0, 0.0},
-    {1.0, 1.0, 1.0, 0.5, 0.0, 0.5, 1.0, 0.5, 0.0},
-    {0.0, 0.0, 1.0, 1.0, 0.0, 1.0, 1.0, 1.0, 1.0},
-    {1.0, 1.0, 0.0, 0.5, 0.0, 0.5, 0.0, 0.5, 1.0},
-};
+// Written a row per line; the matrix is column-major, hence the transpose.
+constexpr Mat<9> kModeCoupling = transpose(Mat<9>{{
+    1.0, 0.5, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+    0.5, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+    0.0, 0.0, 1.0, 1.0, 0.0, 0.5, 1.0, 0.5, 0.5,
+    0.0, 0.0, 0.0, kThird, 0.0, kThird, 0.0, kThird, 0.0,
+    0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.5,
+    0.0, 0.0, 0.0, kThird, 0.0, kThird, 0.0, 0.0, 0.0,
+    1.0, 1.0, 1.0, 0.5, 0.0, 0.5, 1.0, 0.5, 0.0,
+    0.0, 0.0, 1.0, 1.0, 0.0, 1.0, 1.0, 1.0, 1.0,
+    1.0, 1.0, 0.0, 0.5, 0.0, 0.5, 0.0, 0.5, 1.0,
+}});
 
 }  // namespace
 
 void DegradationFromModes(const Real* d_modes, Real* w_stat, const Logical* accumulation, Real* c_deg,
                           const Real* moduli, const Real* vnu, const Real* effort) {
   std::fill_n(c_deg, 36, 0.0);
-  const bool sum = *accumulation != 0;
-  for (int k = 0; k < 9; ++k) {
-    Real w = sum ? 0.0 : std::numeric_limits<Real>::quiet_NaN();
-    for (int m = 0; m < 9; ++m) {
-      const Real term = kModeCoupling[k][m] * d_modes[m];
-      w = sum ? w + term : std::fmax(w, term);   // fmax passes over NaN terms
+  const auto modes = Vec<9>::from(d_modes);
+  Vec<9> w;
+  if (*accumulation != 0) {
+    w = kModeCoupling * modes;
+  } else {
+    for (int k = 1; k <= 9; ++k) {
+      w(k) = std::numeric_limits<Real>::quiet_NaN();
+      for (int m = 1; m <= 9; ++m) w(k) = std::fmax(w(k), kModeCoupling(k, m) * modes(m));   // passes over NaN
     }
-    w_stat[k] = w;
   }
+  w.to(w_stat);
   if (!moduli || !vnu || !effort) return;
 
-  const Real criterion[6] = {effort[0], effort[1], effort[2], effort[0], effort[1], effort[2]};
-  Real moduli6[6], dsix[6];
-  GetComponentsTensionCompression(moduli, moduli6, criterion);
-  GetComponentsTensionCompression(w_stat, dsix, criterion);
-  const Real propvec[9] = {moduli6[0], moduli6[1], moduli6[2], moduli6[3], moduli6[4], moduli6[5],
-                           vnu[0],     vnu[1],     vnu[2]};
-  MatzenmillerDegradation(propvec, c_deg, dsix, &dsix[4], &dsix[5], &dsix[3]);
+  const auto e = Vec<3>::from(effort);
+  const Vec<6> criterion{{e(1), e(2), e(3), e(1), e(2), e(3)}};
+  Vec<6> moduli6, dsix;
+  GetComponentsTensionCompression(moduli, moduli6.data(), criterion.data());
+  GetComponentsTensionCompression(w.data(), dsix.data(), criterion.data());
+  const auto nu = Vec<3>::from(vnu);
+  const Vec<9> propvec{{moduli6(1), moduli6(2), moduli6(3), moduli6(4), moduli6(5), moduli6(6), nu(1), nu(2), nu(3)}};
+  MatzenmillerDegradation(propvec.data(), c_deg, dsix.data(), &dsix(5), &dsix(6), &dsix(4));
 }
 
 void TensorDegradation(const Real* csix, Real* cdeg, const Real* angle_r, const Real* d, const Int* baseid,

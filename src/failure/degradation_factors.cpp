@@ -1,66 +1,67 @@
 #include "failure/degradation_factors.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <initializer_list>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 
 namespace qw {
 
 namespace {
 
 constexpr Real eps = kRemovedStiffness;
-using Factors = std::array<Real, 9>;
+using Factors = Vec<9>;
 
 // The ten failure flags, each set when its entry equals 1.0.
 struct PlyFailure {
   bool f1, f2, m1, m2, dl, du, cc, bk, t1, t2;
-  explicit PlyFailure(const Real* dds)
-      : f1(dds[0] == 1.0), f2(dds[1] == 1.0), m1(dds[2] == 1.0), m2(dds[3] == 1.0), dl(dds[4] == 1.0),
-        du(dds[5] == 1.0), cc(dds[6] == 1.0), bk(dds[7] == 1.0), t1(dds[8] == 1.0), t2(dds[9] == 1.0) {}
+  explicit PlyFailure(const Vec<10>& dds)
+      : f1(dds(1) == 1.0), f2(dds(2) == 1.0), m1(dds(3) == 1.0), m2(dds(4) == 1.0), dl(dds(5) == 1.0),
+        du(dds(6) == 1.0), cc(dds(7) == 1.0), bk(dds(8) == 1.0), t1(dds(9) == 1.0), t2(dds(10) == 1.0) {}
   bool any() const { return f1 || f2 || m1 || m2 || dl || du || cc || bk || t1 || t2; }
 };
 
-// Factors addressed 1-based, as the models are written.
-struct FactorSet {
-  Factors v;
-  explicit FactorSet(Real fill) { v.fill(fill); }
-  Real& operator()(int i) { return v[static_cast<std::size_t>(i - 1)]; }
-  void set(std::initializer_list<int> entries, Real value) {
-    for (int i : entries) (*this)(i) = value;
-  }
-  void lower_to(const FactorSet& o) {
-    for (std::size_t i = 0; i < v.size(); ++i) v[i] = std::min(v[i], o.v[i]);
-  }
-};
+Factors filled(Real value) {
+  Factors d;
+  d.v.fill(value);
+  return d;
+}
 
-void ply_discount(FactorSet& d, const PlyFailure& f, Int degrid, bool tape, const Real fa[4]) {
-  const Real f_ff = fa[0], a_ff = fa[1], a_mm = fa[2], a_dd = fa[3];
+void set(Factors& d, std::initializer_list<int> entries, Real value) {
+  for (int i : entries) d(i) = value;
+}
+
+void lower_to(Factors& d, const Factors& o) {
+  for (int i = 1; i <= Factors::size(); ++i) d(i) = std::min(d(i), o(i));
+}
+
+void ply_discount(Factors& d, const PlyFailure& f, Int degrid, bool tape, const Vec<4>& fa) {
+  const Real f_ff = fa(1), a_ff = fa(2), a_mm = fa(3), a_dd = fa(4);
   switch (degrid) {
     case 0:
-      if (f.any()) d.v.fill(eps);
+      if (f.any()) d = filled(eps);
       break;
     case 1:
       if (f.f1) d(1) = f_ff;
       if (!tape && f.f2) d(3) = f_ff;
-      if (f.cc) d.v.fill(eps);
+      if (f.cc) d = filled(eps);
       break;
     case 2:
       if (f.f1) d(1) = a_ff;
       if (!tape && f.f2) d(3) = a_ff;
       if (f.du) {
-        d.set({5, 6}, a_dd);
-        if (tape && f.m1) d.set({2, 3, 4, 8}, a_mm);
-        if (!tape && (f.m1 || f.m2)) d.set({2, 4, 7, 8}, a_mm);
+        set(d, {5, 6}, a_dd);
+        if (tape && f.m1) set(d, {2, 3, 4, 8}, a_mm);
+        if (!tape && (f.m1 || f.m2)) set(d, {2, 4, 7, 8}, a_mm);
       }
-      if (f.cc) d.v.fill(eps);
+      if (f.cc) d = filled(eps);
       break;
     case 3:
       if (f.cc) {
-        d.v.fill(eps);
+        d = filled(eps);
         d(9) = 0.015;
       }
       break;
@@ -68,53 +69,54 @@ void ply_discount(FactorSet& d, const PlyFailure& f, Int degrid, bool tape, cons
       if (tape) {
         if (f.f1) {
           d(1) = 0.5;
-          d.set({2, 3, 4}, 0.1);
+          set(d, {2, 3, 4}, 0.1);
         }
-        if (f.m1) d.set({2, 3, 4}, 0.1);
+        if (f.m1) set(d, {2, 3, 4}, 0.1);
       } else {
         if (f.f1 && f.f2) {
-          d.set({1, 3}, 0.5);
-          d.set({2, 4}, 0.1);
+          set(d, {1, 3}, 0.5);
+          set(d, {2, 4}, 0.1);
         } else if (f.f1) {
           d(1) = 0.5;
-          d.set({2, 4}, 0.1);
+          set(d, {2, 4}, 0.1);
         } else if (f.f2) {
           d(3) = 0.5;
-          d.set({2, 4}, 0.1);
+          set(d, {2, 4}, 0.1);
         }
-        if (f.m1 || f.m2) d.set({2, 4}, 0.1);
+        if (f.m1 || f.m2) set(d, {2, 4}, 0.1);
       }
       break;
     case 5:
       if (tape) {
         if (f.f1) {
-          d.set({1, 2, 7}, 0.5);
-          d.set({4, 6}, eps);
+          set(d, {1, 2, 7}, 0.5);
+          set(d, {4, 6}, eps);
         }
-        if (f.m1) d.set({2, 3, 4, 5, 8}, eps);
+        if (f.m1) set(d, {2, 3, 4, 5, 8}, eps);
       } else {
         if (f.f1 && f.f2) {
-          d.set({1, 2, 3, 7, 8}, 0.5);
-          d.set({4, 5, 6}, eps);
+          set(d, {1, 2, 3, 7, 8}, 0.5);
+          set(d, {4, 5, 6}, eps);
         } else if (f.f1) {
-          d.set({1, 2, 7}, 0.5);
-          d.set({4, 6}, eps);
+          set(d, {1, 2, 7}, 0.5);
+          set(d, {4, 6}, eps);
         } else if (f.f2) {
-          d.set({2, 3, 8}, 0.5);
-          d.set({4, 5}, eps);
+          set(d, {2, 3, 8}, 0.5);
+          set(d, {4, 5}, eps);
         }
-        if (f.m1 || f.m2) d.set({2, 4, 5, 6, 7, 8}, eps);
+        if (f.m1 || f.m2) set(d, {2, 4, 5, 6, 7, 8}, eps);
       }
-      if (f.dl || f.du) d.set({5, 6}, eps);
-      if (f.cc) d.v.fill(eps);
+      if (f.dl || f.du) set(d, {5, 6}, eps);
+      if (f.cc) d = filled(eps);
       break;
   }
 }
 
 // The general model: each failure lowers the factors to its own set.
-void general_model(FactorSet& d, const PlyFailure& f, Real rdisc, bool tape) {
+void general_model(Factors& d, const PlyFailure& f, Real rdisc, bool tape) {
   const Real fibre = rdisc == 2.0 ? eps : 0.5;
-  FactorSet fibre1(eps), fibre2(eps), core(eps), total1(eps), total2(eps), delamination(1.0);
+  Factors fibre1 = filled(eps), fibre2 = filled(eps), core = filled(eps), total1 = filled(eps), total2 = filled(eps),
+          delamination = filled(1.0);
   fibre1(1) = fibre;
   fibre2(3) = fibre;
   core(9) = 0.015;
@@ -125,38 +127,37 @@ void general_model(FactorSet& d, const PlyFailure& f, Real rdisc, bool tape) {
     total2(1) = 1.0;
   }
   // Delamination of the upper interface removes the transverse shear stiffness.
-  delamination.set({5, 6}, eps);
+  set(delamination, {5, 6}, eps);
   // Matrix failure leaves every factor at 1 in this model.
   if (f.f1) d = fibre1;
-  if (!tape && f.f2) d.lower_to(fibre2);
-  if (f.du) d.lower_to(delamination);
-  if (f.cc) d.lower_to(core);
-  if (f.t1) d.lower_to(total1);
-  if (f.t2) d.lower_to(total2);
+  if (!tape && f.f2) lower_to(d, fibre2);
+  if (f.du) lower_to(d, delamination);
+  if (f.cc) lower_to(d, core);
+  if (f.t1) lower_to(d, total1);
+  if (f.t2) lower_to(d, total2);
 }
 
 }  // namespace
 
 void KolvarDegradation(Real* d, const Real* dds, const Real* rdisc, const Int* degrid, const Logical* plyistape,
                        const Real* fa) {
-  static constexpr Real default_fa[4] = {0.3, 0.3, 0.5, 0.5};
-  FactorSet factors(1.0);
-  bool all_zero = true;
-  for (int i = 0; i < 10; ++i) all_zero = all_zero && dds[i] == 0.0;
-  if (!all_zero) {
-    const PlyFailure failure(dds);
+  static constexpr Vec<4> default_fa{{0.3, 0.3, 0.5, 0.5}};
+  Factors factors = filled(1.0);
+  const auto flags = Vec<10>::from(dds);
+  if (!(flags == Vec<10>::zero())) {
+    const PlyFailure failure(flags);
     const bool tape = *plyistape != 0;
     if (*degrid >= 0 && *degrid <= 5)
-      ply_discount(factors, failure, *degrid, tape, fa ? fa : default_fa);
+      ply_discount(factors, failure, *degrid, tape, fa ? Vec<4>::from(fa) : default_fa);
     else
       general_model(factors, failure, *rdisc, tape);
     if (failure.bk && *rdisc < 1.0) {
-      if (*rdisc < eps) factors.v.fill(eps);
+      if (*rdisc < eps) factors = filled(eps);
       for (Real& x : factors.v)
         if (x != 0.0) x *= *rdisc;
     }
   }
-  std::copy(factors.v.begin(), factors.v.end(), d);
+  factors.to(d);
 }
 
 void GetNyeDegradationMatrix(Real* d, const Real* degrf, const Int* ntens, const Int* psflag) {
@@ -167,7 +168,7 @@ void GetNyeDegradationMatrix(Real* d, const Real* degrf, const Int* ntens, const
   }
   auto D = mat(d, n, n);
   std::fill_n(d, static_cast<Long>(n) * n, 1.0);
-  const auto f = vec(degrf, 9);
+  const auto f = Vec<9>::from(degrf);
   const Real de11 = f(1), de12 = f(2), de22 = f(3), dg12 = f(4), dg13 = f(5), dg23 = f(6), de13 = f(7),
              de23 = f(8), de33 = f(9);
   switch (n) {

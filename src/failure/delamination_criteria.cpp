@@ -10,7 +10,6 @@ namespace qw {
 
 namespace {
 
-constexpr Real kPuckParameters[4] = {0.3, 0.2, 0.15, 0.15};
 
 Real square(Real v) { return v * v; }
 
@@ -49,7 +48,7 @@ void DelPuck(Real* rdel, const Real* s33, const Real* s13, const Real* s23, cons
              const Real* xc22, const Real* ilss, const Real* gp) {
   *rdel = 0.0;
   if (!StrengthsUsable("DelPuck", {{"xt22", *xt22}, {"xc22", *xc22}, {"ilss", *ilss}})) return;
-  const PuckParameters p = PuckParametersFrom(gp ? gp : kPuckParameters);
+  const PuckParameters p = PuckParametersFrom(gp);
   *rdel = PuckActionPlaneExposure(*s33, *s13, *s23, *xt22, PuckTransverseResistance(*xc22, p), *ilss, p);
 }
 

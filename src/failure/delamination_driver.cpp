@@ -4,6 +4,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "failure/delamination_criteria.hpp"
 #include "failure/matrix_action_plane.hpp"
 #include "failure/ply_columns.hpp"
@@ -22,7 +23,7 @@ constexpr Real kPlyPlaneStep = 1.0;
 constexpr Int kStepwiseScan = 0;
 
 // The effort of a one-ply criterion (delflag 3-7) for one ply.
-Real OnePlyEffort(Int flag, Real s33i, const PlyStress& s, const PlyStrengths& x) {
+Real one_ply_effort(Int flag, Real s33i, const PlyStress& s, const PlyStrengths& x) {
   Real r = 0.0;
   switch (flag) {
     case 3: DelPuck(&r, &s33i, &s.s13, &s.s23, &x.yt, &x.yc, &x.ilss, nullptr); break;
@@ -39,7 +40,7 @@ Real OnePlyEffort(Int flag, Real s33i, const PlyStress& s, const PlyStrengths& x
 }
 
 // Whether the strengths that criterion `flag` uses are all non-zero.
-bool HasStrengthsFor(Int flag, const PlyStrengths& x) {
+bool has_strengths_for(Int flag, const PlyStrengths& x) {
   switch (flag) {
     case 3:
     case 5: return x.yt != 0.0 && x.yc != 0.0 && x.ilss != 0.0;
@@ -82,14 +83,15 @@ void delamination(Real* fdel, Real* rdel, const Real* s33i, const Real* lplystre
       const auto thickness = mat(plythickness, nl, ns);
       // The angle step across this interface: from ply layer to the ply above it.
       const Int ntens = 3, to_upper = 1;
-      Real ql[9], qu[9], factors[3];
-      GetNyeStiffnessMatrix(ql, &elastic(1, lower, sec), &ntens, nullptr);
-      GetNyeStiffnessMatrix(qu, &elastic(1, upper, sec), &ntens, nullptr);
+      Mat<3> ql, qu;
+      GetNyeStiffnessMatrix(ql.data(), &elastic(1, lower, sec), &ntens, nullptr);
+      GetNyeStiffnessMatrix(qu.data(), &elastic(1, upper, sec), &ntens, nullptr);
       const Real dangle = GetdAngle(&angles(1, sec), &to_upper, &lower, &nl);
-      GetChaiDelamFactors(factors, ql, qu, &dangle, &thickness(lower, sec), &thickness(upper, sec), &el.g23,
-                          &eu.g23, &el.g13, &eu.g13);
-      DelChai(&r, &sl.s22, &sl.s13, &su.s23, &xl.yt, &xl.yc, &xu.s23, &xl.ilss, &factors[0], &factors[1],
-              &factors[2]);
+      Vec<3> factors;
+      GetChaiDelamFactors(factors.data(), ql.data(), qu.data(), &dangle, &thickness(lower, sec),
+                          &thickness(upper, sec), &el.g23, &eu.g23, &el.g13, &eu.g13);
+      DelChai(&r, &sl.s22, &sl.s13, &su.s23, &xl.yt, &xl.yc, &xu.s23, &xl.ilss, &factors(1), &factors(2),
+              &factors(3));
       break;
     }
     case 2: {
@@ -98,8 +100,8 @@ void delamination(Real* fdel, Real* rdel, const Real* s33i, const Real* lplystre
       break;
     }
     default: {
-      const Real lower_effort = OnePlyEffort(flag, *s33i, sl, xl);
-      const Real upper_effort = HasStrengthsFor(flag, xu) ? OnePlyEffort(flag, *s33i, su, xu) : 0.0;
+      const Real lower_effort = one_ply_effort(flag, *s33i, sl, xl);
+      const Real upper_effort = has_strengths_for(flag, xu) ? one_ply_effort(flag, *s33i, su, xu) : 0.0;
       r = std::max(lower_effort, upper_effort);
       break;
     }

@@ -14,7 +14,7 @@ namespace {
 constexpr Int kNoInteractionType = 0;
 
 // The general criterion of selector 1-8 of generalfailure.
-Real GeneralCriterion(Int which, const PlyStress& s, const PlyStrengths& x) {
+Real general_criterion(Int which, const PlyStress& s, const PlyStrengths& x) {
   Real r = 0.0;
   switch (which) {
     case 1: GPMaxNominal(&r, &s.s11, &x.xt, &x.xc); break;
@@ -37,7 +37,7 @@ Real GeneralCriterion(Int which, const PlyStress& s, const PlyStrengths& x) {
 }
 
 // Selectors of fiberbreakage that are general criteria, by their general selector.
-Int GeneralSelectorOfFibre(Int fbflag) {
+Int general_selector_of_fibre(Int fbflag) {
   switch (fbflag) {
     case 1: return 1;
     case 2: return 2;
@@ -66,7 +66,7 @@ void generalfailure(Real* fgp, Real* rgp, const Real* plystress, const Real* psp
   }
   if (flag == 0 || !PlyIndexIsValid(*layer, *nlayer, *isec, *nsec, "GeneralFailure")) return;
   const PlyStrengths x = ReadPlyStrengths(psprops, *layer, *nlayer, *isec, *nsec);
-  *rgp = GeneralCriterion(flag, ReadPlyStress(plystress), x);
+  *rgp = general_criterion(flag, ReadPlyStress(plystress), x);
   *fgp = FailureFlag(*rgp);
 }
 
@@ -105,7 +105,7 @@ void fiberbreakage(Real* ffb, Real* rfb, const Real* plystress, const Real* pepr
                nullptr, nullptr, nullptr, nullptr);
       break;
     }
-    default: r = GeneralCriterion(GeneralSelectorOfFibre(flag), s, x); break;
+    default: r = general_criterion(general_selector_of_fibre(flag), s, x); break;
   }
   *rfb = r;
   *ffb = FailureFlag(r);

@@ -19,7 +19,7 @@ void GetEquivalentFatigueStress(const Real* stress, const Real* xt, const Real* 
   const Int six = 6;
   const Real r = std::fabs(*xc / *xt);
   const Real mises = GetMisesStress(stress, &six);
-  const Real i1 = stress[0] + stress[1] + stress[2];
+  const Real i1 = FirstStressInvariant(stress);
   const Real w = std::sqrt((r - 1.0) * (r - 1.0) * i1 * i1 + 4.0 * r * mises * mises);
 
   if (di1 / dmises >= -0.05)   // tension-governed; an undefined quotient is not

@@ -4,6 +4,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "failure/strength_check.hpp"
 #include "failure/strength_sign.hpp"
 
@@ -75,9 +76,9 @@ void FBBahei(Real* rfb, const Real* stressvector, const Real* xlnorm, const Real
     s33 = v(3), s12 = v(4), s13 = v(5), s23 = v(6);
   }
 
-  Real efforts[4] = {0.0, 0.0, 0.0, 0.0};
+  Vec<4> efforts;
   if (s11 > *xlnorm) {
-    efforts[0] = std::abs(s11 / *xlnorm);
+    efforts(1) = std::abs(s11 / *xlnorm);
   } else {
     // Longitudinal shear with friction from the normal stress on the plane of
     // the resultant shear; without longitudinal shear there is no such plane
@@ -85,18 +86,18 @@ void FBBahei(Real* rfb, const Real* stressvector, const Real* xlnorm, const Real
     const Real shear2 = sq(s12) + sq(s13);
     const Real taus = std::sqrt(shear2);
     const Real sigman = shear2 > 0.0 ? (sq(s12) * s22 + sq(s13) * s33 + 2.0 * s12 * s13 * s23) / shear2 : 0.0;
-    efforts[1] = std::abs((taus + *mu * std::fmin(sigman, 0.0)) / *xlshear);
+    efforts(2) = std::abs((taus + *mu * std::fmin(sigman, 0.0)) / *xlshear);
     const Real w = 0.5 * (s22 + s33);
     const Real taut = std::abs(0.5 * std::sqrt(4.0 * sq(s23) + sq(s22 - s33)));
-    efforts[2] = std::abs((taut + *mu * std::fmin(w, 0.0)) / *xtshear);
+    efforts(3) = std::abs((taut + *mu * std::fmin(w, 0.0)) / *xtshear);
     const Real sigmax = w + std::sqrt(0.25 * sq(s22 - s33) + sq(s23));
-    efforts[3] = std::fmax(sigmax, 0.0) / *xtnorm;
+    efforts(4) = std::fmax(sigmax, 0.0) / *xtnorm;
   }
 
   Int mode = 1;
   for (Int k = 2; k <= 4; ++k)
-    if (efforts[k - 1] > efforts[mode - 1]) mode = k;
-  *rfb = efforts[mode - 1];
+    if (efforts(k) > efforts(mode)) mode = k;
+  *rfb = efforts(mode);
   if (failmode && *failmode < 0 && *rfb >= 1.0) *failmode = mode;
 }
 

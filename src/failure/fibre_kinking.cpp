@@ -7,9 +7,7 @@
 #include "failure/larc_terms.hpp"
 #include "failure/plane_search.hpp"
 #include "failure/strength_check.hpp"
-#include "mechanics/ply_transformation.hpp"
 #include "mechanics/stress_rotation.hpp"
-#include "numerics/arithmetic_products.hpp"
 
 namespace qw {
 
@@ -38,28 +36,6 @@ Kinking kinking(Real a0, Real st, Real sl, Real xc, Real xc0, Real g12) {
   return k;
 }
 
-// The ply stress in the axes turned by psi about the fibre, Nye order.
-void turned_about_fibre(Real* spsi, Real psi, const Real* s11, const Real* s22, const Real* s33, const Real* s12,
-                        const Real* s13, const Real* s23) {
-  static constexpr Real fibre_axis[3] = {1.0, 0.0, 0.0};
-  const Int nye = 0;
-  GetRotatedStresses(spsi, &psi, fibre_axis, s11, s22, s33, s12, s13, s23, &nye);
-}
-
-// The stress sm in the misaligned axes: spsi turned by phi about axis 3 of the
-// kink frame; phi grows with the in-plane shear of the ply stresses (s11, s22,
-// s12) and takes the sign of the shear of spsi (+ for a zero shear, as a
-// misalignment of either sign kinks alike). Returns phi.
-Real misaligned(Real* sm, const Real* spsi, Real s11, Real s22, Real s12, Real g12, Real phi0) {
-  const Real gamma_m = (phi0 * g12 + std::abs(s12)) / (g12 + s11 - s22) - phi0;
-  const Real phi = std::copysign(1.0, spsi[3]) * (gamma_m + phi0);
-  Real t[36];
-  const Int six = 6, forward = 0, stress_form = 0;
-  GetNyeTransformationMatrix(t, &phi, &six, &forward, &stress_form);
-  MatrixVectorProduct(t, spsi, sm, &six, &six);
-  return phi;
-}
-
 // Tractions on the kink plane, face 2 of the misaligned axes.
 struct KinkTraction {
   Real sn;     // normal
@@ -67,14 +43,14 @@ struct KinkTraction {
   Real tau_t;  // across the fibre
 };
 
-KinkTraction kink_traction(const Real* sm) { return {sm[1], sm[3], sm[5]}; }
+KinkTraction kink_traction(const Vec<6>& sm) { return {sm(2), sm(4), sm(6)}; }
 
 Real in_radians(const Real* degrees, Real fallback) { return opt(degrees, fallback) * kDeg2Rad; }
 
 // The stepped scan of the kink plane must end within the search's points: a
 // zero, negative or undefined step would never leave [0, pi].
 bool search_step_fits(Real step, Int gsflag, const char* message) {
-  if (gsflag == 1 || (step > 0.0 && kPi / step <= kMaxPlanePoints - 1)) return true;
+  if (gsflag == 1 || (step > 0.0 && std::numbers::pi / step <= kMaxPlanePoints - 1)) return true;
   record_error(kError, message);
   return false;
 }
@@ -85,12 +61,11 @@ bool larc_strengths_usable(const char* routine, Real xt11, Real xc11, Real xt22,
 
 // The in-situ strengths that are given (a zero entry falls back to the
 // standard value; entries 5 and 6 are not used).
-bool in_situ_strengths_usable(const Real* x_is) {
-  if (!x_is) return true;
+bool in_situ_strengths_usable(const Vec<9>& x_is) {
   constexpr int kUsed[] = {1, 2, 3, 4, 7, 8, 9};
   constexpr std::string_view kNames[] = {"x_is(1)", "x_is(2)", "x_is(3)", "x_is(4)", "x_is(7)", "x_is(8)", "x_is(9)"};
   for (int k = 0; k < 7; ++k) {
-    const Real value = x_is[kUsed[k] - 1];
+    const Real value = x_is(kUsed[k]);
     if (value != 0.0 && !StrengthsUsable("FBLaRC05_is", {{kNames[k], value}})) return false;
   }
   return true;
@@ -116,14 +91,12 @@ void FBLaRC05(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
   const Real st = GetLaRCConstants(a0_r, *xc22, *x12).st, sl = *x12;
   const Kinking k = kinking(a0_r, st, sl, *xc11, *xc11, *g12);
   auto index = [&](Real psi) {
-    Real spsi[6], sm[6];
-    turned_about_fibre(spsi, psi, s11, s22, s33, s12, s13, s23);
-    misaligned(sm, spsi, *s11, *s22, *s12, *g12, k.phi0);
-    const KinkTraction t = kink_traction(sm);
+    const Vec<6> spsi = StressTurnedAboutFibre(psi, s11, s22, s33, s12, s13, s23);
+    const KinkTraction t = kink_traction(Misaligned(spsi, *s11, *s22, *s12, *g12, k.phi0).sig);
     return sq(t.tau_t / (st - k.eta_t * t.sn)) + sq(t.tau_l / (sl - k.eta_l * t.sn)) +
            sq(std::fmax(t.sn, 0.0) / *xt22);
   };
-  *rfb = SearchPlaneMaximum(0.0, kPi, step, search, kMaxPlanePoints, index).value;
+  *rfb = SearchPlaneMaximum(0.0, std::numbers::pi, step, search, kMaxPlanePoints, index).value;
 }
 
 void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* s12,
@@ -131,13 +104,15 @@ void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, c
                  const Real* xt22_std, const Real* x23_std, const Real* x12_std, const Real* g12, const Real* a0,
                  const Real* sainc, const Int* gsflag, const Int* fcl, const Real* x_is) {
   *rfb = 0.0;
+  // An absent vector gives no in-situ strength, as one of zeros does.
+  const Vec<9> in_situ_given = x_is ? Vec<9>::from(x_is) : Vec<9>::zero();
   if (!StrengthsUsable("FBLaRC05_is", {{"xt11_std", *xt11_std}, {"xc11_std", *xc11_std}, {"xt22_std", *xt22_std},
                                        {"x23_std", *x23_std}, {"x12_std", *x12_std}}) ||
-      !in_situ_strengths_usable(x_is))
+      !in_situ_strengths_usable(in_situ_given))
     return;
   // An in-situ entry counts when it is given and non-zero.
-  auto in_situ = [x_is](int entry, Real fallback) {
-    return (x_is && x_is[entry - 1] != 0.0) ? x_is[entry - 1] : fallback;
+  auto in_situ = [&in_situ_given](int entry, Real fallback) {
+    return in_situ_given(entry) != 0.0 ? in_situ_given(entry) : fallback;
   };
   const Real xt = in_situ(1, *xt11_std), yt = in_situ(2, *xt22_std), zt = in_situ(3, yt);
   const Real xc = in_situ(4, *xc11_std);
@@ -157,9 +132,8 @@ void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, c
 
   const Kinking k = kinking(a0_r, *x23_std, *x12_std, *xc11_std, xc, *g12);
   auto index = [&](Real psi) {
-    Real spsi[6], sm[6];
-    turned_about_fibre(spsi, psi, s11, s22, s33, s12, s13, s23);
-    const Real phi = misaligned(sm, spsi, *s11, *s22, *s12, *g12, k.phi0);
+    const Vec<6> spsi = StressTurnedAboutFibre(psi, s11, s22, s33, s12, s13, s23);
+    const auto [sm, phi] = Misaligned(spsi, *s11, *s22, *s12, *g12, k.phi0);
     const Real c2 = sq(std::cos(phi)), s2 = sq(std::sin(phi));
     const Real sl_phi = s13_strength * c2 + s12_strength * s2;
     const Real yt_phi = zt * c2 + yt * s2;
@@ -167,7 +141,7 @@ void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, c
     return sq(t.tau_t / (s23_strength - k.eta_t * t.sn)) + sq(t.tau_l / (sl_phi - k.eta_l * t.sn)) +
            sq(std::fmax(t.sn, 0.0) / yt_phi);
   };
-  *rfb = SearchPlaneMaximum(0.0, kPi, step, search, kMaxPlanePoints, index).value;
+  *rfb = SearchPlaneMaximum(0.0, std::numbers::pi, step, search, kMaxPlanePoints, index).value;
 }
 
 void FBLaRC04(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
@@ -183,14 +157,13 @@ void FBLaRC04(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
     return;
   }
   const Real psi = PrincipalPlaneAngle(*s22, *s33, *s23);  // in the 2-3 plane
-  Real spsi[6], sm[6];
-  turned_about_fibre(spsi, psi, s11, s22, s33, s12, s13, s23);
+  const Vec<6> spsi = StressTurnedAboutFibre(psi, s11, s22, s33, s12, s13, s23);
   if (LaRCFclUnsupported(opt(fcl, 0), "Unsupported fcl in FBLaRC04: only fcl = 0 is evaluated")) return;
 
   const Real st = GetLaRCConstants(a0_r, *xc22, *x12).st, sl = *x12;
   const Kinking k = kinking(a0_r, st, sl, *xc11, *xc11, *g12);
-  misaligned(sm, spsi, *s11, *s22, *s12, *g12, k.phi0);
-  const Real sm22 = sm[1], tm12 = sm[3], tm13 = sm[4];
+  const Vec<6> sm = Misaligned(spsi, *s11, *s22, *s12, *g12, k.phi0).sig;
+  const Real sm22 = sm(2), tm12 = sm(4), tm13 = sm(5);
   if (sm22 < 0.0) {
     *rfb = sq(tm12 / (sl - k.eta_l * sm22));
   } else {

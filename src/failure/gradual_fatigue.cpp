@@ -81,6 +81,219 @@ struct Branch {
   Real other_s;
 };
 
+// One call: its arguments, the cycle it degrades by and the life of that cycle.
+struct Call {
+  // Arguments.
+  Real* nm;
+  Real* de;
+  Real* df_t;
+  Real* df_c;
+  Real* cjump_nf;
+  Real xctratio, a, b, u, v, n, cjimp, degr_fac, lim;
+  Int dmgflag;
+  bool shear;
+  Exponents tensile, compressive, stiffness;
+  Trace trace;
+
+  // The cycle.
+  Real sigma_o = 0.0, sigma_u = 0.0, kappa = 0.0, smax_t = 0.0, smax_c = 0.0;
+  Real z = 0.0;   // amplitude
+  Real q = 0.0;   // mean
+  Real c = 0.0;   // magnitude of the strength ratio
+  Sense sense = Sense::kNone;
+
+  // Its fatigue life and the equivalent cycles of the present strength.
+  Real f = 0.0;
+  LifeCurve life{};
+  Real n_eq = 0.0;
+};
+
+void describe_cycle(Call& k, const CycleExtremes& cycle) {
+  k.sigma_o = std::fmax(cycle.bottom_t, cycle.peak_t);
+  k.sigma_u = std::fmin(cycle.bottom_t, cycle.peak_t);
+  k.kappa = k.sigma_u / k.sigma_o;
+  k.smax_t = k.sigma_o;
+  k.smax_c = std::fabs(std::fmin(cycle.bottom_c, cycle.peak_c));
+  k.z = (k.sigma_o - k.sigma_u) * 0.5;
+  k.q = 0.5 * (k.sigma_u + k.sigma_o);
+  k.c = std::fabs(k.xctratio);
+  k.sense = loading_sense(k.kappa, k.sigma_o, k.smax_c);
+}
+
+// Fatigue life by the constant-life relation; at least the life at 10 cycles.
+void fatigue_life(Call& k) {
+  k.f = k.z / (std::pow(1.0 - k.q, k.u) * std::pow(k.c + k.q, k.v));
+  const Real f_10 = k.a * std::pow(10.0, k.b);
+  if (k.f > f_10) k.f = f_10;
+  const Real log_n_f = std::log10(k.f / k.a) / k.b;
+  k.life = {log_n_f, std::fmin(std::pow(10.0, log_n_f), kHuge)};
+}
+
+void trace_call(const Call& k) {
+  const Trace& trace = k.trace;
+  trace.text("New Implementation for stiffness degradation");
+  trace.integer("DmgFlag", k.dmgflag);
+  trace.value("A", k.a);
+  trace.value("B", k.b);
+  trace.value("u", k.u);
+  trace.value("v", k.v);
+  trace.flag("isShear", k.shear);
+  trace.value("kappa", k.kappa);
+  trace.value("sigma_o", k.sigma_o);
+  trace.value("sigma_u", k.sigma_u);
+  trace.value("smax_t", k.smax_t);
+  trace.value("smax_c", k.smax_c);
+  trace.value("a", k.z);
+  trace.value("q", k.q);
+  trace.value("c", k.c);
+  trace.value("f", k.f);
+  trace.value("NF", k.life.n_f);
+  trace.value("Strength ratio Tension/Compression", k.xctratio);
+  trace.value("current dF_t", *k.df_t);
+  trace.value("current dF_c", *k.df_c);
+  trace.value("Cycle jump", k.cjimp);
+  trace.value("real current/last cycle", k.n - k.cjimp);
+  trace.value("alpha_t (Exp. im Kehrwert)", k.tensile.p);
+  trace.value("beta_t (Exp. ohne Kehrwert)", k.tensile.r);
+  trace.value("alpha_c (Exp. im Kehrwert)", k.compressive.p);
+  trace.value("beta_c (Exp. ohne Kehrwert)", k.compressive.r);
+  trace.value("gamma (Exp. mit Kehrwert)", k.stiffness.p);
+  trace.value("lambda (Exp. ohne Kehrwert)", k.stiffness.r);
+  trace.value("lim", k.lim);
+}
+
+// dmgflag 1: the life fraction accumulated block by block.
+void accumulate_life_fraction(Call& k) {
+  const Real n_f = k.life.n_f;
+  *k.nm = std::fmax(*k.nm + k.cjimp / n_f, *k.nm);
+  const Real rel_life = std::fmax(*k.nm * n_f, 1.0);
+  if (k.sense == Sense::kTension) {
+    const Real s = std::fabs(k.sigma_o);
+    if (rel_life >= n_f) {
+      // A spent life lowers every factor to degr_fac; none ever rises.
+      *k.df_t = std::fmin(*k.df_t, k.degr_fac);
+      if (!k.shear) *k.df_c = std::fmin(*k.df_c, k.degr_fac);
+      *k.de = std::fmin(*k.de, k.degr_fac);
+    } else {
+      *k.df_t = std::fmin(*k.df_t, k.life.factor(rel_life, k.tensile, s));
+      if (!k.shear) *k.df_c = std::fmin(*k.df_c, *k.df_t);
+      *k.de = std::fmin(*k.de, k.life.factor(rel_life, k.stiffness, s));
+    }
+  } else if (k.sense == Sense::kCompression) {
+    const Real s = k.smax_c;
+    if (rel_life >= n_f) {
+      *k.df_c = std::fmin(*k.df_c, k.degr_fac);
+      if (!k.shear) *k.df_t = std::fmin(*k.df_t, k.degr_fac);
+      *k.de = std::fmin(*k.de, k.degr_fac);
+    } else {
+      *k.df_c = std::fmin(*k.df_c, k.life.factor(rel_life, k.compressive, s));
+      if (!k.shear) *k.df_t = std::fmin(*k.df_t, *k.df_c);
+      *k.de = std::fmin(*k.de, k.life.factor(rel_life, k.stiffness, s));
+    }
+  }
+}
+
+// The strength that governs the cycle and the one that follows it.
+Branch governing_branch(const Call& k) {
+  if (k.sense == Sense::kTension) {
+    k.trace.text("T-T or T-dominated");
+    return {k.df_t, k.tensile, std::fabs(k.sigma_o), k.sigma_o > 1.0, k.df_c, k.compressive, k.smax_c};
+  }
+  k.trace.text("C-C or C-dominated");
+  return {k.df_c, k.compressive, k.smax_c, k.smax_c > 1.0, k.df_t, k.tensile, std::fabs(k.sigma_o)};
+}
+
+// The equivalent cycles of the present strength, and the consumed life, which
+// falls when recomputed at a lower level and so keeps the larger of its stored
+// and its recomputed value. Returns the life fraction of the cycles now done.
+Real equivalent_cycles(Call& k, const Branch& br) {
+  const Real last = k.n - k.cjimp;
+  if (last == 0.0)
+    k.n_eq = 0.0;
+  else if (br.beyond || last >= k.life.n_f)
+    k.n_eq = k.life.n_f;
+  else
+    k.n_eq = std::fmin(std::pow(10.0, k.life.log_cycles_at(*br.own, br.own_exp, br.s)), kHuge - k.cjimp);
+  k.trace.value("(n_eq+cjimp)", k.n_eq + k.cjimp);
+  const Real fraction = std::fmin((k.n_eq + k.cjimp) / k.life.n_f, 1.0);
+  *k.nm = std::fmax(*k.nm, fraction);
+  k.trace.value("NM", *k.nm);
+  return fraction;
+}
+
+// The strengths follow the equivalent cycles at the present level.
+void age_strengths(Call& k, const Branch& br, Real rel_life) {
+  if (rel_life < k.life.n_f) {
+    *br.own = std::fmin(*br.own, k.life.factor(rel_life, br.own_exp, br.s));
+    // A shear component has one strength, aged by the level of its own cycle.
+    if (!k.shear) *br.other = std::fmin(*br.other, k.life.factor(rel_life, br.other_exp, br.other_s));
+  } else {
+    *br.own = std::fmin(*br.own, k.degr_fac);
+  }
+}
+
+void age_stiffness(Call& k, const Branch& br, Real rel_life) {
+  if (rel_life < k.life.n_f) {
+    const bool follows_strength = k.stiffness.r == k.tensile.r && k.stiffness.p == k.tensile.p;
+    const Real stiff = follows_strength ? (*k.df_t + *k.df_c) * 0.5 : k.life.factor(rel_life, k.stiffness, br.s);
+    *k.de = std::fmin(*k.de, stiff);
+  } else {
+    *k.de = std::fmin(*k.de, k.degr_fac);
+  }
+}
+
+// dmgflag 2: equivalent cycles of the present strength and the permitted jump.
+void equivalent_cycle_method(Call& k) {
+  if (*k.de <= k.degr_fac || *k.df_t <= k.degr_fac || *k.df_c <= k.degr_fac) {
+    k.trace.text("Already fully damaged, no cyclic degradation");
+    *k.nm = std::fmax(*k.nm, 1.0);   // a consumed life never falls
+    *k.cjump_nf = kHuge;
+    k.n_eq = k.life.n_f;
+    return;
+  }
+  if (k.life.n_f >= 1.0e20) {
+    k.trace.text("Fatigue limit exceeded, no cyclic degradation");
+    *k.cjump_nf = k.life.n_f;
+    return;
+  }
+  if (k.sense == Sense::kNone) {
+    // A cycle without amplitude degrades nothing and limits no jump.
+    *k.cjump_nf = kHuge;
+    return;
+  }
+  const Branch br = governing_branch(k);
+  const Real fraction = equivalent_cycles(k, br);
+  const Real rel_life = std::fmax(fraction * k.life.n_f, 1.0);
+  age_strengths(k, br, rel_life);
+
+  // The cycles after which the governing strength has fallen by lim more.
+  const Real log_cjump_nf = std::fmin(k.life.log_cycles_at(*br.own - k.lim, br.own_exp, br.s), kLogHuge);
+  const Real dx_temp = k.life.factor(std::pow(10.0, log_cjump_nf), br.own_exp, br.s);
+
+  age_stiffness(k, br, rel_life);
+
+  *k.cjump_nf = std::fmin(std::fmax(std::pow(10.0, log_cjump_nf) - k.n_eq - k.cjimp, 0.0), kHuge);
+  k.trace.value("log_cjump_nf", log_cjump_nf);
+  k.trace.value("cjump_nf", *k.cjump_nf);
+  k.trace.value("dF n", *k.df_t);
+  k.trace.value("dF n", *k.df_c);
+  k.trace.value("dF nach cjump_nf", dx_temp);
+  if (*k.cjump_nf == 0.0) *k.cjump_nf = kHuge;
+}
+
+void trace_results(const Call& k) {
+  const Trace& trace = k.trace;
+  trace.text("Updated results in GradualDegradation");
+  trace.value("n_eq", k.n_eq);
+  trace.value("(n_eq+cjimp)", k.cjimp + k.n_eq);
+  trace.value("Nf", k.life.n_f);
+  trace.value("new NM", *k.nm);
+  trace.value("cjump_nf", *k.cjump_nf);
+  trace.value("new dE", *k.de);
+  trace.value("new dF_t", *k.df_t);
+  trace.value("new dF_c", *k.df_c);
+}
+
 }  // namespace
 
 CycleExtremes GoverningCycle(CycleExtremes x, bool isshear) {
@@ -104,173 +317,25 @@ void GradualDegradation(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbo
                         const Real* beta_c, const Real* gamma, const Real* lambda, Real* de, Real* df_t, Real* df_c,
                         const Real* degr_fac, const Int* dmgflag, const Logical* isshear, const Int* noel,
                         Real* cjump_nf, const Real* lim) {
-  const bool shear = *isshear != 0;
-  const CycleExtremes cycle = GoverningCycle({*speak_t, *sbottom_t, *speak_c, *sbottom_c}, shear);
+  Call k{nm, de, df_t, df_c, cjump_nf,
+         *xctratio, *a, *b, *u, *v, *n, *cjimp, *degr_fac, *lim, *dmgflag, *isshear != 0,
+         {*alpha_t, *beta_t}, {*alpha_c, *beta_c}, {*gamma, *lambda},
+         Trace(*noel == debugdata::edebug)};
+  const CycleExtremes cycle = GoverningCycle({*speak_t, *sbottom_t, *speak_c, *sbottom_c}, k.shear);
   for (Real* s : {sbottom_t, speak_t, sbottom_c, speak_c})
     if (*s == 0.0) *s = kZeroStress;
 
-  // The cycle.
-  const Real sigma_o = std::fmax(cycle.bottom_t, cycle.peak_t);
-  const Real sigma_u = std::fmin(cycle.bottom_t, cycle.peak_t);
-  const Real kappa = sigma_u / sigma_o;
-  const Real smax_t = sigma_o;
-  const Real smax_c = std::fabs(std::fmin(cycle.bottom_c, cycle.peak_c));
-  const Real z = (sigma_o - sigma_u) * 0.5;
-  const Real q = 0.5 * (sigma_u + sigma_o);
-  const Real c = std::fabs(*xctratio);
-
-  // Fatigue life by the constant-life relation; at least the life at 10 cycles.
-  Real f = z / (std::pow(1.0 - q, *u) * std::pow(c + q, *v));
-  const Real f_10 = *a * std::pow(10.0, *b);
-  if (f > f_10) f = f_10;
-  const Real log_n_f = std::log10(f / *a) / *b;
-  const LifeCurve life{log_n_f, std::fmin(std::pow(10.0, log_n_f), kHuge)};
-  const Real n_f = life.n_f;
-
-  const Exponents tensile{*alpha_t, *beta_t}, compressive{*alpha_c, *beta_c}, stiffness{*gamma, *lambda};
-
-  const Trace trace(*noel == debugdata::edebug);
-  trace.text("New Implementation for stiffness degradation");
-  trace.integer("DmgFlag", *dmgflag);
-  trace.value("A", *a);
-  trace.value("B", *b);
-  trace.value("u", *u);
-  trace.value("v", *v);
-  trace.flag("isShear", shear);
-  trace.value("kappa", kappa);
-  trace.value("sigma_o", sigma_o);
-  trace.value("sigma_u", sigma_u);
-  trace.value("smax_t", smax_t);
-  trace.value("smax_c", smax_c);
-  trace.value("a", z);
-  trace.value("q", q);
-  trace.value("c", c);
-  trace.value("f", f);
-  trace.value("NF", n_f);
-  trace.value("Strength ratio Tension/Compression", *xctratio);
-  trace.value("current dF_t", *df_t);
-  trace.value("current dF_c", *df_c);
-  trace.value("Cycle jump", *cjimp);
-  trace.value("real current/last cycle", *n - *cjimp);
-  trace.value("alpha_t (Exp. im Kehrwert)", *alpha_t);
-  trace.value("beta_t (Exp. ohne Kehrwert)", *beta_t);
-  trace.value("alpha_c (Exp. im Kehrwert)", *alpha_c);
-  trace.value("beta_c (Exp. ohne Kehrwert)", *beta_c);
-  trace.value("gamma (Exp. mit Kehrwert)", *gamma);
-  trace.value("lambda (Exp. ohne Kehrwert)", *lambda);
-  trace.value("lim", *lim);
-
-  const Sense sense = loading_sense(kappa, sigma_o, smax_c);
-  Real n_eq = 0.0;
-
-  if (*dmgflag == 1) {
-    // Life fraction accumulated block by block.
-    *nm = std::fmax(*nm + *cjimp / n_f, *nm);
-    const Real rel_life = std::fmax(*nm * n_f, 1.0);
-    if (sense == Sense::kTension) {
-      const Real s = std::fabs(sigma_o);
-      if (rel_life >= n_f) {
-        // A spent life lowers every factor to degr_fac; none ever rises.
-        *df_t = std::fmin(*df_t, *degr_fac);
-        if (!shear) *df_c = std::fmin(*df_c, *degr_fac);
-        *de = std::fmin(*de, *degr_fac);
-      } else {
-        *df_t = std::fmin(*df_t, life.factor(rel_life, tensile, s));
-        if (!shear) *df_c = std::fmin(*df_c, *df_t);
-        *de = std::fmin(*de, life.factor(rel_life, stiffness, s));
-      }
-    } else if (sense == Sense::kCompression) {
-      const Real s = smax_c;
-      if (rel_life >= n_f) {
-        *df_c = std::fmin(*df_c, *degr_fac);
-        if (!shear) *df_t = std::fmin(*df_t, *degr_fac);
-        *de = std::fmin(*de, *degr_fac);
-      } else {
-        *df_c = std::fmin(*df_c, life.factor(rel_life, compressive, s));
-        if (!shear) *df_t = std::fmin(*df_t, *df_c);
-        *de = std::fmin(*de, life.factor(rel_life, stiffness, s));
-      }
-    }
-  } else if (*dmgflag == 2) {
-    // Equivalent cycles of the present strength and the permitted jump.
-    if (*de <= *degr_fac || *df_t <= *degr_fac || *df_c <= *degr_fac) {
-      trace.text("Already fully damaged, no cyclic degradation");
-      *nm = std::fmax(*nm, 1.0);   // a consumed life never falls
-      *cjump_nf = kHuge;
-      n_eq = n_f;
-    } else if (n_f >= 1.0e20) {
-      trace.text("Fatigue limit exceeded, no cyclic degradation");
-      *cjump_nf = n_f;
-    } else if (sense == Sense::kNone) {
-      // A cycle without amplitude degrades nothing and limits no jump.
-      *cjump_nf = kHuge;
-    } else {
-      Branch br;
-      if (sense == Sense::kTension) {
-        trace.text("T-T or T-dominated");
-        br = {df_t, tensile, std::fabs(sigma_o), sigma_o > 1.0, df_c, compressive, smax_c};
-      } else {
-        trace.text("C-C or C-dominated");
-        br = {df_c, compressive, smax_c, smax_c > 1.0, df_t, tensile, std::fabs(sigma_o)};
-      }
-
-      const Real last = *n - *cjimp;
-      if (last == 0.0)
-        n_eq = 0.0;
-      else if (br.beyond || last >= n_f)
-        n_eq = n_f;
-      else
-        n_eq = std::fmin(std::pow(10.0, life.log_cycles_at(*br.own, br.own_exp, br.s)), kHuge - *cjimp);
-      trace.value("(n_eq+cjimp)", n_eq + *cjimp);
-      // The factors follow the equivalent cycles at the present level; the
-      // consumed life, which falls when recomputed at a lower level, keeps
-      // the larger of its stored and its recomputed value.
-      const Real fraction = std::fmin((n_eq + *cjimp) / n_f, 1.0);
-      *nm = std::fmax(*nm, fraction);
-      trace.value("NM", *nm);
-
-      const Real rel_life = std::fmax(fraction * n_f, 1.0);
-      if (rel_life < n_f) {
-        *br.own = std::fmin(*br.own, life.factor(rel_life, br.own_exp, br.s));
-        // A shear component has one strength, aged by the level of its own cycle.
-        if (!shear) *br.other = std::fmin(*br.other, life.factor(rel_life, br.other_exp, br.other_s));
-      } else {
-        *br.own = std::fmin(*br.own, *degr_fac);
-      }
-
-      const Real log_cjump_nf = std::fmin(life.log_cycles_at(*br.own - *lim, br.own_exp, br.s), kLogHuge);
-      const Real dx_temp = life.factor(std::pow(10.0, log_cjump_nf), br.own_exp, br.s);
-
-      if (rel_life < n_f) {
-        const Real stiff = (*lambda == *beta_t && *gamma == *alpha_t) ? (*df_t + *df_c) * 0.5
-                                                                      : life.factor(rel_life, stiffness, br.s);
-        *de = std::fmin(*de, stiff);
-      } else {
-        *de = std::fmin(*de, *degr_fac);
-      }
-
-      *cjump_nf = std::fmin(std::fmax(std::pow(10.0, log_cjump_nf) - n_eq - *cjimp, 0.0), kHuge);
-      trace.value("log_cjump_nf", log_cjump_nf);
-      trace.value("cjump_nf", *cjump_nf);
-      trace.value("dF n", *df_t);
-      trace.value("dF n", *df_c);
-      trace.value("dF nach cjump_nf", dx_temp);
-      if (*cjump_nf == 0.0) *cjump_nf = kHuge;
-    }
-  } else {
+  describe_cycle(k, cycle);
+  fatigue_life(k);
+  trace_call(k);
+  if (k.dmgflag == 1)
+    accumulate_life_fraction(k);
+  else if (k.dmgflag == 2)
+    equivalent_cycle_method(k);
+  else
     record_error(kError, "Error: Default case in subroutine GradualDegrada",
                  "tion. Please check your input parameters.");
-  }
-
-  trace.text("Updated results in GradualDegradation");
-  trace.value("n_eq", n_eq);
-  trace.value("(n_eq+cjimp)", *cjimp + n_eq);
-  trace.value("Nf", n_f);
-  trace.value("new NM", *nm);
-  trace.value("cjump_nf", *cjump_nf);
-  trace.value("new dE", *de);
-  trace.value("new dF_t", *df_t);
-  trace.value("new dF_c", *df_c);
+  trace_results(k);
 }
 
 }  // namespace qw

@@ -4,7 +4,7 @@
 
 #include "core/error_record.hpp"
 #include "mechanics/ply_transformation.hpp"
-#include "numerics/arithmetic_products.hpp"
+#include "mechanics/stress_rotation.hpp"
 
 namespace qw {
 
@@ -20,8 +20,9 @@ LaRCConstants GetLaRCConstants(Real a0, Real yc, Real x12) {
 }
 
 Real LaRCToughnessRatio(const Real* gc) {
-  if (gc && gc[0] != 0.0 && gc[1] != 0.0) return gc[0] / gc[1];
-  return kLaRCToughnessRatio;
+  if (!gc) return kLaRCToughnessRatio;
+  const auto g = Vec<2>::from(gc);   // (GIc, GIIc)
+  return g(1) != 0.0 && g(2) != 0.0 ? g(1) / g(2) : kLaRCToughnessRatio;
 }
 
 bool LaRCFclUnsupported(Real fcl, const char* message) {
@@ -38,16 +39,22 @@ KinkMisalignment GetKinkMisalignment(Real sl, Real xc, Real etal, Real g12) {
   return m;
 }
 
-std::array<Real, 6> MisalignedStress(const std::array<Real, 6>& sigpsi, Real s11, Real s22, Real s12,
-                                     Real g12, Real phi0) {
+Vec<6> StressTurnedAboutFibre(Real psi, const Real* s11, const Real* s22, const Real* s33, const Real* s12,
+                              const Real* s13, const Real* s23) {
+  static constexpr Real fibre_axis[3] = {1.0, 0.0, 0.0};
+  const Int nye = 0;
+  Vec<6> spsi;
+  GetRotatedStresses(spsi.data(), &psi, fibre_axis, s11, s22, s33, s12, s13, s23, &nye);
+  return spsi;
+}
+
+MisalignedStress Misaligned(const Vec<6>& sigpsi, Real s11, Real s22, Real s12, Real g12, Real phi0) {
   const Real gammam = (phi0 * g12 + std::abs(s12)) / (g12 + s11 - s22) - phi0;
-  const Real phi = std::copysign(1.0, sigpsi[3]) * (gammam + phi0);
+  const Real phi = std::copysign(1.0, sigpsi(4)) * (gammam + phi0);
   const Int six = 6, forward = 0, stress_form = 0;
-  Real t[36];
-  GetNyeTransformationMatrix(t, &phi, &six, &forward, &stress_form);
-  std::array<Real, 6> sigm{};
-  MatrixVectorProduct(t, sigpsi.data(), sigm.data(), &six, &six);
-  return sigm;
+  Mat<6> T;
+  GetNyeTransformationMatrix(T.data(), &phi, &six, &forward, &stress_form);
+  return {T * sigpsi, phi};
 }
 
 }  // namespace qw

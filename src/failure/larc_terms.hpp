@@ -3,9 +3,8 @@
 // the fibre misalignment that turns a compressed ply into its kinked frame.
 #pragma once
 
-#include <array>
-
 #include "core/native.hpp"
+#include "core/small_matrix.hpp"
 
 namespace qw {
 
@@ -46,10 +45,19 @@ struct KinkMisalignment {
 // φc from SL, Xc and ηL; φ0 = φc − Xc φc / G12.
 KinkMisalignment GetKinkMisalignment(Real sl, Real xc, Real etal, Real g12);
 
+// The ply stress (Nye 6-vector) in the axes turned by psi about the fibres.
+Vec<6> StressTurnedAboutFibre(Real psi, const Real* s11, const Real* s22, const Real* s33, const Real* s12,
+                              const Real* s13, const Real* s23);
+
+// A stress in the misaligned (kink) frame and the angle φ that turned it there.
+struct MisalignedStress {
+  Vec<6> sig;
+  Real phi;
+};
+
 // The stress sigpsi (Nye 6-vector of the frame turned about the fibres)
 // turned further by the misalignment angle φ = sign(τ12ψ) (γm + φ0), where
 // γm = (φ0 G12 + |s12|)/(G12 + s11 − s22) − φ0 uses the unturned ply stresses.
-std::array<Real, 6> MisalignedStress(const std::array<Real, 6>& sigpsi, Real s11, Real s22, Real s12,
-                                     Real g12, Real phi0);
+MisalignedStress Misaligned(const Vec<6>& sigpsi, Real s11, Real s22, Real s12, Real g12, Real phi0);
 
 }  // namespace qw

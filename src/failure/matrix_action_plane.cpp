@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "failure/action_plane.hpp"
 #include "failure/larc_terms.hpp"
@@ -16,11 +17,10 @@ constexpr Int kPlanePoints = 100;
 constexpr Real kDefaultStep = 5.0;      // degrees
 constexpr Real kSPC3DDefaultStep = 2.0;  // degrees, for a library caller that gives none
 
-constexpr Real kVDIParameters[4] = {0.3, 0.3, 0.25, 0.25};
-constexpr Real kVDIWeakening[2] = {0.5, 0.5};
-constexpr Real kPuckParameters[4] = {0.3, 0.2, 0.15, 0.15};
-constexpr Real kSPC3DParameters[2] = {0.3, -0.3};
-constexpr Real kSPC3DRange[2] = {2.0, 178.0};  // degrees
+constexpr PuckParameters kVDIParameters{0.3, 0.3, 0.25, 0.25};
+constexpr Vec<2> kVDIWeakening{{0.5, 0.5}};   // (m, s)
+constexpr Vec<2> kSPC3DParameters{{0.3, -0.3}};
+constexpr Vec<2> kSPC3DRange{{2.0, 178.0}};  // degrees
 
 Real step_of(const Real* sainc, Real fallback) { return opt(sainc, fallback) * kDeg2Rad; }
 
@@ -28,6 +28,13 @@ Real step_of(const Real* sainc, Real fallback) { return opt(sainc, fallback) * k
 Real half_friction(const Real* a0) { return -1.0 / (2.0 * std::tan(2.0 * FractureAngle(a0))); }
 
 Real square(Real v) { return v * v; }
+
+// The plane of largest exposure over half a turn, 0 <= theta <= pi.
+template <class Exposure>
+PlaneMaximum search_action_planes(const Real* sainc, const Int* gsflag, Exposure&& exposure) {
+  return SearchPlaneMaximum(0.0, std::numbers::pi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
+                            std::forward<Exposure>(exposure));
+}
 
 }  // namespace
 
@@ -39,14 +46,13 @@ void MCrckVDI2014(Real* rmc, const Real* s11, const Real* s22, const Real* s33, 
   if (!StrengthsUsable("MCrckVDI2014", {{"xt11", *xt11}, {"xc11", *xc11}, {"xt22", *xt22}, {"xc22", *xc22},
                                         {"x12", *x12}}))
     return;
-  const PuckParameters p = PuckParametersFrom(gp ? gp : kVDIParameters);
-  const Real* weakening = wp ? wp : kVDIWeakening;
-  const Real m = weakening[0], s = weakening[1];
+  const PuckParameters p = PuckParametersFrom(gp, kVDIParameters);
+  const Vec<2> weakening = wp ? Vec<2>::from(wp) : kVDIWeakening;
+  const Real m = weakening(1), s = weakening(2);
   const Real fibre = *s11 >= 0.0 ? *s11 / *xt11 : -*s11 / *xc11;
   const Real ra = PuckTransverseResistance(*xc22, p), rpar = *x12, yt = *xt22;
 
-  const auto search = SearchPlaneMaximum(0.0, kPi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
-                                         [&](Real theta) {
+  const auto search = search_action_planes(sainc, gsflag, [&](Real theta) {
     const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
     Real c2 = 3.749399456654644e-33, s2 = 1.0;
     if (std::abs(t.tnt) > 1e-6) {
@@ -82,15 +88,17 @@ void MCrckSPC3D(Real* rmc, const Real* s22, const Real* s33, const Real* s12, co
                 const Real* salims, const Int* gsflag) {
   *rmc = 0.0;
   // xt11 and xc11 are not read; the compression shear strengths when given.
+  const Vec<3> shear_c = xcs ? Vec<3>::from(xcs) : Vec<3>{{*xt12, *xt13, *xt23}};
   if (!StrengthsUsable("MCrckSPC3D", {{"xt22", *xt22}, {"xc22", *xc22}, {"xt33", *xt33}, {"xc33", *xc33},
                                       {"xt12", *xt12}, {"xt13", *xt13}, {"xt23", *xt23}}) ||
-      (xcs && !StrengthsUsable("MCrckSPC3D", {{"xcs(1)", xcs[0]}, {"xcs(2)", xcs[1]}, {"xcs(3)", xcs[2]}})))
+      (xcs && !StrengthsUsable("MCrckSPC3D",
+                               {{"xcs(1)", shear_c(1)}, {"xcs(2)", shear_c(2)}, {"xcs(3)", shear_c(3)}})))
     return;
-  const Real* par = gp ? gp : kSPC3DParameters;
-  const Real* range = salims ? salims : kSPC3DRange;
-  const Real x1 = xcs ? xcs[0] : *xt12, x2 = xcs ? xcs[1] : *xt13, x3 = xcs ? xcs[2] : *xt23;
+  const Vec<2> par = gp ? Vec<2>::from(gp) : kSPC3DParameters;
+  const Vec<2> range = salims ? Vec<2>::from(salims) : kSPC3DRange;
+  const Real x1 = shear_c(1), x2 = shear_c(2), x3 = shear_c(3);
 
-  const auto search = SearchPlaneMaximum(range[0] * kDeg2Rad, range[1] * kDeg2Rad,
+  const auto search = SearchPlaneMaximum(range(1) * kDeg2Rad, range(2) * kDeg2Rad,
                                          step_of(sainc, kSPC3DDefaultStep), opt(gsflag, 0), kPlanePoints,
                                          [&](Real theta) {
     const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
@@ -99,9 +107,9 @@ void MCrckSPC3D(Real* rmc, const Real* s22, const Real* s33, const Real* s12, co
       const Real sig = t.sn / (s * s * *xt22 + c * c * *xt33 + k * *xt23);
       const Real tt = t.tnt / ((*xt22 + *xt33) * k + *xt23);
       const Real tl = t.tnl / (std::abs(s) * *xt12 + std::abs(c) * *xt13);
-      return par[0] * sig + std::sqrt(square(1.0 - par[0]) * sig * sig + tt * tt + tl * tl);
+      return par(1) * sig + std::sqrt(square(1.0 - par(1)) * sig * sig + tt * tt + tl * tl);
     }
-    const Real sig = par[1] * t.sn / (c * c * *xc33 + s * s * *xc22 + k * x3);
+    const Real sig = par(2) * t.sn / (c * c * *xc33 + s * s * *xc22 + k * x3);
     const Real tt = t.tnt / ((*xc22 + *xc33) * k + x3);
     const Real tl = t.tnl / (std::abs(s) * x1 + std::abs(c) * x2);
     return std::sqrt(sig * sig + tt * tt + tl * tl) + sig;
@@ -122,8 +130,7 @@ void MCrckCamanho(Real* rmc, const Real* s22, const Real* s33, const Real* s12, 
   const Real k = (st * st - yt * yt) / (yt * st);
   const Real mc = 2.0 * etal * st / sl - k;
 
-  const auto search = SearchPlaneMaximum(0.0, kPi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
-                                         [&](Real theta) {
+  const auto search = search_action_planes(sainc, gsflag, [&](Real theta) {
     const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
     if (t.sn <= 0.0)
       return std::sqrt(square(t.tnl / (sl - etal * t.sn)) + square(t.tnt / (st - eta * t.sn)));
@@ -143,8 +150,7 @@ void MCrckWiegand(Real* rmc, const Real* s22, const Real* s33, const Real* s12, 
   const Real st = *xc22 / (2.0 * std::tan(FractureAngle(a0)));
   const Real sl = *x12, etal = sl * eta / st;
 
-  const auto search = SearchPlaneMaximum(0.0, kPi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
-                                         [&](Real theta) {
+  const auto search = search_action_planes(sainc, gsflag, [&](Real theta) {
     const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
     const Real shear = square(t.tnt / (st - eta * t.sn)) + square(t.tnl / (sl - etal * t.sn));
     return t.sn < 0.0 ? std::sqrt(shear) : std::sqrt(shear + square(t.sn / *xt22));
@@ -158,11 +164,10 @@ void MCrckPuck(Real* rmc, const Real* s22, const Real* s33, const Real* s12, con
                const Real* gp, const Real* sainc, const Int* gsflag, Int* tcflag) {
   *rmc = 0.0;
   if (!StrengthsUsable("MCrckPuck", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
-  const PuckParameters p = PuckParametersFrom(gp ? gp : kPuckParameters);
+  const PuckParameters p = PuckParametersFrom(gp);
   const Real ra = PuckTransverseResistance(*xc22, p);
 
-  const auto search = SearchPlaneMaximum(0.0, kPi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
-                                         [&](Real theta) {
+  const auto search = search_action_planes(sainc, gsflag, [&](Real theta) {
     const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
     return PuckActionPlaneExposure(t.sn, t.tnl, t.tnt, *xt22, ra, *x12, p);
   });

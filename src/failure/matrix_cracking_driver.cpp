@@ -6,6 +6,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "failure/matrix_action_plane.hpp"
 #include "failure/matrix_cuntze.hpp"
 #include "failure/matrix_larc.hpp"
@@ -21,31 +22,31 @@ struct MatrixParameters {
   Real a0 = 53.0;      // fracture angle under pure transverse compression (degrees)
   Real sainc = 5.0;    // search step or final bracket width (degrees)
   Int gsflag = 1;      // golden-section search
-  Real puck[4] = {0.3, 0.2, 0.15, 0.15};
-  Real spc_shear[3] = {};  // compression shear strengths, the ply's S12, S13, S23
-  Real spc[2] = {0.3, -0.3};
-  Real vdi[4] = {0.3, 0.3, 0.25, 0.25};
-  Real weakening[2] = {0.5, 0.5};
+  Vec<4> puck{{0.3, 0.2, 0.15, 0.15}};
+  Vec<3> spc_shear;  // compression shear strengths, the ply's S12, S13, S23
+  Vec<2> spc{{0.3, -0.3}};
+  Vec<4> vdi{{0.3, 0.3, 0.25, 0.25}};
+  Vec<2> weakening{{0.5, 0.5}};
   Real angle = -1.0;   // the fracture-angle slot handed to the searching criteria
 };
 
 // A list value read as a search flag: truncated toward zero; a value beyond
 // the integer range (or not a number) asks for no golden-section search.
-Int SearchFlag(Real value) {
+Int search_flag(Real value) {
   if (!(std::abs(value) < 2147483648.0)) return 0;
   return static_cast<Int>(value);
 }
 
 // Sets the parameters that the ply's list d(1..n) gives for the selector.
-void TakeFromList(MatrixParameters& p, Int mcflag, const std::vector<Real>& d) {
+void take_from_list(MatrixParameters& p, Int mcflag, const std::vector<Real>& d) {
   const auto n = static_cast<Int>(d.size());
   const auto take_controls = [&] {
     p.sainc = d[n - 2];
-    p.gsflag = SearchFlag(d[n - 1]);
+    p.gsflag = search_flag(d[n - 1]);
   };
   switch (mcflag) {
     case 9:
-      if (n == 4) std::copy_n(d.begin(), 4, p.puck);
+      if (n == 4) p.puck = Vec<4>::from(d.data());
       else if (n == 2 || n == 6) take_controls();
       break;
     case 10:
@@ -55,16 +56,16 @@ void TakeFromList(MatrixParameters& p, Int mcflag, const std::vector<Real>& d) {
       break;
     case 12:
       if (n == 5) {
-        std::copy_n(d.begin(), 3, p.spc_shear);
-        std::copy_n(d.begin() + 3, 2, p.spc);
+        p.spc_shear = Vec<3>::from(d.data());
+        p.spc = Vec<2>::from(d.data() + 3);
       } else if (n == 2 || n == 7) {
         take_controls();
       }
       break;
     case 13:
       if (n == 6) {
-        std::copy_n(d.begin(), 4, p.vdi);
-        std::copy_n(d.begin() + 4, 2, p.weakening);
+        p.vdi = Vec<4>::from(d.data());
+        p.weakening = Vec<2>::from(d.data() + 4);
       } else if (n == 2 || n == 8) {
         take_controls();
       }
@@ -78,7 +79,7 @@ void TakeFromList(MatrixParameters& p, Int mcflag, const std::vector<Real>& d) {
 
 // The ply's parameter list: the entries of its pdprops column before the
 // first one equal to defreal. Empty when none is given or when any is -1.
-std::vector<Real> ParameterList(const Real* column, Int nprops, Real defreal) {
+std::vector<Real> parameter_list(const Real* column, Int nprops, Real defreal) {
   const auto c = vec(column, nprops);
   std::vector<Real> d;
   for (Int i = 1; i <= nprops && c(i) != defreal; ++i) d.push_back(c(i));
@@ -105,13 +106,11 @@ void MatrixCracking(Real* fmc, Real* rmc, const Real* plystress, const Real* pep
   const PlyStress s = ReadPlyStress(plystress);
   const PlyStrengths x = ReadPlyStrengths(psprops, *layer, *nlayer, *isec, *nsec);
   MatrixParameters p;
-  p.spc_shear[0] = x.s12;
-  p.spc_shear[1] = x.s13;
-  p.spc_shear[2] = x.s23;
+  p.spc_shear = {{x.s12, x.s13, x.s23}};
   const Int np = std::max<Int>(*nprops, 0);
   const auto lists = View<const Real, 3>(pdprops, np, *nlayer, *nsec);
-  const std::vector<Real> d = ParameterList(np > 0 ? &lists(1, *layer, *isec) : pdprops, np, opt(defreal, kHuge));
-  if (!d.empty()) TakeFromList(p, flag, d);
+  const std::vector<Real> d = parameter_list(np > 0 ? &lists(1, *layer, *isec) : pdprops, np, opt(defreal, kHuge));
+  if (!d.empty()) take_from_list(p, flag, d);
 
   Real r = 0.0;
   Real* angle = &p.angle;
@@ -130,7 +129,7 @@ void MatrixCracking(Real* fmc, Real* rmc, const Real* plystress, const Real* pep
       break;
     case 8: MCrckCuntze2012(&r, &s.s22, &s.s33, &s.s12, &s.s13, &s.s23, &x.yt, &x.yc, &x.s12, nullptr, nullptr); break;
     case 9:
-      MCrckPuck(&r, &s.s22, &s.s33, &s.s12, &s.s13, &s.s23, &x.yt, &x.yc, &x.s12, angle, p.puck, &p.sainc,
+      MCrckPuck(&r, &s.s22, &s.s33, &s.s12, &s.s13, &s.s23, &x.yt, &x.yc, &x.s12, angle, p.puck.data(), &p.sainc,
                 &p.gsflag, nullptr);
       break;
     case 10:
@@ -143,11 +142,11 @@ void MatrixCracking(Real* fmc, Real* rmc, const Real* plystress, const Real* pep
       break;
     case 12:
       MCrckSPC3D(&r, &s.s22, &s.s33, &s.s12, &s.s13, &s.s23, &x.xt, &x.xc, &x.yt, &x.yc, &x.zt, &x.zc, &x.s12,
-                 &x.s13, &x.s23, p.spc_shear, angle, p.spc, &p.sainc, nullptr, &p.gsflag);
+                 &x.s13, &x.s23, p.spc_shear.data(), angle, p.spc.data(), &p.sainc, nullptr, &p.gsflag);
       break;
     case 13:
       MCrckVDI2014(&r, &s.s11, &s.s22, &s.s33, &s.s12, &s.s13, &s.s23, &x.xt, &x.xc, &x.yt, &x.yc, &x.s12, angle,
-                   p.vdi, p.weakening, &p.sainc, &p.gsflag);
+                   p.vdi.data(), p.weakening.data(), &p.sainc, &p.gsflag);
       break;
     case 14: {
       const PlyElastic e = ReadPlyElastic(peprops, *layer, *nlayer, *isec, *nsec);

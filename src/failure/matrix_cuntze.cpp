@@ -4,14 +4,15 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "failure/strength_check.hpp"
 
 namespace qw {
 
 namespace {
 
-constexpr Real kParameters2012[2] = {0.16, 1.16};
-constexpr Real kParameters2004[3] = {0.13, 1.5, 0.4};
+constexpr Vec<2> kParameters2012{{0.16, 1.16}};
+constexpr Vec<3> kParameters2004{{0.13, 1.5, 0.4}};
 // Stands in for an effort that came out negative in the 2004 form.
 constexpr Real kSmallEffort = 0.01;
 
@@ -37,8 +38,8 @@ void MCrckCuntze2012(Real* rmc, const Real* s22, const Real* s33, const Real* s1
   *rmc = 0.0;
   if (!StrengthsUsable("MCrckCuntze2012", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
   if (stress_free(s22, s33, s12, s13, s23)) return;
-  const Real* b = gp ? gp : kParameters2012;
-  const Real bpp = b[0], bp = b[1], m = opt(mint, 2.4);
+  const Vec<2> b = gp ? Vec<2>::from(gp) : kParameters2012;
+  const Real bpp = b(1), bp = b(2), m = opt(mint, 2.4);
 
   const Real i2 = *s22 + *s33;
   const Real r3 = std::sqrt(4.0 * *s23 * *s23 + (*s22 - *s33) * (*s22 - *s33));
@@ -62,8 +63,8 @@ void MCrckCuntze2004(Real* rmc, const Real* s22, const Real* s33, const Real* s1
   *rmc = 0.0;
   if (!StrengthsUsable("MCrckCuntze2004", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}, {"x13", *x13}})) return;
   if (stress_free(s22, s33, s12, s13, s23)) return;
-  const Real* b = gp ? gp : kParameters2004;
-  const Real bpp = b[0], bp = b[1], btau = b[2], m = opt(mint, 2.5);
+  const Vec<3> b = gp ? Vec<3>::from(gp) : kParameters2004;
+  const Real bpp = b(1), bp = b(2), btau = b(3), m = opt(mint, 2.5);
 
   const Real i2 = *s22 + *s33;
   const Real i3 = (*s22 - *s33) * (*s22 - *s33) + 4.0 * *s23 * *s23;

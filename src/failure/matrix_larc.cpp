@@ -1,7 +1,6 @@
 #include "failure/matrix_larc.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -34,7 +33,7 @@ void MCrckLaRC05(Real* rmc, const Real* s22, const Real* s33, const Real* s12, c
   const LaRCConstants k = GetLaRCConstants(FractureAngle(a0), *xc22, *x12);
   const Real dx = opt(sainc, kDefaultStep) * kDeg2Rad;
   const Real yt = *xt22;
-  const auto search = SearchPlaneMaximum(0.0, kPi, dx, opt(gsflag, 0), kLaRCPoints, [&](Real theta) {
+  const auto search = SearchPlaneMaximum(0.0, std::numbers::pi, dx, opt(gsflag, 0), kLaRCPoints, [&](Real theta) {
     const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
     const Real rn = std::max(t.sn, 0.0) / yt;
     return shear_index(t, k) + rn * rn;
@@ -71,23 +70,20 @@ void MCrckLaRC04(Real* rmc, const Real* s11, const Real* s22, const Real* s33, c
   // Compression: the stress whose planes are searched, and their range. The
   // fibres kink (the misaligned frame) only under a fibre compression beyond
   // the transverse compression strength, s11 < -Yc (xc22 is positive).
-  std::array<Real, 6> sig{*s11, *s22, *s33, *s12, *s13, *s23};
-  Real lower = -kPi;
+  Vec<6> sig{{*s11, *s22, *s33, *s12, *s13, *s23}};
+  Real lower = -std::numbers::pi;
   if (*s11 < -*xc22) {
-    static constexpr Real fibre_axis[3] = {1.0, 0.0, 0.0};
     const Real psi = PrincipalPlaneAngle(*s22, *s33, *s23);  // in the 2-3 plane
-    const Int nye = 0;
-    std::array<Real, 6> sigpsi{};
-    GetRotatedStresses(sigpsi.data(), &psi, fibre_axis, s11, s22, s33, s12, s13, s23, &nye);
+    const Vec<6> sigpsi = StressTurnedAboutFibre(psi, s11, s22, s33, s12, s13, s23);
     if (unsupported_fcl()) return;
     const KinkMisalignment m = GetKinkMisalignment(k.sl, *xc11, k.etal, *g12);
-    sig = MisalignedStress(sigpsi, *s11, *s22, *s12, *g12, m.phi0);
+    sig = Misaligned(sigpsi, *s11, *s22, *s12, *g12, m.phi0).sig;
     lower = 0.0;
   }
 
   const Real dx = opt(sainc, kDefaultStep) * kDeg2Rad;
-  const auto search = SearchPlaneMaximum(lower, kPi, dx, opt(gsflag, 0), kLaRCPoints, [&](Real theta) {
-    return shear_index(TractionOnActionPlane(theta, sig[1], sig[2], sig[3], sig[4], sig[5]), k);
+  const auto search = SearchPlaneMaximum(lower, std::numbers::pi, dx, opt(gsflag, 0), kLaRCPoints, [&](Real theta) {
+    return shear_index(TractionOnActionPlane(theta, sig(2), sig(3), sig(4), sig(5), sig(6)), k);
   });
   *rmc = search.value;
   if (search.found) ReportFractureAngle(outtheta, *rmc, search.theta);

@@ -4,11 +4,12 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 
 namespace qw {
 
 PlyStress ReadPlyStress(const Real* plystress) {
-  const auto s = vec(plystress, 6);
+  const auto s = Vec<6>::from(plystress);
   return {s(1), s(2), s(3), s(4), s(5), s(6)};
 }
 

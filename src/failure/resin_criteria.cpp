@@ -13,8 +13,6 @@ constexpr Real kInvSqrt3 = 0.5773502691896258;
 constexpr Real kTwoInvSqrt3 = 1.1547005383792517;
 constexpr Real kThird = 0.3333333333333333;
 
-Real first_invariant(const Real* stress) { return stress[0] + stress[1] + stress[2]; }
-
 // The damage never exceeds 1; an undefined value stays undefined.
 Real cap_at_one(Real x) { return x > 1.0 ? 1.0 : x; }
 
@@ -42,7 +40,7 @@ void GPDruckerPrager(const Real* stress, const Real* xt, const Real* xc, Real* d
   }
   const Real sum = *xt + *xc;
   const Real mises = mises_of(stress);
-  *di1 = (*xt - *xc) / sum * kInvSqrt3 * first_invariant(stress) + *xt * *xc / sum * kTwoInvSqrt3 -
+  *di1 = (*xt - *xc) / sum * kInvSqrt3 * FirstStressInvariant(stress) + *xt * *xc / sum * kTwoInvSqrt3 -
          std::sqrt(mises * mises * kThird);
   if (*di1 >= -1.0 && *di1 <= 1.0) {
     *d = 1.0;
@@ -54,14 +52,14 @@ void GPDruckerPrager(const Real* stress, const Real* xt, const Real* xc, Real* d
 void GPBauwens(const Real* stress, const Real* xt, const Real* xc, Real* d) {
   if (!resin_strengths_usable("GPBauwens", *xt, *xc)) return;
   const Real f = 0.5 * (1.0 / *xt + 1.0 / *xc) * mises_of(stress) +
-                 0.5 * (1.0 / *xt - 1.0 / *xc) * first_invariant(stress);
+                 0.5 * (1.0 / *xt - 1.0 / *xc) * FirstStressInvariant(stress);
   *d = cap_at_one(raised(*d, f));
 }
 
 void GPRaghava(const Real* stress, const Real* xt, const Real* xc, Real* d) {
   if (!resin_strengths_usable("GPRaghava", *xt, *xc)) return;
   const Real mises = mises_of(stress);
-  const Real f = (1.0 / *xt - 1.0 / *xc) * first_invariant(stress) + mises * mises / (*xt * *xc);
+  const Real f = (1.0 / *xt - 1.0 / *xc) * FirstStressInvariant(stress) + mises * mises / (*xt * *xc);
   *d = cap_at_one(raised(raised(0.0, *d), f));
 }
 
@@ -76,7 +74,7 @@ void GPHa(const Real* stress, const Real* xt, const Real* xc, const Real* np, Re
   *misescr = *xt * std::pow((rn + r) / (r + 1.0), 1.0 / n);
   *i1cr = *xt * (rn + r) / (rn - 1.0);
   *dmises = std::pow(mises_of(stress) / *misescr, n);
-  *di1 = first_invariant(stress) / *i1cr;
+  *di1 = FirstStressInvariant(stress) / *i1cr;
   *d = cap_at_one(*dmises + *di1);
   if (*d >= 1.0) *life = 1.0;
 }

@@ -5,8 +5,15 @@
 #pragma once
 
 #include "core/native.hpp"
+#include "core/small_matrix.hpp"
 
 namespace qw {
+
+// I1 = s11 + s22 + s33 of a Nye stress 6-vector.
+inline Real FirstStressInvariant(const Real* stress) {
+  const auto s = Vec<6>::from(stress);
+  return s(1) + s(2) + s(3);
+}
 
 // di1 is the distance to the Drucker-Prager cone; d becomes 1 when
 // -1 <= di1 <= 1, otherwise it keeps its value, raised to 0 when negative.

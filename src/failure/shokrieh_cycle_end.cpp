@@ -14,92 +14,89 @@
 #include "failure/gradual_fatigue.hpp"
 #include "failure/shokrieh_properties.hpp"
 #include "failure/shokrieh_state.hpp"
-#include "failure/sudden_degradation.hpp"
 
 namespace qw::shokrieh {
 
 namespace {
 
-constexpr Real kFailureThresholds[2] = {1.0, 1.0};
 constexpr Real kJumpTolerance = 0.9;   // a jump may lower strength or stiffness to 90 % of the present value
 constexpr Int kEquivalentCycles = 2;   // accumulation by equivalent cycles, with a permitted jump
 
 // Smallest entry, passing over entries that are not a number (NaN when all are).
-Real smallest(const Real* x, int n) {
+Real smallest(const Vec<6>& x) {
   Real m = std::nan("");
-  for (int i = 0; i < n; ++i) m = std::fmin(m, x[i]);
+  for (int i = 1; i <= 6; ++i) m = std::fmin(m, x(i));
   return m;
 }
 
-// Ply parameters at the mean temperature of the cycle and the per-component
-// views of them that the degradation and the jump limits take.
+// Ply parameters at the mean temperature of the cycle, with the moduli and
+// strengths lowered by the present factors.
 struct CycleParameters {
   PlyParameters ply;
-  Real deprops[9], dxprops[9];
-  Real xf_t[6], xf_c[6], xf_t_n[6], xf_c_n[6], epsf_t[6], epsf_c[6], e_0[6], e_n[6];
+  Vec<9> deprops, dxprops;
 
   CycleParameters(const Call& c, Real temp_ev) {
     ply.evaluate(c.props, c.nprops, temp_ev);
-    degrade_properties(ply.eprops, ply.xprops, c.de, c.df, deprops, dxprops);
-    for (int i = 0; i < 6; ++i) {
-      const int t = kTensionEntry[i] - 1, k = kCompressionEntry[i] - 1;
-      xf_t[i] = ply.xprops[t];
-      xf_c[i] = ply.xprops[k];
-      xf_t_n[i] = dxprops[t];
-      xf_c_n[i] = dxprops[k];
-      epsf_t[i] = ply.epsfprops[t];
-      epsf_c[i] = ply.epsfprops[k];
-      e_0[i] = ply.eprops[i];
-      e_n[i] = deprops[i];
-    }
+    degrade_properties(ply, c.de, c.df, deprops, dxprops);
   }
 };
 
-// Strength factors of component i (0-based): tension and compression apart
-// for the normal components, one factor for a shear component.
-Real* tension_factor(Call& c, int i) { return i < 3 ? &c.df[2 * i] : &c.df[i + 3]; }
-Real* compression_factor(Call& c, int i) { return i < 3 ? &c.df[2 * i + 1] : &c.df[i + 3]; }
+// The parameters of component i, as the per-component routines take them:
+// strengths (and failure strains) of its tension and compression entries.
+struct ComponentParameters {
+  Real a, b, u, v, alpha_t, alpha_c, beta_t, beta_c, gamma, lambda;
+  Real xf_t, xf_c, xf_t_n, xf_c_n, epsf_t, epsf_c, e_0, e_n;
+};
 
-void no_nonlinearity_after_failure(Call& c) {
-  if (std::max(c.g_m, c.g_f) == 1.0 && c.ply.degr_fac < 1.0) c.eta_n = 0.0;
+ComponentParameters component(const CycleParameters& ev, int i) {
+  const PlyParameters& p = ev.ply;
+  const int t = TensionEntry(i), k = CompressionEntry(i);
+  return {p.a(i),        p.b(i),        p.u(i),       p.v(i),       p.alpha_t(i),   p.alpha_c(i),
+          p.beta_t(i),   p.beta_c(i),   p.gamma(i),   p.lambda(i),  p.xprops(t),    p.xprops(k),
+          ev.dxprops(t), ev.dxprops(k), p.epsfprops(t), p.epsfprops(k), p.eprops(i), ev.deprops(i)};
 }
 
-void gradual_degradation(Call& c, const CycleParameters& ev, Real* cjump_nf) {
-  const PlyParameters& p = ev.ply;
-  for (int i = 0; i < 6; ++i) {
-    const Real xctratio = std::fabs(ev.xf_c[i]) / ev.xf_t[i];
+// Strength factors of component i: tension and compression apart for the
+// normal components, one factor for a shear component.
+Real* tension_factor(Call& c, int i) { return &c.df(TensionEntry(i)); }
+Real* compression_factor(Call& c, int i) { return &c.df(CompressionEntry(i)); }
+
+void gradual_degradation(Call& c, const CycleParameters& ev, Vec<6>& cjump_nf) {
+  for (int i = 1; i <= 6; ++i) {
+    const ComponentParameters p = component(ev, i);
+    const Real xctratio = std::fabs(p.xf_c) / p.xf_t;
     const Logical isshear = IsShear(i) ? 1 : 0;
     // Copies: the zero guards of the degradation stay out of the records.
-    Real peak_t = c.sig_peak_t[i], bottom_t = c.sig_bot_t[i], peak_c = c.sig_peak_c[i], bottom_c = c.sig_bot_c[i];
-    GradualDegradation(&peak_t, &bottom_t, &peak_c, &bottom_c, &xctratio, &p.a[i], &p.b[i], &p.u[i], &p.v[i],
-                       &c.rellife[i], &c.n, &c.njimp_calc, &p.alpha_t[i], &p.alpha_c[i], &p.beta_t[i],
-                       &p.beta_c[i], &p.gamma[i], &p.lambda[i], &c.de[i], tension_factor(c, i),
+    Real peak_t = c.sig_peak_t(i), bottom_t = c.sig_bot_t(i), peak_c = c.sig_peak_c(i), bottom_c = c.sig_bot_c(i);
+    GradualDegradation(&peak_t, &bottom_t, &peak_c, &bottom_c, &xctratio, &p.a, &p.b, &p.u, &p.v, &c.rellife(i),
+                       &c.n, &c.njimp_calc, &p.alpha_t, &p.alpha_c, &p.beta_t, &p.beta_c, &p.gamma, &p.lambda,
+                       &c.de(i), tension_factor(c, i),
                        compression_factor(c, i), &c.ply.degr_fac, &kEquivalentCycles,
-                       &isshear, &c.noel, &cjump_nf[i], &c.lim);
+                       &isshear, &c.noel, &cjump_nf(i), &c.lim);
   }
-  for (int i = 0; i < 6; ++i) c.deprops[i] = c.ply.eprops[i] * c.de[i];
+  for (int i = 1; i <= 6; ++i) c.deprops(i) = c.ply.eprops(i) * c.de(i);
 }
 
 // Permitted jump per component, by the sense in which the degradation takes
 // its cycle; a compression-dominated cycle enters as magnitudes over the
 // compressive strength.
-void allowable_jumps(Call& c, const CycleParameters& ev, Real* njimp_dir) {
-  const PlyParameters& p = ev.ply;
-  for (int i = 0; i < 6; ++i) {
+void allowable_jumps(Call& c, const CycleParameters& ev, Vec<6>& njimp_dir) {
+  for (int i = 1; i <= 6; ++i) {
+    const ComponentParameters p = component(ev, i);
     const CycleExtremes cycle =
-        GoverningCycle({c.sig_peak_t[i], c.sig_bot_t[i], c.sig_peak_c[i], c.sig_bot_c[i]}, IsShear(i));
+        GoverningCycle({c.sig_peak_t(i), c.sig_bot_t(i), c.sig_peak_c(i), c.sig_bot_c(i)}, IsShear(i));
     const bool compression = CompressionDominated(cycle);
     const Real speak = compression ? -cycle.bottom_c : cycle.peak_t;
     Real sbottom = compression ? -cycle.peak_c : cycle.bottom_t;
-    const Real* f0 = compression ? &ev.xf_c[i] : &ev.xf_t[i];
-    const Real* eps_f = compression ? &ev.epsf_c[i] : &ev.epsf_t[i];
-    const Real* alpha = compression ? &p.alpha_c[i] : &p.alpha_t[i];
-    const Real* beta = compression ? &p.beta_c[i] : &p.beta_t[i];
-    const Real* x_n = compression ? &ev.xf_c_n[i] : &ev.xf_t_n[i];
+    const Real f0 = compression ? p.xf_c : p.xf_t;
+    const Real eps_f = compression ? p.epsf_c : p.epsf_t;
+    const Real alpha = compression ? p.alpha_c : p.alpha_t;
+    const Real beta = compression ? p.beta_c : p.beta_t;
+    const Real x_n = compression ? p.xf_c_n : p.xf_t_n;
     const Real* df = compression ? compression_factor(c, i) : tension_factor(c, i);
-    AllowableCycleJump(&speak, &sbottom, &ev.xf_t[i], &ev.xf_c[i], f0, &ev.e_0[i], eps_f, &p.a[i], &p.b[i], &p.u[i],
-                       &p.v[i], &c.rellife[i], &njimp_dir[i], alpha, beta, &p.gamma[i], &p.lambda[i], x_n,
-                       &ev.e_n[i], &c.de[i], df, &c.ply.degr_fac, &kJumpTolerance);
+    AllowableCycleJump(&speak, &sbottom, &p.xf_t, &p.xf_c, &f0, &p.e_0, &eps_f, &p.a, &p.b, &p.u, &p.v,
+                       &c.rellife(i), &njimp_dir(i), &alpha, &beta, &p.gamma, &p.lambda, &x_n, &p.e_n, &c.de(i), df,
+                       &c.ply.degr_fac, &kJumpTolerance);
   }
 }
 
@@ -127,24 +124,21 @@ void end_of_cycle(Call& c) {
   if (c.debug) trace_text("GetShokriehProperties");
   const CycleParameters ev(c, temp_ev);
 
-  Real cjump_nf[6] = {kHuge, kHuge, kHuge, kHuge, kHuge, kHuge};   // a component not degraded limits nothing
+  Vec<6> cjump_nf{{kHuge, kHuge, kHuge, kHuge, kHuge, kHuge}};   // a component not degraded limits nothing
   if (!iscatastropic) gradual_degradation(c, ev, cjump_nf);
 
   if (c.debug) trace_text("Apply sudden cyclic degradation");
-  SuddenDegradation(c.deprops, c.dxprops, c.ply.eprops, c.ply.xprops, c.de, c.df, &c.g_f, &c.g_m,
-                    kFailureThresholds, &c.ply.degr_fac, c.rellife);
-  no_nonlinearity_after_failure(c);
-  if (c.g_m == 1.0) std::fill(cjump_nf + 1, cjump_nf + 6, kHuge);
-  if (c.g_f == 1.0) cjump_nf[0] = kHuge;
-  c.statev(77) = smallest(cjump_nf, 6);
+  sudden_degradation(c, c.rellife.data());
+  if (c.g_m == 1.0)
+    for (int i = 2; i <= 6; ++i) cjump_nf(i) = kHuge;
+  if (c.g_f == 1.0) cjump_nf(1) = kHuge;
+  c.statev(77) = smallest(cjump_nf);
 
-  SuddenDegradation(c.deprops, c.dxprops, c.ply.eprops, c.ply.xprops, c.de, c.df, &c.g_f, &c.g_m,
-                    kFailureThresholds, &c.ply.degr_fac, nullptr);
-  no_nonlinearity_after_failure(c);
+  sudden_degradation(c, nullptr);
 
-  if (c.g_f >= 1.0 || c.rellife[0] >= 1.0) c.statev(45) = 1.0;
+  if (c.g_f >= 1.0 || c.rellife(1) >= 1.0) c.statev(45) = 1.0;
   bool matrix_spent = c.g_m >= 1.0;
-  for (int i = 1; i < 6; ++i) matrix_spent = matrix_spent || c.rellife[i] >= 1.0;
+  for (int i = 2; i <= 6; ++i) matrix_spent = matrix_spent || c.rellife(i) >= 1.0;
   if (matrix_spent) c.statev(46) = 1.0;
 
   // The next jump: algorithm 6 from its own permitted jumps; 4, 5 and 7 set
@@ -152,9 +146,9 @@ void end_of_cycle(Call& c) {
   // the cycle counter.
   bool jumped = false;
   if (c.jumpalgo == 6) {
-    Real njimp_dir[6];
+    Vec<6> njimp_dir;
     allowable_jumps(c, ev, njimp_dir);
-    c.statev(77) = smallest(njimp_dir, 6);
+    c.statev(77) = smallest(njimp_dir);
     jump_by_allowable_cycles(c, c.statev(77));
     jumped = true;
   } else if (c.jumpalgo != 4 && c.jumpalgo != 5 && c.jumpalgo != 7) {
@@ -168,7 +162,7 @@ void end_of_cycle(Call& c) {
   }
 
   // Tangent of the next cycle: damaged moduli, undamaged Poisson ratios.
-  std::copy_n(c.ply.eprops, 9, c.feprops);
+  c.feprops = c.ply.eprops;
   update_stiffness(c, true);
 }
 
@@ -200,11 +194,11 @@ void finish_fatigue_call(Call& c) {
   if (isbottom && c.time[1] > 0.5) {
     const Real t = c.temp + c.dtemp;
     c.statev(74) = c.statev(75) = t;
-    for (Int i = 0; i < 6; ++i) {
-      c.statev(20 + i) = 0.0;
-      c.statev(32 + i) = 0.0;
-      c.statev(26 + i) = kHuge;
-      c.statev(38 + i) = kHuge;
+    for (int i = 1; i <= 6; ++i) {
+      c.statev(19 + i) = 0.0;
+      c.statev(31 + i) = 0.0;
+      c.statev(25 + i) = kHuge;
+      c.statev(37 + i) = kHuge;
     }
   }
 }

@@ -26,20 +26,18 @@ namespace shokrieh {
 
 namespace {
 
-// Curve-fitting law per component: only G12 and G13 follow the hyperbolic law.
-constexpr Int kCurveFitMethods[6] = {0, 0, 0, 1, 1, 0};
-// Moduli first constants picked into the elastic constants vector.
-constexpr Int kElasticPick[9] = {1, 2, 3, 7, 8, 9, 4, 5, 6};
+// Curve-fitting law of component i: only G12 and G13 follow the nonlinear
+// law; the others, and a fully degraded modulus, stay linear.
+constexpr Int kLinearLaw = 0;
+constexpr Int curve_fit_method(int i) { return (i == 4 || i == 5) ? 1 : kLinearLaw; }
 constexpr Real kFailureThresholds[2] = {1.0, 1.0};
 constexpr Real kPuckStep = 1.0;   // degrees between the planes the matrix criterion tries
 
 const char kStars[] = "**************************************************";
 
-void trace_feprops(const Call& c) {
-  Real picked[9];
-  for (int i = 0; i < 9; ++i) picked[i] = c.feprops[kElasticPick[i] - 1];
-  trace_values("Used Properties for DDSDDE", picked, 9);
-}
+// The elastic constants (E1, E2, E3, nu12, nu13, nu23, G12, G13, G23) of a
+// moduli-first vector.
+Vec<9> elastic_constants(const Vec<9>& f) { return {{f(1), f(2), f(3), f(7), f(8), f(9), f(4), f(5), f(6)}}; }
 
 // The loading parameters of the step, or false (with the error recorded) when
 // the table has no usable column for it.
@@ -73,7 +71,7 @@ bool read_step_parameters(Call& c) {
 void trace_start(const Call& c, Int idcflag) {
   const auto& table = shokriehdata::cycleprops;
   trace_values("Stress", c.stress, 6);
-  trace_values("old_stress", c.old_stress, 6);
+  trace_values("old_stress", c.old_stress.data(), 6);
   trace_text("Get data from shared arrays");
   trace_values("CycleProps current Step", &table(1, c.kstep), table.extent(0));
   const auto& cycles = shokriehdata::cycles;
@@ -89,9 +87,8 @@ void trace_start(const Call& c, Int idcflag) {
   trace_value(" -- Time + dtime", c.time[0] + c.dtime);
   trace_value(" -- Temp", c.temp + c.dtemp);
   trace_int(" -- Increment ", c.kinc);
-  Real strain[6];
-  for (int i = 0; i < 6; ++i) strain[i] = c.stran[i] + c.dstran[i];
-  trace_values(" -- Strain ", strain, 6);
+  const Vec<6> strain = c.stran + c.dstran;
+  trace_values(" -- Strain ", strain.data(), 6);
   trace_values(" -- Stress last ink", c.stress, 6);
   trace_flag(" -- isFatigue", c.isfatigue);
   if (c.time[0] == 0.0) {
@@ -140,24 +137,25 @@ void read_state(Call& c) {
   c.phi_frac = s(4);
   c.njimp = s(44);
   c.njimp_calc = s(44);
-  for (int i = 0; i < 6; ++i) {
-    c.sig_peak_t[i] = s(20 + i);
-    c.sig_bot_t[i] = s(26 + i);
-    c.sig_peak_c[i] = s(32 + i);
-    c.sig_bot_c[i] = s(38 + i);
-    c.rellife[i] = s(47 + i);
-    c.de[i] = s(59 + i);
+  for (int i = 1; i <= 6; ++i) {
+    c.sig_peak_t(i) = s(19 + i);
+    c.sig_bot_t(i) = s(25 + i);
+    c.sig_peak_c(i) = s(31 + i);
+    c.sig_bot_c(i) = s(37 + i);
+    c.rellife(i) = s(46 + i);
+    c.de(i) = s(58 + i);
   }
-  for (int i = 0; i < 9; ++i) c.df[i] = s(65 + i);
+  for (int k = 1; k <= 9; ++k) c.df(k) = s(64 + k);
   if (c.kinc == 1) s(74) = s(75) = c.temp;
 }
 
 void failure_indices(Call& c) {
   Real g_f_n = 0.0, g_m_n = 0.0;
-  GPMaxNominal(&g_f_n, &c.stress[0], &c.dxprops[0], &c.dxprops[1]);
-  const Real xc22 = std::fabs(c.dxprops[3]);
-  MCrckPuck(&g_m_n, &c.stress[1], &c.stress[2], &c.stress[3], &c.stress[4], &c.stress[5], &c.dxprops[2], &xc22,
-            &c.dxprops[6], &c.phi_frac, nullptr, &kPuckStep, nullptr, nullptr);
+  const auto sig = vec(c.stress, 6);
+  GPMaxNominal(&g_f_n, &sig(1), &c.dxprops(1), &c.dxprops(2));
+  const Real xc22 = std::fabs(c.dxprops(4));
+  MCrckPuck(&g_m_n, &sig(2), &sig(3), &sig(4), &sig(5), &sig(6), &c.dxprops(3), &xc22, &c.dxprops(7), &c.phi_frac,
+            nullptr, &kPuckStep, nullptr, nullptr);
   c.g_f = std::fmin(std::fmax(c.g_f, g_f_n), 1.0);
   c.g_m = std::fmin(std::fmax(c.g_m, g_m_n), 1.0);
   c.statev(2) = c.g_f;
@@ -176,19 +174,17 @@ void failure_indices(Call& c) {
 }
 
 void sudden_degradation_in_cycle(Call& c) {
-  SuddenDegradation(c.deprops, c.dxprops, c.ply.eprops, c.ply.xprops, c.de, c.df, &c.g_f, &c.g_m,
-                    kFailureThresholds, &c.ply.degr_fac, nullptr);
+  sudden_degradation(c, nullptr);
   const Real worst = std::max(c.g_m, c.g_f);
-  if (worst == 1.0 && c.ply.degr_fac < 1.0) c.eta_n = 0.0;
   if (c.g_f >= 1.0) c.statev(45) = 1.0;
   if (c.g_m >= 1.0) c.statev(46) = 1.0;
   if (c.debug) {
     trace_text("Sudden degradation static within cycle");
     trace_value("-- Fibre failure flag STAEV46(45)", c.statev(45));
     trace_value("-- Matrix failure flag STAEV46(46)", c.statev(46));
-    for (Int i = 1; i <= 9; ++i) TraceRecord().text(" -- dF").integer(i).real(c.df[i - 1]).write();
-    for (Int i = 1; i <= 6; ++i) TraceRecord().text(" -- dE").integer(i).real(c.de[i - 1]).write();
-    for (Int i = 3; i <= 6; ++i) TraceRecord().text(" -- dnu").integer(i).real(c.de[i - 1]).write();
+    for (int k = 1; k <= 9; ++k) TraceRecord().text(" -- dF").integer(k).real(c.df(k)).write();
+    for (int i = 1; i <= 6; ++i) TraceRecord().text(" -- dE").integer(i).real(c.de(i)).write();
+    for (int i = 3; i <= 6; ++i) TraceRecord().text(" -- dnu").integer(i).real(c.de(i)).write();
     trace_value(" -- eta_n/eta", c.eta_n / c.ply.eta);
     trace_text("Stress Update?");
   }
@@ -211,18 +207,19 @@ void sudden_degradation_in_cycle(Call& c) {
 // cycle (the mirror-image layers of a woven ply age alike).
 void track_extremes(Call& c) {
   if (c.debug) trace_text("Save peak / bottom stresses");
-  for (int i = 0; i < 6; ++i) {
-    const Real stress = IsShear(i) ? std::fabs(c.stress[i]) : c.stress[i];
-    const Real ratio_t = stress / c.ply.xprops[kTensionEntry[i] - 1];
-    const Real ratio_c = stress / std::fabs(c.ply.xprops[kCompressionEntry[i] - 1]);
-    c.sig_peak_t[i] = std::max(c.sig_peak_t[i], ratio_t);
-    c.sig_bot_t[i] = std::min(c.sig_bot_t[i], ratio_t);
-    c.sig_peak_c[i] = std::max(c.sig_peak_c[i], ratio_c);
-    c.sig_bot_c[i] = std::min(c.sig_bot_c[i], ratio_c);
-    c.statev(20 + i) = c.sig_peak_t[i];
-    c.statev(26 + i) = c.sig_bot_t[i];
-    c.statev(32 + i) = c.sig_peak_c[i];
-    c.statev(38 + i) = c.sig_bot_c[i];
+  const auto sig = vec(c.stress, 6);
+  for (int i = 1; i <= 6; ++i) {
+    const Real stress = IsShear(i) ? std::fabs(sig(i)) : sig(i);
+    const Real ratio_t = stress / c.ply.xprops(TensionEntry(i));
+    const Real ratio_c = stress / std::fabs(c.ply.xprops(CompressionEntry(i)));
+    c.sig_peak_t(i) = std::max(c.sig_peak_t(i), ratio_t);
+    c.sig_bot_t(i) = std::min(c.sig_bot_t(i), ratio_t);
+    c.sig_peak_c(i) = std::max(c.sig_peak_c(i), ratio_c);
+    c.sig_bot_c(i) = std::min(c.sig_bot_c(i), ratio_c);
+    c.statev(19 + i) = c.sig_peak_t(i);
+    c.statev(25 + i) = c.sig_bot_t(i);
+    c.statev(31 + i) = c.sig_peak_c(i);
+    c.statev(37 + i) = c.sig_bot_c(i);
   }
   if (c.debug) trace_text("Saved peak / bottom stresses");
   const Real t_end = c.temp + c.dtemp;
@@ -241,11 +238,9 @@ void undamaged_response(Call& c) {
     return;
   }
   c.ply.evaluate(c.props, c.nprops, c.temp + c.dtemp);
-  std::copy_n(c.ply.eprops, 9, c.feprops);
+  c.feprops = c.ply.eprops;
   stiffness_from_feprops(c);
-  const Int three = 3, six = 6;
-  const Logical secant = 1, tensorial = 0;
-  GetStressVector(c.stress, c.ddsdde, c.stran, c.dstran, &three, &six, &secant, &tensorial);
+  stress_from_stiffness(c);
 }
 
 }  // namespace
@@ -262,38 +257,47 @@ bool on_period(const Call& c, Real t) {
 }
 
 void PlyParameters::evaluate(const Real* props, Int nprops, Real temp) {
-  GetShokriehProperties(props, &nprops, &temp, eprops, xprops, epsfprops, alpha_t, alpha_c, beta_t, beta_c,
-                        lambda, gamma, a, b, u, v, &eta, &degr_fac);
+  GetShokriehProperties(props, &nprops, &temp, eprops.data(), xprops.data(), epsfprops.data(), alpha_t.data(),
+                        alpha_c.data(), beta_t.data(), beta_c.data(), lambda.data(), gamma.data(), a.data(),
+                        b.data(), u.data(), v.data(), &eta, &degr_fac);
 }
 
-void degrade_properties(const Real* eprops, const Real* xprops, const Real* de, const Real* df, Real* deprops,
-                        Real* dxprops) {
-  const Real factors[9] = {de[0], de[1], de[2], de[3], de[4], de[5], de[0], de[0], de[1]};
+void degrade_properties(const PlyParameters& ply, const Vec<6>& de, const Vec<9>& df, Vec<9>& deprops,
+                        Vec<9>& dxprops) {
+  const Vec<9> factors{{de(1), de(2), de(3), de(4), de(5), de(6), de(1), de(1), de(2)}};
   const Int nine = 9, one = 1;
-  HadamardProduct(eprops, factors, deprops, &nine, &one);
-  HadamardProduct(xprops, df, dxprops, &nine, &one);
+  HadamardProduct(ply.eprops.data(), factors.data(), deprops.data(), &nine, &one);
+  HadamardProduct(ply.xprops.data(), df.data(), dxprops.data(), &nine, &one);
 }
 
 void stiffness_from_feprops(Call& c) {
-  Real picked[9];
-  for (int i = 0; i < 9; ++i) picked[i] = c.feprops[kElasticPick[i] - 1];
-  if (c.debug) trace_feprops(c);
+  const Vec<9> constants = elastic_constants(c.feprops);
+  if (c.debug) trace_values("Used Properties for DDSDDE", constants.data(), 9);
   const Int six = 6;
-  GetNyeStiffnessMatrix(c.ddsdde, picked, &six, &c.iszflag);
+  GetNyeStiffnessMatrix(c.ddsdde, constants.data(), &six, &c.iszflag);
+}
+
+void sudden_degradation(Call& c, const Real* rellife) {
+  SuddenDegradation(c.deprops.data(), c.dxprops.data(), c.ply.eprops.data(), c.ply.xprops.data(), c.de.data(),
+                    c.df.data(), &c.g_f, &c.g_m, kFailureThresholds, &c.ply.degr_fac, rellife);
+  if (std::max(c.g_m, c.g_f) == 1.0 && c.ply.degr_fac < 1.0) c.eta_n = 0.0;
+}
+
+void stress_from_stiffness(Call& c) {
+  const Int three = 3, six = 6;
+  const Logical secant = 1, tensorial = 0;
+  GetStressVector(c.stress, c.ddsdde, c.stran.data(), c.dstran.data(), &three, &six, &secant, &tensorial);
 }
 
 void update_stiffness(Call& c, bool stiffness_only) {
-  if (!stiffness_only) std::copy_n(c.deprops, 9, c.feprops);
-  for (int i = 0; i < 6; ++i) {
-    const Int method = c.ply.degr_fac >= c.de[i] ? kCurveFitMethods[0] : kCurveFitMethods[i];
-    c.feprops[i] = GetMatParamByCurveFitting(&c.deprops[i], &c.eta_n, &c.old_stress[i], &c.stran[i],
-                                             &c.dstran[i], &method);
+  if (!stiffness_only) c.feprops = c.deprops;
+  for (int i = 1; i <= 6; ++i) {
+    const Int method = c.ply.degr_fac >= c.de(i) ? kLinearLaw : curve_fit_method(i);
+    c.feprops(i) = GetMatParamByCurveFitting(&c.deprops(i), &c.eta_n, &c.old_stress(i), &c.stran(i), &c.dstran(i),
+                                             &method);
   }
   stiffness_from_feprops(c);
-  if (stiffness_only) return;
-  const Int three = 3, six = 6;
-  const Logical secant = 1, tensorial = 0;
-  GetStressVector(c.stress, c.ddsdde, c.stran, c.dstran, &three, &six, &secant, &tensorial);
+  if (!stiffness_only) stress_from_stiffness(c);
 }
 
 void write_back_state(Call& c) {
@@ -302,13 +306,13 @@ void write_back_state(Call& c) {
   c.statev(2) = c.g_f;
   c.statev(3) = c.g_m;
   c.statev(4) = c.phi_frac;
-  for (int i = 0; i < 9; ++i) c.statev(5 + i) = c.dxprops[i];
-  for (int i = 0; i < 6; ++i) {
-    c.statev(14 + i) = c.deprops[i];
-    c.statev(47 + i) = c.rellife[i];
-    c.statev(59 + i) = c.de[i];
+  for (int k = 1; k <= 9; ++k) c.statev(4 + k) = c.dxprops(k);
+  for (int i = 1; i <= 6; ++i) {
+    c.statev(13 + i) = c.deprops(i);
+    c.statev(46 + i) = c.rellife(i);
+    c.statev(58 + i) = c.de(i);
   }
-  for (int i = 0; i < 9; ++i) c.statev(65 + i) = c.df[i];
+  for (int k = 1; k <= 9; ++k) c.statev(64 + k) = c.df(k);
 }
 
 void trace_flag(std::string_view label, bool flag) { TraceRecord().text(label).text(flag ? " T" : " F").write(); }
@@ -322,8 +326,9 @@ void GetShokrieh(Real* stress, Real* ddsdde, Real* statev, const Real* stran, co
                  const Int* nprops, const Int* noel, const Int* kstep, const Int* kinc, const Int* iszflag,
                  const Int* idcflag, Real* statev_backup) {
   using namespace shokrieh;
-  Call c{stress, ddsdde, vec(statev, kStateSize), stran, dstran, props, *nprops, time, *dtime, *temp, *dtemp,
-         *noel, kstep[0], *kinc, *iszflag, *noel == debugdata::edebug};
+  Call c{stress,  ddsdde,     vec(statev, kStateSize), Vec<6>::from(stran), Vec<6>::from(dstran),
+         props,   *nprops,    time,  *dtime, *temp, *dtemp,
+         *noel,   kstep[0],   *kinc, *iszflag, *noel == debugdata::edebug};
 
   // Step parameters and ply parameters must be readable before anything changes.
   if (!read_step_parameters(c)) {
@@ -337,20 +342,21 @@ void GetShokrieh(Real* stress, Real* ddsdde, Real* statev, const Real* stran, co
     return;
   }
 
-  std::copy_n(stress, 6, c.old_stress);
+  c.old_stress = Vec<6>::from(stress);
   if (c.debug) trace_start(c, *idcflag);
   c.ply.evaluate(props, c.nprops, c.temp + c.dtemp);
 
   if (*idcflag == 1 && c.kinc == 1) cycle_bookkeeping(c, statev_backup);
   read_state(c);
 
-  degrade_properties(c.ply.eprops, c.ply.xprops, c.de, c.df, c.deprops, c.dxprops);
+  degrade_properties(c.ply, c.de, c.df, c.deprops, c.dxprops);
   c.eta_n = c.ply.eta;
-  if (c.ply.degr_fac >= c.de[3]) c.eta_n = 0.0;   // in-plane shear modulus fully degraded
+  if (c.ply.degr_fac >= c.de(4)) c.eta_n = 0.0;   // in-plane shear modulus fully degraded
   if (c.ply.degr_fac >= 1.0) c.eta_n = c.ply.eta;
 
   update_stiffness(c, false);
-  for (int i = 0; i < 6; ++i) c.statev(53 + i) = stress[i];
+  const auto sig = vec(stress, 6);
+  for (int i = 1; i <= 6; ++i) c.statev(52 + i) = sig(i);
   failure_indices(c);
   sudden_degradation_in_cycle(c);
   track_extremes(c);

@@ -5,6 +5,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "failure/gradual_fatigue.hpp"
 
 namespace qw {
@@ -39,7 +40,7 @@ void zero_outputs(Real* eprops, Real* xfprops, Real* epsfprops, Real* const six[
 // by the temperature law of props(151..159). Comparisons with a temperature
 // that is not a number all fail, so such a temperature changes nothing.
 void apply_temperature_law(VecView<const Real> p, Real temp, MatView<Real> sets, VecView<const Real> refprop, Real t1,
-                           Real t2, VecView<Real> e) {
+                           Real t2, Vec<9>& e) {
   const Real q = p(151), r = p(152), s = p(153);
   const Real t_keep = p(154), tg = p(155), e_limit = p(156), e_exp = p(157), e3 = p(158), m3 = p(159);
   const Real dt = temp - kCelsiusZero;
@@ -106,29 +107,41 @@ void GetShokriehProperties(const Real* props, const Int* nprops, const Real* tem
       set(k) = (sets(k, 2) - sets(k, 1)) / (t2 - t1) * (t - t1) + sets(k, 1);
   }
 
-  const auto e = vec(eprops, 9), x = vec(xfprops, 9), epsf = vec(epsfprops, 9);
-  for (Int k = 1; k <= 9; ++k) {
+  Vec<9> e, x, epsf;
+  for (int k = 1; k <= 9; ++k) {
     e(k) = set(k);
     x(k) = set(kStrengthEntry[k - 1]);
     if (k <= 6 && k % 2 == 0) x(k) = -std::fabs(x(k));   // compressive strengths stored negative
   }
-  for (Int i = 1; i <= 6; ++i) {
-    alpha_t[i - 1] = set(kAlphaT[i - 1]);
-    alpha_c[i - 1] = set(kAlphaC[i - 1]);
-    beta_t[i - 1] = set(kBetaT[i - 1]);
-    beta_c[i - 1] = set(kBetaC[i - 1]);
-    lambda[i - 1] = set(36 + i);
-    gamma[i - 1] = set(42 + i);
-    a[i - 1] = set(kLifeA[i - 1]);
-    b[i - 1] = set(kLifeB[i - 1]);
-    u[i - 1] = set(61 + i);
-    v[i - 1] = set(67 + i);
-  }
+  // Per component: the exponents and life-curve pairs of its entries.
+  const auto per_component = [&](const Int* entries, Real* out) {
+    Vec<6> c;
+    for (int i = 1; i <= 6; ++i) c(i) = set(entries[i - 1]);
+    c.to(out);
+  };
+  const auto consecutive = [&](Int before, Real* out) {
+    Vec<6> c;
+    for (int i = 1; i <= 6; ++i) c(i) = set(before + i);
+    c.to(out);
+  };
+  per_component(kAlphaT, alpha_t);
+  per_component(kAlphaC, alpha_c);
+  per_component(kBetaT, beta_t);
+  per_component(kBetaC, beta_c);
+  consecutive(36, lambda);
+  consecutive(42, gamma);
+  per_component(kLifeA, a);
+  per_component(kLifeB, b);
+  consecutive(61, u);
+  consecutive(67, v);
   *eta = set(61);
 
   if (np > kShokriehBaseProps) apply_temperature_law(p, t, sets, refprop, t1, t2, e);
 
-  for (Int k = 1; k <= 9; ++k) epsf(k) = x(k) / e(kStrengthModulus[k - 1]);
+  for (int k = 1; k <= 9; ++k) epsf(k) = x(k) / e(kStrengthModulus[k - 1]);
+  e.to(eprops);
+  x.to(xfprops);
+  epsf.to(epsfprops);
 }
 
 void GetFatigueLifeShokrieh(const Real* sbottom_t, const Real* speak_t, const Real*, const Real*,

@@ -1,27 +1,29 @@
 // The working state of one call of the Shokrieh fatigue law, shared by its
 // in-cycle half (shokrieh_fatigue.cpp) and its end-of-cycle half
-// (shokrieh_cycle_end.cpp). Arrays are 1-based through their views.
+// (shokrieh_cycle_end.cpp). Vectors are 1-based: a component i = 1..6 in Nye
+// order, a property k = 1..9 in the order of shokrieh_properties.hpp.
 #pragma once
 
 #include <string_view>
 
 #include "core/array_view.hpp"
 #include "core/native.hpp"
+#include "core/small_matrix.hpp"
 
 namespace qw::shokrieh {
 
 inline constexpr Int kStateSize = 77;
-// Paired-order entries of the tension and compression strengths per Nye component.
-inline constexpr Int kTensionEntry[6] = {1, 3, 5, 7, 8, 9};
-inline constexpr Int kCompressionEntry[6] = {2, 4, 6, 7, 8, 9};
-// Components 4-6 (0-based 3-5) are the shear components: one strength, no sign.
-constexpr bool IsShear(int i) { return i >= 3; }
+// Paired-order entries (Xt, Xc, Yt, Yc, Zt, Zc, S12, S13, S23) of the tension
+// and of the compression strength of Nye component i.
+constexpr int TensionEntry(int i) { return i <= 3 ? 2 * i - 1 : i + 3; }
+constexpr int CompressionEntry(int i) { return i <= 3 ? 2 * i : i + 3; }
+// Components 4-6 are the shear components: one strength, no sign.
+constexpr bool IsShear(int i) { return i >= 4; }
 
 // Ply parameters at one temperature, as GetShokriehProperties gives them.
 struct PlyParameters {
-  Real eprops[9]{}, xprops[9]{}, epsfprops[9]{};
-  Real alpha_t[6]{}, alpha_c[6]{}, beta_t[6]{}, beta_c[6]{}, lambda[6]{}, gamma[6]{}, a[6]{}, b[6]{}, u[6]{},
-      v[6]{};
+  Vec<9> eprops, xprops, epsfprops;
+  Vec<6> alpha_t, alpha_c, beta_t, beta_c, lambda, gamma, a, b, u, v;
   Real eta = 0.0, degr_fac = 0.0;
   void evaluate(const Real* props, Int nprops, Real temp);
 };
@@ -31,8 +33,7 @@ struct Call {
   Real* stress;
   Real* ddsdde;
   VecView<Real> statev;
-  const Real* stran;
-  const Real* dstran;
+  Vec<6> stran, dstran;
   const Real* props;
   Int nprops;
   const Real* time;
@@ -51,8 +52,9 @@ struct Call {
   PlyParameters ply{};
   Real n = 0.0, g_f = 0.0, g_m = 0.0, phi_frac = 0.0;
   Real njimp = 0.0, njimp_calc = 0.0, njimp_zul = kHuge;
-  Real sig_peak_t[6]{}, sig_bot_t[6]{}, sig_peak_c[6]{}, sig_bot_c[6]{}, rellife[6]{}, de[6]{}, df[9]{};
-  Real deprops[9]{}, dxprops[9]{}, feprops[9]{}, old_stress[6]{};
+  Vec<6> sig_peak_t, sig_bot_t, sig_peak_c, sig_bot_c, rellife, de;
+  Vec<9> df, deprops, dxprops, feprops;
+  Vec<6> old_stress;
   Real eta_n = 0.0;
 };
 
@@ -69,11 +71,17 @@ bool on_period(const Call& c, Real t);
 void update_stiffness(Call& c, bool stiffness_only);
 // The stiffness of feprops alone (with its trace).
 void stiffness_from_feprops(Call& c);
+// stress = stiffness (stran + dstran).
+void stress_from_stiffness(Call& c);
 
 // Moduli first properties lowered by the stiffness factors (the Poisson
 // ratios by de(1), de(1), de(2)) and strengths by the strength factors.
-void degrade_properties(const Real* eprops, const Real* xprops, const Real* de, const Real* df, Real* deprops,
-                        Real* dxprops);
+void degrade_properties(const PlyParameters& ply, const Vec<6>& de, const Vec<9>& df, Vec<9>& deprops,
+                        Vec<9>& dxprops);
+
+// Sudden degradation of the ply by its failure indices (and, when given, the
+// consumed lives of its components); a failed ply keeps no shear nonlinearity.
+void sudden_degradation(Call& c, const Real* rellife);
 
 // The state of the call written back into statev.
 void write_back_state(Call& c);

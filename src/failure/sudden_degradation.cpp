@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/array_view.hpp"
+#include "core/small_matrix.hpp"
 #include "core/trace_output.hpp"
 
 namespace qw {
@@ -31,22 +32,24 @@ void sudden_degradation(Real* degpeprops, Real* degpsprops, const Real* peprops,
   const auto pe = vec(peprops, 9), ps = vec(psprops, 9);
   const auto de_ = vec(de, 6), df_ = vec(df, 9);
 
-  Real modes[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  // Consumed lives of the components, when given: all -1 gives none.
+  Vec<6> modes;
   if (nm) {
-    bool given = false;
-    for (int i = 0; i < 6; ++i) given = given || nm[i] != -1.0;   // NaN counts as given
-    if (given)
-      for (int i = 0; i < 6; ++i) modes[i] = nm[i];
+    const auto given = Vec<6>::from(nm);
+    bool any = false;
+    for (int i = 1; i <= 6; ++i) any = any || given(i) != -1.0;   // NaN counts as given
+    if (any) modes = given;
   }
+  const auto tol = Vec<2>::from(ttol);   // (failure index, consumed life)
   // Read both indices before either is set: the caller may pass one variable twice.
   const Real gf_in = *g_f, gm_in = *g_m;
 
-  if (gf_in >= ttol[0] || modes[0] > ttol[1]) {
+  if (gf_in >= tol(1) || modes(1) > tol(2)) {
     *g_f = 1.0;
     lower_properties(degpe, degps, pe, ps, fibre_factor, 1, 1);
   }
-  bool matrix = gm_in >= ttol[0];
-  for (int i = 1; i < 6; ++i) matrix = matrix || modes[i] > ttol[1];
+  bool matrix = gm_in >= tol(1);
+  for (int i = 2; i <= 6; ++i) matrix = matrix || modes(i) > tol(2);
   if (matrix) {
     *g_m = 1.0;
     lower_properties(degpe, degps, pe, ps, matrix_factor, 2, 3);
@@ -83,12 +86,13 @@ void SuddenDegradation_viscouse(Real* degpeprops, Real* degpsprops, const Real* 
   *degr_old = fibre_factor;
   trace_value("Viskose degradation for FF", fibre_factor);
 
-  Real matrix_ratio = de[1];
-  for (int i = 2; i < 6; ++i) matrix_ratio = std::fmin(matrix_ratio, de[i]);
+  const auto ratios = vec(de, 6);
+  Real matrix_ratio = ratios(2);
+  for (int i = 3; i <= 6; ++i) matrix_ratio = std::fmin(matrix_ratio, ratios(i));
   const Real matrix_old = 1.0 - matrix_ratio;
   viscouseregularisation(&matrix_old, &target, &lag, eta, dt);
   const Real matrix_factor = 1.0 - lag;
-  for (int i = 1; i < 6; ++i) de[i] = matrix_factor;
+  for (int i = 2; i <= 6; ++i) ratios(i) = matrix_factor;
   trace_value("Viskose degradation for IFF", matrix_factor);
 
   sudden_degradation(degpeprops, degpsprops, peprops, psprops, de, df, g_f, g_m, ttol, fibre_factor, matrix_factor,
@@ -103,8 +107,10 @@ void isotropic_degradation(const Real* peprops, Real d, Real life, Real modulus_
   // keeps its residual modulus degr E however far past failure it is, and a
   // negative count raises nothing, so the factor stays between degr and 1.
   const Real steps = std::clamp(std::floor(std::fmax(life, d)), 0.0, 1.0);
-  degpeprops[0] = (1.0 - (1.0 - modulus_factor) * steps) * peprops[0];
-  degpeprops[1] = degr < 1.0 ? peprops[1] * (1.0 - steps) : peprops[1];
+  const auto pe = vec(peprops, 3);
+  const auto degpe = vec(degpeprops, 3);
+  degpe(1) = (1.0 - (1.0 - modulus_factor) * steps) * pe(1);
+  degpe(2) = degr < 1.0 ? pe(2) * (1.0 - steps) : pe(2);
 }
 
 }  // namespace

@@ -127,27 +127,37 @@ def flag_of(effort):
     return 1.0 if effort >= 1.0 else 0.0
 
 
+# A driver hands the ply's own numbers to the criterion it selects: the two
+# agree to the rounding of the criterion's arithmetic, a few units in the last
+# place, and nowhere more loosely (an effort of 0 stays exactly 0).
+ROUNDING = dict(rel=4 * np.finfo(float).eps, abs=0.0)
+
+
+def assert_selects(got, want):
+    """A driver's (flag, effort, ...) against the effort of the criterion it selects; the flag is raised from an
+    effort of 1 on."""
+    flag, effort = got[:2]
+    assert effort == pytest.approx(want, **ROUNDING)
+    assert flag == flag_of(effort)
+
+
 @pytest.mark.parametrize("state", STATES)
 @pytest.mark.parametrize("gpflag", sorted(GENERAL))
 def test_general_selector_gives_its_criterion_on_the_ply_column(gpflag, state, record):
-    want = GENERAL[gpflag](state)
-    assert general(gpflag, state) == (flag_of(want), want)
+    assert_selects(general(gpflag, state), GENERAL[gpflag](state))
     assert record.errstat == 0
 
 
 @pytest.mark.parametrize("state", STATES)
 @pytest.mark.parametrize("fbflag", sorted(FIBRE))
 def test_fibre_selector_gives_its_criterion_on_the_ply_column(fbflag, state):
-    want = FIBRE[fbflag](state)
-    assert fibre(fbflag, state) == (flag_of(want), want)
+    assert_selects(fibre(fbflag, state), FIBRE[fbflag](state))
 
 
 @pytest.mark.parametrize("state", STATES)
 @pytest.mark.parametrize("mcflag", sorted(MATRIX))
 def test_matrix_selector_gives_its_criterion_with_the_working_defaults(mcflag, state):
-    want = MATRIX[mcflag](state)
-    fmc, rmc, _ = matrix(mcflag, state)
-    assert (fmc, rmc) == (flag_of(want), want)
+    assert_selects(matrix(mcflag, state), MATRIX[mcflag](state))
 
 
 def test_the_states_cover_failure_and_survival():
@@ -249,9 +259,10 @@ FAILING = tuple(2.0 * v for v in STATES[1])
 
 def test_a_fracture_angle_from_the_list_is_reported_for_a_closed_form(record):
     pd = with_parameters([53.0])
-    fmc, rmc, theta = matrix(4, FAILING, pd)
-    assert fmc == 1.0 and rmc == MATRIX[4](FAILING)
-    assert theta == 0.9250245035569946
+    got = matrix(4, FAILING, pd)
+    assert got[0] == 1.0
+    assert_selects(got, MATRIX[4](FAILING))
+    assert got[2] == pytest.approx(math.radians(53.0), **ROUNDING)
     # only a caller asking with a negative angle gets it
     assert matrix(4, FAILING, pd, outtheta=0.5)[2] == 0.5
     assert matrix(4, (0.0, 1.0, 0.0, 0.0, 0.0, 0.0), pd)[2] == -1.0
@@ -281,7 +292,9 @@ def test_a_list_holding_minus_one_is_ignored():
 ])
 def test_the_list_sets_the_parameters_its_length_selects(mcflag, values, direct, record):
     rmc, theta = direct(FAILING)[:2]
-    assert matrix(mcflag, FAILING, with_parameters(values)) == (flag_of(rmc), rmc, theta)
+    got = matrix(mcflag, FAILING, with_parameters(values))
+    assert_selects(got, rmc)
+    assert got[2] == pytest.approx(theta, **ROUNDING)
     assert rmc >= 1.0 and record.errstat == 0
 
 
@@ -293,8 +306,12 @@ def test_other_list_lengths_take_nothing(mcflag, values):
 def test_larc05_reports_its_fracture_angle_unless_the_list_gives_one():
     rmc, theta = mc.mcrcklarc05(*FAILING[1:], YT, YC, S12, **SEARCH)
     assert rmc >= 1.0
-    assert matrix(15, FAILING) == (1.0, rmc, theta)
-    assert matrix(15, FAILING, with_parameters([53.0])) == (1.0, rmc, 53.0 * 0.017453292519943295)
+    got = matrix(15, FAILING)
+    assert_selects(got, rmc)
+    assert got[2] == pytest.approx(theta, **ROUNDING)
+    from_list = matrix(15, FAILING, with_parameters([53.0]))
+    assert_selects(from_list, rmc)
+    assert from_list[2] == pytest.approx(math.radians(53.0), **ROUNDING)
 
 
 def test_the_list_ends_at_defreal():
@@ -349,8 +366,7 @@ def test_one_ply_criteria_take_the_larger_effort_of_both_plies(delflag, record):
     lower = ONE_PLY[delflag](S33I, LOWER, ply_strengths(PSPROPS, LAYER))
     upper = ONE_PLY[delflag](S33I, UPPER, ply_strengths(PSPROPS, LAYER + 1))
     assert lower != upper
-    want = max(lower, upper)
-    assert delam(delflag) == (flag_of(want), want)
+    assert_selects(delam(delflag), max(lower, upper))
     assert record.errstat == 0
 
 
@@ -359,7 +375,7 @@ def test_an_upper_ply_without_the_strengths_of_its_criterion_is_skipped(delflag,
     ps = PSPROPS.copy(order="F")
     ps[zeroed, LAYER, ISEC - 1] = 0.0
     lower = ONE_PLY[delflag](S33I, LOWER, ply_strengths(ps, LAYER))
-    assert delam(delflag, ps)[1] == max(lower, 0.0)
+    assert delam(delflag, ps)[1] == pytest.approx(max(lower, 0.0), **ROUNDING)
 
 
 def test_a_skipped_upper_ply_counts_as_zero_against_a_negative_lower_effort():
@@ -376,11 +392,11 @@ def test_choi_chang_uses_the_lower_interlaminar_strength_when_the_upper_is_zero(
     xl = ply_strengths(PSPROPS, LAYER)
     xu = ply_strengths(PSPROPS, LAYER + 1)
     want = dc.delchoichang(LOWER[1], LOWER[4], UPPER[5], xl["yt"], xl["yc"], xl["ilss"], xu["ilss"], 1.8)
-    assert delam(2)[1] == want
+    assert delam(2)[1] == pytest.approx(want, **ROUNDING)
     ps = PSPROPS.copy(order="F")
     ps[9, LAYER, ISEC - 1] = 0.0
     want = dc.delchoichang(LOWER[1], LOWER[4], UPPER[5], xl["yt"], xl["yc"], xl["ilss"], xl["ilss"], 1.8)
-    assert delam(2, ps)[1] == want
+    assert delam(2, ps)[1] == pytest.approx(want, **ROUNDING)
 
 
 def reduced_stiffness(e):

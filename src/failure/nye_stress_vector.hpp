@@ -2,14 +2,13 @@
 // reduced vector, as the multi-mode criteria read it.
 #pragma once
 
-#include <array>
-
 #include "core/native.hpp"
+#include "core/small_matrix.hpp"
 
 namespace qw {
 
 // n = 3 reads (s11, s22, s12), n = 4 (s11, s22, s33, s12), any other count the
 // Nye components in order, never more than n of them; missing components are 0.
-std::array<Real, 6> NyeStressFromVector(const Real* v, Int n);
+Vec<6> NyeStressFromVector(const Real* v, Int n);
 
 }  // namespace qw

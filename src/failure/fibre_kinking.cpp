@@ -1,7 +1,6 @@
 #include "failure/fibre_kinking.hpp"
 
 #include <cmath>
-#include <numbers>
 
 #include "core/error_record.hpp"
 #include "failure/larc_terms.hpp"
@@ -50,7 +49,7 @@ Real in_radians(const Real* degrees, Real fallback) { return opt(degrees, fallba
 // The stepped scan of the kink plane must end within the search's points: a
 // zero, negative or undefined step would never leave [0, pi].
 bool search_step_fits(Real step, Int gsflag, const char* message) {
-  if (gsflag == 1 || (step > 0.0 && std::numbers::pi / step <= kMaxPlanePoints - 1)) return true;
+  if (gsflag == 1 || (step > 0.0 && kPi / step <= kMaxPlanePoints - 1)) return true;
   record_error(kError, message);
   return false;
 }
@@ -96,7 +95,7 @@ void FBLaRC05(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
     return sq(t.tau_t / (st - k.eta_t * t.sn)) + sq(t.tau_l / (sl - k.eta_l * t.sn)) +
            sq(std::fmax(t.sn, 0.0) / *xt22);
   };
-  *rfb = SearchPlaneMaximum(0.0, std::numbers::pi, step, search, kMaxPlanePoints, index).value;
+  *rfb = SearchPlaneMaximum(0.0, kPi, step, search, kMaxPlanePoints, index).value;
 }
 
 void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* s12,
@@ -141,7 +140,7 @@ void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, c
     return sq(t.tau_t / (s23_strength - k.eta_t * t.sn)) + sq(t.tau_l / (sl_phi - k.eta_l * t.sn)) +
            sq(std::fmax(t.sn, 0.0) / yt_phi);
   };
-  *rfb = SearchPlaneMaximum(0.0, std::numbers::pi, step, search, kMaxPlanePoints, index).value;
+  *rfb = SearchPlaneMaximum(0.0, kPi, step, search, kMaxPlanePoints, index).value;
 }
 
 void FBLaRC04(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* s12, const Real* s13,

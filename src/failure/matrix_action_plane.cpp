@@ -1,7 +1,6 @@
 #include "failure/matrix_action_plane.hpp"
 
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "failure/action_plane.hpp"
@@ -32,7 +31,7 @@ Real square(Real v) { return v * v; }
 // The plane of largest exposure over half a turn, 0 <= theta <= pi.
 template <class Exposure>
 PlaneMaximum search_action_planes(const Real* sainc, const Int* gsflag, Exposure&& exposure) {
-  return SearchPlaneMaximum(0.0, std::numbers::pi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
+  return SearchPlaneMaximum(0.0, kPi, step_of(sainc, kDefaultStep), opt(gsflag, 0), kPlanePoints,
                             std::forward<Exposure>(exposure));
 }
 

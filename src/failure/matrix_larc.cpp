@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "failure/larc_terms.hpp"
 #include "failure/plane_search.hpp"
@@ -33,7 +32,7 @@ void MCrckLaRC05(Real* rmc, const Real* s22, const Real* s33, const Real* s12, c
   const LaRCConstants k = GetLaRCConstants(FractureAngle(a0), *xc22, *x12);
   const Real dx = opt(sainc, kDefaultStep) * kDeg2Rad;
   const Real yt = *xt22;
-  const auto search = SearchPlaneMaximum(0.0, std::numbers::pi, dx, opt(gsflag, 0), kLaRCPoints, [&](Real theta) {
+  const auto search = SearchPlaneMaximum(0.0, kPi, dx, opt(gsflag, 0), kLaRCPoints, [&](Real theta) {
     const PlaneTraction t = TractionOnActionPlane(theta, *s22, *s33, *s12, *s13, *s23);
     const Real rn = std::max(t.sn, 0.0) / yt;
     return shear_index(t, k) + rn * rn;
@@ -71,7 +70,7 @@ void MCrckLaRC04(Real* rmc, const Real* s11, const Real* s22, const Real* s33, c
   // fibres kink (the misaligned frame) only under a fibre compression beyond
   // the transverse compression strength, s11 < -Yc (xc22 is positive).
   Vec<6> sig{{*s11, *s22, *s33, *s12, *s13, *s23}};
-  Real lower = -std::numbers::pi;
+  Real lower = -kPi;
   if (*s11 < -*xc22) {
     const Real psi = PrincipalPlaneAngle(*s22, *s33, *s23);  // in the 2-3 plane
     const Vec<6> sigpsi = StressTurnedAboutFibre(psi, s11, s22, s33, s12, s13, s23);
@@ -82,7 +81,7 @@ void MCrckLaRC04(Real* rmc, const Real* s11, const Real* s22, const Real* s33, c
   }
 
   const Real dx = opt(sainc, kDefaultStep) * kDeg2Rad;
-  const auto search = SearchPlaneMaximum(lower, std::numbers::pi, dx, opt(gsflag, 0), kLaRCPoints, [&](Real theta) {
+  const auto search = SearchPlaneMaximum(lower, kPi, dx, opt(gsflag, 0), kLaRCPoints, [&](Real theta) {
     return shear_index(TractionOnActionPlane(theta, sig(2), sig(3), sig(4), sig(5), sig(6)), k);
   });
   *rmc = search.value;

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
-#include <numbers>
 #include <vector>
 
 #include "core/allocatable.hpp"
@@ -429,7 +428,7 @@ Real MatrixDegradation(DamageCall& c, const SectionPoint& p) {
     BogenfeldDegradation(&d, &b(blk::kMatrixDegradation), c.table + kTableStress, c.table + kTableStrain,
                          c.table + kTableLengths, props, &mode, &nsdv, &nprops5);
   }
-  c.fields(6) = b(blk::kPlaneAngle) / std::numbers::pi;
+  c.fields(6) = b(blk::kPlaneAngle) / kPi;
   c.fields(7) = std::max(c.fields(7), Clamp(d, c.limits(3)));
   return d;
 }

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "core/records/error.hpp"
 #include "delamination/sublaminate_buckling.hpp"
+#include "delamination/sublaminate_stiffness.hpp"
+#include "mechanics/orthotropic_stiffness.hpp"
 
 namespace qw {
 
@@ -16,6 +22,12 @@ namespace {
 constexpr Real kNoBuckling = 1e20;     // the best strain before any candidate
 constexpr Real kFoundBelow = 1e19;     // a pass found a sublaminate when its best is below
 constexpr Real kSmallestAxis = 1e-10;  // delaminations with a smaller semi-axis are skipped
+// Candidates whose strain from the running stiffness lies within this
+// fraction of the lowest are analysed from their plies to pick the weakest;
+// the running stiffness is far closer than that (rounding, and the power
+// iteration's tolerance of 1e-10).
+constexpr Real kNearWeakest = 1e-6;
+constexpr std::array<Real, 3> kUnitCompression = {-1.0, 0.0, 0.0};
 
 struct Record {
   std::array<Real, 12> reals{};
@@ -29,12 +41,16 @@ struct Laminate {
   MatView<const Real> delamination;  // (3, nplies - 1)
   const Int* dshape;
   Real comprstrength;
+  std::vector<Mat<3>> qbar;  // of each ply, in the laminate's axes
 };
+
+std::array<Real, 3> delamination_size(const Laminate& lam, Int i) {
+  return {lam.delamination(1, i), lam.delamination(2, i), lam.delamination(3, i)};
+}
 
 // The buckling record of plies first..last over the delamination of interface i.
 Record analyse(const Laminate& lam, Int i, Int first, Int last, Int side) {
-  const std::array<Real, 3> dsize = {lam.delamination(1, i), lam.delamination(2, i), lam.delamination(3, i)};
-  static constexpr std::array<Real, 3> kUnitCompression = {-1.0, 0.0, 0.0};
+  const std::array<Real, 3> dsize = delamination_size(lam, i);
   const Int count = last - first + 1;
   const std::ptrdiff_t offset = first - 1;
   Real eps = 0.0, nx = 0.0;
@@ -50,10 +66,40 @@ Record analyse(const Laminate& lam, Int i, Int first, Int last, Int side) {
   return rec;
 }
 
+// The buckling strain over the delamination of interface i of the plies whose
+// running sums are given, in O(1). NaN when the analysis records an error:
+// the record is left as it was and the candidate is analysed from its plies,
+// so that the record holds the error the plies give, in the search's order.
+Real running_strain(const Laminate& lam, Int i, const PlyMoments& sums) {
+  const std::array<Real, 3> dsize = delamination_size(lam, i);
+  const LaminateAbd global = sums.stiffness();
+  const LaminateAbd local = rotated(global, dsize[2]);
+  const bool clear = errorhandling::errstat == 0;
+  Real eps = 0.0, nx = 0.0;
+  std::array<Real, 6> mode{};
+  sublaminate_buckling_strain(&eps, &nx, mode.data(), dsize.data(), kUnitCompression.data(), global, local,
+                              sums.thickness(), &lam.dshape[i - 1]);
+  if (clear && errorhandling::errstat != 0) {
+    Int reset = 0;
+    const Logical yes = 1;
+    rsxerr(&reset, &yes);
+    return std::numeric_limits<Real>::quiet_NaN();
+  }
+  return eps;
+}
+
 // The strain a11 / lambda carries the sign of the eigenvalue (a11 > 0). A
 // non-positive eigenvalue is a mode under tension: that sublaminate does not
 // buckle under the compression.
-bool buckles(const Record& rec) { return !(rec.reals[0] <= 0.0); }
+bool buckles(Real eps) { return !(eps <= 0.0); }
+bool buckles(const Record& rec) { return buckles(rec.reals[0]); }
+
+// A candidate of a pass: its strain from the running sums, and its record
+// from its plies once asked for.
+struct Candidate {
+  Real eps;
+  std::optional<Record> exact;
+};
 
 Record default_record(Real comprstrength, Int lo, Int hi) {
   Record rec;
@@ -77,8 +123,11 @@ void DelaminatedBucklingSearch(Real* epsbuck, Real* bukrealdatalist, Int* bukint
     for (int k = 1; k <= 12; ++k) reals(k, col) = 0.0;
     for (int k = 1; k <= 4; ++k) ints(k, col) = 0;
   }
-  const Laminate lam{plyelastic, plyorientation, plythickness,
-                     mat(plydelamination, 3, std::max<Int>(n - 1, 0)), plydshape, comprstrength};
+  std::vector<Mat<3>> qbar(static_cast<std::size_t>(std::max<Int>(n, 0)));
+  for (Int k = 1; k <= n; ++k)
+    put_offaxis_plane_stress_stiffness(qbar[k - 1].data(), plyelastic + 9 * (k - 1), plyorientation[k - 1]);
+  const Laminate lam{plyelastic, plyorientation, plythickness, mat(plydelamination, 3, std::max<Int>(n - 1, 0)),
+                     plydshape, comprstrength, std::move(qbar)};
 
   Int col = 1;
   // The list has no room for a record past its last column (a search of
@@ -97,28 +146,75 @@ void DelaminatedBucklingSearch(Real* epsbuck, Real* bukrealdatalist, Int* bukint
   // candidates that reach the other end are those of the pass before: they
   // are kept, not analysed again (below[i] holds lo..i while lo stands,
   // upper[i] holds i+1..hi while hi stands).
-  std::vector<std::optional<Record>> below(static_cast<std::size_t>(std::max<Int>(n, 0))), upper(below.size());
-  auto candidate = [&](std::vector<std::optional<Record>>& kept, Int i, Int first, Int last, Int side) {
-    auto& rec = kept[static_cast<std::size_t>(i - 1)];
-    if (!rec) rec = analyse(lam, i, first, last, side);
-    return *rec;
-  };
+  //
+  // A candidate's strain comes first from its stiffness summed ply by ply
+  // from the end of the block it reaches (below_sums[i], upper_sums[i]), in
+  // O(1); only the candidates near the lowest are analysed from their plies,
+  // and the weakest of those by the same rule picks the sublaminate and the
+  // record that analysing every candidate from its plies gives.
+  const std::size_t slots = static_cast<std::size_t>(std::max<Int>(n, 0));
+  std::vector<std::optional<Candidate>> below(slots), upper(slots);
+  std::vector<PlyMoments> below_sums(slots, PlyMoments(true)), upper_sums(slots, PlyMoments(false));
   Int lo = 1, hi = n;
+  auto sum_below = [&] {
+    PlyMoments sums(true);
+    for (Int k = lo; k <= hi - 1; ++k) {
+      sums.add(lam.qbar[static_cast<std::size_t>(k - 1)], plythickness[k - 1]);
+      below_sums[static_cast<std::size_t>(k - 1)] = sums;  // plies lo..k
+    }
+  };
+  auto sum_upper = [&] {
+    PlyMoments sums(false);
+    for (Int k = hi; k >= lo + 1; --k) {
+      sums.add(lam.qbar[static_cast<std::size_t>(k - 1)], plythickness[k - 1]);
+      upper_sums[static_cast<std::size_t>(k - 2)] = sums;  // plies k..hi, the candidate of interface k - 1
+    }
+  };
+  auto candidate = [&](std::vector<std::optional<Candidate>>& kept, const std::vector<PlyMoments>& sums,
+                       Int i) -> Candidate& {
+    auto& c = kept[static_cast<std::size_t>(i - 1)];
+    if (!c) c = Candidate{running_strain(lam, i, sums[static_cast<std::size_t>(i - 1)]), std::nullopt};
+    return *c;
+  };
+  auto delaminated = [&](Int i) {
+    return !(lam.delamination(1, i) < kSmallestAxis || lam.delamination(2, i) < kSmallestAxis);
+  };
+  // The weakest candidate by its record from the plies, of those near the
+  // lowest running strain (every one when every).
+  auto weakest = [&](Real near, bool every, Real* v, Record* best) {
+    *v = kNoBuckling;
+    auto weigh = [&](Candidate& c, Int i, Int first, Int last, Int side) {
+      if (!every && !(buckles(c.eps) && !(c.eps > near))) return;
+      if (!c.exact) c.exact = analyse(lam, i, first, last, side);
+      if (buckles(*c.exact) && *v > c.exact->reals[0]) {
+        *v = c.exact->reals[0];
+        *best = *c.exact;
+      }
+    };
+    for (Int i = lo; i <= hi - 1; ++i) {
+      if (!delaminated(i)) continue;
+      weigh(candidate(below, below_sums, i), i, lo, i, 0);
+      weigh(candidate(upper, upper_sums, i), i, i + 1, hi, 1);
+    }
+  };
+  sum_below();
+  sum_upper();
   bool first_pass = true;
   while (hi - 1 >= lo) {
+    Real lowest = kNoBuckling;
+    for (Int i = lo; i <= hi - 1; ++i) {
+      if (!delaminated(i)) continue;
+      for (const Candidate* c : {&candidate(below, below_sums, i), &candidate(upper, upper_sums, i)})
+        if (buckles(c->eps) && lowest > c->eps) lowest = c->eps;
+    }
+    // With nothing clearly buckling, every candidate is analysed from its plies.
+    const Real near = lowest * (1.0 + kNearWeakest);
+    const bool every = !(near < kFoundBelow);
     Real v = kNoBuckling;
     Record best;
-    for (Int i = lo; i <= hi - 1; ++i) {
-      if (lam.delamination(1, i) < kSmallestAxis || lam.delamination(2, i) < kSmallestAxis) continue;
-      for (const Record& cand : {candidate(below, i, lo, i, 0), candidate(upper, i, i + 1, hi, 1)}) {
-        if (!buckles(cand)) continue;
-        if (v > cand.reals[0]) {
-          v = cand.reals[0];
-          best = cand;
-          if (first_pass) *epsbuck = v;
-        }
-      }
-    }
+    weakest(near, every, &v, &best);
+    if (!every && !(v < kFoundBelow)) weakest(near, true, &v, &best);
+    if (first_pass && v < kNoBuckling) *epsbuck = v;
     if (!(v < kFoundBelow)) break;
     store(best);
     first_pass = false;
@@ -126,9 +222,11 @@ void DelaminatedBucklingSearch(Real* epsbuck, Real* bukrealdatalist, Int* bukint
     if (best.ints[3] == 1) {
       hi = i;
       std::fill(upper.begin(), upper.end(), std::nullopt);
+      sum_upper();
     } else {
       lo = i + 1;
       std::fill(below.begin(), below.end(), std::nullopt);
+      sum_below();
     }
   }
 

@@ -45,12 +45,10 @@ Matrix3 upper_left_block(const Real* m6) {
   return block;
 }
 
-// ABD of the plies and its inverse.
-void laminate_abd(Matrix3& a, Matrix3& b, Matrix3& d, Matrix6& abd, Matrix6& abdinv, const Real* plyelastic,
-                  const Real* angles, const Real* plythickness, const Int* nplies) {
+// The ABD matrix of x and its inverse.
+void abd_and_inverse(Matrix6& abd, Matrix6& abdinv, const LaminateAbd& x) {
   const Int six = 6;
-  abd_matrices(a.data(), b.data(), d.data(), plyelastic, angles, plythickness, nplies);
-  GetABDMatrix(abd.data(), a.data(), b.data(), d.data());
+  GetABDMatrix(abd.data(), x.a.data(), x.b.data(), x.d.data());
   MatrixInverse(abd.data(), abdinv.data(), &six);
 }
 
@@ -174,24 +172,31 @@ void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsiz
                              const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                              const Int* dshape, const Int* nplies) {
   const Int n = std::max<Int>(*nplies, 0);
-  const Real a = dsize[0], b = dsize[1], phi = dsize[2];
   Real h = 0.0;
   for (Int k = 0; k < n; ++k) h += plythickness[k];
+  // The laminate as it lies, and the same plies seen in the delamination's axes.
+  LaminateAbd global, local;
+  abd_matrices(global.a.data(), global.b.data(), global.d.data(), plyelastic, plyorientation, plythickness, &n);
+  std::vector<Real> angles(plyorientation, plyorientation + n);
+  for (Real& theta : angles) theta -= dsize[2];
+  abd_matrices(local.a.data(), local.b.data(), local.d.data(), plyelastic, angles.data(), plythickness, &n);
+  sublaminate_buckling_strain(eps, nx, eigvec, dsize, nglob, global, local, h, dshape);
+}
+
+void sublaminate_buckling_strain(Real* eps, Real* nx, Real* eigvec, const Real* dsize, const Real* nglob,
+                                 const LaminateAbd& global, const LaminateAbd& local, Real h, const Int* dshape) {
+  const Real a = dsize[0], b = dsize[1], phi = dsize[2];
   const std::array<Real, 3> force = {-nglob[0], -nglob[1], -nglob[2]};  // compression positive
 
-  // The laminate as it lies: its x compliance turns the force into a strain.
-  Matrix3 A{}, B{}, D{};
+  // The laminate's x compliance turns the force into a strain.
   Matrix6 abd{}, abdinv{};
-  laminate_abd(A, B, D, abd, abdinv, plyelastic, plyorientation, plythickness, &n);
+  abd_and_inverse(abd, abdinv, global);
   const Real a11 = abdinv[0];
 
-  // The same plies seen in the delamination's axes.
-  std::vector<Real> angles(plyorientation, plyorientation + n);
-  for (Real& theta : angles) theta -= phi;
   Matrix6 abd_s{}, abdinv_s{};
-  laminate_abd(A, B, D, abd_s, abdinv_s, plyelastic, angles.data(), plythickness, &n);
+  abd_and_inverse(abd_s, abdinv_s, local);
   Matrix3 dred{};
-  GetReducedBendingStiffness(dred.data(), A.data(), B.data(), D.data());
+  GetReducedBendingStiffness(dred.data(), local.a.data(), local.b.data(), local.d.data());
 
   Matrix6 kk{}, kg{}, kkinv{}, m{};
   GetSubKK(kk.data(), dred.data(), &a, &b, dshape);

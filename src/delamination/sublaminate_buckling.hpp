@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/native.hpp"
+#include "delamination/sublaminate_stiffness.hpp"
 
 namespace qw {
 
@@ -30,5 +31,11 @@ void GetSubKK(Real* subkk, const Real* dred, const Real* a, const Real* b, const
 void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsize, const Real* nglob,
                              const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                              const Int* dshape, const Int* nplies);
+
+// The same buckling of a sublaminate of thickness h given by its stiffness:
+// A, B and D in the laminate's axes (global) and in the delamination's
+// (local), each about the sublaminate's mid-plane.
+void sublaminate_buckling_strain(Real* eps, Real* nx, Real* eigvec, const Real* dsize, const Real* nglob,
+                                 const LaminateAbd& global, const LaminateAbd& local, Real h, const Int* dshape);
 
 }  // namespace qw

@@ -35,8 +35,8 @@ def sublaminate(plies, first, last, delam, shape=1):
     return sub.getsublambucklingstrain(delam, [-1.0, 0.0, 0.0], *part, shape)
 
 
-def expected_record(plies, first, last, delam):
-    eps, nx, mode = sublaminate(plies, first, last, delam)
+def expected_record(plies, first, last, delam, shape=1):
+    eps, nx, mode = sublaminate(plies, first, last, delam, shape)
     return np.concatenate([[eps, nx / XC, nx], delam, mode])
 
 
@@ -74,23 +74,54 @@ def test_equal_interfaces_keep_the_smaller_one():
     assert ints[:, 0].tolist() == [1, 1, 1, 0]
 
 
-def test_each_pass_removes_the_weakest_sublaminate():
-    plies = laminate([0.0, 45.0, -45.0, 90.0, 0.0], [0.1e-3, 0.3e-3, 0.3e-3, 0.5e-3, 0.1e-3])
-    delam = delaminations((0.02, 0.02, 0.0), (0.01, 0.01, 0.0), (0.015, 0.01, 45.0), (0.02, 0.015, 0.0))
-    epsbuck, reals, ints = search(plies, delam)
+def repeated(pattern, n):
+    """n plies of the angles of pattern over and over, each interface with the same delamination: equal
+    sequences of plies at both ends of the block are equal candidates."""
+    angles = [pattern[k % len(pattern)] for k in range(n)]
+    return laminate(angles, 0.125e-3), np.tile(np.reshape(DELAM, (3, 1)), (1, n - 1)), [1] * (n - 1)
+
+
+def scattered(n, seed):
+    """n plies of random angles and thicknesses, random delaminations of every shape, some interfaces intact."""
+    rng = np.random.default_rng(seed)
+    plies = laminate(rng.uniform(-90.0, 90.0, n).round(), rng.uniform(0.05e-3, 0.4e-3, n))
+    delam = np.stack([rng.uniform(0.005, 0.04, n - 1), rng.uniform(0.005, 0.04, n - 1),
+                      rng.uniform(-90.0, 90.0, n - 1)])
+    delam[:2, rng.random(n - 1) < 0.2] = 0.0
+    return plies, delam, rng.choice([1, 2, 3], n - 1).tolist()
+
+
+WEAKEST_FIRST = [
+    pytest.param(laminate([0.0, 45.0, -45.0, 90.0, 0.0], [0.1e-3, 0.3e-3, 0.3e-3, 0.5e-3, 0.1e-3]),
+                 delaminations((0.02, 0.02, 0.0), (0.01, 0.01, 0.0), (0.015, 0.01, 45.0), (0.02, 0.015, 0.0)),
+                 [1] * 4, id="five plies"),
+    pytest.param(*repeated((0.0, 45.0, -45.0, 90.0), 16), id="quasi-isotropic, 16 plies"),
+    pytest.param(*repeated((0.0, 45.0, -45.0, 90.0), 17), id="quasi-isotropic, 17 plies"),
+    pytest.param(*repeated((0.0,), 11), id="equal plies, 11"),
+    pytest.param(*scattered(13, 5), id="scattered, 13 plies"),
+    pytest.param(*scattered(20, 8), id="scattered, 20 plies"),
+]
+
+
+@pytest.mark.parametrize("plies, delam, shapes", WEAKEST_FIRST)
+def test_each_pass_removes_the_weakest_sublaminate(plies, delam, shapes):
+    epsbuck, reals, ints = search(plies, delam, shapes)
     assert epsbuck == reals[0, 0]
-    lo, hi = 1, 5
+    lo, hi = 1, plies[1].size
     for col in range(ints.shape[1]):
         i, first, last, side = ints[:, col]
         if col and first == lo and last == hi:  # the final record of the remaining block
             assert side == 0
             break
-        # The record is the weakest of all candidates of the block.
-        candidates = [sublaminate(plies, s, e, delam[:, k - 1])[0]
+        # The record is the weakest of all candidates of the block, the first of equal ones.
+        candidates = [(sublaminate(plies, s, e, delam[:, k - 1], shapes[k - 1])[0], k, t)
                       for k in range(lo, hi) if delam[0, k - 1] > 0
-                      for s, e in ((lo, k), (k + 1, hi))]
-        assert reals[0, col] == min(candidates)
-        np.testing.assert_allclose(reals[:, col], expected_record(plies, first, last, delam[:, i - 1]), rtol=1e-12)
+                      for t, (s, e) in enumerate(((lo, k), (k + 1, hi)))]
+        weakest = min(eps for eps, _, _ in candidates if eps > 0)
+        assert reals[0, col] == weakest
+        assert (i, side) == next((k, t) for eps, k, t in candidates if eps == weakest)
+        expected = expected_record(plies, first, last, delam[:, i - 1], shapes[i - 1])
+        np.testing.assert_allclose(reals[:, col], expected, rtol=1e-12)
         lo, hi = (lo, i) if side == 1 else (i + 1, hi)
 
 

@@ -207,57 +207,75 @@ void ReadState(const Call& c, const OldState& so, const Point& p, Damage& d) {
   d.w1 = p.old_stress(1) > 0.0 ? so(layout::kDamage, 1) : so(layout::kDamage, 2);
 }
 
+// A fibre mode: the entry of its damage in the damage block, the entries of
+// its onset values, its strength and toughness, and the floor of its final
+// strain over its onset strain.
+struct FibreMode {
+  Int damage;
+  Int onset_strain, final_strain, index, onset_stress;
+  Int toughness;              // the entry that keeps the toughness used; 0 for none
+  Real strength, gc, floor;
+  bool short_band_floor;      // crack bands shorter than kShortestLength take the floor
+};
+
+// Bilinear damage of fibre mode f at equivalent strain epseq under the trial
+// fibre stress s11: the mode initiates where its index (of degree 1 in the
+// stress) reaches 1 and then softens. False while it stays undamaged.
+bool FibreDamage(const FibreMode& f, Real s11, Real epseq, Real length, const OldState& so, const NewState& st,
+                 Real& damage) {
+  Real eps0 = so(f.onset_strain), epsf = so(f.final_strain);
+  const Real d_old = so(layout::kDamage, f.damage);
+  if (!(d_old > 0.0)) {
+    const Real index = std::fabs(s11 / f.strength);
+    st(f.index) = std::max(so(f.index), index);
+    if (!(index >= 1.0)) return false;
+    // Onset where the index reached 1, whatever the increment overshot.
+    const Real stress = std::fabs(s11) / index;
+    eps0 = epseq / index;
+    epsf = f.short_band_floor && !(std::fabs(length) >= kShortestLength)
+               ? f.floor * eps0
+               : std::max(2.0 * f.gc / (length * stress), f.floor * eps0);
+    st(f.onset_strain) = eps0, st(f.final_strain) = epsf;
+    if (f.toughness != 0) st(f.toughness) = f.gc;
+    st(f.onset_stress) = stress;
+  }
+  damage = std::min(std::max({BilinearDamage(eps0, epsf, epseq), d_old, 0.0}), kWmax(f.damage));
+  return true;
+}
+
 // Fibre tension damage of a positive trial fibre stress.
 void FibreTension(const Call& c, const OldState& so, const NewState& st, const Point& p, Damage& d) {
+  const FibreMode tension{.damage = 1,
+                          .onset_strain = layout::kTensionOnsetStrain,
+                          .final_strain = layout::kTensionFinalStrain,
+                          .index = layout::kTensionIndex,
+                          .onset_stress = layout::kTensionOnsetStress,
+                          .toughness = layout::kTensionToughness,
+                          .strength = c.xt,
+                          .gc = c.gc_ft,
+                          .floor = 1.2,
+                          .short_band_floor = true};
   const Real epseq = std::sqrt(d.ee(1) * d.ee(1) + d.ee(4) * d.ee(4) + d.ee(6) * d.ee(6));
-  Real eps0 = so(layout::kTensionOnsetStrain), epsf = so(layout::kTensionFinalStrain);
-  const Real d_old = so(layout::kDamage, 1);
-  bool evolve = d_old > 0.0;
-  if (!evolve) {
-    const Real ff_t = std::fabs(p.sig(1) / c.xt);
-    st(layout::kTensionIndex) = std::max(so(layout::kTensionIndex), ff_t);
-    if (ff_t >= 1.0) {
-      // Onset where the index (of degree 1 in the stress) reached 1.
-      const Real stress_ft = std::fabs(p.sig(1)) / ff_t;
-      const Real l1 = d.length(1);
-      eps0 = epseq / ff_t;
-      // A crack band too short to use falls back to the floor.
-      epsf = std::fabs(l1) >= kShortestLength ? std::max(2.0 * c.gc_ft / (l1 * stress_ft), 1.2 * eps0)
-                                              : 1.2 * eps0;
-      st(layout::kTensionOnsetStrain) = eps0, st(layout::kTensionFinalStrain) = epsf;
-      st(layout::kTensionToughness) = c.gc_ft, st(layout::kTensionOnsetStress) = stress_ft;
-      evolve = true;
-    }
-  }
-  if (evolve) {
-    d.wd(1) = std::min(std::max({BilinearDamage(eps0, epsf, epseq), d_old, 0.0}), kWmax(1));
+  if (FibreDamage(tension, p.sig(1), epseq, d.length(1), so, st, d.wd(1)))
     d.w1 = 1.0 - (1.0 - d.wd(1)) * (1.0 - so(layout::kDamage, 2));
-  }
 }
 
 // Fibre compression damage of a negative trial fibre stress.
 void FibreCompression(const Call& c, const OldState& so, const NewState& st, const Point& p, Damage& d) {
+  const FibreMode compression{.damage = 2,
+                              .onset_strain = layout::kCompressionOnsetStrain,
+                              .final_strain = layout::kCompressionFinalStrain,
+                              .index = layout::kCompressionIndex,
+                              .onset_stress = layout::kCompressionOnsetStress,
+                              .toughness = 0,
+                              .strength = c.xc,
+                              .gc = c.gc_fc,
+                              .floor = 1.5,
+                              .short_band_floor = false};
   const Real ec = std::max(-d.ee(1), 0.0);
   const Real epseq = std::sqrt(ec * ec + d.ee(4) * d.ee(4) + d.ee(6) * d.ee(6));
-  Real eps0 = so(layout::kCompressionOnsetStrain), epsf = so(layout::kCompressionFinalStrain);
-  const Real d_old = so(layout::kDamage, 2);
-  bool evolve = d_old > 0.0;
-  if (!evolve) {
-    const Real ff_c = std::fabs(p.sig(1) / c.xc);
-    st(layout::kCompressionIndex) = std::max(so(layout::kCompressionIndex), ff_c);
-    if (ff_c >= 1.0) {
-      const Real stress_fc = std::fabs(p.sig(1)) / ff_c;
-      eps0 = epseq / ff_c;
-      epsf = std::max(2.0 * c.gc_fc / (d.length(1) * stress_fc), 1.5 * eps0);
-      st(layout::kCompressionOnsetStrain) = eps0, st(layout::kCompressionFinalStrain) = epsf;
-      st(layout::kCompressionOnsetStress) = stress_fc;
-      evolve = true;
-    }
-  }
-  if (evolve) {
-    d.wd(2) = std::min(std::max({BilinearDamage(eps0, epsf, epseq), d_old, 0.0}), kWmax(2));
+  if (FibreDamage(compression, p.sig(1), epseq, d.length(1), so, st, d.wd(2)))
     d.w1 = 1.0 - (1.0 - so(layout::kDamage, 1)) * (1.0 - d.wd(2));
-  }
 }
 
 // Fibre reduction of the fibre-related stiffness entries.

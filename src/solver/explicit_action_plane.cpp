@@ -1,13 +1,13 @@
 #include "solver/explicit_action_plane.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "core/array_build.hpp"
 #include "core/array_pack.hpp"
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "core/records/material.hpp"
 #include "failure/crack_band_damage.hpp"
 #include "failure/damage_stiffness.hpp"
@@ -19,6 +19,7 @@
 #include "mechanics/stress_rotation.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_products.hpp"
+#include "solver/explicit_action_plane_state.hpp"
 #include "solver/explicit_block.hpp"
 #include "solver/missing_material.hpp"
 #include "solver/point_input_checks.hpp"
@@ -27,12 +28,12 @@ namespace qw {
 
 namespace {
 
-using Six = std::array<Real, 6>;
-using Stiffness = std::array<Real, 36>;
+using explicit_action_plane::NewState;
+using explicit_action_plane::OldState;
+namespace layout = explicit_action_plane;
 
-constexpr Int kStateCount = 47;
 constexpr Int kLongCount = 29;                      // entries of the long form that are read
-constexpr Real kWmax[4] = {0.999, 0.97, 0.99, 0.0};
+constexpr Vec<4> kWmax{{0.999, 0.97, 0.99, 0.0}};   // caps of the four damage entries
 constexpr Real kShortestLength = 0.001;             // shorter crack bands are not used in fibre tension
 constexpr Real kPlaneSearchStep = 5.0;              // degrees
 constexpr Int kBaseId = 2;                          // the crack normal: axis 2 of the fracture-plane system
@@ -40,25 +41,24 @@ constexpr Int kBaseId = 2;                          // the crack normal: axis 2 
 // The ply: elastic constants (E1, E2, E3, nu12, nu13, nu23, G12, G13, G23)
 // and, for the long form, the property vector padded with zeros.
 struct Ply {
-  std::array<Real, 9> nye{};
-  std::array<Real, kLongCount> p{};
+  Vec<9> nye;
+  Vec<kLongCount> p;
   bool long_form = false;
   bool has_constants = true;   // false for the packed stiffness
-  Stiffness packed{};          // Nye stiffness of the 21-value form
-  Real P(Int i) const { return p[i - 1]; }
+  Mat<6> packed;               // Nye stiffness of the 21-value form
 };
 
 // Ply of the one-value form: the temperature-1 constants of the ply and
-// section named by the first point's state entries 21 and 22.
+// section named by the first point's state entries.
 bool PlyFromRecord(Real ply_entry, Real section_entry, Ply& ply) {
   const auto& pe = materialdata::peprops;
   if (!pe.allocated() || pe.extent(0) < 9) return false;
   const Real plyid = std::trunc(ply_entry), secid = std::trunc(section_entry);
   if (!(plyid >= 1.0 && plyid <= pe.extent(1) && secid >= 1.0 && secid <= pe.extent(2))) return false;
   const Int nine = 9;
-  Real elastic[9];
-  for (Int i = 1; i <= 9; ++i) elastic[i - 1] = pe(i, static_cast<Int>(plyid), static_cast<Int>(secid));
-  GetNyeProperties(ply.nye.data(), elastic, &nine);
+  Vec<9> elastic;
+  for (Int i = 1; i <= 9; ++i) elastic(i) = pe(i, static_cast<Int>(plyid), static_cast<Int>(secid));
+  GetNyeProperties(ply.nye.data(), elastic.data(), &nine);
   return true;
 }
 
@@ -70,7 +70,7 @@ bool ReadPly(const Real* props, Int nprops, Real ply_entry, Real section_entry, 
     return true;
   }
   if (nprops == 21) {
-    Stiffness lower{};
+    Mat<6> lower;
     const Int six = 6;
     GetUnpackedTriangle(lower.data(), props, &six, &nprops, "F", nullptr, 1);
     Symmetrize(lower.data(), ply.packed.data(), &six);
@@ -79,37 +79,38 @@ bool ReadPly(const Real* props, Int nprops, Real ply_entry, Real section_entry, 
   }
   if (nprops < 10) return false;
   // Long form; entries missing from a short vector count as 0.
-  std::copy_n(props, std::min(nprops, kLongCount), ply.p.begin());
+  std::copy_n(props, std::min(nprops, kLongCount), ply.p.data());
   const auto& p = ply.p;
-  ply.nye = {p[0], p[1], p[2], p[6], p[7], p[8], p[3], p[4], p[5]};
-  ply.long_form = std::any_of(p.begin(), p.end(), [](Real v) { return v != 0.0; });
+  ply.nye = {{p(1), p(2), p(3), p(7), p(8), p(9), p(4), p(5), p(6)}};
+  ply.long_form = std::any_of(p.data(), p.data() + kLongCount, [](Real v) { return v != 0.0; });
   return true;
 }
 
-Stiffness Product6(const Stiffness& a, const Stiffness& b) {
-  Stiffness c{};
+Mat<6> EntryProduct(const Mat<6>& a, const Mat<6>& b) {
+  Mat<6> c;
   const Int six = 6;
   HadamardProduct(a.data(), b.data(), c.data(), &six, &six);
   return c;
 }
 
-Six ToVoigt(const Six& cyclic) {
-  Six v{};
+Vec<6> ToVoigt(const Vec<6>& cyclic) {
+  Vec<6> v;
   const Int one = 1, to_voigt = 1;
   FlipVoigtCyclicNotation(v.data(), cyclic.data(), &one, &to_voigt);
   return v;
 }
 
-Stiffness FlipMatrix(const Stiffness& c, Int dir) {
-  Stiffness out{};
+Mat<6> FlipMatrix(const Mat<6>& c, Int dir) {
+  Mat<6> out;
   const Int six = 6;
   FlipVoigtCyclicNotation(out.data(), c.data(), &six, &dir);
   return out;
 }
 
 // Secant stress of a 6 x 6 cyclic stiffness on a tensorial strain.
-Six SecantStress(const Stiffness& c, const Six& strain) {
-  Six s{}, zero{};
+Vec<6> SecantStress(const Mat<6>& c, const Vec<6>& strain) {
+  Vec<6> s;
+  const Vec<6> zero;
   const Int three = 3, six = 6;
   const Logical secant = 1, tensor = 1;
   GetStressVector(s.data(), c.data(), strain.data(), zero.data(), &three, &six, &secant, &tensor);
@@ -117,6 +118,275 @@ Six SecantStress(const Stiffness& c, const Six& strain) {
 }
 
 Real BilinearDamage(Real eps0, Real epsf, Real epseq) { return epsf / (epsf - eps0) * (1.0 - eps0 / epseq); }
+
+// What a call keeps for all its points: the block's shape, the undamaged
+// stiffness and the constants of the damage part.
+struct Call {
+  Int ndir = 0, nshr = 0, ntens = 0;
+  bool damage_part = false;   // 3D points of a long-form ply after the first call
+  Mat<6> c_cyc;               // undamaged, cyclic order, shear moduli G on the diagonal
+  Real e1 = 0.0, e2 = 0.0, e3 = 0.0, nu31 = 0.0, nu32 = 0.0;
+  Real xt = 0.0, yt = 0.0, xc = 0.0, yc = 0.0, s12 = 0.0;
+  Real gc_ft = 0.0, gc_fc = 0.0;   // fibre tension and compression toughness
+  Vec<4> plane_gc;                 // toughness of the fracture plane: tension, compression, shear, shear
+};
+
+// Undamaged stiffness in cyclic order, shear moduli G on the diagonal.
+Mat<6> UndamagedStiffness(const Ply& ply, bool full, Int ntens) {
+  Mat<6> c_cyc;
+  Mat<6> nye = ply.packed, voigt;
+  const Int six = 6, one_flag = 0;
+  if (full) {
+    if (ply.has_constants) GetNyeStiffnessMatrix(nye.data(), ply.nye.data(), &six, nullptr);
+    FlipVoigtNyeNotation(voigt.data(), nye.data(), &six);
+    c_cyc = FlipMatrix(voigt, 2);
+  } else {
+    GetNyeStiffnessMatrix(c_cyc.data(), ply.nye.data(), &ntens, &one_flag);
+  }
+  return c_cyc;
+}
+
+// The call's record of a ply that could be read.
+Call Prepare(const Ply& ply, Int ndir, Int nshr, bool full, Real totaltime) {
+  Call c;
+  c.ndir = ndir, c.nshr = nshr, c.ntens = ndir + nshr;
+  c.c_cyc = UndamagedStiffness(ply, full, c.ntens);
+  c.e1 = ply.nye(1), c.e2 = ply.nye(2), c.e3 = ply.nye(3);
+  c.nu31 = c.e3 * ply.nye(5) / c.e1, c.nu32 = c.e3 * ply.nye(6) / c.e2;
+  c.damage_part = ply.long_form && totaltime != 0.0 && full;
+  const auto& p = ply.p;
+  c.xt = p(10), c.yt = p(11), c.xc = std::fabs(p(13)), c.yc = std::fabs(p(14)), c.s12 = p(16);
+  c.gc_ft = p(25), c.gc_fc = p(26);
+  c.plane_gc = {{p(27), p(28), p(29), p(29)}};
+  return c;
+}
+
+// The working values of one point in one increment.
+struct Point {
+  Vec<6> inc;                    // strain increment (ntens components)
+  Vec<6> old_stress, sig;        // old stress, trial then new stress
+};
+
+// What the damage part of a point adds.
+struct Damage {
+  Vec<6> strain, eps_in, eps_maxtau, ee;   // total, inelastic, memory and elastic strain
+  Vec<3> length;                 // crack-band lengths of directions 1-3
+  Mat<6> c_dmg;                  // stiffness of the damage so far
+  Vec<4> wd;                     // the four damage entries
+  Real f_iff = 0.0;              // inter-fibre failure index
+  Real phi = 0.0;                // fracture-plane angle, radians
+  Real w1 = 0.0;                 // fibre stiffness reduction
+  Int closeflag = 0;
+};
+
+// Elastic trial of point k: the old stress and the stress increment of the
+// undamaged stiffness; a plane-stress block receives its thickness strain.
+void Trial(const Call& c, const MatView<const Real>& sold, const MatView<Real>& dstrain, Int k, Point& p) {
+  Vec<6> zero, dsig;
+  for (Int i = 1; i <= c.ntens; ++i) p.inc(i) = dstrain(k, i), p.old_stress(i) = sold(k, i);
+  const Logical incremental = 0, tensor = 1;
+  GetStressVector(dsig.data(), c.c_cyc.data(), zero.data(), p.inc.data(), &c.ndir, &c.ntens, &incremental, &tensor);
+  if (c.ndir == 3 && c.nshr == 1) {
+    dstrain(k, 3) = -(c.nu31 * dsig(1) + c.nu32 * dsig(2)) / c.e3;
+    p.inc(3) = dstrain(k, 3);
+  }
+  for (Int i = 1; i <= c.ntens; ++i) p.sig(i) = p.old_stress(i) + dsig(i);
+}
+
+// The damage inputs of the old state.
+void ReadState(const Call& c, const OldState& so, const Point& p, Damage& d) {
+  d.closeflag = explicit_block::Flag(so(layout::kCrackStatus));
+  d.strain = so.get<6>(layout::kTotalStrain) + p.inc;
+  d.eps_in = so.get<6>(layout::kInelasticStrain);
+  d.eps_maxtau = so.get<6>(layout::kStrainMemory);
+  d.ee = d.strain - d.eps_in;
+  d.c_dmg = c.c_cyc;
+  d.wd = so.get<4>(layout::kDamage);
+  d.f_iff = so(layout::kInterFibreIndex);
+  d.phi = so(layout::kPlaneAngle) * kDeg2Rad;
+  d.w1 = p.old_stress(1) > 0.0 ? so(layout::kDamage, 1) : so(layout::kDamage, 2);
+}
+
+// A fibre mode: the entry of its damage in the damage block, the entries of
+// its onset values, its strength and toughness, and the floor of its final
+// strain over its onset strain.
+struct FibreMode {
+  Int damage;
+  Int onset_strain, final_strain, index, onset_stress;
+  Int toughness;              // the entry that keeps the toughness used; 0 for none
+  Real strength, gc, floor;
+  bool short_band_floor;      // crack bands shorter than kShortestLength take the floor
+};
+
+// Bilinear damage of fibre mode f at equivalent strain epseq under the trial
+// fibre stress s11: the mode initiates where its index (of degree 1 in the
+// stress) reaches 1 and then softens. False while it stays undamaged.
+bool FibreDamage(const FibreMode& f, Real s11, Real epseq, Real length, const OldState& so, const NewState& st,
+                 Real& damage) {
+  Real eps0 = so(f.onset_strain), epsf = so(f.final_strain);
+  const Real d_old = so(layout::kDamage, f.damage);
+  if (!(d_old > 0.0)) {
+    const Real index = std::fabs(s11 / f.strength);
+    st(f.index) = std::max(so(f.index), index);
+    if (!(index >= 1.0)) return false;
+    // Onset where the index reached 1, whatever the increment overshot.
+    const Real stress = std::fabs(s11) / index;
+    eps0 = epseq / index;
+    epsf = f.short_band_floor && !(std::fabs(length) >= kShortestLength)
+               ? f.floor * eps0
+               : std::max(2.0 * f.gc / (length * stress), f.floor * eps0);
+    st(f.onset_strain) = eps0, st(f.final_strain) = epsf;
+    if (f.toughness != 0) st(f.toughness) = f.gc;
+    st(f.onset_stress) = stress;
+  }
+  damage = std::min(std::max({BilinearDamage(eps0, epsf, epseq), d_old, 0.0}), kWmax(f.damage));
+  return true;
+}
+
+// Fibre tension damage of a positive trial fibre stress.
+void FibreTension(const Call& c, const OldState& so, const NewState& st, const Point& p, Damage& d) {
+  const FibreMode tension{.damage = 1,
+                          .onset_strain = layout::kTensionOnsetStrain,
+                          .final_strain = layout::kTensionFinalStrain,
+                          .index = layout::kTensionIndex,
+                          .onset_stress = layout::kTensionOnsetStress,
+                          .toughness = layout::kTensionToughness,
+                          .strength = c.xt,
+                          .gc = c.gc_ft,
+                          .floor = 1.2,
+                          .short_band_floor = true};
+  const Real epseq = std::sqrt(d.ee(1) * d.ee(1) + d.ee(4) * d.ee(4) + d.ee(6) * d.ee(6));
+  if (FibreDamage(tension, p.sig(1), epseq, d.length(1), so, st, d.wd(1)))
+    d.w1 = 1.0 - (1.0 - d.wd(1)) * (1.0 - so(layout::kDamage, 2));
+}
+
+// Fibre compression damage of a negative trial fibre stress.
+void FibreCompression(const Call& c, const OldState& so, const NewState& st, const Point& p, Damage& d) {
+  const FibreMode compression{.damage = 2,
+                              .onset_strain = layout::kCompressionOnsetStrain,
+                              .final_strain = layout::kCompressionFinalStrain,
+                              .index = layout::kCompressionIndex,
+                              .onset_stress = layout::kCompressionOnsetStress,
+                              .toughness = 0,
+                              .strength = c.xc,
+                              .gc = c.gc_fc,
+                              .floor = 1.5,
+                              .short_band_floor = false};
+  const Real ec = std::max(-d.ee(1), 0.0);
+  const Real epseq = std::sqrt(ec * ec + d.ee(4) * d.ee(4) + d.ee(6) * d.ee(6));
+  if (FibreDamage(compression, p.sig(1), epseq, d.length(1), so, st, d.wd(2)))
+    d.w1 = 1.0 - (1.0 - so(layout::kDamage, 1)) * (1.0 - d.wd(2));
+}
+
+// Fibre reduction of the fibre-related stiffness entries.
+void FibreReduction(const Call& c, Damage& d) {
+  if (d.w1 == 0.0) return;
+  Mat<6> r;
+  for (Int j = 1; j <= 6; ++j)
+    for (Int i = 1; i <= 6; ++i) r(i, j) = 1.0;
+  r(1, 1) = r(1, 2) = r(1, 3) = r(2, 1) = r(3, 1) = 1.0 - d.w1;
+  r(4, 4) = r(6, 6) = 1.0 - 2.0 * d.w1 / 3.0;
+  d.c_dmg = EntryProduct(c.c_cyc, r);
+}
+
+// The Bogenfeld degradation of mode 3 on the fracture plane at phi (stress
+// sv in Voigt order), with its four-value state s (all -1 at onset, which it
+// then fills).
+Real PlaneDamage(const Call& c, const Damage& d, const Vec<6>& sv, Vec<4>& s) {
+  const Int mode = 3, nsdv = 4, nprop = 5;
+  const Vec<5> plane{{d.phi, c.plane_gc(1), c.plane_gc(2), c.plane_gc(3), c.plane_gc(4)}};
+  const Vec<6> ev = ToVoigt(d.ee);
+  Real w3 = d.wd(3);
+  BogenfeldDegradation(&w3, s.data(), sv.data(), ev.data(), d.length.data(), plane.data(), &mode, &nsdv, &nprop);
+  return w3;
+}
+
+// Inter-fibre failure: Wiegand's index until it reaches 1, which fixes the
+// fracture plane; the damage on that plane from then on. Returns false when
+// the index stays below 1 (no inter-fibre damage this increment), else the
+// new inter-fibre damage w3.
+bool InterFibre(const Call& c, const OldState& so, const NewState& st, Damage& d, Real& w3) {
+  if (d.f_iff >= 1.0) {
+    Vec<4> s{{so(layout::kPlaneOnsetStrain), so(layout::kPlaneOnsetStress), so(layout::kPlaneToughness),
+              so(layout::kPlaneFinalStrain)}};
+    w3 = PlaneDamage(c, d, Vec<6>::zero(), s);
+    return true;
+  }
+  Vec<6> sdf = SecantStress(d.c_dmg, d.ee);
+  Real theta = -1.0, nf_iff = 0.0;
+  const Int golden = 1;
+  MCrckWiegand(&nf_iff, &sdf(2), &sdf(3), &sdf(4), &sdf(6), &sdf(5), &c.yt, &c.yc, &c.s12, &theta, nullptr,
+               &kPlaneSearchStep, &golden);
+  d.f_iff = std::max(d.f_iff, nf_iff);
+  d.phi = 0.0;
+  if (d.f_iff < 1.0) {
+    st(layout::kInterFibreIndex) = d.f_iff, st(layout::kPlaneAngle) = 0.0;
+    return false;
+  }
+  const Logical clockwise = 1;
+  GetPhiMeasuredFromXZPlane(&d.phi, &theta, &clockwise);
+  st(layout::kInterFibreIndex) = d.f_iff, st(layout::kPlaneAngle) = d.phi * kRad2Deg;
+  Vec<4> s{{-1.0, -1.0, -1.0, -1.0}};
+  w3 = PlaneDamage(c, d, ToVoigt(sdf), s);
+  st(layout::kPlaneOnsetStrain) = s(1), st(layout::kPlaneOnsetStress) = s(2);
+  st(layout::kPlaneToughness) = s(3), st(layout::kPlaneFinalStrain) = s(4);
+  return true;
+}
+
+// Degradation on the fracture plane; a closed crack keeps its normal
+// stiffness. The crack status comes from the old stress.
+void PlaneDegradation(const OldState& so, const Point& p, Damage& d, Real w3) {
+  w3 = std::max(std::min(std::max(w3, 0.0), kWmax(3)), so(layout::kDamage, 3));
+  d.wd(3) = w3;
+  if (w3 == 0.0) return;
+  const Vec<6> old_voigt = ToVoigt(p.old_stress);
+  const Real fibre_axis[3] = {1.0, 0.0, 0.0};
+  GetCrackStatus(&d.closeflag, old_voigt.data(), fibre_axis, &d.phi, &kBaseId);
+  const Mat<6> cv = FlipMatrix(d.c_dmg, 1);
+  Mat<6> cdeg;
+  TensorDegradation(cv.data(), cdeg.data(), &d.phi, &w3, &kBaseId, &d.closeflag);
+  d.c_dmg = FlipMatrix(cdeg, -1);
+}
+
+// The new stress, the caps, deletion and the new state; returns the
+// specific strain energy of the new stress.
+Real StoreState(const NewState& st, Point& p, Damage& d) {
+  p.sig = SecantStress(d.c_dmg, d.ee);
+  for (Int i = 1; i <= 4; ++i) d.wd(i) = std::clamp(d.wd(i), 0.0, kWmax(i));
+  if (d.wd(1) >= kWmax(1) || d.wd(2) >= kWmax(2)) st(layout::kDeletionFlag) = 0.0;
+  st(layout::kInterFibreIndex) = d.f_iff;
+  st(layout::kPlaneAngle) = d.phi * kRad2Deg;
+  st(layout::kCrackStatus) = d.closeflag;
+  st.set(layout::kDamage, d.wd);
+  st.set(layout::kStrainMemory, d.eps_maxtau);
+  st.set(layout::kTotalStrain, d.strain);
+  st.set(layout::kInelasticStrain, d.eps_in);
+  Real sse = 0.0;
+  for (Int i = 1; i <= 6; ++i) sse += (i <= 3 ? 0.5 : 1.0) * p.sig(i) * d.strain(i);
+  return sse;
+}
+
+// Fibre and inter-fibre damage of a 3D point with crack-band lengths
+// `length`; returns the specific strain energy of the new stress.
+Real DamagePart(const Call& c, const Vec<3>& length, const OldState& so, const NewState& st, Point& p) {
+  Damage d;
+  d.length = length;
+  ReadState(c, so, p, d);
+  if (p.sig(1) > 0.0) FibreTension(c, so, st, p, d);
+  else if (p.sig(1) < 0.0) FibreCompression(c, so, st, p, d);
+  FibreReduction(c, d);
+  Real w3 = 0.0;
+  if (InterFibre(c, so, st, d, w3)) PlaneDegradation(so, p, d, w3);
+  return StoreState(st, p, d);
+}
+
+// Specific stress power of the increment (shear strains doubled).
+Real StressPower(const Call& c, const Point& p) {
+  const Int ntens = c.ntens, ndir = c.ndir;
+  Real pse = 0.0;
+  for (Int i = 1; i <= ntens; ++i) pse += (i <= ndir ? 0.5 : 1.0) * (p.sig(i) + p.old_stress(i)) * p.inc(i);
+  return pse;
+}
 
 }  // namespace
 
@@ -139,11 +409,13 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
   const bool full = nd == 3 && *nshr == 3;
   const bool reduced = (nd == 3 && *nshr == 1) || (nd == 2 && *nshr == 1);
   Ply ply;
-  // The one-value form names its ply and section in entries 21 and 22 of the first point.
-  const bool named = nb >= 1 && ns >= kStateCount;
-  const Real ply_entry = named ? stateold[20 * nb] : 0.0, section_entry = named ? stateold[21 * nb] : 0.0;
+  // The one-value form names its ply and section in the state of the first point.
+  const bool named = nb >= 1 && ns >= layout::kStateCount;
+  const OldState first(mat(stateold, nb, ns), 1);
+  const Real ply_entry = named ? first(layout::kPlyEntry) : 0.0;
+  const Real section_entry = named ? first(layout::kSectionEntry) : 0.0;
   // A ply without material (all constants zero) has no stiffness to divide by.
-  const bool known = (full || reduced) && ns >= kStateCount &&
+  const bool known = (full || reduced) && ns >= layout::kStateCount &&
                      ReadPly(props, *nprops, ply_entry, section_entry, ply) && (full || ply.has_constants) &&
                      !(ply.has_constants && has_no_material(ply.nye.data(), 9));
   if (!known) {
@@ -155,194 +427,30 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
   if (!check_block_inputs(nb, ntens, stressold, straininc, stateold, ns, enerinternold, density, "vumat_bogenfeld"))
     return;
 
-  // Undamaged stiffness in cyclic order, shear moduli G on the diagonal.
-  Stiffness c_cyc{};
-  {
-    Stiffness nye = ply.packed, voigt{};
-    const Int six = 6, one_flag = 0;
-    if (full) {
-      if (ply.has_constants) GetNyeStiffnessMatrix(nye.data(), ply.nye.data(), &six, nullptr);
-      FlipVoigtNyeNotation(voigt.data(), nye.data(), &six);
-      c_cyc = FlipMatrix(voigt, 2);
-    } else {
-      GetNyeStiffnessMatrix(c_cyc.data(), ply.nye.data(), &ntens, &one_flag);
-    }
-  }
-  const Real e1 = ply.nye[0], e2 = ply.nye[1], e3 = ply.nye[2];
-  const Real nu31 = e3 * ply.nye[4] / e1, nu32 = e3 * ply.nye[5] / e2;
-  const bool damage_part = ply.long_form && *totaltime != 0.0 && full;
-  const Real xt = ply.P(10), yt = ply.P(11), xc = std::fabs(ply.P(13)), yc = std::fabs(ply.P(14)),
-             s12 = ply.P(16);
-  const Real plane_props[5] = {0.0, ply.P(27), ply.P(28), ply.P(29), ply.P(29)};
-
+  const Call c = Prepare(ply, nd, *nshr, full, *totaltime);
   const auto len = mat(charlength, nb, 3);
   const auto dstrain = mat(straininc, nb, ntens);
   const auto sold = mat(stressold, nb, ntens);
   const auto snew = mat(stressnew, nb, ntens);
   const auto vold = mat(stateold, nb, ns);
   const auto vnew = mat(statenew, nb, ns);
-  const Int ndi = nd;
-  const Logical incremental = 0, tensor = 1;
+  const auto rho = vec(density, nb);
+  const auto ein_old = vec(enerinternold, nb);
+  const auto ein = vec(enerinternnew, nb), eel = vec(enerinelasnew, nb);
 
+  // Each point writes the first ntens entries of the working vectors before
+  // it reads them; the others stay zero.
+  Point p;
   for (Int k = 1; k <= nb; ++k) {
-    // Elastic trial: the stress increment of the undamaged stiffness.
-    std::array<Real, 6> inc{}, zero{}, dsig{}, old_strain{};
-    for (Int i = 1; i <= ntens; ++i) inc[i - 1] = dstrain(k, i), old_strain[i - 1] = vold(k, 20 + i);
-    GetStressVector(dsig.data(), c_cyc.data(), zero.data(), inc.data(), &ndi, &ntens, &incremental, &tensor);
-    if (nd == 3 && *nshr == 1) {
-      dstrain(k, 3) = -(nu31 * dsig[0] + nu32 * dsig[1]) / e3;
-      inc[2] = dstrain(k, 3);
-    }
-    Six sig{};
-    for (Int i = 1; i <= ntens; ++i) sig[i - 1] = sold(k, i) + dsig[i - 1];
-    Real sse = 0.0;
-
-    if (damage_part) {
-      auto so = [&](Int i) { return vold(k, i); };
-      auto st = [&](Int i) -> Real& { return vnew(k, i); };
-      Int closeflag = explicit_block::Flag(so(47));
-      Six strain{}, eps_in{}, eps_maxtau{}, ee{};
-      for (Int i = 1; i <= 6; ++i) {
-        strain[i - 1] = old_strain[i - 1] + inc[i - 1];
-        eps_in[i - 1] = so(26 + i);
-        eps_maxtau[i - 1] = so(38 + i);
-        ee[i - 1] = strain[i - 1] - eps_in[i - 1];
-      }
-      Stiffness c_dmg = c_cyc;
-      Real wd[4] = {so(1), so(2), so(3), so(4)};
-      Real f_iff = so(10);
-      Real phi = so(12) * kDeg2Rad;
-      Real w1 = sold(k, 1) > 0.0 ? so(1) : so(2);
-      const Real l1 = len(k, 1);
-
-      if (sig[0] > 0.0) {
-        // Fibre tension.
-        const Real epseq = std::sqrt(ee[0] * ee[0] + ee[3] * ee[3] + ee[5] * ee[5]);
-        Real eps0 = so(13), epsf = so(14);
-        bool evolve = so(1) > 0.0;
-        if (!evolve) {
-          const Real ff_t = std::fabs(sig[0] / xt);
-          st(18) = std::max(so(18), ff_t);
-          if (ff_t >= 1.0) {
-            // Onset where the index (of degree 1 in the stress) reached 1.
-            const Real stress_ft = std::fabs(sig[0]) / ff_t;
-            const Real gc_ft = ply.P(25);
-            eps0 = epseq / ff_t;
-            // A crack band too short to use falls back to the floor.
-            epsf = std::fabs(l1) >= kShortestLength ? std::max(2.0 * gc_ft / (l1 * stress_ft), 1.2 * eps0)
-                                                    : 1.2 * eps0;
-            st(13) = eps0, st(14) = epsf, st(15) = gc_ft, st(45) = stress_ft;
-            evolve = true;
-          }
-        }
-        if (evolve) {
-          wd[0] = std::min(std::max({BilinearDamage(eps0, epsf, epseq), so(1), 0.0}), kWmax[0]);
-          w1 = 1.0 - (1.0 - wd[0]) * (1.0 - so(2));
-        }
-      } else if (sig[0] < 0.0) {
-        // Fibre compression.
-        const Real ec = std::max(-ee[0], 0.0);
-        const Real epseq = std::sqrt(ec * ec + ee[3] * ee[3] + ee[5] * ee[5]);
-        Real eps0 = so(16), epsf = so(17);
-        bool evolve = so(2) > 0.0;
-        if (!evolve) {
-          const Real ff_c = std::fabs(sig[0] / xc);
-          st(20) = std::max(so(20), ff_c);
-          if (ff_c >= 1.0) {
-            const Real stress_fc = std::fabs(sig[0]) / ff_c;
-            eps0 = epseq / ff_c;
-            epsf = std::max(2.0 * ply.P(26) / (l1 * stress_fc), 1.5 * eps0);
-            st(16) = eps0, st(17) = epsf, st(46) = stress_fc;
-            evolve = true;
-          }
-        }
-        if (evolve) {
-          wd[1] = std::min(std::max({BilinearDamage(eps0, epsf, epseq), so(2), 0.0}), kWmax[1]);
-          w1 = 1.0 - (1.0 - so(1)) * (1.0 - wd[1]);
-        }
-      }
-
-      if (w1 != 0.0) {
-        // Fibre reduction of the fibre-related entries.
-        Stiffness dd;
-        dd.fill(1.0);
-        const auto d = mat(dd.data(), 6, 6);
-        d(1, 1) = d(1, 2) = d(1, 3) = d(2, 1) = d(3, 1) = 1.0 - w1;
-        d(4, 4) = d(6, 6) = 1.0 - 2.0 * w1 / 3.0;
-        c_dmg = Product6(c_cyc, dd);
-      }
-
-      Real lengths[3] = {len(k, 1), len(k, 2), len(k, 3)};
-      const Int mode = 3, nsdv = 4, nprop = 5;
-      bool degrade = true;
-      Real w3 = wd[2];
-      if (f_iff < 1.0) {
-        const Six sdf = SecantStress(c_dmg, ee);
-        Real theta = -1.0, nf_iff = 0.0;
-        const Int golden = 1;
-        MCrckWiegand(&nf_iff, &sdf[1], &sdf[2], &sdf[3], &sdf[5], &sdf[4], &yt, &yc, &s12, &theta, nullptr,
-                     &kPlaneSearchStep, &golden);
-        f_iff = std::max(f_iff, nf_iff);
-        phi = 0.0;
-        if (f_iff >= 1.0) {
-          const Logical clockwise = 1;
-          GetPhiMeasuredFromXZPlane(&phi, &theta, &clockwise);
-          st(10) = f_iff, st(12) = phi * kRad2Deg;
-          Real s[4] = {-1.0, -1.0, -1.0, -1.0};
-          Real plane[5] = {phi, plane_props[1], plane_props[2], plane_props[3], plane_props[4]};
-          const Six sv = ToVoigt(sdf), ev = ToVoigt(ee);
-          BogenfeldDegradation(&w3, s, sv.data(), ev.data(), lengths, plane, &mode, &nsdv, &nprop);
-          st(7) = s[0], st(8) = s[1], st(9) = s[2], st(11) = s[3];
-        } else {
-          st(10) = f_iff, st(12) = 0.0;
-          degrade = false;
-        }
-      } else {
-        Real s[4] = {so(7), so(8), so(9), so(11)};
-        Real plane[5] = {phi, plane_props[1], plane_props[2], plane_props[3], plane_props[4]};
-        const Six sv{}, ev = ToVoigt(ee);
-        BogenfeldDegradation(&w3, s, sv.data(), ev.data(), lengths, plane, &mode, &nsdv, &nprop);
-      }
-
-      if (degrade) {
-        w3 = std::max(std::min(std::max(w3, 0.0), kWmax[2]), so(3));
-        wd[2] = w3;
-        if (w3 != 0.0) {
-          // Degradation on the fracture plane; a closed crack keeps its normal stiffness.
-          Six old_cyc{};
-          for (Int i = 1; i <= 6; ++i) old_cyc[i - 1] = sold(k, i);
-          const Six old_voigt = ToVoigt(old_cyc);
-          const Real fibre_axis[3] = {1.0, 0.0, 0.0};
-          GetCrackStatus(&closeflag, old_voigt.data(), fibre_axis, &phi, &kBaseId);
-          const Stiffness cv = FlipMatrix(c_dmg, 1);
-          Stiffness cdeg{};
-          TensorDegradation(cv.data(), cdeg.data(), &phi, &w3, &kBaseId, &closeflag);
-          c_dmg = FlipMatrix(cdeg, -1);
-        }
-      }
-
-      sig = SecantStress(c_dmg, ee);
-      for (Int i = 0; i < 4; ++i) wd[i] = std::clamp(wd[i], 0.0, kWmax[i]);
-      if (wd[0] >= kWmax[0] || wd[1] >= kWmax[1]) st(19) = 0.0;
-      st(10) = f_iff;
-      st(12) = phi * kRad2Deg;
-      st(47) = closeflag;
-      for (Int i = 1; i <= 4; ++i) st(i) = wd[i - 1];
-      for (Int i = 1; i <= 6; ++i) {
-        st(38 + i) = eps_maxtau[i - 1];
-        st(20 + i) = strain[i - 1];
-        st(26 + i) = eps_in[i - 1];
-      }
-      for (Int i = 0; i < 6; ++i) sse += (i < 3 ? 0.5 : 1.0) * sig[i] * strain[i];
-    }
-
-    for (Int i = 1; i <= ntens; ++i) snew(k, i) = sig[i - 1];
+    const OldState so(vold, k);
+    const NewState st(vnew, k);
+    Trial(c, sold, dstrain, k, p);
+    const Real sse = c.damage_part ? DamagePart(c, Vec<3>{{len(k, 1), len(k, 2), len(k, 3)}}, so, st, p) : 0.0;
+    for (Int i = 1; i <= ntens; ++i) snew(k, i) = p.sig(i);
     // Specific energies; a deleted point stores no more.
-    Real pse = 0.0;
-    for (Int i = 1; i <= ntens; ++i) pse += (i <= nd ? 0.5 : 1.0) * (sig[i - 1] + sold(k, i)) * inc[i - 1];
-    const Real rho = density[k - 1], delta = vnew(k, 19);
-    enerinternnew[k - 1] = enerinternold[k - 1] + delta * pse / rho;
-    enerinelasnew[k - 1] = enerinternnew[k - 1] - delta * sse / rho;
+    const Real delta = st(layout::kDeletionFlag);
+    ein(k) = ein_old(k) + delta * StressPower(c, p) / rho(k);
+    eel(k) = ein(k) - delta * sse / rho(k);
   }
 }
 

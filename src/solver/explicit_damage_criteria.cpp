@@ -1,6 +1,7 @@
 #include "solver/explicit_damage_criteria.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "failure/fibre_kinking.hpp"
@@ -17,9 +18,27 @@ constexpr Real kAngleInc = 4.0;     // degrees
 constexpr Int kGoldenSearch = 1;
 constexpr Real kKinkShearStrength = 70.0;   // transverse and in-plane shear strength of the kinking index
 
-// Direction (1-3, 0 for shear) and shear partners of each mode.
-constexpr Int kDirection[9] = {1, 1, 2, 2, 3, 3, 0, 0, 0};
-constexpr Int kPartners[9][2] = {{7, 9}, {7, 9}, {8, 7}, {8, 7}, {9, 8}, {9, 8}, {0, 0}, {0, 0}, {0, 0}};
+// Direction of mode z: 1-3 for the normal modes, 0 for shear.
+constexpr Int Direction(Int z) { return z <= 6 ? (z + 1) / 2 : 0; }
+
+// The shear modes acting with the normal modes of a direction; none (0) for
+// the shear modes themselves.
+constexpr std::array<Int, 2> Partners(Int z) {
+  switch (Direction(z)) {
+    case 1: return {7, 9};
+    case 2: return {8, 7};
+    case 3: return {9, 8};
+    default: return {0, 0};
+  }
+}
+
+// The stress components of effort6 that the criteria take after the normal
+// stress of the mode.
+struct Transverse {
+  Real s22, s33, s12, s13, s23;
+};
+
+Transverse TransverseOf(const Vec<6>& e) { return {e(2), e(3), e(4), e(6), e(5)}; }
 
 Int LastMode(Int family) {
   switch (family) {
@@ -33,12 +52,12 @@ Int LastMode(Int family) {
 bool QuadraticFamily(Int family) { return family == 1 || family == 5; }
 
 Real FibreKinkingIndex(const ModeInputs& in, Real s11) {
-  const Real* e = in.effort6.data();
+  const Transverse t = TransverseOf(in.effort6);
+  const Real xt = in.xi(1), xc = in.xi(2), yt = in.xi(3);
   const Int fcl = 0;
   Real rfb = 0.0;
-  FBLaRC05_is(&rfb, &s11, &e[1], &e[2], &e[3], &e[5], &e[4], &in.xi[0], &in.xi[1], &in.xi[2],
-              &kKinkShearStrength, &kKinkShearStrength, &in.g12, &kAngle0, &kAngleInc, &kGoldenSearch, &fcl,
-              in.xi.data());
+  FBLaRC05_is(&rfb, &s11, &t.s22, &t.s33, &t.s12, &t.s13, &t.s23, &xt, &xc, &yt, &kKinkShearStrength,
+              &kKinkShearStrength, &in.g12, &kAngle0, &kAngleInc, &kGoldenSearch, &fcl, in.xi.data());
   return rfb;
 }
 
@@ -54,47 +73,49 @@ struct Index {
 // Fibre compression of the families with the kinking index: a ratio below
 // one half is taken as it is.
 Index FibreCompressionIndex(const ModeInputs& in) {
-  const Real ratio = std::fabs(in.effort[1] / in.xi[1]);
+  const Real ratio = std::fabs(in.effort(2) / in.xi(2));
   if (ratio < 0.5) return {std::max(ratio, 0.0)};
-  const Real kinking = FibreKinkingIndex(in, in.effort[1]);
+  const Real kinking = FibreKinkingIndex(in, in.effort(2));
   return kinking > ratio ? Index{kinking, true, 2.0} : Index{ratio};
 }
 
-// Failure index of mode z (1-based) of an undamaged mode; theta receives the
-// fracture-plane angles of the matrix criteria (entries 81, 82).
-Index FailureIndex(const ModeInputs& in, Int z, PointState& newst) {
-  const auto& e6 = in.effort6;
+// Failure index of mode z of an undamaged mode; the matrix criteria write
+// their fracture-plane angles to newst.
+Index FailureIndex(const ModeInputs& in, Int z, const NewState& newst) {
   const Int f = in.family;
-  const Int i = z - 1;
   if (f == 2) {
-    if (in.effort[i] == 0.0) return {0.0, false};
-    return {std::sqrt(in.effort[i] * in.effort[i] / (in.xi[i] * in.xi[i])), false};
+    if (in.effort(z) == 0.0) return {0.0, false};
+    return {std::sqrt(in.effort(z) * in.effort(z) / (in.xi(z) * in.xi(z))), false};
   }
   if (QuadraticFamily(f) && !(f == 5 && z == 2)) {
-    const Real w = std::sqrt(in.a_shear[i]);
-    Real sum = std::pow(in.effort[i] / in.xi[i], 2);
-    for (Int p : kPartners[i]) sum += std::pow(w * in.effort[p - 1] / in.xi[p - 1], 2);
+    const Real w = std::sqrt(in.a_shear(z));
+    Real sum = std::pow(in.effort(z) / in.xi(z), 2);
+    for (Int p : Partners(z)) sum += std::pow(w * in.effort(p) / in.xi(p), 2);
     return {std::sqrt(sum)};
   }
-  if (z == 1) return {FibreKinkingIndex(in, in.effort[0])};
+  if (z == 1) return {FibreKinkingIndex(in, in.effort(1))};
   if (z == 2) return FibreCompressionIndex(in);
+  const Transverse t = TransverseOf(in.effort6);
+  const Real yt = in.xi(3), yc = in.xi(4), s12 = in.xi(7), s23 = in.xi(8);
   Real rmc = 0.0;
   Real theta = -1.0;   // asks the criterion for the fracture-plane angle
   if (f == 3 && z == 3) {
-    MCrckLaRC05(&rmc, &e6[1], &e6[2], &e6[3], &e6[5], &e6[4], &in.xi[2], &in.xi[3], &in.xi[6], &kAngle0, &theta,
-                &kAngleInc, &kGoldenSearch);
-    newst[81] = theta;
+    MCrckLaRC05(&rmc, &t.s22, &t.s33, &t.s12, &t.s13, &t.s23, &yt, &yc, &s12, &kAngle0, &theta, &kAngleInc,
+                &kGoldenSearch);
+    newst(kMatrixPlaneAngle) = theta;
     return {rmc, true, 2.0};
   }
   if (f == 4 && z == 3) {
-    MCrckCamanho(&rmc, &in.effort[2], &e6[2], &e6[3], &e6[5], &e6[4], &in.xi[2], &in.xi[3], &in.xi[6], &in.xi[7],
-                 &theta, &kAngle0, &kAngleInc, &kGoldenSearch);
-    newst[81] = theta;
+    const Real s22 = in.effort(3);
+    MCrckCamanho(&rmc, &s22, &t.s33, &t.s12, &t.s13, &t.s23, &yt, &yc, &s12, &s23, &theta, &kAngle0, &kAngleInc,
+                 &kGoldenSearch);
+    newst(kMatrixPlaneAngle) = theta;
   } else if (f == 6 && (z == 3 || z == 4)) {
+    const Real s22 = in.effort(z);
     Int tcflag = 0;
-    MCrckPuck(&rmc, &in.effort[i], &e6[2], &e6[3], &e6[5], &e6[4], &in.xi[2], &in.xi[3], &in.xi[6], &theta,
-              nullptr, &kAngleInc, &kGoldenSearch, &tcflag);
-    newst[z == 3 ? 81 : 82] = theta;
+    MCrckPuck(&rmc, &s22, &t.s33, &t.s12, &t.s13, &t.s23, &yt, &yc, &s12, &theta, nullptr, &kAngleInc,
+              &kGoldenSearch, &tcflag);
+    newst(z == 3 ? kMatrixPlaneAngle : kCompressionPlaneAngle) = theta;
   }
   return {rmc};   // family 6, modes 5 and 6: 0
 }
@@ -107,24 +128,22 @@ struct Equivalent {
 
 // Equivalent quantities of mode z from the mode and its shear partners.
 Equivalent EquivalentOf(const ModeInputs& in, Int z) {
-  const Int i = z - 1;
   Equivalent q;
   if (in.family == 2) {
-    q.strain = std::fabs(in.deg_ctrl[i]);
+    q.strain = std::fabs(in.deg_ctrl(z));
     return q;
   }
   const bool quadratic = QuadraticFamily(in.family);
-  const Real a = quadratic ? in.a_shear[i] : 1.0;
-  Real e2 = in.deg_ctrl[i] * in.deg_ctrl[i];
-  q.stress_sum = in.deg_ctrl[i] * in.s_ctrl[i];
-  q.energy_sum = in.gc[i] * in.s_ctrl[i] * in.s_ctrl[i];
-  for (Int p : kPartners[i]) {
+  const Real a = quadratic ? in.a_shear(z) : 1.0;
+  Real e2 = in.deg_ctrl(z) * in.deg_ctrl(z);
+  q.stress_sum = in.deg_ctrl(z) * in.s_ctrl(z);
+  q.energy_sum = in.gc(z) * in.s_ctrl(z) * in.s_ctrl(z);
+  for (Int p : Partners(z)) {
     if (p == 0) continue;
-    const Int j = p - 1;
-    const Real product = in.deg_ctrl[j] * in.s_ctrl[j];
-    e2 += a * in.deg_ctrl[j] * in.deg_ctrl[j];
+    const Real product = in.deg_ctrl(p) * in.s_ctrl(p);
+    e2 += a * in.deg_ctrl(p) * in.deg_ctrl(p);
     q.stress_sum += a * (quadratic ? std::fabs(product) : product);
-    q.energy_sum += a * in.gc[j] * in.s_ctrl[j] * in.s_ctrl[j];
+    q.energy_sum += a * in.gc(p) * in.s_ctrl(p) * in.s_ctrl(p);
   }
   q.strain = std::sqrt(e2);
   return q;
@@ -133,8 +152,8 @@ Equivalent EquivalentOf(const ModeInputs& in, Int z) {
 // Damage at which the softening stress of mode z falls to the residual
 // crushing stress of its direction.
 Real DamageLimit(const ModeInputs& in, Int z, Real eps0, Real epsf) {
-  const Int n = kDirection[z - 1];
-  const Real k = eps0 * epsf * in.c0_diag[n - 1] / (std::fabs(in.sigc_end[n - 1]) * (epsf - eps0));
+  const Int n = Direction(z);
+  const Real k = eps0 * epsf * in.c0_diag(n) / (std::fabs(in.sigc_end(n)) * (epsf - eps0));
   return (epsf / (epsf - eps0) - k) / (1.0 - k);
 }
 
@@ -142,19 +161,18 @@ Real BilinearDamage(Real eps0, Real epsf, Real epseq) { return epsf / (epsf - ep
 
 }  // namespace
 
-void EvolveModeDamage(const ModeInputs& in, const Nine& r_old, const PointState& oldst, PointState& newst, Nine& r,
-                      Nine& dlim) {
-  r.fill(0.0);
-  dlim.fill(1.0);
+void EvolveModeDamage(const ModeInputs& in, const Vec<9>& r_old, const OldState& oldst, const NewState& newst,
+                      Vec<9>& r, Vec<9>& dlim) {
+  r = Vec<9>::zero();
+  for (Int z = 1; z <= 9; ++z) dlim(z) = 1.0;
   const Int last = LastMode(in.family);
   const bool quadratic = QuadraticFamily(in.family);
   for (Int z = 1; z <= last; ++z) {
-    const Int i = z - 1;
-    const Int n = kDirection[i];
-    Real d = r_old[i];
-    if (r_old[i] <= 0.0) {
+    const Int n = Direction(z);
+    Real d = r_old(z);
+    if (r_old(z) <= 0.0) {
       const Index index = FailureIndex(in, z, newst);
-      if (index.stored && z <= 6) newst[72 + z] = index.fi;
+      if (index.stored && z <= 6) newst(kFailureIndex, z) = index.fi;
       if (index.fi >= 1.0) {
         // Onset where the index reached 1: the trial strains and stresses
         // scaled back, whatever the increment overshot.
@@ -164,26 +182,26 @@ void EvolveModeDamage(const ModeInputs& in, const Nine& r_old, const PointState&
         Real epsf;
         Real sigeq = 0.0;
         if (in.family == 2) {
-          epsf = in.strainx0[i] * in.strainx1[i] / eps0;
+          epsf = in.strainx0(z) * in.strainx1(z) / eps0;
         } else {
-          const Real length = in.length[(n == 0 ? 1 : n) - 1];
+          const Real length = in.length(n == 0 ? 1 : n);
           sigeq = q.stress_sum / (scale * scale * eps0);
           epsf = 2.0 * q.energy_sum / (scale * scale * sigeq * sigeq * std::fabs(sigeq) * length);
         }
         epsf = std::max(epsf, 1.1 * eps0);
-        newst[45 + z] = eps0;
-        newst[54 + z] = epsf;
-        if (in.family != 2) newst[63 + z] = sigeq;
-        if (quadratic) dlim[i] = DamageLimit(in, z, eps0, epsf);
+        newst(kOnsetStrain, z) = eps0;
+        newst(kFinalStrain, z) = epsf;
+        if (in.family != 2) newst(kOnsetStress, z) = sigeq;
+        if (quadratic) dlim(z) = DamageLimit(in, z, eps0, epsf);
         d = BilinearDamage(eps0, epsf, q.strain);
       }
     } else {
-      const Real eps0 = oldst[45 + z];
-      const Real epsf = oldst[54 + z];
+      const Real eps0 = oldst(kOnsetStrain, z);
+      const Real epsf = oldst(kFinalStrain, z);
       d = BilinearDamage(eps0, epsf, EquivalentOf(in, z).strain);
-      if (quadratic) dlim[i] = DamageLimit(in, z, eps0, epsf);
+      if (quadratic) dlim(z) = DamageLimit(in, z, eps0, epsf);
     }
-    r[i] = std::min(std::max({r_old[i], 0.0, d}), 1.0);
+    r(z) = std::min(std::max({r_old(z), 0.0, d}), 1.0);
   }
 }
 

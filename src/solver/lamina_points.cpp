@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/array_view.hpp"
+#include "core/small_matrix.hpp"
 #include "core/error_record.hpp"
 #include "core/records/job.hpp"
 #include "core/records/material.hpp"
@@ -46,15 +47,15 @@ bool is_image_correlation_step(Int kstep) {
 // The nine constants of ply `ply` in section `section` (temperature 1);
 // false when the material record holds no such ply, or holds it without a
 // material (all nine zero).
-bool record_constants(Real* constants, Real ply_value, Real section_value) {
+bool record_constants(Vec<9>& constants, Real ply_value, Real section_value) {
   const auto& pe = materialdata::peprops;
   if (!pe.allocated() || pe.extent(0) < 9) return false;
   // Truncate only values that fit an Int; anything else is out of range anyway.
   if (!(ply_value >= 1.0 && ply_value < pe.extent(1) + 1.0)) return false;
   if (!(section_value >= 1.0 && section_value < pe.extent(2) + 1.0)) return false;
   const Int ply = static_cast<Int>(ply_value), section = static_cast<Int>(section_value);
-  for (Int i = 1; i <= 9; ++i) constants[i - 1] = pe(i, ply, section);
-  return !has_no_material(constants, 9);
+  for (Int i = 1; i <= 9; ++i) constants(i) = pe(i, ply, section);
+  return !has_no_material(constants.data(), 9);
 }
 
 void fail_lamina_point(std::string_view what, Real* stress, Real* ddsdde, Real* sse, Int ntens) {
@@ -79,16 +80,14 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   *scd = 0.0;
   if (!is_reduced_layout(nd, ns, n)) return fail_lamina_point("Unsupported stress components", stress, ddsdde, sse, n);
   if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, nsv, "umat_lamina")) return;
-  std::array<Real, 6> stress_old{};
-  for (Int i = 0; i < 6; ++i) stress_old[i] = i < n ? stress[i] : 0.0;  // fixed-size: no block-copy start-up
   const auto sv = vec(statev, nsv);
 
   // Elastic constants: from the properties, or from the record of the ply.
-  std::array<Real, 9> constants{};
+  Vec<9> constants;
   if (*nprops == 1) {
     if (nsv < kSectionIndex)
       return fail_lamina_point("Too few state variables for the ply and section", stress, ddsdde, sse, n);
-    if (!record_constants(constants.data(), sv(kPlyIndex), sv(kSectionIndex)))
+    if (!record_constants(constants, sv(kPlyIndex), sv(kSectionIndex)))
       return fail_lamina_point(kNoPlyMaterial, stress, ddsdde, sse, n);
   } else {
     if (const auto fault = elastic_constants_fault(props, *nprops); !fault.empty())
@@ -104,28 +103,29 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   if (is_image_correlation_step(jstep[0])) {
     if (nsv < kDiscount)
       return fail_lamina_point("Too few state variables for the degradation", stress, ddsdde, sse, n);
-    const std::array<Real, 10> dds = {sv(kDamageFirst), 0.0, sv(kDamageFirst + 1), 0.0, sv(kDamageFirst + 2),
-                                      0.0, sv(kDamageFirst + 3), sv(kDamageFirst + 4), 0.0, 0.0};
+    const Vec<10> dds{{sv(kDamageFirst), 0.0, sv(kDamageFirst + 1), 0.0, sv(kDamageFirst + 2), 0.0,
+                       sv(kDamageFirst + 3), sv(kDamageFirst + 4), 0.0, 0.0}};
     const Int degrid = 5;
     const Logical plyistape = kTrue;
-    std::array<Real, 9> factors{};
+    Vec<9> factors;
     KolvarDegradation(factors.data(), dds.data(), &sv(kDiscount), &degrid, &plyistape, nullptr);
-    std::array<Real, 36> degradation{}, degraded{};
+    std::array<Real, 36> degradation{}, degraded{};  // n x n, column-major
     GetNyeDegradationMatrix(degradation.data(), factors.data(), ntens, nullptr);
     HadamardProduct(degradation.data(), c, degraded.data(), ntens, ntens);
     std::copy_n(degraded.begin(), static_cast<Long>(n) * n, c);
   }
 
   // Secant stress and energy from the total strain, engineering shear.
-  std::array<Real, 6> strain;  // the total strain
+  Vec<6> strain;  // the total strain
   secant_stress(stress, c, stran, dstran, n, strain.data());
   *sse = secant_energy(stress, stran, dstran, n);
 
   // The stresses for the damage field routine: direct ones from entry 1,
   // shear ones from entry 4.
   if (nsv > 5) {
-    for (Int i = 1; i <= nd; ++i) sv(i) = stress[i - 1];
-    for (Int i = 1; i <= ns; ++i) sv(3 + i) = stress[nd + i - 1];
+    const auto sig = vec(stress, n);
+    for (Int i = 1; i <= nd; ++i) sv(i) = sig(i);
+    for (Int i = 1; i <= ns; ++i) sv(3 + i) = sig(nd + i);
   }
 }
 
@@ -162,12 +162,12 @@ void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int
     return;
   }
 
-  std::array<Real, 9> constants{};
+  Vec<9> constants;
   GetNyeProperties(constants.data(), props, nprops);
-  std::array<Real, 36> c{};
+  std::array<Real, 36> c{};  // n x n, column-major, in the explicit convention's order
   if (n == 6) {
     const Int six = 6, matrix = 6, to_cyclic = 2;
-    std::array<Real, 36> nye{}, voigt{};
+    Mat<6> nye, voigt;
     GetNyeStiffnessMatrix(nye.data(), constants.data(), &six, nullptr);
     FlipVoigtNyeNotation(voigt.data(), nye.data(), &matrix);
     FlipVoigtCyclicNotation(c.data(), voigt.data(), &matrix, &to_cyclic);
@@ -175,25 +175,25 @@ void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int
     const Int plane_stress = 0;
     GetNyeStiffnessMatrix(c.data(), constants.data(), &n, &plane_stress);
   }
-  const Real e1 = constants[0], e2 = constants[1], nu13 = constants[4], nu23 = constants[5];
+  const Real e1 = constants(1), e2 = constants(2), nu13 = constants(5), nu23 = constants(6);
   const bool plane_stress_point = *ndir == 3 && *nshr == 1;
-  const std::array<Real, 6> zero{};
+  const auto zero = Vec<6>::zero();
 
   for (Int k = 1; k <= nb; ++k) {
-    std::array<Real, 6> increment{}, dsigma{}, s_old{}, s_new{};
+    Vec<6> increment, dsigma, s_old, s_new;
     for (Int i = 1; i <= n; ++i) {
-      increment[i - 1] = deps(k, i);
-      s_old[i - 1] = sold(k, i);
+      increment(i) = deps(k, i);
+      s_old(i) = sold(k, i);
     }
     // Incremental, tensorial shear strains (doubled inside).
     GetStressVector(dsigma.data(), c.data(), zero.data(), increment.data(), ndir, &n, &kFalse, &kTrue);
     if (plane_stress_point) {
-      deps(k, 3) = -(nu13 / e1) * dsigma[0] - (nu23 / e2) * dsigma[1];
-      increment[2] = deps(k, 3);
+      deps(k, 3) = -(nu13 / e1) * dsigma(1) - (nu23 / e2) * dsigma(2);
+      increment(3) = deps(k, 3);
     }
     for (Int i = 1; i <= n; ++i) {
-      s_new[i - 1] = s_old[i - 1] + dsigma[i - 1];
-      snew(k, i) = s_new[i - 1];
+      s_new(i) = s_old(i) + dsigma(i);
+      snew(k, i) = s_new(i);
     }
     Real energy = 0.0;
     GetSpecificStrainEnergy(&energy, s_new.data(), s_old.data(), zero.data(), increment.data(), ndir, &n, &kFalse,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -56,13 +58,27 @@ struct ReadValues {
   Long count;
 };
 
+// Whether all `count` values are finite: a double is infinite or not a number
+// exactly when its exponent bits are all set, and adding one to an exponent
+// field that is all ones (and only then) carries into the sign bit. Or-ing
+// those sums needs no branch and no compare, so the check vectorises and stays
+// a small share of a material point's cost.
+bool all_finite(const Real* values, Long count) {
+  constexpr std::uint64_t kExponent = 0x7ff0000000000000u, kExponentOne = 0x0010000000000000u;
+  std::uint64_t carries = 0;
+  for (Long i = 0; i < count; ++i) {
+    std::uint64_t bits;
+    std::memcpy(&bits, values + i, sizeof bits);
+    carries |= (bits & kExponent) + kExponentOne;
+  }
+  return (carries >> 63) == 0;
+}
+
 bool check_finite(std::initializer_list<ReadValues> inputs, std::string_view routine) {
   for (const ReadValues& in : inputs) {
-    if (!in.values) continue;
-    if (!std::all_of(in.values, in.values + std::max<Long>(in.count, 0), [](Real x) { return std::isfinite(x); })) {
-      record_fault("Non-finite input", routine);
-      return false;
-    }
+    if (!in.values || all_finite(in.values, in.count)) continue;
+    record_fault("Non-finite input", routine);
+    return false;
   }
   return true;
 }

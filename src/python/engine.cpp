@@ -20,24 +20,7 @@
 
 namespace qw::py {
 
-namespace {
-
-
-std::string suffix(int k) {
-  switch (k % 10) {
-    case 1: return "st";
-    case 2: return "nd";
-    case 3: return "rd";
-    default: return "th";
-  }
-}
-
-}  // namespace
-
-std::string ordinal(const Arg& a) {
-  if (a.req) return std::to_string(a.req) + suffix(a.req) + " argument";
-  return std::to_string(a.opt) + suffix(a.opt) + " keyword";
-}
+std::string ordinal(const Arg& a) { return a.req ? msg::ordinal(a.req, "argument") : msg::ordinal(a.opt, "keyword"); }
 
 namespace {
 

@@ -14,6 +14,13 @@
 
 namespace qw::py::msg {
 
+// "1st argument", "12nd keyword": an argument's position among the required
+// arguments or the optional ones, the suffix chosen by the last digit alone.
+inline std::string ordinal(int position, const char* word) {
+  static constexpr const char* suffixes[] = {"th", "st", "nd", "rd", "th", "th", "th", "th", "th", "th"};
+  return std::to_string(position) + suffixes[position % 10] + " " + word;
+}
+
 // ---- the argument parser (formats, the routine's qualified name first) ------
 inline constexpr char kTakesAtMost[] = "%s() takes at most %d arguments (%zd given)";
 inline constexpr char kMissingArgument[] = "%s() missing required argument '%s' (pos %d)";

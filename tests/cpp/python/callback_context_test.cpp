@@ -44,26 +44,15 @@ std::string call_without_context(bool& threw, PyObject* pending = nullptr) {
   return text;
 }
 
-std::string pending_message(PyObject* expected_type) {
-  PyObject *type, *value, *traceback;
-  PyErr_Fetch(&type, &value, &traceback);
-  EXPECT_EQ(type, expected_type);
-  PyObject* text = value ? PyObject_Str(value) : nullptr;
-  std::string message = text ? PyUnicode_AsUTF8(text) : "";
-  Py_XDECREF(text);
-  Py_XDECREF(type);
-  Py_XDECREF(value);
-  Py_XDECREF(traceback);
-  return message;
-}
-
 TEST(CallbackWithoutContext, SetsTheModuleErrorAndThrows) {
   qw::py::testing::start_interpreter();
   bool threw;
   const std::string written = call_without_context(threw);
   EXPECT_TRUE(threw);
   EXPECT_EQ(written, "Call-back cb_f_in_context__user__routines failed.\n");
-  EXPECT_EQ(pending_message(qw::py::g_error), qw::py::msg::kNoContext);
+  const auto [type, message] = qw::py::testing::take_exception();
+  EXPECT_EQ(type, qw::py::g_error);
+  EXPECT_EQ(message, qw::py::msg::kNoContext);
 }
 
 TEST(CallbackWithoutContext, KeepsAnExceptionAlreadyPending) {
@@ -71,7 +60,9 @@ TEST(CallbackWithoutContext, KeepsAnExceptionAlreadyPending) {
   bool threw;
   call_without_context(threw, PyExc_KeyError);
   EXPECT_TRUE(threw);
-  EXPECT_EQ(pending_message(PyExc_KeyError), "'earlier'");
+  const auto [type, message] = qw::py::testing::take_exception();
+  EXPECT_EQ(type, PyExc_KeyError);
+  EXPECT_EQ(message, "'earlier'");
 }
 
 }  // namespace

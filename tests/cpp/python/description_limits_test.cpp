@@ -40,15 +40,8 @@ std::string import_error_of(const RoutineDef& def) {
   PyObject* created = qw::py::create_namespace(ns);
   EXPECT_EQ(created, nullptr);
   Py_XDECREF(created);
-  if (!PyErr_ExceptionMatches(PyExc_ImportError)) return "no ImportError";
-  PyObject *type, *value, *traceback;
-  PyErr_Fetch(&type, &value, &traceback);
-  PyObject* text = PyObject_Str(value);
-  std::string message = text ? PyUnicode_AsUTF8(text) : "";
-  Py_XDECREF(text);
-  Py_XDECREF(type);
-  Py_XDECREF(value);
-  Py_XDECREF(traceback);
+  const auto [type, message] = qw::py::testing::take_exception();
+  EXPECT_EQ(type, PyExc_ImportError);
   return message;
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "python/pyutil.hpp"
 
 // What the module's own frame provides: its error class, and numpy's function
 // table (these tests call no numpy function).
@@ -22,6 +21,17 @@ void start_interpreter() {
   ASSERT_FALSE(PyStatus_Exception(status)) << (status.err_msg ? status.err_msg : "");
   g_error = PyErr_NewException("_qwelta.error", nullptr, nullptr);
   ASSERT_NE(g_error, nullptr);
+}
+
+Raised take_exception() {
+  PyObject *type, *value, *traceback;
+  PyErr_Fetch(&type, &value, &traceback);
+  Ref text(value ? PyObject_Str(value) : nullptr);
+  Raised raised{type, text ? PyUnicode_AsUTF8(text.get()) : ""};
+  Py_XDECREF(type);
+  Py_XDECREF(value);
+  Py_XDECREF(traceback);
+  return raised;
 }
 
 }  // namespace qw::py::testing

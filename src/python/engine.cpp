@@ -734,7 +734,6 @@ class ContextGuard {
 }  // namespace
 
 PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
-  const int n = static_cast<int>(r.args.size());
   CallState s(r);
   const bool procs = !r.proc_args.empty();
   if (!parse_call(r, s, args, PyVectorcall_NARGS(nargsf), kwnames)) return nullptr;

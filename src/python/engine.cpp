@@ -526,8 +526,9 @@ bool convert_array(const Routine& r, const Arg& a, ArgState& st, CallState& s, c
   return true;
 }
 
-// The general rules, by kind (procedures are prepared before).
-bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
+// The general rules, by kind (procedures are prepared before). Kept out of
+// the call loop, which the exact-type fast paths serve on their own.
+[[gnu::noinline]] bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
   const Arg& a = r.args[i];
   switch (a.kind) {
     case Kind::Int:

@@ -112,10 +112,12 @@ struct RoutineTable {
 struct VarDef {
   const char* name;
   char type;                    // 'i' Int, 'd' Real, 'S' text
-  const void* scalar;           // storage of a scalar or a text
+  void* scalar;                 // storage of a scalar or a text that Python may assign
+  const void* constant;         // storage of a read-only scalar (the kind constants), else nullptr
   int length;                   // declared length of a text
   AllocatableBase* array;       // an allocatable array, else nullptr
-  bool readonly;                // the kind constants
+
+  bool readonly() const { return constant != nullptr; }
 };
 
 struct NamespaceDef {
@@ -145,9 +147,9 @@ inline constexpr char array_code<Allocatable<Int, R>> = 'i';
   }
 
 // Shared variables.
-#define QW_INT(name, var) ::qw::py::VarDef{#name, 'i', &(var), 0, nullptr, false}
-#define QW_REAL(name, var) ::qw::py::VarDef{#name, 'd', &(var), 0, nullptr, false}
-#define QW_CONST_INT(name, var) ::qw::py::VarDef{#name, 'i', &(var), 0, nullptr, true}
-#define QW_TEXT(name, var) ::qw::py::VarDef{#name, 'S', (var), static_cast<int>(sizeof(var)), nullptr, false}
+#define QW_INT(name, var) ::qw::py::VarDef{#name, 'i', &(var), nullptr, 0, nullptr}
+#define QW_REAL(name, var) ::qw::py::VarDef{#name, 'd', &(var), nullptr, 0, nullptr}
+#define QW_CONST_INT(name, var) ::qw::py::VarDef{#name, 'i', nullptr, &(var), 0, nullptr}
+#define QW_TEXT(name, var) ::qw::py::VarDef{#name, 'S', (var), nullptr, static_cast<int>(sizeof(var)), nullptr}
 #define QW_ARRAY(name, var) \
-  ::qw::py::VarDef{#name, ::qw::py::array_code<std::remove_cvref_t<decltype(var)>>, nullptr, 0, &(var), false}
+  ::qw::py::VarDef{#name, ::qw::py::array_code<std::remove_cvref_t<decltype(var)>>, nullptr, nullptr, 0, &(var)}

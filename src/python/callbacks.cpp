@@ -7,6 +7,7 @@
 #include "core/abort.hpp"
 #include "core/byte_copy.hpp"
 #include "python/convert.hpp"
+#include "python/messages.hpp"
 #include "python/nesting.hpp"
 #include "python/routine.hpp"
 
@@ -39,8 +40,8 @@ class NativeEnv final : public Expr::Env {
   long long len(int i) const override { return size(i); }
 
   // Extents of an array argument at this call (never below 0).
-  std::array<long long, 7> extents(int i) const {
-    std::array<long long, 7> e{};
+  std::array<long long, kMaxRank> extents(int i) const {
+    std::array<long long, kMaxRank> e{};
     const Arg& a = r_.args[i];
     for (int k = 0; k < a.rank; ++k) {
       const Value v = a.extents[k].expr.eval(*this);
@@ -56,8 +57,10 @@ class NativeEnv final : public Expr::Env {
   const TextLen* lens_;
 };
 
-[[noreturn]] void failed(const char* trampoline) {
-  PySys_WriteStderr("Call-back %s failed.\n", trampoline);
+// Every failure of a call-back ends here: it unwinds the library routine to
+// the engine, which raises the pending exception.
+[[noreturn]] void fail_callback(const char* trampoline) {
+  PySys_WriteStderr(msg::kCallbackFailed, trampoline);
   throw HostException();
 }
 
@@ -71,7 +74,7 @@ std::size_t elem_size(const Arg& a) {
 }
 
 // The size in bytes of the library's array of argument `a` with extents `e`.
-std::size_t native_bytes(const Arg& a, const std::array<long long, 7>& e) {
+std::size_t native_bytes(const Arg& a, const std::array<long long, kMaxRank>& e) {
   std::size_t count = 1;
   for (int k = 0; k < a.rank; ++k) count *= static_cast<std::size_t>(e[k]);
   return count * elem_size(a);
@@ -103,7 +106,7 @@ PyObject* present(const Arg& a, void* p, const NativeEnv& env, int index, const 
                                     nullptr);
     case Kind::Array: {
       const auto e = env.extents(index);
-      npy_intp dims[7];
+      npy_intp dims[kMaxRank];
       for (int k = 0; k < a.rank; ++k) dims[k] = static_cast<npy_intp>(e[k]);
       auto* arr = array_zeros(a.typenum, a.rank, dims);
       if (!arr) return nullptr;
@@ -128,7 +131,7 @@ void copy_back(const Arg& a, void* p, PyObject* obj, const NativeEnv& env, int i
   if (got != want) {
     PyErr_Format(g_error, "Call-back %s failed: its argument %s holds %zu bytes instead of %zu.", trampoline,
                  a.name.c_str(), got, want);
-    failed(trampoline);
+    fail_callback(trampoline);
   }
   copy_bytes(p, PyArray_DATA(arr), want);
 }
@@ -137,19 +140,13 @@ struct DoubleMsg final : ErrMsg {
   const Arg& a;
   const char* trampoline;
   DoubleMsg(const Arg& aa, const char* t) : a(aa), trampoline(t) {}
-  std::string str() const override {
-    return "double_from_pyobj failed in converting argument " + a.name + " of call-back function " + trampoline +
-           " to C double\n";
-  }
+  std::string str() const override { return msg::result_failed("double", a.name, trampoline); }
 };
 struct IntMsg final : ErrMsg {
   const Arg& a;
   const char* trampoline;
   IntMsg(const Arg& aa, const char* t) : a(aa), trampoline(t) {}
-  std::string str() const override {
-    return "int_from_pyobj failed in converting argument " + a.name + " of call-back function " + trampoline +
-           " to C int\n";
-  }
+  std::string str() const override { return msg::result_failed("int", a.name, trampoline); }
 };
 
 // Stores item `value` of the callable's result into the library's argument.
@@ -160,7 +157,7 @@ bool store_result(const Arg& a, void* p, PyObject* value, const NativeEnv& env, 
     case Kind::Complex: return complex_from_py(static_cast<Real*>(p), value, DoubleMsg(a, trampoline));
     case Kind::Array: {
       const auto e = env.extents(index);
-      npy_intp dims[7];
+      npy_intp dims[kMaxRank];
       for (int k = 0; k < a.rank; ++k) dims[k] = static_cast<npy_intp>(e[k]);
       Ref arr(reinterpret_cast<PyObject*>(array_from_py(value, a.typenum, a.rank, dims, ArrIntent::In, nullptr)));
       const std::size_t want = native_bytes(a, e);
@@ -172,10 +169,9 @@ bool store_result(const Arg& a, void* p, PyObject* value, const NativeEnv& env, 
           copy_bytes(p, PyArray_DATA(got), want);
           return true;
         }
-        PyErr_Format(PyExc_ValueError, "unexpected array size: new_size=%zu, got array with arr_size=%zd\n",
-                     want / elem_size(a), PyArray_SIZE(got));
+        PyErr_Format(PyExc_ValueError, msg::kResultSize, want / elem_size(a), PyArray_SIZE(got));
       }
-      PySys_WriteStderr("rv_cb_arr is NULL\n");
+      PySys_WriteStderr(msg::kResultArrayFailed);
       return false;
     }
     default: return true;
@@ -186,10 +182,9 @@ bool store_result(const Arg& a, void* p, PyObject* value, const NativeEnv& env, 
 
 void invoke_callback(CallbackContext* ctx, const char* trampoline, void* const* av, const TextLen* lens) {
   if (!ctx) {
-    // Only native code calling a trampoline directly gets here.
-    PySys_WriteStderr("Call-back %s failed.\n", trampoline);
-    if (!PyErr_Occurred()) PyErr_SetString(g_error, "cb: Callback not defined (as an argument or module _qwelta attribute).\n");
-    return;
+    // Only native code calling a trampoline outside a routine call gets here.
+    if (!PyErr_Occurred()) PyErr_SetString(g_error, msg::kNoContext);
+    fail_callback(trampoline);
   }
   const Routine& spec = *ctx->spec;
   const NativeEnv env(spec, av, lens);
@@ -209,7 +204,7 @@ void invoke_callback(CallbackContext* ctx, const char* trampoline, void* const* 
     if (s.use != Slot::Use::Arg || presented >= ctx->nofargs) break;
     const Arg& a = spec.args[s.arg];
     PyObject* o = present(a, av[a.native], env, s.arg, lens);
-    if (!o) failed(trampoline);
+    if (!o) fail_callback(trampoline);
     stack[n++] = o;
     ++presented;
   }
@@ -219,12 +214,12 @@ void invoke_callback(CallbackContext* ctx, const char* trampoline, void* const* 
   Ref ret;
   {
     const NestingLevel level;
-    if (!level.entered()) failed(trampoline);
+    if (!level.entered()) fail_callback(trampoline);
     ret = Ref(PyObject_Vectorcall(static_cast<PyObject*>(ctx->callable), stack, static_cast<std::size_t>(n), nullptr));
   }
   if (!ret) {
-    PySys_WriteStderr("capi_return is NULL\n");
-    failed(trampoline);
+    PySys_WriteStderr(msg::kCallableFailed);
+    fail_callback(trampoline);
   }
   presented = 0;
   for (const Slot& s : spec.slots) {
@@ -241,7 +236,7 @@ void invoke_callback(CallbackContext* ctx, const char* trampoline, void* const* 
   } else {
     items = Ref(PyTuple_Pack(1, ret.get()));
   }
-  if (!items) failed(trampoline);
+  if (!items) fail_callback(trampoline);
   const Py_ssize_t count = PyTuple_GET_SIZE(items.get());
   if (count < spec.required_results) {
     // A value the library reads after the call (a function value, a
@@ -249,14 +244,14 @@ void invoke_callback(CallbackContext* ctx, const char* trampoline, void* const* 
     const Arg& a = spec.args[spec.results[static_cast<std::size_t>(count)]];
     if (a.kind == Kind::Int) fail_with(IntMsg(a, trampoline));
     else fail_with(DoubleMsg(a, trampoline));
-    failed(trampoline);
+    fail_callback(trampoline);
   }
   for (std::size_t k = 0; k < spec.results.size() && static_cast<Py_ssize_t>(k) < count; ++k) {
     const int i = spec.results[k];
     const Arg& a = spec.args[i];
     if (!store_result(a, av[a.native], PyTuple_GET_ITEM(items.get(), static_cast<Py_ssize_t>(k)), env, i,
                       trampoline))
-      failed(trampoline);
+      fail_callback(trampoline);
   }
 }
 

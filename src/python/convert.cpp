@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/byte_copy.hpp"
+#include "python/messages.hpp"
 
 namespace qw::py {
 
@@ -15,8 +16,8 @@ void fail_with(const ErrMsg& em) {
   if (!cls) cls = g_error;
   // Unicode errors cannot carry a plain message; their base class can.
   if (PyErr_GivenExceptionMatches(cls, PyExc_UnicodeError)) cls = PyExc_ValueError;
-  std::string msg = em.str();
-  PyErr_SetString(cls, msg.c_str());
+  const std::string text = em.str();
+  PyErr_SetString(cls, text.c_str());
 }
 
 // ---- scalars -----------------------------------------------------------------
@@ -27,7 +28,7 @@ bool long_to_int(Int* v, PyObject* num) {
   long x = PyLong_AsLong(num);
   if (x == -1 && PyErr_Occurred()) return false;
   if (x > INT_MAX || x < INT_MIN) {
-    PyErr_SetString(PyExc_OverflowError, "Python int too large to convert to C int");
+    PyErr_SetString(PyExc_OverflowError, msg::kIntTooLarge);
     return false;
   }
   *v = static_cast<Int>(x);
@@ -155,7 +156,7 @@ bool text_from_py(TextBuf& buf, long long len, PyObject* obj, const ErrMsg& em) 
   } else if (PyArray_Check(obj)) {
     auto* arr = reinterpret_cast<PyArrayObject*>(obj);
     if (!PyArray_ISCONTIGUOUS(arr)) {
-      PyErr_SetString(PyExc_ValueError, "array object is non-contiguous.");
+      PyErr_SetString(PyExc_ValueError, msg::kNonContiguous);
       fail_with(em);
       return false;
     }
@@ -256,8 +257,7 @@ bool fit_dimensions(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* 
     too_many = too_many || __builtin_mul_overflow(need, e, &need);
   }
   if (too_many || need > arr_size) {
-    PyErr_Format(PyExc_ValueError, "unexpected array size: new_size=%zd, got array with arr_size=%zd\n", need,
-                 arr_size);
+    PyErr_Format(PyExc_ValueError, msg::kUnexpectedSize, need, arr_size);
     return false;
   }
   return true;
@@ -273,7 +273,7 @@ bool fit_shape(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* em) {
       const npy_intp d = PyArray_DIM(arr, i);
       if (dims[i] >= 0) {
         if (d > 1 && dims[i] != d) {
-          PyErr_Format(PyExc_ValueError, "%d-th dimension must be fixed to %zd but got %zd\n", i, dims[i], d);
+          PyErr_Format(PyExc_ValueError, msg::kFixedDimensionBare, i, dims[i], d);
           return false;
         }
         if (!dims[i] && d != 0) dims[i] = 1;
@@ -284,7 +284,7 @@ bool fit_shape(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* em) {
     }
     for (int i = nd; i < rank; ++i) {
       if (dims[i] > 1) {
-        PyErr_Format(PyExc_ValueError, "%d-th dimension must be %zd but got 0 (not defined).\n", i, dims[i]);
+        PyErr_Format(PyExc_ValueError, msg::kUndefinedDimension, i, dims[i]);
         return false;
       } else if (free_axe < 0) {
         free_axe = i;
@@ -297,9 +297,7 @@ bool fit_shape(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* em) {
       new_size *= dims[free_axe];
     }
     if (new_size != arr_size) {
-      PyErr_Format(PyExc_ValueError,
-                   "unexpected array size: new_size=%zd, got array with arr_size=%zd (maybe too many free indices)\n",
-                   new_size, arr_size);
+      PyErr_Format(PyExc_ValueError, msg::kUnexpectedSizeFree, new_size, arr_size);
       return false;
     }
     return true;
@@ -310,11 +308,11 @@ bool fit_shape(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* em) {
       const npy_intp d = PyArray_DIM(arr, i);
       if (dims[i] >= 0) {
         if (d > 1 && d != dims[i]) {
-          std::string msg = em ? em->str() : std::string();
+          std::string text = em ? em->str() : std::string();
           char tail[96];
-          std::snprintf(tail, sizeof tail, " -- %d-th dimension must be fixed to %zd but got %zd", i, dims[i], d);
-          msg += tail;
-          PyErr_SetString(PyExc_ValueError, msg.c_str());
+          std::snprintf(tail, sizeof tail, msg::kFixedDimension, i, dims[i], d);
+          text += tail;
+          PyErr_SetString(PyExc_ValueError, text.c_str());
           return false;
         }
         if (!dims[i] && d != 0) dims[i] = 1;
@@ -324,8 +322,7 @@ bool fit_shape(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* em) {
       new_size *= dims[i];
     }
     if (new_size != arr_size) {
-      PyErr_Format(PyExc_ValueError, "unexpected array size: new_size=%zd, got array with arr_size=%zd\n", new_size,
-                   arr_size);
+      PyErr_Format(PyExc_ValueError, msg::kUnexpectedSize, new_size, arr_size);
       return false;
     }
     return true;
@@ -335,7 +332,7 @@ bool fit_shape(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* em) {
   for (int i = 0; i < nd; ++i)
     if (PyArray_DIM(arr, i) > 1) ++effrank;
   if ((rank == 0 || dims[rank - 1] >= 0) && effrank > rank) {
-    PyErr_Format(PyExc_ValueError, "too many axes: %d (effrank=%d), expected rank=%d\n", nd, effrank, rank);
+    PyErr_Format(PyExc_ValueError, msg::kTooManyAxes, nd, effrank, rank);
     return false;
   }
   int j = 0;
@@ -344,12 +341,11 @@ bool fit_shape(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* em) {
     const npy_intp d = j >= nd ? 1 : PyArray_DIM(arr, j++);
     if (dims[i] >= 0) {
       if (d > 1 && d != dims[i]) {
-        std::string msg = em ? em->str() : std::string();
+        std::string text = em ? em->str() : std::string();
         char tail[128];
-        std::snprintf(tail, sizeof tail, " -- %d-th dimension must be fixed to %zd but got %zd (real index=%d)\n", i,
-                      dims[i], d, j - 1);
-        msg += tail;
-        PyErr_SetString(PyExc_ValueError, msg.c_str());
+        std::snprintf(tail, sizeof tail, msg::kFixedDimensionFolded, i, dims[i], d, j - 1);
+        text += tail;
+        PyErr_SetString(PyExc_ValueError, text.c_str());
         return false;
       }
       if (!dims[i] && d != 0) dims[i] = 1;
@@ -365,16 +361,14 @@ bool fit_shape(PyArrayObject* arr, int rank, npy_intp* dims, const ErrMsg* em) {
   npy_intp size = 1;
   for (int i = 0; i < rank; ++i) size *= dims[i];
   if (size != arr_size) {
-    char msg[512];
-    int len = std::snprintf(msg, sizeof msg,
-                            "unexpected array size: size=%zd, arr_size=%zd, rank=%d, effrank=%d, arr.nd=%d, dims=[",
-                            size, arr_size, rank, effrank, nd);
-    for (int i = 0; i < rank && len < 400; ++i) len += std::snprintf(msg + len, sizeof msg - len, " %zd", dims[i]);
-    len += std::snprintf(msg + len, sizeof msg - len, " ], arr.dims=[");
+    char text[512];
+    int len = std::snprintf(text, sizeof text, msg::kFoldedSize, size, arr_size, rank, effrank, nd);
+    for (int i = 0; i < rank && len < 400; ++i) len += std::snprintf(text + len, sizeof text - len, " %zd", dims[i]);
+    len += std::snprintf(text + len, sizeof text - len, "%s", msg::kFoldedSizeMiddle);
     for (int i = 0; i < nd && len < 480; ++i)
-      len += std::snprintf(msg + len, sizeof msg - len, " %zd", PyArray_DIM(arr, i));
-    std::snprintf(msg + len, sizeof msg - len, " ]\n");
-    PyErr_SetString(PyExc_ValueError, msg);
+      len += std::snprintf(text + len, sizeof text - len, " %zd", PyArray_DIM(arr, i));
+    std::snprintf(text + len, sizeof text - len, "%s", msg::kFoldedSizeTail);
+    PyErr_SetString(PyExc_ValueError, text);
     return false;
   }
   return true;
@@ -462,22 +456,15 @@ PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dim
     if (!descr) return nullptr;
     if (intent == ArrIntent::InPlace) {
       Ref descr_ref(reinterpret_cast<PyObject*>(descr));
-      std::string msg = "failed to initialize intent(inout) array";
+      std::string text = msg::kInplaceFailed;
       if (!(PyArray_IS_F_CONTIGUOUS(arr) || (PyArray_NDIM(arr) <= 1 && PyArray_ISCONTIGUOUS(arr))))
-        msg += " -- input not fortran contiguous";
-      if (!writable) msg += " -- input not writeable";
-      if (PyArray_ITEMSIZE(arr) != elsize)
-        msg += " -- expected elsize=" + std::to_string(elsize) + " but got " + std::to_string(PyArray_ITEMSIZE(arr));
-      if (!compatible(arr, typenum)) {
-        msg += " -- input '";
-        msg += PyArray_DESCR(arr)->type;
-        msg += "' not compatible to '";
-        msg += descr->type;
-        msg += "'";
-      }
-      if (!PyArray_ISALIGNED(arr)) msg += " -- input not " + std::to_string(elsize > 8 ? 8 : elsize) + "-aligned";
-      if (!PyArray_ISNOTSWAPPED(arr)) msg += " -- input not in native byte order";
-      PyErr_SetString(PyExc_ValueError, msg.c_str());
+        text += msg::kNotFortranContiguous;
+      if (!writable) text += msg::kNotWriteable;
+      if (PyArray_ITEMSIZE(arr) != elsize) text += msg::wrong_elsize(elsize, static_cast<int>(PyArray_ITEMSIZE(arr)));
+      if (!compatible(arr, typenum)) text += msg::not_compatible(PyArray_DESCR(arr)->type, descr->type);
+      if (!PyArray_ISALIGNED(arr)) text += msg::not_aligned(elsize > 8 ? 8 : elsize);
+      if (!PyArray_ISNOTSWAPPED(arr)) text += msg::kNotNativeOrder;
+      PyErr_SetString(PyExc_ValueError, text.c_str());
       return nullptr;
     }
     // The copy (steals the descriptor's reference).
@@ -490,9 +477,7 @@ PyArrayObject* array_from_py(PyObject* obj, int typenum, int rank, npy_intp* dim
     return nullptr;
   }
   if (intent == ArrIntent::InPlace) {
-    PyErr_Format(PyExc_TypeError,
-                 "failed to initialize intent(inout|inplace|cache) array, input '%s' object is not an array",
-                 Py_TYPE(obj)->tp_name);
+    PyErr_Format(PyExc_TypeError, msg::kNotAnArray, Py_TYPE(obj)->tp_name);
     return nullptr;
   }
   PyArray_Descr* descr = descr_of(typenum);
@@ -527,10 +512,10 @@ PyArrayObject* array_zeros(int typenum, int rank, const npy_intp* dims) {
 }
 
 void fail_undefined_dims(int rank, const npy_intp* dims) {
-  std::string msg = "failed to create intent(cache|hide)|optional array-- must have defined dimensions but got (";
-  for (int i = 0; i < rank; ++i) msg += std::to_string(dims[i]) + ",";
-  msg += ")";
-  PyErr_SetString(PyExc_ValueError, msg.c_str());
+  std::string text = msg::kUndefinedDims;
+  for (int i = 0; i < rank; ++i) text += std::to_string(dims[i]) + ",";
+  text += ")";
+  PyErr_SetString(PyExc_ValueError, text.c_str());
 }
 
 bool write_first_element(PyObject* target, PyObject* value) {

@@ -16,27 +16,11 @@
 #include "core/byte_copy.hpp"
 #include "python/callbacks.hpp"
 #include "python/convert.hpp"
+#include "python/messages.hpp"
 
 namespace qw::py {
 
-namespace {
-
-
-std::string suffix(int k) {
-  switch (k % 10) {
-    case 1: return "st";
-    case 2: return "nd";
-    case 3: return "rd";
-    default: return "th";
-  }
-}
-
-}  // namespace
-
-std::string ordinal(const Arg& a) {
-  if (a.req) return std::to_string(a.req) + suffix(a.req) + " argument";
-  return std::to_string(a.opt) + suffix(a.opt) + " keyword";
-}
+std::string ordinal(const Arg& a) { return a.req ? msg::ordinal(a.req, "argument") : msg::ordinal(a.opt, "keyword"); }
 
 namespace {
 
@@ -45,8 +29,20 @@ namespace {
 // and procedure arguments get their extents, a text buffer or a call-back
 // context. Kept small: a call-back that calls its routine again nests all of
 // it on the C stack.
+// A scalar's value in the native entry's own type (the entry reads and
+// writes it through a pointer to the whole), or, for an array passed without
+// `arr`, the address of its copy in scratch memory.
+union ScalarValue {
+  Int i;
+  Real d;
+  Real z[2];  // complex: real and imaginary part, the layout of std::complex
+  Logical b;
+  void* data;
+};
+static_assert(sizeof(ScalarValue) == 16 && alignof(ScalarValue) == 8);
+
 struct ArgState {
-  alignas(8) unsigned char v[16];   // scalar value
+  ScalarValue v;
   PyObject* given;                  // borrowed; nullptr when left out
   PyArrayObject* arr;               // owned
   npy_intp* dims;                   // arrays: the extents (rank of them, not zeroed)
@@ -56,12 +52,6 @@ struct ArgState {
     CallbackContext* ctx;           // procedures: a callable's context, or a capsule's entry
   };
   int overwrite;
-
-  Int& i() { return *reinterpret_cast<Int*>(v); }
-  void*& data() { return *reinterpret_cast<void**>(v); }  // arrays without `arr`: a copy in scratch memory
-  double& d() { return *reinterpret_cast<double*>(v); }
-  double* z() { return reinterpret_cast<double*>(v); }
-  Logical& b() { return *reinterpret_cast<Logical*>(v); }
 };
 static_assert(std::is_trivially_default_constructible_v<ArgState> && std::is_trivially_destructible_v<ArgState>);
 
@@ -161,10 +151,10 @@ class CallEnv final : public Expr::Env {
     const Arg& a = r_.args[i];
     ArgState& s = s_[i];
     switch (a.kind) {
-      case Kind::Int: return Value::integer(s.i());
-      case Kind::Logical: return Value::integer(s.b() != 0);
-      case Kind::Real: return Value::real(s.d());
-      case Kind::Complex: return Value::real(s.z()[0]);
+      case Kind::Int: return Value::integer(s.v.i);
+      case Kind::Logical: return Value::integer(s.v.b != 0);
+      case Kind::Real: return Value::real(s.v.d);
+      case Kind::Complex: return Value::real(s.v.z[0]);
       case Kind::Text: return Value::integer(static_cast<long long>(s.text->size()));
       default: return Value::integer(size(i));
     }
@@ -197,7 +187,7 @@ struct ScalarMsg final : ErrMsg {
   const char* type;
   ScalarMsg(const Routine& rr, const Arg& aa, const char* t) : r(rr), a(aa), type(t) {}
   std::string str() const override {
-    return r.qualname + "() " + ordinal(a) + " (" + a.name + ") can't be converted to " + type;
+    return msg::scalar_failed(r.qualname, ordinal(a), a.name, type);
   }
 };
 struct TextMsg final : ErrMsg {
@@ -205,8 +195,7 @@ struct TextMsg final : ErrMsg {
   const Arg& a;
   TextMsg(const Routine& rr, const Arg& aa) : r(rr), a(aa) {}
   std::string str() const override {
-    return "string_from_pyobj failed in converting " + ordinal(a) + "`" + a.name + "' of " + r.qualname +
-           " to C string";
+    return msg::text_failed(r.qualname, ordinal(a), a.name);
   }
 };
 struct ArrayMsg final : ErrMsg {
@@ -215,12 +204,13 @@ struct ArrayMsg final : ErrMsg {
   ArrayMsg(const Routine& rr, const Arg& aa) : r(rr), a(aa) {}
   std::string str() const override {
     std::string who = a.is_python_arg() ? "the " + ordinal(a) + " `" + a.name + "`" : "the hidden `" + a.name + "`";
-    return "_qwelta." + r.qualname + ": failed to create array from " + who;
+    return msg::array_failed(r.qualname, who);
   }
 };
 
-bool set_error(const std::string& msg) {
-  PyErr_SetString(g_error, msg.c_str());
+// Raises the module's error class; returns false.
+bool fail_module_error(const std::string& text) {
+  PyErr_SetString(g_error, text.c_str());
   return false;
 }
 
@@ -240,19 +230,19 @@ bool store_scalar(const Arg& a, ArgState& s, const Value& v) {
     case Kind::Int: {
       npy_intp x;
       if (!to_extent(v, &x)) return false;
-      s.i() = static_cast<Int>(x);
+      s.v.i = static_cast<Int>(x);
       return true;
     }
-    case Kind::Real: s.d() = v.as_double(); return true;
-    case Kind::Complex: s.z()[0] = v.as_double(); s.z()[1] = 0.0; return true;
-    case Kind::Logical: s.b() = v.as_double() != 0.0; return true;
+    case Kind::Real: s.v.d = v.as_double(); return true;
+    case Kind::Complex: s.v.z[0] = v.as_double(); s.v.z[1] = 0.0; return true;
+    case Kind::Logical: s.v.b = v.as_double() != 0.0; return true;
     default: return true;
   }
 }
 
 // Fills a left-out optional array with its default: one value fills every
 // element, a list is placed element by element in column-major order.
-bool apply_default(const Routine& r, const Arg& a, ArgState& s, const CallEnv& env) {
+bool apply_default(const Arg& a, ArgState& s, const CallEnv& env) {
   const npy_intp size = PyArray_SIZE(s.arr);
   char* data = static_cast<char*>(PyArray_DATA(s.arr));
   const auto& items = a.default_value.items;
@@ -270,8 +260,7 @@ bool apply_default(const Routine& r, const Arg& a, ArgState& s, const CallEnv& e
         Py_XDECREF(t);
         Py_XDECREF(tb);
       }
-      const std::string msg = "Initialization of " + ordinal(a) + " " + a.name + " failed (initforcomb).";
-      PyErr_SetString(PyExc_OverflowError, msg.c_str());
+      PyErr_SetString(PyExc_OverflowError, msg::init_failed(ordinal(a), a.name).c_str());
       PyObject *t, *val, *tb;
       PyErr_Fetch(&t, &val, &tb);
       PyErr_NormalizeException(&t, &val, &tb);
@@ -287,7 +276,6 @@ bool apply_default(const Routine& r, const Arg& a, ArgState& s, const CallEnv& e
       default: break;
     }
   }
-  (void)r;
   return true;
 }
 
@@ -311,7 +299,7 @@ bool bind_slot(const Routine& r, CallState& s, int j, PyObject* g) {
     case Slot::Use::Arg: {
       const Arg& a = r.args[slot.arg];
       if (!g && !a.optional) {
-        PyErr_Format(PyExc_TypeError, "%s() missing required argument '%s' (pos %d)", r.qualname.c_str(),
+        PyErr_Format(PyExc_TypeError, msg::kMissingArgument, r.qualname.c_str(),
                      a.name.c_str(), j + 1);
         return false;
       }
@@ -321,7 +309,7 @@ bool bind_slot(const Routine& r, CallState& s, int j, PyObject* g) {
     case Slot::Use::Overwrite:
       if (g) {
         if (!PyLong_Check(g)) {
-          PyErr_Format(PyExc_TypeError, "%s() argument '%U' must be int, not %s", r.qualname.c_str(), slot.key,
+          PyErr_Format(PyExc_TypeError, msg::kKeywordNotInt, r.qualname.c_str(), slot.key,
                        Py_TYPE(g)->tp_name);
           return false;
         }
@@ -330,7 +318,7 @@ bool bind_slot(const Routine& r, CallState& s, int j, PyObject* g) {
         const long v = PyLong_AsLongAndOverflow(g, &overflow);
         if (v == -1 && PyErr_Occurred()) return false;
         if (overflow || v > INT_MAX || v < INT_MIN) {
-          PyErr_SetString(PyExc_OverflowError, "Python int too large to convert to C int");
+          PyErr_SetString(PyExc_OverflowError, msg::kIntTooLarge);
           return false;
         }
         s[slot.arg].overwrite = v != 0;
@@ -338,7 +326,7 @@ bool bind_slot(const Routine& r, CallState& s, int j, PyObject* g) {
       return true;
     case Slot::Use::ExtraArgs:
       if (g && !PyTuple_Check(g)) {
-        PyErr_Format(PyExc_TypeError, "%s() argument '%U' must be tuple, not %s", r.qualname.c_str(), slot.key,
+        PyErr_Format(PyExc_TypeError, msg::kKeywordNotTuple, r.qualname.c_str(), slot.key,
                      Py_TYPE(g)->tp_name);
         return false;
       }
@@ -353,7 +341,7 @@ bool bind_slot(const Routine& r, CallState& s, int j, PyObject* g) {
                                   PyObject* kwnames) {
   const int nslots = static_cast<int>(r.slots.size());
   if (nargs > nslots) {
-    PyErr_Format(PyExc_TypeError, "%s() takes at most %d arguments (%zd given)", r.qualname.c_str(), nslots, nargs);
+    PyErr_Format(PyExc_TypeError, msg::kTakesAtMost, r.qualname.c_str(), nslots, nargs);
     return false;
   }
   if (!kwnames) {
@@ -388,11 +376,11 @@ bool bind_slot(const Routine& r, CallState& s, int j, PyObject* g) {
           break;
         }
     if (found < 0) {
-      PyErr_Format(PyExc_TypeError, "'%U' is an invalid keyword argument for %s()", key, r.qualname.c_str());
+      PyErr_Format(PyExc_TypeError, msg::kInvalidKeyword, key, r.qualname.c_str());
       return false;
     }
     if (given[found]) {
-      PyErr_Format(PyExc_TypeError, "argument for %s() given by name ('%U') and position (%d)", r.qualname.c_str(),
+      PyErr_Format(PyExc_TypeError, msg::kGivenTwice, r.qualname.c_str(),
                    key, found + 1);
       return false;
     }
@@ -403,129 +391,153 @@ bool bind_slot(const Routine& r, CallState& s, int j, PyObject* g) {
   return true;
 }
 
-bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
+// A numeric or logical scalar: produced ones start at zero, hidden ones take
+// their expression, given ones are converted (a dimension argument also
+// checked against its array), left-out ones take their default.
+bool convert_scalar(const Routine& r, const Arg& a, ArgState& st, const CallEnv& env) {
+  if (a.intent == Intent::Ret || a.intent == Intent::Out) return true;  // zero
+  if (a.intent == Intent::Hide) return store_scalar(a, st, a.default_value.items[0].eval(env));
+  if (st.given) {
+    // The value goes back into a numpy array passed for an in/out scalar:
+    // refuse one that must not be written (a view of bytes, a frozen array).
+    if (a.intent == Intent::InPlace && PyArray_Check(st.given) &&
+        !PyArray_ISWRITEABLE(reinterpret_cast<PyArrayObject*>(st.given))) {
+      PyErr_SetString(PyExc_ValueError, msg::kInplaceNotWriteable);
+      return false;
+    }
+    switch (a.kind) {
+      case Kind::Int: if (!int_from_py(&st.v.i, st.given, ScalarMsg(r, a, "int"))) return false; break;
+      case Kind::Real: if (!double_from_py(&st.v.d, st.given, ScalarMsg(r, a, "double"))) return false; break;
+      case Kind::Complex:
+        if (!complex_from_py(st.v.z, st.given, ScalarMsg(r, a, "complex_double"))) return false;
+        break;
+      default: {
+        const int t = PyObject_IsTrue(st.given);
+        if (t < 0) return false;
+        st.v.b = static_cast<Logical>(t);
+      }
+    }
+    if (a.is_dimension) {
+      const Value want = a.default_value.items[0].eval(env);
+      if (want.i != st.v.i) {
+        return fail_module_error(msg::dimension_check_failed(a.default_text, a.name, ordinal(a), r.name, st.v.i));
+      }
+    }
+    return true;
+  }
+  if (!a.has_default) return true;
+  if (a.kind == Kind::Complex && a.default_value.is_list && a.default_value.items.size() == 2) {
+    st.v.z[0] = a.default_value.items[0].eval(env).as_double();  // (real, imaginary)
+    st.v.z[1] = a.default_value.items[1].eval(env).as_double();
+    return true;
+  }
+  return store_scalar(a, st, a.default_value.items[0].eval(env));
+}
+
+// A text: blank-filled for a result, else converted from what was given.
+bool convert_text(const Routine& r, const Arg& a, ArgState& st, const CallEnv& env) {
+  long long len = -1;
+  if (a.textlen.mode != Extent::Mode::Free) {
+    npy_intp l;
+    if (!to_extent(a.textlen.expr.eval(env), &l)) return false;
+    len = l;
+  }
+  if (a.intent == Intent::Ret || a.intent == Intent::Out) {
+    if (len == -1) len = 0;
+    if (len < 0) return fail_module_error(r.qualname + ": negative length of the text result `" + a.name + "`");
+    fill_bytes(st.text->reserve(static_cast<std::size_t>(len)), ' ', static_cast<std::size_t>(len));
+    return true;
+  }
+  return text_from_py(*st.text, len, st.given ? st.given : Py_None, TextMsg(r, a));
+}
+
+// The declared extents of an array, -1 for those taken from the array passed;
+// false with an exception for one out of range. `defined`: all are known.
+bool declared_extents(const Arg& a, ArgState& st, CallState& s, const CallEnv& env, bool& defined) {
+  defined = true;
+  for (int k = 0; k < a.rank; ++k) {
+    const Extent& e = a.extents[k];
+    if (e.mode == Extent::Mode::Fixed) {
+      if (e.is_const) st.dims[k] = static_cast<npy_intp>(e.const_value);
+      else if (e.int_arg >= 0) st.dims[k] = s[e.int_arg].v.i;
+      else if (!to_extent(e.expr.eval(env), &st.dims[k])) return false;
+      if (!below_index_limit(st.dims[k])) return false;
+      if (st.dims[k] < 0) defined = false;
+    } else {
+      st.dims[k] = -1;
+      defined = false;
+    }
+  }
+  return true;
+}
+
+// A text given for a character array: one element per character, held by
+// `chars`; nullptr with an exception when it cannot be encoded.
+PyObject* characters_of(const Routine& r, const Arg& a, PyObject* given, Ref& chars) {
+  Ref bytes(PyUnicode_Check(given) ? PyUnicode_AsASCIIString(given) : Py_NewRef(given));
+  if (!bytes) {
+    fail_with(TextMsg(r, a));
+    return nullptr;
+  }
+  npy_intp len = PyBytes_GET_SIZE(bytes.get());
+  chars = Ref(reinterpret_cast<PyObject*>(array_zeros(NPY_STRING, 1, &len)));
+  if (!chars) return nullptr;
+  copy_bytes(PyArray_DATA(reinterpret_cast<PyArrayObject*>(chars.get())), PyBytes_AS_STRING(bytes.get()),
+             static_cast<std::size_t>(len));
+  return chars.get();
+}
+
+// An array: converted from what was given, else created zero-filled (and
+// filled with its default); its extents then go to the native entry too.
+bool convert_array(const Routine& r, const Arg& a, ArgState& st, CallState& s, const CallEnv& env) {
+  bool defined;
+  if (!declared_extents(a, st, s, env, defined)) return false;
+  Ref chars;
+  if (st.given && a.typenum == NPY_STRING && (PyBytes_Check(st.given) || PyUnicode_Check(st.given))) {
+    st.given = characters_of(r, a, st.given, chars);
+    if (!st.given) return false;
+  }
+  if (st.given) {
+    ArrIntent how = ArrIntent::In;
+    if (a.intent == Intent::InPlace) how = ArrIntent::InPlace;
+    else if (a.intent == Intent::InOut) how = st.overwrite ? ArrIntent::InOverwrite : ArrIntent::InCopy;
+    const ArrayMsg em(r, a);
+    st.arr = array_from_py(st.given, a.typenum, a.rank, st.dims, how, &em);
+    if (!st.arr) {
+      if (!PyErr_Occurred()) fail_with(em);
+      return false;
+    }
+  } else {
+    if (!defined) {
+      fail_undefined_dims(a.rank, st.dims);
+      return false;
+    }
+    st.arr = array_zeros(a.typenum, a.rank, st.dims);
+    if (!st.arr) {
+      if (!PyErr_Occurred()) fail_with(ArrayMsg(r, a));
+      return false;
+    }
+    if (a.has_default && !apply_default(a, st, env)) return false;
+  }
+  for (int k = 0; k < a.rank; ++k) {
+    if (!below_index_limit(st.dims[k])) return false;
+    st.assumed[k] = static_cast<Int>(st.dims[k]);
+  }
+  return true;
+}
+
+// The general rules, by kind (procedures are prepared before). Kept out of
+// the call loop, which the exact-type fast paths serve on their own.
+[[gnu::noinline]] bool convert_arg(const Routine& r, int i, CallState& s, const CallEnv& env) {
   const Arg& a = r.args[i];
-  ArgState& st = s[i];
   switch (a.kind) {
     case Kind::Int:
     case Kind::Real:
     case Kind::Complex:
-    case Kind::Logical: {
-      if (a.intent == Intent::Ret || a.intent == Intent::Out) return true;  // zero
-      if (a.intent == Intent::Hide) return store_scalar(a, st, a.default_value.items[0].eval(env));
-      if (st.given) {
-        // The value goes back into a numpy array passed for an in/out scalar:
-        // refuse one that must not be written (a view of bytes, a frozen array).
-        if (a.intent == Intent::InPlace && PyArray_Check(st.given) &&
-            !PyArray_ISWRITEABLE(reinterpret_cast<PyArrayObject*>(st.given))) {
-          PyErr_SetString(PyExc_ValueError, "failed to initialize intent(inout) array -- input not writeable");
-          return false;
-        }
-        switch (a.kind) {
-          case Kind::Int: if (!int_from_py(&st.i(), st.given, ScalarMsg(r, a, "int"))) return false; break;
-          case Kind::Real: if (!double_from_py(&st.d(), st.given, ScalarMsg(r, a, "double"))) return false; break;
-          case Kind::Complex:
-            if (!complex_from_py(st.z(), st.given, ScalarMsg(r, a, "complex_double"))) return false;
-            break;
-          default: {
-            const int t = PyObject_IsTrue(st.given);
-            if (t < 0) return false;
-            st.b() = static_cast<Logical>(t);
-          }
-        }
-        if (a.is_dimension) {
-          const Value want = a.default_value.items[0].eval(env);
-          if (want.i != st.i()) {
-            return set_error("(" + a.default_text + " == " + a.name + ") failed for " + ordinal(a) + " " + a.name +
-                             ": " + r.name + ":" + a.name + "=" + std::to_string(st.i()));
-          }
-        }
-        return true;
-      }
-      if (!a.has_default) return true;
-      if (a.kind == Kind::Complex && a.default_value.is_list && a.default_value.items.size() == 2) {
-        st.z()[0] = a.default_value.items[0].eval(env).as_double();  // (real, imaginary)
-        st.z()[1] = a.default_value.items[1].eval(env).as_double();
-        return true;
-      }
-      return store_scalar(a, st, a.default_value.items[0].eval(env));
-    }
-    case Kind::Text: {
-      long long len = -1;
-      if (a.textlen.mode != Extent::Mode::Free) {
-        npy_intp l;
-        if (!to_extent(a.textlen.expr.eval(env), &l)) return false;
-        len = l;
-      }
-      if (a.intent == Intent::Ret || a.intent == Intent::Out) {
-        if (len == -1) len = 0;
-        if (len < 0) return set_error(r.qualname + ": negative length of the text result `" + a.name + "`");
-        fill_bytes(st.text->reserve(static_cast<std::size_t>(len)), ' ', static_cast<std::size_t>(len));
-      } else if (!text_from_py(*st.text, len, st.given ? st.given : Py_None, TextMsg(r, a))) {
-        return false;
-      }
-      return true;
-    }
-    case Kind::Array: {
-      bool defined = true;
-      for (int k = 0; k < a.rank; ++k) {
-        const Extent& e = a.extents[k];
-        if (e.mode == Extent::Mode::Fixed) {
-          if (e.is_const) st.dims[k] = static_cast<npy_intp>(e.const_value);
-          else if (e.int_arg >= 0) st.dims[k] = s[e.int_arg].i();
-          else if (!to_extent(e.expr.eval(env), &st.dims[k])) return false;
-          if (!below_index_limit(st.dims[k])) return false;
-          if (st.dims[k] < 0) defined = false;
-        } else {
-          st.dims[k] = -1;
-          defined = false;
-        }
-      }
-      Ref chars;
-      if (st.given && a.typenum == NPY_STRING && (PyBytes_Check(st.given) || PyUnicode_Check(st.given))) {
-        // A text given for a character array: one element per character.
-        Ref bytes(PyUnicode_Check(st.given) ? PyUnicode_AsASCIIString(st.given) : Py_NewRef(st.given));
-        if (!bytes) {
-          fail_with(TextMsg(r, a));
-          return false;
-        }
-        npy_intp len = PyBytes_GET_SIZE(bytes.get());
-        chars = Ref(reinterpret_cast<PyObject*>(array_zeros(NPY_STRING, 1, &len)));
-        if (!chars) return false;
-        copy_bytes(PyArray_DATA(reinterpret_cast<PyArrayObject*>(chars.get())), PyBytes_AS_STRING(bytes.get()),
-                    static_cast<std::size_t>(len));
-        st.given = chars.get();
-      }
-      if (st.given) {
-        ArrIntent how = ArrIntent::In;
-        if (a.intent == Intent::InPlace) how = ArrIntent::InPlace;
-        else if (a.intent == Intent::InOut) how = st.overwrite ? ArrIntent::InOverwrite : ArrIntent::InCopy;
-        const ArrayMsg em(r, a);
-        st.arr = array_from_py(st.given, a.typenum, a.rank, st.dims, how, &em);
-        if (!st.arr) {
-          if (!PyErr_Occurred()) fail_with(em);
-          return false;
-        }
-      } else {
-        if (!defined) {
-          fail_undefined_dims(a.rank, st.dims);
-          return false;
-        }
-        st.arr = array_zeros(a.typenum, a.rank, st.dims);
-        if (!st.arr) {
-          if (!PyErr_Occurred()) fail_with(ArrayMsg(r, a));
-          return false;
-        }
-        if (a.has_default && !apply_default(r, a, st, env)) return false;
-      }
-      for (int k = 0; k < a.rank; ++k) {
-        if (!below_index_limit(st.dims[k])) return false;
-        st.assumed[k] = static_cast<Int>(st.dims[k]);
-      }
-      return true;
-    }
-    case Kind::Proc:
-      return true;
+    case Kind::Logical: return convert_scalar(r, a, s[i], env);
+    case Kind::Text: return convert_text(r, a, s[i], env);
+    case Kind::Array: return convert_array(r, a, s[i], s, env);
+    case Kind::Proc: return true;
   }
   return true;
 }
@@ -543,16 +555,16 @@ bool convert_fast(const Routine& r, int i, CallState& s) {
     if (!a.fast_dimension) return false;
     // A left-out dimension argument: the extent of its array (already converted, within 32 bits).
     const Arg& array = r.args[a.dim_array];
-    st.i() = a.dim_axis < array.rank ? static_cast<Int>(s[a.dim_array].dims[a.dim_axis]) : 1;
+    st.v.i = a.dim_axis < array.rank ? static_cast<Int>(s[a.dim_array].dims[a.dim_axis]) : 1;
     return true;
   }
   if (a.fast_scalar) {
     if (a.kind == Kind::Real && PyFloat_CheckExact(g)) {
-      st.d() = PyFloat_AS_DOUBLE(g);
+      st.v.d = PyFloat_AS_DOUBLE(g);
       return true;
     }
     if (a.kind == Kind::Int && PyLong_CheckExact(g) && PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g))) {
-      st.i() = static_cast<Int>(PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g)));  // |v| < 2^30
+      st.v.i = static_cast<Int>(PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g)));  // |v| < 2^30
       return true;
     }
     return false;
@@ -572,13 +584,13 @@ bool convert_fast(const Routine& r, int i, CallState& s) {
   const npy_intp* shape = PyArray_DIMS(arr);
   for (int k = 0; k < a.rank; ++k) {
     const Extent& e = a.extents[k];
-    if (e.mode == Extent::Mode::Fixed && shape[k] != (e.is_const ? e.const_value : s[e.int_arg].i())) return false;
+    if (e.mode == Extent::Mode::Fixed && shape[k] != (e.is_const ? e.const_value : s[e.int_arg].v.i)) return false;
     if (shape[k] >= kExtentLimit) return false;  // refused by the general path
   }
   if (rows) {
     void* copy = s.scratch(static_cast<std::size_t>(PyArray_NBYTES(arr)));
     if (!copy_in_fortran_order(copy, arr)) return false;
-    st.data() = copy;
+    st.v.data = copy;
   } else {
     Py_INCREF(g);
     st.arr = arr;
@@ -595,11 +607,10 @@ bool check_extents(const Routine& r, CallState& s, const CallEnv& env) {
     const Arg& a = r.args[i];
     const Extent& e = a.extents[k];
     npy_intp want;
-    if (e.int_arg >= 0) want = s[e.int_arg].i();  // an integer argument: a 32-bit value
+    if (e.int_arg >= 0) want = s[e.int_arg].v.i;  // an integer argument: a 32-bit value
     else if (!to_extent(e.expr.eval(env), &want)) return false;
     if (want != s[i].dims[k])
-      return set_error("(shape(" + a.name + ", " + std::to_string(k) + ") == " + e.text + ") failed for " +
-                       ordinal(a) + " " + a.name);
+      return fail_module_error(msg::extent_check_failed(a.name, k, e.text, ordinal(a)));
   }
   return true;
 }
@@ -642,11 +653,8 @@ bool count_arguments(const Arg& a, ArgState& st, PyObject* fn) {
   const int siz = std::min(maxnofargs + ext, tot);
   const int nofargs = std::max(0, siz - ext);
   if (siz < tot - opt) {
-    PySys_WriteStderr(
-        "create_cb_arglist: Failed to build argument list (siz) with enough arguments (tot-opt) required by "
-        "user-supplied function (siz,tot,opt=%d, %d, %d).\n",
-        siz, tot, opt);
-    return set_error("failed in processing argument list for call-back " + a.name + ".");
+    PySys_WriteStderr(msg::kArgListTooShort, siz, tot, opt);
+    return fail_module_error(msg::callback_args_failed(a.name));
   }
   st.ctx->callable = fn;
   st.ctx->nofargs = nofargs;
@@ -664,7 +672,7 @@ bool refuse_capsule(const Arg& a, const CallbackDef* expected) {
   } else {
     PySys_WriteStderr("PyCapsule call-back takes another argument list than %s\n", a.name.c_str());
   }
-  return set_error("failed in processing argument list for call-back " + a.name + ".");
+  return fail_module_error(msg::callback_args_failed(a.name));
 }
 
 bool prepare_procedures(const Routine& r, CallState& s) {
@@ -675,8 +683,8 @@ bool prepare_procedures(const Routine& r, CallState& s) {
     auto* extra = static_cast<PyObject*>(st.ctx->extra);
     if (fn && PyCapsule_CheckExact(fn)) {
       if (extra && PyTuple_GET_SIZE(extra) > 0) {
-        PySys_WriteStderr("extra arguments tuple cannot be used with PyCapsule call-back\n");
-        return set_error("failed in processing argument list for call-back " + a.name + ".");
+        PySys_WriteStderr(msg::kCapsuleExtraArgs);
+        return fail_module_error(msg::callback_args_failed(a.name));
       }
       void* p = PyCapsule_GetPointer(fn, PyCapsule_GetName(fn));
       if (!p) return false;
@@ -693,10 +701,8 @@ bool prepare_procedures(const Routine& r, CallState& s) {
       if (!count_arguments(a, st, fn)) return false;
       continue;
     }
-    PySys_WriteStderr(
-        "Call-back argument must be function|instance|instance.__call__|routine object but got %s.\n",
-        fn ? Py_TYPE(fn)->tp_name : "NoneType");
-    return set_error("failed in processing argument list for call-back " + a.name + ".");
+    PySys_WriteStderr(msg::kNotCallable, fn ? Py_TYPE(fn)->tp_name : "NoneType");
+    return fail_module_error(msg::callback_args_failed(a.name));
   }
   return true;
 }
@@ -721,15 +727,14 @@ class ContextGuard {
   }
 
  private:
-  CallbackContext** slots_[4] = {};
-  CallbackContext* saved_[4] = {};
+  CallbackContext** slots_[kMaxProcedures] = {};  // the parser refuses more procedure arguments
+  CallbackContext* saved_[kMaxProcedures] = {};
   int n_ = 0;
 };
 
 }  // namespace
 
 PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
-  const int n = static_cast<int>(r.args.size());
   CallState s(r);
   const bool procs = !r.proc_args.empty();
   if (!parse_call(r, s, args, PyVectorcall_NARGS(nargsf), kwnames)) return nullptr;
@@ -755,8 +760,8 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
       continue;
     }
     switch (na.what) {
-      case What::Value: av[na.native] = st.v; break;
-      case What::Array: av[na.native] = st.arr ? PyArray_DATA(st.arr) : st.data(); break;
+      case What::Value: av[na.native] = &st.v; break;
+      case What::Array: av[na.native] = st.arr ? PyArray_DATA(st.arr) : st.v.data; break;
       case What::Text: av[na.native] = st.text->data(); break;
       case What::Proc: {
         const Arg& a = r.args[na.arg];
@@ -787,7 +792,7 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
 
   alignas(16) unsigned char retval[16] = {};
   try {
-    r.thunk(av.data(), lens.data(), r.ret >= 0 ? static_cast<void*>(s[r.ret].v) : static_cast<void*>(retval));
+    r.thunk(av.data(), lens.data(), r.ret >= 0 ? static_cast<void*>(&s[r.ret].v) : static_cast<void*>(retval));
   } catch (const Abort& e) {
     PyErr_SetString(g_error, e.what());
     return nullptr;
@@ -806,7 +811,7 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
   // In/out scalars go back into the numpy arrays passed for them.
   for (int i : r.inplace_scalars) {
     if (!s[i].given || !PyArray_Check(s[i].given)) continue;
-    Ref value(scalar_to_py(r.args[i], s[i].v));
+    Ref value(scalar_to_py(r.args[i], &s[i].v));
     if (!value || !write_first_element(s[i].given, value.get())) return nullptr;
   }
 
@@ -821,7 +826,7 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
       return o;
     }
     if (a.kind == Kind::Text) return text_to_py(st.text->data(), st.text->size());
-    return scalar_to_py(a, st.v);
+    return scalar_to_py(a, &st.v);
   };
   if (nres == 1) return result_of(r.results[0]);
   PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(nres));

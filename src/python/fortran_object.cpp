@@ -203,7 +203,9 @@ bool make_fortran_class() {
 }
 
 PyObject* create_namespace(const NamespaceDef& def) {
-  auto* table = new NsTable{&def, {}};
+  // Owned here until the namespace object holds it: a wrong description
+  // leaves nothing behind.
+  auto table = std::make_unique<NsTable>(NsTable{&def, {}, {}});
   for (const VarDef& v : def.variables) {
     NsEntry e;
     e.var = &v;
@@ -214,19 +216,20 @@ PyObject* create_namespace(const NamespaceDef& def) {
     for (const RoutineDef& rd : rt->routines) {
       NsEntry e;
       try {
-        e.routine = Routine::create(def.name, rd, rt->callbacks);
+        table->routines.push_back(Routine::create(def.name, rd, rt->callbacks));
       } catch (const std::exception& ex) {
         PyErr_Format(PyExc_ImportError, "_qwelta: the description of %s.%s is wrong: %s", def.name, rd.name,
                      ex.what());
         return nullptr;
       }
+      e.routine = table->routines.back().get();
       table->entries.push_back(e);
     }
   }
   FortranObject* ns = new_fortran();
   if (!ns) return nullptr;
-  ns->table = table;
-  for (NsEntry& e : table->entries) {
+  ns->table = table.release();  // lives as long as the process, as its routines
+  for (NsEntry& e : ns->table->entries) {
     if (e.routine) {
       FortranObject* r = new_fortran();
       if (!r) {

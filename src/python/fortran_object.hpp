@@ -1,6 +1,7 @@
 // The `fortran` object type: namespaces and routine objects.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct NsEntry {
 struct NsTable {
   const NamespaceDef* def;
   std::vector<NsEntry> entries;
+  std::vector<std::unique_ptr<Routine>> routines;  // the entries' routines
   int find(PyObject* name) const;   // entry index or -1
 };
 

@@ -3,6 +3,8 @@
 // order in which a call converts them, the Python call slots and the results.
 #pragma once
 
+#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,11 @@
 #include "python/pyutil.hpp"
 
 namespace qw::py {
+
+// Limits of the call's fixed-size buffers; a description beyond them fails at
+// import.
+inline constexpr int kMaxRank = AllocatableBase::kMaxRank;  // extents of one array
+inline constexpr int kMaxProcedures = 4;                     // procedure arguments of one routine
 
 enum class Kind : std::uint8_t { Int, Real, Complex, Logical, Text, Array, Proc };
 enum class Intent : std::uint8_t { In, Out, InOut, InPlace, Ret, Hide };
@@ -127,7 +134,7 @@ struct Routine {
   PyObject* doc = nullptr;       // built at first access
 
   // Parses a description; throws std::invalid_argument with the reason.
-  static Routine* create(const char* ns, const RoutineDef& def, std::span<const CallbackDef> callbacks = {});
+  static std::unique_ptr<Routine> create(const char* ns, const RoutineDef& def, std::span<const CallbackDef> callbacks = {});
   // Parses a call-back's description (its arguments as the callable sees them).
   static const Routine* callback(const CallbackDef& cb);
 };

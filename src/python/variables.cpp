@@ -28,9 +28,11 @@ void record(NsEntry& e, const Int* ext) {
 PyObject* make_scalar_view(const VarDef& v) {
   const int typenum = typenum_of(v);
   const int itemsize = v.type == 'S' ? v.length : 0;
-  PyObject* view = PyArray_New(&PyArray_Type, 0, nullptr, typenum, nullptr, const_cast<void*>(v.scalar), itemsize,
-                               NPY_ARRAY_FARRAY, nullptr);
-  if (view && v.readonly) PyArray_CLEARFLAGS(reinterpret_cast<PyArrayObject*>(view), NPY_ARRAY_WRITEABLE);
+  // numpy's constructor takes a mutable pointer: a constant's view is made
+  // read-only before anyone sees it, and assignment refuses it.
+  void* data = v.readonly() ? const_cast<void*>(v.constant) : v.scalar;
+  PyObject* view = PyArray_New(&PyArray_Type, 0, nullptr, typenum, nullptr, data, itemsize, NPY_ARRAY_FARRAY, nullptr);
+  if (view && v.readonly()) PyArray_CLEARFLAGS(reinterpret_cast<PyArrayObject*>(view), NPY_ARRAY_WRITEABLE);
   return view;
 }
 
@@ -93,7 +95,7 @@ int assign_array(NsEntry& e, PyObject* value) {
 
 int assign_scalar(NsEntry& e, PyObject* value) {
   const VarDef& v = *e.var;
-  if (v.readonly) {
+  if (v.readonly()) {
     PyErr_Format(PyExc_AttributeError, "the kind constant '%s' is read-only", v.name);
     return -1;
   }
@@ -101,7 +103,7 @@ int assign_scalar(NsEntry& e, PyObject* value) {
   Ref conv(reinterpret_cast<PyObject*>(array_from_py(value, typenum_of(v), 0, dims, ArrIntent::In, nullptr)));
   if (!conv) return -1;
   auto* arr = reinterpret_cast<PyArrayObject*>(conv.get());
-  std::memcpy(const_cast<void*>(v.scalar), PyArray_DATA(arr), v.type == 'd' ? sizeof(double) : sizeof(Int));
+  std::memcpy(v.scalar, PyArray_DATA(arr), v.type == 'd' ? sizeof(double) : sizeof(Int));
   return 0;
 }
 
@@ -125,7 +127,7 @@ int assign_text(NsEntry& e, PyObject* value) {
     bytes = Ref(PyUnicode_AsASCIIString(s.get()));
   }
   if (!bytes) return -1;
-  char* dst = static_cast<char*>(const_cast<void*>(v.scalar));
+  char* dst = static_cast<char*>(v.scalar);
   const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(v.length),
                                               static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.get())));
   fill_bytes(dst, 0, static_cast<std::size_t>(v.length));

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
 #include "core/error_record.hpp"
@@ -52,45 +51,53 @@ bool check_time_increment(const Real* dtime, std::string_view routine) {
 
 Long count_of(Int rows, Int cols = 1) { return static_cast<Long>(std::max(rows, 0)) * std::max(cols, 0); }
 
-// A run of `count` values a routine reads; a null `values` reads nothing.
-struct ReadValues {
-  const Real* values;
-  Long count;
-};
+// A double is infinite or not a number exactly when its exponent bits are all
+// set, and adding one to an exponent field that is all ones (and only then)
+// carries into the sign bit. Or-ing those sums over many values needs no
+// branch and no compare, and the sign bit of the result is tested once.
+constexpr std::uint64_t kExponent = 0x7ff0000000000000u, kExponentOne = 0x0010000000000000u;
 
-// Whether all `count` values are finite: a double is infinite or not a number
-// exactly when its exponent bits are all set, and adding one to an exponent
-// field that is all ones (and only then) carries into the sign bit. Or-ing
-// those sums needs no branch and no compare, so the check vectorises and stays
-// a small share of a material point's cost.
-bool all_finite(const Real* values, Long count) {
-  constexpr std::uint64_t kExponent = 0x7ff0000000000000u, kExponentOne = 0x0010000000000000u;
-  std::uint64_t carries = 0;
-  for (Long i = 0; i < count; ++i) {
-    std::uint64_t bits;
-    std::memcpy(&bits, values + i, sizeof bits);
-    carries |= (bits & kExponent) + kExponentOne;
-  }
-  return (carries >> 63) == 0;
+inline std::uint64_t exponent_carry(const Real* value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, value, sizeof bits);
+  return (bits & kExponent) + kExponentOne;
 }
 
-bool check_finite(std::initializer_list<ReadValues> inputs, std::string_view routine) {
-  for (const ReadValues& in : inputs) {
-    if (!in.values || all_finite(in.values, in.count)) continue;
-    record_fault("Non-finite input", routine);
-    return false;
-  }
-  return true;
+// The carries of a run of `count` values a routine reads; a null `values`
+// reads nothing.
+std::uint64_t run_carries(const Real* values, Long count) {
+  std::uint64_t carries = 0;
+  if (values)
+    for (Long i = 0; i < count; ++i) carries |= exponent_carry(values + i);
+  return carries;
+}
+
+// The carries of the stress, strain and strain increment of a point: one
+// loop over the components when all three are read. The runs are short, so
+// setting up a loop (and its vector reduction) per run would cost more than
+// the values themselves.
+std::uint64_t component_carries(const Real* stress, const Real* stran, const Real* dstran, Long count) {
+  if (!stress || !stran || !dstran)
+    return run_carries(stress, count) | run_carries(stran, count) | run_carries(dstran, count);
+  std::uint64_t carries = 0;
+  for (Long i = 0; i < count; ++i)
+    carries |= exponent_carry(stress + i) | exponent_carry(stran + i) | exponent_carry(dstran + i);
+  return carries;
+}
+
+bool check_finite(std::uint64_t carries, std::string_view routine) {
+  if ((carries >> 63) == 0) return true;
+  record_fault("Non-finite input", routine);
+  return false;
 }
 
 }  // namespace
 
 bool check_point_inputs(Real* stress, Real* ddsdde, Int ntens, const Real* stran, const Real* dstran,
                         const Real* statev, Int nstatv, std::string_view routine, const Real* dtime) {
-  const Long n = count_of(ntens);
-  const bool sound = check_finite({{stress, n}, {stran, n}, {dstran, n}, {statev, count_of(nstatv)}, {dtime, 1}},
-                                  routine) &&
-                     check_time_increment(dtime, routine);
+  const std::uint64_t carries = component_carries(stress, stran, dstran, count_of(ntens)) |
+                                run_carries(statev, count_of(nstatv)) | run_carries(dtime, 1);
+  const bool sound = check_finite(carries, routine) && check_time_increment(dtime, routine);
   if (!sound) zero_stress_and_tangent(stress, ddsdde, ntens);
   return sound;
 }
@@ -99,10 +106,10 @@ bool check_block_inputs(Int nblock, Int ntens, const Real* stressold, const Real
                         Int nstatev, const Real* enerinternold, const Real* density, std::string_view routine,
                         const Real* dt) {
   const Long values = count_of(nblock, ntens), points = count_of(nblock);
-  if (!check_finite({{stressold, values}, {straininc, values}, {stateold, count_of(nblock, nstatev)},
-                     {enerinternold, points}, {density, points}, {dt, 1}},
-                    routine))
-    return false;
+  const std::uint64_t carries = run_carries(stressold, values) | run_carries(straininc, values) |
+                                run_carries(stateold, count_of(nblock, nstatev)) | run_carries(enerinternold, points) |
+                                run_carries(density, points) | run_carries(dt, 1);
+  if (!check_finite(carries, routine)) return false;
   if (density && !std::all_of(density, density + points, [](Real rho) { return rho > 0.0; })) {
     record_fault("Density not positive", routine);
     return false;

@@ -141,6 +141,39 @@ def test_non_finite_input_is_refused(record, name, kind, value):
     assert_refused(record, refuser, run, inputs, out, "Non-finite input")
 
 
+@pytest.mark.parametrize("ndi, ntens", [(2, 3), (3, 4), (3, 6)])
+@pytest.mark.parametrize("name, props, reads", [
+    ("umat_lamina", PLY, ALL),                                               # the components read in one pass
+    ("umat_hail", np.array([70e3, 0.3]), ("stress", "increment", "state")),  # no total strain
+])
+def test_a_non_finite_value_anywhere_in_a_run_is_refused(record, name, props, reads, ndi, ntens):
+    """Runs of odd and even length and an odd number of state variables: a
+    value that is not finite at any place of any run refuses the point, and
+    the same values all finite are taken."""
+    nstatv = 15
+    sound = sound_inputs(ntens)
+    sound["state"] = np.linspace(0.1, 0.9, nstatv)
+
+    def call(inputs):
+        record.rsxerr(1)
+        state = inputs["state"].copy()
+        out = getattr(tl, name)(*umat_args(inputs["stress"].copy(), state, inputs["strain"], inputs["increment"], props,
+                                 ndi=ndi))
+        return out[0], out[2], state
+
+    stress, _, _ = call(sound)
+    assert record.errstat == 0 and stress.any()
+    values = [np.nan, np.inf, -np.inf]
+    for kind in reads:
+        for place in range(len(sound[kind])):
+            inputs = {k: v.copy() for k, v in sound.items()}
+            inputs[kind][place] = values[place % 3]
+            stress, tangent, state = call(inputs)
+            assert (record.errstat, message()) == (-2, f"Non-finite input in {name}."), (kind, place)
+            assert not stress.any() and not tangent.any()
+            np.testing.assert_array_equal(state, inputs["state"])
+
+
 @pytest.mark.parametrize("name", ["umat_krause", "umat_resin", "umat_prony", "umat_shokrieh", "vumat_cartesian"])
 @pytest.mark.parametrize("dtime, text", [(-1.0, "Negative time increment"), (np.nan, "Non-finite input")])
 def test_a_time_increment_that_runs_backwards_is_refused(record, name, dtime, text):

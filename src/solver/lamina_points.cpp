@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 #include "core/array_view.hpp"
 #include "core/small_matrix.hpp"
@@ -58,6 +59,15 @@ bool record_constants(Vec<9>& constants, Real ply_value, Real section_value) {
   return !has_no_material(constants.data(), 9);
 }
 
+// Calls f with the component count n (3, 4 or 6) as a constant, so that the
+// loops over the components of a point unroll.
+template <class F>
+void with_component_count(Int n, F f) {
+  if (n == 6) return f(std::integral_constant<Int, 6>{});
+  if (n == 4) return f(std::integral_constant<Int, 4>{});
+  return f(std::integral_constant<Int, 3>{});
+}
+
 void fail_lamina_point(std::string_view what, Real* stress, Real* ddsdde, Real* sse, Int ntens) {
   record_error(kError, what, " in umat_lamina.");
   zero_stress_and_tangent(stress, ddsdde, ntens);
@@ -98,7 +108,7 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   // The stiffness is built in ddsdde itself, which returns it (the terms of
   // GetNyeStiffnessMatrix, 3D for 4 and 6 components, inline).
   Real* const c = ddsdde;
-  put_nye_stiffness(c, constants.data(), n, false);
+  with_component_count(n, [&](auto count) { put_nye_stiffness(c, constants.data(), count, false); });
 
   if (is_image_correlation_step(jstep[0])) {
     if (nsv < kDiscount)
@@ -117,8 +127,10 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
 
   // Secant stress and energy from the total strain, engineering shear.
   Vec<6> strain;  // the total strain
-  secant_stress(stress, c, stran, dstran, n, strain.data());
-  *sse = secant_energy(stress, stran, dstran, n);
+  with_component_count(n, [&](auto count) {
+    secant_stress(stress, c, stran, dstran, count, strain.data());
+    *sse = secant_energy(stress, stran, dstran, count);
+  });
 
   // The stresses for the damage field routine: direct ones from entry 1,
   // shear ones from entry 4.

@@ -179,6 +179,13 @@ def bench_calls(ref, floor, rounds):
     for name, stmt, ours, theirs, low, np_label, np_stmt in cases:
         if low and not same(eval(stmt, dict(ns, f=ours)), eval(stmt, dict(ns, f=low))):
             sys.exit(f"{name}: the floor's results differ from ours")
+        if low and ours is q.toplevel.umat_lamina:  # a refused point answers alike too
+            refused = [umat_arguments(), umat_arguments()]
+            for args in refused:
+                args[2], args[9][5] = 1.5, np.inf  # an energy in, a strain that is not finite
+            if not same(ours(*refused[0]), low(*refused[1])):
+                sys.exit(f"{name}: the floor refuses non-finite input differently from ours")
+            q.errorhandling.rsxerr(1)
         fns = [(stmt, dict(ns, f=ours)), (np_stmt, ns)]
         fns += [(stmt, dict(ns, f=other)) for other in (theirs, low) if other]
         t = iter(rounds_best(fns, rounds))

@@ -103,7 +103,9 @@ static const double* vector(PyObject* o, npy_intp n) {
 }
 
 /* umat_lamina for six stress components from nine elastic constants (the
- * update of lamina_update.h), the stresses kept as state variables. */
+ * update of lamina_update.h), the stresses kept as state variables; input
+ * that is not finite refused as ours refuses it (stress and tangent zero,
+ * state and energy as they came). */
 static PyObject* umat_lamina(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
   enum { STRESS, STATEV, SSE, SPD, SCD, RPL, DDSDDT, DRPLDE, DRPLDT, STRAN, DSTRAN, TIME, DTIME, TEMP, DTEMP, PREDEF,
          DPRED, MATERL, NDI, NSHR, PROPS, COORDS, DROT, PNEWDT, CELENT, DFGRD0, DFGRD1, NOEL, NPT, KSLAY, KSPT, JSTEP,
@@ -121,9 +123,9 @@ static PyObject* umat_lamina(PyObject* self, PyObject* const* args, Py_ssize_t n
   if (ndi != 3 || nshr != 3) return PyErr_Format(PyExc_ValueError, "six stress components only");
   Py_ssize_t len;
   if (!PyUnicode_AsUTF8AndSize(args[MATERL], &len)) return NULL;
-  const double *statev_in = vector(args[STATEV], 0),
+  const double *stress_in = vector(args[STRESS], 6), *statev_in = vector(args[STATEV], 0),
                *stran = vector(args[STRAN], 6), *dstran = vector(args[DSTRAN], 6), *p = vector(args[PROPS], 9);
-  if (!vector(args[STRESS], 6) || !statev_in || !stran || !dstran || !p || !vector(args[DDSDDT], 6) || !vector(args[DRPLDE], 6) ||
+  if (!stress_in || !statev_in || !stran || !dstran || !p || !vector(args[DDSDDT], 6) || !vector(args[DRPLDE], 6) ||
       !vector(args[TIME], 2) || !vector(args[PREDEF], 1) || !vector(args[DPRED], 1) || !vector(args[COORDS], 3) ||
       !doubles(args[DROT], 2) || !doubles(args[DFGRD0], 2) || !doubles(args[DFGRD1], 2))
     return NULL;
@@ -143,8 +145,13 @@ static PyObject* umat_lamina(PyObject* self, PyObject* const* args, Py_ssize_t n
          *c = (double*)PyArray_DATA(c_a);
   memcpy(statev, statev_in, (size_t)nstatv * sizeof(double));
 
-  const double energy = qw_hand_lamina_update(stress, c, stran, dstran, p);
-  if (nstatv > 5) memcpy(statev, stress, 6 * sizeof(double));
+  double energy = sse;
+  if (qw_hand_lamina_inputs_finite(stress_in, stran, dstran, statev_in, nstatv)) {
+    energy = qw_hand_lamina_update(stress, c, stran, dstran, p);
+    if (nstatv > 5) memcpy(statev, stress, 6 * sizeof(double));
+  } else {
+    qw_hand_lamina_refuse(stress, c);
+  }
 
   PyObject* r = PyTuple_New(7);
   if (!r) {

@@ -1,8 +1,9 @@
-// Timing of the native benchmarks: two calls take turns in every round and
+// Timing of the native benchmarks: the calls take turns in every round and
 // each keeps its best round (the machine may be busy), in ns per call.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <utility>
 
@@ -14,13 +15,22 @@ double once_ns(F f, int calls) {
   return std::chrono::duration<double, std::nano>(t1 - t0).count() / calls;
 }
 
+// The best of each of fs over `rounds` rounds of `calls` calls each, in the
+// order given.
+template <class... F>
+std::array<double, sizeof...(F)> best_of_each(int calls, int rounds, F... fs) {
+  std::array<double, sizeof...(F)> best;
+  best.fill(1e30);
+  for (int round = 0; round < rounds; ++round) {
+    std::size_t k = 0;
+    ((best[k] = std::min(best[k], once_ns(fs, calls)), ++k), ...);
+  }
+  return best;
+}
+
 // (best of ours, best of the hand-written call) over `rounds` rounds of `calls` calls each.
 template <class F, class G>
 std::pair<double, double> best_interleaved(F ours, G hand, int calls, int rounds) {
-  double best_ours = 1e30, best_hand = 1e30;
-  for (int round = 0; round < rounds; ++round) {
-    best_ours = std::min(best_ours, once_ns(ours, calls));
-    best_hand = std::min(best_hand, once_ns(hand, calls));
-  }
+  const auto [best_ours, best_hand] = best_of_each(calls, rounds, ours, hand);
   return {best_ours, best_hand};
 }

@@ -498,15 +498,19 @@ bool below_index_limit(npy_intp extent) {
   return false;
 }
 
-PyArrayObject* array_zeros(int typenum, int rank, const npy_intp* dims) {
+PyArrayObject* array_empty(int typenum, int rank, const npy_intp* dims) {
   PyArray_Descr* descr = descr_of(typenum);
   if (!descr) return nullptr;
   npy_intp d[NPY_MAXDIMS];
   for (int i = 0; i < rank; ++i) d[i] = dims[i];
+  return reinterpret_cast<PyArrayObject*>(
+      PyArray_NewFromDescr(&PyArray_Type, descr, rank, d, nullptr, nullptr, 1, nullptr));
+}
+
+PyArrayObject* array_zeros(int typenum, int rank, const npy_intp* dims) {
   // All-zero bytes are zero for every element type of the library; numpy's
   // PyArray_Zeros would look up a fill loop for the type on every call.
-  auto* arr = reinterpret_cast<PyArrayObject*>(
-      PyArray_NewFromDescr(&PyArray_Type, descr, rank, d, nullptr, nullptr, 1, nullptr));
+  PyArrayObject* arr = array_empty(typenum, rank, dims);
   if (arr) fill_bytes(PyArray_DATA(arr), 0, static_cast<std::size_t>(PyArray_NBYTES(arr)));
   return arr;
 }

@@ -501,10 +501,8 @@ bool below_index_limit(npy_intp extent) {
 PyArrayObject* array_empty(int typenum, int rank, const npy_intp* dims) {
   PyArray_Descr* descr = descr_of(typenum);
   if (!descr) return nullptr;
-  npy_intp d[NPY_MAXDIMS];
-  for (int i = 0; i < rank; ++i) d[i] = dims[i];
   return reinterpret_cast<PyArrayObject*>(
-      PyArray_NewFromDescr(&PyArray_Type, descr, rank, d, nullptr, nullptr, 1, nullptr));
+      PyArray_NewFromDescr(&PyArray_Type, descr, rank, dims, nullptr, nullptr, 1, nullptr));
 }
 
 PyArrayObject* array_zeros(int typenum, int rank, const npy_intp* dims) {

@@ -400,9 +400,10 @@ int elsize_of(int typenum) {
 
 template <class T>
 void transpose_copy(T* dst, const T* src, npy_intp rows, npy_intp cols) {
-  // src is rows x cols in row order; dst the same matrix in column order.
-  for (npy_intp i = 0; i < rows; ++i)
-    for (npy_intp j = 0; j < cols; ++j) dst[i + j * rows] = src[i * cols + j];
+  // src is rows x cols in row order; dst the same matrix in column order,
+  // written in its own order.
+  for (npy_intp j = 0; j < cols; ++j)
+    for (npy_intp i = 0; i < rows; ++i) dst[i + j * rows] = src[i * cols + j];
 }
 
 }  // namespace

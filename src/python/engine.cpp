@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "core/abort.hpp"
 #include "core/byte_copy.hpp"
@@ -87,29 +88,22 @@ class Slots {
 class CallState {
  public:
   explicit CallState(const Routine& r)
-      : r_(r),
-        n_(static_cast<int>(r.args.size())),
-        states_(n_),
-        dims_(static_cast<std::size_t>(r.array_extents)),
-        assumed_(static_cast<std::size_t>(r.array_extents)),
-        texts_(static_cast<int>(r.text_args.size())),
-        contexts_(static_cast<int>(r.proc_args.size())) {
-    st_ = states_.data();
+      : r_(r), texts_(static_cast<int>(r.text_args.size())), contexts_(static_cast<int>(r.proc_args.size())) {
+    const auto n = static_cast<std::size_t>(r.args.size()), extents = static_cast<std::size_t>(r.array_extents);
+    st_ = n <= kArgs ? states_ : static_cast<ArgState*>(heap_block(n * sizeof(ArgState)));
+    npy_intp* dims = extents <= kExtents ? dims_ : static_cast<npy_intp*>(heap_block(extents * sizeof(npy_intp)));
+    Int* assumed = extents <= kExtents ? assumed_ : static_cast<Int*>(heap_block(extents * sizeof(Int)));
     for (int k : r.text_args) st_[k].text = &texts_.emplace();
     for (int k : r.proc_args) st_[k].ctx = &contexts_.emplace();
-    std::size_t used = 0;
     for (int k : r.array_args) {
       ArgState& st = st_[k];
       st.arr = nullptr;
       st.overwrite = 0;
-      st.dims = dims_.data() + used;
-      st.assumed = assumed_.data() + used;
-      used += static_cast<std::size_t>(r.args[k].rank);
+      st.dims = dims;
+      st.assumed = assumed;
+      dims += r.args[k].rank;
+      assumed += r.args[k].rank;
     }
-  }
-  // Every argument left out, before the arguments given are bound.
-  void leave_all_out() {
-    for (int k = 0; k < n_; ++k) st_[k].given = nullptr;
   }
   ~CallState() {
     for (int k : r_.array_args) Py_XDECREF(st_[k].arr);  // only arrays hold one
@@ -122,6 +116,10 @@ class CallState {
   CallState(const CallState&) = delete;
   CallState& operator=(const CallState&) = delete;
   ArgState& operator[](int k) { return st_[k]; }
+  // Every argument left out, before the arguments given are bound.
+  void leave_all_out() {
+    for (std::size_t k = 0; k < r_.args.size(); ++k) st_[k].given = nullptr;
+  }
 
   // Memory for the call's own copies of inputs (16-byte aligned): inside the
   // state for small ones. Throws std::bad_alloc.
@@ -132,24 +130,30 @@ class CallState {
       arena_used_ += bytes;
       return p;
     }
+    return heap_block(bytes);
+  }
+
+ private:
+  static constexpr std::size_t kArgs = 40, kExtents = 48;
+
+  // A block on the heap, chained to the others and released with the state.
+  void* heap_block(std::size_t bytes) {
     auto* block = static_cast<unsigned char*>(::operator new(bytes + 16));
     *reinterpret_cast<void**>(block) = heap_;
     heap_ = block;
     return block + 16;
   }
 
- private:
   const Routine& r_;
-  int n_;
-  Slots<ArgState, 40> states_;  // trivially constructible: only the memory is used
-  SmallArray<npy_intp, 48> dims_;  // the extents of all array arguments, one after the other
-  SmallArray<Int, 48> assumed_;
+  void* heap_ = nullptr;    // the blocks on the heap
+  ArgState* st_;
+  ArgState states_[kArgs];  // trivially constructible: left as they are until used
+  npy_intp dims_[kExtents];  // the extents of all array arguments, one after the other
+  Int assumed_[kExtents];
   Slots<TextBuf, 4> texts_;
   Slots<CallbackContext, 2> contexts_;
-  ArgState* st_ = nullptr;
   alignas(16) unsigned char arena_[576];  // two 6x6 real matrices
   std::size_t arena_used_ = 0;
-  void* heap_ = nullptr;                  // larger copies, chained
 };
 
 class CallEnv final : public Expr::Env {
@@ -879,15 +883,13 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
   const std::size_t nres = r.results.size();
   if (nres == 0) Py_RETURN_NONE;
   auto result_of = [&](int i) -> PyObject* {
-    const Arg& a = r.args[i];
     ArgState& st = s[i];
-    if (a.kind == Kind::Array) {
-      PyObject* o = reinterpret_cast<PyObject*>(st.arr);
-      st.arr = nullptr;
-      return o;
+    switch (r.args[i].kind) {
+      case Kind::Array: return reinterpret_cast<PyObject*>(std::exchange(st.arr, nullptr));
+      case Kind::Text: return text_to_py(st.text->data(), st.text->size());
+      case Kind::Real: return PyFloat_FromDouble(st.v.d);
+      default: return scalar_to_py(r.args[i], &st.v);
     }
-    if (a.kind == Kind::Text) return text_to_py(st.text->data(), st.text->size());
-    return scalar_to_py(a, &st.v);
   };
   if (nres == 1) return result_of(r.results[0]);
   PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(nres));

@@ -400,9 +400,10 @@ int elsize_of(int typenum) {
 
 template <class T>
 void transpose_copy(T* dst, const T* src, npy_intp rows, npy_intp cols) {
-  // src is rows x cols in row order; dst the same matrix in column order.
-  for (npy_intp i = 0; i < rows; ++i)
-    for (npy_intp j = 0; j < cols; ++j) dst[i + j * rows] = src[i * cols + j];
+  // src is rows x cols in row order; dst the same matrix in column order,
+  // written in its own order.
+  for (npy_intp j = 0; j < cols; ++j)
+    for (npy_intp i = 0; i < rows; ++i) dst[i + j * rows] = src[i * cols + j];
 }
 
 }  // namespace
@@ -498,15 +499,17 @@ bool below_index_limit(npy_intp extent) {
   return false;
 }
 
-PyArrayObject* array_zeros(int typenum, int rank, const npy_intp* dims) {
+PyArrayObject* array_empty(int typenum, int rank, const npy_intp* dims) {
   PyArray_Descr* descr = descr_of(typenum);
   if (!descr) return nullptr;
-  npy_intp d[NPY_MAXDIMS];
-  for (int i = 0; i < rank; ++i) d[i] = dims[i];
+  return reinterpret_cast<PyArrayObject*>(
+      PyArray_NewFromDescr(&PyArray_Type, descr, rank, dims, nullptr, nullptr, 1, nullptr));
+}
+
+PyArrayObject* array_zeros(int typenum, int rank, const npy_intp* dims) {
   // All-zero bytes are zero for every element type of the library; numpy's
   // PyArray_Zeros would look up a fill loop for the type on every call.
-  auto* arr = reinterpret_cast<PyArrayObject*>(
-      PyArray_NewFromDescr(&PyArray_Type, descr, rank, d, nullptr, nullptr, 1, nullptr));
+  PyArrayObject* arr = array_empty(typenum, rank, dims);
   if (arr) fill_bytes(PyArray_DATA(arr), 0, static_cast<std::size_t>(PyArray_NBYTES(arr)));
   return arr;
 }

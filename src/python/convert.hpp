@@ -73,8 +73,10 @@ inline constexpr npy_intp kExtentLimit = INT_MAX;
 // False, with ValueError set, for an extent at or beyond that limit.
 bool below_index_limit(npy_intp extent);
 
-// A zero-filled Fortran-ordered array with the given extents (hidden outputs,
-// left-out optional arrays). New reference.
+// A Fortran-ordered array with the given extents, its elements not yet
+// written. New reference.
+PyArrayObject* array_empty(int typenum, int rank, const npy_intp* dims);
+// The same, zero-filled (hidden outputs, left-out optional arrays).
 PyArrayObject* array_zeros(int typenum, int rank, const npy_intp* dims);
 // The message for a hidden/optional array with a negative extent.
 void fail_undefined_dims(int rank, const npy_intp* dims);

@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "core/abort.hpp"
 #include "core/byte_copy.hpp"
@@ -24,11 +25,13 @@ std::string ordinal(const Arg& a) { return a.req ? msg::ordinal(a.req, "argument
 
 namespace {
 
-// The per-call state of one argument: plain data, zeroed in one go for the
-// whole call (a scalar left out or produced starts at 0). Only array, text
-// and procedure arguments get their extents, a text buffer or a call-back
-// context. Kept small: a call-back that calls its routine again nests all of
-// it on the C stack.
+// The per-call state of one argument: plain data, set as the call goes (a
+// scalar's value by its conversion, which starts a produced or left-out one at
+// 0; what was given by the binding of the call's arguments; an array's
+// reference, extents and overwrite flag when the state is made). Only array,
+// text and procedure arguments get their extents, a text buffer or a
+// call-back context. Kept small: a call-back that calls its routine again
+// nests all of it on the C stack.
 // A scalar's value in the native entry's own type (the entry reads and
 // writes it through a pointer to the whole), or, for an array passed without
 // `arr`, the address of its copy in scratch memory.
@@ -85,22 +88,21 @@ class Slots {
 class CallState {
  public:
   explicit CallState(const Routine& r)
-      : r_(r),
-        n_(static_cast<int>(r.args.size())),
-        states_(n_),
-        dims_(static_cast<std::size_t>(r.array_extents)),
-        assumed_(static_cast<std::size_t>(r.array_extents)),
-        texts_(static_cast<int>(r.text_args.size())),
-        contexts_(static_cast<int>(r.proc_args.size())) {
-    st_ = states_.data();
-    std::memset(static_cast<void*>(st_), 0, sizeof(ArgState) * static_cast<std::size_t>(n_));
+      : r_(r), texts_(static_cast<int>(r.text_args.size())), contexts_(static_cast<int>(r.proc_args.size())) {
+    const auto n = static_cast<std::size_t>(r.args.size()), extents = static_cast<std::size_t>(r.array_extents);
+    st_ = n <= kArgs ? states_ : static_cast<ArgState*>(heap_block(n * sizeof(ArgState)));
+    npy_intp* dims = extents <= kExtents ? dims_ : static_cast<npy_intp*>(heap_block(extents * sizeof(npy_intp)));
+    Int* assumed = extents <= kExtents ? assumed_ : static_cast<Int*>(heap_block(extents * sizeof(Int)));
     for (int k : r.text_args) st_[k].text = &texts_.emplace();
     for (int k : r.proc_args) st_[k].ctx = &contexts_.emplace();
-    std::size_t used = 0;
     for (int k : r.array_args) {
-      st_[k].dims = dims_.data() + used;
-      st_[k].assumed = assumed_.data() + used;
-      used += static_cast<std::size_t>(r.args[k].rank);
+      ArgState& st = st_[k];
+      st.arr = nullptr;
+      st.overwrite = 0;
+      st.dims = dims;
+      st.assumed = assumed;
+      dims += r.args[k].rank;
+      assumed += r.args[k].rank;
     }
   }
   ~CallState() {
@@ -114,6 +116,10 @@ class CallState {
   CallState(const CallState&) = delete;
   CallState& operator=(const CallState&) = delete;
   ArgState& operator[](int k) { return st_[k]; }
+  // Every argument left out, before the arguments given are bound.
+  void leave_all_out() {
+    for (std::size_t k = 0; k < r_.args.size(); ++k) st_[k].given = nullptr;
+  }
 
   // Memory for the call's own copies of inputs (16-byte aligned): inside the
   // state for small ones. Throws std::bad_alloc.
@@ -124,24 +130,30 @@ class CallState {
       arena_used_ += bytes;
       return p;
     }
+    return heap_block(bytes);
+  }
+
+ private:
+  static constexpr std::size_t kArgs = 40, kExtents = 48;
+
+  // A block on the heap, chained to the others and released with the state.
+  void* heap_block(std::size_t bytes) {
     auto* block = static_cast<unsigned char*>(::operator new(bytes + 16));
     *reinterpret_cast<void**>(block) = heap_;
     heap_ = block;
     return block + 16;
   }
 
- private:
   const Routine& r_;
-  int n_;
-  Slots<ArgState, 40> states_;  // trivially constructible: only the memory is used
-  SmallArray<npy_intp, 48> dims_;  // the extents of all array arguments, one after the other
-  SmallArray<Int, 48> assumed_;
+  void* heap_ = nullptr;    // the blocks on the heap
+  ArgState* st_;
+  ArgState states_[kArgs];  // trivially constructible: left as they are until used
+  npy_intp dims_[kExtents];  // the extents of all array arguments, one after the other
+  Int assumed_[kExtents];
   Slots<TextBuf, 4> texts_;
   Slots<CallbackContext, 2> contexts_;
-  ArgState* st_ = nullptr;
   alignas(16) unsigned char arena_[576];  // two 6x6 real matrices
   std::size_t arena_used_ = 0;
-  void* heap_ = nullptr;                  // larger copies, chained
 };
 
 class CallEnv final : public Expr::Env {
@@ -340,6 +352,7 @@ bool bind_slot(const Routine& r, CallState& s, int j, PyObject* g) {
 [[gnu::noinline]] bool parse_call(const Routine& r, CallState& s, PyObject* const* args, Py_ssize_t nargs,
                                   PyObject* kwnames) {
   const int nslots = static_cast<int>(r.slots.size());
+  s.leave_all_out();
   if (nargs > nslots) {
     PyErr_Format(PyExc_TypeError, msg::kTakesAtMost, r.qualname.c_str(), nslots, nargs);
     return false;
@@ -395,6 +408,7 @@ bool bind_slot(const Routine& r, CallState& s, int j, PyObject* g) {
 // their expression, given ones are converted (a dimension argument also
 // checked against its array), left-out ones take their default.
 bool convert_scalar(const Routine& r, const Arg& a, ArgState& st, const CallEnv& env) {
+  st.v = ScalarValue{};
   if (a.intent == Intent::Ret || a.intent == Intent::Out) return true;  // zero
   if (a.intent == Intent::Hide) return store_scalar(a, st, a.default_value.items[0].eval(env));
   if (st.given) {
@@ -542,60 +556,96 @@ bool convert_array(const Routine& r, const Arg& a, ArgState& st, CallState& s, c
   return true;
 }
 
-// The exact-type cases, without the general rules: a Python float for a real,
-// a small Python int for an integer, and a ndarray of the declared type, rank
-// and extents that can be passed as it is, or, for an input matrix in row
-// order, as a transposed copy in the call's scratch memory. False leaves
-// everything to convert_arg (which then also raises any error).
-bool convert_fast(const Routine& r, int i, CallState& s) {
-  const Arg& a = r.args[i];
-  ArgState& st = s[i];
-  PyObject* g = st.given;
-  if (!g) {
-    if (!a.fast_dimension) return false;
-    // A left-out dimension argument: the extent of its array (already converted, within 32 bits).
-    const Arg& array = r.args[a.dim_array];
-    st.v.i = a.dim_axis < array.rank ? static_cast<Int>(s[a.dim_array].dims[a.dim_axis]) : 1;
-    return true;
+// The extent an array must have (kFree: none).
+npy_intp wanted_extent(std::int32_t want, CallState& s) { return want >= 0 ? want : s[-1 - want].v.i; }
+
+// A zero-filled array for the routine to fill, its extents known; false
+// leaves a negative or too large one to the general path, which says why.
+bool make_produced(const Routine::Step& p, ArgState& st, CallState& s) {
+  for (int k = 0; k < p.rank; ++k) {
+    st.dims[k] = wanted_extent(p.want[k], s);
+    if (st.dims[k] < 0 || st.dims[k] >= kExtentLimit) return false;
   }
-  if (a.fast_scalar) {
-    if (a.kind == Kind::Real && PyFloat_CheckExact(g)) {
-      st.v.d = PyFloat_AS_DOUBLE(g);
-      return true;
-    }
-    if (a.kind == Kind::Int && PyLong_CheckExact(g) && PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g))) {
-      st.v.i = static_cast<Int>(PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g)));  // |v| < 2^30
-      return true;
-    }
+  st.arr = array_zeros(p.typenum, p.rank, st.dims);
+  if (!st.arr) {
+    PyErr_Clear();  // the general path raises what fails there
     return false;
   }
-  if (!a.fast_array || !PyArray_CheckExact(g)) return false;
+  for (int k = 0; k < p.rank; ++k) st.assumed[k] = static_cast<Int>(st.dims[k]);
+  return true;
+}
+
+// The exact-type cases, without the general rules: a Python float for a real,
+// a small Python int for an integer, a left-out dimension from its array, and
+// a ndarray of the declared type, rank and extents in column order (or, for a
+// matrix, in row order) that can be passed as it is or copied without numpy's
+// general assignment: an input matrix in row order as a transposed copy in the
+// call's scratch memory, an in/out array that is returned as a fresh array.
+// False leaves everything to convert_arg (which then also raises any error).
+bool convert_step(const Routine::Step& p, CallState& s) {
+  using Op = Routine::Step::Op;
+  ArgState& st = s[p.arg];
+  PyObject* g = st.given;
+  switch (p.op) {
+    case Op::General: return false;
+    case Op::Real:
+      if (!g || !PyFloat_CheckExact(g)) return false;
+      st.v.d = PyFloat_AS_DOUBLE(g);
+      return true;
+    case Op::Int:
+      if (!g || !PyLong_CheckExact(g) || !PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g))) return false;
+      st.v.i = static_cast<Int>(PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g)));  // |v| < 2^30
+      return true;
+    case Op::Dimension:
+      // The extent of its array (already converted, within 32 bits).
+      if (g) return false;
+      st.v.i = p.dim_axis < 0 ? 1 : static_cast<Int>(s[p.dim_array].dims[p.dim_axis]);
+      return true;
+    case Op::Produced: return make_produced(p, st, s);
+    case Op::Array: break;
+  }
+  if (!g || !PyArray_CheckExact(g)) return false;
   auto* arr = reinterpret_cast<PyArrayObject*>(g);
   constexpr int kReady = NPY_ARRAY_F_CONTIGUOUS | NPY_ARRAY_ALIGNED;
   constexpr int kRows = NPY_ARRAY_C_CONTIGUOUS | NPY_ARRAY_ALIGNED;
   const int flags = PyArray_FLAGS(arr);
   const bool ready = (flags & kReady) == kReady;
-  const bool rows = !ready && a.intent == Intent::In && a.rank == 2 && (flags & kRows) == kRows;
-  if (PyArray_DESCR(arr)->type_num != a.typenum || PyArray_NDIM(arr) != a.rank || !(ready || rows) ||
+  const bool rows = !ready && p.rank == 2 && (flags & kRows) == kRows;
+  if (PyArray_DESCR(arr)->type_num != p.typenum || PyArray_NDIM(arr) != p.rank || !(ready || rows) ||
       !PyArray_ISNOTSWAPPED(arr))
     return false;
+  // Passed as it is, or copied: into scratch memory for an input, into the
+  // array returned for an in/out one (unless it may be overwritten).
   const bool writable = flags & NPY_ARRAY_WRITEABLE;
-  if (!(a.intent == Intent::In || (writable && (a.intent == Intent::InPlace || st.overwrite)))) return false;
+  const bool in_place = writable && (p.intent == Intent::InPlace || (p.intent == Intent::InOut && st.overwrite));
+  const bool pass = ready && (p.intent == Intent::In || in_place);
+  const bool fresh = p.intent == Intent::InOut && !in_place;
+  if (!pass && !fresh && !(rows && p.intent == Intent::In)) return false;
   const npy_intp* shape = PyArray_DIMS(arr);
-  for (int k = 0; k < a.rank; ++k) {
-    const Extent& e = a.extents[k];
-    if (e.mode == Extent::Mode::Fixed && shape[k] != (e.is_const ? e.const_value : s[e.int_arg].v.i)) return false;
+  for (int k = 0; k < p.rank; ++k) {
+    const std::int32_t w = p.want[k];
+    if (w != Routine::Step::kFree && shape[k] != wanted_extent(w, s)) return false;
     if (shape[k] >= kExtentLimit) return false;  // refused by the general path
   }
-  if (rows) {
+  if (pass) {
+    Py_INCREF(g);
+    st.arr = arr;
+  } else if (fresh) {
+    st.arr = array_empty(p.typenum, p.rank, shape);
+    if (!st.arr) {
+      PyErr_Clear();  // the general path raises what fails there
+      return false;
+    }
+    if (!copy_in_fortran_order(PyArray_DATA(st.arr), arr)) {
+      Py_CLEAR(st.arr);
+      return false;
+    }
+  } else {
     void* copy = s.scratch(static_cast<std::size_t>(PyArray_NBYTES(arr)));
     if (!copy_in_fortran_order(copy, arr)) return false;
     st.v.data = copy;
-  } else {
-    Py_INCREF(g);
-    st.arr = arr;
   }
-  for (int k = 0; k < a.rank; ++k) {
+  for (int k = 0; k < p.rank; ++k) {
     st.dims[k] = shape[k];
     st.assumed[k] = static_cast<Int>(shape[k]);
   }
@@ -727,8 +777,8 @@ class ContextGuard {
   }
 
  private:
-  CallbackContext** slots_[kMaxProcedures] = {};  // the parser refuses more procedure arguments
-  CallbackContext* saved_[kMaxProcedures] = {};
+  CallbackContext** slots_[kMaxProcedures];  // the parser refuses more procedure arguments
+  CallbackContext* saved_[kMaxProcedures];
   int n_ = 0;
 };
 
@@ -737,51 +787,66 @@ class ContextGuard {
 PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
   CallState s(r);
   const bool procs = !r.proc_args.empty();
-  if (!parse_call(r, s, args, PyVectorcall_NARGS(nargsf), kwnames)) return nullptr;
+  const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+  // The usual call gives arguments by position only: each is taken from its
+  // position as it is converted. Anything else is parsed first.
+  const bool by_position = !kwnames && !procs && nargs >= r.nrequired && nargs <= r.npositional;
+  if (!by_position && !parse_call(r, s, args, nargs, kwnames)) return nullptr;
   if (procs && !prepare_procedures(r, s)) return nullptr;
 
   CallEnv env(r, s);
+  SmallArray<void*, 64> av(static_cast<std::size_t>(r.nnative) + 1);
+  using What = Routine::Step::What;
   try {
-    for (int i : r.order)
-      if (!convert_fast(r, i, s) && !convert_arg(r, i, s, env)) return nullptr;
+    // Each argument in dependency order; what the native entry receives of
+    // it is known as soon as it is converted (a procedure's once all are).
+    for (const Routine::Step& step : r.steps) {
+      ArgState& st = s[step.arg];
+      if (by_position) {
+        // Arguments without a position (slot -1) and those after the last given are left out.
+        PyObject* g = static_cast<std::size_t>(step.slot) < static_cast<std::size_t>(nargs) ? args[step.slot] : nullptr;
+        st.given = g == Py_None && step.optional ? nullptr : g;
+      }
+      if (!convert_step(step, s) && !convert_arg(r, step.arg, s, env)) return nullptr;
+      if (step.native < 0) continue;
+      if (step.absent_when_left_out && !st.given) {
+        av[step.native] = nullptr;
+        continue;
+      }
+      switch (step.what) {
+        case What::Value: av[step.native] = &st.v; break;
+        case What::Array: av[step.native] = st.arr ? PyArray_DATA(st.arr) : st.v.data; break;
+        case What::Text: av[step.native] = st.text->data(); break;
+      }
+    }
     if (!r.checked.empty() && !check_extents(r, s, env)) return nullptr;
   } catch (const std::bad_alloc&) {
     return PyErr_NoMemory();
   }
 
-  SmallArray<void*, 64> av(static_cast<std::size_t>(r.nnative) + 1);
   SmallArray<TextLen, 8> lens(static_cast<std::size_t>(r.nlens) + 1);
   ContextGuard contexts;
-  using What = Routine::NativeArg::What;
-  for (const Routine::NativeArg& na : r.natives) {
-    ArgState& st = s[na.arg];
-    if (na.absent_when_left_out && !st.given) {
-      av[na.native] = nullptr;
+  for (int i : r.proc_args) {
+    const Arg& a = r.args[i];
+    ArgState& st = s[i];
+    if (a.absent_when_left_out && !st.given) {
+      av[a.native] = nullptr;
       continue;
     }
-    switch (na.what) {
-      case What::Value: av[na.native] = &st.v; break;
-      case What::Array: av[na.native] = st.arr ? PyArray_DATA(st.arr) : st.v.data; break;
-      case What::Text: av[na.native] = st.text->data(); break;
-      case What::Proc: {
-        const Arg& a = r.args[na.arg];
-        const bool alt = a.alt_cb && a.alt_cond.eval(env).as_double() != 0.0;
-        const CallbackDef* cb = alt ? a.alt_cb : a.cb;
-        if (st.ctx->proc) {
-          if (st.ctx->proc_tag && std::strcmp(st.ctx->proc_tag, cb->signature) != 0) {
-            refuse_capsule(a, cb);
-            return nullptr;
-          }
-          av[na.native] = st.ctx->proc;
-          break;
-        }
-        st.ctx->spec = alt ? a.alt_spec : a.cb_spec;
-        st.ctx->trampoline = cb->trampoline;
-        av[na.native] = cb->entry;
-        contexts.install(cb->slot(), st.ctx);
-        break;
+    const bool alt = a.alt_cb && a.alt_cond.eval(env).as_double() != 0.0;
+    const CallbackDef* cb = alt ? a.alt_cb : a.cb;
+    if (st.ctx->proc) {
+      if (st.ctx->proc_tag && std::strcmp(st.ctx->proc_tag, cb->signature) != 0) {
+        refuse_capsule(a, cb);
+        return nullptr;
       }
+      av[a.native] = st.ctx->proc;
+      continue;
     }
+    st.ctx->spec = alt ? a.alt_spec : a.cb_spec;
+    st.ctx->trampoline = cb->trampoline;
+    av[a.native] = cb->entry;
+    contexts.install(cb->slot(), st.ctx);
   }
   for (int i : r.assumed_args) {
     const Arg& a = r.args[i];
@@ -790,7 +855,7 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
   }
   for (int i : r.text_len_args) lens[r.args[i].len_index] = s[i].text->size();
 
-  alignas(16) unsigned char retval[16] = {};
+  alignas(16) unsigned char retval[16];  // a function value the routine does not return
   try {
     r.thunk(av.data(), lens.data(), r.ret >= 0 ? static_cast<void*>(&s[r.ret].v) : static_cast<void*>(retval));
   } catch (const Abort& e) {
@@ -818,15 +883,13 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
   const std::size_t nres = r.results.size();
   if (nres == 0) Py_RETURN_NONE;
   auto result_of = [&](int i) -> PyObject* {
-    const Arg& a = r.args[i];
     ArgState& st = s[i];
-    if (a.kind == Kind::Array) {
-      PyObject* o = reinterpret_cast<PyObject*>(st.arr);
-      st.arr = nullptr;
-      return o;
+    switch (r.args[i].kind) {
+      case Kind::Array: return reinterpret_cast<PyObject*>(std::exchange(st.arr, nullptr));
+      case Kind::Text: return text_to_py(st.text->data(), st.text->size());
+      case Kind::Real: return PyFloat_FromDouble(st.v.d);
+      default: return scalar_to_py(r.args[i], &st.v);
     }
-    if (a.kind == Kind::Text) return text_to_py(st.text->data(), st.text->size());
-    return scalar_to_py(a, &st.v);
   };
   if (nres == 1) return result_of(r.results[0]);
   PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(nres));

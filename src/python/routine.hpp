@@ -3,6 +3,8 @@
 // order in which a call converts them, the Python call slots and the results.
 #pragma once
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -111,6 +113,7 @@ struct Routine {
   int required_results = 0;
   std::vector<Slot> slots;       // the Python call's parameters in order
   int nrequired = 0;
+  int npositional = 0;           // the slots of arguments, which come first
   int ret = -1;                  // the `ret` argument
   int nnative = 0;
   int nlens = 0;
@@ -120,13 +123,35 @@ struct Routine {
   std::vector<int> array_args;
   int array_extents = 0;                     // the ranks of the array arguments, summed
   std::vector<int> assumed_args, text_len_args;  // arguments with assumed-shape extents / a text length
-  // Every argument the native entry receives, in a compact form for the call.
-  struct NativeArg {
-    enum class What : std::uint8_t { Value, Array, Text, Proc } what;
-    bool absent_when_left_out;
-    int arg, native;
+  // The call's conversions in dependency order, each with what its
+  // exact-type path needs at hand (it reads nothing else of the argument):
+  // how the argument is taken, its Python position, the extents a ready
+  // array must have, and where the native entry receives it (native -1:
+  // nowhere, or a procedure, which is placed once every argument is
+  // converted).
+  struct Step {
+    static constexpr int kRanks = 3;                     // arrays of more axes take the general path
+    static constexpr std::int32_t kFree = INT32_MIN;     // an extent taken from the array
+    enum class Op : std::uint8_t {
+      General,    // the general rules only
+      Real,       // a Python float
+      Int,        // a small Python int
+      Dimension,  // left out: the extent of an array converted before
+      Array,      // a ndarray of the declared type, rank and extents
+      Produced,   // a zero-filled array the routine fills, its extents constants or integer arguments
+    } op;
+    enum class What : std::uint8_t { Value, Array, Text } what;
+    Intent intent;
+    bool absent_when_left_out;  // the entry gets nullptr when the argument is left out
+    bool optional;              // None passed for it counts as left out
+    std::uint8_t rank;
+    int arg, native, slot, typenum;
+    int dim_array, dim_axis;    // Dimension: the array and its axis (-1: an axis beyond its rank, extent 1)
+    // Array: each axis's extent, a constant (>= 0), the value of integer
+    // argument k (-1 - k), or kFree.
+    std::int32_t want[kRanks];
   };
-  std::vector<NativeArg> natives;
+  std::vector<Step> steps;
   std::vector<int> inplace_scalars;          // scalars written back into the caller's array
   Thunk thunk = nullptr;
   void* entry = nullptr;

@@ -171,6 +171,7 @@ void make_slots(Routine& r, const std::vector<ItemText>& texts, std::span<const 
       r.slots.push_back({Slot::Use::Arg, i, nullptr});
     }
   r.nrequired = req;
+  r.npositional = req + opt;
   for (int i = 0; i < n; ++i) {
     Arg& a = r.args[i];
     if (a.kind != Kind::Proc) continue;
@@ -265,6 +266,44 @@ void settle_extents(Routine& r, int i) {
   }
 }
 
+// A conversion of the call: how its exact-type path takes the argument, and
+// where the native entry receives it.
+Routine::Step make_step(const Routine& r, const Arg& a, int i) {
+  using Step = Routine::Step;
+  Step p{};
+  const bool produced = a.kind == Kind::Array && (a.intent == Intent::Out || a.intent == Intent::Hide) &&
+                        !a.has_default && a.typenum != NPY_STRING &&
+                        std::all_of(a.extents.begin(), a.extents.end(), [](const Extent& e) {
+                          return e.mode == Extent::Mode::Fixed && (e.is_const || e.int_arg >= 0);
+                        });
+  p.op = a.fast_dimension                                  ? Step::Op::Dimension
+         : a.fast_scalar                                   ? (a.kind == Kind::Real ? Step::Op::Real : Step::Op::Int)
+         : a.rank > Step::kRanks                           ? Step::Op::General
+         : a.fast_array                                    ? Step::Op::Array
+         : produced                                        ? Step::Op::Produced
+                                                           : Step::Op::General;
+  p.what = a.kind == Kind::Array ? Step::What::Array : a.kind == Kind::Text ? Step::What::Text : Step::What::Value;
+  p.intent = a.intent;
+  p.absent_when_left_out = a.absent_when_left_out;
+  p.optional = a.optional;
+  p.rank = static_cast<std::uint8_t>(a.rank);
+  p.arg = i;
+  p.native = (a.native >= 0 || a.absent_when_left_out) && a.kind != Kind::Proc ? a.native : -1;
+  p.slot = a.slot;
+  p.typenum = a.typenum;
+  p.dim_array = a.dim_array;
+  p.dim_axis = a.fast_dimension && a.dim_axis >= r.args[a.dim_array].rank ? -1 : a.dim_axis;
+  for (int k = 0; k < a.rank && k < Step::kRanks; ++k) {
+    const Extent& e = a.extents[k];
+    p.want[k] = e.mode != Extent::Mode::Fixed ? Step::kFree
+                : e.is_const                  ? static_cast<std::int32_t>(e.const_value)
+                                              : -1 - e.int_arg;
+    // A negative constant fits no array and makes none: the general path says why.
+    if (e.mode == Extent::Mode::Fixed && e.is_const && e.const_value < 0) p.op = Step::Op::General;
+  }
+  return p;
+}
+
 // The call plan: which steps a call of this routine needs, and for which arguments.
 void make_plan(Routine& r) {
   for (int i = 0; i < static_cast<int>(r.args.size()); ++i) {
@@ -278,14 +317,6 @@ void make_plan(Routine& r) {
     }
     if (a.assumed_native >= 0) r.assumed_args.push_back(i);
     if (a.len_index >= 0) r.text_len_args.push_back(i);
-    if (a.native >= 0 || a.absent_when_left_out) {
-      using What = Routine::NativeArg::What;
-      const What what = a.kind == Kind::Array ? What::Array
-                        : a.kind == Kind::Text ? What::Text
-                        : a.kind == Kind::Proc ? What::Proc
-                                               : What::Value;
-      r.natives.push_back({what, a.absent_when_left_out, i, a.native});
-    }
     const bool given_in = a.intent == Intent::In || a.intent == Intent::InOut || a.intent == Intent::InPlace;
     a.fast_scalar = given_in && (a.kind == Kind::Int || a.kind == Kind::Real) && !a.is_dimension;
     a.fast_array = given_in && a.kind == Kind::Array && a.typenum != NPY_STRING;
@@ -295,6 +326,7 @@ void make_plan(Routine& r) {
                        r.args[a.dim_array].kind == Kind::Array;
     if (a.intent == Intent::InPlace && a.kind != Kind::Array && a.kind != Kind::Text) r.inplace_scalars.push_back(i);
   }
+  for (int i : r.order) r.steps.push_back(make_step(r, r.args[i], i));
 }
 
 // The interned names of the arguments and keywords: last, once the

@@ -581,27 +581,33 @@ bool make_produced(const Routine::Step& p, ArgState& st, CallState& s) {
 // matrix, in row order) that can be passed as it is or copied without numpy's
 // general assignment: an input matrix in row order as a transposed copy in the
 // call's scratch memory, an in/out array that is returned as a fresh array.
-// False leaves everything to convert_arg (which then also raises any error).
-bool convert_step(const Routine::Step& p, CallState& s) {
+// What the native entry receives is placed in `av`. False leaves everything
+// to convert_arg (which then also raises any error).
+bool convert_step(const Routine::Step& p, ArgState& st, CallState& s, void** av) {
   using Op = Routine::Step::Op;
-  ArgState& st = s[p.arg];
   PyObject* g = st.given;
   switch (p.op) {
     case Op::General: return false;
     case Op::Real:
       if (!g || !PyFloat_CheckExact(g)) return false;
       st.v.d = PyFloat_AS_DOUBLE(g);
+      av[p.native] = &st.v;
       return true;
     case Op::Int:
       if (!g || !PyLong_CheckExact(g) || !PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g))) return false;
       st.v.i = static_cast<Int>(PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g)));  // |v| < 2^30
+      av[p.native] = &st.v;
       return true;
     case Op::Dimension:
       // The extent of its array (already converted, within 32 bits).
       if (g) return false;
       st.v.i = p.dim_axis < 0 ? 1 : static_cast<Int>(s[p.dim_array].dims[p.dim_axis]);
+      av[p.native] = &st.v;
       return true;
-    case Op::Produced: return make_produced(p, st, s);
+    case Op::Produced:
+      if (!make_produced(p, st, s)) return false;
+      av[p.native] = PyArray_DATA(st.arr);
+      return true;
     case Op::Array: break;
   }
   if (!g || !PyArray_CheckExact(g)) return false;
@@ -630,6 +636,7 @@ bool convert_step(const Routine::Step& p, CallState& s) {
   if (pass) {
     Py_INCREF(g);
     st.arr = arr;
+    av[p.native] = PyArray_DATA(arr);
   } else if (fresh) {
     st.arr = array_empty(p.typenum, p.rank, shape);
     if (!st.arr) {
@@ -640,10 +647,12 @@ bool convert_step(const Routine::Step& p, CallState& s) {
       Py_CLEAR(st.arr);
       return false;
     }
+    av[p.native] = PyArray_DATA(st.arr);
   } else {
     void* copy = s.scratch(static_cast<std::size_t>(PyArray_NBYTES(arr)));
     if (!copy_in_fortran_order(copy, arr)) return false;
     st.v.data = copy;
+    av[p.native] = copy;
   }
   for (int k = 0; k < p.rank; ++k) {
     st.dims[k] = shape[k];
@@ -807,7 +816,8 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
         PyObject* g = static_cast<std::size_t>(step.slot) < static_cast<std::size_t>(nargs) ? args[step.slot] : nullptr;
         st.given = g == Py_None && step.optional ? nullptr : g;
       }
-      if (!convert_step(step, s) && !convert_arg(r, step.arg, s, env)) return nullptr;
+      if (convert_step(step, st, s, av.data())) continue;  // placed too
+      if (!convert_arg(r, step.arg, s, env)) return nullptr;
       if (step.native < 0) continue;
       if (step.absent_when_left_out && !st.given) {
         av[step.native] = nullptr;

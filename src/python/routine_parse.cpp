@@ -289,6 +289,9 @@ Routine::Step make_step(const Routine& r, const Arg& a, int i) {
   p.rank = static_cast<std::uint8_t>(a.rank);
   p.arg = i;
   p.native = (a.native >= 0 || a.absent_when_left_out) && a.kind != Kind::Proc ? a.native : -1;
+  // The exact-type paths place what the native entry receives: only for an
+  // argument it receives, and present.
+  if (p.native < 0 || a.absent_when_left_out) p.op = Step::Op::General;
   p.slot = a.slot;
   p.typenum = a.typenum;
   p.dim_array = a.dim_array;

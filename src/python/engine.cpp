@@ -612,47 +612,64 @@ bool convert_step(const Routine::Step& p, ArgState& st, CallState& s, void** av)
   }
   if (!g || !PyArray_CheckExact(g)) return false;
   auto* arr = reinterpret_cast<PyArrayObject*>(g);
+  const PyArray_Descr* descr = PyArray_DESCR(arr);
+  if (descr->type_num != p.typenum || PyArray_NDIM(arr) != p.rank || !PyArray_ISNBO(descr->byteorder)) return false;
+  // Passed as it is (in column order; writable when the routine may write
+  // it), or copied from column or row order: into scratch memory for an
+  // input, into the array returned for an in/out one.
   constexpr int kReady = NPY_ARRAY_F_CONTIGUOUS | NPY_ARRAY_ALIGNED;
   constexpr int kRows = NPY_ARRAY_C_CONTIGUOUS | NPY_ARRAY_ALIGNED;
   const int flags = PyArray_FLAGS(arr);
   const bool ready = (flags & kReady) == kReady;
-  const bool rows = !ready && p.rank == 2 && (flags & kRows) == kRows;
-  if (PyArray_DESCR(arr)->type_num != p.typenum || PyArray_NDIM(arr) != p.rank || !(ready || rows) ||
-      !PyArray_ISNOTSWAPPED(arr))
-    return false;
-  // Passed as it is, or copied: into scratch memory for an input, into the
-  // array returned for an in/out one (unless it may be overwritten).
+  const bool copyable = ready || (p.rank == 2 && (flags & kRows) == kRows);
   const bool writable = flags & NPY_ARRAY_WRITEABLE;
-  const bool in_place = writable && (p.intent == Intent::InPlace || (p.intent == Intent::InOut && st.overwrite));
-  const bool pass = ready && (p.intent == Intent::In || in_place);
-  const bool fresh = p.intent == Intent::InOut && !in_place;
-  if (!pass && !fresh && !(rows && p.intent == Intent::In)) return false;
+  enum class Take { Pass, Scratch, Fresh } take;
+  switch (p.intent) {
+    case Intent::In:
+      if (!copyable) return false;
+      take = ready ? Take::Pass : Take::Scratch;
+      break;
+    case Intent::InOut:
+      if (!copyable) return false;
+      take = ready && writable && st.overwrite ? Take::Pass : Take::Fresh;
+      break;
+    case Intent::InPlace:
+      if (!(ready && writable)) return false;
+      take = Take::Pass;
+      break;
+    default: return false;
+  }
   const npy_intp* shape = PyArray_DIMS(arr);
   for (int k = 0; k < p.rank; ++k) {
     const std::int32_t w = p.want[k];
     if (w != Routine::Step::kFree && shape[k] != wanted_extent(w, s)) return false;
     if (shape[k] >= kExtentLimit) return false;  // refused by the general path
   }
-  if (pass) {
-    Py_INCREF(g);
-    st.arr = arr;
-    av[p.native] = PyArray_DATA(arr);
-  } else if (fresh) {
-    st.arr = array_empty(p.typenum, p.rank, shape);
-    if (!st.arr) {
-      PyErr_Clear();  // the general path raises what fails there
-      return false;
+  switch (take) {
+    case Take::Pass:
+      Py_INCREF(g);
+      st.arr = arr;
+      av[p.native] = PyArray_DATA(arr);
+      break;
+    case Take::Fresh:
+      st.arr = array_empty(p.typenum, p.rank, shape);
+      if (!st.arr) {
+        PyErr_Clear();  // the general path raises what fails there
+        return false;
+      }
+      if (!copy_in_fortran_order(PyArray_DATA(st.arr), arr)) {
+        Py_CLEAR(st.arr);
+        return false;
+      }
+      av[p.native] = PyArray_DATA(st.arr);
+      break;
+    case Take::Scratch: {
+      void* copy = s.scratch(static_cast<std::size_t>(PyArray_NBYTES(arr)));
+      if (!copy_in_fortran_order(copy, arr)) return false;
+      st.v.data = copy;
+      av[p.native] = copy;
+      break;
     }
-    if (!copy_in_fortran_order(PyArray_DATA(st.arr), arr)) {
-      Py_CLEAR(st.arr);
-      return false;
-    }
-    av[p.native] = PyArray_DATA(st.arr);
-  } else {
-    void* copy = s.scratch(static_cast<std::size_t>(PyArray_NBYTES(arr)));
-    if (!copy_in_fortran_order(copy, arr)) return false;
-    st.v.data = copy;
-    av[p.native] = copy;
   }
   for (int k = 0; k < p.rank; ++k) {
     st.dims[k] = shape[k];

@@ -400,10 +400,20 @@ int elsize_of(int typenum) {
 
 template <class T>
 void transpose_copy(T* dst, const T* src, npy_intp rows, npy_intp cols) {
-  // src is rows x cols in row order; dst the same matrix in column order,
-  // written in its own order.
-  for (npy_intp j = 0; j < cols; ++j)
-    for (npy_intp i = 0; i < rows; ++i) dst[i + j * rows] = src[i * cols + j];
+  // src is rows x cols in row order; dst the same matrix in column order.
+  // Two rows at a time: each of their columns gives two neighbouring
+  // elements of dst.
+  npy_intp i = 0;
+  for (; i + 1 < rows; i += 2) {
+    const T* row0 = src + i * cols;
+    const T* row1 = row0 + cols;
+    for (npy_intp j = 0; j < cols; ++j) {
+      dst[i + j * rows] = row0[j];
+      dst[i + 1 + j * rows] = row1[j];
+    }
+  }
+  if (i < rows)
+    for (npy_intp j = 0; j < cols; ++j) dst[i + j * rows] = src[i * cols + j];
 }
 
 }  // namespace

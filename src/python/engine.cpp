@@ -808,6 +808,39 @@ class ContextGuard {
   int n_ = 0;
 };
 
+// What the native entry receives beyond the arguments' own places: the
+// procedures (once every argument is converted), the extents of assumed-shape
+// arrays and the text lengths. False with an exception.
+bool place_more(const Routine& r, CallState& s, const CallEnv& env, void** av, TextLen* lens,
+                ContextGuard& contexts) {
+  for (int i : r.proc_args) {
+    const Arg& a = r.args[i];
+    ArgState& st = s[i];
+    if (a.absent_when_left_out && !st.given) {
+      av[a.native] = nullptr;
+      continue;
+    }
+    const bool alt = a.alt_cb && a.alt_cond.eval(env).as_double() != 0.0;
+    const CallbackDef* cb = alt ? a.alt_cb : a.cb;
+    if (st.ctx->proc) {
+      if (st.ctx->proc_tag && std::strcmp(st.ctx->proc_tag, cb->signature) != 0) return refuse_capsule(a, cb);
+      av[a.native] = st.ctx->proc;
+      continue;
+    }
+    st.ctx->spec = alt ? a.alt_spec : a.cb_spec;
+    st.ctx->trampoline = cb->trampoline;
+    av[a.native] = cb->entry;
+    contexts.install(cb->slot(), st.ctx);
+  }
+  for (int i : r.assumed_args) {
+    const Arg& a = r.args[i];
+    for (int k = 0, j = 0; k < a.rank; ++k)
+      if (a.extents[k].mode == Extent::Mode::Assumed) av[a.assumed_native + j++] = &s[i].assumed[k];
+  }
+  for (int i : r.text_len_args) lens[r.args[i].len_index] = s[i].text->size();
+  return true;
+}
+
 }  // namespace
 
 PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
@@ -853,34 +886,7 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
 
   SmallArray<TextLen, 8> lens(static_cast<std::size_t>(r.nlens) + 1);
   ContextGuard contexts;
-  for (int i : r.proc_args) {
-    const Arg& a = r.args[i];
-    ArgState& st = s[i];
-    if (a.absent_when_left_out && !st.given) {
-      av[a.native] = nullptr;
-      continue;
-    }
-    const bool alt = a.alt_cb && a.alt_cond.eval(env).as_double() != 0.0;
-    const CallbackDef* cb = alt ? a.alt_cb : a.cb;
-    if (st.ctx->proc) {
-      if (st.ctx->proc_tag && std::strcmp(st.ctx->proc_tag, cb->signature) != 0) {
-        refuse_capsule(a, cb);
-        return nullptr;
-      }
-      av[a.native] = st.ctx->proc;
-      continue;
-    }
-    st.ctx->spec = alt ? a.alt_spec : a.cb_spec;
-    st.ctx->trampoline = cb->trampoline;
-    av[a.native] = cb->entry;
-    contexts.install(cb->slot(), st.ctx);
-  }
-  for (int i : r.assumed_args) {
-    const Arg& a = r.args[i];
-    for (int k = 0, j = 0; k < a.rank; ++k)
-      if (a.extents[k].mode == Extent::Mode::Assumed) av[a.assumed_native + j++] = &s[i].assumed[k];
-  }
-  for (int i : r.text_len_args) lens[r.args[i].len_index] = s[i].text->size();
+  if (r.places_more && !place_more(r, s, env, av.data(), lens.data(), contexts)) return nullptr;
 
   alignas(16) unsigned char retval[16];  // a function value the routine does not return
   try {

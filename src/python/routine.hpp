@@ -123,6 +123,7 @@ struct Routine {
   std::vector<int> array_args;
   int array_extents = 0;                     // the ranks of the array arguments, summed
   std::vector<int> assumed_args, text_len_args;  // arguments with assumed-shape extents / a text length
+  bool places_more = false;                  // procedures, assumed-shape extents or text lengths to place
   // The call's conversions in dependency order, each with what its
   // exact-type path needs at hand (it reads nothing else of the argument):
   // how the argument is taken, its Python position, the extents a ready

@@ -330,6 +330,7 @@ void make_plan(Routine& r) {
     if (a.intent == Intent::InPlace && a.kind != Kind::Array && a.kind != Kind::Text) r.inplace_scalars.push_back(i);
   }
   for (int i : r.order) r.steps.push_back(make_step(r, r.args[i], i));
+  r.places_more = !r.proc_args.empty() || !r.assumed_args.empty() || !r.text_len_args.empty();
 }
 
 // The interned names of the arguments and keywords: last, once the

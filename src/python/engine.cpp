@@ -48,9 +48,7 @@ struct ArgState {
   ScalarValue v;
   PyObject* given;                  // borrowed; nullptr when left out
   PyArrayObject* arr;               // owned
-  npy_intp* dims;                   // arrays: the extents (rank of them, not zeroed)
   union {
-    Int* assumed;                   // arrays: the extents as native integers
     TextBuf* text;                  // texts
     CallbackContext* ctx;           // procedures: a callable's context, or a capsule's entry
   };
@@ -91,18 +89,13 @@ class CallState {
       : r_(r), texts_(static_cast<int>(r.text_args.size())), contexts_(static_cast<int>(r.proc_args.size())) {
     const auto n = static_cast<std::size_t>(r.args.size()), extents = static_cast<std::size_t>(r.array_extents);
     st_ = n <= kArgs ? states_ : static_cast<ArgState*>(heap_block(n * sizeof(ArgState)));
-    npy_intp* dims = extents <= kExtents ? dims_ : static_cast<npy_intp*>(heap_block(extents * sizeof(npy_intp)));
-    Int* assumed = extents <= kExtents ? assumed_ : static_cast<Int*>(heap_block(extents * sizeof(Int)));
+    dims_ = extents <= kExtents ? inline_dims_ : static_cast<npy_intp*>(heap_block(extents * sizeof(npy_intp)));
+    assumed_ = extents <= kExtents ? inline_assumed_ : static_cast<Int*>(heap_block(extents * sizeof(Int)));
     for (int k : r.text_args) st_[k].text = &texts_.emplace();
     for (int k : r.proc_args) st_[k].ctx = &contexts_.emplace();
     for (int k : r.array_args) {
-      ArgState& st = st_[k];
-      st.arr = nullptr;
-      st.overwrite = 0;
-      st.dims = dims;
-      st.assumed = assumed;
-      dims += r.args[k].rank;
-      assumed += r.args[k].rank;
+      st_[k].arr = nullptr;
+      st_[k].overwrite = 0;
     }
   }
   ~CallState() {
@@ -116,6 +109,10 @@ class CallState {
   CallState(const CallState&) = delete;
   CallState& operator=(const CallState&) = delete;
   ArgState& operator[](int k) { return st_[k]; }
+  // The extents of an array argument (those of all arrays lie one after the
+  // other; `at` is where the argument's begin), and the same as native integers.
+  npy_intp* dims(int at) { return dims_ + at; }
+  Int* assumed(int at) { return assumed_ + at; }
   // Every argument left out, before the arguments given are bound.
   void leave_all_out() {
     for (std::size_t k = 0; k < r_.args.size(); ++k) st_[k].given = nullptr;
@@ -147,9 +144,11 @@ class CallState {
   const Routine& r_;
   void* heap_ = nullptr;    // the blocks on the heap
   ArgState* st_;
+  npy_intp* dims_;
+  Int* assumed_;
   ArgState states_[kArgs];  // trivially constructible: left as they are until used
-  npy_intp dims_[kExtents];  // the extents of all array arguments, one after the other
-  Int assumed_[kExtents];
+  npy_intp inline_dims_[kExtents];
+  Int inline_assumed_[kExtents];
   Slots<TextBuf, 4> texts_;
   Slots<CallbackContext, 2> contexts_;
   alignas(16) unsigned char arena_[576];  // two 6x6 real matrices
@@ -173,7 +172,7 @@ class CallEnv final : public Expr::Env {
   }
   long long shape(int i, int axis) const override {
     const Arg& a = r_.args[i];
-    if (a.kind == Kind::Array) return axis < a.rank ? s_[i].dims[axis] : 1;
+    if (a.kind == Kind::Array) return axis < a.rank ? s_.dims(a.extent_at)[axis] : 1;
     if (a.kind == Kind::Text) return static_cast<long long>(s_[i].text->size());
     return 1;
   }
@@ -182,7 +181,7 @@ class CallEnv final : public Expr::Env {
     if (a.kind == Kind::Text) return static_cast<long long>(s_[i].text->size());
     if (a.kind != Kind::Array) return 1;
     long long n = 1;
-    for (int k = 0; k < a.rank; ++k) n *= s_[i].dims[k];
+    for (int k = 0; k < a.rank; ++k) n *= s_.dims(a.extent_at)[k];
     return n;
   }
   long long len(int i) const override { return size(i); }
@@ -467,18 +466,19 @@ bool convert_text(const Routine& r, const Arg& a, ArgState& st, const CallEnv& e
 
 // The declared extents of an array, -1 for those taken from the array passed;
 // false with an exception for one out of range. `defined`: all are known.
-bool declared_extents(const Arg& a, ArgState& st, CallState& s, const CallEnv& env, bool& defined) {
+bool declared_extents(const Arg& a, CallState& s, const CallEnv& env, bool& defined) {
+  npy_intp* dims = s.dims(a.extent_at);
   defined = true;
   for (int k = 0; k < a.rank; ++k) {
     const Extent& e = a.extents[k];
     if (e.mode == Extent::Mode::Fixed) {
-      if (e.is_const) st.dims[k] = static_cast<npy_intp>(e.const_value);
-      else if (e.int_arg >= 0) st.dims[k] = s[e.int_arg].v.i;
-      else if (!to_extent(e.expr.eval(env), &st.dims[k])) return false;
-      if (!below_index_limit(st.dims[k])) return false;
-      if (st.dims[k] < 0) defined = false;
+      if (e.is_const) dims[k] = static_cast<npy_intp>(e.const_value);
+      else if (e.int_arg >= 0) dims[k] = s[e.int_arg].v.i;
+      else if (!to_extent(e.expr.eval(env), &dims[k])) return false;
+      if (!below_index_limit(dims[k])) return false;
+      if (dims[k] < 0) defined = false;
     } else {
-      st.dims[k] = -1;
+      dims[k] = -1;
       defined = false;
     }
   }
@@ -504,8 +504,9 @@ PyObject* characters_of(const Routine& r, const Arg& a, PyObject* given, Ref& ch
 // An array: converted from what was given, else created zero-filled (and
 // filled with its default); its extents then go to the native entry too.
 bool convert_array(const Routine& r, const Arg& a, ArgState& st, CallState& s, const CallEnv& env) {
+  npy_intp* dims = s.dims(a.extent_at);
   bool defined;
-  if (!declared_extents(a, st, s, env, defined)) return false;
+  if (!declared_extents(a, s, env, defined)) return false;
   Ref chars;
   if (st.given && a.typenum == NPY_STRING && (PyBytes_Check(st.given) || PyUnicode_Check(st.given))) {
     st.given = characters_of(r, a, st.given, chars);
@@ -516,17 +517,17 @@ bool convert_array(const Routine& r, const Arg& a, ArgState& st, CallState& s, c
     if (a.intent == Intent::InPlace) how = ArrIntent::InPlace;
     else if (a.intent == Intent::InOut) how = st.overwrite ? ArrIntent::InOverwrite : ArrIntent::InCopy;
     const ArrayMsg em(r, a);
-    st.arr = array_from_py(st.given, a.typenum, a.rank, st.dims, how, &em);
+    st.arr = array_from_py(st.given, a.typenum, a.rank, dims, how, &em);
     if (!st.arr) {
       if (!PyErr_Occurred()) fail_with(em);
       return false;
     }
   } else {
     if (!defined) {
-      fail_undefined_dims(a.rank, st.dims);
+      fail_undefined_dims(a.rank, dims);
       return false;
     }
-    st.arr = array_zeros(a.typenum, a.rank, st.dims);
+    st.arr = array_zeros(a.typenum, a.rank, dims);
     if (!st.arr) {
       if (!PyErr_Occurred()) fail_with(ArrayMsg(r, a));
       return false;
@@ -534,8 +535,8 @@ bool convert_array(const Routine& r, const Arg& a, ArgState& st, CallState& s, c
     if (a.has_default && !apply_default(a, st, env)) return false;
   }
   for (int k = 0; k < a.rank; ++k) {
-    if (!below_index_limit(st.dims[k])) return false;
-    st.assumed[k] = static_cast<Int>(st.dims[k]);
+    if (!below_index_limit(dims[k])) return false;
+    s.assumed(a.extent_at)[k] = static_cast<Int>(dims[k]);
   }
   return true;
 }
@@ -562,16 +563,17 @@ npy_intp wanted_extent(std::int32_t want, CallState& s) { return want >= 0 ? wan
 // A zero-filled array for the routine to fill, its extents known; false
 // leaves a negative or too large one to the general path, which says why.
 bool make_produced(const Routine::Step& p, ArgState& st, CallState& s) {
+  npy_intp* dims = s.dims(p.extent_at);
   for (int k = 0; k < p.rank; ++k) {
-    st.dims[k] = wanted_extent(p.want[k], s);
-    if (st.dims[k] < 0 || st.dims[k] >= kExtentLimit) return false;
+    dims[k] = wanted_extent(p.want[k], s);
+    if (dims[k] < 0 || dims[k] >= kExtentLimit) return false;
   }
-  st.arr = array_zeros(p.typenum, p.rank, st.dims);
+  st.arr = array_zeros(p.typenum, p.rank, dims);
   if (!st.arr) {
     PyErr_Clear();  // the general path raises what fails there
     return false;
   }
-  for (int k = 0; k < p.rank; ++k) st.assumed[k] = static_cast<Int>(st.dims[k]);
+  for (int k = 0; k < p.rank; ++k) s.assumed(p.extent_at)[k] = static_cast<Int>(dims[k]);
   return true;
 }
 
@@ -601,7 +603,7 @@ bool convert_step(const Routine::Step& p, ArgState& st, CallState& s, void** av)
     case Op::Dimension:
       // The extent of its array (already converted, within 32 bits).
       if (g) return false;
-      st.v.i = p.dim_axis < 0 ? 1 : static_cast<Int>(s[p.dim_array].dims[p.dim_axis]);
+      st.v.i = p.dim_extent < 0 ? 1 : static_cast<Int>(*s.dims(p.dim_extent));
       av[p.native] = &st.v;
       return true;
     case Op::Produced:
@@ -671,9 +673,11 @@ bool convert_step(const Routine::Step& p, ArgState& st, CallState& s, void** av)
       break;
     }
   }
+  npy_intp* dims = s.dims(p.extent_at);
+  Int* assumed = s.assumed(p.extent_at);
   for (int k = 0; k < p.rank; ++k) {
-    st.dims[k] = shape[k];
-    st.assumed[k] = static_cast<Int>(shape[k]);
+    dims[k] = shape[k];
+    assumed[k] = static_cast<Int>(shape[k]);
   }
   return true;
 }
@@ -685,7 +689,7 @@ bool check_extents(const Routine& r, CallState& s, const CallEnv& env) {
     npy_intp want;
     if (e.int_arg >= 0) want = s[e.int_arg].v.i;  // an integer argument: a 32-bit value
     else if (!to_extent(e.expr.eval(env), &want)) return false;
-    if (want != s[i].dims[k])
+    if (want != s.dims(a.extent_at)[k])
       return fail_module_error(msg::extent_check_failed(a.name, k, e.text, ordinal(a)));
   }
   return true;
@@ -835,7 +839,7 @@ bool place_more(const Routine& r, CallState& s, const CallEnv& env, void** av, T
   for (int i : r.assumed_args) {
     const Arg& a = r.args[i];
     for (int k = 0, j = 0; k < a.rank; ++k)
-      if (a.extents[k].mode == Extent::Mode::Assumed) av[a.assumed_native + j++] = &s[i].assumed[k];
+      if (a.extents[k].mode == Extent::Mode::Assumed) av[a.assumed_native + j++] = &s.assumed(a.extent_at)[k];
   }
   for (int i : r.text_len_args) lens[r.args[i].len_index] = s[i].text->size();
   return true;

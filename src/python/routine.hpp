@@ -63,6 +63,7 @@ struct Arg {
   int assumed_native = -1;       // first index of the assumed-shape extents
   int len_index = -1;            // index among the text lengths
   int nassumed = 0;              // assumed-shape axes, passed as trailing extents
+  int extent_at = -1;            // arrays: where its extents lie among those of all arrays in a call
   // Exact-type fast paths, decided at import: a Python float or int taken
   // directly for an input scalar; a ready ndarray taken for an array whose
   // extents are all constants, integer arguments or taken from the array.
@@ -147,7 +148,8 @@ struct Routine {
     bool optional;              // None passed for it counts as left out
     std::uint8_t rank;
     int arg, native, slot, typenum;
-    int dim_array, dim_axis;    // Dimension: the array and its axis (-1: an axis beyond its rank, extent 1)
+    int extent_at;              // Array, Produced: where its extents lie in the call
+    int dim_extent;             // Dimension: where the array's extent lies (-1: an axis beyond its rank, extent 1)
     // Array: each axis's extent, a constant (>= 0), the value of integer
     // argument k (-1 - k), or kFree.
     std::int32_t want[kRanks];

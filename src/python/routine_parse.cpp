@@ -294,8 +294,11 @@ Routine::Step make_step(const Routine& r, const Arg& a, int i) {
   if (p.native < 0 || a.absent_when_left_out) p.op = Step::Op::General;
   p.slot = a.slot;
   p.typenum = a.typenum;
-  p.dim_array = a.dim_array;
-  p.dim_axis = a.fast_dimension && a.dim_axis >= r.args[a.dim_array].rank ? -1 : a.dim_axis;
+  p.extent_at = a.extent_at;
+  if (a.fast_dimension) {
+    const Arg& array = r.args[a.dim_array];
+    p.dim_extent = a.dim_axis < array.rank ? array.extent_at + a.dim_axis : -1;
+  }
   for (int k = 0; k < a.rank && k < Step::kRanks; ++k) {
     const Extent& e = a.extents[k];
     p.want[k] = e.mode != Extent::Mode::Fixed ? Step::kFree
@@ -316,6 +319,7 @@ void make_plan(Routine& r) {
     if (a.kind == Kind::Proc) r.proc_args.push_back(i);
     if (a.kind == Kind::Array) {
       r.array_args.push_back(i);
+      a.extent_at = r.array_extents;
       r.array_extents += a.rank;
     }
     if (a.assumed_native >= 0) r.assumed_args.push_back(i);

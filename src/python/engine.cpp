@@ -450,7 +450,9 @@ bool convert_scalar(const Routine& r, const Arg& a, ArgState& st, const CallEnv&
 // A text: blank-filled for a result, else converted from what was given.
 bool convert_text(const Routine& r, const Arg& a, ArgState& st, const CallEnv& env) {
   long long len = -1;
-  if (a.textlen.mode != Extent::Mode::Free) {
+  if (a.textlen.is_const) {
+    len = a.textlen.const_value;
+  } else if (a.textlen.mode != Extent::Mode::Free) {
     npy_intp l;
     if (!to_extent(a.textlen.expr.eval(env), &l)) return false;
     len = l;

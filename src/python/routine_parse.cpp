@@ -248,11 +248,7 @@ void settle_extents(Routine& r, int i) {
     long long size(int) const override { return 0; }
     long long len(int) const override { return 0; }
   } none;
-  Arg& a = r.args[i];
-  for (int k = 0; k < static_cast<int>(a.extents.size()); ++k) {
-    Extent& e = a.extents[k];
-    if (a.kind == Kind::Array && e.mode == Extent::Mode::Checked) r.checked.emplace_back(i, k);
-    if (e.mode != Extent::Mode::Fixed && e.mode != Extent::Mode::Checked) continue;
+  auto settle = [&](Extent& e) {
     const int bare = e.expr.bare_arg();
     if (bare >= 0 && r.args[bare].kind == Kind::Int) {
       e.int_arg = bare;  // a 32-bit value: always a valid extent
@@ -263,7 +259,14 @@ void settle_extents(Routine& r, int i) {
         e.const_value = v.i;
       }
     }
+  };
+  Arg& a = r.args[i];
+  for (int k = 0; k < static_cast<int>(a.extents.size()); ++k) {
+    Extent& e = a.extents[k];
+    if (a.kind == Kind::Array && e.mode == Extent::Mode::Checked) r.checked.emplace_back(i, k);
+    if (e.mode == Extent::Mode::Fixed || e.mode == Extent::Mode::Checked) settle(e);
   }
+  if (a.kind == Kind::Text && a.textlen.mode == Extent::Mode::Fixed && !a.textlen.expr.empty()) settle(a.textlen);
 }
 
 // A conversion of the call: how its exact-type path takes the argument, and

@@ -55,44 +55,22 @@ struct ArgState {
   int overwrite;
 };
 static_assert(std::is_trivially_default_constructible_v<ArgState> && std::is_trivially_destructible_v<ArgState>);
-
-// Inline storage for up to N objects of T, on the heap beyond; constructs
-// only what is asked for.
-template <class T, int N>
-class Slots {
- public:
-  explicit Slots(int n)
-      : n_(0), p_(n <= N ? reinterpret_cast<T*>(inline_)
-                         : static_cast<T*>(::operator new(sizeof(T) * static_cast<std::size_t>(n)))),
-        heap_(n > N) {}
-  ~Slots() {
-    for (int k = 0; k < n_; ++k) p_[k].~T();
-    if (heap_) ::operator delete(p_);
-  }
-  Slots(const Slots&) = delete;
-  Slots& operator=(const Slots&) = delete;
-  T& emplace() { return *new (&p_[n_++]) T; }
-  T* data() { return p_; }
-
- private:
-  int n_;
-  alignas(T) unsigned char inline_[sizeof(T) * N];
-  T* p_;
-  bool heap_;
-};
+// Contexts live in the call's own memory and are never destroyed.
+static_assert(std::is_trivially_destructible_v<CallbackContext>);
 
 // The argument states of one call: inline for the usual lists (the material
 // points' 37 arguments included), on the heap for longer ones.
 class CallState {
  public:
   explicit CallState(const Routine& r)
-      : r_(r), texts_(static_cast<int>(r.text_args.size())), contexts_(static_cast<int>(r.proc_args.size())) {
+      : r_(r) {
     const auto n = static_cast<std::size_t>(r.args.size()), extents = static_cast<std::size_t>(r.array_extents);
     st_ = n <= kArgs ? states_ : static_cast<ArgState*>(heap_block(n * sizeof(ArgState)));
     dims_ = extents <= kExtents ? inline_dims_ : static_cast<npy_intp*>(heap_block(extents * sizeof(npy_intp)));
     assumed_ = extents <= kExtents ? inline_assumed_ : static_cast<Int*>(heap_block(extents * sizeof(Int)));
-    for (int k : r.text_args) st_[k].text = &texts_.emplace();
-    for (int k : r.proc_args) st_[k].ctx = &contexts_.emplace();
+    // Text buffers and call-back contexts in the call's own memory.
+    for (int k : r.text_args) st_[k].text = new (scratch(sizeof(TextBuf))) TextBuf;
+    for (int k : r.proc_args) st_[k].ctx = new (scratch(sizeof(CallbackContext))) CallbackContext;
     for (int k : r.array_args) {
       st_[k].arr = nullptr;
       st_[k].overwrite = 0;
@@ -100,6 +78,7 @@ class CallState {
   }
   ~CallState() {
     for (int k : r_.array_args) Py_XDECREF(st_[k].arr);  // only arrays hold one
+    for (int k : r_.text_args) st_[k].text->~TextBuf();
     while (heap_) {
       void* next = *static_cast<void**>(heap_);
       ::operator delete(heap_);
@@ -149,9 +128,7 @@ class CallState {
   ArgState states_[kArgs];  // trivially constructible: left as they are until used
   npy_intp inline_dims_[kExtents];
   Int inline_assumed_[kExtents];
-  Slots<TextBuf, 4> texts_;
-  Slots<CallbackContext, 2> contexts_;
-  alignas(16) unsigned char arena_[576];  // two 6x6 real matrices
+  alignas(16) unsigned char arena_[1152];  // a few texts, two contexts and two 6x6 real matrices
   std::size_t arena_used_ = 0;
 };
 

@@ -135,7 +135,8 @@ def umat_arguments():
 
 
 def call_cases(ref, floor):
-    """(name, statement, ours, f2py's, the floor's, numpy's label, numpy's statement) with the names they use."""
+    """(name, statement, ours, f2py's, the floor's, numpy's label, numpy's statement, the goal for
+    ours / floor or None) with the names they use."""
     rng = np.random.default_rng(1)
     a_f = np.asfortranarray(rng.random((6, 6)))
     ns = dict(a_f=a_f, a_c=np.ascontiguousarray(a_f), b_f=np.asfortranarray(rng.random((6, 6))),
@@ -149,19 +150,19 @@ def call_cases(ref, floor):
 
     return ns, [
         ("scalar in/out (real_swap)", "f(1.0, 2.0)", u.real_swap, *both("real_swap"),
-         "np.minimum(x, y)", "np.minimum(1.0, 2.0)"),
+         "np.minimum(x, y)", "np.minimum(1.0, 2.0)", 1.3),
         ("6x6 in, 6x6 out (symmetrize)", "f(a_f)", u.symmetrize, *both("symmetrize"),
-         "0.5 * (a + a.T)", "0.5 * (a_f + a_f.T)"),
+         "0.5 * (a + a.T)", "0.5 * (a_f + a_f.T)", 1.3),
         ("6x6 in/out returned (matrixsum)", "f(a_f, b_f)", m.matrixsum, *both("matrixsum"),
-         "a + b", "a_f + b_f"),
+         "a + b", "a_f + b_f", 1.3),
         ("6x6 C-ordered in (symmetrize)", "f(a_c)", u.symmetrize, *both("symmetrize"),
-         "0.5 * (a + a.T)", "0.5 * (a_c + a_c.T)"),
+         "0.5 * (a + a.T)", "0.5 * (a_c + a_c.T)", 1.5),
         ("6x6 C-ordered in/out (matrixsum)", "f(a_c, b_f)", m.matrixsum, *both("matrixsum"),
-         "a + b", "a_c + b_f"),
+         "a + b", "a_c + b_f", 1.5),
         ("text in, int out (clen_trim)", "f(text)", q.stringhandling.clen_trim, *both("clen_trim"),
-         "len(s.rstrip())", "len(text.rstrip())"),
+         "len(s.rstrip())", "len(text.rstrip())", None),
         ("37 arguments (umat_lamina)", "f(*ua)", q.toplevel.umat_lamina, *both("umat_lamina"),
-         "c @ (stran + dstran)", "c6 @ ut"),
+         "c @ (stran + dstran)", "c6 @ ut", 1.3),
     ]
 
 
@@ -176,7 +177,7 @@ def bench_calls(ref, floor, rounds):
     print("Call path: ns per call, best of", rounds, "rounds; ratios are ours / theirs")
     rows = []
     ns, cases = call_cases(ref, floor)
-    for name, stmt, ours, theirs, low, np_label, np_stmt in cases:
+    for name, stmt, ours, theirs, low, np_label, np_stmt, goal in cases:
         if low and not same(eval(stmt, dict(ns, f=ours)), eval(stmt, dict(ns, f=low))):
             sys.exit(f"{name}: the floor's results differ from ours")
         if low and ours is q.toplevel.umat_lamina:  # a refused point answers alike too
@@ -189,20 +190,27 @@ def bench_calls(ref, floor, rounds):
         fns = [(stmt, dict(ns, f=ours)), (np_stmt, ns)]
         fns += [(stmt, dict(ns, f=other)) for other in (theirs, low) if other]
         t = iter(rounds_best(fns, rounds))
-        rows.append((name, next(t), next(t), np_label, theirs and next(t), low and next(t)))
+        rows.append((name, next(t), next(t), np_label, theirs and next(t), low and next(t), goal))
     w = max(len(r[0]) for r in rows)
 
     def versus(ours, other):
         return f"{other:7.0f}  {ours / other:6.2f}" if other else f"{'-':>7}  {'-':>6}"
 
-    print(f"{'case':<{w}}  {'ours':>7}  {'floor':>7}  {'/floor':>6}  {'f2py':>7}  {'/f2py':>6}  {'numpy':>7}  "
-          f"{'/numpy':>6}  numpy form")
-    for name, ours, npy, label, f2py, low in rows:
-        print(f"{name:<{w}}  {ours:7.0f}  {versus(ours, low)}  {versus(ours, f2py)}  {versus(ours, npy)}  {label}")
+    def verdict(ours, low, goal):
+        if not (low and goal):
+            return f"{'-':>18}"
+        return f"goal {goal:.1f}: {'met' if ours / low <= goal else 'not met':>7}"
+
+    print(f"{'case':<{w}}  {'ours':>7}  {'floor':>7}  {'/floor':>6}  {'floor goal':>18}  {'f2py':>7}  {'/f2py':>6}  "
+          f"{'numpy':>7}  {'/numpy':>6}  numpy form")
+    for name, ours, npy, label, f2py, low, goal in rows:
+        print(f"{name:<{w}}  {ours:7.0f}  {versus(ours, low)}  {verdict(ours, low, goal)}  {versus(ours, f2py)}  "
+              f"{versus(ours, npy)}  {label}")
     bound, looked_up = rounds_best([("f(1.0, 2.0)", dict(f=q.utility.real_swap)),
                                     ("u.real_swap(1.0, 2.0)", dict(u=q.utility))], rounds)
+    extra = looked_up - bound
     print(f"looking the routine up on its namespace (u.real_swap(...) against a bound name): "
-          f"{looked_up - bound:+.1f} ns per call")
+          f"{extra:+.1f} ns per call; goal at most 5 ns: {'met' if extra <= 5.0 else 'not met'}")
 
 
 # ---- sweeps ----------------------------------------------------------------------------

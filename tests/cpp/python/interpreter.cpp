@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "python/fortran_object.hpp"
+
 
 // What the module's own frame provides: its error class, and numpy's function
-// table (these tests call no numpy function).
+// table (loaded by the tests that convert arrays).
 PyObject* qw::py::g_error = nullptr;
 void** qwelta_ARRAY_API = nullptr;
 
@@ -21,6 +23,21 @@ void start_interpreter() {
   ASSERT_FALSE(PyStatus_Exception(status)) << (status.err_msg ? status.err_msg : "");
   g_error = PyErr_NewException("_qwelta.error", nullptr, nullptr);
   ASSERT_NE(g_error, nullptr);
+}
+
+bool start_calls() {
+  if (qwelta_ARRAY_API) return true;
+  Py_SET_TYPE(&FortranType, &PyType_Type);
+  if (PyType_Ready(&FortranType) < 0 || !make_fortran_class()) {
+    PyErr_Clear();
+    return false;
+  }
+  Ref core(PyImport_ImportModule("numpy.core._multiarray_umath"));
+  Ref table(core ? PyObject_GetAttrString(core.get(), "_ARRAY_API") : nullptr);
+  if (table && PyCapsule_CheckExact(table.get()))
+    qwelta_ARRAY_API = static_cast<void**>(PyCapsule_GetPointer(table.get(), nullptr));
+  PyErr_Clear();
+  return qwelta_ARRAY_API != nullptr;
 }
 
 Raised take_exception() {

@@ -13,6 +13,11 @@ namespace qw::py::testing {
 // module's error class.
 void start_interpreter();
 
+// Readies what calling a routine needs, as the module does at import: the
+// class of namespace and routine objects and numpy's function table. False
+// when numpy cannot be imported.
+bool start_calls();
+
 // The pending exception, taken: its class (nullptr for none; the classes
 // tested live as long as the interpreter) and its message.
 struct Raised {

@@ -898,20 +898,19 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
 
   const std::size_t nres = r.results.size();
   if (nres == 0) Py_RETURN_NONE;
-  auto result_of = [&](int i) -> PyObject* {
-    ArgState& st = s[i];
-    switch (r.args[i].kind) {
-      case Kind::Array: return reinterpret_cast<PyObject*>(std::exchange(st.arr, nullptr));
-      case Kind::Text: return text_to_py(st.text->data(), st.text->size());
-      case Kind::Real: return PyFloat_FromDouble(st.v.d);
-      default: return scalar_to_py(r.args[i], &st.v);
-    }
+  auto result_of = [&](const Routine::Result& res) -> PyObject* {
+    ArgState& st = s[res.arg];
+    if (res.kind == Kind::Real) return PyFloat_FromDouble(st.v.d);
+    if (res.kind == Kind::Array) return reinterpret_cast<PyObject*>(std::exchange(st.arr, nullptr));
+    if (res.kind == Kind::Text) return text_to_py(st.text->data(), st.text->size());
+    return scalar_to_py(r.args[res.arg], &st.v);
   };
-  if (nres == 1) return result_of(r.results[0]);
+  const Routine::Result* res = r.result_plan.data();
+  if (nres == 1) return result_of(res[0]);
   PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(nres));
   if (!tuple) return nullptr;
   for (std::size_t k = 0; k < nres; ++k) {
-    PyObject* o = result_of(r.results[k]);
+    PyObject* o = result_of(res[k]);
     if (!o) {
       Py_DECREF(tuple);
       return nullptr;

@@ -109,6 +109,12 @@ struct Routine {
   std::vector<Arg> args;
   std::vector<int> order;        // conversion order
   std::vector<int> results;
+  // The results with their kinds, at hand for the call.
+  struct Result {
+    int arg;
+    Kind kind;
+  };
+  std::vector<Result> result_plan;
   // Call-backs: how many leading results the callable must return (the rest,
   // written `[...]` in the `->` list, it may leave out).
   int required_results = 0;

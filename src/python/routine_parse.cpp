@@ -337,6 +337,7 @@ void make_plan(Routine& r) {
     if (a.intent == Intent::InPlace && a.kind != Kind::Array && a.kind != Kind::Text) r.inplace_scalars.push_back(i);
   }
   for (int i : r.order) r.steps.push_back(make_step(r, r.args[i], i));
+  for (int i : r.results) r.result_plan.push_back({i, r.args[i].kind});
   r.places_more = !r.proc_args.empty() || !r.assumed_args.empty() || !r.text_len_args.empty();
 }
 

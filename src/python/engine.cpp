@@ -562,11 +562,11 @@ bool make_produced(const Routine::Step& p, ArgState& st, CallState& s) {
 // matrix, in row order) that can be passed as it is or copied without numpy's
 // general assignment: an input matrix in row order as a transposed copy in the
 // call's scratch memory, an in/out array that is returned as a fresh array.
-// What the native entry receives is placed in `av`. False leaves everything
-// to convert_arg (which then also raises any error).
-bool convert_step(const Routine::Step& p, ArgState& st, CallState& s, void** av) {
+// `g` is what was given (nullptr: nothing). What the native entry receives
+// is placed in `av`. False leaves everything to convert_arg (which then also
+// raises any error).
+bool convert_step(const Routine::Step& p, ArgState& st, PyObject* g, CallState& s, void** av) {
   using Op = Routine::Step::Op;
-  PyObject* g = st.given;
   switch (p.op) {
     case Op::General: return false;
     case Op::Real:
@@ -844,12 +844,16 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
     // it is known as soon as it is converted (a procedure's once all are).
     for (const Routine::Step& step : r.steps) {
       ArgState& st = s[step.arg];
+      PyObject* g;
       if (by_position) {
         // Arguments without a position (slot -1) and those after the last given are left out.
-        PyObject* g = static_cast<std::size_t>(step.slot) < static_cast<std::size_t>(nargs) ? args[step.slot] : nullptr;
-        st.given = g == Py_None && step.optional ? nullptr : g;
+        g = static_cast<std::size_t>(step.slot) < static_cast<std::size_t>(nargs) ? args[step.slot] : nullptr;
+        if (g == Py_None && step.optional) g = nullptr;
+        st.given = g;
+      } else {
+        g = st.given;
       }
-      if (convert_step(step, st, s, av.data())) continue;  // placed too
+      if (convert_step(step, st, g, s, av.data())) continue;  // placed too
       if (!convert_arg(r, step.arg, s, env)) return nullptr;
       if (step.native < 0) continue;
       if (step.absent_when_left_out && !st.given) {

@@ -628,8 +628,9 @@ bool convert_step(const Routine::Step& p, ArgState& st, PyObject* g, CallState& 
   }
   switch (take) {
     case Take::Pass:
-      Py_INCREF(g);
-      st.arr = arr;
+      // Only an array the call returns needs a reference of the call's own;
+      // the caller holds the others until the call returns.
+      if (p.returned) st.arr = reinterpret_cast<PyArrayObject*>(Py_NewRef(g));
       av[p.native] = PyArray_DATA(arr);
       break;
     case Take::Fresh:

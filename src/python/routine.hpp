@@ -152,6 +152,7 @@ struct Routine {
     Intent intent;
     bool absent_when_left_out;  // the entry gets nullptr when the argument is left out
     bool optional;              // None passed for it counts as left out
+    bool returned;              // one of the results
     std::uint8_t rank;
     int arg, native, slot, typenum;
     int extent_at;              // Array, Produced: where its extents lie in the call

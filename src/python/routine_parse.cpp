@@ -289,6 +289,7 @@ Routine::Step make_step(const Routine& r, const Arg& a, int i) {
   p.intent = a.intent;
   p.absent_when_left_out = a.absent_when_left_out;
   p.optional = a.optional;
+  p.returned = std::find(r.results.begin(), r.results.end(), i) != r.results.end();
   p.rank = static_cast<std::uint8_t>(a.rank);
   p.arg = i;
   p.native = (a.native >= 0 || a.absent_when_left_out) && a.kind != Kind::Proc ? a.native : -1;

@@ -418,10 +418,16 @@ void transpose_copy(T* dst, const T* src, npy_intp rows, npy_intp cols) {
 
 }  // namespace
 
+std::size_t byte_count(const PyArrayObject* arr) {
+  auto bytes = static_cast<std::size_t>(PyArray_ITEMSIZE(arr));
+  for (int k = 0; k < PyArray_NDIM(arr); ++k) bytes *= static_cast<std::size_t>(PyArray_DIM(arr, k));
+  return bytes;
+}
+
 bool copy_in_fortran_order(void* dst, PyArrayObject* src) {
   const int flags = PyArray_FLAGS(src);
   if (!(flags & NPY_ARRAY_ALIGNED) || !PyArray_ISNOTSWAPPED(src)) return false;
-  const std::size_t nbytes = static_cast<std::size_t>(PyArray_NBYTES(src));
+  const std::size_t nbytes = byte_count(src);
   if (flags & NPY_ARRAY_F_CONTIGUOUS) {
     copy_bytes(dst, PyArray_DATA(src), nbytes);
     return true;
@@ -520,7 +526,7 @@ PyArrayObject* array_zeros(int typenum, int rank, const npy_intp* dims) {
   // All-zero bytes are zero for every element type of the library; numpy's
   // PyArray_Zeros would look up a fill loop for the type on every call.
   PyArrayObject* arr = array_empty(typenum, rank, dims);
-  if (arr) fill_bytes(PyArray_DATA(arr), 0, static_cast<std::size_t>(PyArray_NBYTES(arr)));
+  if (arr) fill_bytes(PyArray_DATA(arr), 0, byte_count(arr));
   return arr;
 }
 

@@ -61,6 +61,9 @@ PyArray_Descr* descr_of(int typenum);  // new reference
 // row order (rank 2, elements of 4 or 8 bytes). False, with nothing copied,
 // when neither applies.
 bool copy_in_fortran_order(void* dst, PyArrayObject* src);
+// The bytes of an array's elements (numpy's PyArray_NBYTES without a call
+// through its function table).
+std::size_t byte_count(const PyArrayObject* arr);
 
 // Converts `obj` to an array of the element type and rank; `dims` holds the
 // declared extents (-1 for free ones) and receives the fitted extents.

@@ -646,7 +646,7 @@ bool convert_step(const Routine::Step& p, ArgState& st, PyObject* g, CallState& 
       av[p.native] = PyArray_DATA(st.arr);
       break;
     case Take::Scratch: {
-      void* copy = s.scratch(static_cast<std::size_t>(PyArray_NBYTES(arr)));
+      void* copy = s.scratch(byte_count(arr));
       if (!copy_in_fortran_order(copy, arr)) return false;
       st.v.data = copy;
       av[p.native] = copy;

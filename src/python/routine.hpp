@@ -64,12 +64,6 @@ struct Arg {
   int len_index = -1;            // index among the text lengths
   int nassumed = 0;              // assumed-shape axes, passed as trailing extents
   int extent_at = -1;            // arrays: where its extents lie among those of all arrays in a call
-  // Exact-type fast paths, decided at import: a Python float or int taken
-  // directly for an input scalar; a ready ndarray taken for an array whose
-  // extents are all constants, integer arguments or taken from the array.
-  bool fast_scalar = false;
-  bool fast_array = false;
-  bool fast_dimension = false;   // default shape(a, k) of an array a
   std::vector<Extent> extents;   // arrays
 
   std::string name;
@@ -107,7 +101,6 @@ struct Routine {
   std::string ns, name;
   std::string qualname;          // "_qwelta.<ns>.<name>"
   std::vector<Arg> args;
-  std::vector<int> order;        // conversion order
   std::vector<int> results;
   // The results with their kinds, at hand for the call.
   struct Result {

@@ -213,7 +213,7 @@ void find_results(Routine& r, const std::vector<std::string_view>& names) {
 
 // Conversion order: every argument after what its extents, length or
 // default read; a dimension argument after its array.
-void order_conversions(Routine& r) {
+std::vector<int> conversion_order(const Routine& r) {
   const int n = static_cast<int>(r.args.size());
   std::vector<std::vector<int>> deps(n);
   for (int i = 0; i < n; ++i) {
@@ -227,16 +227,17 @@ void order_conversions(Routine& r) {
     for (int v : values) if (v != i) deps[i].push_back(v);
     for (int s : shapes) if (s != i) deps[i].push_back(s);
   }
-  std::vector<int> state(n, 0);
+  std::vector<int> state(n, 0), order;
   auto visit = [&](auto&& self, int i) -> void {
     if (state[i] == 2) return;
     if (state[i] == 1) fail_description("circular dependency at " + r.args[i].name);
     state[i] = 1;
     for (int d : deps[i]) self(self, d);
     state[i] = 2;
-    r.order.push_back(i);
+    order.push_back(i);
   };
   for (int i = 0; i < n; ++i) visit(visit, i);
+  return order;
 }
 
 // Extents known without evaluating their expression: an integer argument, or
@@ -274,17 +275,23 @@ void settle_extents(Routine& r, int i) {
 Routine::Step make_step(const Routine& r, const Arg& a, int i) {
   using Step = Routine::Step;
   Step p{};
-  const bool produced = a.kind == Kind::Array && (a.intent == Intent::Out || a.intent == Intent::Hide) &&
-                        !a.has_default && a.typenum != NPY_STRING &&
-                        std::all_of(a.extents.begin(), a.extents.end(), [](const Extent& e) {
-                          return e.mode == Extent::Mode::Fixed && (e.is_const || e.int_arg >= 0);
-                        });
-  p.op = a.fast_dimension                                  ? Step::Op::Dimension
-         : a.fast_scalar                                   ? (a.kind == Kind::Real ? Step::Op::Real : Step::Op::Int)
-         : a.rank > Step::kRanks                           ? Step::Op::General
-         : a.fast_array                                    ? Step::Op::Array
-         : produced                                        ? Step::Op::Produced
-                                                           : Step::Op::General;
+  // Extents known before the array is: constants and integer arguments.
+  const bool known_extents = std::all_of(a.extents.begin(), a.extents.end(), [](const Extent& e) {
+    return e.mode != Extent::Mode::Fixed || e.is_const || e.int_arg >= 0;
+  });
+  const bool all_fixed = std::all_of(a.extents.begin(), a.extents.end(),
+                                     [](const Extent& e) { return e.mode == Extent::Mode::Fixed; });
+  const bool given_in = a.intent == Intent::In || a.intent == Intent::InOut || a.intent == Intent::InPlace;
+  const bool dimension = a.is_dimension && a.kind == Kind::Int && a.default_value.items[0].is_shape() &&
+                         r.args[a.dim_array].kind == Kind::Array;
+  const bool scalar = given_in && (a.kind == Kind::Int || a.kind == Kind::Real) && !a.is_dimension;
+  const bool array = a.kind == Kind::Array && a.typenum != NPY_STRING && known_extents && a.rank <= Step::kRanks;
+  const bool produced = array && all_fixed && (a.intent == Intent::Out || a.intent == Intent::Hide) && !a.has_default;
+  p.op = dimension            ? Step::Op::Dimension
+         : scalar             ? (a.kind == Kind::Real ? Step::Op::Real : Step::Op::Int)
+         : array && given_in  ? Step::Op::Array
+         : produced           ? Step::Op::Produced
+                              : Step::Op::General;
   p.what = a.kind == Kind::Array ? Step::What::Array : a.kind == Kind::Text ? Step::What::Text : Step::What::Value;
   p.intent = a.intent;
   p.absent_when_left_out = a.absent_when_left_out;
@@ -299,9 +306,9 @@ Routine::Step make_step(const Routine& r, const Arg& a, int i) {
   p.slot = a.slot;
   p.typenum = a.typenum;
   p.extent_at = a.extent_at;
-  if (a.fast_dimension) {
-    const Arg& array = r.args[a.dim_array];
-    p.dim_extent = a.dim_axis < array.rank ? array.extent_at + a.dim_axis : -1;
+  if (dimension) {
+    const Arg& of = r.args[a.dim_array];
+    p.dim_extent = a.dim_axis < of.rank ? of.extent_at + a.dim_axis : -1;
   }
   for (int k = 0; k < a.rank && k < Step::kRanks; ++k) {
     const Extent& e = a.extents[k];
@@ -328,16 +335,9 @@ void make_plan(Routine& r) {
     }
     if (a.assumed_native >= 0) r.assumed_args.push_back(i);
     if (a.len_index >= 0) r.text_len_args.push_back(i);
-    const bool given_in = a.intent == Intent::In || a.intent == Intent::InOut || a.intent == Intent::InPlace;
-    a.fast_scalar = given_in && (a.kind == Kind::Int || a.kind == Kind::Real) && !a.is_dimension;
-    a.fast_array = given_in && a.kind == Kind::Array && a.typenum != NPY_STRING;
-    for (const Extent& e : a.extents)
-      a.fast_array = a.fast_array && (e.mode != Extent::Mode::Fixed || e.is_const || e.int_arg >= 0);
-    a.fast_dimension = a.is_dimension && a.kind == Kind::Int && a.default_value.items[0].is_shape() &&
-                       r.args[a.dim_array].kind == Kind::Array;
     if (a.intent == Intent::InPlace && a.kind != Kind::Array && a.kind != Kind::Text) r.inplace_scalars.push_back(i);
   }
-  for (int i : r.order) r.steps.push_back(make_step(r, r.args[i], i));
+  for (int i : conversion_order(r)) r.steps.push_back(make_step(r, r.args[i], i));
   for (int i : r.results) r.result_plan.push_back({i, r.args[i].kind});
   r.places_more = !r.proc_args.empty() || !r.assumed_args.empty() || !r.text_len_args.empty();
 }
@@ -386,7 +386,6 @@ std::unique_ptr<Routine> Routine::create(const char* ns, const RoutineDef& def,
   check_signature(*r, place_natives(*r));
   make_slots(*r, items.texts, callbacks);
   find_results(*r, items.result_names);
-  order_conversions(*r);
   make_plan(*r);
   intern_keys(*r);
   return r;

@@ -62,28 +62,20 @@ static_assert(std::is_trivially_destructible_v<CallbackContext>);
 // points' 37 arguments included), on the heap for longer ones.
 class CallState {
  public:
-  explicit CallState(const Routine& r)
-      : r_(r) {
-    const auto n = static_cast<std::size_t>(r.args.size()), extents = static_cast<std::size_t>(r.array_extents);
-    st_ = n <= kArgs ? states_ : static_cast<ArgState*>(heap_block(n * sizeof(ArgState)));
-    dims_ = extents <= kExtents ? inline_dims_ : static_cast<npy_intp*>(heap_block(extents * sizeof(npy_intp)));
-    assumed_ = extents <= kExtents ? inline_assumed_ : static_cast<Int*>(heap_block(extents * sizeof(Int)));
-    // Text buffers and call-back contexts in the call's own memory.
-    for (int k : r.text_args) st_[k].text = new (scratch(sizeof(TextBuf))) TextBuf;
-    for (int k : r.proc_args) st_[k].ctx = new (scratch(sizeof(CallbackContext))) CallbackContext;
-    for (int k : r.array_args) {
-      st_[k].arr = nullptr;
-      st_[k].overwrite = 0;
+  // Throws std::bad_alloc (with nothing left allocated) for a list too long
+  // for its memory.
+  explicit CallState(const Routine& r) : r_(r) {
+    try {
+      place(r);
+    } catch (...) {
+      release();
+      throw;
     }
   }
   ~CallState() {
     for (int k : r_.array_args) Py_XDECREF(st_[k].arr);  // only arrays hold one
     for (int k : r_.text_args) st_[k].text->~TextBuf();
-    while (heap_) {
-      void* next = *static_cast<void**>(heap_);
-      ::operator delete(heap_);
-      heap_ = next;
-    }
+    release();
   }
   CallState(const CallState&) = delete;
   CallState& operator=(const CallState&) = delete;
@@ -111,6 +103,29 @@ class CallState {
 
  private:
   static constexpr std::size_t kArgs = 40, kExtents = 48;
+
+  // The states, extents, text buffers and contexts of the call.
+  void place(const Routine& r) {
+    const auto n = static_cast<std::size_t>(r.args.size()), extents = static_cast<std::size_t>(r.array_extents);
+    st_ = n <= kArgs ? states_ : static_cast<ArgState*>(heap_block(n * sizeof(ArgState)));
+    dims_ = extents <= kExtents ? inline_dims_ : static_cast<npy_intp*>(heap_block(extents * sizeof(npy_intp)));
+    assumed_ = extents <= kExtents ? inline_assumed_ : static_cast<Int*>(heap_block(extents * sizeof(Int)));
+    // Text buffers and call-back contexts in the call's own memory.
+    for (int k : r.text_args) st_[k].text = new (scratch(sizeof(TextBuf))) TextBuf;
+    for (int k : r.proc_args) st_[k].ctx = new (scratch(sizeof(CallbackContext))) CallbackContext;
+    for (int k : r.array_args) {
+      st_[k].arr = nullptr;
+      st_[k].overwrite = 0;
+    }
+  }
+
+  void release() {
+    while (heap_) {
+      void* next = *static_cast<void**>(heap_);
+      ::operator delete(heap_);
+      heap_ = next;
+    }
+  }
 
   // A block on the heap, chained to the others and released with the state.
   void* heap_block(std::size_t bytes) {

@@ -11,6 +11,7 @@
 #include "python/fortran_object.hpp"
 
 #include <cstring>
+#include <new>
 
 #include "python/engine.hpp"
 
@@ -35,7 +36,13 @@ namespace {
 PyTypeObject* g_class = nullptr;  // `fortran`
 
 PyObject* routine_vectorcall(PyObject* self, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
-  return call_routine(*reinterpret_cast<FortranObject*>(self)->routine, args, nargsf, kwnames);
+  // The call's own memory for a long argument list, or for many keywords,
+  // may be refused: no C++ exception may reach the interpreter.
+  try {
+    return call_routine(*reinterpret_cast<FortranObject*>(self)->routine, args, nargsf, kwnames);
+  } catch (const std::bad_alloc&) {
+    return PyErr_NoMemory();
+  }
 }
 
 void fortran_dealloc(PyObject* self) {

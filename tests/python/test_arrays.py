@@ -1,4 +1,5 @@
 """Array arguments: conversion, fitting, intents, defaults and their messages."""
+import sys
 import tracemalloc
 
 import numpy as np
@@ -62,6 +63,29 @@ def test_in_out_returned_arrays_work_on_a_copy_unless_overwritten():
     c_order = np.ones((2, 3))
     r = m.matrixsum(c_order, np.ones((2, 3)), overwrite_a=1)
     assert r is not c_order and (c_order == 1).all() and (r == 2).all()
+
+
+def test_arrays_passed_as_they_are_keep_their_reference_counts():
+    # An input is borrowed for the call; an array the call returns as it was
+    # given (in/out with overwrite, in place among the results) comes back
+    # with exactly one reference more, held by the result.
+    a = np.asfortranarray(np.ones((2, 2)))
+    b = np.asfortranarray(np.full((2, 2), 2.0))
+    counts = sys.getrefcount(a), sys.getrefcount(b)
+    r = m.matrixsum(a, b, overwrite_a=1)
+    refs = sys.getrefcount(a), sys.getrefcount(b)
+    assert r is a and refs == (counts[0] + 1, counts[1])
+    del r
+    assert (sys.getrefcount(a), sys.getrefcount(b)) == counts
+    pe = np.array([140e3, 10e3, 9e3, 5e3, 4.5e3, 3.5e3, 0.3, 0.28, 0.45])
+    ps = np.array([1500.0, -1200.0, 50.0, -200.0, 45.0, -180.0, 70.0, 65.0, 40.0])
+    degpe = pe.copy()
+    count = sys.getrefcount(degpe)
+    out = q.degradation.suddendegradation(degpe, ps.copy(), pe, ps, np.ones(6), np.ones(9), 0.0, 0.0, (1.0, 1.0), 0.1)
+    refs = sys.getrefcount(degpe)  # before the assertion holds a reference of its own
+    assert out[0] is degpe and refs == count + 1
+    del out
+    assert sys.getrefcount(degpe) == count
 
 
 def test_arrays_in_the_other_byte_order_are_read_by_value():

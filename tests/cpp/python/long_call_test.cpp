@@ -54,8 +54,9 @@ TEST(LongCall, ArraysBeyondTheInlineExtentsArePassedInFull) {
       Py_file_input, globals.get(), globals.get()));
   ASSERT_TRUE(done) << qw::py::testing::take_exception().message;
   const double expected = PyFloat_AsDouble(PyDict_GetItemString(globals.get(), "expected"));
-  EXPECT_EQ(PyFloat_AsDouble(PyDict_GetItemString(globals.get(), "by_position")), expected);
-  EXPECT_EQ(PyFloat_AsDouble(PyDict_GetItemString(globals.get(), "by_keyword")), expected);
+  // Sums of whole numbers: exact, whatever the order.
+  EXPECT_DOUBLE_EQ(PyFloat_AsDouble(PyDict_GetItemString(globals.get(), "by_position")), expected);
+  EXPECT_DOUBLE_EQ(PyFloat_AsDouble(PyDict_GetItemString(globals.get(), "by_keyword")), expected);
 }
 
 }  // namespace

@@ -32,8 +32,12 @@ void Symmetrize(const Real* lu, Real* sym, const Int* n) {
   const Int nn = *n;
   auto LU = mat(lu, nn, nn);
   auto S = mat(sym, nn, nn);
+  // Both entries are read and one kept, so a column runs without a branch.
   for (Int j = 1; j <= nn; ++j)
-    for (Int i = 1; i <= nn; ++i) S(i, j) = LU(i, j) != 0.0 ? LU(i, j) : LU(j, i);
+    for (Int i = 1; i <= nn; ++i) {
+      const Real here = LU(i, j), mirror = LU(j, i);
+      S(i, j) = here != 0.0 ? here : mirror;
+    }
 }
 
 void MatrixConcatenation(const Real* a, const Real* b, Real* ab, const Int* ctype, const Int* k,

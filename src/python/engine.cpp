@@ -17,7 +17,10 @@
 #include "core/byte_copy.hpp"
 #include "python/callbacks.hpp"
 #include "python/convert.hpp"
+#include "python/exact_step.hpp"
 #include "python/messages.hpp"
+#include "python/native_call.hpp"
+#include "python/plain_call.hpp"
 
 namespace qw::py {
 
@@ -32,18 +35,6 @@ namespace {
 // text and procedure arguments get their extents, a text buffer or a
 // call-back context. Kept small: a call-back that calls its routine again
 // nests all of it on the C stack.
-// A scalar's value in the native entry's own type (the entry reads and
-// writes it through a pointer to the whole), or, for an array passed without
-// `arr`, the address of its copy in scratch memory.
-union ScalarValue {
-  Int i;
-  Real d;
-  Real z[2];  // complex: real and imaginary part, the layout of std::complex
-  Logical b;
-  void* data;
-};
-static_assert(sizeof(ScalarValue) == 16 && alignof(ScalarValue) == 8);
-
 struct ArgState {
   ScalarValue v;
   PyObject* given;                  // borrowed; nullptr when left out
@@ -80,6 +71,10 @@ class CallState {
   CallState(const CallState&) = delete;
   CallState& operator=(const CallState&) = delete;
   ArgState& operator[](int k) { return st_[k]; }
+  // What the exact-type steps use (exact_step.hpp).
+  ScalarValue& value(int k) { return st_[k].v; }
+  void hold(int k, PyArrayObject* a) { st_[k].arr = a; }
+  int overwrite(int k) const { return st_[k].overwrite; }
   // The extents of an array argument (those of all arrays lie one after the
   // other; `at` is where the argument's begin), and the same as native integers.
   npy_intp* dims(int at) { return dims_ + at; }
@@ -280,19 +275,6 @@ bool apply_default(const Arg& a, ArgState& s, const CallEnv& env) {
     }
   }
   return true;
-}
-
-PyObject* scalar_to_py(const Arg& a, const void* v) {
-  switch (a.kind) {
-    case Kind::Int: return PyLong_FromLong(*static_cast<const Int*>(v));
-    case Kind::Real: return PyFloat_FromDouble(*static_cast<const double*>(v));
-    case Kind::Complex: {
-      const double* z = static_cast<const double*>(v);
-      return PyComplex_FromDoubles(z[0], z[1]);
-    }
-    case Kind::Logical: return PyLong_FromLong(*static_cast<const Logical*>(v) != 0);
-    default: Py_RETURN_NONE;
-  }
 }
 
 // Binds what the caller gave for slot j (nullptr: nothing).
@@ -528,10 +510,8 @@ bool convert_array(const Routine& r, const Arg& a, ArgState& st, CallState& s, c
     }
     if (a.has_default && !apply_default(a, st, env)) return false;
   }
-  for (int k = 0; k < a.rank; ++k) {
+  for (int k = 0; k < a.rank; ++k)
     if (!below_index_limit(dims[k])) return false;
-    s.assumed(a.extent_at)[k] = static_cast<Int>(dims[k]);
-  }
   return true;
 }
 
@@ -551,141 +531,18 @@ bool convert_array(const Routine& r, const Arg& a, ArgState& st, CallState& s, c
   return true;
 }
 
-// The extent an array must have (kFree: none).
-npy_intp wanted_extent(std::int32_t want, CallState& s) { return want >= 0 ? want : s[-1 - want].v.i; }
-
-// A zero-filled array for the routine to fill, its extents known; false
-// leaves a negative or too large one to the general path, which says why.
-bool make_produced(const Routine::Step& p, ArgState& st, CallState& s) {
-  npy_intp* dims = s.dims(p.extent_at);
-  for (int k = 0; k < p.rank; ++k) {
-    dims[k] = wanted_extent(p.want[k], s);
-    if (dims[k] < 0 || dims[k] >= kExtentLimit) return false;
-  }
-  st.arr = array_zeros(p.typenum, p.rank, dims);
-  if (!st.arr) {
-    PyErr_Clear();  // the general path raises what fails there
-    return false;
-  }
-  for (int k = 0; k < p.rank; ++k) s.assumed(p.extent_at)[k] = static_cast<Int>(dims[k]);
-  return true;
-}
-
-// The exact-type cases, without the general rules: a Python float for a real,
-// a small Python int for an integer, a left-out dimension from its array, and
-// a ndarray of the declared type, rank and extents in column order (or, for a
-// matrix, in row order) that can be passed as it is or copied without numpy's
-// general assignment: an input matrix in row order as a transposed copy in the
-// call's scratch memory, an in/out array that is returned as a fresh array.
-// `g` is what was given (nullptr: nothing). What the native entry receives
-// is placed in `av`. False leaves everything to convert_arg (which then also
-// raises any error).
-bool convert_step(const Routine::Step& p, ArgState& st, PyObject* g, CallState& s, void** av) {
-  using Op = Routine::Step::Op;
-  switch (p.op) {
-    case Op::General: return false;
-    case Op::Real:
-      if (!g || !PyFloat_CheckExact(g)) return false;
-      st.v.d = PyFloat_AS_DOUBLE(g);
-      av[p.native] = &st.v;
-      return true;
-    case Op::Int:
-      if (!g || !PyLong_CheckExact(g) || !PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g))) return false;
-      st.v.i = static_cast<Int>(PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g)));  // |v| < 2^30
-      av[p.native] = &st.v;
-      return true;
-    case Op::Dimension:
-      // The extent of its array (already converted, within 32 bits).
-      if (g) return false;
-      st.v.i = p.dim_extent < 0 ? 1 : static_cast<Int>(*s.dims(p.dim_extent));
-      av[p.native] = &st.v;
-      return true;
-    case Op::Produced:
-      if (!make_produced(p, st, s)) return false;
-      av[p.native] = PyArray_DATA(st.arr);
-      return true;
-    case Op::Array: break;
-  }
-  if (!g || !PyArray_CheckExact(g)) return false;
-  auto* arr = reinterpret_cast<PyArrayObject*>(g);
-  const PyArray_Descr* descr = PyArray_DESCR(arr);
-  if (descr->type_num != p.typenum || PyArray_NDIM(arr) != p.rank || !PyArray_ISNBO(descr->byteorder)) return false;
-  // Passed as it is (in column order; writable when the routine may write
-  // it), or copied from column or row order: into scratch memory for an
-  // input, into the array returned for an in/out one.
-  constexpr int kReady = NPY_ARRAY_F_CONTIGUOUS | NPY_ARRAY_ALIGNED;
-  constexpr int kRows = NPY_ARRAY_C_CONTIGUOUS | NPY_ARRAY_ALIGNED;
-  const int flags = PyArray_FLAGS(arr);
-  const bool ready = (flags & kReady) == kReady;
-  const bool copyable = ready || (p.rank == 2 && (flags & kRows) == kRows);
-  const bool writable = flags & NPY_ARRAY_WRITEABLE;
-  enum class Take { Pass, Scratch, Fresh } take;
-  switch (p.intent) {
-    case Intent::In:
-      if (!copyable) return false;
-      take = ready ? Take::Pass : Take::Scratch;
-      break;
-    case Intent::InOut:
-      if (!copyable) return false;
-      take = ready && writable && st.overwrite ? Take::Pass : Take::Fresh;
-      break;
-    case Intent::InPlace:
-      if (!(ready && writable)) return false;
-      take = Take::Pass;
-      break;
-    default: return false;
-  }
-  const npy_intp* shape = PyArray_DIMS(arr);
-  for (int k = 0; k < p.rank; ++k) {
-    const std::int32_t w = p.want[k];
-    if (w != Routine::Step::kFree && shape[k] != wanted_extent(w, s)) return false;
-    if (shape[k] >= kExtentLimit) return false;  // refused by the general path
-  }
-  switch (take) {
-    case Take::Pass:
-      // Only an array the call returns needs a reference of the call's own;
-      // the caller holds the others until the call returns.
-      if (p.returned) st.arr = reinterpret_cast<PyArrayObject*>(Py_NewRef(g));
-      av[p.native] = PyArray_DATA(arr);
-      break;
-    case Take::Fresh:
-      st.arr = array_empty(p.typenum, p.rank, shape);
-      if (!st.arr) {
-        PyErr_Clear();  // the general path raises what fails there
-        return false;
-      }
-      if (!copy_in_fortran_order(PyArray_DATA(st.arr), arr)) {
-        Py_CLEAR(st.arr);
-        return false;
-      }
-      av[p.native] = PyArray_DATA(st.arr);
-      break;
-    case Take::Scratch: {
-      void* copy = s.scratch(byte_count(arr));
-      if (!copy_in_fortran_order(copy, arr)) return false;
-      st.v.data = copy;
-      av[p.native] = copy;
-      break;
-    }
-  }
-  npy_intp* dims = s.dims(p.extent_at);
-  Int* assumed = s.assumed(p.extent_at);
-  for (int k = 0; k < p.rank; ++k) {
-    dims[k] = shape[k];
-    assumed[k] = static_cast<Int>(shape[k]);
-  }
-  return true;
-}
-
 bool check_extents(const Routine& r, CallState& s, const CallEnv& env) {
-  for (const auto& [i, k] : r.checked) {
-    const Arg& a = r.args[i];
-    const Extent& e = a.extents[k];
+  for (const Routine::Check& c : r.checked) {
     npy_intp want;
-    if (e.int_arg >= 0) want = s[e.int_arg].v.i;  // an integer argument: a 32-bit value
-    else if (!to_extent(e.expr.eval(env), &want)) return false;
-    if (want != s.dims(a.extent_at)[k])
-      return fail_module_error(msg::extent_check_failed(a.name, k, e.text, ordinal(a)));
+    if (c.int_arg >= 0) {
+      want = s[c.int_arg].v.i;  // an integer argument: a 32-bit value
+    } else if (!to_extent(r.args[c.arg].extents[c.axis].expr.eval(env), &want)) {
+      return false;
+    }
+    if (want != *s.dims(c.at)) {
+      const Arg& a = r.args[c.arg];
+      return fail_module_error(msg::extent_check_failed(a.name, c.axis, a.extents[c.axis].text, ordinal(a)));
+    }
   }
   return true;
 }
@@ -833,19 +690,23 @@ bool place_more(const Routine& r, CallState& s, const CallEnv& env, void** av, T
   }
   for (int i : r.assumed_args) {
     const Arg& a = r.args[i];
-    for (int k = 0, j = 0; k < a.rank; ++k)
-      if (a.extents[k].mode == Extent::Mode::Assumed) av[a.assumed_native + j++] = &s.assumed(a.extent_at)[k];
+    // The extents as native integers (every extent is below 2^31).
+    Int* assumed = s.assumed(a.extent_at);
+    for (int k = 0, j = 0; k < a.rank; ++k) {
+      if (a.extents[k].mode != Extent::Mode::Assumed) continue;
+      assumed[k] = static_cast<Int>(s.dims(a.extent_at)[k]);
+      av[a.assumed_native + j++] = &assumed[k];
+    }
   }
   for (int i : r.text_len_args) lens[r.args[i].len_index] = s[i].text->size();
   return true;
 }
 
-}  // namespace
-
-PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
+// Any call: by position or keyword, each argument by its exact-type path or
+// by the general rules.
+[[gnu::noinline]] PyObject* call_general(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   CallState s(r);
   const bool procs = !r.proc_args.empty();
-  const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
   // The usual call gives arguments by position only: each is taken from its
   // position as it is converted. Anything else is parsed first.
   const bool by_position = !kwnames && !procs && nargs >= r.nrequired && nargs <= r.npositional;
@@ -869,7 +730,7 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
       } else {
         g = st.given;
       }
-      if (convert_step(step, st, g, s, av.data())) continue;  // placed too
+      if (convert_step(step, g, s, av.data())) continue;  // placed too
       if (!convert_arg(r, step.arg, s, env)) return nullptr;
       if (step.native < 0) continue;
       if (step.absent_when_left_out && !st.given) {
@@ -892,20 +753,8 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
   if (r.places_more && !place_more(r, s, env, av.data(), lens.data(), contexts)) return nullptr;
 
   alignas(16) unsigned char retval[16];  // a function value the routine does not return
-  try {
-    r.thunk(av.data(), lens.data(), r.ret >= 0 ? static_cast<void*>(&s[r.ret].v) : static_cast<void*>(retval));
-  } catch (const Abort& e) {
-    PyErr_SetString(g_error, e.what());
+  if (!run_native(r, av.data(), lens.data(), r.ret >= 0 ? static_cast<void*>(&s[r.ret].v) : static_cast<void*>(retval)))
     return nullptr;
-  } catch (const HostException&) {
-    if (!PyErr_Occurred()) PyErr_SetString(g_error, "a call-back failed");
-    return nullptr;
-  } catch (const std::bad_alloc&) {
-    return PyErr_NoMemory();
-  } catch (const std::exception& e) {
-    PyErr_SetString(PyExc_RuntimeError, e.what());
-    return nullptr;
-  }
   // Only a call-back can leave an exception behind: the library itself never touches Python.
   if (procs && PyErr_Occurred()) return nullptr;
 
@@ -916,28 +765,24 @@ PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t narg
     if (!value || !write_first_element(s[i].given, value.get())) return nullptr;
   }
 
-  const std::size_t nres = r.results.size();
-  if (nres == 0) Py_RETURN_NONE;
-  auto result_of = [&](const Routine::Result& res) -> PyObject* {
+  return build_results(r, [&](const Routine::Result& res) -> PyObject* {
     ArgState& st = s[res.arg];
     if (res.kind == Kind::Real) return PyFloat_FromDouble(st.v.d);
     if (res.kind == Kind::Array) return reinterpret_cast<PyObject*>(std::exchange(st.arr, nullptr));
     if (res.kind == Kind::Text) return text_to_py(st.text->data(), st.text->size());
     return scalar_to_py(r.args[res.arg], &st.v);
-  };
-  const Routine::Result* res = r.result_plan.data();
-  if (nres == 1) return result_of(res[0]);
-  PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(nres));
-  if (!tuple) return nullptr;
-  for (std::size_t k = 0; k < nres; ++k) {
-    PyObject* o = result_of(res[k]);
-    if (!o) {
-      Py_DECREF(tuple);
-      return nullptr;
-    }
-    PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(k), o);
+  });
+}
+
+}  // namespace
+
+PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
+  const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+  if (r.plain && !kwnames && nargs >= r.nrequired && nargs <= r.npositional) {
+    PyObject* result;
+    if (call_plain(r, args, nargs, result)) return result;
   }
-  return tuple;
+  return call_general(r, args, nargs, kwnames);
 }
 
 }  // namespace qw::py

@@ -118,12 +118,20 @@ struct Routine {
   int nnative = 0;
   int nlens = 0;
   // The call plan, decided at import: which steps a call of this routine needs.
-  std::vector<std::pair<int, int>> checked;  // (argument, axis) of every Checked extent
+  // Every Checked extent: its array and axis, where the call keeps it, and the
+  // integer argument it must equal (-1: its expression says what).
+  struct Check {
+    int arg, axis, at, int_arg;
+  };
+  std::vector<Check> checked;
   std::vector<int> text_args, proc_args;     // text and procedure arguments (contexts, extra-argument keywords)
   std::vector<int> array_args;
   int array_extents = 0;                     // the ranks of the array arguments, summed
   std::vector<int> assumed_args, text_len_args;  // arguments with assumed-shape extents / a text length
   bool places_more = false;                  // procedures, assumed-shape extents or text lengths to place
+  // Every argument has an exact-type path and nothing else is placed or
+  // written back: a call by position may go the short way (plain_call.hpp).
+  bool plain = false;
   // The call's conversions in dependency order, each with what its
   // exact-type path needs at hand (it reads nothing else of the argument):
   // how the argument is taken, its Python position, the extents a ready
@@ -140,6 +148,7 @@ struct Routine {
       Dimension,  // left out: the extent of an array converted before
       Array,      // a ndarray of the declared type, rank and extents
       Produced,   // a zero-filled array the routine fills, its extents constants or integer arguments
+      Zero,       // a produced scalar or the function's value: zero
     } op;
     enum class What : std::uint8_t { Value, Array, Text } what;
     Intent intent;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "python/routine.hpp"
+#include "python/plain_call.hpp"
 #include "python/routine_items.hpp"
 
 namespace qw::py {
@@ -264,7 +265,6 @@ void settle_extents(Routine& r, int i) {
   Arg& a = r.args[i];
   for (int k = 0; k < static_cast<int>(a.extents.size()); ++k) {
     Extent& e = a.extents[k];
-    if (a.kind == Kind::Array && e.mode == Extent::Mode::Checked) r.checked.emplace_back(i, k);
     if (e.mode == Extent::Mode::Fixed || e.mode == Extent::Mode::Checked) settle(e);
   }
   if (a.kind == Kind::Text && a.textlen.mode == Extent::Mode::Fixed && !a.textlen.expr.empty()) settle(a.textlen);
@@ -287,7 +287,10 @@ Routine::Step make_step(const Routine& r, const Arg& a, int i) {
   const bool scalar = given_in && (a.kind == Kind::Int || a.kind == Kind::Real) && !a.is_dimension;
   const bool array = a.kind == Kind::Array && a.typenum != NPY_STRING && known_extents && a.rank <= Step::kRanks;
   const bool produced = array && all_fixed && (a.intent == Intent::Out || a.intent == Intent::Hide) && !a.has_default;
-  p.op = dimension            ? Step::Op::Dimension
+  const bool zero = (a.intent == Intent::Out || a.intent == Intent::Ret) && a.kind != Kind::Array &&
+                    a.kind != Kind::Text && a.kind != Kind::Proc;
+  p.op = zero                 ? Step::Op::Zero
+         : dimension          ? Step::Op::Dimension
          : scalar             ? (a.kind == Kind::Real ? Step::Op::Real : Step::Op::Int)
          : array && given_in  ? Step::Op::Array
          : produced           ? Step::Op::Produced
@@ -302,7 +305,7 @@ Routine::Step make_step(const Routine& r, const Arg& a, int i) {
   p.native = (a.native >= 0 || a.absent_when_left_out) && a.kind != Kind::Proc ? a.native : -1;
   // The exact-type paths place what the native entry receives: only for an
   // argument it receives, and present.
-  if (p.native < 0 || a.absent_when_left_out) p.op = Step::Op::General;
+  if ((p.native < 0 && a.intent != Intent::Ret) || a.absent_when_left_out) p.op = Step::Op::General;
   p.slot = a.slot;
   p.typenum = a.typenum;
   p.extent_at = a.extent_at;
@@ -337,9 +340,18 @@ void make_plan(Routine& r) {
     if (a.len_index >= 0) r.text_len_args.push_back(i);
     if (a.intent == Intent::InPlace && a.kind != Kind::Array && a.kind != Kind::Text) r.inplace_scalars.push_back(i);
   }
+  for (int i : r.array_args) {
+    const Arg& a = r.args[i];
+    for (int k = 0; k < a.rank; ++k)
+      if (a.extents[k].mode == Extent::Mode::Checked) r.checked.push_back({i, k, a.extent_at + k, a.extents[k].int_arg});
+  }
   for (int i : conversion_order(r)) r.steps.push_back(make_step(r, r.args[i], i));
   for (int i : r.results) r.result_plan.push_back({i, r.args[i].kind});
   r.places_more = !r.proc_args.empty() || !r.assumed_args.empty() || !r.text_len_args.empty();
+  r.plain = !r.places_more && r.text_args.empty() && r.inplace_scalars.empty() &&
+            static_cast<int>(r.args.size()) <= kPlainArgs && r.array_extents <= kPlainExtents &&
+            std::all_of(r.steps.begin(), r.steps.end(), [](const Routine::Step& p) { return p.op != Routine::Step::Op::General; }) &&
+            std::all_of(r.checked.begin(), r.checked.end(), [](const Routine::Check& c) { return c.int_arg >= 0; });
 }
 
 // The interned names of the arguments and keywords: last, once the

@@ -1,0 +1,19 @@
+// The short way through a call: a routine whose arguments all have an
+// exact-type path, called by position with arguments that take it.
+#pragma once
+
+#include "python/pyutil.hpp"
+#include "python/routine.hpp"
+
+namespace qw::py {
+
+// Limits of a plain call's state (a routine beyond them is not plain).
+inline constexpr int kPlainArgs = 24, kPlainExtents = 32;
+
+// Runs the call when every argument takes its exact-type path (r.plain, no
+// keywords, nargs within the routine's positions): true with the result in
+// `result` (nullptr with an exception when the routine failed). False when
+// some argument needs the general rules: nothing was kept, nothing raised.
+bool call_plain(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObject*& result);
+
+}  // namespace qw::py

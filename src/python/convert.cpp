@@ -196,11 +196,14 @@ bool text_from_py(TextBuf& buf, long long len, PyObject* obj, const ErrMsg& em) 
     fail_with(em);
     return false;
   }
-  char* dst = buf.reserve(static_cast<std::size_t>(len));
-  const std::size_t copy = strnlen(src, static_cast<std::size_t>(n));
-  copy_bytes(dst, src, copy);
-  fill_bytes(dst + copy, ' ', static_cast<std::size_t>(len) - copy);
+  place_text(buf.reserve(static_cast<std::size_t>(len)), static_cast<std::size_t>(len), src, static_cast<std::size_t>(n));
   return true;
+}
+
+void place_text(char* dst, std::size_t len, const char* src, std::size_t n) {
+  const std::size_t copy = strnlen(src, n);
+  copy_bytes(dst, src, copy);
+  fill_bytes(dst + copy, ' ', len - copy);
 }
 
 PyObject* text_to_py(const char* p, std::size_t len) {

@@ -44,6 +44,8 @@ class TextBuf {
 
 // Converts to a blank-padded text of length `len` (-1: the input's length).
 bool text_from_py(TextBuf& buf, long long len, PyObject* obj, const ErrMsg& em);
+// The first n characters of src (up to a NUL), blank-padded to len >= n.
+void place_text(char* dst, std::size_t len, const char* src, std::size_t n);
 // bytes of a text result: trailing blanks removed, cut at the first NUL.
 PyObject* text_to_py(const char* p, std::size_t len);
 

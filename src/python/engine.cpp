@@ -75,6 +75,8 @@ class CallState {
   ScalarValue& value(int k) { return st_[k].v; }
   void hold(int k, PyArrayObject* a) { st_[k].arr = a; }
   int overwrite(int k) const { return st_[k].overwrite; }
+  // Its length goes to the native entry with the others (place_more).
+  char* text(int k, int, std::size_t len) { return st_[k].text->reserve(len); }
   // The extents of an array argument (those of all arrays lie one after the
   // other; `at` is where the argument's begin), and the same as native integers.
   npy_intp* dims(int at) { return dims_ + at; }

@@ -7,9 +7,11 @@
 // which hands the whole call to the general one when any argument needs them.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
+#include "core/byte_copy.hpp"
 #include "python/convert.hpp"
 #include "python/pyutil.hpp"
 #include "python/routine.hpp"
@@ -34,6 +36,8 @@ static_assert(sizeof(ScalarValue) == 16 && alignof(ScalarValue) == 8);
 //   int overwrite(int arg);                 `overwrite_<name>` given true
 //   npy_intp* dims(int at);                 the extents of the call's arrays, by place
 //   void* scratch(std::size_t bytes);       memory for a copy (nullptr: none left)
+//   char* text(int arg, int len_index, std::size_t len);
+//                                           the buffer of a text of length len (nullptr: none)
 
 // The extent an array must have: a constant (>= 0) or the value of integer
 // argument k (-1 - k); never kFree.
@@ -58,6 +62,14 @@ bool make_produced(const Routine::Step& p, State& s, void** av) {
   }
   s.hold(p.arg, arr);
   av[p.native] = PyArray_DATA(arr);
+  return true;
+}
+
+// A copy in column order of an array in column order (`ready`: aligned, in
+// the machine's byte order) or of a matrix in row order.
+inline bool copy_in_order(void* dst, PyArrayObject* arr, bool ready) {
+  if (!ready) return copy_in_fortran_order(dst, arr);
+  copy_bytes(dst, PyArray_DATA(arr), byte_count(arr));
   return true;
 }
 
@@ -115,7 +127,7 @@ bool take_array(const Routine::Step& p, PyObject* g, State& s, void** av) {
         PyErr_Clear();  // the general rules raise what fails there
         return false;
       }
-      if (!copy_in_fortran_order(PyArray_DATA(fresh), arr)) {
+      if (!copy_in_order(PyArray_DATA(fresh), arr, ready)) {
         Py_DECREF(fresh);
         return false;
       }
@@ -125,7 +137,7 @@ bool take_array(const Routine::Step& p, PyObject* g, State& s, void** av) {
     }
     case Take::Scratch: {
       void* copy = s.scratch(byte_count(arr));
-      if (!copy || !copy_in_fortran_order(copy, arr)) return false;
+      if (!copy || !copy_in_order(copy, arr, ready)) return false;
       s.value(p.arg).data = copy;
       av[p.native] = copy;
       break;
@@ -171,6 +183,20 @@ bool convert_step(const Routine::Step& p, PyObject* g, State& s, void** av) {
       s.value(p.arg) = ScalarValue{};
       if (p.native >= 0) av[p.native] = &s.value(p.arg);
       return true;
+    case Op::Text: {
+      // Cut to its declared length, or blank-padded to it, as the general rules do.
+      // A text of free length takes the length given (the general rules
+      // refuse one beyond 32 bits).
+      if (!g || !PyUnicode_CheckExact(g) || !PyUnicode_IS_ASCII(g)) return false;
+      const auto given = static_cast<std::size_t>(PyUnicode_GET_LENGTH(g));
+      if (p.want[0] < 0 && given > static_cast<std::size_t>(INT_MAX)) return false;
+      const std::size_t len = p.want[0] >= 0 ? static_cast<std::size_t>(p.want[0]) : given;
+      char* buf = s.text(p.arg, p.len_index, len);
+      if (!buf) return false;
+      place_text(buf, len, static_cast<const char*>(PyUnicode_DATA(g)), given < len ? given : len);
+      av[p.native] = buf;
+      return true;
+    }
     case Op::Produced: return make_produced(p, s, av);
     case Op::Array: return take_array(p, g, s, av);
   }

@@ -27,6 +27,11 @@ class PlainState {
   PyArrayObject* release(int k) { return std::exchange(arr_[k], nullptr); }
   int overwrite(int) const { return 0; }  // a keyword: never in a plain call
   npy_intp* dims(int at) { return dims_ + at; }
+  char* text(int, int len_index, std::size_t len) {
+    lens_[len_index] = len;
+    return static_cast<char*>(scratch(len));
+  }
+  const TextLen* lens() const { return lens_; }
   void* scratch(std::size_t bytes) {
     bytes = (bytes + 15) & ~std::size_t{15};
     if (bytes > sizeof arena_ - used_) return nullptr;  // the general rules copy it
@@ -41,7 +46,8 @@ class PlainState {
   int held_[kPlainArgs];
   int nheld_ = 0;
   npy_intp dims_[kPlainExtents];
-  alignas(16) unsigned char arena_[640];  // two 6x6 real matrices in row order
+  TextLen lens_[kPlainTexts];
+  alignas(16) unsigned char arena_[768];  // two 6x6 real matrices in row order and a text of 80
   std::size_t used_ = 0;
 };
 
@@ -61,8 +67,7 @@ bool call_plain(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObj
     if (s.value(c.int_arg).i != *s.dims(c.at)) return false;
 
   alignas(16) unsigned char retval[16];  // a function value the routine does not return
-  static const TextLen no_lens[1] = {};
-  if (!run_native(r, av, no_lens, r.ret >= 0 ? static_cast<void*>(&s.value(r.ret)) : static_cast<void*>(retval))) {
+  if (!run_native(r, av, s.lens(), r.ret >= 0 ? static_cast<void*>(&s.value(r.ret)) : static_cast<void*>(retval))) {
     result = nullptr;
     return true;
   }

@@ -8,7 +8,7 @@
 namespace qw::py {
 
 // Limits of a plain call's state (a routine beyond them is not plain).
-inline constexpr int kPlainArgs = 24, kPlainExtents = 32;
+inline constexpr int kPlainArgs = 40, kPlainExtents = 48, kPlainTexts = 4;
 
 // Runs the call when every argument takes its exact-type path (r.plain, no
 // keywords, nargs within the routine's positions): true with the result in

@@ -149,6 +149,7 @@ struct Routine {
       Array,      // a ndarray of the declared type, rank and extents
       Produced,   // a zero-filled array the routine fills, its extents constants or integer arguments
       Zero,       // a produced scalar or the function's value: zero
+      Text,       // an ASCII str for an input text of constant length (want[0]) or free length (-1)
     } op;
     enum class What : std::uint8_t { Value, Array, Text } what;
     Intent intent;
@@ -159,8 +160,9 @@ struct Routine {
     int arg, native, slot, typenum;
     int extent_at;              // Array, Produced: where its extents lie in the call
     int dim_extent;             // Dimension: where the array's extent lies (-1: an axis beyond its rank, extent 1)
+    int len_index;              // Text: its place among the text lengths
     // Array: each axis's extent, a constant (>= 0), the value of integer
-    // argument k (-1 - k), or kFree.
+    // argument k (-1 - k), or kFree; Text: its length (-1: the length given).
     std::int32_t want[kRanks];
   };
   std::vector<Step> steps;

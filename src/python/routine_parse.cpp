@@ -289,7 +289,10 @@ Routine::Step make_step(const Routine& r, const Arg& a, int i) {
   const bool produced = array && all_fixed && (a.intent == Intent::Out || a.intent == Intent::Hide) && !a.has_default;
   const bool zero = (a.intent == Intent::Out || a.intent == Intent::Ret) && a.kind != Kind::Array &&
                     a.kind != Kind::Text && a.kind != Kind::Proc;
+  const bool text = a.kind == Kind::Text && a.intent == Intent::In &&
+                    ((a.textlen.is_const && a.textlen.const_value >= 0) || a.textlen.mode == Extent::Mode::Free);
   p.op = zero                 ? Step::Op::Zero
+         : text               ? Step::Op::Text
          : dimension          ? Step::Op::Dimension
          : scalar             ? (a.kind == Kind::Real ? Step::Op::Real : Step::Op::Int)
          : array && given_in  ? Step::Op::Array
@@ -309,6 +312,8 @@ Routine::Step make_step(const Routine& r, const Arg& a, int i) {
   p.slot = a.slot;
   p.typenum = a.typenum;
   p.extent_at = a.extent_at;
+  p.len_index = a.len_index;
+  if (text) p.want[0] = a.textlen.is_const ? static_cast<std::int32_t>(a.textlen.const_value) : -1;
   if (dimension) {
     const Arg& of = r.args[a.dim_array];
     p.dim_extent = a.dim_axis < of.rank ? of.extent_at + a.dim_axis : -1;
@@ -348,8 +353,9 @@ void make_plan(Routine& r) {
   for (int i : conversion_order(r)) r.steps.push_back(make_step(r, r.args[i], i));
   for (int i : r.results) r.result_plan.push_back({i, r.args[i].kind});
   r.places_more = !r.proc_args.empty() || !r.assumed_args.empty() || !r.text_len_args.empty();
-  r.plain = !r.places_more && r.text_args.empty() && r.inplace_scalars.empty() &&
+  r.plain = r.proc_args.empty() && r.assumed_args.empty() && r.inplace_scalars.empty() &&
             static_cast<int>(r.args.size()) <= kPlainArgs && r.array_extents <= kPlainExtents &&
+            r.nlens <= kPlainTexts &&
             std::all_of(r.steps.begin(), r.steps.end(), [](const Routine::Step& p) { return p.op != Routine::Step::Op::General; }) &&
             std::all_of(r.checked.begin(), r.checked.end(), [](const Routine::Check& c) { return c.int_arg >= 0; });
 }

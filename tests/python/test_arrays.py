@@ -265,3 +265,29 @@ def test_broadcast_views_beyond_the_32_bit_limit_are_refused_before_any_copy(cal
     finally:
         tracemalloc.stop()
     assert peak < 2**20
+
+
+@pytest.mark.parametrize("call", [
+    # The in/out copy of `a` is made before `b` turns out to need the general rules.
+    lambda a: m.matrixsum(a, [[2.0] * 6] * 6),
+    lambda a: m.matrixsum(a, np.full((6, 6), 2, np.int32)),
+    lambda a: m.matrixsum(a, np.full((6, 12), 2.0)[:, ::2]),
+    # The copy, or the hidden output, is made before the extents turn out to differ.
+    lambda a: pytest.raises(ValueError, m.matrixsum, a, np.full((6, 5), 2.0, order="F")),
+    lambda a: pytest.raises(err, u.symmetrize, a[:, :5]),
+])
+def test_calls_that_turn_to_the_general_rules_midway_keep_nothing(call):
+    a = np.asfortranarray(np.ones((6, 6)))
+    count = sys.getrefcount(a)
+    for _ in range(50):
+        call(a)
+    tracemalloc.start()
+    try:
+        first = tracemalloc.get_traced_memory()[0]
+        for _ in range(3000):
+            call(a)
+        grown = tracemalloc.get_traced_memory()[0] - first
+    finally:
+        tracemalloc.stop()
+    assert grown < 100_000  # 3000 arrays of 288 bytes kept would be over 0.8 MB
+    assert sys.getrefcount(a) == count and (a == 1).all()

@@ -273,3 +273,45 @@ def test_overwrite_keyword_beyond_a_c_int_overflows(value):
         q.math.matrixsum(a, a, overwrite_a=value)
     assert (a == 1).all()
     assert q.math.matrixsum(a, a, overwrite_a=2**31 - 1) is a
+
+
+# Calls whose arguments all come in their declared types, by position, are
+# worked without the general rules; by keyword the same call takes them. Both
+# against values worked out by hand, for each kind of argument: reals, ints,
+# arrays in column and row order, an in/out array returned, left-out
+# dimensions, a hidden output, a produced scalar, a function value and a text.
+_TRI = np.asfortranarray([[1.0, 0.0, 0.0], [2.0, 4.0, 0.0], [3.0, 5.0, 6.0]])
+_FULL = [[1.0, 2.0, 3.0], [2.0, 4.0, 5.0], [3.0, 5.0, 6.0]]
+_NODES = np.asfortranarray([[1.0, 4.0], [2.0, 6.0], [3.0, 15.0]])  # (3, 4, 12) apart
+
+
+@pytest.mark.parametrize("path, args, kwargs, expected", [
+    ("utility.real_swap", (1.5, -2.0), {"a": 1.5, "b": -2.0}, (-2.0, 1.5)),
+    ("utility.real_bounded", (0.5, 0.0, 1.0), {"x": 0.5, "xlow": 0.0, "xup": 1.0}, 1),
+    ("utility.real_bounded", (1.5, 0.0, 1.0), {"x": 1.5, "xlow": 0.0, "xup": 1.0}, 0),
+    ("utility.int_inlist", (5, np.array([1, 3, 5], np.int32), 3),
+     {"scalar": 5, "list": np.array([1, 3, 5], np.int32), "n": 3}, 1),
+    ("utility.int_inlist", (4, np.array([1, 3, 5], np.int32), 3),
+     {"scalar": 4, "list": np.array([1, 3, 5], np.int32), "n": 3}, 0),
+    ("utility.symmetrize", (_TRI,), {"lu": _TRI}, _FULL),
+    ("utility.symmetrize", (np.ascontiguousarray(_TRI),), {"lu": np.ascontiguousarray(_TRI)}, _FULL),
+    ("math.matrixsum", (_TRI, np.ascontiguousarray(_TRI.T)), {"a": _TRI, "b": np.ascontiguousarray(_TRI.T)},
+     [[2.0, 2.0, 3.0], [2.0, 8.0, 5.0], [3.0, 5.0, 12.0]]),
+    ("elementhandling.gettruss3elemlength", (_NODES,), {"nodalcoord": _NODES}, 13.0),
+    ("stringhandling.clen_trim", ("ab  ",), {"s": "ab  "}, 2),
+    ("stringhandling.clen_trim", ("a\x00b ",), {"s": "a\x00b "}, 1),  # read up to the NUL
+    ("stringhandling.clen_trim", ("",), {"s": ""}, 0),
+])
+def test_positional_calls_of_declared_types_and_keyword_calls_agree(path, args, kwargs, expected):
+    ns, name = path.split(".")
+    routine = getattr(getattr(q, ns), name)
+    before = [a.copy() for a in args if isinstance(a, np.ndarray)]
+    for got in (routine(*args), routine(**kwargs)):
+        if isinstance(expected, tuple):
+            assert got == expected
+        else:
+            np.testing.assert_array_equal(got, expected)
+            if isinstance(got, np.ndarray):
+                assert got.flags.f_contiguous
+    for a, b in zip([a for a in args if isinstance(a, np.ndarray)], before):
+        np.testing.assert_array_equal(a, b)  # inputs, and the in/out one without overwrite, stay as given

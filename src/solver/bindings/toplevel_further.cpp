@@ -1,17 +1,9 @@
 #include "python/binding.hpp"
+#include "solver/bindings/material_point_arguments.hpp"
 #include "solver/fiber_points.hpp"
 #include "solver/krause_hyper_porosity_points.hpp"
 
 namespace qw::py {
-
-// The implicit material-point list as the host sees it, up to kspt.
-#define QW_UMAT_ARGS(tail)                                                                                   \
-  "stress: inout d(ntens); statev: inout d(nstatv); ddsdde: out d(ntens,ntens); sse: inout d; spd: inout d; " \
-  "scd: inout d; rpl: d; ddsddt: d(ntens); drplde: d(ntens); drpldt: d; stran: d(ntens); dstran: d(ntens); " \
-  "time: d(2); dtime: d; temp: d; dtemp: d; predef: d(*); dpred: d(*); materl: s(80); ndi: i; nshr: i; "      \
-  "ntens: i = shape(stress, 0); nstatv: i = shape(statev, 0); props: d(nprops); nprops: i = shape(props, 0); " \
-  "coords: d(3); drot: d(3,3); pnewdt: inout d; celent: d; dfgrd0: d(3,3); dfgrd1: d(3,3); noel: i; "        \
-  "npt: i; kslay: i; kspt: i; " tail
 
 // The endochronic, fibre, hyperelastic and porosity points.
 static const RoutineDef defs[] = {

@@ -13,9 +13,9 @@ work as each benchmarked call with a hand-written function of its own
 (METH_FASTCALL, no parsing library); it is compiled with Python's C compiler
 into the same cache, and its results are checked equal to ours before timing.
 
-Every figure is the best of several rounds, the implementations of a case
-timed in turn within each round, so the ratios come from one run on one
-machine state. Ratios below 1 mean ours is faster.
+Every figure is the best of several rounds, the implementations timed in turn
+within each round (for the call path, those of all its cases), so the ratios
+come from one run on one machine state. Ratios below 1 mean ours is faster.
 
 Run: .venv/bin/python bench/bench_f2py.py [--quick] [--only calls|plies|tables]
 """
@@ -175,7 +175,7 @@ def same(x, y):
 
 def bench_calls(ref, floor, rounds):
     print("Call path: ns per call, best of", rounds, "rounds; ratios are ours / theirs")
-    rows = []
+    rows, timers = [], []
     ns, cases = call_cases(ref, floor)
     for name, stmt, ours, theirs, low, np_label, np_stmt, goal in cases:
         if low and not same(eval(stmt, dict(ns, f=ours)), eval(stmt, dict(ns, f=low))):
@@ -189,8 +189,17 @@ def bench_calls(ref, floor, rounds):
             q.errorhandling.rsxerr(1)
         fns = [(stmt, dict(ns, f=ours)), (np_stmt, ns)]
         fns += [(stmt, dict(ns, f=other)) for other in (theirs, low) if other]
-        t = iter(rounds_best(fns, rounds))
-        rows.append((name, next(t), next(t), np_label, theirs and next(t), low and next(t), goal))
+        rows.append((name, len(timers), np_label, theirs, low, goal))
+        timers += fns
+    # The lookup: a name bound beforehand against the routine looked up on its namespace.
+    lookup_at = len(timers)
+    timers += [("f(1.0, 2.0)", dict(f=q.utility.real_swap)), ("u.real_swap(1.0, 2.0)", dict(u=q.utility))]
+    # Every implementation of every case in each round: a burst of load on the
+    # machine falls on all of them alike, and each best comes from the whole span.
+    best = rounds_best(timers, rounds)
+    for k, (name, at, np_label, theirs, low, goal) in enumerate(rows):
+        t = iter(best[at:])
+        rows[k] = (name, next(t), next(t), np_label, theirs and next(t), low and next(t), goal)
     w = max(len(r[0]) for r in rows)
 
     def versus(ours, other):
@@ -206,8 +215,7 @@ def bench_calls(ref, floor, rounds):
     for name, ours, npy, label, f2py, low, goal in rows:
         print(f"{name:<{w}}  {ours:7.0f}  {versus(ours, low)}  {verdict(ours, low, goal)}  {versus(ours, f2py)}  "
               f"{versus(ours, npy)}  {label}")
-    bound, looked_up = rounds_best([("f(1.0, 2.0)", dict(f=q.utility.real_swap)),
-                                    ("u.real_swap(1.0, 2.0)", dict(u=q.utility))], rounds)
+    bound, looked_up = best[lookup_at:lookup_at + 2]
     extra = looked_up - bound
     print(f"looking the routine up on its namespace (u.real_swap(...) against a bound name): "
           f"{extra:+.1f} ns per call; goal at most 5 ns: {'met' if extra <= 5.0 else 'not met'}")

@@ -421,21 +421,8 @@ void transpose_copy(T* dst, const T* src, npy_intp rows, npy_intp cols) {
 
 }  // namespace
 
-std::size_t byte_count(const PyArrayObject* arr) {
-  auto bytes = static_cast<std::size_t>(PyArray_ITEMSIZE(arr));
-  for (int k = 0; k < PyArray_NDIM(arr); ++k) bytes *= static_cast<std::size_t>(PyArray_DIM(arr, k));
-  return bytes;
-}
-
-bool copy_in_fortran_order(void* dst, PyArrayObject* src) {
-  const int flags = PyArray_FLAGS(src);
-  if (!(flags & NPY_ARRAY_ALIGNED) || !PyArray_ISNOTSWAPPED(src)) return false;
-  const std::size_t nbytes = byte_count(src);
-  if (flags & NPY_ARRAY_F_CONTIGUOUS) {
-    copy_bytes(dst, PyArray_DATA(src), nbytes);
-    return true;
-  }
-  if (!(flags & NPY_ARRAY_C_CONTIGUOUS) || PyArray_NDIM(src) != 2) return false;
+bool copy_rows_in_fortran_order(void* dst, PyArrayObject* src) {
+  if (!PyArray_IS_C_CONTIGUOUS(src) || PyArray_NDIM(src) != 2) return false;
   const npy_intp rows = PyArray_DIM(src, 0), cols = PyArray_DIM(src, 1);
   switch (PyArray_ITEMSIZE(src)) {
     case 4:

@@ -6,6 +6,7 @@
 #include <climits>
 #include <string>
 
+#include "core/byte_copy.hpp"
 #include "core/native.hpp"
 #include "python/pyutil.hpp"
 
@@ -58,14 +59,27 @@ enum class ArrIntent : std::uint8_t {
 
 PyArray_Descr* descr_of(int typenum);  // new reference
 
-// Copies the elements of `src` to `dst` in column-major order without numpy's
-// general assignment: a block copy from column order, a transposing loop from
-// row order (rank 2, elements of 4 or 8 bytes). False, with nothing copied,
-// when neither applies.
-bool copy_in_fortran_order(void* dst, PyArrayObject* src);
 // The bytes of an array's elements (numpy's PyArray_NBYTES without a call
 // through its function table).
-std::size_t byte_count(const PyArrayObject* arr);
+inline std::size_t byte_count(const PyArrayObject* arr) {
+  auto bytes = static_cast<std::size_t>(PyArray_ITEMSIZE(arr));
+  for (int k = 0; k < PyArray_NDIM(arr); ++k) bytes *= static_cast<std::size_t>(PyArray_DIM(arr, k));
+  return bytes;
+}
+// The transposing copy of copy_in_fortran_order: a matrix in row order,
+// elements of 4 or 8 bytes; false, with nothing copied, for anything else.
+bool copy_rows_in_fortran_order(void* dst, PyArrayObject* src);
+// Copies the elements of an aligned array in the machine's byte order to
+// `dst` in column-major order without numpy's general assignment: a block
+// copy from column order (inline: the usual case of a call), a transposing
+// loop from row order. False, with nothing copied, when neither applies.
+inline bool copy_in_fortran_order(void* dst, PyArrayObject* src) {
+  const int flags = PyArray_FLAGS(src);
+  if (!(flags & NPY_ARRAY_ALIGNED) || !PyArray_ISNOTSWAPPED(src)) return false;
+  if (!(flags & NPY_ARRAY_F_CONTIGUOUS)) return copy_rows_in_fortran_order(dst, src);
+  copy_bytes(dst, PyArray_DATA(src), byte_count(src));
+  return true;
+}
 
 // Converts `obj` to an array of the element type and rank; `dims` holds the
 // declared extents (-1 for free ones) and receives the fitted extents.

@@ -89,12 +89,7 @@ class CallState {
   // Memory for the call's own copies of inputs (16-byte aligned): inside the
   // state for small ones. Throws std::bad_alloc.
   void* scratch(std::size_t bytes) {
-    bytes = (bytes + 15) & ~std::size_t{15};
-    if (bytes <= sizeof arena_ - arena_used_) {
-      void* p = arena_ + arena_used_;
-      arena_used_ += bytes;
-      return p;
-    }
+    if (void* p = arena_.take(bytes)) return p;
     return heap_block(bytes);
   }
 
@@ -140,8 +135,7 @@ class CallState {
   ArgState states_[kArgs];  // trivially constructible: left as they are until used
   npy_intp inline_dims_[kExtents];
   Int inline_assumed_[kExtents];
-  alignas(16) unsigned char arena_[1152];  // a few texts, two contexts and two 6x6 real matrices
-  std::size_t arena_used_ = 0;
+  CallArena<1152> arena_;  // a few texts, two contexts and two 6x6 real matrices
 };
 
 class CallEnv final : public Expr::Env {

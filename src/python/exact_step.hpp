@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/byte_copy.hpp"
 #include "python/convert.hpp"
 #include "python/pyutil.hpp"
 #include "python/routine.hpp"
@@ -29,6 +28,23 @@ union ScalarValue {
   void* data;
 };
 static_assert(sizeof(ScalarValue) == 16 && alignof(ScalarValue) == 8);
+
+// Memory of a call's own inside its state, in 16-byte aligned pieces.
+template <std::size_t N>
+class CallArena {
+ public:
+  void* take(std::size_t bytes) {  // nullptr when it does not fit
+    bytes = (bytes + 15) & ~std::size_t{15};
+    if (bytes > N - used_) return nullptr;
+    void* p = bytes_ + used_;
+    used_ += bytes;
+    return p;
+  }
+
+ private:
+  alignas(16) unsigned char bytes_[N];
+  std::size_t used_ = 0;
+};
 
 // What a call's state offers the steps below:
 //   ScalarValue& value(int arg);            the argument's value
@@ -62,14 +78,6 @@ bool make_produced(const Routine::Step& p, State& s, void** av) {
   }
   s.hold(p.arg, arr);
   av[p.native] = PyArray_DATA(arr);
-  return true;
-}
-
-// A copy in column order of an array in column order (`ready`: aligned, in
-// the machine's byte order) or of a matrix in row order.
-inline bool copy_in_order(void* dst, PyArrayObject* arr, bool ready) {
-  if (!ready) return copy_in_fortran_order(dst, arr);
-  copy_bytes(dst, PyArray_DATA(arr), byte_count(arr));
   return true;
 }
 
@@ -127,7 +135,7 @@ bool take_array(const Routine::Step& p, PyObject* g, State& s, void** av) {
         PyErr_Clear();  // the general rules raise what fails there
         return false;
       }
-      if (!copy_in_order(PyArray_DATA(fresh), arr, ready)) {
+      if (!copy_in_fortran_order(PyArray_DATA(fresh), arr)) {
         Py_DECREF(fresh);
         return false;
       }
@@ -137,7 +145,7 @@ bool take_array(const Routine::Step& p, PyObject* g, State& s, void** av) {
     }
     case Take::Scratch: {
       void* copy = s.scratch(byte_count(arr));
-      if (!copy || !copy_in_order(copy, arr, ready)) return false;
+      if (!copy || !copy_in_fortran_order(copy, arr)) return false;
       s.value(p.arg).data = copy;
       av[p.native] = copy;
       break;

@@ -32,13 +32,7 @@ class PlainState {
     return static_cast<char*>(scratch(len));
   }
   const TextLen* lens() const { return lens_; }
-  void* scratch(std::size_t bytes) {
-    bytes = (bytes + 15) & ~std::size_t{15};
-    if (bytes > sizeof arena_ - used_) return nullptr;  // the general rules copy it
-    void* p = arena_ + used_;
-    used_ += bytes;
-    return p;
-  }
+  void* scratch(std::size_t bytes) { return arena_.take(bytes); }  // full: the general rules copy it
 
  private:
   ScalarValue v_[kPlainArgs];
@@ -47,8 +41,7 @@ class PlainState {
   int nheld_ = 0;
   npy_intp dims_[kPlainExtents];
   TextLen lens_[kPlainTexts];
-  alignas(16) unsigned char arena_[768];  // two 6x6 real matrices in row order and a text of 80
-  std::size_t used_ = 0;
+  CallArena<768> arena_;  // two 6x6 real matrices in row order and a text of 80
 };
 
 }  // namespace

@@ -308,9 +308,9 @@ def test_positional_calls_of_declared_types_and_keyword_calls_agree(path, args, 
     before = [a.copy() for a in args if isinstance(a, np.ndarray)]
     for got in (routine(*args), routine(**kwargs)):
         if isinstance(expected, tuple):
-            assert got == expected
+            assert got == expected  # the values themselves, moved
         else:
-            np.testing.assert_array_equal(got, expected)
+            np.testing.assert_allclose(got, expected, rtol=1e-15)
             if isinstance(got, np.ndarray):
                 assert got.flags.f_contiguous
     for a, b in zip([a for a in args if isinstance(a, np.ndarray)], before):

@@ -56,10 +56,7 @@ void umat_krause(Real* stress, Real* statev, Real* ddsdde, Real*, Real*, Real*, 
                  const Int* nstatv, const Real* props, const Int* nprops, const Real*, const Real*, Real*,
                  const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*, const Int*,
                  const Int*, TextLen) {
-  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_krause")) {
-    zero_stress_and_tangent(stress, ddsdde, *ntens);
-    return;
-  }
+  if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_krause")) return;
   const Int n = *ntens;
   if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, *nstatv, "umat_krause", dtime)) return;
   if (n != 6) {
@@ -93,10 +90,7 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
                 const Int* nstatv, const Real* props, const Int* nprops, const Real*, const Real*, Real*,
                 const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*, const Int*,
                 const Int*, TextLen) {
-  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_hyper")) {
-    zero_stress_and_tangent(stress, ddsdde, *ntens);
-    return;
-  }
+  if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_hyper")) return;
   const Int n = *ntens, np = *nprops, ns = *nstatv;
   if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, ns, "umat_hyper")) return;
   *spd = *scd = 0.0;
@@ -144,10 +138,7 @@ void umat_porosity(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* sp
                    const Int* ntens, const Int* nstatv, const Real* props, const Int* nprops, const Real*,
                    const Real*, Real*, const Real*, const Real*, const Real*, const Int*, const Int*, const Int*,
                    const Int*, const Int*, TextLen) {
-  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_porosity")) {
-    zero_stress_and_tangent(stress, ddsdde, *ntens);
-    return;
-  }
+  if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_porosity")) return;
   const Int n = *ntens, stiffness = 1;
   if (!check_point_inputs(stress, ddsdde, n, nullptr, dstran, statev, *nstatv, "umat_porosity")) return;
   *sse = *spd = *scd = 0.0;

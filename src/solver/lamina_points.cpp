@@ -23,9 +23,6 @@ namespace qw {
 
 namespace {
 
-constexpr Logical kTrue = 1;
-constexpr Logical kFalse = 0;
-
 // State variables of the lamina point, counted from the start of the vector.
 constexpr Int kDamageFirst = 8;     // 8-12: damage values of the degradation
 constexpr Int kDiscount = 18;       // discount value of a buckled ply

@@ -21,7 +21,6 @@ namespace qw {
 
 namespace {
 
-constexpr Logical kFalse = 0;
 constexpr Int kNewtonLimit = 10;
 constexpr Real kTolerance = 1e-6;
 constexpr Real kYieldFactor = 1.000001;

@@ -11,8 +11,6 @@ namespace qw {
 
 namespace {
 
-constexpr Logical kFalse = 0;
-constexpr Logical kTrue = 1;
 constexpr Int kImpactStep = 3;
 
 // E = 1e-20, nu = 0.49.

@@ -225,8 +225,9 @@ bool FibreDamage(const FibreMode& f, Real s11, Real epseq, Real length, const Ol
     const Real index = std::fabs(s11 / f.strength);
     st(f.index) = std::max(so(f.index), index);
     if (!(index >= 1.0)) return false;
-    // Onset where the index reached 1, whatever the increment overshot.
-    const Real stress = std::fabs(s11) / index;
+    // Onset where the index reached 1, whatever the increment overshot: at
+    // the strength itself.
+    const Real stress = std::fabs(f.strength);
     eps0 = epseq / index;
     epsf = f.short_band_floor && !(std::fabs(length) >= kShortestLength)
                ? f.floor * eps0

@@ -35,6 +35,8 @@ inline constexpr Int kIntFill = 2147483647;             // largest 32-bit intege
 inline constexpr Real kPi = 3.141592653589793;              // the double nearest pi
 inline constexpr Real kDeg2Rad = 0.017453292519943295;
 inline constexpr Real kRad2Deg = 57.29577951308232;
+inline constexpr Logical kTrue = 1;                     // the two values of a Logical
+inline constexpr Logical kFalse = 0;
 
 // Reads an optional argument with a fallback for "absent".
 template <class T>

@@ -72,10 +72,7 @@ void muesli_to_abq_umat(MuesliRoutine dfunc, Real* stress, Real* statev, Real* d
                         const Real* celent, const Real* dfgrd0, const Real* dfgrd1, const Int* noel,
                         const Int* npt, const Int* kslay, const Int* kspt, const Int* jstep, const Int* kinc,
                         const Int* matid, TextLen materl_len) {
-  if (!check_stress_components(*ndi, *nshr, *ntens, "muesli_to_abq_umat")) {
-    zero_stress_and_tangent(stress, ddsdde, *ntens);
-    return;
-  }
+  if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "muesli_to_abq_umat")) return;
   if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, statev, *nstatv, "muesli_to_abq_umat")) return;
   Vec<6> stress3d{}, stran3d{}, dstran3d{}, ddsddt3d{}, drplde3d{};
   Mat<6> ddsdde3d{};
@@ -97,10 +94,7 @@ void ansys_usermat_to_abq_umat(UsermatRoutine dfunc, Real* stress, Real* statev,
                                const Real* /*celent*/, const Real* dfgrd0, const Real* dfgrd1, const Int* noel,
                                const Int* npt, const Int* kslay, const Int* kspt, const Int* jstep,
                                const Int* kinc, TextLen materl_len) {
-  if (!check_stress_components(*ndi, *nshr, *ntens, "ansys_usermat_to_abq_umat")) {
-    zero_stress_and_tangent(stress, ddsdde, *ntens);
-    return;
-  }
+  if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "ansys_usermat_to_abq_umat")) return;
   if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, statev, *nstatv, "ansys_usermat_to_abq_umat"))
     return;
   *pnewdt = 1.0;
@@ -146,9 +140,8 @@ void abq_umat_to_ansys_usermat(UmatRoutine dfunc, const Int* /*matid*/, const In
                                const Real* defgrad_t, const Real* defgrad, Real* tsstif, Real* epszz,
                                Real* /*var1*/, Real* /*var2*/, Real* /*var3*/, Real* /*var4*/, Real* /*var5*/,
                                Real* /*var6*/, Real* /*var7*/, Real* /*var8*/) {
-  if (!check_stress_components(*ndirect, *nshear, *ncomp, "abq_umat_to_ansys_usermat")) {
+  if (!accept_stress_components(*ndirect, *nshear, *ncomp, stress, dsdepl, "abq_umat_to_ansys_usermat")) {
     *keycut = 0;
-    zero_stress_and_tangent(stress, dsdepl, *ncomp);
     return;
   }
   *keycut = 0;

@@ -84,10 +84,7 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
                 const Real* /*celent*/, const Real* /*dfgrd0*/, const Real* /*dfgrd1*/, const Int* /*noel*/,
                 const Int* /*npt*/, const Int* /*kslay*/, const Int* /*kspt*/, const Int* /*jstep*/,
                 const Int* /*kinc*/, TextLen cmname_len) {
-  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_prony")) {
-    zero_stress_and_tangent(stress, ddsdde, *ntens);
-    return;
-  }
+  if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_prony")) return;
   if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, svar, *nstatv, "umat_prony", dtime)) return;
   // Layout of the properties and the internal variables, checked before use.
   // props: the term count of each series (1-5), its instantaneous value

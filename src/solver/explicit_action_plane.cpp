@@ -8,7 +8,6 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/small_matrix.hpp"
-#include "core/records/material.hpp"
 #include "failure/crack_band_damage.hpp"
 #include "failure/damage_stiffness.hpp"
 #include "failure/fracture_laws.hpp"
@@ -22,6 +21,7 @@
 #include "solver/explicit_action_plane_state.hpp"
 #include "solver/explicit_block.hpp"
 #include "solver/missing_material.hpp"
+#include "solver/ply_record.hpp"
 #include "solver/point_input_checks.hpp"
 
 namespace qw {
@@ -51,13 +51,9 @@ struct Ply {
 // Ply of the one-value form: the temperature-1 constants of the ply and
 // section named by the first point's state entries.
 bool PlyFromRecord(Real ply_entry, Real section_entry, Ply& ply) {
-  const auto& pe = materialdata::peprops;
-  if (!pe.allocated() || pe.extent(0) < 9) return false;
-  const Real plyid = std::trunc(ply_entry), secid = std::trunc(section_entry);
-  if (!(plyid >= 1.0 && plyid <= pe.extent(1) && secid >= 1.0 && secid <= pe.extent(2))) return false;
-  const Int nine = 9;
   Vec<9> elastic;
-  for (Int i = 1; i <= 9; ++i) elastic(i) = pe(i, static_cast<Int>(plyid), static_cast<Int>(secid));
+  if (!ply_constants_from_record(elastic, ply_entry, section_entry)) return false;
+  const Int nine = 9;
   GetNyeProperties(ply.nye.data(), elastic.data(), &nine);
   return true;
 }
@@ -229,8 +225,9 @@ bool FibreDamage(const FibreMode& f, Real s11, Real epseq, Real length, const Ol
     const Real index = std::fabs(s11 / f.strength);
     st(f.index) = std::max(so(f.index), index);
     if (!(index >= 1.0)) return false;
-    // Onset where the index reached 1, whatever the increment overshot.
-    const Real stress = std::fabs(s11) / index;
+    // Onset where the index reached 1, whatever the increment overshot: at
+    // the strength itself.
+    const Real stress = std::fabs(f.strength);
     eps0 = epseq / index;
     epsf = f.short_band_floor && !(std::fabs(length) >= kShortestLength)
                ? f.floor * eps0

@@ -65,9 +65,8 @@ void usermat_fiber(const Int*, const Int*, const Int*, const Int*, const Int*, c
                    Real* sedpl, Real* epseq, const Real*, const Real* dstrain, const Real*, const Real* prop,
                    const Real*, Real*, const Real*, const Real*, Real* tsstif, Real* epszz, Real*, Real*, Real*,
                    Real*, Real*, Real*, Real*, Real*) {
-  if (!check_stress_components(*ndirect, *nshear, *ncomp, "usermat_fiber")) {
+  if (!accept_stress_components(*ndirect, *nshear, *ncomp, stress, dsdepl, "usermat_fiber")) {
     *keycut = 0;
-    zero_stress_and_tangent(stress, dsdepl, *ncomp);
     return;
   }
   const Int n = *ncomp;
@@ -105,10 +104,7 @@ void umat_fiber(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
                 const Int* ntens, const Int* nstatv, const Real* props, const Int* nprops, const Real*, const Real*,
                 Real*, const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*,
                 const Int*, const Int* kinc, TextLen materl_len) {
-  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_fiber")) {
-    zero_stress_and_tangent(stress, ddsdde, *ntens);
-    return;
-  }
+  if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_fiber")) return;
   const Int n = *ntens, np = *nprops, ns = *nstatv;
   if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, ns, "umat_fiber")) return;
   *spd = *scd = 0.0;

@@ -10,13 +10,13 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/small_matrix.hpp"
-#include "core/records/material.hpp"
 #include "mechanics/endochronic_viscoplasticity.hpp"
 #include "mechanics/lamina_constants.hpp"
 #include "mechanics/lamina_stiffness.hpp"
 #include "mechanics/linear_stress_laws.hpp"
 #include "mechanics/numerical_tangent.hpp"
 #include "solver/missing_material.hpp"
+#include "solver/ply_record.hpp"
 #include "solver/point_input_checks.hpp"
 
 namespace qw {
@@ -31,20 +31,19 @@ constexpr Int kPlyEntry = 21, kSectionEntry = 22;
 
 // The stiffness c(ntens, ntens) of the ply and section named by the state,
 // from the temperature-1 constants of the material record.
-bool ply_constants_from_record(const Real* statev, Int nstatv, Real* c, const Int* ntens, const char* routine) {
-  const auto& pe = materialdata::peprops;
+bool stiffness_from_record(const Real* statev, Int nstatv, Real* c, const Int* ntens, const char* routine) {
   const auto sv = vec(statev, nstatv);
-  const Int ply = nstatv >= kSectionEntry ? static_cast<Int>(sv(kPlyEntry)) : 0;
-  const Int section = nstatv >= kSectionEntry ? static_cast<Int>(sv(kSectionEntry)) : 0;
+  const Real ply = nstatv >= kSectionEntry ? sv(kPlyEntry) : 0.0;
+  const Real section = nstatv >= kSectionEntry ? sv(kSectionEntry) : 0.0;
   // Out of the record, or inside it without a material: no constants.
-  if (!pe.allocated() || pe.extent(0) < 9 || ply < 1 || ply > pe.extent(1) || section < 1 ||
-      section > pe.extent(2) || has_no_material(&pe(1, ply, section), 9)) {
-    record_error(kError, kNoPlyMaterial, std::string(" in ") + routine + ".", {ply, section});
+  Vec<9> constants;
+  if (!ply_constants_from_record(constants, ply, section)) {
+    record_error(kError, kNoPlyMaterial, std::string(" in ") + routine + ".");
     return false;
   }
   Vec<9> nine;
   const Int count = 9;
-  GetNyeProperties(nine.data(), &pe(1, ply, section), &count);
+  GetNyeProperties(nine.data(), constants.data(), &count);
   GetNyeStiffnessMatrix(c, nine.data(), ntens, nullptr);
   return true;
 }
@@ -57,10 +56,7 @@ void umat_krause(Real* stress, Real* statev, Real* ddsdde, Real*, Real*, Real*, 
                  const Int* nstatv, const Real* props, const Int* nprops, const Real*, const Real*, Real*,
                  const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*, const Int*,
                  const Int*, TextLen) {
-  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_krause")) {
-    zero_stress_and_tangent(stress, ddsdde, *ntens);
-    return;
-  }
+  if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_krause")) return;
   const Int n = *ntens;
   if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, *nstatv, "umat_krause", dtime)) return;
   if (n != 6) {
@@ -94,10 +90,7 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
                 const Int* nstatv, const Real* props, const Int* nprops, const Real*, const Real*, Real*,
                 const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*, const Int*,
                 const Int*, TextLen) {
-  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_hyper")) {
-    zero_stress_and_tangent(stress, ddsdde, *ntens);
-    return;
-  }
+  if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_hyper")) return;
   const Int n = *ntens, np = *nprops, ns = *nstatv;
   if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, ns, "umat_hyper")) return;
   *spd = *scd = 0.0;
@@ -108,7 +101,7 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
                              : np < n * (n + 1) / 2      ? kUnsupportedPropertyCount
                                                           : std::string_view{};
   if (np == 1) {
-    if (!ply_constants_from_record(statev, ns, c.data(), ntens, "umat_hyper"))
+    if (!stiffness_from_record(statev, ns, c.data(), ntens, "umat_hyper"))
       return zero_stress_and_tangent(stress, ddsdde, n);
   } else if (!fault.empty()) {
     return fail_without_material(fault, "umat_hyper", stress, ddsdde, n);
@@ -145,10 +138,7 @@ void umat_porosity(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* sp
                    const Int* ntens, const Int* nstatv, const Real* props, const Int* nprops, const Real*,
                    const Real*, Real*, const Real*, const Real*, const Real*, const Int*, const Int*, const Int*,
                    const Int*, const Int*, TextLen) {
-  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_porosity")) {
-    zero_stress_and_tangent(stress, ddsdde, *ntens);
-    return;
-  }
+  if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_porosity")) return;
   const Int n = *ntens, stiffness = 1;
   if (!check_point_inputs(stress, ddsdde, n, nullptr, dstran, statev, *nstatv, "umat_porosity")) return;
   *sse = *spd = *scd = 0.0;

@@ -8,7 +8,6 @@
 #include "core/small_matrix.hpp"
 #include "core/error_record.hpp"
 #include "core/records/job.hpp"
-#include "core/records/material.hpp"
 #include "failure/degradation_factors.hpp"
 #include "mechanics/lamina_constants.hpp"
 #include "mechanics/lamina_stiffness.hpp"
@@ -17,14 +16,12 @@
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "solver/missing_material.hpp"
+#include "solver/ply_record.hpp"
 #include "solver/point_input_checks.hpp"
 
 namespace qw {
 
 namespace {
-
-constexpr Logical kTrue = 1;
-constexpr Logical kFalse = 0;
 
 // State variables of the lamina point, counted from the start of the vector.
 constexpr Int kDamageFirst = 8;     // 8-12: damage values of the degradation
@@ -43,20 +40,6 @@ bool is_reduced_layout(Int ndi, Int nshr, Int ntens) {
 bool is_image_correlation_step(Int kstep) {
   const auto& steps = jobdata::stepid;
   return steps.allocated() && kstep >= 1 && kstep <= steps.extent(0) && steps(kstep) == kImageCorrelationStep;
-}
-
-// The nine constants of ply `ply` in section `section` (temperature 1);
-// false when the material record holds no such ply, or holds it without a
-// material (all nine zero).
-bool record_constants(Vec<9>& constants, Real ply_value, Real section_value) {
-  const auto& pe = materialdata::peprops;
-  if (!pe.allocated() || pe.extent(0) < 9) return false;
-  // Truncate only values that fit an Int; anything else is out of range anyway.
-  if (!(ply_value >= 1.0 && ply_value < pe.extent(1) + 1.0)) return false;
-  if (!(section_value >= 1.0 && section_value < pe.extent(2) + 1.0)) return false;
-  const Int ply = static_cast<Int>(ply_value), section = static_cast<Int>(section_value);
-  for (Int i = 1; i <= 9; ++i) constants(i) = pe(i, ply, section);
-  return !has_no_material(constants.data(), 9);
 }
 
 // Calls f with the component count n (3, 4 or 6) as a constant, so that the
@@ -97,7 +80,7 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   if (*nprops == 1) {
     if (nsv < kSectionIndex)
       return fail_lamina_point("Too few state variables for the ply and section", stress, ddsdde, sse, n);
-    if (!record_constants(constants, sv(kPlyIndex), sv(kSectionIndex)))
+    if (!ply_constants_from_record(constants, sv(kPlyIndex), sv(kSectionIndex)))
       return fail_lamina_point(kNoPlyMaterial, stress, ddsdde, sse, n);
   } else {
     if (const auto fault = elastic_constants_fault(props, *nprops); !fault.empty())

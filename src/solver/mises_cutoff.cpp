@@ -21,7 +21,6 @@ namespace qw {
 
 namespace {
 
-constexpr Logical kFalse = 0;
 constexpr Int kNewtonLimit = 10;
 constexpr Real kTolerance = 1e-6;
 constexpr Real kYieldFactor = 1.000001;
@@ -72,10 +71,7 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
                const Real* /*dfgrd0*/, const Real* /*dfgrd1*/, const Int* /*noel*/, const Int* /*npt*/,
                const Int* /*kslay*/, const Int* /*kspt*/, const Int* /*jstep*/, const Int* /*kinc*/,
                TextLen /*materl_len*/) {
-  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_hail")) {
-    zero_stress_and_tangent(stress, ddsdde, *ntens);
-    return;
-  }
+  if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_hail")) return;
   if (!check_point_inputs(stress, ddsdde, *ntens, nullptr, dstran, statev, *nstatv, "umat_hail")) return;
   const Int n = *ntens, nd = *ndi, np = *nprops;
   const bool plastic = np > 2 && props[2] > 0.0;  // a hardening table follows

@@ -35,6 +35,12 @@ void zero_stress_and_tangent(Real* stress, Real* tangent, Int ntens) {
   zero_values(tangent, ntens, ntens);
 }
 
+bool accept_stress_components(Int ndi, Int nshr, Int ntens, Real* stress, Real* tangent, std::string_view routine) {
+  if (check_stress_components(ndi, nshr, ntens, routine)) return true;
+  zero_stress_and_tangent(stress, tangent, ntens);
+  return false;
+}
+
 namespace {
 
 void record_fault(std::string_view what, std::string_view routine) {

@@ -23,6 +23,11 @@ bool check_stress_components(Int ndi, Int nshr, Int ntens, std::string_view rout
 // The same where the vectors have ndi + nshr components by definition.
 bool check_stress_components(Int ndi, Int nshr, std::string_view routine);
 
+// The count check of an implicit point: when the counts do not fit, records
+// as check_stress_components does, sets stress (ntens) and tangent (ntens x
+// ntens) to zero and returns false; the point then returns.
+bool accept_stress_components(Int ndi, Int nshr, Int ntens, Real* stress, Real* tangent, std::string_view routine);
+
 // Sets a rows x cols block of values to zero; nothing when a count is not
 // positive.
 void zero_values(Real* values, Int rows, Int cols = 1);

@@ -501,10 +501,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
                 Real* /*pnewdt*/, const Real* /*celent*/, const Real* dfgrd0, const Real* dfgrd1, const Int* noel,
                 const Int* /*npt*/, const Int* /*kslay*/, const Int* /*kspt*/, const Int* jstep, const Int* kinc,
                 TextLen materl_len) {
-  if (!check_stress_components(*nnormal, *nshr, *nstresscomp, "umat_resin")) {
-    zero_stress_and_tangent(spannung, tangente, *nstresscomp);
-    return;
-  }
+  if (!accept_stress_components(*nnormal, *nshr, *nstresscomp, spannung, tangente, "umat_resin")) return;
   if (!check_point_inputs(spannung, tangente, *nstresscomp, dehnung, ddehnung, statev, *nstatv, "umat_resin", dtime))
     return;
   const Int ncomp = *nstresscomp;

@@ -11,8 +11,6 @@ namespace qw {
 
 namespace {
 
-constexpr Logical kFalse = 0;
-constexpr Logical kTrue = 1;
 constexpr Int kImpactStep = 3;
 
 // E = 1e-20, nu = 0.49.
@@ -75,10 +73,7 @@ void umat_sensor(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   *spd = 0.0;
   *scd = 0.0;
   std::fill_n(statev, nsv, 0.0);
-  if (!check_stress_components(*ndi, *nshr, n, "umat_sensor")) {
-    zero_stress_and_tangent(stress, ddsdde, n);
-    return;
-  }
+  if (!accept_stress_components(*ndi, *nshr, n, stress, ddsdde, "umat_sensor")) return;
   if (!check_point_inputs(stress, ddsdde, n, nullptr, dstran, nullptr, 0, "umat_sensor")) return;
   const auto stress_old = Vec<6>::from(stress, n);
   isotropic_tangent(ddsdde, *ndi, n);

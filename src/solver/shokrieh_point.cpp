@@ -143,10 +143,7 @@ void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*
                    Real* /*pnewdt*/, const Real* /*celent*/, const Real* /*dfgrd0*/, const Real* /*dfgrd1*/,
                    const Int* noel, const Int* /*npt*/, const Int* kslay, const Int* kspt, const Int* jstep,
                    const Int* kinc, TextLen /*materl_len*/) {
-  if (!check_stress_components(*ndi, *nshr, *ntens, "umat_shokrieh")) {
-    zero_stress_and_tangent(stress, ddsdde, *ntens);
-    return;
-  }
+  if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_shokrieh")) return;
   if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, statev, *nallstatv, "umat_shokrieh", dtime)) return;
   const Int n = *ntens;
   const bool usable_n = n == 3 || n == 4 || n == 6;

@@ -214,11 +214,19 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
   const auto en = mat(energy, nb, 12);
   const Real e = props[0], rho = props[1], area0 = props[2];
 
-  for (Int i = 1; i <= nb; ++i) {
-    TrussGeometry g;
+  // The geometry of element i: its reference node positions, moved by its
+  // displacements when `displaced`.
+  auto geometry = [&](Int i, bool displaced) {
+    TrussGeometry t;
     for (Int node = 1; node <= 2; ++node)
-      for (Int j = 1; j <= 3; ++j) g.nodes[3 * (node - 1) + (j - 1)] = c(i, node, j);
-    g.set_up();
+      for (Int j = 1; j <= 3; ++j)
+        t.nodes[3 * (node - 1) + (j - 1)] = c(i, node, j) + (displaced ? U(i, 3 * (node - 1) + j) : 0.0);
+    t.set_up();
+    return t;
+  };
+
+  for (Int i = 1; i <= nb; ++i) {
+    const TrussGeometry g = geometry(i, false);
     const Real length0 = g.length > 0.0 ? g.length : kMachineEpsilon;
     const Real mass0 = 0.5 * rho * area0 * length0;
 
@@ -226,15 +234,12 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
       for (Int p = 1; p <= nd; ++p)
         for (Int q = 1; q <= nd; ++q) M(i, p, q) = p == q ? mass0 : 0.0;
     } else if (operation == 2) {
-      // The current length from the current nodal positions, so that a rigid
-      // rotation leaves the bar unstretched.
-      Real squared = 0.0;
-      for (Int j = 1; j <= 3; ++j) {
-        const Real d = (c(i, 2, j) - c(i, 1, j)) + (U(i, 3 + j) - U(i, j));
-        squared += d * d;
-      }
-      Real length = std::sqrt(squared);
-      if (!(length > 0.0)) length = kMachineEpsilon;
+      // The current geometry from the current nodal positions: a rigid
+      // rotation leaves the bar unstretched and turns its force with it.
+      const TrussGeometry cur = geometry(i, true);
+      // A bar collapsed to a point has no axis: its force keeps the reference one.
+      const bool collapsed = !(cur.length > 0.0);
+      const Real length = collapsed ? kMachineEpsilon : cur.length;
       const Real area = area0 * length0 / length;   // constant volume
       const Real k = e * area / length;
       const Real force = e * area * std::log(length / length0);
@@ -242,7 +247,7 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
       // whose critical damping vanishes).
       const Real xi = 0.0;
       dtimestable[i - 1] = (std::sqrt(xi * xi + 1.0) - xi) * std::sqrt(2.0 * mass0 / k) * 0.99;
-      const Global f = g.to_global({-force, force});
+      const Global f = (collapsed ? g : cur).to_global({-force, force});
       for (Int j = 1; j <= nd; ++j) R(i, j) = f[j - 1];
       en(i, 3) += 0.5 * (sv(i, 2) + force) * (length - sv(i, 1));
       sv(i, 1) = length;

@@ -80,6 +80,33 @@ def test_ply_with_material_reads_its_constants(two_sections, routine):
     assert np.isfinite(ddsdde).all() and ddsdde[0, 0] > ELASTIC9[0]
 
 
+@pytest.mark.parametrize("routine", ["umat_lamina", "umat_hyper"])
+@pytest.mark.parametrize("ply, section, what", [
+    (1e30, 2, "No material data for the ply and section"),            # far past any Int
+    (-1e30, 2, "No material data for the ply and section"),
+    (2.0**31, 2, "No material data for the ply and section"),         # just past the largest Int
+    (3, 2.0**32 + 2, "No material data for the ply and section"),     # wraps to 2 if cast through 64 bits
+    (np.nan, 2, "Non-finite input"),
+    (3, -np.inf, "Non-finite input"),
+])
+def test_ply_entry_that_no_int_holds_is_refused(two_sections, routine, ply, section, what):
+    statev = ply_state(ply, section)
+    stress, statev_new, ddsdde, *_ = call(routine, [1.0], statev.copy())
+    assert two_sections.errstat == -2
+    assert message() == f"{what} in {routine}."
+    assert not stress.any() and not ddsdde.any()
+    np.testing.assert_array_equal(statev_new[20:22], statev[20:22])
+
+
+@pytest.mark.parametrize("routine", ["umat_lamina", "umat_hyper"])
+def test_ply_entries_are_truncated_to_whole_numbers(two_sections, routine):
+    stress, _, ddsdde, *_ = call(routine, [1.0], ply_state(3.9, 2.7))
+    reference, _, reference_tangent, *_ = call(routine, ELASTIC9, ply_state(3, 2))
+    assert two_sections.errstat == 0
+    np.testing.assert_allclose(stress, reference, rtol=1e-12)
+    np.testing.assert_allclose(ddsdde, reference_tangent, rtol=1e-12)
+
+
 @pytest.mark.parametrize("routine, props, nstatv", [
     ("umat_lamina", np.zeros(9), 6),
     ("umat_lamina", np.zeros(2), 6),

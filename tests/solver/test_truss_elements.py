@@ -197,13 +197,17 @@ def rotation(axis, degrees):
     (90.0, [1.0, -1.0, 0.5], 1.0),
     (180.0, [4.0, -3.0, 0.0], 1.0),
     (30.0, [0.0, 0.0, 1.0], 1.2),            # rotated and stretched
+    (90.0, [0.0, 0.0, 1.0], 1.2),
     (60.0, [1.0, 2.0, 3.0], 0.7),
 ])
-def test_vuel_force_from_the_current_length(record, degrees, about, stretch):
-    # Node 2 at P1 + stretch R (X2 - P1): the bar turned about node 1 and stretched.
+@pytest.mark.parametrize("shift", [np.zeros(3), np.array([0.3, -0.7, 1.1])])
+def test_vuel_force_from_the_current_length(record, degrees, about, stretch, shift):
+    # Node 2 at P1 + stretch R (X2 - P1): the bar turned about node 1 and
+    # stretched, then both nodes shifted by the same translation.
     r = rotation(about, degrees)
-    x2 = P1 + stretch * r @ (LENGTH * AXIS)
-    u = np.concatenate([np.zeros(3), x2 - (P1 + LENGTH * AXIS)])[None, :]
+    x1 = P1 + shift
+    x2 = x1 + stretch * r @ (LENGTH * AXIS)
+    u = np.concatenate([x1 - P1, x2 - (P1 + LENGTH * AXIS)])[None, :]
     rhs, amass, dtimestable, svars, energy = vuel([17, 0, 2], u, block_coords(1))
     length = stretch * LENGTH
     force = E * AREA * LENGTH / length * np.log(stretch)
@@ -211,6 +215,12 @@ def test_vuel_force_from_the_current_length(record, degrees, about, stretch):
     assert svars[0, 1] == pytest.approx(force, rel=1e-12, abs=1e-12 * E * AREA)
     k = E * AREA * LENGTH / length**2
     assert dtimestable[0] == pytest.approx(np.sqrt(2 * MASS / k) * 0.99, rel=1e-13)
+    # The force acts along the current axis, from node 1 to node 2, equal
+    # and opposite at the two nodes.
+    current = (x2 - x1) / np.linalg.norm(x2 - x1)
+    np.testing.assert_allclose(rhs[0], np.concatenate([-force * current, force * current]), rtol=1e-12,
+                               atol=1e-12 * E * AREA)
+    np.testing.assert_allclose(rhs[0, :3], -rhs[0, 3:], rtol=1e-15, atol=1e-15 * E * AREA)
 
 
 def test_vuel_small_motion_is_first_order_in_the_axial_displacement(record):

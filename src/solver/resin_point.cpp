@@ -295,6 +295,8 @@ void degrade_before_law(Call& c) {
   const auto nm = Vec<6>::filled(c.life);
   SuddenDegradation(c.degpeprops.data(), c.degpsprops.data(), c.peprops.data(), c.psprops.data(), c.de.data(),
                     c.df.data(), &g_f, &g_m, ttol, &s(e::kDegradation), nm.data());
+  // The six orthotropic Poisson ratios stay undegraded, each its own value
+  // (set_poisson_ratios writes one isotropic ratio to all six).
   for (int i = 7; i <= 12; ++i) c.degpeprops(i) = c.peprops(i);
 }
 

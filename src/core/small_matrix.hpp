@@ -33,6 +33,12 @@ struct Vec {
   constexpr const Real* data() const { return v.data(); }
 
   static constexpr Vec zero() { return Vec{}; }
+  // Every value x.
+  static constexpr Vec filled(Real x) {
+    Vec r;
+    for (int i = 1; i <= N; ++i) r(i) = x;
+    return r;
+  }
   static constexpr Vec from(const Real* p) {
     Vec r;
     for (int i = 0; i < N; ++i) r.v[static_cast<std::size_t>(i)] = p[i];

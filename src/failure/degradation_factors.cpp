@@ -24,12 +24,6 @@ struct PlyFailure {
   bool any() const { return f1 || f2 || m1 || m2 || dl || du || cc || bk || t1 || t2; }
 };
 
-Factors filled(Real value) {
-  Factors d;
-  d.v.fill(value);
-  return d;
-}
-
 void set(Factors& d, std::initializer_list<int> entries, Real value) {
   for (int i : entries) d(i) = value;
 }
@@ -42,12 +36,12 @@ void ply_discount(Factors& d, const PlyFailure& f, Int degrid, bool tape, const 
   const Real f_ff = fa(1), a_ff = fa(2), a_mm = fa(3), a_dd = fa(4);
   switch (degrid) {
     case 0:
-      if (f.any()) d = filled(eps);
+      if (f.any()) d = Factors::filled(eps);
       break;
     case 1:
       if (f.f1) d(1) = f_ff;
       if (!tape && f.f2) d(3) = f_ff;
-      if (f.cc) d = filled(eps);
+      if (f.cc) d = Factors::filled(eps);
       break;
     case 2:
       if (f.f1) d(1) = a_ff;
@@ -57,11 +51,11 @@ void ply_discount(Factors& d, const PlyFailure& f, Int degrid, bool tape, const 
         if (tape && f.m1) set(d, {2, 3, 4, 8}, a_mm);
         if (!tape && (f.m1 || f.m2)) set(d, {2, 4, 7, 8}, a_mm);
       }
-      if (f.cc) d = filled(eps);
+      if (f.cc) d = Factors::filled(eps);
       break;
     case 3:
       if (f.cc) {
-        d = filled(eps);
+        d = Factors::filled(eps);
         d(9) = 0.015;
       }
       break;
@@ -107,7 +101,7 @@ void ply_discount(Factors& d, const PlyFailure& f, Int degrid, bool tape, const 
         if (f.m1 || f.m2) set(d, {2, 4, 5, 6, 7, 8}, eps);
       }
       if (f.dl || f.du) set(d, {5, 6}, eps);
-      if (f.cc) d = filled(eps);
+      if (f.cc) d = Factors::filled(eps);
       break;
   }
 }
@@ -115,8 +109,9 @@ void ply_discount(Factors& d, const PlyFailure& f, Int degrid, bool tape, const 
 // The general model: each failure lowers the factors to its own set.
 void general_model(Factors& d, const PlyFailure& f, Real rdisc, bool tape) {
   const Real fibre = rdisc == 2.0 ? eps : 0.5;
-  Factors fibre1 = filled(eps), fibre2 = filled(eps), core = filled(eps), total1 = filled(eps), total2 = filled(eps),
-          delamination = filled(1.0);
+  const Factors removed = Factors::filled(eps);
+  Factors fibre1 = removed, fibre2 = removed, core = removed, total1 = removed, total2 = removed,
+          delamination = Factors::filled(1.0);
   fibre1(1) = fibre;
   fibre2(3) = fibre;
   core(9) = 0.015;
@@ -142,7 +137,7 @@ void general_model(Factors& d, const PlyFailure& f, Real rdisc, bool tape) {
 void KolvarDegradation(Real* d, const Real* dds, const Real* rdisc, const Int* degrid, const Logical* plyistape,
                        const Real* fa) {
   static constexpr Vec<4> default_fa{{0.3, 0.3, 0.5, 0.5}};
-  Factors factors = filled(1.0);
+  Factors factors = Factors::filled(1.0);
   const auto flags = Vec<10>::from(dds);
   if (!(flags == Vec<10>::zero())) {
     const PlyFailure failure(flags);
@@ -152,7 +147,7 @@ void KolvarDegradation(Real* d, const Real* dds, const Real* rdisc, const Int* d
     else
       general_model(factors, failure, *rdisc, tape);
     if (failure.bk && *rdisc < 1.0) {
-      if (*rdisc < eps) factors = filled(eps);
+      if (*rdisc < eps) factors = Factors::filled(eps);
       for (Real& x : factors.v)
         if (x != 0.0) x *= *rdisc;
     }

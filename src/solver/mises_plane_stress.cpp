@@ -13,9 +13,11 @@ namespace {
 const Real kRootHalf = std::sqrt(0.5);
 constexpr Vec<3> kProjection{{1.0 / 3.0, 1.0, 2.0}};
 
-Vec<3> to_eigen(const Vec<3>& v) { return {{kRootHalf * (v(1) + v(2)), kRootHalf * (v(1) - v(2)), v(3)}}; }
+// V, those eigenvectors as columns, is symmetric and its own inverse: one
+// product V v takes a vector to the eigen coordinates and back again.
+const Mat<3> kEigenvectors{{kRootHalf, kRootHalf, 0.0, kRootHalf, -kRootHalf, 0.0, 0.0, 0.0, 1.0}};
 
-Vec<3> from_eigen(const Vec<3>& w) { return {{kRootHalf * (w(1) + w(2)), kRootHalf * (w(1) - w(2)), w(3)}}; }
+Vec<3> to_or_from_eigen(const Vec<3>& v) { return kEigenvectors * v; }
 
 // The stress of the return for a plastic multiplier, its Mises stress and the
 // derivative of that in the multiplier.
@@ -47,7 +49,7 @@ PlaneStressReturn mises_plane_stress_return(const Vec<3>& trial, const Mat<3>& Q
   // The stiffness in the eigen coordinates: Q11 + Q12, Q11 - Q12 and Q33.
   const Vec<3> stiffness{{0.5 * (Q(1, 1) + Q(2, 2)) + 0.5 * (Q(1, 2) + Q(2, 1)),
                           0.5 * (Q(1, 1) + Q(2, 2)) - 0.5 * (Q(1, 2) + Q(2, 1)), Q(3, 3)}};
-  const Vec<3> t = to_eigen(trial);
+  const Vec<3> t = to_or_from_eigen(trial);
 
   // Newton on F(dgamma) = Mises(sigma(dgamma)) - yield(eqplas + deqpl), with
   // the equivalent plastic strain increment deqpl = 2/3 dgamma Mises.
@@ -78,26 +80,17 @@ PlaneStressReturn mises_plane_stress_return(const Vec<3>& trial, const Mat<3>& Q
     xin(i) = xi(i) * n(i);
   }
   const Real sps = dot(p.stress, n), nxin = dot(n, xin);
-  out.stress = from_eigen(p.stress);
-  out.plastic_strain = from_eigen(dgamma * n);
+  out.stress = to_or_from_eigen(p.stress);
+  out.plastic_strain = to_or_from_eigen(dgamma * n);
 
   const Real beta = 2.0 / 3.0 * hard * sps / (1.0 - 2.0 / 3.0 * hard * dgamma);
   const Real denominator = nxin + beta;
-  // The tangent in the eigen coordinates, taken back by V D V (V, the
-  // eigenvector matrix, is symmetric and its own inverse); summed term by
-  // term over both inner indices.
-  const Real r = kRootHalf;
-  const Mat<3> V{{r, r, 0.0, r, -r, 0.0, 0.0, 0.0, 1.0}};
-  Mat<3> D;
-  for (int j = 1; j <= 3; ++j)
-    for (int l = 1; l <= 3; ++l) D(j, l) = (j == l ? xi(j) : 0.0) - xin(j) * xin(l) / denominator;
-  for (int i = 1; i <= 3; ++i)
-    for (int k = 1; k <= 3; ++k) {
-      Real sum = 0.0;
-      for (int j = 1; j <= 3; ++j)
-        for (int l = 1; l <= 3; ++l) sum += V(i, j) * D(j, l) * V(l, k);
-      out.tangent(i, k) = sum;
-    }
+  // The tangent in the eigen coordinates, diag(xi) - xin xin^T / denominator,
+  // taken back by V D V.
+  Mat<3> D = outer(xin, xin);
+  D *= -1.0 / denominator;
+  for (int i = 1; i <= 3; ++i) D(i, i) += xi(i);
+  out.tangent = kEigenvectors * D * kEigenvectors;
   return out;
 }
 

@@ -24,11 +24,11 @@ struct PlaneStressReturn {
 };
 
 // hardening(strain, yield, slope): the yield stress and its slope at an
-// equivalent plastic strain. q is the isotropic plane-stress stiffness the
-// trial stress was formed with; syiel0 and hard0 the
-// table values at eqplas. The iteration stops as soon as a residual falls
-// below tolerance * syiel0, or after `limit` iterations.
-PlaneStressReturn mises_plane_stress_return(const Vec<3>& trial, const Mat<3>& q, Real eqplas, Real syiel0,
+// equivalent plastic strain. Q is the isotropic plane-stress stiffness the
+// trial stress was formed with; syiel0 and hard0 the table values at eqplas.
+// The iteration stops as soon as a residual falls below tolerance * syiel0,
+// or after `limit` iterations.
+PlaneStressReturn mises_plane_stress_return(const Vec<3>& trial, const Mat<3>& Q, Real eqplas, Real syiel0,
                                             Real hard0, const std::function<void(Real, Real&, Real&)>& hardening,
                                             Int limit, Real tolerance);
 

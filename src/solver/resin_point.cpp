@@ -32,13 +32,6 @@ namespace resin_point {
 
 namespace {
 
-template <int N>
-Vec<N> filled(Real x) {
-  Vec<N> r;
-  r.v.fill(x);
-  return r;
-}
-
 // The Poisson ratios of a 12-value set (entries 7-12).
 void set_poisson_ratios(Vec<12>& props, Real nu) {
   for (int i = 7; i <= 12; ++i) props(i) = nu;
@@ -74,7 +67,7 @@ void degrade_orthotropic(Call& c, Real modes) {
   const auto iso = isotropic_set(c);
   Real g_f = c.statev(entry::kFailed), g_m = c.statev(entry::kFailed);
   const Real ttol[2] = {1.0, 1.0};
-  const auto nm = filled<6>(modes);
+  const auto nm = Vec<6>::filled(modes);
   SuddenDegradation_viscouse(c.degpeprops.data(), c.degpsprops.data(), iso.data(), c.psprops.data(),
                              c.de.data(), c.df.data(), &g_f, &g_m, ttol, &c.degr, nm.data(),
                              &c.statev(entry::kDegradation), &c.regularization[1], &c.dtime);
@@ -299,9 +292,11 @@ void degrade_before_law(Call& c) {
   auto& s = c.statev;
   Real g_f = s(e::kFailed), g_m = s(e::kFailed);
   const Real ttol[2] = {1.0, 1.0};
-  const auto nm = resin_point::filled<6>(c.life);
+  const auto nm = Vec<6>::filled(c.life);
   SuddenDegradation(c.degpeprops.data(), c.degpsprops.data(), c.peprops.data(), c.psprops.data(), c.de.data(),
                     c.df.data(), &g_f, &g_m, ttol, &s(e::kDegradation), nm.data());
+  // The six orthotropic Poisson ratios stay undegraded, each its own value
+  // (set_poisson_ratios writes one isotropic ratio to all six).
   for (int i = 7; i <= 12; ++i) c.degpeprops(i) = c.peprops(i);
 }
 
@@ -530,8 +525,8 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
   c.temp = *temp;
   c.fatigue = fatigue;
   c.stepflag = fatigue_step ? 1 : 0;
-  c.de = resin_point::filled<6>(1.0);
-  c.df = resin_point::filled<9>(1.0);
+  c.de = Vec<6>::filled(1.0);
+  c.df = Vec<9>::filled(1.0);
   const auto& reg = materialdata::regularization;
   for (Int k = 0; reg.allocated() && k < std::min<Int>(2, reg.extent(0)); ++k) c.regularization[k] = reg(k + 1);
 

@@ -34,6 +34,8 @@ TEST(SmallMatrix, HoldsNothingButItsValues) {
   static_assert(std::is_trivially_copyable_v<Mat<6>>);
   constexpr auto I = Mat<3>::identity();
   static_assert(I(1, 1) == 1.0 && I(1, 2) == 0.0 && I(3, 3) == 1.0);
+  constexpr auto F = Vec<4>::filled(0.25);
+  static_assert(F(1) == 0.25 && F(4) == 0.25 && F == 0.25 * Vec<4>::filled(1.0));
 }
 
 TEST(SmallMatrix, ProductsEqualTheLoopsTheyReplace) {

@@ -168,33 +168,111 @@ def test_softening_dissipates_fracture_energy_per_length(mode, comp, strength, l
     assert (np.diff(r) >= 0.0).all()
 
 
-@pytest.mark.parametrize("criterion", [1, 2])
-@pytest.mark.parametrize("mode, comp, strength, modulus, length, gc, cap", [
-    (1, 0, XT, E11T, LENGTHS[0], GC[0], 0.999),
-    (3, 1, YT, E22T, LENGTHS[1], GC[2], 0.9999),
-])
-def test_one_increment_past_onset_lands_on_the_crack_band_law(criterion, mode, comp, strength, modulus, length,
-                                                             gc, cap):
-    """Fresh points each taken to their strain in one increment (indices far
-    past 1 included) trace the closed-form crack-band law: elastic to the
-    strength, linear softening to the final strain that holds gc / length.
-    Its area along these points is gc / length."""
+def one_increment_scan(criterion, comp, sign, final, count=3000):
+    """Fresh points each taken in one increment to a strain of 0 < |strain| <= final on one component
+    (indices far past 1 included): the magnitudes of the strains, the stresses and the states."""
+    strain = np.linspace(0.0, final, count + 1)[1:]
+    inc = np.zeros((count, 6))
+    inc[:, comp] = sign * strain
+    stress, state, _, _ = call(properties(nu=(0.0, 0.0, 0.0), criterion=criterion), inc,
+                               stateold=fresh_state(count, 0.0))
+    return strain, sign * stress[:, comp], state
+
+
+def crack_band_damage(strain, eps0, modulus, gc, length):
+    """The mode damage of the crack-band law: elastic to the onset strain eps0, linear softening to the final
+    strain whose triangle holds gc / length (at least 1.1 eps0). eps0 may vary point by point."""
+    epsf = np.maximum(2.0 * gc / (modulus * eps0 * length), 1.1 * eps0)
+    d = np.where(strain > eps0, epsf / (epsf - eps0) * (1.0 - eps0 / np.maximum(strain, eps0)), 0.0)
+    return np.minimum(d, 1.0), epsf
+
+
+def softened(strain, d, modulus, cap, weight=1.0):
+    """The stress of a stiffness damage weight * d, held at its cap."""
+    return (1.0 - np.minimum(weight * d, cap)) * modulus * strain
+
+
+# criterion, mode, cyclic component, sign, strength, modulus, crack-band length, toughness, stiffness-damage cap,
+# stiffness damage per mode damage. Families 1 and 2 and the fibre tension of family 3 (s11 / Xt) take
+# indices of degree 1. The LaRC05 matrix index of family 3 (degree 2) has affine friction denominators, but
+# under transverse tension alone its largest plane is theta = 0, where it is (s22 / Yt)^2: homogeneous, so
+# its onset scaling is exact. So is Puck's action-plane index of family 6 (degree 1) in transverse tension
+# and compression; matrix compression lowers its own stiffness by a third of its mode damage.
+CRACK_BAND = [
+    *[(c, 1, 0, 1, XT, E11T, LENGTHS[0], GC[0], 0.999, 1.0) for c in (1, 2, 3)],
+    *[(c, 3, 1, 1, YT, E22T, LENGTHS[1], GC[2], 0.9999, 1.0) for c in (1, 2, 3, 6)],
+    (6, 4, 1, -1, YC, E22C, LENGTHS[1], GC[3], 0.9, 1.0 / 3.0),
+]
+
+
+@pytest.mark.parametrize("criterion, mode, comp, sign, strength, modulus, length, gc, cap, weight", CRACK_BAND)
+def test_one_increment_past_onset_lands_on_the_crack_band_law(criterion, mode, comp, sign, strength, modulus,
+                                                             length, gc, cap, weight):
+    """Fresh points each taken to their strain in one increment trace the closed-form crack-band law:
+    elastic to the strength, linear softening to the final strain that holds gc / length. Where the
+    stiffness takes the whole mode damage, the area under the stress along these points is gc / length."""
     eps0 = strength / modulus
     epsf = max(2.0 * gc / (strength * length), 1.1 * eps0)
-    strain = np.linspace(0.0, 1.2 * epsf, 3001)[1:]
-    inc = np.zeros((len(strain), 6))
-    inc[:, comp] = strain
-    stress, state, _, _ = call(properties(nu=(0.0, 0.0, 0.0), criterion=criterion), inc,
-                               stateold=fresh_state(len(strain), 0.0))
-    d = np.where(strain > eps0, epsf / (epsf - eps0) * (1.0 - eps0 / np.maximum(strain, eps0)), 0.0)
-    law = (1.0 - np.minimum(d, cap)) * modulus * strain
-    np.testing.assert_allclose(stress[:, comp], law, rtol=1e-9, atol=1e-9 * strength)
+    strain, stress, state = one_increment_scan(criterion, comp, sign, 1.2 * epsf)
+    d, _ = crack_band_damage(strain, eps0, modulus, gc, length)
+    np.testing.assert_allclose(state[:, 8 + mode], d, rtol=1e-9, atol=1e-12)
+    np.testing.assert_allclose(stress, softened(strain, d, modulus, cap, weight), rtol=1e-9, atol=1e-9 * strength)
     damaged = strain > eps0
     np.testing.assert_allclose(state[damaged, 44 + mode], eps0, rtol=1e-12)
     np.testing.assert_allclose(state[damaged, 53 + mode], epsf, rtol=1e-12)
-    inside = strain <= epsf
-    area = np.trapz(np.r_[0.0, stress[inside, comp]], np.r_[0.0, strain[inside]])
-    assert area == pytest.approx(gc / length, rel=2e-3)
+    if weight == 1.0:
+        inside = strain <= epsf
+        area = np.trapz(np.r_[0.0, stress[inside]], np.r_[0.0, strain[inside]])
+        assert area == pytest.approx(gc / length, rel=2e-3)
+
+
+def test_camanho_matrix_onset_follows_its_degree_one_scaling():
+    """Family 4, mode 3: under transverse tension alone Camanho's index is largest on the plane theta = 0,
+    where it is sqrt(a^2 + k a), a = s22 / S23 and k = (S23^2 - Yt^2) / (Yt S23): 1 at the strength, but
+    not homogeneous. The onset taken back by the degree 1 (strain / index) lies past the strength, by about
+    (strain / strength)^(1 - n) with the local degree n = (1 + (Yt / S23)^2) / 2 = 0.85; at most 1.5 / index
+    = 1.055 over this scan, to 1.5 Yt. The crack-band law then holds about that onset, point by point."""
+    mode, comp, gc, length, cap = 3, 1, GC[2], LENGTHS[1], 0.9999
+    eps_strength = YT / E22T
+    strain, stress, state = one_increment_scan(4, comp, 1, 1.5 * eps_strength)
+    a = E22T * strain / S23
+    index = np.sqrt(a * a + (S23 ** 2 - YT ** 2) / (YT * S23) * a)
+    damaged = index >= 1.0
+    np.testing.assert_array_equal(state[:, 8 + mode] > 0.0, damaged)
+    np.testing.assert_allclose(state[:, 72 + mode - 1], index, rtol=1e-12)
+    eps0 = np.where(damaged, strain / index, eps_strength)
+    d, epsf = crack_band_damage(strain, eps0, E22T, gc, length)
+    np.testing.assert_allclose(stress, softened(strain, d, E22T, cap), rtol=1e-9, atol=1e-9 * YT)
+    np.testing.assert_allclose(state[damaged, 44 + mode], eps0[damaged], rtol=1e-12)
+    np.testing.assert_allclose(state[damaged, 53 + mode], epsf[damaged], rtol=1e-12)
+    late = state[damaged, 44 + mode] / eps_strength
+    assert (late >= 1.0).all() and late.max() == pytest.approx(1.0552, abs=1e-4)
+
+
+def test_kinking_onset_is_approximate():
+    """Family 3, mode 2 (fibre compression past half of Xc): the kinking index is taken as of degree 2, but
+    grows faster than the square of the stress (about s^2.4 about its onset: the fibre misalignment grows
+    with the stress, the friction denominators are affine), and without bound as |s11| nears G12. So the
+    onset taken back by the square root of the index lands early. What holds: for points at most 5 % past
+    the onset, the index of the onset strain (a fresh point taken there in one increment) lies within 4 %
+    below 1 (o^(n (1 - n / 2)) with n = 2.4 is 0.977 at o = 1.05); far past the onset only the crack-band
+    law about the stored onset and final strains."""
+    mode, comp, gc, length, cap = 2, 0, GC[1], LENGTHS[0], 0.99
+    strain, stress, state = one_increment_scan(3, comp, -1, 1.2 * XC / E11C)
+    damaged = state[:, 8 + mode] > 0.0
+    first = strain[damaged].min()                      # the onset, to the spacing of the scan (0.05 %)
+    np.testing.assert_array_equal(damaged, strain >= first)
+    np.testing.assert_array_equal(state[:, 72 + mode - 1] >= 1.0, damaged)
+    eps0, epsf = state[damaged, 44 + mode], state[damaged, 53 + mode]
+    d, epsf_law = crack_band_damage(strain[damaged], eps0, E11C, gc, length)
+    np.testing.assert_allclose(state[damaged, 8 + mode], d, rtol=1e-9)
+    np.testing.assert_allclose(stress[damaged], softened(strain[damaged], d, E11C, cap), rtol=1e-9, atol=1e-9 * XC)
+    np.testing.assert_allclose(epsf, epsf_law, rtol=1e-12)
+    near = strain[damaged] <= 1.05 * first
+    _, onset_state, _, _ = call(properties(nu=(0.0, 0.0, 0.0), criterion=3),
+                                np.outer(-eps0[near], np.eye(6)[comp]), stateold=fresh_state(near.sum(), 0.0))
+    index_at_onset = onset_state[:, 72 + mode - 1]
+    assert (index_at_onset <= 1.0 + 1e-9).all() and index_at_onset.min() > 0.96
 
 
 def test_damage_is_kept_on_unloading():

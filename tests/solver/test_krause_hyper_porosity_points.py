@@ -83,14 +83,62 @@ def relaxed_state():
     return stran, statev
 
 
-def test_krause_update_is_the_endochronic_law(rec):
-    stran, dstran = np.array([1e-3, 2e-4, 0, 5e-4, 0, 0]), np.array([1e-4, 0, 0, 0, 0, 1e-5])
-    statev0 = np.zeros(42)
-    stress, statev, ddsdde, *_ = umat(tl.umat_krause, np.zeros(6), statev0, stran, dstran, KRAUSE)
-    ref, ref_state = _qwelta.resin.endochroneviscoplasticity(stran, dstran, KRAUSE, np.zeros(6), statev0, 1.0,
-                                                             True, True)
-    np.testing.assert_allclose(stress, ref, rtol=1e-14)
-    np.testing.assert_allclose(statev, ref_state, rtol=1e-14)
+def split(v):
+    """The deviator (shear entries as they are) and the trace of a strain or stress."""
+    tr = v[:3].sum()
+    dev = v.copy()
+    dev[:3] -= tr / 3
+    return dev, tr
+
+
+def moduli(e, nu):
+    """2 G and 3 K of an isotropic modulus and Poisson ratio."""
+    return e / (1 + nu), e / (1 - 2 * nu)
+
+
+def relaxed_step(sig, dstrain, e, nu, rate):
+    """sigma' = C(e, nu) eps' - rate sigma over one step by the trapezoidal rule, the deviator and the
+    trace apart: the plastic part (rate c^ dz) and each Maxwell element (rate dt / tau)."""
+    two_g, three_k = moduli(e, nu)
+    (de, tr_d), (s, tr_s) = split(dstrain), split(sig)
+    d = 1 + rate / 2
+    new = sig + (two_g * de - rate * s) / d
+    new[:3] += (three_k * tr_d - rate * tr_s) / (3 * d)
+    return new
+
+
+def endochronic(stran, dstran, statev, dtime):
+    """The endochronic viscoplastic law written out: the softened elastic part of the total strain, the
+    endochronic plastic part and six Maxwell elements (relaxation times 0.1 ... 10000) in parallel. The
+    point takes engineering shear strains: halved, they are the tensor strains of the law (2 G eps = G gamma)."""
+    e, b, nu, ep, c = KRAUSE[:5]
+    tensor = np.array([1, 1, 1, 0.5, 0.5, 0.5])
+    stran, dstran = stran * tensor, dstran * tensor
+    two_g, three_k = moduli(e, nu)
+    dev, tr = split(stran + dstran)
+    norm = np.sqrt((dev[:3] ** 2).sum() + 2 * (dev[3:] ** 2).sum())
+    elastic = two_g * dev / np.exp(b * norm / (np.sqrt(2 / 3) * (1 + nu)))
+    elastic[:3] += three_k / 3 * tr / np.exp(b * abs(tr) / (1 - 2 * nu))
+    dz = np.sqrt((dstran[:3] ** 2).sum() + 2 * (dstran[3:] ** 2).sum())
+    parts = [relaxed_step(statev[:6], dstran, ep, nu, c / np.sqrt(1 + 2 * nu ** 2) * dz)]
+    for m, em in enumerate(KRAUSE[5:11], start=1):
+        parts.append(relaxed_step(statev[6 * m:6 * m + 6], dstran, em, nu, dtime / 10.0 ** (m - 2)))
+    return elastic + sum(parts), np.concatenate(parts)
+
+
+@pytest.mark.parametrize("start, dtime", [("zero", 1.0), ("loaded", 0.05), ("loaded", 30.0)])
+def test_krause_update_is_the_endochronic_law(rec, start, dtime):
+    """From a zero state (the plastic part and each Maxwell element answer C(E_m, nu) de / D_m) and
+    from a state that carries stress in every part, against the law written out in numpy."""
+    if start == "zero":
+        stran, statev = np.array([1e-3, 2e-4, 0, 5e-4, 0, 0]), np.zeros(42)
+    else:
+        stran, statev = relaxed_state()
+    dstran = np.array([1e-4, 0, -3e-5, 0, 2e-5, 1e-5])
+    stress, new_state, *_ = krause(stran, dstran, statev, dtime=dtime)
+    expected, expected_state = endochronic(stran, dstran, statev, dtime)
+    np.testing.assert_allclose(stress, expected, rtol=1e-12, atol=1e-12 * np.abs(expected).max())
+    np.testing.assert_allclose(new_state, expected_state, rtol=1e-12, atol=1e-12 * np.abs(expected_state).max())
     assert rec.errstat == 0
 
 

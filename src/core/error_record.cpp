@@ -14,6 +14,25 @@ namespace qw {
 
 namespace er = errorhandling;
 
+namespace {
+
+// Errors met by the recording calls, and the watches that keep them out of
+// the record.
+unsigned long long errors_met = 0;
+int watches_not_recording = 0;
+
+}  // namespace
+
+ErrorWatch::ErrorWatch(bool record) : start_(errors_met), record_(record) {
+  if (!record_) ++watches_not_recording;
+}
+
+ErrorWatch::~ErrorWatch() {
+  if (!record_) --watches_not_recording;
+}
+
+bool ErrorWatch::met() const { return errors_met != start_; }
+
 void xerr(const Int* lop, const char* xerrmsg, const Int* intv, const Real* realv,
           const Int* asciim, const Int* pyerr, const Int* nintv, const Int* nrealv,
           const Int* nrows, const Int* ncols, TextLen xerrmsg_len) {
@@ -28,7 +47,8 @@ void xerr(const Int* lop, const char* xerrmsg, const Int* intv, const Real* real
     std::fflush(stdout);
     throw Abort(std::string(rtrim(std::string_view(xerrmsg, len))));
   }
-  if (er::errstat != 0) return;
+  ++errors_met;
+  if (er::errstat != 0 || watches_not_recording > 0) return;
 
   const Int ni = std::max<Int>(*nintv, 0);
   const Int nr = std::max<Int>(*nrealv, 0);

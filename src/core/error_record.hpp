@@ -29,6 +29,26 @@ void record_error(Int level, std::string_view what, std::string_view advice = {}
                   std::array<Int, 2> intv = {0, 0}, std::array<Real, 2> realv = {0.0, 0.0},
                   std::string_view name = {});
 
+// Watches the errors that routines meet while it lives, whether or not the
+// record takes them (it keeps only the first). With `record` false the errors
+// met are not written: the record stays as it was, for a caller that has a
+// fallback for a failed computation. Watches nest; inside one that does not
+// record, nothing is recorded.
+class ErrorWatch {
+ public:
+  explicit ErrorWatch(bool record = true);
+  ~ErrorWatch();
+  ErrorWatch(const ErrorWatch&) = delete;
+  ErrorWatch& operator=(const ErrorWatch&) = delete;
+
+  // Whether an error was met since the watch began.
+  bool met() const;
+
+ private:
+  unsigned long long start_;
+  bool record_;
+};
+
 // Native entries of the record's routines.
 //   xerr(lop, xerrmsg, intv, realv, asciim, pyerr) with assumed-shape
 //   intv(:), realv(:), asciim(:,:) whose extents trail the arguments.

@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "core/array_view.hpp"
-#include "core/error_record.hpp"
-#include "core/records/error.hpp"
 #include "delamination/sublaminate_buckling.hpp"
 #include "delamination/sublaminate_stiffness.hpp"
 #include "mechanics/orthotropic_stiffness.hpp"
@@ -67,24 +65,20 @@ Record analyse(const Laminate& lam, Int i, Int first, Int last, Int side) {
 }
 
 // The buckling strain over the delamination of interface i of the plies whose
-// running sums are given, in O(1). NaN when the analysis records an error:
-// the record is left as it was and the candidate is analysed from its plies,
-// so that the record holds the error the plies give, in the search's order.
+// running sums are given, in O(1). NaN when the analysis fails, whatever the
+// record held before: nothing is recorded and the candidate is analysed from
+// its plies, so that the record holds the error the plies give, in the
+// search's order.
 Real running_strain(const Laminate& lam, Int i, const PlyMoments& sums) {
   const std::array<Real, 3> dsize = delamination_size(lam, i);
   const LaminateAbd global = sums.stiffness();
   const LaminateAbd local = rotated(global, dsize[2]);
-  const bool clear = errorhandling::errstat == 0;
   Real eps = 0.0, nx = 0.0;
   std::array<Real, 6> mode{};
-  sublaminate_buckling_strain(&eps, &nx, mode.data(), dsize.data(), kUnitCompression.data(), global, local,
-                              sums.thickness(), &lam.dshape[i - 1]);
-  if (clear && errorhandling::errstat != 0) {
-    Int reset = 0;
-    const Logical yes = 1;
-    rsxerr(&reset, &yes);
+  const bool record = false;
+  if (!sublaminate_buckling_strain(&eps, &nx, mode.data(), dsize.data(), kUnitCompression.data(), global, local,
+                                   sums.thickness(), &lam.dshape[i - 1], record))
     return std::numeric_limits<Real>::quiet_NaN();
-  }
   return eps;
 }
 

@@ -183,8 +183,10 @@ void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsiz
   sublaminate_buckling_strain(eps, nx, eigvec, dsize, nglob, global, local, h, dshape);
 }
 
-void sublaminate_buckling_strain(Real* eps, Real* nx, Real* eigvec, const Real* dsize, const Real* nglob,
-                                 const LaminateAbd& global, const LaminateAbd& local, Real h, const Int* dshape) {
+bool sublaminate_buckling_strain(Real* eps, Real* nx, Real* eigvec, const Real* dsize, const Real* nglob,
+                                 const LaminateAbd& global, const LaminateAbd& local, Real h, const Int* dshape,
+                                 bool record) {
+  const ErrorWatch watch(record);
   const Real a = dsize[0], b = dsize[1], phi = dsize[2];
   const std::array<Real, 3> force = {-nglob[0], -nglob[1], -nglob[2]};  // compression positive
 
@@ -233,10 +235,11 @@ void sublaminate_buckling_strain(Real* eps, Real* nx, Real* eigvec, const Real* 
     *eps = 0.0;
     *nx = 0.0;
     std::fill_n(eigvec, 6, 0.0);
-    return;
+    return !watch.met();
   }
   *nx = (1.0 / lambda) / h;
   *eps = a11 / lambda;
+  return !watch.met();
 }
 
 }  // namespace qw

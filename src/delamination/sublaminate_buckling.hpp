@@ -34,8 +34,13 @@ void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsiz
 
 // The same buckling of a sublaminate of thickness h given by its stiffness:
 // A, B and D in the laminate's axes (global) and in the delamination's
-// (local), each about the sublaminate's mid-plane.
-void sublaminate_buckling_strain(Real* eps, Real* nx, Real* eigvec, const Real* dsize, const Real* nglob,
-                                 const LaminateAbd& global, const LaminateAbd& local, Real h, const Int* dshape);
+// (local), each about the sublaminate's mid-plane. False when a step of the
+// analysis fails (an unknown shape code, a singular stiffness, an eigenvalue
+// iteration that does not converge): the outputs are then not to be relied
+// on. The failure is recorded unless `record` is false, whatever the record
+// held before.
+bool sublaminate_buckling_strain(Real* eps, Real* nx, Real* eigvec, const Real* dsize, const Real* nglob,
+                                 const LaminateAbd& global, const LaminateAbd& local, Real h, const Int* dshape,
+                                 bool record = true);
 
 }  // namespace qw

@@ -1,10 +1,25 @@
 #include "elements/indentation.hpp"
 
 #include <cmath>
+#include <string_view>
 
 #include "core/error_record.hpp"
 
 namespace qw {
+
+namespace {
+
+// Indentation depths are finite and not negative (a negative ratio has no
+// real power); otherwise records the error of the law named in `in_law` and
+// gives false.
+bool depths_usable(Real amax, Real acr, std::string_view in_law) {
+  auto depth = [](Real a) { return a >= 0.0 && std::isfinite(a); };
+  if (depth(amax) && depth(acr)) return true;
+  record_error(kError, "Indentation depth negative or not finite", in_law, {}, {amax, acr});
+  return false;
+}
+
+}  // namespace
 
 void PIOrvane(Real* a0, const Real* tges, const Real* delarea) {
   if (!(*tges > 0.0)) {   // a power of a thickness that is not positive is not finite
@@ -22,6 +37,11 @@ void PIOrvane(Real* a0, const Real* tges, const Real* delarea) {
 
 void PISuresh(Real* a0, Real* a1, const Real* amax, const Real* acr, const Real* kcce, const Logical* lbnds,
               const Logical* llesscrit) {
+  if (!depths_usable(*amax, *acr, " in PISuresh.")) {
+    *a0 = 0.0;
+    *a1 = 0.0;
+    return;
+  }
   const bool beyond = *llesscrit != 0 && *amax > *acr;
   if (*lbnds != 0) {
     constexpr Real kBoundCoefficient = 0.667;
@@ -34,17 +54,18 @@ void PISuresh(Real* a0, Real* a1, const Real* amax, const Real* acr, const Real*
 }
 
 void PITanSunNonLinear(Real* a0, const Real* amax, const Real* acr) {
-  // Indentation depths are finite and not negative; a negative ratio has no real power.
-  auto depth = [](Real a) { return a >= 0.0 && std::isfinite(a); };
-  if (!(depth(*amax) && depth(*acr))) {
+  if (!depths_usable(*amax, *acr, " in PITanSunNonLinear.")) {
     *a0 = 0.0;
-    record_error(kError, "Indentation depth negative or not finite", " in PITanSunNonLinear.", {}, {*amax, *acr});
     return;
   }
   *a0 = *amax > *acr ? *amax * (1.0 - std::pow(*acr / *amax, 0.4)) : 0.0;
 }
 
 void PITanSunLinear(Real* a0, const Real* amax, const Real* acr, const Real* ksc) {
+  if (!depths_usable(*amax, *acr, " in PITanSunLinear.")) {
+    *a0 = 0.0;
+    return;
+  }
   *a0 = *amax > *acr ? (*amax - *acr) * *ksc : 0.0;
 }
 

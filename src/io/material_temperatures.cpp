@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/merge_sort.hpp"
 #include "core/records/material.hpp"
 #include "io/card_files.hpp"
 #include "io/data_blocks.hpp"
@@ -16,27 +15,18 @@
 namespace qw {
 namespace {
 
-// The list and a block's own temperatures merged, ascending, cut before the
-// first fill value.
-void merge_into_list(std::vector<Real> block) {
+// The list becomes the blocks' temperatures ascending, each once, a signed
+// zero as +0.0; the largest double is never a temperature. No value below it
+// leaves the list as it was.
+void merge_into_list(std::vector<Real> all) {
   auto& list = materialdata::temperatures;
-  std::sort(block.begin(), block.end());
-  block.erase(std::unique(block.begin(), block.end()), block.end());
-  const Int nx = static_cast<Int>(list.size()), ny = static_cast<Int>(block.size()), n = nx + ny;
-  std::vector<Real> merged(static_cast<std::size_t>(n));
-  std::vector<Int> order(static_cast<std::size_t>(n));
-  static const Int ascending = 1;
-  fGetMerged(merged.data(), list.data(), block.data(), &nx, &ny, &kHuge);
-  fGetContinuous(merged.data(), &n, order.data(), &ascending);
-  std::vector<Real> sorted;
-  for (Int k : order) {
-    const Real t = merged[static_cast<std::size_t>(k - 1)];
-    if (t == kHuge) break;
-    sorted.push_back(t);
-  }
-  if (sorted.empty()) return;
-  list.reallocate(static_cast<Int>(sorted.size()));
-  std::copy(sorted.begin(), sorted.end(), list.data());
+  all.erase(std::remove_if(all.begin(), all.end(), [](Real t) { return !(t < kHuge); }), all.end());
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  if (all.empty()) return;
+  for (Real& t : all) t = t == 0.0 ? 0.0 : t;  // -0.0 as +0.0
+  list.reallocate(static_cast<Int>(all.size()));
+  std::copy(all.begin(), all.end(), list.data());
 }
 
 // Nine constants from `count` values (the expansion records its own error

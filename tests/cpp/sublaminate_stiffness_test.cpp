@@ -1,13 +1,19 @@
 // A, B and D of sublaminates from running sums over their plies, and their
-// turn into a delamination's axes, against abd_matrices of the same plies.
+// turn into a delamination's axes, against abd_matrices of the same plies;
+// the buckling analysis of such a sublaminate telling its own failure.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "core/error_record.hpp"
+#include "core/records/error.hpp"
 #include "core/small_matrix.hpp"
+#include "delamination/sublaminate_buckling.hpp"
 #include "delamination/sublaminate_stiffness.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/orthotropic_stiffness.hpp"
@@ -112,6 +118,73 @@ TEST(SublaminateStiffness, TurnedIntoADelaminationsAxesAsPliesTurnedBack) {
   for (Real t : s.thickness) h += t;
   for (Real turn : {0.0, 30.0, -45.0, 90.0, 117.5})
     expect_close(qw::rotated(plain, turn), s.reference(0, 8, turn), h, 1e-14);
+}
+
+// The buckling analysis of the sublaminate of the given plies from their
+// running sums, over an elliptic delamination under compression along x.
+struct Buckling {
+  bool ok = false;
+  std::array<Real, 8> out{};  // eps, nx, mode
+};
+
+Buckling analyse(const std::vector<Mat<3>>& qbar, Real t, bool record) {
+  PlyMoments sums(true);
+  for (const Mat<3>& q : qbar) sums.add(q, t);
+  const std::array<Real, 3> dsize = {0.02, 0.015, 30.0}, compression = {-1.0, 0.0, 0.0};
+  const LaminateAbd global = sums.stiffness();
+  const Int ellipse = 1;
+  Buckling b;
+  b.ok = qw::sublaminate_buckling_strain(&b.out[0], &b.out[1], &b.out[2], dsize.data(), compression.data(), global,
+                                         qw::rotated(global, dsize[2]), sums.thickness(), &ellipse, record);
+  return b;
+}
+
+void clear_record() {
+  Int reset = 0;
+  const qw::Logical yes = 1;
+  qw::rsxerr(&reset, &yes);
+}
+
+std::string recorded() { return std::string(qw::errorhandling::errstring, 12); }
+
+TEST(SublaminateBuckling, ASoundSublaminateReportsSuccess) {
+  clear_record();
+  const Stack s(5);
+  std::vector<Mat<3>> plies;
+  for (int k = 0; k < 5; ++k) plies.push_back(s.qbar(k));
+  for (bool record : {true, false}) {
+    const Buckling b = analyse(plies, 0.2e-3, record);
+    EXPECT_TRUE(b.ok);
+    EXPECT_GT(b.out[0], 0.0);
+    EXPECT_EQ(qw::errorhandling::errstat, 0);
+  }
+}
+
+TEST(SublaminateBuckling, ASingularSublaminateReportsFailureWhateverTheRecordHeld) {
+  // A 90 degree ply stiff along its fibres alone: no stiffness along x, a singular A.
+  std::array<Real, 9> fibres_only = kCarbon;
+  for (int k : {1, 2, 6, 7, 8}) fibres_only[static_cast<std::size_t>(k)] = 0.0;
+  Mat<3> q;
+  qw::put_offaxis_plane_stress_stiffness(q.data(), fibres_only.data(), 90.0);
+  const std::vector<Mat<3>> ply = {q};
+
+  clear_record();
+  const Buckling loud = analyse(ply, 0.2e-3, true);
+  EXPECT_FALSE(loud.ok);
+  EXPECT_EQ(qw::errorhandling::errstat, qw::kError);
+
+  // Not recording: a clear record stays clear, an earlier note stays the first error.
+  clear_record();
+  const Buckling quiet = analyse(ply, 0.2e-3, false);
+  EXPECT_FALSE(quiet.ok);
+  EXPECT_EQ(qw::errorhandling::errstat, 0);
+  EXPECT_EQ(std::memcmp(quiet.out.data(), loud.out.data(), sizeof loud.out), 0);  // the same outputs
+  qw::record_error(qw::kNote, "Earlier note");
+  EXPECT_FALSE(analyse(ply, 0.2e-3, false).ok);
+  EXPECT_FALSE(analyse(ply, 0.2e-3, true).ok);
+  EXPECT_EQ(qw::errorhandling::errstat, qw::kNote);
+  EXPECT_EQ(recorded(), "Earlier note");
+  clear_record();
 }
 
 }  // namespace

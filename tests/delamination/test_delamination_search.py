@@ -3,6 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 from ritz_support import ritz_buckling
 
 sub = _qwelta.sublaminate
@@ -103,9 +104,29 @@ WEAKEST_FIRST = [
 ]
 
 
-@pytest.mark.parametrize("plies, delam, shapes", WEAKEST_FIRST)
-def test_each_pass_removes_the_weakest_sublaminate(plies, delam, shapes):
-    epsbuck, reals, ints = search(plies, delam, shapes)
+def with_fibres_only(plies, k):
+    """The plies with ply k (counted from 1) stiff along its fibres alone: a sublaminate of that ply by itself
+    has a singular stiffness, and its analysis records an error."""
+    elastic = plies[0].copy()
+    elastic[:, k - 1] = CFRP * [1, 0, 0, 1, 1, 1, 0, 0, 0]
+    return (elastic,) + plies[1:]
+
+
+# Laminates where analyses of candidates record errors: singular sublaminates, and eigenvalue iterations that do
+# not converge (scattered, 10 plies, seed 4: the plies above interface 1).
+FAILING_ANALYSES = [
+    pytest.param(with_fibres_only(laminate([0.0, 45.0, 90.0], 0.2e-3), 3), delaminations(DELAM, DELAM), [1, 1],
+                 id="fibres-only top ply"),
+    pytest.param(with_fibres_only(laminate([0.0, 45.0, -45.0, 90.0], 0.2e-3), 4), delaminations(DELAM, DELAM, DELAM),
+                 [1] * 3, id="fibres-only top ply, 4 plies"),
+    pytest.param(with_fibres_only(laminate([0.0, 90.0, 0.0], 0.2e-3), 2), delaminations(DELAM, DELAM), [1, 1],
+                 id="fibres-only middle ply"),
+    pytest.param(*scattered(10, 4), id="no convergence, scattered, 10 plies"),
+]
+
+
+def assert_weakest_first(plies, delam, shapes, epsbuck, reals, ints):
+    """Each record of the search is the one that analysing every candidate of its pass from its plies picks."""
     assert epsbuck == reals[0, 0]
     lo, hi = 1, plies[1].size
     for col in range(ints.shape[1]):
@@ -123,6 +144,23 @@ def test_each_pass_removes_the_weakest_sublaminate(plies, delam, shapes):
         expected = expected_record(plies, first, last, delam[:, i - 1], shapes[i - 1])
         np.testing.assert_allclose(reals[:, col], expected, rtol=1e-12)
         lo, hi = (lo, i) if side == 1 else (i + 1, hi)
+
+
+@pytest.mark.parametrize("plies, delam, shapes", WEAKEST_FIRST + FAILING_ANALYSES)
+def test_each_pass_removes_the_weakest_sublaminate(plies, delam, shapes):
+    assert_weakest_first(plies, delam, shapes, *search(plies, delam, shapes))
+
+
+@pytest.mark.parametrize("plies, delam, shapes", WEAKEST_FIRST + FAILING_ANALYSES)
+def test_an_error_recorded_before_the_search_changes_no_record(record, plies, delam, shapes):
+    # A failed analysis is told apart by itself, not by a record that was clear before it.
+    record.xerr(-1, "Earlier note", [], [], np.zeros((0, 0), np.int32), pyerr=1)
+    found = search(plies, delam, shapes)
+    assert (record.errstat, message()) == (-1, "Earlier note")   # the first error is kept
+    assert_weakest_first(plies, delam, shapes, *found)
+    record.rsxerr(1)
+    for noted, clear in zip(found, search(plies, delam, shapes)):
+        np.testing.assert_array_equal(noted, clear)
 
 
 def test_a_sublaminate_whose_dominant_mode_is_tensile_does_not_buckle(record):

@@ -1,4 +1,5 @@
 """Permanent indentation (dent depth) after an impact."""
+import numpy as np
 import pytest
 
 import _qwelta
@@ -16,9 +17,12 @@ def test_orvane(tges, delarea):
     (0.5, 0.2, 0.4, 0.12),
     (0.2, 0.2, 0.4, 0.0),
     (0.1, 0.2, 0.4, 0.0),
+    (0.3, 0.0, 0.4, 0.12),
+    (0.0, 0.0, 0.4, 0.0),
 ])
-def test_tan_sun_linear(amax, acr, ksc, expected):
+def test_tan_sun_linear(record, amax, acr, ksc, expected):
     assert pc.pitansunlinear(amax, acr, ksc) == pytest.approx(expected, rel=1e-14)
+    assert record.errstat == 0
 
 
 @pytest.mark.parametrize("amax, acr", [(0.5, 0.2), (1.0, 0.001), (0.2, 0.2), (0.1, 0.2), (0.3, 0.0), (0.0, 0.0)])
@@ -29,6 +33,8 @@ def test_tan_sun_nonlinear(record, amax, acr):
 
 
 DEPTH = "Indentation depth negative or not finite in PITanSunNonLinear."
+LINEAR = "Indentation depth negative or not finite in PITanSunLinear."
+SURESH = "Indentation depth negative or not finite in PISuresh."
 AREA = "Delaminated area negative or not finite in PIOrvane."
 INF, NAN = float("inf"), float("nan")
 
@@ -40,6 +46,15 @@ INF, NAN = float("inf"), float("nan")
     (pc.pitansunnonlinear, (INF, 0.2), DEPTH),
     (pc.pitansunnonlinear, (0.5, INF), DEPTH),
     (pc.pitansunnonlinear, (0.5, -INF), DEPTH),
+    (pc.pitansunlinear, (INF, 0.2, 0.4), LINEAR),
+    (pc.pitansunlinear, (NAN, 0.2, 0.4), LINEAR),
+    (pc.pitansunlinear, (0.5, -0.2, 0.4), LINEAR),
+    (pc.pitansunlinear, (0.5, NAN, 0.4), LINEAR),
+    (pc.pisuresh, (INF, 0.2, 0.6, 1, 1), SURESH),
+    (pc.pisuresh, (INF, 0.2, 0.6, 0, 1), SURESH),
+    (pc.pisuresh, (NAN, 0.2, 0.6, 0, 1), SURESH),
+    (pc.pisuresh, (-0.5, 0.2, 0.6, 1, 0), SURESH),
+    (pc.pisuresh, (0.5, -INF, 0.6, 0, 1), SURESH),
     (pc.piorvane, (0.0, 300.0), "Laminate thickness not positive in PIOrvane."),
     (pc.piorvane, (-2.0, 300.0), "Laminate thickness not positive in PIOrvane."),
     (pc.piorvane, (4.0, -300.0), AREA),
@@ -48,7 +63,7 @@ INF, NAN = float("inf"), float("nan")
     (pc.piorvane, (4.0, NAN), AREA),
 ])
 def test_depth_laws_outside_their_domain_record(record, law, args, text):
-    assert law(*args) == 0.0
+    assert np.all(np.asarray(law(*args)) == 0.0)   # every result, a0 and Suresh's a1
     assert record.errstat == -2
     assert message() == text
 
@@ -60,6 +75,9 @@ def test_depth_laws_outside_their_domain_record(record, law, args, text):
     (0.5, 0.2, 0.6, 1, 1, ((1 - 0.667) * 0.3, 0.3)),
     (0.5, 0.2, 0.6, 1, 0, (0.0, 0.0)),
     (0.1, 0.2, 0.6, 1, 1, (0.0, 0.0)),
+    (0.3, 0.0, 0.6, 1, 1, ((1 - 0.667) * 0.3, 0.3)),
+    (0.0, 0.0, 0.6, 0, 1, (0.0, -1.0)),
 ])
-def test_suresh(amax, acr, kcce, lbnds, llesscrit, expected):
+def test_suresh(record, amax, acr, kcce, lbnds, llesscrit, expected):
     assert pc.pisuresh(amax, acr, kcce, lbnds, llesscrit) == pytest.approx(expected, rel=1e-14)
+    assert record.errstat == 0

@@ -144,3 +144,10 @@ def test_list_of_many_blocks_is_the_ascending_union(job):
     np.testing.assert_array_equal(mat.temperatures, expect)
     assert not np.signbit(mat.temperatures[expect.index(0.0)])
     assert int(mat.ntempdata) == len(expect)
+
+
+
+def test_the_largest_double_alone_gives_no_temperature(job):
+    # The only value of the card is the list's fill value: the list keeps that value alone, never a zero-length list.
+    read(job, block(1, ("+Temperature", repr(LARGEST))) + block(2, ("+Elastic", values(E))))
+    assert mat.temperatures.size >= 1 and np.all(mat.temperatures == LARGEST)

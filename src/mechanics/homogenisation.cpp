@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/eshelby.hpp"
 #include "mechanics/micromechanics_scheme.hpp"
 #include "numerics/arithmetic_forms.hpp"
@@ -79,20 +80,14 @@ Round evaluate_round(const M6& tensor, const M6& trial, Real tol) {
   return r;
 }
 
-Real inner(const M6& a, const M6& b) {
-  Real sum = 0.0;
-  for (int k = 0; k < 36; ++k) sum += a[k] * b[k];
-  return sum;
-}
-
 // Aitken's update of the damping from the steps of two successive rounds:
 // the damping that would have cancelled the change of step between them,
-// kept within (0, 1].
+// kept within (0, 1]. The steps enter as vectors of their 36 entries.
 Real aitken_damping(Real omega, const M6& last_step, const M6& step) {
-  const M6 rise = step - last_step;
-  const Real norm = inner(rise, rise);
+  const auto last = Vec<36>::from(last_step.data()), rise = Vec<36>::from(step.data()) - last;
+  const Real norm = dot(rise, rise);
   if (!(norm > 0.0)) return omega;
-  const Real next = -omega * inner(last_step, rise) / norm;
+  const Real next = -omega * dot(last, rise) / norm;
   return std::clamp(next, kMinDamping, 1.0);
 }
 

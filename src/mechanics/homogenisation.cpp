@@ -159,7 +159,9 @@ void Mura(Real* ma, const Real* fiberprops, const Real* matrixprops, const Real*
 // host is not positive definite, the iteration goes back to the round of the
 // smallest change and continues damped, t <- (1 - omega) t + omega A(host(t)),
 // with Aitken's damping from round to round; a damped step that leaves the
-// positive definite hosts or gives a tensor that is not finite is halved.
+// positive definite hosts or gives a tensor that is not finite is halved, and
+// once the halving passes the smallest damping the iteration ends at its last
+// positive definite point.
 void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real* vf,
           const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
           const Int* voidtype, const Int* maxit, const Real* threshold) {
@@ -221,10 +223,13 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
       omega /= 2.0;
       trial = base + omega * base_step;
     }
-    if (omega < kMinDamping) break;
+    if (omega < kMinDamping) {  // no damped step stays positive definite
+      trial = base;
+      break;
+    }
   }
-  // Unconverged, the estimate is the host the iteration had reached, which the
-  // damping keeps positive definite.
+  // Unconverged, the estimate is the last positive definite host the
+  // iteration had reached.
   if (!converged)
     record_error(kNote, "No convergence in the self-consistent scheme,", " the last estimate is returned.");
   engineering_constants(sc, inv(host_of(trial)));

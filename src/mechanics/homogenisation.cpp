@@ -185,7 +185,7 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
   M6 base{}, base_step{};  // the damped iteration's last point and its step
   Round best{};
   best.change = kHuge;
-  bool damped = false, converged = false;
+  bool damped = false, converged = false, finite_start = true;
   Real omega = 1.0;
   const Int rounds = std::min(nmax, kMaxRounds);
   for (Int i = 1; i <= rounds; ++i) {
@@ -205,7 +205,7 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
         continue;
       }
       if (best.change == kHuge) {  // the dilute tensor in the matrix is not finite
-        trial = r.tensor;
+        finite_start = false;
         break;
       }
       damped = true;  // from the round of the smallest change, half a step first
@@ -229,8 +229,10 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
     }
   }
   // Unconverged, the estimate is the last positive definite host the
-  // iteration had reached.
-  if (!converged)
+  // iteration had reached; without a finite first estimate, the matrix.
+  if (!finite_start)
+    record_error(kError, "No finite estimate in the self-consistent scheme,", " check the phase properties.");
+  else if (!converged)
     record_error(kNote, "No convergence in the self-consistent scheme,", " the last estimate is returned.");
   engineering_constants(sc, inv(host_of(trial)));
 }

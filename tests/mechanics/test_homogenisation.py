@@ -264,6 +264,13 @@ def test_cscs_whose_damping_runs_out_returns_its_last_positive_definite_host(vf)
     assert np.linalg.eigvalsh(stiffness_of(res)).min() > 0
 
 
+@pytest.mark.parametrize("fibre", [np.array([np.nan, *FIBRE[1:]]), isotropic_fibre(np.nan, 0.2)])
+def test_cscs_without_a_finite_first_estimate_is_refused(fibre):
+    res = mm.cscs(fibre, RESIN, 0.6)
+    assert recorded() == (-2, "No finite estimate in the self-consistent scheme, check the phase properties.")
+    np.testing.assert_allclose(res, matrix_constants(*RESIN), rtol=1e-12)
+
+
 # ---- generalised Mori-Tanaka -----------------------------------------------------
 def test_one_phase_generalised_mori_tanaka_is_the_scheme():
     vf = 0.55

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/array_pack.hpp"
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "delamination/buckling_tables.hpp"
@@ -67,28 +68,13 @@ bool largest_eigenpair(Real* lambda, Real* mode, const Matrix6& kk, const Matrix
   Matrix6 factor{};
   CholeskyFactorization(kk.data(), factor.data(), &six);
   if (!(factor[0] > 0.0)) return false;  // kCholeskyFailed, or not a number
-  // V = U^-1 by back substitution.
-  const auto U = mat(factor.data(), 6, 6);
-  Matrix6 uinv{};
-  auto V = mat(uinv.data(), 6, 6);
-  for (Int j = 6; j >= 1; --j) {
-    V(j, j) = 1.0 / U(j, j);
-    for (Int i = j - 1; i >= 1; --i) {
-      Real sum = 0.0;
-      for (Int l = i + 1; l <= j; ++l) sum += U(i, l) * V(l, j);
-      V(i, j) = -sum / U(i, i);
-    }
-  }
-  // C = V^T KG V, its upper triangle.
-  const auto G = mat(kg.data(), 6, 6);
-  Matrix6 gv{}, c{};
-  auto GV = mat(gv.data(), 6, 6), C = mat(c.data(), 6, 6);
-  for (Int j = 1; j <= 6; ++j)
-    for (Int i = 1; i <= 6; ++i)
-      for (Int l = 1; l <= j; ++l) GV(i, j) += G(i, l) * V(l, j);
-  for (Int j = 1; j <= 6; ++j)
-    for (Int i = 1; i <= j; ++i)
-      for (Int l = 1; l <= i; ++l) C(i, j) += V(l, i) * GV(l, j);
+  // V = U^-1 of the factor's upper triangle U (itself upper triangular).
+  const Logical upper = 1;
+  Mat<6> u{}, V{};
+  GetTriangularMatrix(u.data(), factor.data(), &six, &upper);
+  if (!InvertMatrix(u.data(), V.data(), six)) return false;
+  // C = V^T KG V.
+  const Mat<6> c = transpose(V) * (Mat<6>::from(kg.data()) * V);
   Matrix6 vectors{};
   std::array<Real, 6> values{};
   values.fill(-1.0);

@@ -162,45 +162,37 @@ void trace_call(const Call& k) {
   trace.value("lim", k.lim);
 }
 
+// The strength that governs the cycle and the one that follows it.
+Branch branch_of(const Call& k) {
+  if (k.sense == Sense::kTension)
+    return {k.df_t, k.tensile, std::fabs(k.sigma_o), k.sigma_o > 1.0, k.df_c, k.compressive, k.smax_c};
+  return {k.df_c, k.compressive, k.smax_c, k.smax_c > 1.0, k.df_t, k.tensile, std::fabs(k.sigma_o)};
+}
+
+// The same, traced.
+Branch governing_branch(const Call& k) {
+  k.trace.text(k.sense == Sense::kTension ? "T-T or T-dominated" : "C-C or C-dominated");
+  return branch_of(k);
+}
+
 // dmgflag 1: the life fraction accumulated block by block.
 void accumulate_life_fraction(Call& k) {
   const Real n_f = k.life.n_f;
   *k.nm = std::fmax(*k.nm + k.cjimp / n_f, *k.nm);
   const Real rel_life = std::fmax(*k.nm * n_f, 1.0);
-  if (k.sense == Sense::kTension) {
-    const Real s = std::fabs(k.sigma_o);
-    if (rel_life >= n_f) {
-      // A spent life lowers every factor to degr_fac; none ever rises.
-      *k.df_t = std::fmin(*k.df_t, k.degr_fac);
-      if (!k.shear) *k.df_c = std::fmin(*k.df_c, k.degr_fac);
-      *k.de = std::fmin(*k.de, k.degr_fac);
-    } else {
-      *k.df_t = std::fmin(*k.df_t, k.life.factor(rel_life, k.tensile, s));
-      if (!k.shear) *k.df_c = std::fmin(*k.df_c, *k.df_t);
-      *k.de = std::fmin(*k.de, k.life.factor(rel_life, k.stiffness, s));
-    }
-  } else if (k.sense == Sense::kCompression) {
-    const Real s = k.smax_c;
-    if (rel_life >= n_f) {
-      *k.df_c = std::fmin(*k.df_c, k.degr_fac);
-      if (!k.shear) *k.df_t = std::fmin(*k.df_t, k.degr_fac);
-      *k.de = std::fmin(*k.de, k.degr_fac);
-    } else {
-      *k.df_c = std::fmin(*k.df_c, k.life.factor(rel_life, k.compressive, s));
-      if (!k.shear) *k.df_t = std::fmin(*k.df_t, *k.df_c);
-      *k.de = std::fmin(*k.de, k.life.factor(rel_life, k.stiffness, s));
-    }
+  if (k.sense == Sense::kNone) return;
+  const Branch br = branch_of(k);
+  if (rel_life >= n_f) {
+    // A spent life lowers every factor to degr_fac; none ever rises.
+    *br.own = std::fmin(*br.own, k.degr_fac);
+    if (!k.shear) *br.other = std::fmin(*br.other, k.degr_fac);
+    *k.de = std::fmin(*k.de, k.degr_fac);
+  } else {
+    *br.own = std::fmin(*br.own, k.life.factor(rel_life, br.own_exp, br.s));
+    // The opposite strength follows the governing one, not a curve of its own.
+    if (!k.shear) *br.other = std::fmin(*br.other, *br.own);
+    *k.de = std::fmin(*k.de, k.life.factor(rel_life, k.stiffness, br.s));
   }
-}
-
-// The strength that governs the cycle and the one that follows it.
-Branch governing_branch(const Call& k) {
-  if (k.sense == Sense::kTension) {
-    k.trace.text("T-T or T-dominated");
-    return {k.df_t, k.tensile, std::fabs(k.sigma_o), k.sigma_o > 1.0, k.df_c, k.compressive, k.smax_c};
-  }
-  k.trace.text("C-C or C-dominated");
-  return {k.df_c, k.compressive, k.smax_c, k.smax_c > 1.0, k.df_t, k.tensile, std::fabs(k.sigma_o)};
 }
 
 // The equivalent cycles of the present strength, and the consumed life, which

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/eshelby.hpp"
 #include "mechanics/micromechanics_scheme.hpp"
 #include "numerics/arithmetic_forms.hpp"
@@ -79,20 +80,14 @@ Round evaluate_round(const M6& tensor, const M6& trial, Real tol) {
   return r;
 }
 
-Real inner(const M6& a, const M6& b) {
-  Real sum = 0.0;
-  for (int k = 0; k < 36; ++k) sum += a[k] * b[k];
-  return sum;
-}
-
 // Aitken's update of the damping from the steps of two successive rounds:
 // the damping that would have cancelled the change of step between them,
-// kept within (0, 1].
+// kept within (0, 1]. The steps enter as vectors of their 36 entries.
 Real aitken_damping(Real omega, const M6& last_step, const M6& step) {
-  const M6 rise = step - last_step;
-  const Real norm = inner(rise, rise);
+  const auto last = Vec<36>::from(last_step.data()), rise = Vec<36>::from(step.data()) - last;
+  const Real norm = dot(rise, rise);
   if (!(norm > 0.0)) return omega;
-  const Real next = -omega * inner(last_step, rise) / norm;
+  const Real next = -omega * dot(last, rise) / norm;
   return std::clamp(next, kMinDamping, 1.0);
 }
 
@@ -164,7 +159,9 @@ void Mura(Real* ma, const Real* fiberprops, const Real* matrixprops, const Real*
 // host is not positive definite, the iteration goes back to the round of the
 // smallest change and continues damped, t <- (1 - omega) t + omega A(host(t)),
 // with Aitken's damping from round to round; a damped step that leaves the
-// positive definite hosts or gives a tensor that is not finite is halved.
+// positive definite hosts or gives a tensor that is not finite is halved, and
+// once the halving passes the smallest damping the iteration ends at its last
+// positive definite point.
 void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real* vf,
           const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
           const Int* voidtype, const Int* maxit, const Real* threshold) {
@@ -188,7 +185,7 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
   M6 base{}, base_step{};  // the damped iteration's last point and its step
   Round best{};
   best.change = kHuge;
-  bool damped = false, converged = false;
+  bool damped = false, converged = false, finite_start = true;
   Real omega = 1.0;
   const Int rounds = std::min(nmax, kMaxRounds);
   for (Int i = 1; i <= rounds; ++i) {
@@ -208,7 +205,7 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
         continue;
       }
       if (best.change == kHuge) {  // the dilute tensor in the matrix is not finite
-        trial = r.tensor;
+        finite_start = false;
         break;
       }
       damped = true;  // from the round of the smallest change, half a step first
@@ -226,11 +223,16 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
       omega /= 2.0;
       trial = base + omega * base_step;
     }
-    if (omega < kMinDamping) break;
+    if (omega < kMinDamping) {  // no damped step stays positive definite
+      trial = base;
+      break;
+    }
   }
-  // Unconverged, the estimate is the host the iteration had reached, which the
-  // damping keeps positive definite.
-  if (!converged)
+  // Unconverged, the estimate is the last positive definite host the
+  // iteration had reached; without a finite first estimate, the matrix.
+  if (!finite_start)
+    record_error(kError, "No finite estimate in the self-consistent scheme,", " check the phase properties.");
+  else if (!converged)
     record_error(kNote, "No convergence in the self-consistent scheme,", " the last estimate is returned.");
   engineering_constants(sc, inv(host_of(trial)));
 }

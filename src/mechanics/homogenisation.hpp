@@ -36,8 +36,9 @@ void HashinShtrikman(Real* hs, const Real* fiberprops, const Real* matrixprops, 
 // largest entry of A(host) - t, t the tensor the host is built from. The plain
 // substitution is damped where it does not contract. At most 10000 rounds run;
 // an iteration that ends unconverged records a note (level -1) and returns the
-// host it has reached; maxit <= 0 records an error (level -2) and returns the
-// matrix's constants.
+// last positive definite host it has reached; maxit <= 0, or a first estimate
+// (the dilute tensor in the matrix) that is not finite, records an error
+// (level -2) and returns the matrix's constants.
 void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real* vf,
           const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
           const Int* voidtype, const Int* maxit, const Real* threshold);

@@ -1,11 +1,11 @@
 #include "mechanics/pressure_plasticity.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "core/trace_output.hpp"
 #include "mechanics/stress_measures.hpp"
 #include "numerics/linalg.hpp"
@@ -14,8 +14,8 @@ namespace qw {
 
 namespace {
 
-using Vec6 = std::array<Real, 6>;
-using Mat6 = std::array<Real, 36>;
+using Vec6 = Vec<6>;
+using Mat6 = Mat<6>;
 
 constexpr Real kOneThird = 0.3333333333333333;
 constexpr Real kTwoNinths = 0.2222222222222222;
@@ -25,14 +25,13 @@ constexpr Int kMaxCorrections = 10;
 // The six stress components (s11, s22, s33, s12, s13, s23) of a reduced vector,
 // or false for a length the gradients do not know.
 bool full_components(const Real* s, Int n, Vec6& out) {
-  out.fill(0.0);
   if (n == 3) {
-    out[0] = s[0], out[1] = s[1], out[3] = s[2];
-  } else if (n == 4) {
-    out[0] = s[0], out[1] = s[1], out[2] = s[2], out[3] = s[3];
-  } else if (n == 6) {
-    std::copy(s, s + 6, out.begin());
+    out = Vec6::zero();
+    out(1) = s[0], out(2) = s[1], out(4) = s[2];
+  } else if (n == 4 || n == 6) {
+    out = Vec6::from(s, n);
   } else {
+    out = Vec6::zero();
     return false;
   }
   return true;
@@ -40,12 +39,12 @@ bool full_components(const Real* s, Int n, Vec6& out) {
 
 // The deviatoric part of both gradients: 2 s11 - s22 - s33, ..., 6 s12, ...
 Vec6 deviatoric_gradient(const Vec6& s, Real normal_shift) {
-  return {2.0 * s[0] - s[1] - s[2] + normal_shift, 2.0 * s[1] - s[0] - s[2] + normal_shift,
-          2.0 * s[2] - s[0] - s[1] + normal_shift, 6.0 * s[3], 6.0 * s[4], 6.0 * s[5]};
+  return {{2.0 * s(1) - s(2) - s(3) + normal_shift, 2.0 * s(2) - s(1) - s(3) + normal_shift,
+           2.0 * s(3) - s(1) - s(2) + normal_shift, 6.0 * s(4), 6.0 * s(5), 6.0 * s(6)}};
 }
 
 Vec6 gradient_f(const Vec6& s, Real a1) { return deviatoric_gradient(s, -(a1 * kOneThird)); }
-Vec6 gradient_g(const Vec6& s, Real alpha) { return deviatoric_gradient(s, kTwoNinths * alpha * (s[0] + s[1] + s[2])); }
+Vec6 gradient_g(const Vec6& s, Real alpha) { return deviatoric_gradient(s, kTwoNinths * alpha * (s(1) + s(2) + s(3))); }
 
 // Writes the first nstress derivatives, or records an unknown length.
 void write_gradient(Real* result, Int n, const Vec6& grad, bool known) {
@@ -54,7 +53,7 @@ void write_gradient(Real* result, Int n, const Vec6& grad, bool known) {
     record_error(kError, "Stress gradient needs 3, 4 or 6 stress components.", " Check nstress.");
     return;
   }
-  std::copy(grad.begin(), grad.begin() + n, result);
+  grad.to(result, n);
 }
 
 Real yield_function(const Vec6& s, Real a0, Real a1) {
@@ -63,46 +62,16 @@ Real yield_function(const Vec6& s, Real a0, Real a1) {
   return mises * mises - a0 - a1 * GetTrace(s.data(), &six) / 3.0;
 }
 
-Vec6 times(const Mat6& c, const Vec6& v) {
-  const auto m = mat(c.data(), 6, 6);
-  Vec6 r{};
-  for (Int i = 1; i <= 6; ++i)
-    for (Int j = 1; j <= 6; ++j) r[i - 1] += m(i, j) * v[j - 1];
-  return r;
-}
-
-Real dot(const Vec6& a, const Vec6& b) {
-  Real s = 0.0;
-  for (int i = 0; i < 6; ++i) s += a[i] * b[i];
-  return s;
-}
-
 Real norm(const Vec6& a) { return std::sqrt(dot(a, a)); }
-
-Mat6 identity() {
-  Mat6 m{};
-  for (int i = 0; i < 6; ++i) m[7 * i] = 1.0;
-  return m;
-}
-
-Mat6 product(const Mat6& a, const Mat6& b) {
-  Mat6 r{};
-  const auto A = mat(a.data(), 6, 6), B = mat(b.data(), 6, 6);
-  auto R = mat(r.data(), 6, 6);
-  for (Int i = 1; i <= 6; ++i)
-    for (Int j = 1; j <= 6; ++j)
-      for (Int k = 1; k <= 6; ++k) R(i, j) += A(i, k) * B(k, j);
-  return r;
-}
 
 // C A with A the (constant) Hessian of the potential: ng = A sigma.
 Mat6 stiffness_times_potential_hessian(const Mat6& c, Real alpha) {
   Mat6 ca{};
-  for (int j = 0; j < 6; ++j) {
+  for (int j = 1; j <= 6; ++j) {
     Vec6 unit{};
-    unit[j] = 1.0;
-    const Vec6 column = times(c, gradient_g(unit, alpha));
-    std::copy(column.begin(), column.end(), ca.begin() + 6 * j);
+    unit(j) = 1.0;
+    const Vec6 column = c * gradient_g(unit, alpha);
+    for (int i = 1; i <= 6; ++i) ca(i, j) = column(i);
   }
   return ca;
 }
@@ -114,15 +83,10 @@ Mat6 stiffness_times_potential_hessian(const Mat6& c, Real alpha) {
 Mat6 correction_derivative(const Mat6& c, const Mat6& ca, const Vec6& nf, const Vec6& cng, Real alpha,
                            Real dlambda, Real denominator) {
   const Vec6 hessian_f_cng = deviatoric_gradient(cng, 0.0);
-  const Vec6 hessian_g_cnf = gradient_g(times(c, nf), alpha);
+  const Vec6 hessian_g_cnf = gradient_g(c * nf, alpha);
   Vec6 grad{};
-  for (int i = 0; i < 6; ++i) grad[i] = (nf[i] - dlambda * (hessian_f_cng[i] + hessian_g_cnf[i])) / denominator;
-  Mat6 m = identity();
-  auto M = mat(m.data(), 6, 6);
-  const auto CA = mat(ca.data(), 6, 6);
-  for (Int i = 1; i <= 6; ++i)
-    for (Int j = 1; j <= 6; ++j) M(i, j) -= dlambda * CA(i, j) + cng[i - 1] * grad[j - 1];
-  return m;
+  for (int i = 1; i <= 6; ++i) grad(i) = (nf(i) - dlambda * (hessian_f_cng(i) + hessian_g_cnf(i))) / denominator;
+  return Mat6::identity() - (dlambda * ca + outer(cng, grad));
 }
 
 }  // namespace
@@ -157,16 +121,13 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
   }
   trace_text("START PLASTICITY CALCULATION");
 
-  Vec6 eps{}, deps{};
-  for (int i = 0; i < 6; ++i) {
-    deps[i] = dstran[i];
-    eps[i] = stran[i] + dstran[i];
-  }
-  for (int i = 3; i < 6; ++i) eps[i] *= 0.5, deps[i] *= 0.5;  // tensorial shear strains
+  Vec6 deps = Vec6::from(dstran);
+  Vec6 eps = Vec6::from(stran) + deps;
+  for (int i = 4; i <= 6; ++i) eps(i) *= 0.5, deps(i) *= 0.5;  // tensorial shear strains
 
   const auto p = vec(props, *props_extent);
   const Real et = p(1), ec = p(2), g = p(3), nut = p(4), nuc = p(5), a0 = p(6), a1 = p(7), alpha = p(8);
-  const bool tension = eps[0] + eps[1] + eps[2] >= 0.0;
+  const bool tension = eps(1) + eps(2) + eps(3) >= 0.0;
   const Real e = tension ? et : ec;
   const Real nu = tension ? nut : nuc;
 
@@ -179,32 +140,30 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
   trace_value("S11 Yield", a1 / 6.0 + std::sqrt((a1 / 6.0) * (a1 / 6.0) + a0));
   trace_text("Elastic predictor");
 
-  Mat6 cstore{};
-  const auto c = mat(cstore.data(), 6, 6);
+  Mat6 c{};
   const Real lame = nu * e / ((1.0 - 2.0 * nu) * (1.0 + nu));
   const Real axial = e * (1.0 - nu) / ((1.0 - 2.0 * nu) * (1.0 + nu));
   for (Int i = 1; i <= 3; ++i)
     for (Int j = 1; j <= 3; ++j) c(i, j) = i == j ? axial : lame;
   for (Int i = 4; i <= 6; ++i) c(i, i) = 2.0 * g;
   trace_text("Stiffness Matrix");
-  TraceRecord().reals(cstore.data(), 36).write();
+  TraceRecord().reals(c.data(), 36).write();
 
-  Vec6 trial = times(cstore, deps);
-  for (int i = 0; i < 6; ++i) trial[i] += stress[i];
+  const Vec6 trial = c * deps + Vec6::from(stress);
   Mat6 cinv{};
   const Int six = 6;
-  MatrixInverse(cstore.data(), cinv.data(), &six);
+  MatrixInverse(c.data(), cinv.data(), &six);
   trace_values("Elastic Stresses", trial.data(), 6);
   const Real f_trial = yield_function(trial, a0, a1);
   trace_value("Fliessen?", f_trial);
 
   // The trial stress in the strains as given, with engineering shear: the
   // stiffness with G on the shear diagonal.
-  Mat6 engineering = cstore;
-  for (Int i = 4; i <= 6; ++i) mat(engineering.data(), 6, 6)(i, i) = g;
+  Mat6 engineering = c;
+  for (int i = 4; i <= 6; ++i) engineering(i, i) = g;
   if (f_trial <= 0.0) {
-    std::copy(trial.begin(), trial.end(), stress);
-    std::copy(engineering.begin(), engineering.end(), ddsdde);
+    trial.to(stress);
+    engineering.to(ddsdde);
   } else {
     trace_text("Plastic Corrector");
     Vec6 sigma = trial;
@@ -212,24 +171,23 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
     Int iterations = 0;
     // The derivative of the corrected stress in the trial stress, carried
     // through every correction.
-    const Mat6 ca = stiffness_times_potential_hessian(cstore, alpha);
-    Mat6 dsigma = identity();
+    const Mat6 ca = stiffness_times_potential_hessian(c, alpha);
+    Mat6 dsigma = Mat6::identity();
     while (true) {
       ++iterations;
       const Vec6 nf = gradient_f(sigma, a1), ng = gradient_g(sigma, alpha);
-      const Vec6 cng = times(cstore, ng);
+      const Vec6 cng = c * ng;
       const Real denominator = dot(nf, cng);
       dlambda = yield_function(sigma, a0, a1) / denominator;
       trace_value("dlambda_np1", dlambda);
-      dsigma = product(correction_derivative(cstore, ca, nf, cng, alpha, dlambda, denominator), dsigma);
-      for (int i = 0; i < 6; ++i) sigma[i] -= dlambda * cng[i];
+      dsigma = correction_derivative(c, ca, nf, cng, alpha, dlambda, denominator) * dsigma;
+      sigma -= dlambda * cng;
       const Real flow = yield_function(sigma, a0, a1);
       trace_value("flow", flow);
       if (std::fabs(flow) <= kYieldTolerance || std::isnan(flow) || iterations >= kMaxCorrections) break;
     }
-    std::copy(sigma.begin(), sigma.end(), stress);
-    Vec6 relaxed{};
-    for (int i = 0; i < 6; ++i) relaxed[i] = trial[i] - sigma[i];
+    sigma.to(stress);
+    const Vec6 relaxed = trial - sigma;
     trace_values("Plastic Stress", relaxed.data(), 6);
     TraceRecord().text("plastische Iterationen ").integer(iterations).write();
 
@@ -238,15 +196,14 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
     const Vec6 ng = gradient_g(sigma, alpha);
     trace_value("plastic strain update", p0 + dlambda * norm(ng));
     const Real nup = (9.0 - 2.0 * alpha) / (18.0 + 2.0 * alpha);
-    const Vec6 plastic_strain = times(cinv, relaxed);  // C^-1 is symmetric: row and column forms agree
+    const Vec6 plastic_strain = cinv * relaxed;  // C^-1 is symmetric: row and column forms agree
     trace_value("plastic strain update", p0 + norm(plastic_strain) / std::sqrt(nup * nup + 1.0));
     *neweqplasticstrain = p0 + norm(ng) * (norm(plastic_strain) / norm(ng));
     trace_value("plastic strain update", *neweqplasticstrain);
 
     // The tangent of the return: the derivative of the corrections times
     // that of the trial stress in the (engineering) strain.
-    const Mat6 algorithmic = product(dsigma, engineering);
-    std::copy(algorithmic.begin(), algorithmic.end(), ddsdde);
+    (dsigma * engineering).to(ddsdde);
   }
   trace_values("Stresses", stress, 6);
   trace_value("newEqPlasticStrain", *neweqplasticstrain);

@@ -2,6 +2,9 @@
 // Python face never does.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 #include "core/records/work_lists.hpp"
 #include "core/work_lists.hpp"
 
@@ -25,10 +28,18 @@ TEST(WorkLists, AbsentOptionalsTakeTheDefaults) {
   EXPECT_EQ(ierror, 0);
 }
 
+// What first_equal knows stays true only while the entries change through the
+// list's own members: no write access through the index, data() or the array
+// base (whose reallocate and resize would pass by the list).
+using RealList = qw::WorkList<Real>;
+static_assert(!std::is_assignable_v<decltype(std::declval<RealList&>()(1)), Real>);
+static_assert(std::is_same_v<decltype(std::declval<RealList&>().data()), const Real*>);
+static_assert(!std::is_convertible_v<RealList*, qw::AllocatableBase*>);
+
 TEST(WorkLists, GrowKeepsEntriesAndFillsTheRest) {
   qw::WorkList<Real> list;
   list.grow(2, -1.0);
-  list(1) = 4.0;
+  list.store(1, 4.0);
   list.grow(5, 9.0);
   ASSERT_EQ(list.extent(0), 5);
   EXPECT_EQ(list(1), 4.0);

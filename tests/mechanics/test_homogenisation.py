@@ -251,6 +251,26 @@ def test_cscs_cut_short_returns_a_physical_host(maxit):
     assert np.linalg.eigvalsh(stiffness_of(res)).min() > 0
 
 
+NEARLY_VOID = isotropic_fibre(1e-3, 0.0)  # 3.5 million times softer than the resin
+
+
+@pytest.mark.parametrize("vf", [0.7, 0.8, 0.9])
+def test_cscs_whose_damping_runs_out_returns_its_last_positive_definite_host(vf):
+    """Nearly void fibres at a high fraction: every damped step from the last
+    point leaves the positive definite hosts until the damping is spent. The
+    iteration ends with the note and that point, not the last step rejected."""
+    res = mm.cscs(NEARLY_VOID, RESIN, vf)
+    assert recorded() == (-1, "No convergence in the self-consistent scheme, the last estimate is returned.")
+    assert np.linalg.eigvalsh(stiffness_of(res)).min() > 0
+
+
+@pytest.mark.parametrize("fibre", [np.array([np.nan, *FIBRE[1:]]), isotropic_fibre(np.nan, 0.2)])
+def test_cscs_without_a_finite_first_estimate_is_refused(fibre):
+    res = mm.cscs(fibre, RESIN, 0.6)
+    assert recorded() == (-2, "No finite estimate in the self-consistent scheme, check the phase properties.")
+    np.testing.assert_allclose(res, matrix_constants(*RESIN), rtol=1e-12)
+
+
 # ---- generalised Mori-Tanaka -----------------------------------------------------
 def test_one_phase_generalised_mori_tanaka_is_the_scheme():
     vf = 0.55

@@ -14,13 +14,23 @@ namespace qw {
 // A one-dimensional allocatable array that can grow in place of a release and
 // re-creation: the new storage is had before the old is given up, so a list
 // keeps its entries when memory runs out.
+//
+// The array is a private base: its entries and storage change only through
+// the members below, which keep what first_equal knows, and are read through
+// const access.
 template <class T>
-class WorkList : public Allocatable<T, 1> {
+class WorkList : private Allocatable<T, 1> {
   using Base = Allocatable<T, 1>;
 
  public:
   using value_type = T;
   constexpr WorkList() = default;
+
+  using Base::allocated;
+  using Base::extent;
+  using Base::size;
+  const T* data() const { return Base::data(); }
+  const T& operator()(Long pos) const { return Base::operator()(pos); }
 
   // Lengthens the list to `length` entries (never shortens it): the old
   // entries first, then `fill`. The storage grows geometrically beyond the
@@ -40,11 +50,11 @@ class WorkList : public Allocatable<T, 1> {
         if (ample == m) throw;
         fresh = StorageBlock::create(m * sizeof(T));
       }
-      std::copy(this->data(), this->data() + n, reinterpret_cast<T*>(fresh->data));
+      std::copy(data(), data() + n, reinterpret_cast<T*>(fresh->data));
       if (this->block_) this->block_->release();
       this->block_ = fresh;
     }
-    std::fill(this->data() + n, this->data() + m, fill);
+    std::fill(Base::data() + n, Base::data() + m, fill);
     this->ext_[0] = static_cast<Int>(m);
   }
 
@@ -53,7 +63,7 @@ class WorkList : public Allocatable<T, 1> {
   // to differ from it and are not compared again, so a run of appends finds
   // its free entries in time linear in the list.
   Int first_equal(const T& mark) {
-    const T* first = this->data();
+    const T* first = data();
     const std::size_t n = this->size();
     std::size_t from = known_ && mark == mark_ ? std::min(from_, n) : 0;
     while (from < n && !(first[from] == mark)) ++from;
@@ -66,7 +76,7 @@ class WorkList : public Allocatable<T, 1> {
   // Sets entry `pos` (from 1) to `value`, keeping what first_equal knows.
   void store(Long pos, const T& value) {
     const auto k = static_cast<std::size_t>(pos - 1);
-    this->data()[k] = value;
+    Base::data()[k] = value;
     if (known_ && k < from_ && value == mark_) from_ = k;
   }
 

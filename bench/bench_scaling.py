@@ -16,12 +16,15 @@ import _qwelta as q
 CFRP = np.array([140e9, 10e9, 10e9, 0.3, 0.3, 0.45, 5e9, 5e9, 3.5e9])
 
 
-def best_seconds(call, rounds):
-    best = float("inf")
+def best_seconds(calls, rounds):
+    """Best seconds of each call, every call timed once in each round: a burst
+    of load on the machine falls on all sizes of a sweep alike."""
+    best = [float("inf")] * len(calls)
     for _ in range(rounds):
-        t0 = time.perf_counter()
-        call()
-        best = min(best, time.perf_counter() - t0)
+        for k, call in enumerate(calls):
+            t0 = time.perf_counter()
+            call()
+            best[k] = min(best[k], time.perf_counter() - t0)
     return best
 
 
@@ -54,11 +57,10 @@ def fan_patch(nelem):
 
 
 def sweep(title, unit, sizes, make, rounds, goal, goal_text):
-    seconds = []
     print(title)
-    for n in sizes:
-        seconds.append(best_seconds(make(n), rounds))
-        print(f"  {n:7d} {unit}: {seconds[-1] * 1e3:9.2f} ms")
+    seconds = best_seconds([make(n) for n in sizes], rounds)
+    for n, t in zip(sizes, seconds):
+        print(f"  {n:7d} {unit}: {t * 1e3:9.2f} ms")
     k = exponent(sizes, seconds)
     print(f"  grows as {unit}^{k:.2f}; goal {goal_text}: {'met' if k <= goal else 'not met'}")
 

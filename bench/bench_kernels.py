@@ -8,24 +8,12 @@ one interleaved run (best of many rounds each), with the goal for each ratio.
 
 Run: .venv/bin/python bench/bench_kernels.py
 """
-import time
-
 import numpy as np
 
 import _qwelta as q
+from timing import interleaved
 
 PLY = np.array([140e3, 10e3, 10e3, 0.3, 0.3, 0.45, 5e3, 5e3, 3.5e3])
-
-
-def interleaved(calls, rounds):
-    """Best seconds of each call, the calls taking turns in every round."""
-    best = [float("inf")] * len(calls)
-    for _ in range(rounds):
-        for k, call in enumerate(calls):
-            t0 = time.perf_counter()
-            call()
-            best[k] = min(best[k], time.perf_counter() - t0)
-    return best
 
 
 def report(name, ours, theirs, against, goal):

@@ -7,25 +7,12 @@ over each sweep (log time against log size) and the goal for it.
 
 Run: .venv/bin/python bench/bench_scaling.py
 """
-import time
-
 import numpy as np
 
 import _qwelta as q
+from timing import interleaved
 
 CFRP = np.array([140e9, 10e9, 10e9, 0.3, 0.3, 0.45, 5e9, 5e9, 3.5e9])
-
-
-def best_seconds(calls, rounds):
-    """Best seconds of each call, every call timed once in each round: a burst
-    of load on the machine falls on all sizes of a sweep alike."""
-    best = [float("inf")] * len(calls)
-    for _ in range(rounds):
-        for k, call in enumerate(calls):
-            t0 = time.perf_counter()
-            call()
-            best[k] = min(best[k], time.perf_counter() - t0)
-    return best
 
 
 def exponent(sizes, seconds):
@@ -58,7 +45,7 @@ def fan_patch(nelem):
 
 def sweep(title, unit, sizes, make, rounds, goal, goal_text):
     print(title)
-    seconds = best_seconds([make(n) for n in sizes], rounds)
+    seconds = interleaved([make(n) for n in sizes], rounds)
     for n, t in zip(sizes, seconds):
         print(f"  {n:7d} {unit}: {t * 1e3:9.2f} ms")
     k = exponent(sizes, seconds)
@@ -67,9 +54,9 @@ def sweep(title, unit, sizes, make, rounds, goal, goal_text):
 
 def main():
     sweep("delamination buckling search (sublaminate.delaminatedbucklinganalysis)", "plies",
-          [16, 32, 64, 128, 256], delamination_search, 3, 2.0, "at most plies^2")
+          [16, 32, 64, 128, 256], delamination_search, 5, 2.0, "at most plies^2")
     sweep("getnodalpatch of an element whose patch spans the mesh", "nodes",
-          [2 * n + 1 for n in (2000, 4000, 8000, 16000, 32000)], lambda nodes: fan_patch((nodes - 1) // 2), 5,
+          [2 * n + 1 for n in (2000, 4000, 8000, 16000, 32000)], lambda nodes: fan_patch((nodes - 1) // 2), 15,
           1.2, "near nodes log nodes (exponent 1.2 at most)")
 
 

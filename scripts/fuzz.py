@@ -32,8 +32,11 @@ import numpy as np
 
 CALL_LIMIT = 10.0          # seconds one call may take
 CALLS_PER_CHILD = 300      # a child is replaced after that many calls
-MEMORY_LIMIT = 4 << 30     # bytes of address space of a child without the sanitizer (a quarter with it
-                           # is the largest single request)
+MEMORY_LIMIT = 4 << 30     # bytes of address space of a child without the sanitizer
+REQUEST_LIMIT = 256 << 20  # bytes of the largest single request of a child with the sanitizer; a larger
+                           # one fails as MemoryError. Far more than a call of sane sizes needs, and the
+                           # first touch of that much fresh memory (seconds per gigabyte on a busy host)
+                           # stays well inside the call limit.
 
 EXPECTED_ERRORS = (ValueError, TypeError, OverflowError, MemoryError, IndexError, UnicodeError, ZeroDivisionError,
                    KeyError, AttributeError, RuntimeError)
@@ -396,7 +399,7 @@ def child_env(workdir):
         # reports into the child's standard error, huge requests fail as MemoryError
         opts = [o for o in env.get("ASAN_OPTIONS", "").split(":") if o and not o.startswith("log_path")]
         env["ASAN_OPTIONS"] = ":".join(opts + ["allocator_may_return_null=1", "detect_leaks=0",
-                                               f"max_allocation_size_mb={MEMORY_LIMIT >> 22}"])
+                                               f"max_allocation_size_mb={REQUEST_LIMIT >> 20}"])
         opts = [o for o in env.get("UBSAN_OPTIONS", "").split(":") if o and not o.startswith("log_path")]
         env["UBSAN_OPTIONS"] = ":".join(opts + ["halt_on_error=1", "print_stacktrace=1"])
     return env

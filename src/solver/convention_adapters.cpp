@@ -140,11 +140,8 @@ void abq_umat_to_ansys_usermat(UmatRoutine dfunc, const Int* /*matid*/, const In
                                const Real* defgrad_t, const Real* defgrad, Real* tsstif, Real* epszz,
                                Real* /*var1*/, Real* /*var2*/, Real* /*var3*/, Real* /*var4*/, Real* /*var5*/,
                                Real* /*var6*/, Real* /*var7*/, Real* /*var8*/) {
-  if (!accept_stress_components(*ndirect, *nshear, *ncomp, stress, dsdepl, "abq_umat_to_ansys_usermat")) {
-    *keycut = 0;
-    return;
-  }
   *keycut = 0;
+  if (!accept_stress_components(*ndirect, *nshear, *ncomp, stress, dsdepl, "abq_umat_to_ansys_usermat")) return;
   if (!check_point_inputs(stress, dsdepl, *ncomp, strain, dstrain, ustatev, *nstatev, "abq_umat_to_ansys_usermat"))
     return;
   *sedpl = 0.0;

@@ -65,12 +65,9 @@ void usermat_fiber(const Int*, const Int*, const Int*, const Int*, const Int*, c
                    Real* sedpl, Real* epseq, const Real*, const Real* dstrain, const Real*, const Real* prop,
                    const Real*, Real*, const Real*, const Real*, Real* tsstif, Real* epszz, Real*, Real*, Real*,
                    Real*, Real*, Real*, Real*, Real*) {
-  if (!accept_stress_components(*ndirect, *nshear, *ncomp, stress, dsdepl, "usermat_fiber")) {
-    *keycut = 0;
-    return;
-  }
-  const Int n = *ncomp;
   *keycut = 0;
+  if (!accept_stress_components(*ndirect, *nshear, *ncomp, stress, dsdepl, "usermat_fiber")) return;
+  const Int n = *ncomp;
   if (!check_point_inputs(stress, dsdepl, n, nullptr, dstrain, nullptr, 0, "usermat_fiber")) return;
   *sedel = *sedpl = *epseq = *epszz = 0.0;
   const auto stress0 = Vec<6>::from(stress, n);

@@ -30,17 +30,14 @@ constexpr Int kDirectStressEntry = 1, kShearStressEntry = 4;
 constexpr Int kPlyEntry = 21, kSectionEntry = 22;
 
 // The stiffness c(ntens, ntens) of the ply and section named by the state,
-// from the temperature-1 constants of the material record.
-bool stiffness_from_record(const Real* statev, Int nstatv, Real* c, const Int* ntens, const char* routine) {
+// from the temperature-1 constants of the material record; false when the
+// record holds no such ply, or holds it without a material.
+bool stiffness_from_record(const Real* statev, Int nstatv, Real* c, const Int* ntens) {
   const auto sv = vec(statev, nstatv);
   const Real ply = nstatv >= kSectionEntry ? sv(kPlyEntry) : 0.0;
   const Real section = nstatv >= kSectionEntry ? sv(kSectionEntry) : 0.0;
-  // Out of the record, or inside it without a material: no constants.
   Vec<9> constants;
-  if (!ply_constants_from_record(constants, ply, section)) {
-    record_error(kError, kNoPlyMaterial, std::string(" in ") + routine + ".");
-    return false;
-  }
+  if (!ply_constants_from_record(constants, ply, section)) return false;
   Vec<9> nine;
   const Int count = 9;
   GetNyeProperties(nine.data(), constants.data(), &count);
@@ -63,11 +60,10 @@ void umat_krause(Real* stress, Real* statev, Real* ddsdde, Real*, Real*, Real*, 
     record_error(kError, "umat_krause: three-dimensional points only (ntens = 6)", {}, {n, 0});
     return zero_stress_and_tangent(stress, ddsdde, n);
   }
-  const Logical on = 1, off = 0;
   // The tangent is the derivative of this update: it starts from the state at
   // the start of the increment and relaxes the Maxwell elements over dtime.
   std::vector<Real> start_state(statev, statev + std::max<Int>(*nstatv, 0));
-  EndochroneViscoPlasticity(stran, dstran, props, stress, statev, dtime, &on, &on, nprops, nstatv);
+  EndochroneViscoPlasticity(stran, dstran, props, stress, statev, dtime, &kTrue, &kTrue, nprops, nstatv);
   // Central differences of the update in each strain component.
   constexpr Real h = 1e-8;
   Mat<6> D;
@@ -75,10 +71,10 @@ void umat_krause(Real* stress, Real* statev, Real* ddsdde, Real*, Real*, Real*, 
     Vec<6> plus = Vec<6>::from(dstran), minus = plus, sp, sm;
     plus(i) += h;
     minus(i) -= h;
-    EndochroneViscoPlasticity(stran, plus.data(), props, sp.data(), start_state.data(), dtime, &off, &on, nprops,
-                              nstatv);
-    EndochroneViscoPlasticity(stran, minus.data(), props, sm.data(), start_state.data(), dtime, &off, &on, nprops,
-                              nstatv);
+    EndochroneViscoPlasticity(stran, plus.data(), props, sp.data(), start_state.data(), dtime, &kFalse, &kTrue,
+                              nprops, nstatv);
+    EndochroneViscoPlasticity(stran, minus.data(), props, sm.data(), start_state.data(), dtime, &kFalse, &kTrue,
+                              nprops, nstatv);
     for (int r = 1; r <= 6; ++r) D(r, i) = (sp(r) - sm(r)) / (2.0 * h);
   }
   D.to(ddsdde);
@@ -96,14 +92,15 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
   *spd = *scd = 0.0;
   std::array<Real, 36> c{};  // ntens x ntens, column-major
   // Beyond nine properties a packed triangle: it needs all its n (n + 1) / 2 entries.
-  const auto fault = np <= 9 ? elastic_constants_fault(props, np)
-                             : has_no_material(props, np) ? kNoPropsMaterial
-                             : np < n * (n + 1) / 2      ? kUnsupportedPropertyCount
-                                                          : std::string_view{};
+  const auto props_fault = [&]() -> std::string_view {
+    if (np <= 9) return elastic_constants_fault(props, np);
+    if (has_no_material(props, np)) return kNoPropsMaterial;
+    return np < n * (n + 1) / 2 ? kUnsupportedPropertyCount : std::string_view{};
+  };
   if (np == 1) {
-    if (!stiffness_from_record(statev, ns, c.data(), ntens, "umat_hyper"))
-      return zero_stress_and_tangent(stress, ddsdde, n);
-  } else if (!fault.empty()) {
+    if (!stiffness_from_record(statev, ns, c.data(), ntens))
+      return fail_without_material(kNoPlyMaterial, "umat_hyper", stress, ddsdde, n);
+  } else if (const auto fault = props_fault(); !fault.empty()) {
     return fail_without_material(fault, "umat_hyper", stress, ddsdde, n);
   } else if (np <= 9) {
     Vec<9> nine;

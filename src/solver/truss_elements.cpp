@@ -253,6 +253,7 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
       sv(i, 1) = length;
       sv(i, 2) = force;
     } else if (operation == 3 && *jdltyp == kExplicitAxialLoad) {
+      // A dead load: along the bar as it was first laid out, whatever its turn since.
       const Global f = g.to_global({0.0, adlmag[i - 1]});
       for (Int j = 1; j <= nd; ++j) R(i, j) = f[j - 1];
     }

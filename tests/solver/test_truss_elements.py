@@ -179,9 +179,13 @@ def test_vuel_internal_force_and_stable_increment(record):
     assert svars[0].tolist() == pytest.approx([length, force], rel=1e-13)
     assert energy[0, 2] == pytest.approx(0.5 * force * length, rel=1e-13)
     assert not np.delete(energy, 2, axis=1).any()
-    # The collapsed element works with the machine epsilon as its length.
-    assert svars[1, 0] == 2.220446049250313e-16
-    assert np.isfinite(rhs[1]).all() and np.isfinite(dtimestable[1])
+    # The collapsed element works with the machine epsilon as its length, and
+    # its force, having no current axis, along the reference one.
+    eps = 2.220446049250313e-16
+    assert svars[1, 0] == eps
+    collapsed = E * (AREA * LENGTH / eps) * np.log(eps / LENGTH)
+    np.testing.assert_allclose(rhs[1], np.concatenate([-collapsed * AXIS, collapsed * AXIS]), rtol=1e-12)
+    assert np.isfinite(dtimestable[1])
 
 
 def rotation(axis, degrees):

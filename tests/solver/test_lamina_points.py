@@ -3,6 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from elastic_support import orthotropic_stiffness
 from error_support import message
 
 tl = _qwelta.toplevel
@@ -20,7 +21,12 @@ def job(record):
 
 
 def stiffness(props, ntens):
-    return _qwelta.lamina.getnyestiffnessmatrix(props, ntens)
+    """The ply's stiffness from its compliance, for 6, 4 (the first four
+    components) or 3 (plane stress: the 11, 22, 12 block of the compliance) components."""
+    c6 = orthotropic_stiffness(*props)
+    if ntens == 3:
+        return np.linalg.inv(np.linalg.inv(c6)[np.ix_([0, 1, 3], [0, 1, 3])])
+    return c6[:ntens, :ntens]
 
 
 def umat(stran, dstran, props, statev, ndi, nshr, jstep=1):
@@ -40,8 +46,8 @@ def test_umat_lamina_is_linear_elastic(job, ntens, ndi, nshr):
     stress, statev_new, ddsdde, sse, spd, scd, pnewdt = umat(stran, dstran, PLY, statev, ndi, nshr)
     c = stiffness(PLY, ntens)
     total = stran + dstran
-    np.testing.assert_allclose(ddsdde, c, rtol=1e-14)
-    np.testing.assert_allclose(stress, c @ total, rtol=1e-13)
+    np.testing.assert_allclose(ddsdde, c, rtol=1e-12)
+    np.testing.assert_allclose(stress, c @ total, rtol=1e-12)
     assert sse == pytest.approx(0.5 * stress @ total, rel=1e-13)
     assert (spd, scd, pnewdt) == (0.0, 0.0, 1.0)
     # Direct stresses from entry 1, shear ones from entry 4; with two direct
@@ -55,7 +61,7 @@ def test_umat_lamina_is_linear_elastic(job, ntens, ndi, nshr):
 
 def test_umat_lamina_uniaxial_strain(job):
     stress, statev, ddsdde, sse, *_ = umat(np.zeros(6), [0.001, 0, 0, 0, 0, 0], PLY, np.zeros(6), 3, 3)
-    np.testing.assert_allclose(stress, stiffness(PLY, 6)[:, 0] * 0.001, rtol=1e-14)
+    np.testing.assert_allclose(stress, stiffness(PLY, 6)[:, 0] * 0.001, rtol=1e-12)
     assert sse == pytest.approx(0.5 * stress[0] * 0.001, rel=1e-14)
     np.testing.assert_array_equal(statev, stress)
 
@@ -76,7 +82,7 @@ def test_umat_lamina_reads_the_ply_of_the_material_record(job):
     statev = np.zeros(22)
     statev[20], statev[21] = 2.0, 1.0
     stress, statev_new, ddsdde, *_ = umat(np.zeros(6), [0.001, 0.0005, 0, 0.002, 0, 0], [1.0], statev, 3, 3)
-    np.testing.assert_allclose(ddsdde, stiffness(other, 6), rtol=1e-14)
+    np.testing.assert_allclose(ddsdde, stiffness(other, 6), rtol=1e-12)
     assert statev_new[20:22].tolist() == [2.0, 1.0]
     assert job.errstat == 0
 
@@ -117,11 +123,11 @@ def test_umat_lamina_degrades_in_an_image_correlation_step(job, ntens, ndi, nshr
     stress, _, ddsdde, *_ = umat(np.zeros(ntens), dstran, PLY, statev, ndi, nshr, jstep=2)
     expected = degraded(statev, ntens)
     assert not np.allclose(expected, stiffness(PLY, ntens))
-    np.testing.assert_allclose(ddsdde, expected, rtol=1e-14)
-    np.testing.assert_allclose(stress, expected @ dstran, rtol=1e-13)
+    np.testing.assert_allclose(ddsdde, expected, rtol=1e-12)
+    np.testing.assert_allclose(stress, expected @ dstran, rtol=1e-12)
     # Step 1 of the same job is a structural step: no degradation.
     _, _, ddsdde1, *_ = umat(np.zeros(ntens), dstran, PLY, statev, ndi, nshr, jstep=1)
-    np.testing.assert_allclose(ddsdde1, stiffness(PLY, ntens), rtol=1e-14)
+    np.testing.assert_allclose(ddsdde1, stiffness(PLY, ntens), rtol=1e-12)
 
 
 @pytest.mark.parametrize("stepid, jstep", [(None, 1), ([5], 2), ([5], 0)])
@@ -130,7 +136,7 @@ def test_umat_lamina_without_a_step_kind_does_not_degrade(job, stepid, jstep):
     statev = np.zeros(40)
     statev[7] = 1.0
     _, _, ddsdde, *_ = umat(np.zeros(6), np.full(6, 0.001), PLY, statev, 3, 3, jstep=jstep)
-    np.testing.assert_allclose(ddsdde, stiffness(PLY, 6), rtol=1e-14)
+    np.testing.assert_allclose(ddsdde, stiffness(PLY, 6), rtol=1e-12)
     assert job.errstat == 0
 
 

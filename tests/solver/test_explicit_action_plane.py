@@ -221,13 +221,26 @@ def test_short_state_is_refused(record):
         np.testing.assert_array_equal(out, 0.0)
 
 
-@pytest.mark.parametrize("ply, section", [(2, 1), (1, 1)])   # ply 2 does not exist; section 1 has no material
+@pytest.mark.parametrize("ply, section", [
+    (2, 1), (1, 1),                          # ply 2 does not exist; section 1 has no material
+    (1e30, 2), (1, 2.0**32 + 2), (np.nan, 2), (1, -np.inf),   # never a whole number of the record
+])
 def test_unknown_ply_of_the_one_value_form_is_refused(record, ply_record, ply, section):
     state = np.zeros((3, 47))
     state[:, 20], state[:, 21] = ply, section
     (stressnew, _, _, _), _ = call(np.array([1.0]), BLOCK, stateold=state)
     assert record.errstat == -2
     np.testing.assert_array_equal(stressnew, 0.0)
+
+
+def test_ply_and_section_of_the_one_value_form_are_truncated(record, ply_record):
+    """1.7 and 2.9 name ply 1 of section 2, as 1 and 2 do."""
+    c = np.linalg.inv(compliance())
+    state = np.zeros((3, 47))
+    state[:, 20], state[:, 21] = 1.7, 2.9
+    (stressnew, _, _, _), _ = call(np.array([1.0]), BLOCK, stateold=state, totaltime=2.0)
+    assert record.errstat == 0
+    np.testing.assert_allclose(stressnew, engineering(BLOCK) @ c.T, rtol=1e-10, atol=1e-9)
 
 
 @pytest.mark.parametrize("props", [np.zeros(9), np.zeros(29)], ids=["nine", "long"])

@@ -36,7 +36,7 @@ struct CurveTable {
 // Largest value counts of the card (first pass).
 struct CardSizes {
   Int elastic = 9, strength = 10, hygrothermal = 1, fracture = 1, properties = 1, regularization = 1;
-  Int curing = 7, temperatures = 1;
+  Int curing = 7;
   std::array<Int, kCurveKinds> curves{1, 1, 1, 1, 1, 1, 1, 1};
 };
 
@@ -73,7 +73,7 @@ class MaterialPositions {
 };
 
 // Merged temperature list: pass two over the card (the file is rewound after).
-void merge_card_temperatures(Int unit, Int largest_count);
+void merge_card_temperatures(Int unit);
 // Temperature blocks of the block's elastic constants and strengths, per
 // position; only the first block without a valid factor table.
 void store_temperature_blocks(const MaterialBlock& block, const PlyPositions& positions);

@@ -76,8 +76,6 @@ CardSizes measure_card(Int unit) {
       bool ratio = false;
       const Int kind = calibration_kind(key.options, ratio);
       if (kind >= 0) raise(sizes.curves[kind]);
-    } else if (is_temperature(key)) {
-      raise(sizes.temperatures);
     }
   }
   rewind_unit(unit);
@@ -363,7 +361,7 @@ CardRead read_material_card(const char* filepath, const char* workspace, Int npl
   const UnitCloser closer(unit);
   CardRead read{unit_path(unit)};
   const CardSizes sizes = measure_card(unit);
-  merge_card_temperatures(unit, sizes.temperatures);
+  merge_card_temperatures(unit);
   set_counts(sizes);
   create_arrays(sizes, nplies, nsec);
   if (!materialdata::matidlist.allocated()) return read;

@@ -16,14 +16,15 @@ namespace qw {
 namespace {
 
 // The list becomes the blocks' temperatures ascending, each once, a signed
-// zero as +0.0; the largest double is never a temperature. No value below it
-// leaves the list as it was.
-void merge_into_list(std::vector<Real> all) {
+// zero as +0.0; the largest double is never a temperature. Without any
+// value below it the list is that value alone, as for a card without
+// temperatures.
+void set_list_from(std::vector<Real> all) {
   auto& list = materialdata::temperatures;
   all.erase(std::remove_if(all.begin(), all.end(), [](Real t) { return !(t < kHuge); }), all.end());
   std::sort(all.begin(), all.end());
   all.erase(std::unique(all.begin(), all.end()), all.end());
-  if (all.empty()) return;
+  if (all.empty()) all.push_back(kHuge);
   for (Real& t : all) t = t == 0.0 ? 0.0 : t;  // -0.0 as +0.0
   list.reallocate(static_cast<Int>(all.size()));
   std::copy(all.begin(), all.end(), list.data());
@@ -46,15 +47,11 @@ void put_rows(const Allocatable<Real, 3>& table, Int p, Int s, Long first, const
 
 }  // namespace
 
-void merge_card_temperatures(Int unit, Int largest_count) {
-  auto& list = materialdata::temperatures;
-  if (!list.allocated()) list.allocate(std::max<Int>(1, largest_count));
-  list.fill(kHuge);
-  bool in_block = false, any = false;
+void merge_card_temperatures(Int unit) {
+  bool in_block = false;
   BlockValues<Real> temps;
-  // Merging block by block gives the ascending union of all blocks' values:
-  // merged once, the list costs time linear in the card, not in blocks times
-  // temperatures.
+  // All blocks' values, made the list once at the end (sorted once: no
+  // merging block by block, whose cost grows with blocks times temperatures).
   std::vector<Real> all;
   std::string line;
   while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
@@ -63,18 +60,15 @@ void merge_card_temperatures(Int unit, Int largest_count) {
       in_block = true;
       temps = {};
     } else if (key.is("++End Material")) {
-      if (in_block && temps.given && !temps.values.empty()) {
-        all.insert(all.end(), temps.values.begin(), temps.values.end());
-        any = true;
-      }
+      if (in_block && temps.given) all.insert(all.end(), temps.values.begin(), temps.values.end());
       in_block = false;
     } else if (in_block && is_temperature(key) && !temps.given) {
       temps.given = true;
       read_data_block(unit, temps.values);
     }
   }
-  if (any) merge_into_list(std::move(all));
-  materialdata::ntempdata = any ? std::max<Int>(1, list.extent(0)) : 1;
+  set_list_from(std::move(all));
+  materialdata::ntempdata = materialdata::temperatures.extent(0);
   rewind_unit(unit);
 }
 

@@ -147,7 +147,10 @@ def test_list_of_many_blocks_is_the_ascending_union(job):
 
 
 
-def test_the_largest_double_alone_gives_no_temperature(job):
-    # The only value of the card is the list's fill value: the list keeps that value alone, never a zero-length list.
-    read(job, block(1, ("+Temperature", repr(LARGEST))) + block(2, ("+Elastic", values(E))))
-    assert mat.temperatures.size >= 1 and np.all(mat.temperatures == LARGEST)
+@pytest.mark.parametrize("count", [1, 3])
+def test_the_largest_double_alone_gives_no_temperature(job, count):
+    # The only value of the card is the list's fill value: the list keeps that value alone, as for a card
+    # without temperatures, never a zero-length list nor one the size of an earlier list.
+    mat.temperatures = np.arange(1.0, 6.0)        # left by an earlier card
+    read(job, block(1, ("+Temperature", ", ".join([repr(LARGEST)] * count))) + block(2, ("+Elastic", values(E))))
+    assert mat.temperatures.tolist() == [LARGEST] and int(mat.ntempdata) == 1

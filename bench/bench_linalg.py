@@ -6,6 +6,7 @@ ratio of 3 means our call is three times faster.
 
 Run: .venv/bin/python bench/bench_linalg.py
 """
+import sys
 import timeit
 
 import numpy as np
@@ -23,6 +24,15 @@ def main():
     a = np.asfortranarray(rng.random((6, 6)) + 6.0 * np.eye(6))
     v = rng.random(6)
     m = q.math
+    # Each result against numpy's before timing: a is diagonally dominant (well conditioned), so the
+    # two ways differ by some ulp of the result's size; the tolerance leaves a wide margin.
+    for name, ours, theirs in [("inverse", m.matrixinverse(a), np.linalg.inv(a)),
+                               ("matrix-vector product", m.matrixvectorproduct(a, v), a @ v),
+                               ("LU determinant", m.lufactdeterminant(a), np.linalg.det(a))]:
+        gap = np.max(np.abs(ours - theirs)) / np.max(np.abs(theirs))
+        if not gap <= 1e-12:
+            sys.exit(f"{name}: ours differs from numpy's by {gap:.1e}")
+        print(f"{name}: agrees with numpy to {gap:.0e}")
     cases = [
         ("inverse", best("f(a)", f=m.matrixinverse, a=a), "np.linalg.inv(a)",
          best("inv(a)", inv=np.linalg.inv, a=a)),

@@ -30,11 +30,13 @@ import sys
 import sysconfig
 import tempfile
 import timeit
+from functools import partial
 from pathlib import Path
 
 import numpy as np
 
 import _qwelta as q
+from timing import interleaved
 
 HERE = Path(__file__).resolve().parent
 SOURCE = HERE / "reference" / "reference.f90"
@@ -110,18 +112,15 @@ def rounds_best(cases, rounds, target_s=0.004):
     A case is a callable or a (statement, names) pair; statements are timed
     without a function call around them, as the per-call figures need.
     """
-    timers = []
+    samples, calls = [], []
     for case in cases:
         t = timeit.Timer(case[0], globals=case[1]) if isinstance(case, tuple) else timeit.Timer(case)
         n = 1
         while t.timeit(n) < target_s / 4 and n < 1 << 22:  # calls per sample for about target_s
             n *= 2
-        timers.append((t, n * 4))
-    best = [float("inf")] * len(cases)
-    for _ in range(rounds):
-        for k, (t, n) in enumerate(timers):
-            best[k] = min(best[k], t.timeit(n) / n * 1e9)
-    return best
+        samples.append(partial(t.timeit, n * 4))
+        calls.append(n * 4)
+    return [seconds / n * 1e9 for seconds, n in zip(interleaved(samples, rounds), calls)]
 
 
 def umat_arguments():

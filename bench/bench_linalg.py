@@ -7,16 +7,15 @@ ratio of 3 means our call is three times faster.
 Run: .venv/bin/python bench/bench_linalg.py
 """
 import sys
-import timeit
+from functools import partial
 
 import numpy as np
 
 import _qwelta as q
+from timing import statement_ns
 
 
-def best(stmt, number=50000, repeat=7, **names):
-    times = timeit.Timer(stmt, globals=names).repeat(repeat=repeat, number=number)
-    return min(times) / number * 1e9  # ns per call
+best = partial(statement_ns, number=50000)
 
 
 def main():

@@ -1,5 +1,6 @@
 """Timing shared by the benchmarks."""
 import time
+import timeit
 
 
 def interleaved(calls, rounds):
@@ -12,3 +13,10 @@ def interleaved(calls, rounds):
             call()
             best[k] = min(best[k], time.perf_counter() - t0)
     return best
+
+
+def statement_ns(stmt, number, repeat=7, **names):
+    """Best ns per call of a statement over `repeat` runs of `number` calls in
+    timeit's own loop (no function call around the statement); `names` are the
+    names the statement uses."""
+    return min(timeit.Timer(stmt, globals=names).repeat(repeat=repeat, number=number)) / number * 1e9

@@ -3,12 +3,15 @@ import time
 import timeit
 
 
-def interleaved(calls, rounds):
+def interleaved(calls, rounds, before=None):
     """Best seconds of each call, the calls taking turns in every round: a burst
-    of load on the machine falls on all of them alike."""
+    of load on the machine falls on all of them alike. `before`, if given, is
+    called (untimed) before every timed call, to reset what the call changes."""
     best = [float("inf")] * len(calls)
     for _ in range(rounds):
         for k, call in enumerate(calls):
+            if before:
+                before()
             t0 = time.perf_counter()
             call()
             best[k] = min(best[k], time.perf_counter() - t0)

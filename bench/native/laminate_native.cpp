@@ -78,7 +78,7 @@ int main() {
       hand_abd(ha, hb, hd, elastic.data(), angles.data(), thick.data(), n);
       asm volatile("" ::: "memory");
     };
-    const auto [best_ours, best_hand] = best_interleaved(ours, hand, std::max(1, 20000 / n), 200);
+    const auto [best_ours, best_hand] = best_of_each(std::max(1, 20000 / n), 200, ours, hand);
     // Each matrix against the size of its terms: A and D by their largest
     // entry, B (a difference of the plies' first moments, which may cancel) by
     // that of A times half the thickness. Sums of up to 512 plies, a few ulp

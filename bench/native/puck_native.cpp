@@ -69,7 +69,7 @@ int main() {
       hand = hand_scan(ply, step);
       asm volatile("" ::: "memory");
     };
-    const auto [best_ours, best_hand] = best_interleaved(ours_call, hand_call, 200, 300);
+    const auto [best_ours, best_hand] = best_of_each(200, 300, ours_call, hand_call);
     const bool agree = largest_gap(&rmc, &hand, 1, hand) <= tolerance;  // false for NaN
     all_agree = all_agree && agree;
     const double ratio = best_ours / best_hand;

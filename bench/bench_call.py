@@ -2,16 +2,15 @@
 
 Run: .venv/bin/python bench/bench_call.py
 """
-import timeit
+from functools import partial
 
 import numpy as np
 
 import _qwelta as q
+from timing import statement_ns
 
 
-def best(stmt, number=200000, repeat=7, **names):
-    t = timeit.Timer(stmt, globals=names).repeat(repeat=repeat, number=number)
-    return min(t) / number * 1e9  # ns per call
+best = partial(statement_ns, number=200000)
 
 
 def main():

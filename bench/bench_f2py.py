@@ -30,11 +30,13 @@ import sys
 import sysconfig
 import tempfile
 import timeit
+from functools import partial
 from pathlib import Path
 
 import numpy as np
 
 import _qwelta as q
+from timing import interleaved
 
 HERE = Path(__file__).resolve().parent
 SOURCE = HERE / "reference" / "reference.f90"
@@ -110,18 +112,15 @@ def rounds_best(cases, rounds, target_s=0.004):
     A case is a callable or a (statement, names) pair; statements are timed
     without a function call around them, as the per-call figures need.
     """
-    timers = []
+    samples, calls = [], []
     for case in cases:
         t = timeit.Timer(case[0], globals=case[1]) if isinstance(case, tuple) else timeit.Timer(case)
         n = 1
         while t.timeit(n) < target_s / 4 and n < 1 << 22:  # calls per sample for about target_s
             n *= 2
-        timers.append((t, n * 4))
-    best = [float("inf")] * len(cases)
-    for _ in range(rounds):
-        for k, (t, n) in enumerate(timers):
-            best[k] = min(best[k], t.timeit(n) / n * 1e9)
-    return best
+        samples.append(partial(t.timeit, n * 4))
+        calls.append(n * 4)
+    return [seconds / n * 1e9 for seconds, n in zip(interleaved(samples, rounds), calls)]
 
 
 def umat_arguments():
@@ -245,7 +244,7 @@ def abd_numpy(elastic, angles, thickness):
 
 def bench_plies(rounds):
     print("\nA, B and D of n plies: ns per ply for the three matrices, best of", rounds, "rounds")
-    print(f"{'plies':>6}  {'ours':>8}  {'numpy':>8}  {'ours/numpy':>10}")
+    print(f"{'plies':>6}  {'ours':>8}  {'numpy':>8}  {'ours/numpy':>10}  {'agree to':>8}")
     fa, fb, fd = q.laminate.getamatrix, q.laminate.getbmatrix, q.laminate.getdmatrix
     rng = np.random.default_rng(2)
     ply = np.array([140e3, 10e3, 10e3, 0.3, 0.3, 0.45, 5e3, 5e3, 3.5e3])
@@ -255,12 +254,17 @@ def bench_plies(rounds):
         thick = np.full(n, 0.125)
 
         def ours():
-            fa(elastic, angles, thick)
-            fb(elastic, angles, thick)
-            fd(elastic, angles, thick)
+            return fa(elastic, angles, thick), fb(elastic, angles, thick), fd(elastic, angles, thick)
 
+        # A and D against their largest entry, B (the plies' first moments, which may cancel) against
+        # that of A times half the thickness: sums of n plies of a few ulp each.
+        a, b, d = abd_numpy(ply, angles, thick)
+        scales = [np.abs(a).max(), np.abs(a).max() * thick.sum() / 2, np.abs(d).max()]
+        gaps = [np.abs(m - ref).max() / scale for m, ref, scale in zip(ours(), (a, b, d), scales)]
+        if not all(gap <= 1e-12 for gap in gaps):
+            sys.exit(f"{n} plies: A, B and D differ from numpy's by {', '.join(f'{g:.1e}' for g in gaps)}")
         t = rounds_best([ours, lambda: abd_numpy(ply, angles, thick)], rounds)
-        print(f"{n:6d}  {t[0] / n:8.1f}  {t[1] / n:8.1f}  {t[0] / t[1]:10.2f}")
+        print(f"{n:6d}  {t[0] / n:8.1f}  {t[1] / n:8.1f}  {t[0] / t[1]:10.2f}  {np.max(gaps):8.0e}")
 
 
 def bench_tables(rounds):
@@ -270,7 +274,8 @@ def bench_tables(rounds):
         interp1d = None
     print(f"\nlinearinterpolation of 10^4 random points on a table of n points: us per call, best of {rounds} rounds")
     head = f"{'n':>8}  {'ours':>9}  {'np.interp':>9}  {'/np.interp':>10}"
-    print(head + (f"  {'scipy':>9}  {'/scipy':>7}" if interp1d else "  (scipy not installed)"))
+    print(head + (f"  {'scipy':>9}  {'/scipy':>7}" if interp1d else "") + f"  {'agree to':>8}"
+          + ("" if interp1d else "  (scipy not installed)"))
     rng = np.random.default_rng(3)
     li = q.math.linearinterpolation
     for n in (100, 1000, 10000, 100000, 1000000):
@@ -281,11 +286,16 @@ def bench_tables(rounds):
         if interp1d:
             f = interp1d(x, y, assume_sorted=True)
             fns.append(lambda: f(p))
+        # One interpolation between two table values each: a few ulp of the largest value apart.
+        ours = fns[0]()
+        gap = np.max([np.abs(ours - other()).max() for other in fns[1:]]) / np.abs(y).max()  # NaN stays
+        if not gap <= 1e-13:
+            sys.exit(f"a table of {n} points: linearinterpolation differs from the others by {gap:.1e}")
         t = rounds_best(fns, rounds)
         line = f"{n:8d}  {t[0] / 1e3:9.1f}  {t[1] / 1e3:9.1f}  {t[0] / t[1]:10.2f}"
         if interp1d:
             line += f"  {t[2] / 1e3:9.1f}  {t[0] / t[2]:7.2f}"
-        print(line)
+        print(line + f"  {gap:8.0e}")
 
 
 def main():

@@ -14,10 +14,10 @@ Run: .venv/bin/python bench/bench_job_start.py [largest count, default 24000]
 """
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 import _qwelta as q
+from timing import interleaved
 
 top, io = q.toplevel, q.iohandling
 ELASTIC = "140000 9000 9000 0.3 0.3 0.45 5000 5000 3100"
@@ -48,27 +48,23 @@ def reset(where):
 
 
 def timed(f, where):
-    best = float("inf")
-    for _ in range(3):
-        reset(where)
-        t0 = time.perf_counter()
-        f()
-        best = min(best, time.perf_counter() - t0)
-    return best
+    """Best seconds of f, each time from a reset job."""
+    return interleaved([f], 3, before=lambda: reset(where))[0]
 
 
 def material_card_time(where, deck):
     reset(where)
     q.sectiondata.nsec, q.sectiondata.nplies = 1, 1
     io.getsectiondatafromfile(deck, str(where))
-    best = float("inf")
-    for _ in range(3):
+
+    def forget_materials():
         for name in ("peprops", "temperatures"):
             setattr(q.materialdata, name, None)
-        t0 = time.perf_counter()
+
+    def read():
         io.getmaterialdatafromfile(deck, str(where), int(q.sectiondata.nplies), int(q.sectiondata.nsec))
-        best = min(best, time.perf_counter() - t0)
-    return best
+
+    return interleaved([read], 3, before=forget_materials)[0]
 
 
 def main():

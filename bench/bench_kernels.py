@@ -74,6 +74,9 @@ def explicit_block(npoints=10**6):
 
     stresses_block, stresses_loop = block(), loop()
     worst = np.abs(stresses_block[:, [0, 1, 2, 3, 5, 4]] - stresses_loop).max() / np.abs(stresses_loop).max()
+    # The same stiffness times the same strains (the shear halved and doubled exactly): a few ulp of the
+    # largest stress apart at most.
+    assert worst <= 1e-13, f"vumat_lamina's block and the umat_lamina loop differ by {worst:.1e}"
     t_block, t_loop = interleaved([block, loop], 3)
     print(f"vumat_lamina with {npoints} points as one block: {t_block:.3f} s; Python loop over umat_lamina: "
           f"{t_loop:.3f} s; {t_loop / t_block:.1f} times faster (stresses agree to {worst:.1e})")

@@ -6,16 +6,16 @@ ratio of 3 means our call is three times faster.
 
 Run: .venv/bin/python bench/bench_linalg.py
 """
-import timeit
+import sys
+from functools import partial
 
 import numpy as np
 
 import _qwelta as q
+from timing import statement_ns
 
 
-def best(stmt, number=50000, repeat=7, **names):
-    times = timeit.Timer(stmt, globals=names).repeat(repeat=repeat, number=number)
-    return min(times) / number * 1e9  # ns per call
+best = partial(statement_ns, number=50000)
 
 
 def main():
@@ -23,6 +23,15 @@ def main():
     a = np.asfortranarray(rng.random((6, 6)) + 6.0 * np.eye(6))
     v = rng.random(6)
     m = q.math
+    # Each result against numpy's before timing: a is diagonally dominant (well conditioned), so the
+    # two ways differ by some ulp of the result's size; the tolerance leaves a wide margin.
+    for name, ours, theirs in [("inverse", m.matrixinverse(a), np.linalg.inv(a)),
+                               ("matrix-vector product", m.matrixvectorproduct(a, v), a @ v),
+                               ("LU determinant", m.lufactdeterminant(a), np.linalg.det(a))]:
+        gap = np.max(np.abs(ours - theirs)) / np.max(np.abs(theirs))
+        if not gap <= 1e-12:
+            sys.exit(f"{name}: ours differs from numpy's by {gap:.1e}")
+        print(f"{name}: agrees with numpy to {gap:.0e}")
     cases = [
         ("inverse", best("f(a)", f=m.matrixinverse, a=a), "np.linalg.inv(a)",
          best("inv(a)", inv=np.linalg.inv, a=a)),

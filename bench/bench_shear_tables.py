@@ -9,24 +9,15 @@ the next (plies x4) is linear, near 16 quadratic.
 Run: .venv/bin/python bench/bench_shear_tables.py [--plies 64,256,1024,4096] [--sections 5000]
 """
 import argparse
-import time
 
 import numpy as np
 
 import _qwelta
+from timing import interleaved
 
 lam = _qwelta.laminate
 PLY = np.array([135e9, 9e9, 9e9, 0.3, 0.3, 0.45, 5e9, 5e9, 3.2e9])
 PATTERN = [0.0, 45.0, -45.0, 90.0, 30.0, -60.0]
-
-
-def best(call, repeat):
-    times = []
-    for _ in range(repeat):
-        start = time.perf_counter()
-        call()
-        times.append(time.perf_counter() - start)
-    return min(times)
 
 
 def stack(n, thickness=0.125e-3):
@@ -39,7 +30,7 @@ def ply_sweep(counts):
     previous = None
     for n in counts:
         plies = stack(n)
-        seconds = best(lambda: lam.gethmatriximprovedshear(*plies), 3 if n <= 1024 else 1)
+        [seconds] = interleaved([lambda: lam.gethmatriximprovedshear(*plies)], 3 if n <= 1024 else 1)
         growth = f"{seconds / previous:7.1f}" if previous else f"{'':>7}"
         print(f"{n:6d} {seconds:17.4f} {growth}")
         previous = seconds
@@ -52,8 +43,8 @@ def section_tables(nsec, nplies=8):
     th = np.asfortranarray(np.tile(thick.reshape(nplies, 1), (1, nsec)))
     el = np.asfortranarray(np.tile(elastic.reshape(9, nplies, 1), (1, 1, nsec)))
     z = lam.getsectionzcoord(lst, th)
-    f = best(lambda: lam.getsectionfmatrix(lst, ang, th, z, el), 3)
-    h = best(lambda: lam.getsectionhmatrix(lst, ang, th, el), 3)
+    [f] = interleaved([lambda: lam.getsectionfmatrix(lst, ang, th, z, el)], 3)
+    [h] = interleaved([lambda: lam.getsectionhmatrix(lst, ang, th, el)], 3)
     print(f"\n{nsec} sections of {nplies} plies, per section:")
     print(f"  small-f table (getsectionfmatrix)   {f / nsec * 1e6:8.2f} us")
     print(f"  shear stiffness (getsectionhmatrix) {h / nsec * 1e6:8.2f} us")

@@ -7,22 +7,18 @@ one call each. The cost per value should not grow with N.
 Run: .venv/bin/python bench/bench_work_lists.py [largest exponent, default 7]
 """
 import sys
-import time
 
 import numpy as np
 
 import _qwelta as q
+from timing import interleaved
 
 lh = q.listhandling
 
 
 def timed(f, repeat=3):
-    best = float("inf")
-    for _ in range(repeat):
-        lh.deallocatelist(1, 0)
-        t0 = time.perf_counter()
-        f()
-        best = min(best, time.perf_counter() - t0)
+    """Best seconds of f, each time appending to an absent list."""
+    [best] = interleaved([f], repeat, before=lambda: lh.deallocatelist(1, 0))
     lh.deallocatelist(1, 0)
     return best
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <utility>
 
 template <class F>
 double once_ns(F f, int calls) {
@@ -26,11 +25,4 @@ std::array<double, sizeof...(F)> best_of_each(int calls, int rounds, F... fs) {
     ((best[k] = std::min(best[k], once_ns(fs, calls)), ++k), ...);
   }
   return best;
-}
-
-// (best of ours, best of the hand-written call) over `rounds` rounds of `calls` calls each.
-template <class F, class G>
-std::pair<double, double> best_interleaved(F ours, G hand, int calls, int rounds) {
-  const auto [best_ours, best_hand] = best_of_each(calls, rounds, ours, hand);
-  return {best_ours, best_hand};
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "agreement.hpp"
 #include "interleaved.hpp"
 #include "core/native.hpp"
 #include "mechanics/laminate_stiffness.hpp"
@@ -57,8 +58,8 @@ void hand_abd(Real* a, Real* b, Real* d, const Real* elastic, const Real* angles
 
 int main() {
   const Real ply[9] = {140e3, 10e3, 10e3, 0.3, 0.3, 0.45, 5e3, 5e3, 3.5e3};
-  const Real goal = 3.0;
-  bool all_met = true;
+  const Real goal = 3.0, tolerance = 1e-12;
+  bool all_met = true, all_agree = true;
   std::printf("A, B and D natively (three calls) against one hand-written pass, ns per ply:\n");
   for (Int n : {8, 32, 128, 512}) {
     std::vector<Real> elastic(9 * n), angles(n), thick(n, 0.125);
@@ -77,15 +78,27 @@ int main() {
       hand_abd(ha, hb, hd, elastic.data(), angles.data(), thick.data(), n);
       asm volatile("" ::: "memory");
     };
-    const auto [best_ours, best_hand] = best_interleaved(ours, hand, std::max(1, 20000 / n), 200);
-    Real worst = 0.0, scale = 0.0;
-    for (int i = 0; i < 9; ++i) scale = std::max(scale, std::abs(hd[i]));
-    for (int i = 0; i < 9; ++i) worst = std::max(worst, std::abs(d[i] - hd[i]) / scale);
+    const auto [best_ours, best_hand] = best_of_each(std::max(1, 20000 / n), 200, ours, hand);
+    // Each matrix against the size of its terms: A and D by their largest
+    // entry, B (a difference of the plies' first moments, which may cancel) by
+    // that of A times half the thickness. Sums of up to 512 plies, a few ulp
+    // each: far below the tolerance.
+    const Real h = 0.125 * n;
+    Real scale_a = 0.0, scale_d = 0.0;
+    for (int i = 0; i < 9; ++i) {
+      scale_a = std::max(scale_a, std::abs(ha[i]));
+      scale_d = std::max(scale_d, std::abs(hd[i]));
+    }
+    const Real gap[3] = {largest_gap(a, ha, 9, scale_a), largest_gap(b, hb, 9, 0.5 * h * scale_a),
+                         largest_gap(d, hd, 9, scale_d)};
+    const bool agree = gap[0] <= tolerance && gap[1] <= tolerance && gap[2] <= tolerance;  // false for NaN
+    all_agree = all_agree && agree;
     const double ratio = best_ours / best_hand;
     all_met = all_met && ratio <= goal;
-    std::printf("  %4d plies: ours %6.1f, hand-written %6.1f, ratio %.2f (D agrees to %.1e)\n", n, best_ours / n,
-                best_hand / n, ratio, worst);
+    std::printf("  %4d plies: ours %6.1f, hand-written %6.1f, ratio %.2f (A, B, D agree to %.0e, %.0e, %.0e%s)\n",
+                n, best_ours / n, best_hand / n, ratio, gap[0], gap[1], gap[2], agree ? "" : ": DIFFERENT");
   }
-  std::printf("A, B and D per ply: goal %.1f: %s\n", goal, all_met ? "met" : "not met");
-  return 0;
+  std::printf("A, B and D per ply: goal %.1f: %s; results agree within %.0e: %s\n", goal, all_met ? "met" : "not met",
+              tolerance, all_agree ? "yes" : "NO");
+  return all_agree ? 0 : 1;
 }

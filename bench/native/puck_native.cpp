@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "agreement.hpp"
 #include "interleaved.hpp"
 #include "failure/matrix_action_plane.hpp"
 
@@ -50,8 +51,10 @@ Real hand_scan(const Ply& p, Real step_deg) {
 
 int main() {
   const Ply ply{-150.0, 20.0, 40.0, 10.0, 15.0, 50.0, 200.0, 80.0};
-  const Real goal = 1.5;
-  bool all_met = true;
+  // The same planes and the same closed form: the exposures may differ by the
+  // rounding of a plane's angle and of a few dozen operations.
+  const Real goal = 1.5, tolerance = 1e-12;
+  bool all_met = true, all_agree = true;
   std::printf("Puck's stepwise plane scan natively (MCrckPuck, gsflag 0) against a hand-written scan, ns per call:\n");
   for (Real step : {5.0, 1.0}) {
     Real rmc = 0.0, outtheta = -1.0, hand = 0.0;
@@ -66,12 +69,15 @@ int main() {
       hand = hand_scan(ply, step);
       asm volatile("" ::: "memory");
     };
-    const auto [best_ours, best_hand] = best_interleaved(ours_call, hand_call, 200, 300);
+    const auto [best_ours, best_hand] = best_of_each(200, 300, ours_call, hand_call);
+    const bool agree = largest_gap(&rmc, &hand, 1, hand) <= tolerance;  // false for NaN
+    all_agree = all_agree && agree;
     const double ratio = best_ours / best_hand;
     all_met = all_met && ratio <= goal;
-    std::printf("  step %3.0f degrees: ours %7.1f, hand-written %7.1f, ratio %.2f (exposures %.17g and %.17g)\n", step,
-                best_ours, best_hand, ratio, rmc, hand);
+    std::printf("  step %3.0f degrees: ours %7.1f, hand-written %7.1f, ratio %.2f (exposures %.17g and %.17g%s)\n",
+                step, best_ours, best_hand, ratio, rmc, hand, agree ? "" : ": DIFFERENT");
   }
-  std::printf("Puck's stepwise plane scan: goal %.1f: %s\n", goal, all_met ? "met" : "not met");
-  return 0;
+  std::printf("Puck's stepwise plane scan: goal %.1f: %s; exposures agree within %.0e: %s\n", goal,
+              all_met ? "met" : "not met", tolerance, all_agree ? "yes" : "NO");
+  return all_agree ? 0 : 1;
 }

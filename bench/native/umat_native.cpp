@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "../floor/lamina_update.h"
+#include "agreement.hpp"
 #include "interleaved.hpp"
 #include "solver/lamina_points.hpp"
 #include "solver/point_input_checks.hpp"
@@ -84,8 +85,14 @@ int main() {
   Point a{}, b{};
   ours(a);
   hand(b);
-  Real worst = 0.0;
-  for (int i = 0; i < 6; ++i) worst = std::max(worst, std::abs(a.stress[i] - b.stress[i]) / std::abs(a.stress[i]));
+  // Each stress sums six products of the stiffness, built from the nine
+  // constants in a few dozen operations: the two paths may differ by some ulp
+  // of the largest stress, far below the tolerance.
+  const Real tolerance = 1e-13;
+  Real scale = 0.0;
+  for (int i = 0; i < 6; ++i) scale = std::max(scale, std::abs(b.stress[i]));
+  const Real worst = largest_gap(a.stress, b.stress, 6, scale);
+  const bool agree = worst <= tolerance;
 
   // Both refuse a non-finite value alike: the same stress, tangent, state and
   // energy, bit for bit (ours records the fault besides).
@@ -112,11 +119,11 @@ int main() {
 
   const double ratio = best_ours / best_hand, goal = 1.3;
   std::printf("umat_lamina natively: %.1f ns per call; hand-written point with the same input check: %.1f ns;"
-              " ratio %.2f, goal %.1f: %s (stresses agree to %.1e; non-finite input refused %s)\n",
-              best_ours, best_hand, ratio, goal, ratio <= goal ? "met" : "not met", worst,
-              alike ? "alike" : "DIFFERENTLY");
+              " ratio %.2f, goal %.1f: %s (stresses agree to %.1e, tolerance %.0e: %s; non-finite input refused %s)\n",
+              best_ours, best_hand, ratio, goal, ratio <= goal ? "met" : "not met", worst, tolerance,
+              agree ? "ok" : "DIFFERENT", alike ? "alike" : "DIFFERENTLY");
   std::printf("  without the check: hand-written update %.1f ns, ratio %.2f; the check costs ours %.1f ns"
               " (called alone), the hand-written point %.1f ns (the difference)\n",
               best_unchecked, best_ours / best_unchecked, best_check, best_hand - best_unchecked);
-  return alike ? 0 : 1;
+  return agree && alike ? 0 : 1;
 }

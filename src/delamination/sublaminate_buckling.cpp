@@ -8,6 +8,7 @@
 #include "core/array_pack.hpp"
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "delamination/buckling_tables.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/ply_transformation.hpp"
@@ -62,36 +63,35 @@ bool compression_and_tension(const std::array<Real, 3>& n) {
 
 // The largest eigenvalue lambda of KG c = lambda KK c and its mode (unit
 // length, largest entry positive) by the full symmetric eigenproblem of
-// U^-T KG U^-1 with KK = U^T U. False when KK is not positive definite.
+// U^-T KG U^-1 with KK = U^T U. False when KK is not positive definite or U
+// cannot be inverted: the caller then falls back to the shifted power
+// iteration. A failed inversion has recorded its error by then (unless the
+// caller's watch does not record), and the analysis reports a failure even
+// when the fallback succeeds; with finite entries the inversion does not
+// fail, the diagonal of a Cholesky factor being positive.
 bool largest_eigenpair(Real* lambda, Real* mode, const Matrix6& kk, const Matrix6& kg) {
   const Int six = 6;
   Matrix6 factor{};
   CholeskyFactorization(kk.data(), factor.data(), &six);
   if (!(factor[0] > 0.0)) return false;  // kCholeskyFailed, or not a number
-  // V = U^-1 of the factor's upper triangle U (itself upper triangular).
-  const Logical upper = 1;
+  // V = U^-1 of the factor's upper triangle U.
   Mat<6> u{}, V{};
-  GetTriangularMatrix(u.data(), factor.data(), &six, &upper);
+  GetTriangularMatrix(u.data(), factor.data(), &six, &kTrue);
   if (!InvertMatrix(u.data(), V.data(), six)) return false;
   // C = V^T KG V.
   const Mat<6> c = transpose(V) * (Mat<6>::from(kg.data()) * V);
-  Matrix6 vectors{};
+  Mat<6> vectors{};
   std::array<Real, 6> values{};
   values.fill(-1.0);
   MatrixEigenVectors(c.data(), vectors.data(), &six, values.data());
   *lambda = values[5];
-  // The mode c = V y of the largest eigenvalue's vector y.
-  const auto Y = mat(vectors.data(), 6, 6);
-  Real norm = 0.0, largest = 0.0;
-  for (Int i = 1; i <= 6; ++i) {
-    Real sum = 0.0;
-    for (Int l = i; l <= 6; ++l) sum += V(i, l) * Y(l, 6);
-    mode[i - 1] = sum;
-    norm += sum * sum;
-    if (std::abs(sum) > std::abs(largest)) largest = sum;
-  }
-  const Real scale = (largest < 0.0 ? -1.0 : 1.0) / std::sqrt(norm);
-  for (int i = 0; i < 6; ++i) mode[i] *= scale;
+  // The mode V y of the largest eigenvalue's vector y.
+  const Vec<6> x = V * vectors.col(6);
+  Real largest = 0.0;
+  for (int i = 1; i <= 6; ++i)
+    if (std::abs(x(i)) > std::abs(largest)) largest = x(i);
+  const Real scale = (largest < 0.0 ? -1.0 : 1.0) / std::sqrt(dot(x, x));
+  (scale * x).to(mode);
   return true;
 }
 

@@ -141,8 +141,7 @@ Buckling analyse(const std::vector<Mat<3>>& qbar, Real t, bool record) {
 
 void clear_record() {
   Int reset = 0;
-  const qw::Logical yes = 1;
-  qw::rsxerr(&reset, &yes);
+  qw::rsxerr(&reset, &qw::kTrue);
 }
 
 std::string recorded() { return std::string(qw::errorhandling::errstring, 12); }

@@ -113,16 +113,22 @@ def with_fibres_only(plies, k):
 
 
 # Laminates where analyses of candidates record errors: singular sublaminates, and eigenvalue iterations that do
-# not converge (scattered, 10 plies, seed 4: the plies above interface 1).
+# not converge (scattered, 10 plies, seed 4: the plies above interface 1). Each comes with the first candidate, in
+# the search's order, whose analysis from its plies records an error: (interface, first ply, last ply).
 FAILING_ANALYSES = [
     pytest.param(with_fibres_only(laminate([0.0, 45.0, 90.0], 0.2e-3), 3), delaminations(DELAM, DELAM), [1, 1],
-                 id="fibres-only top ply"),
+                 (2, 3, 3), id="fibres-only top ply"),
     pytest.param(with_fibres_only(laminate([0.0, 45.0, -45.0, 90.0], 0.2e-3), 4), delaminations(DELAM, DELAM, DELAM),
-                 [1] * 3, id="fibres-only top ply, 4 plies"),
+                 [1] * 3, (3, 4, 4), id="fibres-only top ply, 4 plies"),
+    # Ply 2 alone is a candidate of the second pass only, once the first has removed ply 1.
     pytest.param(with_fibres_only(laminate([0.0, 90.0, 0.0], 0.2e-3), 2), delaminations(DELAM, DELAM), [1, 1],
-                 id="fibres-only middle ply"),
-    pytest.param(*scattered(10, 4), id="no convergence, scattered, 10 plies"),
+                 (2, 2, 2), id="fibres-only middle ply"),
+    pytest.param(*scattered(10, 4), (1, 2, 10), id="no convergence, scattered, 10 plies"),
+    # Both fail, with different errors: ply 1 alone is singular, the plies above it do not converge.
+    pytest.param(with_fibres_only(scattered(10, 4)[0], 1), *scattered(10, 4)[1:], (1, 1, 1),
+                 id="fibres-only bottom ply below no convergence"),
 ]
+SEARCHED = WEAKEST_FIRST + [pytest.param(*p.values[:3], id=p.id) for p in FAILING_ANALYSES]
 
 
 def assert_weakest_first(plies, delam, shapes, epsbuck, reals, ints):
@@ -146,13 +152,14 @@ def assert_weakest_first(plies, delam, shapes, epsbuck, reals, ints):
         lo, hi = (lo, i) if side == 1 else (i + 1, hi)
 
 
-@pytest.mark.parametrize("plies, delam, shapes", WEAKEST_FIRST + FAILING_ANALYSES)
+@pytest.mark.parametrize("plies, delam, shapes", SEARCHED)
 def test_each_pass_removes_the_weakest_sublaminate(plies, delam, shapes):
     assert_weakest_first(plies, delam, shapes, *search(plies, delam, shapes))
 
 
-@pytest.mark.parametrize("plies, delam, shapes", WEAKEST_FIRST + FAILING_ANALYSES)
-def test_an_error_recorded_before_the_search_changes_no_record(record, plies, delam, shapes):
+@pytest.mark.parametrize("plies, delam, shapes, first_failure",
+                         [pytest.param(*p.values, None, id=p.id) for p in WEAKEST_FIRST] + FAILING_ANALYSES)
+def test_an_error_recorded_before_the_search_changes_no_record(record, plies, delam, shapes, first_failure):
     # A failed analysis is told apart by itself, not by a record that was clear before it.
     record.xerr(-1, "Earlier note", [], [], np.zeros((0, 0), np.int32), pyerr=1)
     found = search(plies, delam, shapes)
@@ -161,6 +168,17 @@ def test_an_error_recorded_before_the_search_changes_no_record(record, plies, de
     record.rsxerr(1)
     for noted, clear in zip(found, search(plies, delam, shapes)):
         np.testing.assert_array_equal(noted, clear)
+    if first_failure is None:
+        assert record.errstat == 0
+        return
+    # From a clear record the search leaves the error of the first candidate that fails, as that candidate
+    # analysed alone records it.
+    searched = (record.errstat, message())
+    i, first, last = first_failure
+    record.rsxerr(1)
+    sublaminate(plies, first, last, delam[:, i - 1], shapes[i - 1])
+    alone = (record.errstat, message())
+    assert alone[0] < 0 and searched == alone
 
 
 def test_a_sublaminate_whose_dominant_mode_is_tensile_does_not_buckle(record):

@@ -258,10 +258,14 @@ NEARLY_VOID = isotropic_fibre(1e-3, 0.0)  # 3.5 million times softer than the re
 def test_cscs_whose_damping_runs_out_returns_its_last_positive_definite_host(vf):
     """Nearly void fibres at a high fraction: every damped step from the last
     point leaves the positive definite hosts until the damping is spent. The
-    iteration ends with the note and that point, not the last step rejected."""
-    res = mm.cscs(NEARLY_VOID, RESIN, vf)
+    iteration ends with the note and that point, not the last step rejected.
+    That host is no self-consistent estimate: it need not lie within the Reuss
+    and Voigt bounds."""
+    res = mm.cscs(NEARLY_VOID, RESIN, vf, maxit=200)
     assert recorded() == (-1, "No convergence in the self-consistent scheme, the last estimate is returned.")
     assert np.linalg.eigvalsh(stiffness_of(res)).min() > 0
+    # The spent damping ends the run, not the round limit: many more rounds take the same path to the same host.
+    np.testing.assert_array_equal(mm.cscs(NEARLY_VOID, RESIN, vf, maxit=10000), res)
 
 
 @pytest.mark.parametrize("fibre", [np.array([np.nan, *FIBRE[1:]]), isotropic_fibre(np.nan, 0.2)])

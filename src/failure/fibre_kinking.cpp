@@ -47,9 +47,10 @@ KinkTraction kink_traction(const Vec<6>& sm) { return {sm(2), sm(4), sm(6)}; }
 Real in_radians(const Real* degrees, Real fallback) { return opt(degrees, fallback) * kDeg2Rad; }
 
 // The stepped scan of the kink plane must end within the search's points: a
-// zero, negative or undefined step would never leave [0, pi].
+// zero, negative or undefined step would never leave [0, pi], and an infinite
+// one is no step.
 bool search_step_fits(Real step, Int gsflag, const char* message) {
-  if (gsflag == 1 || (step > 0.0 && kPi / step <= kMaxPlanePoints - 1)) return true;
+  if (gsflag == 1 || (step > 0.0 && std::isfinite(step) && kPi / step <= kMaxPlanePoints - 1)) return true;
   record_error(kError, message);
   return false;
 }

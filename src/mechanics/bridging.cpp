@@ -6,6 +6,7 @@
 #include "mechanics/homogenisation.hpp"
 #include "mechanics/micromechanics_closed_form.hpp"
 #include "mechanics/micromechanics_scheme.hpp"
+#include "mechanics/volume_fractions.hpp"
 
 namespace qw {
 
@@ -53,7 +54,7 @@ void Huang(Real* hg, const Real* fiberprops, const Real* matrixprops, const Real
            const Real* vvoid, const Real* vint, const Real* interprops, const Real* strengthprops,
            const Real* cp, const Int* voidtype) {
   std::fill(hg, hg + 12, 0.0);
-  const auto s = start_scheme(fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, nullptr);
+  const auto s = start_scheme("Huang", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, nullptr);
   if (!s) return;
   const PhaseConstants p = phase_constants(*s);
   const Real em = p.m[0], gm = p.m[5], ef1 = p.f[0], ef2 = p.f[1], gf12 = p.f[5];
@@ -73,7 +74,8 @@ void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const
                 const Real* strengthprops, const Real* yzratio, const Int* voidtype,
                 const Int* rvetype) {
   std::fill(ch, ch + 12, 0.0);
-  const auto s = start_scheme(fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
+  const auto s =
+      start_scheme("Cumulative", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
   if (!s) return;
   const Int fmflag = opt(rvetype, 1);
   const PhaseConstants p = phase_constants(*s);
@@ -121,6 +123,8 @@ void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const
 
 void GetUDStrengthFromBridgingMatrix(Real* ud, const Real* bridging, const Real* fiberprops,
                                      const Real* matrixprops, const Real* vf) {
+  std::fill(ud, ud + 3, 0.0);
+  if (!FractionsUsable("GetUDStrengthFromBridgingMatrix", {{"vf", *vf}})) return;
   const auto bridge = mat(bridging, 6, 6);
   const Real ef1 = fiberprops[0], ef2 = fiberprops[1], gf12 = fiberprops[2], su_f = fiberprops[3];
   const Real emt = matrixprops[2], sy_m = matrixprops[3], su_m = matrixprops[4];

@@ -24,7 +24,7 @@ void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const
 
 // ud = (longitudinal tension, transverse tension, in-plane shear) strengths;
 // fiberprops (E_f1, E_f2, G_f12, sigma_u fibre), matrixprops (E_m, G_m,
-// tangent modulus, yield, ultimate strength).
+// tangent modulus, yield, ultimate strength). A vf out of [0, 1] gives zeros (error -2).
 void GetUDStrengthFromBridgingMatrix(Real* ud, const Real* bridging, const Real* fiberprops,
                                      const Real* matrixprops, const Real* vf);
 

@@ -5,6 +5,7 @@
 
 #include "core/error_record.hpp"
 #include "mechanics/micromechanics_matrix.hpp"
+#include "mechanics/volume_fractions.hpp"
 
 namespace qw {
 
@@ -111,7 +112,8 @@ void GetStrainConcentrationTensor(Real* a, const Real* et, const Real* cinc, con
     record_error(kError, "Unknown AType. Please check your input");
     return;
   }
-  const Real c = clamp01(*vinc);
+  if (!FractionsUsable("GetStrainConcentrationTensor", {{"vinc", *vinc}})) return;
+  const Real c = *vinc;
   const M6 I = identity();
   const M6 E = load(et), Ci = load(cinc), Cm = load(cm);
   const M6 Sm = inv(Cm);
@@ -138,7 +140,11 @@ void GetStrainConcentrationTensor(Real* a, const Real* et, const Real* cinc, con
 
 void GetAverageSCFromDualEquation(Real* sc, const Real* bainc, const Real* scinc, const Real* scm,
                                   const Real* vinc) {
-  const Real c = clamp01(*vinc);
+  if (!FractionsUsable("GetAverageSCFromDualEquation", {{"vinc", *vinc}})) {
+    store(M6{}, sc);
+    return;
+  }
+  const Real c = *vinc;
   const M6 Sm = load(scm);
   store(Sm + c * ((load(scinc) - Sm) * load(bainc)), sc);
 }

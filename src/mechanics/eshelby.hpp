@@ -23,11 +23,13 @@ void GetEshelbyTensor(Real* et, const Int* incltype, const Real* inclratio, cons
 
 // a = strain concentration tensor of an inclusion (stiffness cinc, volume
 // fraction vinc) in cm; atype (optional, 0) 0 dilute, 1/3/4 Mori-Tanaka,
-// 2 inverse Mori-Tanaka, 5 Lielens interpolation.
+// 2 inverse Mori-Tanaka, 5 Lielens interpolation. A vinc out of [0, 1] gives a zero a
+// (error -2).
 void GetStrainConcentrationTensor(Real* a, const Real* et, const Real* cinc, const Real* cm,
                                   const Real* vinc, const Int* atype);
 
-// sc = scm + c (scinc - scm) bainc with c = vinc clamped to [0, 1].
+// sc = scm + vinc (scinc - scm) bainc; a vinc out of [0, 1] gives a zero sc
+// (error -2).
 void GetAverageSCFromDualEquation(Real* sc, const Real* bainc, const Real* scinc, const Real* scm,
                                   const Real* vinc);
 

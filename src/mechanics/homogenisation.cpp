@@ -10,6 +10,7 @@
 #include "core/small_matrix.hpp"
 #include "mechanics/eshelby.hpp"
 #include "mechanics/micromechanics_scheme.hpp"
+#include "mechanics/volume_fractions.hpp"
 #include "numerics/arithmetic_forms.hpp"
 #include "numerics/linalg.hpp"
 
@@ -31,11 +32,11 @@ constexpr Int kLowerBound = 1, kInverseMoriTanaka = 2;
 // the fibre as host (the tensor of the transversely isotropic host, which for
 // an isotropic fibre is that of the fibre's Poisson ratio); every other kind
 // embeds the fibre in the matrix.
-void concentration_scheme(Real* eng, const Real* fiberprops, const Real* matrixprops, const Real* vf,
-                          const Real* vvoid, const Real* vint, const Real* interprops,
+void concentration_scheme(const char* routine, Real* eng, const Real* fiberprops, const Real* matrixprops,
+                          const Real* vf, const Real* vvoid, const Real* vint, const Real* interprops,
                           const Real* yzratio, const Int* voidtype, const Int* atype) {
   clear(eng);
-  const auto s = start_scheme(fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
+  const auto s = start_scheme(routine, fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
   if (!s) return;
   const bool fibre_host = atype && *atype == kInverseMoriTanaka;
   const M6 e = fibre_host ? host_cylinder_eshelby(s->ryz, s->cf) : cylinder_eshelby(s->ryz, s->num);
@@ -104,36 +105,36 @@ bool positive_definite(const M6& c) {
 void Dilute(Real* es, const Real* fiberprops, const Real* matrixprops, const Real* vf,
             const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
             const Int* voidtype) {
-  concentration_scheme(es, fiberprops, matrixprops, vf, vvoid, vint, interprops, yzratio, voidtype,
+  concentration_scheme("Dilute", es, fiberprops, matrixprops, vf, vvoid, vint, interprops, yzratio, voidtype,
                        nullptr);
 }
 
 void MoriTanaka(Real* mt, const Real* fiberprops, const Real* matrixprops, const Real* vf,
                 const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
                 const Int* voidtype) {
-  concentration_scheme(mt, fiberprops, matrixprops, vf, vvoid, vint, interprops, yzratio, voidtype,
+  concentration_scheme("MoriTanaka", mt, fiberprops, matrixprops, vf, vvoid, vint, interprops, yzratio, voidtype,
                        &kMoriTanaka);
 }
 
 void Chow(Real* cw, const Real* fiberprops, const Real* matrixprops, const Real* vf,
           const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
           const Int* voidtype) {
-  concentration_scheme(cw, fiberprops, matrixprops, vf, vvoid, vint, interprops, yzratio, voidtype,
+  concentration_scheme("Chow", cw, fiberprops, matrixprops, vf, vvoid, vint, interprops, yzratio, voidtype,
                        &kMoriTanakaOneInversion);
 }
 
 void Lielens(Real* li, const Real* fiberprops, const Real* matrixprops, const Real* vf,
              const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
              const Int* voidtype) {
-  concentration_scheme(li, fiberprops, matrixprops, vf, vvoid, vint, interprops, yzratio, voidtype,
+  concentration_scheme("Lielens", li, fiberprops, matrixprops, vf, vvoid, vint, interprops, yzratio, voidtype,
                        &kLielens);
 }
 
 void HashinShtrikman(Real* hs, const Real* fiberprops, const Real* matrixprops, const Real* vf,
                      const Int* luflag, const Real* vvoid, const Real* vint, const Real* interprops,
                      const Real* yzratio, const Int* voidtype) {
-  concentration_scheme(hs, fiberprops, matrixprops, vf, vvoid, vint, interprops, yzratio, voidtype,
-                       *luflag <= 0 ? &kLowerBound : &kInverseMoriTanaka);
+  concentration_scheme("HashinShtrikman", hs, fiberprops, matrixprops, vf, vvoid, vint, interprops, yzratio,
+                       voidtype, *luflag <= 0 ? &kLowerBound : &kInverseMoriTanaka);
 }
 
 // The Mori-Tanaka value written through the equivalent inclusion.
@@ -141,7 +142,7 @@ void Mura(Real* ma, const Real* fiberprops, const Real* matrixprops, const Real*
           const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
           const Int* voidtype) {
   clear(ma);
-  const auto s = start_scheme(fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
+  const auto s = start_scheme("Mura", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
   if (!s) return;
   const M6 ecyl = cylinder_eshelby(s->ryz, s->num);
   const M6 diff = s->cf - s->cm;
@@ -166,7 +167,7 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
           const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
           const Int* voidtype, const Int* maxit, const Real* threshold) {
   clear(sc);
-  const auto s = start_scheme(fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
+  const auto s = start_scheme("CSCS", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
   if (!s) return;
   const Real tol = opt(threshold, 1e-08);
   const Int nmax = opt(maxit, 200);
@@ -240,7 +241,7 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
 void Reuss(Real* rs, const Real* fiberprops, const Real* matrixprops, const Real* vf,
            const Real* vvoid, const Real* vint, const Real* interprops, const Int* voidtype) {
   clear(rs);
-  const auto s = start_scheme(fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, nullptr);
+  const auto s = start_scheme("Reuss", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, nullptr);
   if (!s) return;
   engineering_constants(rs, s->sm + s->vfi * (s->sf - s->sm));
 }
@@ -248,7 +249,7 @@ void Reuss(Real* rs, const Real* fiberprops, const Real* matrixprops, const Real
 void Voigt(Real* vt, const Real* fiberprops, const Real* matrixprops, const Real* vf,
            const Real* vvoid, const Real* vint, const Real* interprops, const Int* voidtype) {
   clear(vt);
-  const auto s = start_scheme(fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, nullptr);
+  const auto s = start_scheme("Voigt", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, nullptr);
   if (!s) return;
   engineering_constants(vt, inv(s->cm + s->vfi * (s->cf - s->cm)));
 }
@@ -258,6 +259,10 @@ void Voigt(Real* vt, const Real* fiberprops, const Real* matrixprops, const Real
 void GeneralizedMoriTanaka(Real* cmt, const Real* cinc, const Real* eshinc, const Real* vinc,
                            const Real* c0, const Int* ninc) {
   const Int n = *ninc;
+  if (!FractionArrayUsable("GeneralizedMoriTanaka", "vinc", vinc, n)) {
+    store(M6{}, cmt);
+    return;
+  }
   const M6 C0 = load(c0), S0 = inv(C0), I = identity();
   Real total = 0.0;
   M6 weights{}, stiffness{};

@@ -1,7 +1,8 @@
 // Mean-field homogenisation of a unidirectional ply: from fibre and matrix
 // data (optional interphase and voids) each scheme returns the engineering
-// constants (E1, E2, E3, G23, G13, G12, nu23, nu13, nu12), or zeros when the
-// volume fractions add up to more than 1.
+// constants (E1, E2, E3, G23, G13, G12, nu23, nu13, nu12). A volume fraction
+// out of [0, 1] or fractions vf + vint + vvoid above 1 are refused (error -2
+// naming the scheme and the argument) with zero constants.
 //
 // Shared optional arguments: vvoid and vint (0), interprops (0, 0: the
 // matrix values), yzratio (1, the fibre's cross-section aspect ratio) and
@@ -50,6 +51,7 @@ void Voigt(Real* vt, const Real* fiberprops, const Real* matrixprops, const Real
 
 // cmt = Mori-Tanaka stiffness of c0 with ninc inclusion phases of stiffness
 // cinc(:,:,k), Eshelby tensor eshinc(:,:,k) and volume fraction vinc(k).
+// Fractions out of [0, 1] or adding up to more than 1 give a zero cmt (error -2).
 void GeneralizedMoriTanaka(Real* cmt, const Real* cinc, const Real* eshinc, const Real* vinc,
                            const Real* c0, const Int* ninc);
 

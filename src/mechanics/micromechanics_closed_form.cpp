@@ -6,12 +6,18 @@
 
 #include "core/error_record.hpp"
 #include "mechanics/micromechanics_matrix.hpp"
+#include "mechanics/volume_fractions.hpp"
 
 namespace qw {
 
-using micro::clamp01;
-
 namespace {
+
+// A fibre fraction out of [0, 1] is refused with n zero results.
+bool fibre_fraction_usable(const char* routine, const Real* vf, Real* out, Int n) {
+  if (FractionsUsable(routine, {{"vf", *vf}})) return true;
+  std::fill(out, out + n, 0.0);
+  return false;
+}
 
 // The inputs of the four-value formulas.
 struct Phases {
@@ -21,7 +27,7 @@ struct Phases {
 };
 
 Phases phases(const Real* fiberprops, const Real* matrixprops, const Real* vf) {
-  const Real phi = clamp01(*vf);
+  const Real phi = *vf;
   const Real em = matrixprops[0], num = matrixprops[1];
   return {fiberprops[0], fiberprops[1], fiberprops[2], fiberprops[3],
           em,            num,           em / (2.0 * (1.0 + num)), phi, 1.0 - phi};
@@ -51,6 +57,7 @@ Real halpin_tsai_term(Real phi, Real f, Real m, Real zeta) {
 }  // namespace
 
 void RuleOfMixture(Real* rm, const Real* fiberprops, const Real* matrixprops, const Real* vf) {
+  if (!fibre_fraction_usable("RuleOfMixture", vf, rm, 4)) return;
   const Phases p = phases(fiberprops, matrixprops, vf);
   mixture_result(rm, p, p.ef2 * p.em / (p.phi * p.em + p.psi * p.ef2),
                  p.gf12 * p.gm / (p.phi * p.gm + p.psi * p.gf12));
@@ -60,8 +67,8 @@ void Chamis(Real* cs, const Real* fiberprops, const Real* matrixprops, const Rea
             const Int* csdim) {
   const Int n = *csdim;
   for (Int k = 0; k < n; ++k) cs[k] = 0.0;
-  if (n < 4 || n > 6) return;
-  const Real phi = clamp01(*vf);
+  if (n < 4 || n > 6 || !fibre_fraction_usable("Chamis", vf, cs, n)) return;
+  const Real phi = *vf;
   const Real em = matrixprops[0], num = matrixprops[1];
   const Real gm = em / (2.0 * (1.0 + num));
   const Real nuf12 = fiberprops[n == 4 ? 3 : 4];
@@ -80,12 +87,14 @@ void Chamis(Real* cs, const Real* fiberprops, const Real* matrixprops, const Rea
 }
 
 void HopkinsChamis(Real* hc, const Real* fiberprops, const Real* matrixprops, const Real* vf) {
+  if (!fibre_fraction_usable("HopkinsChamis", vf, hc, 4)) return;
   const Phases p = phases(fiberprops, matrixprops, vf);
   mixture_result(hc, p, hopkins_chamis_term(p.phi, p.ef2, p.em), hopkins_chamis_term(p.phi, p.gf12, p.gm));
 }
 
 void HalpinTsai(Real* ht, const Real* fiberprops, const Real* matrixprops, const Real* vf,
                 const Real* zeta) {
+  if (!fibre_fraction_usable("HalpinTsai", vf, ht, 4)) return;
   const Phases p = phases(fiberprops, matrixprops, vf);
   Real zeta1 = 2.0 + 40.0 * std::pow(p.phi, 10), zeta2 = 1.0 + 40.0 * std::pow(p.phi, 10);
   if (zeta != nullptr && !(zeta[0] == -1.0 && zeta[1] == -1.0)) {
@@ -97,6 +106,7 @@ void HalpinTsai(Real* ht, const Real* fiberprops, const Real* matrixprops, const
 }
 
 void Puck(Real* pu, const Real* fiberprops, const Real* matrixprops, const Real* vf) {
+  if (!fibre_fraction_usable("Puck", vf, pu, 4)) return;
   const Phases p = phases(fiberprops, matrixprops, vf);
   const Real eprime = p.em / (1.0 - p.num * p.num);
   const Real e2 = eprime * (1.0 + 0.85 * p.phi * p.phi) / (std::pow(p.psi, 1.25) + p.phi * eprime / p.ef2);
@@ -106,6 +116,7 @@ void Puck(Real* pu, const Real* fiberprops, const Real* matrixprops, const Real*
 }
 
 void Abolinsh(Real* ah, const Real* fiberprops, const Real* matrixprops, const Real* vf) {
+  if (!fibre_fraction_usable("Abolinsh", vf, ah, 4)) return;
   const Phases p = phases(fiberprops, matrixprops, vf);
   const Real r = p.ef2 / p.em;
   const Real spread = 1.0 + (r - 1.0) * p.phi;
@@ -125,10 +136,11 @@ Real Foye(const Real* laminaprops, const Real* matrixprops) {
 
 void Krimmer(Real* km, const Real* laminaprops, const Real* fiberprops, const Real* matrixprops,
              const Real* vf) {
+  if (!fibre_fraction_usable("Krimmer", vf, km, 5)) return;
   const Real el = laminaprops[0], elt = laminaprops[1], nult = laminaprops[2];
   const Real ef1 = fiberprops[0], ef2 = fiberprops[1], gf23 = fiberprops[3], nuf12 = fiberprops[4];
   const Real em = matrixprops[0], num = matrixprops[1];
-  const Real phi = clamp01(*vf), psi = 1.0 - phi;
+  const Real phi = *vf, psi = 1.0 - phi;
   const Real nuf23 = ef2 / (2.0 * gf23) - 1.0;
   const Real lambda = num - (nuf23 + nuf12) * em / (ef1 + ef2);
   const Real mu = lambda * lambda;
@@ -155,7 +167,8 @@ void LTH(Real* lh, const Real* fiberprops, const Real* matrixprops, const Real* 
     record_error(kError, "Too few matrix properties in LTH");
     return;
   }
-  Real phi = clamp01(*vf);
+  if (!fibre_fraction_usable("LTH", vf, lh, 5)) return;
+  Real phi = *vf;
   Real e = 0.0, d = 0.0;
   if (*fmflag == 0) {  // square array
     phi = std::min(phi, 0.75);

@@ -2,7 +2,8 @@
 // rules of mixture, semi-empirical formulas, Foye's effective matrix Poisson
 // ratio, Krimmer's back-calculated matrix properties and the cell model of a
 // square or hexagonal fibre array. The four-value results are
-// (E1, E2, G12, nu12); vf is clamped to [0, 1].
+// (E1, E2, G12, nu12). A vf out of [0, 1] is refused with zero results
+// (error -2 naming the routine and vf).
 #pragma once
 
 #include "core/native.hpp"

@@ -3,13 +3,16 @@
 
 #include "mechanics/eshelby.hpp"
 #include "mechanics/phase_compliance.hpp"
+#include "mechanics/volume_fractions.hpp"
 
 namespace qw::micro {
 
-std::optional<SchemeStart> start_scheme(const Real* fiberprops, const Real* matrixprops,
+std::optional<SchemeStart> start_scheme(const char* routine, const Real* fiberprops, const Real* matrixprops,
                                         const Real* vf, const Real* vvoid, const Real* vint,
                                         const Real* interprops, const Int* voidtype,
                                         const Real* yzratio) {
+  if (!FractionsUsable(routine, {{"vf", *vf}, {"vint", opt(vint, 0.0)}, {"vvoid", opt(vvoid, 0.0)}}))
+    return std::nullopt;
   SchemeStart s{};
   GetPhaseReduction(s.sf.data(), s.sm.data(), fiberprops, matrixprops, vf, vvoid, vint, interprops,
                     voidtype);

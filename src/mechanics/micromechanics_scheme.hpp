@@ -19,8 +19,9 @@ struct SchemeStart {
   Real ryz;     // fibre cross-section aspect ratio
 };
 
-// Empty when the volume fractions add up to more than 1.
-std::optional<SchemeStart> start_scheme(const Real* fiberprops, const Real* matrixprops,
+// Empty when the scheme `routine` refuses its volume fractions (one out of
+// [0, 1], or vf + vint + vvoid above 1; the error is recorded in its name).
+std::optional<SchemeStart> start_scheme(const char* routine, const Real* fiberprops, const Real* matrixprops,
                                         const Real* vf, const Real* vvoid, const Real* vint,
                                         const Real* interprops, const Int* voidtype,
                                         const Real* yzratio);

@@ -6,6 +6,7 @@
 
 #include "mechanics/eshelby.hpp"
 #include "mechanics/micromechanics_matrix.hpp"
+#include "mechanics/volume_fractions.hpp"
 
 namespace qw {
 
@@ -63,6 +64,10 @@ void GetEngConstsFromComplianceMatrix(Real* eng, const Real* s) {
 
 void GetFiberBundleComplianceMatrix(Real* sfb, const Real* sf, const Real* sinter, const Real* vf,
                                     const Real* vinter) {
+  if (!FractionsUsable("GetFiberBundleComplianceMatrix", {{"vf", *vf}, {"vinter", *vinter}})) {
+    store(M6{}, sfb);
+    return;
+  }
   const M6 Sinter = load(sinter);
   const Real nu_inter = poisson_ratio(Sinter);
   const Real c = 1.0 - *vinter / (*vf + *vinter);  // the fibre's share of the bundle
@@ -78,6 +83,7 @@ void GetFiberBundleComplianceMatrix(Real* sfb, const Real* sf, const Real* sinte
 
 void GetPorousResinComplianceMatrix(Real* spm, const Real* sm, const Real* vv, const Int* voidtype) {
   store(M6{}, spm);
+  if (!FractionsUsable("GetPorousResinComplianceMatrix", {{"vv", *vv}})) return;
   const M6 Sm = load(sm);
   const Real nu_m = poisson_ratio(Sm);
   const M6 Cm = inv(Sm);
@@ -116,11 +122,9 @@ void GetPhaseReduction(Real* sf, Real* sm, const Real* fiberprops, const Real* m
   const bool own_interphase = interprops != nullptr && interprops[0] + interprops[1] > 0.0;
   const Real ei = own_interphase ? interprops[0] : em;
   const Real nui = own_interphase ? interprops[1] : num;
-  const Real cf = clamp01(*vf);
-  const Real ci = clamp01(opt(vint, 0.0));
-  const Real cv = clamp01(opt(vvoid, 0.0));
+  const Real cf = *vf, ci = opt(vint, 0.0), cv = opt(vvoid, 0.0);
+  if (!FractionsUsable("GetPhaseReduction", {{"vf", cf}, {"vint", ci}, {"vvoid", cv}})) return;
   const Int void_model = std::min(opt(voidtype, 0), Int{1});
-  if (cf + ci + cv > 1.0) return;  // nothing to compute, no error
 
   M6 sf0{}, sm0{};
   GetVoigtComplianceMatrix(sf0.data(), fiberprops);

@@ -2,6 +2,8 @@
 // compliance from five constants, the engineering constants of a compliance,
 // and the reduction of raw fibre, interphase, matrix and void data to one
 // effective fibre and one effective matrix compliance (Voigt order).
+// A volume fraction out of [0, 1], or fractions that add up to more than 1,
+// give zero compliances (error -2 naming the routine and the argument).
 #pragma once
 
 #include "core/native.hpp"
@@ -22,8 +24,7 @@ void GetFiberBundleComplianceMatrix(Real* sfb, const Real* sf, const Real* sinte
 // voids, or (voidtype 1) eight void families made isotropic.
 void GetPorousResinComplianceMatrix(Real* spm, const Real* sm, const Real* vv, const Int* voidtype);
 
-// sf, sm = effective fibre and matrix compliances; zero when the clamped
-// fractions vf + vvoid + vint exceed 1. Optional: vvoid, vint (0),
+// sf, sm = effective fibre and matrix compliances. Optional: vvoid, vint (0),
 // interprops (the matrix values), voidtype (0).
 void GetPhaseReduction(Real* sf, Real* sm, const Real* fiberprops, const Real* matrixprops,
                        const Real* vf, const Real* vvoid, const Real* vint, const Real* interprops,

@@ -2,11 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/error_record.hpp"
 
 namespace qw {
+
+namespace {
+
+// A value that is not a finite number cannot be compared with a root's sign
+// or a tolerance: it ends the search, recorded in the finder's name.
+bool finite_or_recorded(Real value, const char* quantity, const char* finder) {
+  if (std::isfinite(value)) return true;
+  std::string what = quantity;
+  what.append(" not a finite number in ").append(finder);
+  record_error(kError, what);
+  return false;
+}
+
+bool value_usable(Real f, const char* finder) { return finite_or_recorded(f, "Function value", finder); }
+
+// Ends a search at a value that is not finite: the finder's failure status
+// and the estimate it returns.
+void end_search(Real* root, Real estimate, Int* istat) {
+  *root = estimate;
+  *istat = 1;
+}
+
+}  // namespace
 
 void bdsafe(RootFunction dfunc, const Real* x1, const Real* x2, Real* root, const Real* args, const Real* xacc,
             const Int* maxit, const Int* na, const Int* nfun, Int* istat) {
@@ -15,6 +39,7 @@ void bdsafe(RootFunction dfunc, const Real* x1, const Real* x2, Real* root, cons
   Real fa = 0.0, fb = 0.0;
   dfunc(&fa, &scratch, &a, args, na, nfun);
   dfunc(&fb, &scratch, &b, args, na, nfun);
+  if (!value_usable(fa, "bdsafe") || !value_usable(fb, "bdsafe")) return end_search(root, 0.0, istat);
   if (fa == 0.0) {
     *root = a;
     return;
@@ -79,6 +104,7 @@ void bdsafe(RootFunction dfunc, const Real* x1, const Real* x2, Real* root, cons
       if (std::fabs(d) > tol1) b += d;
       else b += xm > 0.0 ? tol1 : -tol1;
       dfunc(&fb, &scratch, &b, args, na, nfun);
+      if (!value_usable(fb, "bdsafe")) return end_search(root, a, istat);  // a: the estimate before b
       if (k == *maxit) break;
     }
   }
@@ -95,6 +121,8 @@ void nrsafe(RootFunction dfunc, const Real* x1, const Real* x2, Real* root, cons
   Real fl = 0.0, fh = 0.0, df = 0.0;
   dfunc(&fl, &df, x1, args, na, nfun);
   dfunc(&fh, &df, x2, args, na, nfun);
+  // The derivative at the ends is not read: the first step starts from the midpoint.
+  if (!value_usable(fl, "nrsafe") || !value_usable(fh, "nrsafe")) return end_search(root, 0.0, istat);
   if (fl == 0.0) {
     *root = *x1;
     return;
@@ -114,8 +142,15 @@ void nrsafe(RootFunction dfunc, const Real* x1, const Real* x2, Real* root, cons
   }
   *root = 0.5 * (*x1 + *x2);
   Real dxold = *x2 - *x1, dx = dxold, f = 0.0;
+  // The point and derivative of the newest evaluation are read by the next step.
+  const auto usable = [&] {
+    return value_usable(f, "nrsafe") && finite_or_recorded(df, "Derivative", "nrsafe");
+  };
+  Real estimate = 0.0;  // the newest point whose value and derivative were finite
   dfunc(&f, &df, root, args, na, nfun);
+  if (!usable()) return end_search(root, estimate, istat);
   for (Int j = 1; j <= *maxit; ++j) {
+    estimate = *root;
     if (((*root - xh) * df - f) * ((*root - xl) * df - f) >= 0.0 || std::fabs(2.0 * f) > std::fabs(dxold * df)) {
       dxold = dx;
       dx = 0.5 * (xh - xl);
@@ -130,6 +165,7 @@ void nrsafe(RootFunction dfunc, const Real* x1, const Real* x2, Real* root, cons
     }
     if (std::fabs(dx) < *xacc) return;
     dfunc(&f, &df, root, args, na, nfun);
+    if (!usable()) return end_search(root, estimate, istat);
     if (f < 0.0) xl = *root;
     else xh = *root;
   }
@@ -148,6 +184,8 @@ void fpsafe(FixedPointFunction dfunc, Real* xs, const Real* args, const Real* xa
   fargs[0] = *xs;
   Real xnew = 0.0;
   dfunc(&xnew, fargs.data(), &nf, nfun);
+  // A value that is not finite leaves xs at the iterate g was evaluated at.
+  if (!value_usable(xnew, "fpsafe")) return end_search(xs, *xs, istat);
   Int k = 0;
   Real xprev = *xs;
   while (std::fabs(xprev - xnew) > *xacc && k <= *maxit) {
@@ -155,6 +193,7 @@ void fpsafe(FixedPointFunction dfunc, Real* xs, const Real* args, const Real* xa
     xprev = xnew;
     fargs[0] = xnew;
     dfunc(&xnew, fargs.data(), &nf, nfun);
+    if (!value_usable(xnew, "fpsafe")) return end_search(xs, xprev, istat);
   }
   if (k > *maxit) {
     record_error(kNote, "Warning in FixPointIteration:", "Max iterations exceeded.");

@@ -1,4 +1,10 @@
 // Scalar equation solvers that take the function as a procedure argument.
+//
+// istat is 1 when a search fails. A function value (or a derivative the
+// Newton solver reads) that is not a finite number ends the search so: error
+// -2 naming the solver, and the root is its last estimate whose value was
+// finite (0 for the bracketing solvers before they have one; the fixed-point
+// solver keeps the iterate it evaluated last).
 #pragma once
 
 #include "core/native.hpp"

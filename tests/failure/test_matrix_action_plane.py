@@ -353,6 +353,22 @@ def wiegand_exposure(sn, tl, tt):
     return np.sqrt(np.where(sn < 0, shear, shear + (sn / YT) ** 2))
 
 
+def spc3d_exposure(sn, tl, tt, theta):
+    """SPC3D with the strengths CRITERIA passes: xt22 = xt33 = YT, xc22 = xc33 = YC, xt12 = xt13 = SL,
+    xt23 = ST, the compression shear strengths equal to them and gp = (0.3, -0.3)."""
+    c, s, k = np.cos(theta), np.sin(theta), np.abs(np.sin(2 * theta))
+    along = tl / (np.abs(s) * SL + np.abs(c) * SL)
+    sig_t = sn / (s * s * YT + c * c * YT + k * ST)
+    tension = 0.3 * sig_t + np.sqrt(0.49 * sig_t**2 + (tt / (2 * YT * k + ST)) ** 2 + along**2)
+    sig_c = -0.3 * sn / (c * c * YC + s * s * YC + k * ST)
+    compression = np.sqrt(sig_c**2 + (tt / (2 * YC * k + ST)) ** 2 + along**2) + sig_c
+    return np.where(sn >= 0, tension, compression)
+
+
+def spc3d_on(theta, state):
+    return spc3d_exposure(*tractions(theta, *state), theta)
+
+
 FORMULAS = {"larc05": larc05_index, "puck": puck_exposure, "camanho": camanho_exposure,
             "wiegand": wiegand_exposure}
 
@@ -408,3 +424,39 @@ def test_golden_search_of_the_two_peaked_larc05_example():
     fine = mc.mcrcklarc05(*state, 50.0, 200.0, 70.0, gsflag=0, sainc=0.01)[0]
     assert rmc == pytest.approx(0.2953424, rel=1e-6)
     assert rmc >= fine * (1 - 1e-12)   # never below a scan of 0.01 degree steps
+
+
+# ---- the ends of a stepwise scan --------------------------------------------------
+# Uniaxial tension of 120 on the plane at 160 degrees: within SPC3D's range [30, 150] degrees the exposure
+# rises up to the end plane, which fails.
+_END = math.radians(160.0)
+END_STATE = (120.0 * math.sin(_END) ** 2, 120.0 * math.cos(_END) ** 2, 0.0, 0.0,
+             -120.0 * math.sin(_END) * math.cos(_END))
+
+
+@pytest.mark.parametrize("gsflag", [0, 1])
+@pytest.mark.parametrize("sainc", [120.0, 200.0, 1e300])
+def test_step_as_large_as_the_range_evaluates_both_ends(sainc, gsflag, record):
+    end = spc3d_on(np.radians(150.0), END_STATE)
+    fine = spc3d_on(np.radians(np.arange(3000, 15001) / 100.0), END_STATE)
+    assert end > 1.0 and fine.argmax() == fine.size - 1  # the end plane is the critical one of the range
+    rmc, outtheta = CRITERIA["spc3d"](*END_STATE, salims=[30.0, 150.0], sainc=sainc, gsflag=gsflag)
+    assert rmc == pytest.approx(end, rel=1e-12)
+    assert math.degrees(outtheta) == pytest.approx(150.0, abs=1e-9)
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("salims, sainc", [
+    ((2.0, 178.0), 5.0),    # the Python default: 2, 7, ..., 177, then 178
+    ((2.0, 178.0), 2.0),    # the library's default: the rounded steps end at 176
+    ((30.0, 150.0), 50.0),
+    ((0.0, 100.0), 7.0),
+    ((30.0, 150.0), 120.0),  # a step that lands on the end
+])
+def test_scan_samples_its_steps_and_the_end_plane(salims, sainc):
+    lo, hi = salims
+    steps = int((hi - lo) / sainc + 1e-9)
+    planes = np.radians(np.append(lo + sainc * np.arange(steps + 1), hi))
+    for state in SEARCH_STATES[:16] + [END_STATE]:
+        rmc = CRITERIA["spc3d"](*state, salims=list(salims), sainc=sainc)[0]
+        assert rmc == pytest.approx(max(0.0, spc3d_on(planes, state).max()), rel=1e-12), state

@@ -63,8 +63,9 @@ def test_every_search_ends_whatever_its_step(name):
     levels = [int(v) for v in out]
     assert len(levels) == 2 * len(ODD_STEPS)
     scan, golden = levels[:len(ODD_STEPS)], levels[len(ODD_STEPS):]
-    # the scan refuses every step but the huge and the infinite one (a single plane)
-    assert scan == [-2, -2, 0, 0, -2, -2, -2]
+    # the scan refuses every step but the huge one (the two ends of the range); an infinite step is refused
+    # as a zero or negative one is
+    assert scan == [-2, -2, 0, -2, -2, -2, -2]
     assert golden == [0] * len(ODD_STEPS)
 
 

@@ -62,10 +62,10 @@ def test_cumulative_elliptic_fibre_and_cell_types():
     assert not np.array_equal(mm.cumulative(FIBRE, RESIN, vf, rvetype=0), mm.cumulative(FIBRE, RESIN, vf))
 
 
-def test_fractions_above_one_give_zeros():
-    for model in (mm.huang, mm.cumulative):
-        assert not model(FIBRE, RESIN, 0.9, vvoid=0.2, strengthprops=STRENGTHS).any()
-    assert recorded()[0] == 0
+@pytest.mark.parametrize("model, name", [(mm.huang, "Huang"), (mm.cumulative, "Cumulative")])
+def test_fractions_above_one_give_zeros_and_a_record(model, name):
+    assert not model(FIBRE, RESIN, 0.9, vvoid=0.2, strengthprops=STRENGTHS).any()
+    assert recorded() == (-2, f"Volume fractions vf + vint + vvoid above 1 in {name}")
 
 
 # ---- strengths ---------------------------------------------------------------------
@@ -79,8 +79,9 @@ def test_full_fibre_fails_at_the_fibre_strength():
     b = bridging_of(EM / FIBRE[0], 0.6, 0.55)
     ud = mm.getudstrengthfrombridgingmatrix(b, [FIBRE[0], FIBRE[1], FIBRE[2], 3500.0], [EM, GM, 1000.0, 60.0, 90.0], 1.0)
     assert ud[0] == pytest.approx(3500.0, rel=1e-14)
+    # the matrix's moduli play no part
     np.testing.assert_array_equal(
-        ud, mm.getudstrengthfrombridgingmatrix(b, [FIBRE[0], FIBRE[1], FIBRE[2], 3500.0], [0, 0, 1000.0, 60.0, 90.0], 1.6))
+        ud, mm.getudstrengthfrombridgingmatrix(b, [FIBRE[0], FIBRE[1], FIBRE[2], 3500.0], [0, 0, 1000.0, 60.0, 90.0], 1.0))
 
 
 def test_pure_matrix_fails_at_the_matrix_strength_across_the_fibres():

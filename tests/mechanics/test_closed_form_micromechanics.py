@@ -20,11 +20,12 @@ def call(name, fibre, vf):
 
 
 @pytest.mark.parametrize("name", FOUR_VALUE + ["chamis"])
-def test_no_fibre_gives_the_matrix_and_fractions_are_clamped(name):
+def test_no_fibre_gives_the_matrix_and_fractions_outside_are_refused(name):
     expected = [EM, EM / (1 - NUM**2) if name == "puck" else EM, GM, NUM]
     np.testing.assert_allclose(call(name, FIBRE4, 0.0), expected, rtol=1e-14)
-    np.testing.assert_array_equal(call(name, FIBRE4, -0.2), call(name, FIBRE4, 0.0))
-    np.testing.assert_array_equal(call(name, FIBRE4, 1.3), call(name, FIBRE4, 1.0))
+    for vf in (-0.2, 1.3):
+        assert not call(name, FIBRE4, vf).any()
+        assert recorded()[0] == -2
 
 
 @pytest.mark.parametrize("name", ["ruleofmixture", "hopkinschamis", "halpintsai", "abolinsh", "chamis"])
@@ -56,10 +57,8 @@ def test_halpin_tsai_default_shape_factors():
     expected = mm.halpintsai(FIBRE4, RESIN, vf, [2 + 40 * vf**10, 1 + 40 * vf**10])
     np.testing.assert_array_equal(mm.halpintsai(FIBRE4, RESIN, vf), expected)
     np.testing.assert_array_equal(mm.halpintsai(FIBRE4, RESIN, vf, [-1.0, -1.0]), expected)
-    # the Python default is computed from the fraction as given, the library's own from the clamped one
-    big = mm.halpintsai(FIBRE4, RESIN, 1.3)
-    np.testing.assert_array_equal(big, mm.halpintsai(FIBRE4, RESIN, 1.3, [2 + 40 * 1.3**10, 1 + 40 * 1.3**10]))
-    np.testing.assert_allclose(mm.halpintsai(FIBRE4, RESIN, 1.3, [-1.0, -1.0]), FIBRE4, rtol=1e-13)
+    # at the full fibre the library's own factors give the fibre
+    np.testing.assert_allclose(mm.halpintsai(FIBRE4, RESIN, 1.0, [-1.0, -1.0]), FIBRE4, rtol=1e-13)
 
 
 def test_chamis_dimensions():

@@ -119,10 +119,10 @@ def test_mori_tanaka_variants_agree_and_reduce_to_dilute():
     np.testing.assert_allclose(mt[2], mt[0], rtol=1e-12, atol=1e-14)
     dilute = mm.getstrainconcentrationtensor(et, CI, CM, 0.55)
     np.testing.assert_allclose(mm.getstrainconcentrationtensor(et, CI, CM, 0.0, 3), dilute, rtol=1e-13, atol=1e-15)
-    # a fraction above 1 is taken as 1: the concentration tensor is then the identity
-    full = mm.getstrainconcentrationtensor(et, CI, CM, 1.7, 3)
-    np.testing.assert_array_equal(full, mm.getstrainconcentrationtensor(et, CI, CM, 1.0, 3))
-    np.testing.assert_allclose(full, np.eye(6), atol=1e-13)
+    # the inclusion alone has the identity as its concentration tensor; a fraction above 1 is refused
+    np.testing.assert_allclose(mm.getstrainconcentrationtensor(et, CI, CM, 1.0, 3), np.eye(6), atol=1e-13)
+    assert not mm.getstrainconcentrationtensor(et, CI, CM, 1.7, 3).any()
+    assert recorded() == (-2, "Volume fraction vinc not within [0, 1] in GetStrainConcentrationTensor")
 
 
 def test_lielens_lies_between_mori_tanaka_and_its_inverse():
@@ -148,8 +148,10 @@ def test_phase_average_of_stiffness_and_compliance():
     a = mm.getstrainconcentrationtensor(mm.geteshelbytensor(0, 1.0, NUM), CI, CM, 0.3, 3)
     np.testing.assert_array_equal(mm.getaveragescfromdualequation(a, CI, CM, 0.0), CM)
     np.testing.assert_allclose(mm.getaveragescfromdualequation(a, CI, CM, 0.3), CM + 0.3 * (CI - CM) @ a)
-    # with the identity on compliances it is the compliance mixture; fractions are clamped
+    # with the identity on compliances it is the compliance mixture; fractions outside [0, 1] are refused
     si, sm = np.linalg.inv(CI), np.linalg.inv(CM)
     np.testing.assert_allclose(mm.getaveragescfromdualequation(np.eye(6), si, sm, 0.25), 0.75 * sm + 0.25 * si)
-    np.testing.assert_allclose(mm.getaveragescfromdualequation(np.eye(6), si, sm, -2.0), sm)
-    np.testing.assert_allclose(mm.getaveragescfromdualequation(np.eye(6), si, sm, 3.0), si)
+    np.testing.assert_allclose(mm.getaveragescfromdualequation(np.eye(6), si, sm, 1.0), si)
+    for vinc in (-2.0, 3.0):
+        assert not mm.getaveragescfromdualequation(np.eye(6), si, sm, vinc).any()
+        assert recorded()[0] == -2

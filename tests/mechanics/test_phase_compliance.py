@@ -99,10 +99,12 @@ def test_interphase_and_voids_are_reduced_by_their_routines():
                                   mm.getphasereduction(FIBRE, RESIN, 0.55, vint=0.05, interprops=RESIN)[0])
 
 
-def test_fractions_above_one_give_zeros_without_record():
+def test_fractions_above_one_give_zeros_and_a_record():
     sf, sm = mm.getphasereduction(FIBRE, RESIN, 0.7, 0.2, 0.2)
     assert not sf.any() and not sm.any()
-    assert recorded()[0] == 0
-    # each fraction is clamped first: vf = 1.4 alone is a full fibre
-    sf, _ = mm.getphasereduction(FIBRE, RESIN, 1.4)
-    assert sf.any()
+    assert recorded() == (-2, "Volume fractions vf + vint + vvoid above 1 in GetPhaseReduction")
+    # a fraction above 1 alone is refused as well, not taken for a full fibre
+    _qwelta.errorhandling.rsxerr(1)
+    sf, sm = mm.getphasereduction(FIBRE, RESIN, 1.4)
+    assert not sf.any() and not sm.any()
+    assert recorded() == (-2, "Volume fraction vf not within [0, 1] in GetPhaseReduction")

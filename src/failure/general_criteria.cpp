@@ -38,7 +38,9 @@ void GPLinInteraction(Real* rgp, const Real* s11, const Real* s22, const Real* s
   if (!interaction_strengths_usable("GPLinInteraction", *xt11, *xc11, *xt22, *xc22, *x12)) return;
   const Real f1 = *s11 / StrengthBySign(*s11, *xt11, *xc11);
   const Real f2 = *s22 / StrengthBySign(*s22, *xt22, *xc22);
-  *rgp = std::abs(f1 + f2 + *s12 / *x12);
+  // The sign of the in-plane shear is a choice of axes: a shear of either sign
+  // adds to the normal ratios.
+  *rgp = std::abs(f1 + f2 + std::abs(*s12) / *x12);
 }
 
 void GPQuadInteraction(Real* rgp, const Real* s11, const Real* s22, const Real* s12, const Real* xt11,

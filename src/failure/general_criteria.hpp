@@ -14,6 +14,7 @@ namespace qw {
 void GPMaxNominal(Real* rgp, const Real* s11, const Real* xt11, const Real* xc11);
 void GPQuadNominal(Real* rgp, const Real* s11, const Real* s12, const Real* s13, const Real* xt11,
                    const Real* x12, const Real* x13);
+// |s11/X1 + s22/X2 + |s12|/x12|: the shear adds whatever its sign.
 void GPLinInteraction(Real* rgp, const Real* s11, const Real* s22, const Real* s12, const Real* xt11,
                       const Real* xc11, const Real* xt22, const Real* xc22, const Real* x12);
 void GPQuadInteraction(Real* rgp, const Real* s11, const Real* s22, const Real* s12, const Real* xt11,

@@ -16,12 +16,15 @@ bool interaction_strengths_usable(const char* routine, Real xt11, Real xc11, Rea
 }  // namespace
 
 void GPMaxNominal(Real* rgp, const Real* s11, const Real* xt11, const Real* xc11) {
-  // xc11 may carry its sign: the fatigue law passes its negative stored
-  // compressive strength, and the quotient is taken by magnitude.
+  // Only the strength the stress reads is checked. xc11 may carry its sign:
+  // the fatigue law passes its negative stored compressive strength, and the
+  // quotient is taken by magnitude.
   *rgp = 0.0;
-  if (!StrengthsUsable("GPMaxNominal", {{"xt11", *xt11}})) return;
-  const Real x1 = *s11 <= 0.0 ? *xc11 : *xt11;
-  *rgp = std::abs(*s11 / x1);
+  const bool compression = *s11 <= 0.0;
+  const bool usable = compression ? StrengthsUsable("GPMaxNominal", {{"xc11", std::abs(*xc11)}})
+                                  : StrengthsUsable("GPMaxNominal", {{"xt11", *xt11}});
+  if (!usable) return;
+  *rgp = std::abs(*s11 / (compression ? *xc11 : *xt11));
 }
 
 void GPQuadNominal(Real* rgp, const Real* s11, const Real* s12, const Real* s13, const Real* xt11,

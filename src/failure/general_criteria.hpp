@@ -4,7 +4,8 @@
 // strengths negative ones (GPMaxNominal takes compression already at zero).
 // Strengths are magnitudes: one that is not a positive finite number records
 // error -2 and gives 0 (StrengthsUsable), except GPMaxNominal's xc11, which
-// may carry its sign (the fatigue law passes its stored negative value).
+// may carry its sign (the fatigue law passes its stored negative value);
+// GPMaxNominal checks only the strength its stress reads.
 #pragma once
 
 #include "core/native.hpp"

@@ -49,11 +49,14 @@ def test_stress_exposure_scales_with_the_stress(name, k):
 def test_max_nominal_takes_compression_at_zero_and_below(record):
     assert gp.gpmaxnominal(-10.0, 100.0, 50.0) == pytest.approx(0.2, rel=1e-15)
     assert gp.gpmaxnominal(10.0, 100.0, 50.0) == pytest.approx(0.1, rel=1e-15)
-    # a zero compression strength (taken as it comes, sign included) shows that zero stress takes it
-    assert math.isnan(gp.gpmaxnominal(0.0, 100.0, 0.0))
-    assert record.errstat == 0
-    # a zero tension strength is refused
+    # zero stress reads the compression strength: the tension strength is not read, so not checked
     assert gp.gpmaxnominal(0.0, 0.0, 50.0) == 0.0
+    assert gp.gpmaxnominal(-10.0, 0.0, 50.0) == pytest.approx(0.2, rel=1e-15)
+    assert record.errstat == 0
+    # a zero compression strength is refused where the stress reads it, and only there
+    assert gp.gpmaxnominal(10.0, 100.0, 0.0) == pytest.approx(0.1, rel=1e-15)
+    assert record.errstat == 0
+    assert gp.gpmaxnominal(0.0, 100.0, 0.0) == 0.0
     assert record.errstat == -2
 
 

@@ -10,22 +10,21 @@ namespace qw {
 
 namespace {
 
-// Effort of a position that is not crushed.
+// The least effort of a position.
 constexpr Real kNoEffort = 1e-20;
 
 // The largest effort over the three positions (upper, middle, lower);
-// `effort(s33, tao)` is called only for a position whose normal stress is not
-// tensile, tao = (shear with x23, shear with x13).
+// `effort(s33, crushed, tao)` with tao = (shear with x23, shear with x13).
+// Only the crushing term needs a normal stress that is not tensile (crushed);
+// the shear terms count under core tension too, so a small tension does not
+// switch the shear off.
 template <class F>
 Real largest_crushing_effort(const Real* s33u, const Real* s33m, const Real* s33l, const Real* taou,
                              const Real* taom, const Real* taol, F&& effort) {
   const Vec<3> normal{{*s33u, *s33m, *s33l}};
   const Vec<2> shear[3] = {Vec<2>::from(taou), Vec<2>::from(taom), Vec<2>::from(taol)};
   Real largest = kNoEffort;
-  for (int k = 1; k <= 3; ++k) {
-    const Real e = normal(k) <= 0.0 ? effort(normal(k), shear[k - 1]) : kNoEffort;
-    largest = std::max(largest, e);
-  }
+  for (int k = 1; k <= 3; ++k) largest = std::max(largest, effort(normal(k), normal(k) <= 0.0, shear[k - 1]));
   return largest;
 }
 
@@ -40,8 +39,9 @@ void CCPetras(Real* rcc, const Real* s33u, const Real* s33m, const Real* s33l, c
               const Real* taom, const Real* taol, const Real* xc33, const Real* x13, const Real* x23) {
   *rcc = 0.0;
   if (!core_strengths_usable("CCPetras", *xc33, *x13, *x23)) return;
-  *rcc = largest_crushing_effort(s33u, s33m, s33l, taou, taom, taol, [&](Real s33, const Vec<2>& tao) {
-    return std::abs(s33) / *xc33 + std::abs(tao(1)) / *x23 + std::abs(tao(2)) / *x13;
+  *rcc = largest_crushing_effort(s33u, s33m, s33l, taou, taom, taol, [&](Real s33, bool crushed, const Vec<2>& tao) {
+    const Real crushing = crushed ? std::abs(s33) / *xc33 : 0.0;
+    return crushing + std::abs(tao(1)) / *x23 + std::abs(tao(2)) / *x13;
   });
 }
 
@@ -51,9 +51,10 @@ void CCBesant(Real* rcc, const Real* s33u, const Real* s33m, const Real* s33l, c
   *rcc = 0.0;
   if (!core_strengths_usable("CCBesant", *xc33, *x13, *x23)) return;
   const Real p = *besantexponent;
-  *rcc = largest_crushing_effort(s33u, s33m, s33l, taou, taom, taol, [&](Real s33, const Vec<2>& tao) {
-    const Real sum = std::pow(std::abs(s33), p) / std::pow(*xc33, p) +
-                     std::pow(std::abs(tao(1)), p) / std::pow(*x23, p) + std::pow(std::abs(tao(2)), p) / std::pow(*x13, p);
+  *rcc = largest_crushing_effort(s33u, s33m, s33l, taou, taom, taol, [&](Real s33, bool crushed, const Vec<2>& tao) {
+    const Real crushing = crushed ? std::pow(std::abs(s33), p) / std::pow(*xc33, p) : 0.0;
+    const Real sum = crushing + std::pow(std::abs(tao(1)), p) / std::pow(*x23, p) +
+                     std::pow(std::abs(tao(2)), p) / std::pow(*x13, p);
     return std::pow(sum, 1.0 / p);
   });
 }

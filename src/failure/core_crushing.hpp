@@ -1,5 +1,6 @@
 // Crushing of a sandwich core, evaluated at its upper, middle and lower
-// positions; only positions under compression count.
+// positions; the crushing term counts only where the normal stress is not
+// tensile, the shear terms everywhere. Each criterion is at least 1e-20.
 #pragma once
 
 #include "core/native.hpp"

@@ -13,8 +13,11 @@ namespace qw {
 
 void GetEquivalentFatigueStress(const Real* stress, const Real* xt, const Real* xc, const Real* np,
                                 Real* eq_stress) {
+  // The ratio below is |xc/xt|, so xc may come with its sign; the resin
+  // criterion takes the strength's magnitude.
   Real d = 0.0, di1 = 0.0, dmises = 0.0, i1cr = 0.0, misescr = 0.0, life = 0.0;
-  GPHa(stress, xt, xc, np, &d, &di1, &dmises, &i1cr, &misescr, &life);
+  const Real xc_magnitude = std::fabs(*xc);
+  GPHa(stress, xt, &xc_magnitude, np, &d, &di1, &dmises, &i1cr, &misescr, &life);
 
   const Int six = 6;
   const Real r = std::fabs(*xc / *xt);

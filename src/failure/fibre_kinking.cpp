@@ -168,7 +168,8 @@ void FBLaRC04(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
     *rfb = sq(tm12 / (sl - k.eta_l * sm22));
   } else {
     const Real ratio = sm22 / *xt22;
-    *rfb = (1.0 - g) * ratio + g * sq(ratio) + sq(tm12 / sl) + (1.0 / *e22 - sq(*nu12) / *e11) * sq(tm13 / sl);
+    *rfb = (1.0 - g) * ratio + g * sq(ratio) + sq(tm12 / sl) +
+           LaRCTransverseShearTerm(tm13, sl, *e11, *e22, *nu12, *g12);
   }
 }
 

@@ -16,12 +16,15 @@ bool interaction_strengths_usable(const char* routine, Real xt11, Real xc11, Rea
 }  // namespace
 
 void GPMaxNominal(Real* rgp, const Real* s11, const Real* xt11, const Real* xc11) {
-  // xc11 may carry its sign: the fatigue law passes its negative stored
-  // compressive strength, and the quotient is taken by magnitude.
+  // Only the strength the stress reads is checked. xc11 may carry its sign:
+  // the fatigue law passes its negative stored compressive strength, and the
+  // quotient is taken by magnitude.
   *rgp = 0.0;
-  if (!StrengthsUsable("GPMaxNominal", {{"xt11", *xt11}})) return;
-  const Real x1 = *s11 <= 0.0 ? *xc11 : *xt11;
-  *rgp = std::abs(*s11 / x1);
+  const bool compression = *s11 <= 0.0;
+  const bool usable = compression ? StrengthsUsable("GPMaxNominal", {{"xc11", std::abs(*xc11)}})
+                                  : StrengthsUsable("GPMaxNominal", {{"xt11", *xt11}});
+  if (!usable) return;
+  *rgp = std::abs(*s11 / (compression ? *xc11 : *xt11));
 }
 
 void GPQuadNominal(Real* rgp, const Real* s11, const Real* s12, const Real* s13, const Real* xt11,
@@ -38,7 +41,9 @@ void GPLinInteraction(Real* rgp, const Real* s11, const Real* s22, const Real* s
   if (!interaction_strengths_usable("GPLinInteraction", *xt11, *xc11, *xt22, *xc22, *x12)) return;
   const Real f1 = *s11 / StrengthBySign(*s11, *xt11, *xc11);
   const Real f2 = *s22 / StrengthBySign(*s22, *xt22, *xc22);
-  *rgp = std::abs(f1 + f2 + *s12 / *x12);
+  // The sign of the in-plane shear is a choice of axes: a shear of either sign
+  // adds to the normal ratios.
+  *rgp = std::abs(f1 + f2 + std::abs(*s12) / *x12);
 }
 
 void GPQuadInteraction(Real* rgp, const Real* s11, const Real* s22, const Real* s12, const Real* xt11,

@@ -31,6 +31,12 @@ bool LaRCFclUnsupported(Real fcl, const char* message) {
   return true;
 }
 
+Real LaRCTransverseShearTerm(Real tau, Real sl, Real e11, Real e22, Real nu12, Real g12) {
+  const Real transverse_compliance = 1.0 / e22 - nu12 * nu12 / e11;
+  const Real r = tau / sl;
+  return transverse_compliance * g12 * r * r;
+}
+
 KinkMisalignment GetKinkMisalignment(Real sl, Real xc, Real etal, Real g12) {
   const Real r = sl / xc;
   KinkMisalignment m{};

@@ -37,6 +37,12 @@ Real LaRCToughnessRatio(const Real* gc);
 // and the caller returns.
 bool LaRCFclUnsupported(Real fcl, const char* message);
 
+// The transverse shear term of the LaRC04 matrix-tension forms: the shear
+// energy (1/E22 - nu12^2/E11) tau^2 over the in-situ shear energy SL^2/G12 of
+// linear shear, as the in-plane term (tau12/SL)^2 is, so the index is free of
+// units.
+Real LaRCTransverseShearTerm(Real tau, Real sl, Real e11, Real e22, Real nu12, Real g12);
+
 struct KinkMisalignment {
   Real phic;  // misalignment at failure under pure compression
   Real phi0;  // initial misalignment

@@ -57,12 +57,8 @@ void MCrckLaRC04(Real* rmc, const Real* s11, const Real* s22, const Real* s33, c
 
   if (*s22 >= 0.0) {
     if (unsupported_fcl()) return;
-    // The transverse shear enters through its energy, a compliance times s23^2,
-    // over the in-situ shear energy SL^2/G12 of linear shear, as the in-plane
-    // shear does ((s12^2/G12)/(SL^2/G12)): the index is free of units.
-    const Real rt = *s22 / *xt22, rl = *s12 / k.sl, rq = *s23 / k.sl;
-    const Real transverse_compliance = 1.0 / *e22 - *nu12 * *nu12 / *e11;
-    *rmc = (1.0 - g) * rt + g * rt * rt + rl * rl + transverse_compliance * *g12 * rq * rq;
+    const Real rt = *s22 / *xt22, rl = *s12 / k.sl;
+    *rmc = (1.0 - g) * rt + g * rt * rt + rl * rl + LaRCTransverseShearTerm(*s23, k.sl, *e11, *e22, *nu12, *g12);
     return;
   }
 

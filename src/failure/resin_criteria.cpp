@@ -40,9 +40,13 @@ void GPDruckerPrager(const Real* stress, const Real* xt, const Real* xc, Real* d
   }
   const Real sum = *xt + *xc;
   const Real mises = mises_of(stress);
-  *di1 = (*xt - *xc) / sum * kInvSqrt3 * FirstStressInvariant(stress) + *xt * *xc / sum * kTwoInvSqrt3 -
-         std::sqrt(mises * mises * kThird);
-  if (*di1 >= -1.0 && *di1 <= 1.0) {
+  const Real i1 = FirstStressInvariant(stress);
+  *di1 = (*xt - *xc) / sum * kInvSqrt3 * i1 + *xt * *xc / sum * kTwoInvSqrt3 - std::sqrt(mises * mises * kThird);
+  // di1 is a distance in stress units, so a band on it would depend on the
+  // unit system; the point has failed once the cone's own index, 1 at both
+  // uniaxial strengths, reaches 1 (di1 <= 0 up to rounding).
+  const Real index = (sum * mises - (*xt - *xc) * i1) / (2.0 * *xt * *xc);
+  if (index >= 1.0) {
     *d = 1.0;
   } else if (*d < 0.0) {
     *d = 0.0;

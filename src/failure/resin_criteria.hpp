@@ -15,8 +15,10 @@ inline Real FirstStressInvariant(const Real* stress) {
   return s(1) + s(2) + s(3);
 }
 
-// di1 is the distance to the Drucker-Prager cone; d becomes 1 when
-// -1 <= di1 <= 1, otherwise it keeps its value, raised to 0 when negative.
+// di1 is the distance to the Drucker-Prager cone (positive inside); d becomes
+// 1 when the state lies on or outside the cone (its index
+// ((xt + xc) mises - (xt - xc) I1) / (2 xt xc) is 1 or more), otherwise it
+// keeps its value, raised to 0 when negative.
 void GPDruckerPrager(const Real* stress, const Real* xt, const Real* xc, Real* d, Real* di1);
 // d = min(1, max(f, d)).
 void GPBauwens(const Real* stress, const Real* xt, const Real* xc, Real* d);

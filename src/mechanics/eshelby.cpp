@@ -129,13 +129,14 @@ void GetStrainConcentrationTensor(Real* a, const Real* et, const Real* cinc, con
     case 3: result = mori_tanaka(); break;
     case 2: result = inverse_mori_tanaka(); break;
     case 4: result = inv(I + (1.0 - c) * E * Sm * (Ci - Cm)); break;
-    case 5: {
-      const Real f = (c + c * c) / 2.0;
-      result = inv((1.0 - f) * inv(mori_tanaka()) + f * inv(inverse_mori_tanaka()));
-      break;
-    }
+    case 5: result = LielensInterpolation(mori_tanaka(), inverse_mori_tanaka(), c); break;
   }
   store(result, a);
+}
+
+M6 micro::LielensInterpolation(const M6& mori_tanaka, const M6& inverse, Real c) {
+  const Real f = (c + c * c) / 2.0;
+  return inv((1.0 - f) * inv(mori_tanaka) + f * inv(inverse));
 }
 
 void GetAverageSCFromDualEquation(Real* sc, const Real* bainc, const Real* scinc, const Real* scm,

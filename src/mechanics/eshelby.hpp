@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/native.hpp"
+#include "mechanics/micromechanics_matrix.hpp"
 
 namespace qw {
 
@@ -32,5 +33,14 @@ void GetStrainConcentrationTensor(Real* a, const Real* et, const Real* cinc, con
 // (error -2).
 void GetAverageSCFromDualEquation(Real* sc, const Real* bainc, const Real* scinc, const Real* scm,
                                   const Real* vinc);
+
+namespace micro {
+
+// Lielens' interpolation of the Mori-Tanaka and the inverse Mori-Tanaka
+// concentration tensors at the inclusion fraction c (in [0, 1]):
+// [(1 - f) A_mt^-1 + f A_inverse^-1]^-1 with f = (c + c^2)/2.
+M6 LielensInterpolation(const M6& mori_tanaka, const M6& inverse, Real c);
+
+}  // namespace micro
 
 }  // namespace qw

@@ -27,20 +27,34 @@ void clear(Real* eng) {
 constexpr Int kMoriTanaka = 3, kMoriTanakaOneInversion = 4, kLielens = 5;
 constexpr Int kLowerBound = 1, kInverseMoriTanaka = 2;
 
+// Lielens' interpolation between the Mori-Tanaka tensor (the fibre in the
+// matrix) and the inverse one, whose cylinder lies in the fibre host as in the
+// upper bound.
+M6 lielens_concentration(const SchemeStart& s) {
+  const M6 mori_tanaka = concentration(cylinder_eshelby(s.ryz, s.num), s.cf, s.cm, s.vfi, &kMoriTanaka);
+  const M6 inverse = concentration(host_cylinder_eshelby(s.ryz, s.cf), s.cf, s.cm, s.vfi, &kInverseMoriTanaka);
+  return LielensInterpolation(mori_tanaka, inverse, s.vfi);
+}
+
 // C = Cm + vfi (Cf - Cm) A with the concentration tensor of the given kind.
 // The inverse scheme embeds the matrix in the fibre, so its cylinder lies in
 // the fibre as host (the tensor of the transversely isotropic host, which for
 // an isotropic fibre is that of the fibre's Poisson ratio); every other kind
-// embeds the fibre in the matrix.
+// embeds the fibre in the matrix, and Lielens' scheme interpolates the two.
 void concentration_scheme(const char* routine, Real* eng, const Real* fiberprops, const Real* matrixprops,
                           const Real* vf, const Real* vvoid, const Real* vint, const Real* interprops,
                           const Real* yzratio, const Int* voidtype, const Int* atype) {
   clear(eng);
   const auto s = start_scheme(routine, fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
   if (!s) return;
-  const bool fibre_host = atype && *atype == kInverseMoriTanaka;
-  const M6 e = fibre_host ? host_cylinder_eshelby(s->ryz, s->cf) : cylinder_eshelby(s->ryz, s->num);
-  const M6 a = concentration(e, s->cf, s->cm, s->vfi, atype);
+  M6 a{};
+  if (atype && *atype == kLielens) {
+    a = lielens_concentration(*s);
+  } else {
+    const bool fibre_host = atype && *atype == kInverseMoriTanaka;
+    const M6 e = fibre_host ? host_cylinder_eshelby(s->ryz, s->cf) : cylinder_eshelby(s->ryz, s->num);
+    a = concentration(e, s->cf, s->cm, s->vfi, atype);
+  }
   const M6 c = s->cm + s->vfi * ((s->cf - s->cm) * a);
   engineering_constants(eng, inv(c));
 }

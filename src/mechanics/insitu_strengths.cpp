@@ -12,23 +12,26 @@ namespace {
 constexpr Real kThickTransverse = 1.5839191966013624;  // 1.12 sqrt(2)
 constexpr Real kThickShear = 1.4142135623730951;       // sqrt(2)
 
+// The larger of the two; an undefined thin-ply value stays undefined.
+Real larger_of(Real thin, Real thick) { return thin < thick ? thick : thin; }
+
 }  // namespace
 
+// A fixed thickness limit would be a length of one unit system, and at it a
+// thicker ply would come out stronger. The thin-ply strength falls as
+// 1/sqrt(t) towards the constant thick-ply one, so the larger of the two at
+// every thickness switches where they meet, whatever the units; tlim is
+// accepted and not read.
 void InSituLaRC04(Real* ys, const Real* elastic, const Real* gxc, const Real* xt22, const Real* x12, const Real* t,
-                  const Real* tlim) {
+                  const Real* /*tlim*/) {
   const auto el = vec(elastic, 4);
   const auto g = vec(gxc, 2);
   const auto out = vec(ys, 2);
-  if (*t <= opt(tlim, 0.0007)) {
-    const Real e11 = el(1), e22 = el(2), nu12 = el(3), g12 = el(4);
-    const Real lambda22 = 2.0 * (1.0 / e22 - nu12 * nu12 / e11);
-    const Real lambda44 = 1.0 / g12;
-    out(1) = std::sqrt(8.0 * g(1) / (kPi * *t * lambda22));
-    out(2) = std::sqrt(8.0 * g(2) / (kPi * *t * lambda44));
-  } else {
-    out(1) = kThickTransverse * *xt22;
-    out(2) = kThickShear * *x12;
-  }
+  const Real e11 = el(1), e22 = el(2), nu12 = el(3), g12 = el(4);
+  const Real lambda22 = 2.0 * (1.0 / e22 - nu12 * nu12 / e11);
+  const Real lambda44 = 1.0 / g12;
+  out(1) = larger_of(std::sqrt(8.0 * g(1) / (kPi * *t * lambda22)), kThickTransverse * *xt22);
+  out(2) = larger_of(std::sqrt(8.0 * g(2) / (kPi * *t * lambda44)), kThickShear * *x12);
 }
 
 void InSituPuckPS(Real* xc, const Real* xc11, const Real* xc22, const Real* x12, const Real* theta, const Real* gp) {

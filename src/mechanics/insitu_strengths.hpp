@@ -5,10 +5,11 @@
 
 namespace qw {
 
-// ys = (transverse tensile, in-plane shear) strength in situ: fracture
-// mechanics of a thin ply (t <= tlim, default 0.0007), the thick-ply factors
-// 1.12 sqrt(2) and sqrt(2) above. elastic = (E11, E22, nu12, G12),
-// gxc = (GIc, GIIc).
+// ys = (transverse tensile, in-plane shear) strength in situ: each the larger
+// of its thin-ply value (fracture mechanics, falling with the thickness t) and
+// its thick-ply value (the factors 1.12 sqrt(2) and sqrt(2) on xt22 and x12),
+// so each switches where the two meet. tlim is accepted and not read.
+// elastic = (E11, E22, nu12, G12), gxc = (GIc, GIIc).
 void InSituLaRC04(Real* ys, const Real* elastic, const Real* gxc, const Real* xt22, const Real* x12, const Real* t,
                   const Real* tlim);
 // Compressive strength of a ply loaded at theta degrees to its fibres: the

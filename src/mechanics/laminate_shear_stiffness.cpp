@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/array_view.hpp"
@@ -184,9 +185,11 @@ void GetShearCorrectFactors(Real* sk, const Real* hlam, const Real* plyelastic, 
   for (int j = 0; j < 2; ++j) sk[j] = 1.0 / (Hlam(j + 1, j + 1) * e[j]);
 }
 
-void GetHMatrixShearCorrect(Real* hshear, const Real* plyelastic, const Real* plyorientation,
-                            const Real* plythickness, const Int* nplies) {
-  Int n = std::max<Int>(*nplies, 0);
+namespace {
+
+// Sum of the plies' off-axis shear stiffness times their thickness.
+M2 thickness_weighted_shear_stiffness(const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
+                                      Int n) {
   M2 hlam{};
   PlyZWalk z(plythickness, n);
   for (Int k = 1; k <= n; ++k, z.next()) {
@@ -194,12 +197,52 @@ void GetHMatrixShearCorrect(Real* hshear, const Real* plyelastic, const Real* pl
     const Real dz = z.top() - z.bottom();
     for (int i = 0; i < 4; ++i) hlam[i] += hoff[i] * dz;
   }
+  return hlam;
+}
+
+// A coupling term within this share of the diagonal is rounding (the cosine
+// of a 90 degree ply is not 0): the stiffness is on its section's own axes.
+constexpr Real kRoundingCoupling = 64.0 * std::numeric_limits<Real>::epsilon();
+
+// The angle (degrees, within +-45) by which the plies turn to bring the
+// thickness-weighted stiffness onto its principal axes: 0 when it is already
+// there. Hoff(theta) has H11 - H22 = cos(2 theta) (G23 - G13) and
+// H12 = -sin(2 theta) (G23 - G13) / 2.
+Real principal_shear_angle(const M2& hlam) {
+  const auto H = mat(hlam.data(), 2, 2);
+  if (!(std::abs(H(1, 2)) > kRoundingCoupling * (std::abs(H(1, 1)) + std::abs(H(2, 2))))) return 0.0;
+  return 0.5 * std::atan(-2.0 * H(1, 2) / (H(1, 1) - H(2, 2))) * kRad2Deg;
+}
+
+}  // namespace
+
+// The correction factors belong to the two directions they are computed for.
+// They are taken on the principal axes of the plies' shear stiffness, where
+// it has no coupling term, and the corrected stiffness is turned back, so
+// that it turns with the section as a tensor (a homogeneous ply gives
+// 5/6 t Hoff in any frame); a section already on those axes keeps the
+// factors of its own.
+void GetHMatrixShearCorrect(Real* hshear, const Real* plyelastic, const Real* plyorientation,
+                            const Real* plythickness, const Int* nplies) {
+  Int n = std::max<Int>(*nplies, 0);
+  const Real beta = principal_shear_angle(thickness_weighted_shear_stiffness(plyelastic, plyorientation,
+                                                                             plythickness, n));
+  std::vector<Real> turned(plyorientation, plyorientation + n);
+  for (Real& angle : turned) angle -= beta;
+  const M2 hlam = thickness_weighted_shear_stiffness(plyelastic, turned.data(), plythickness, n);
   Real sk[2];
-  GetShearCorrectFactors(sk, hlam.data(), plyelastic, plyorientation, plythickness, &n);
-  auto X = mat(hshear, 2, 2);
+  GetShearCorrectFactors(sk, hlam.data(), plyelastic, turned.data(), plythickness, &n);
   const auto Hlam = mat(hlam.data(), 2, 2);
-  for (Int j = 1; j <= 2; ++j)
-    for (Int i = 1; i <= 2; ++i) X(i, j) = Hlam(i, j) * std::sqrt(sk[i - 1] * sk[j - 1]);
+  if (beta == 0.0) {
+    auto X = mat(hshear, 2, 2);
+    for (Int j = 1; j <= 2; ++j)
+      for (Int i = 1; i <= 2; ++i) X(i, j) = Hlam(i, j) * std::sqrt(sk[i - 1] * sk[j - 1]);
+    return;
+  }
+  // Back from the principal axes: diag(H11 sk1, H22 sk2) turned by beta, as a
+  // ply's on-axis diag(G23, G13) is.
+  const Real yz = Hlam(1, 1) * sk[0], xz = Hlam(2, 2) * sk[1];
+  GetOffAxisShearRigidMatrix(hshear, &xz, &yz, &beta);
 }
 
 void GetSectionHMatrix(Real* sehmatrix, const Int* sectionlist, const Real* plyorientation,

@@ -152,14 +152,20 @@ def tension_value(stress, r):
     ([50, 20, -10, 5, 3, 1], tension_value([50, 20, -10, 5, 3, 1], 1.5)),
     ([-50, -20, 10, 5, 3, 1], -1.5 * tension_value([-50, -20, 10, 5, 3, 1], 1.5)),
 ])
-def test_equivalent_fatigue_stress(stress, expected):
-    assert equivalent(stress) == pytest.approx(expected, rel=1e-13, abs=1e-12)
+@pytest.mark.parametrize("xc", [150.0, -150.0])
+def test_equivalent_fatigue_stress(record, stress, expected, xc):
+    # The ratio is |xc/xt|, so xc may come with its sign: the value of |xc|, no error. (A signed xc
+    # once reached the resin criterion, which refused it: -150 with -2 for the uniaxial tension.)
+    assert equivalent(stress, xc=xc) == pytest.approx(expected, rel=1e-13, abs=1e-12)
+    assert record.errstat == 0
 
 
 def test_published_equivalent_stress():
     assert equivalent([50, 20, -10, 5, 3, 1]) == pytest.approx(54.38, abs=0.005)
 
 
+@pytest.mark.parametrize("xc", [120.0, -120.0])
 @pytest.mark.parametrize("stress", [[30, -10, 5, 7, 0, 2], [-80, 0, 0, 0, 0, 0], [0, 0, 0, 0, 40, 0]])
-def test_equal_strengths_give_the_mises_stress(stress):
-    assert abs(equivalent(stress, 120.0, -120.0)) == pytest.approx(mises(stress), rel=1e-13)
+def test_equal_strengths_give_the_mises_stress(record, stress, xc):
+    assert equivalent(stress, 120.0, xc) == pytest.approx(mises(stress), rel=1e-13)
+    assert record.errstat == 0

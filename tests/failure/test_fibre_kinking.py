@@ -226,7 +226,8 @@ def larc04_reference(stress, g):
     if sn < 0:
         return (t12 / (SL - eta_l * sn)) ** 2
     r = sn / YT
-    return (1 - g) * r + g * r**2 + (t12 / SL) ** 2 + (1 / E22 - NU12**2 / E11) * (t13 / SL) ** 2
+    # the transverse shear energy over the in-situ shear energy SL^2 / G12, as (t12 / SL)^2 is
+    return (1 - g) * r + g * r**2 + (t12 / SL) ** 2 + (1 / E22 - NU12**2 / E11) * G12 * (t13 / SL) ** 2
 
 
 def test_larc04_tension_is_the_linear_ratio():
@@ -249,6 +250,27 @@ def test_larc04_uniaxial_compression_fails_at_the_strength():
 ])
 def test_larc04_against_the_rotation_reference(stress):
     assert larc04(stress) == pytest.approx(larc04_reference(stress, G_SINGLE), rel=1e-12)
+
+
+@pytest.mark.parametrize("stress", [
+    (-800.0, 30.0, 0.0, 5.0, 60.0, 0.0),        # kink plane in tension with the shear term
+    (-600.0, 10.0, -20.0, -15.0, 25.0, 15.0),
+    (-100.0, 30.0, 0.0, 20.0, 0.0, 0.0),        # no shear term
+    (-900.0, -40.0, -10.0, 30.0, 20.0, 5.0),    # kink plane in compression
+])
+def test_larc04_index_is_the_same_in_any_unit_system(stress):
+    """Stresses, strengths and moduli in MPa, GPa, kPa and Pa give one index:
+    the kink-band tension term is a ratio of energies (Pinho et al. 2005,
+    NASA/TM-2005-213530). A compliance times (t13/SL)^2 made the first state
+    0.5531 in MPa and 0.6016 in GPa; it is 0.8100 in both."""
+    mpa = larc04(stress)
+    assert mpa == pytest.approx(larc04_reference(stress, G_SINGLE), rel=1e-12)
+    if stress[0] == -800.0:
+        assert mpa == pytest.approx(0.8100, abs=5e-5)
+    for scale in (1e-3, 1e3, 1e6):
+        scaled = fb.fblarc04(*(scale * np.array(stress)), *(scale * np.array([XT, XC, YT, YC, SL, E11, E22, G12])),
+                             NU12)
+        assert scaled == pytest.approx(mpa, rel=1e-12)
 
 
 def test_larc04_toughness_ratio():

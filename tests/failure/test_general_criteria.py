@@ -49,11 +49,14 @@ def test_stress_exposure_scales_with_the_stress(name, k):
 def test_max_nominal_takes_compression_at_zero_and_below(record):
     assert gp.gpmaxnominal(-10.0, 100.0, 50.0) == pytest.approx(0.2, rel=1e-15)
     assert gp.gpmaxnominal(10.0, 100.0, 50.0) == pytest.approx(0.1, rel=1e-15)
-    # a zero compression strength (taken as it comes, sign included) shows that zero stress takes it
-    assert math.isnan(gp.gpmaxnominal(0.0, 100.0, 0.0))
-    assert record.errstat == 0
-    # a zero tension strength is refused
+    # zero stress reads the compression strength: the tension strength is not read, so not checked
     assert gp.gpmaxnominal(0.0, 0.0, 50.0) == 0.0
+    assert gp.gpmaxnominal(-10.0, 0.0, 50.0) == pytest.approx(0.2, rel=1e-15)
+    assert record.errstat == 0
+    # a zero compression strength is refused where the stress reads it, and only there
+    assert gp.gpmaxnominal(10.0, 100.0, 0.0) == pytest.approx(0.1, rel=1e-15)
+    assert record.errstat == 0
+    assert gp.gpmaxnominal(0.0, 100.0, 0.0) == 0.0
     assert record.errstat == -2
 
 
@@ -70,7 +73,7 @@ def test_interaction_closed_forms():
     s11, s22, s12 = -600.0, 30.0, -45.0
     f1, f2, f12 = s11 / XC, s22 / YT, s12 / S12
     args = (s11, s22, s12, XT, XC, YT, YC, S12)
-    assert gp.gplininteraction(*args) == pytest.approx(abs(f1 + f2 + f12), rel=1e-15)
+    assert gp.gplininteraction(*args) == pytest.approx(abs(f1 + f2 + abs(f12)), rel=1e-15)
     assert gp.gpquadinteraction(*args) == pytest.approx(math.sqrt(f1**2 + f2**2 + f12**2), rel=1e-15)
     assert gp.gpnorrisinteraction(*args) == pytest.approx(math.sqrt(f1**2 - f1 * f2 + f2**2 + f12**2), rel=1e-15)
     assert gp.gpyamadasuninteraction(s11, s12, 12.0, XT, XC, S12, S13) == pytest.approx(
@@ -82,6 +85,22 @@ def test_linear_interaction_cancels_opposite_ratios():
     assert gp.gplininteraction(0.5 * XT, -0.5 * YC, 0.0, XT, XC, YT, YC, S12) == 0.0
     # the absolute value of the signed sum, not the sum of absolute values
     assert gp.gplininteraction(0.5 * XT, -0.25 * YC, 0.0, XT, XC, YT, YC, S12) == pytest.approx(0.25)
+
+
+@pytest.mark.parametrize("s11, s22", [(300.0, 20.0), (-600.0, 30.0), (900.0, -120.0), (-300.0, -50.0), (0.0, 0.0)])
+def test_linear_interaction_takes_the_shear_by_its_magnitude(s11, s22):
+    """The sign of the in-plane shear is a choice of axes: tau and -tau give one
+    index, |s11/X1 + s22/X2 + |tau|/S12|. With tau = -40 the first state read
+    0.039 against 0.928 for +40, hiding a failure."""
+    x1 = XT if s11 >= 0 else XC
+    x2 = YT if s22 >= 0 else YC
+    for tau in (0.0, 10.0, 40.0, S12, 200.0):
+        expected = abs(s11 / x1 + s22 / x2 + tau / S12)
+        for signed in (tau, -tau):
+            assert gp.gplininteraction(s11, s22, signed, XT, XC, YT, YC, S12) == pytest.approx(
+                expected, rel=1e-14, abs=1e-15)
+    if (s11, s22) == (300.0, 20.0):
+        assert gp.gplininteraction(s11, s22, -40.0, XT, XC, YT, YC, S12) == pytest.approx(0.9278, abs=5e-5)
 
 
 def test_norris_equal_biaxial_ratios_reach_one_at_the_strengths():

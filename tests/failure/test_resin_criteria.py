@@ -43,15 +43,57 @@ def test_drucker_prager_distance_under_shear():
 
 
 @pytest.mark.parametrize("d_in, x, d_out", [
-    (0.4, 5.0 * math.sqrt(3), 0.4),    # di1 = 5: outside the band, d kept
-    (0.4, 0.5 * math.sqrt(3), 1.0),    # di1 = 0.5: inside the band
+    (0.4, 5.0 * math.sqrt(3), 0.4),    # inside the cone: d kept
+    (0.4, 0.5 * math.sqrt(3), 0.4),    # however close the unloaded state's distance di1 = 0.5
     (-2.0, 5.0 * math.sqrt(3), 0.0),   # negative d raised to 0
 ])
-def test_drucker_prager_damage_band(d_in, x, d_out):
+def test_drucker_prager_keeps_the_damage_inside_the_cone(d_in, x, d_out):
     # unloaded, xt = xc = x: di1 = x/sqrt(3)
     d, di1 = drucker_prager(np.zeros(6), x, x, d_in)
     assert di1 == pytest.approx(x / math.sqrt(3), rel=1e-14)
     assert d == d_out
+
+
+def drucker_prager_index(stress, xt, xc):
+    """The cone's index, 1 at both uniaxial strengths: ((xt + xc) mises - (xt - xc) I1) / (2 xt xc)."""
+    s = np.asarray(stress, float)
+    mises = math.sqrt(0.5 * ((s[0] - s[1]) ** 2 + (s[1] - s[2]) ** 2 + (s[2] - s[0]) ** 2)
+                      + 3 * (s[3] ** 2 + s[4] ** 2 + s[5] ** 2))
+    return ((xt + xc) * mises - (xt - xc) * s[:3].sum()) / (2 * xt * xc)
+
+
+STATES = [uniaxial(k * XT) for k in (0.5, 0.99, 1.01, 1.5, 3.0)] + \
+         [uniaxial(-k * XC) for k in (0.99, 1.01, 2.0)] + \
+         [np.array([30.0, -20.0, 5.0, 25.0, -10.0, 8.0]), np.array([70.0, 40.0, 10.0, 30.0, 0.0, 0.0]),
+          np.array([-60.0, -60.0, -60.0, 0.0, 0.0, 0.0]), np.array([0.0, 0.0, 0.0, 36.0, 0.0, 0.0])]
+
+
+@pytest.mark.parametrize("stress", STATES, ids=range(len(STATES)))
+@pytest.mark.parametrize("d_in", [0.4, -2.0])
+def test_drucker_prager_fails_on_and_outside_the_cone_in_any_unit_system(stress, d_in):
+    """d = 1 exactly where the cone's index reaches 1, with stresses and
+    strengths in MPa, kPa, Pa and GPa alike. A band of +-1 stress unit on the
+    distance flagged 0.99 Xt in MPa only and 1.5 Xt in none."""
+    index = drucker_prager_index(stress, XT, XC)
+    assert abs(index - 1.0) > 1e-3                       # no state on the cone's rounding edge
+    expected = 1.0 if index > 1.0 else max(d_in, 0.0)
+    for scale in (1.0, 1e3, 1e6, 1e-3):
+        d, di1 = drucker_prager(scale * stress, scale * XT, scale * XC, d_in)
+        assert d == expected
+        # the distance is positive inside, scales as a stress and vanishes on the cone
+        k = 2 * XT * XC / (math.sqrt(3) * (XT + XC))
+        assert di1 == pytest.approx(scale * k * (1.0 - index), rel=1e-12, abs=1e-12 * scale * k)
+
+
+def test_drucker_prager_radial_path_fails_once_and_stays_failed():
+    # A fine sweep along uniaxial tension and a combined path: d is 0 below the cone, 1 from it on.
+    direction = np.array([1.0, -0.3, 0.2, 0.5, -0.1, 0.2])
+    onset = 1.0 / drucker_prager_index(direction, XT, XC)     # the index is linear along the path
+    for path, at_one in ((uniaxial(1.0), XT), (direction, onset)):
+        loads = np.linspace(0.0, 3.0 * at_one, 3001)
+        loads = loads[np.abs(loads / at_one - 1.0) > 1e-9]
+        flags = [drucker_prager(t * path, XT, XC, 0.0)[0] for t in loads]
+        assert flags == [1.0 if t > at_one else 0.0 for t in loads]
 
 
 @pytest.mark.parametrize("s", [XT, -XC])

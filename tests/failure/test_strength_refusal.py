@@ -21,7 +21,8 @@ def pick(d, names):
 
 # (module, Python name, routine as it names itself, keyword arguments, the strengths it takes as magnitudes)
 CRITERIA = [
-    ("gpcollection", "gpmaxnominal", "GPMaxNominal", dict(s11=S["s11"], xt11=2000.0, xc11=1200.0), "xt11"),
+    # under tension: the state reads xt11 alone
+    ("gpcollection", "gpmaxnominal", "GPMaxNominal", dict(s11=-S["s11"], xt11=2000.0, xc11=1200.0), "xt11"),
     ("gpcollection", "gpquadnominal", "GPQuadNominal", {**pick(S, "s11 s12 s13"), **pick(X, "xt11 x12 x13")},
      "xt11 x12 x13"),
     *[("gpcollection", name.lower(), name, {**pick(S, "s11 s22 s12"), **pick(X, "xt11 xc11 xt22 xc22 x12")},
@@ -138,14 +139,24 @@ def test_puck_with_a_negative_compressive_strength_is_refused(record):
 
 
 @pytest.mark.parametrize("xc11", [50.0, -50.0])
-def test_max_nominal_takes_its_compressive_strength_with_either_sign(record, xc11):
-    # The fatigue law hands its stored (negative) compressive strength to this index: |s11 / Xc|.
-    assert q.gpcollection.gpmaxnominal(-10.0, 100.0, xc11) == pytest.approx(0.2, rel=1e-15)
+@pytest.mark.parametrize("xt11", [100.0, 0.0, -100.0, math.nan])
+def test_max_nominal_takes_its_compressive_strength_with_either_sign(record, xc11, xt11):
+    # The fatigue law hands its stored (negative) compressive strength to this index: |s11 / Xc|;
+    # the tension strength, which a compressive stress never reads, is not checked.
+    assert q.gpcollection.gpmaxnominal(-10.0, xt11, xc11) == pytest.approx(0.2, rel=1e-15)
     assert record.errstat == 0
+
+
+@pytest.mark.parametrize("xc11", [0.0, math.nan, math.inf, -math.inf])
+def test_max_nominal_refuses_a_compressive_strength_it_reads(record, xc11):
+    assert q.gpcollection.gpmaxnominal(-10.0, 100.0, xc11) == 0.0
+    assert record.errstat == -2
+    assert message() == "Strength xc11 not a positive finite number in GPMaxNominal"
 
 
 @pytest.mark.parametrize("name, arg, value", [
     ("gppolycamanho", "xc11", -1200.0), ("gppolycamanho", "xc22", 0.0),   # only the Tsai-Wu row reads them
+    ("gpmaxnominal", "xc11", 0.0),                                       # not read under tension
     ("mcrcklarc04", "xt11", 0.0),                                        # not read
     ("mcrckcamanho", "xc22", -200.0),                                    # not read
     ("mcrckspc3d", "xt11", 0.0), ("mcrckspc3d", "xc11", -1.0),           # not read

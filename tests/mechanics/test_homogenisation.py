@@ -126,6 +126,56 @@ def test_upper_bound_of_a_transversely_isotropic_fibre_is_hills_bound_on_e1():
         assert mm.hashinshtrikman(FIBRE, RESIN, vf, 1)[0] == pytest.approx(hill, rel=1e-11)
 
 
+def hill_e1_bounds(fibre, resin, vf):
+    """Hill's bounds on E1 of aligned fibres (Hill 1964, J. Mech. Phys. Solids
+    12, 199): vf E1f + vm Em + 4 vf vm (nu12f - num)^2 / (vf/km + vm/kf + 1/G),
+    with G the smaller (lower bound) or larger (upper bound) of the phases'
+    transverse shear moduli and k the plane-strain bulk moduli."""
+    cf = stiffness_of(fibre_constants(fibre))
+    kf, km = (cf[1, 1] + cf[1, 2]) / 2, plane_strain_bulk(*resin)
+    gm, vm = shear_modulus(*resin), 1 - vf
+    bound = lambda g: vf * fibre[0] + vm * resin[0] + 4 * vf * vm * (fibre[4] - resin[1]) ** 2 / (
+        vf / km + vm / kf + 1 / g)
+    return bound(min(gm, fibre[3])), bound(max(gm, fibre[3]))
+
+
+PUBLISHED_GLASS = (np.array([85.0, 85.0, 35.417, 35.417, 0.2]), np.array([3.4, 0.3]))   # GPa
+
+
+@pytest.mark.parametrize("fibre, resin", [(FIBRE, RESIN), PUBLISHED_GLASS, (isotropic_fibre(*GLASS), RESIN)],
+                         ids=["carbon", "published glass", "glass"])
+def test_lielens_lies_within_hills_bounds(fibre, resin):
+    """E1 of Lielens' interpolation between the two Mori-Tanaka bounds lies
+    within Hill's bounds at every fraction. Its inverse scheme once took the
+    cylinder in the matrix's Poisson ratio and went above the upper bound from
+    vf 0.5 (carbon 0.7: +73.9 MPa, the published glass 0.7: +0.0293 GPa)."""
+    for vf in np.linspace(0.0, 0.7, 29):
+        lower, upper = hill_e1_bounds(fibre, resin, vf)
+        e1 = mm.lielens(fibre, resin, vf)[0]
+        assert lower * (1 - 1e-12) <= e1 <= upper * (1 + 1e-12), vf
+    e1 = mm.lielens(fibre, resin, 0.7)[0]
+    assert e1 < hill_e1_bounds(fibre, resin, 0.7)[1] - 1e-5 * e1
+
+
+@pytest.mark.parametrize("vf", [0.3, 0.5, 0.7])
+def test_lielens_lies_within_hashins_bounds_for_isotropic_phases(vf):
+    """Glass in epoxy: k23, G12 and G23 between Hashin's bounds (Hashin 1965,
+    J. Mech. Phys. Solids 13, 119), written here for isotropic phases."""
+    ef, nuf, em, num = 85.0, 0.2, 3.4, 0.3
+    vm = 1 - vf
+    kf, km = plane_strain_bulk(ef, nuf), plane_strain_bulk(em, num)
+    gf, gm = shear_modulus(ef, nuf), shear_modulus(em, num)
+    lower = dict(k23=km + vf / (1 / (kf - km) + vm / (km + gm)), g12=gm + vf / (1 / (gf - gm) + vm / (2 * gm)),
+                 g23=gm + vf / (1 / (gf - gm) + vm * (km + 2 * gm) / (2 * gm * (km + gm))))
+    upper = dict(k23=kf + vm / (1 / (km - kf) + vf / (kf + gf)), g12=gf + vm / (1 / (gm - gf) + vf / (2 * gf)),
+                 g23=gf + vm / (1 / (gm - gf) + vf * (kf + 2 * gf) / (2 * gf * (kf + gf))))
+    li = mm.lielens(isotropic_fibre(ef, nuf), [em, num], vf)
+    c = stiffness_of(li)
+    got = dict(k23=(c[1, 1] + c[1, 2]) / 2, g12=li[5], g23=li[3])
+    for key in got:
+        assert lower[key] < got[key] < upper[key], key
+
+
 def test_voigt_and_reuss_mix_the_reduced_phases():
     vf = 0.45
     sf, sm = mm.getphasereduction(FIBRE, RESIN, vf)

@@ -12,25 +12,62 @@ ELASTIC = [161e3, 11.38e3, 0.32, 5.17e3]  # E11, E22, nu12, G12 (MPa)
 GXC = [0.2774, 0.7879]  # GIc, GIIc (N/mm)
 
 
-def thin_ply(t):
-    e11, e22, nu12, g12 = ELASTIC
+def thin_ply(t, elastic=ELASTIC, gxc=GXC):
+    """Fracture mechanics of a thin embedded ply (Camanho et al. 2006, Composites A 37, 165)."""
+    e11, e22, nu12, g12 = elastic
     lambda22 = 2 * (1 / e22 - nu12**2 / e11)
-    return [math.sqrt(8 * GXC[0] / (math.pi * t * lambda22)), math.sqrt(8 * GXC[1] / (math.pi * t / g12))]
+    return np.array([math.sqrt(8 * gxc[0] / (math.pi * t * lambda22)), math.sqrt(8 * gxc[1] / (math.pi * t / g12))])
 
 
-@pytest.mark.parametrize("t, tlim", [(0.125, 0.7), (0.7, 0.7), (0.0005, None), (0.0007, None)])
-def test_larc04_thin_plies_use_fracture_mechanics(t, tlim):
-    extra = {} if tlim is None else {"tlim": tlim}
-    np.testing.assert_allclose(iss.insitularc04(ELASTIC, GXC, 62.3, 92.3, t, **extra), thin_ply(t), rtol=1e-14)
+def thick_ply(xt22=62.3, x12=92.3):
+    return np.array([1.12 * math.sqrt(2) * xt22, math.sqrt(2) * x12])
 
 
-@pytest.mark.parametrize("t, tlim", [(np.nextafter(0.7, 1.0), 0.7), (0.001, None)])
-def test_larc04_thick_plies_use_the_factors(t, tlim):
+@pytest.mark.parametrize("t", [0.0005, 0.125, 0.3, 0.5, 0.7, np.nextafter(0.7, 1.0), 1.0, 5.0])
+@pytest.mark.parametrize("tlim", [None, 0.0007, 0.7, 1e9])
+def test_larc04_each_strength_is_the_larger_of_thin_and_thick_values(t, tlim):
+    """The limit argument is accepted and does not decide: each strength is the
+    larger of its own thin- and thick-ply values, at every thickness."""
     extra = {} if tlim is None else {"tlim": tlim}
     np.testing.assert_allclose(iss.insitularc04(ELASTIC, GXC, 62.3, 92.3, t, **extra),
-                               [1.5839191966013624 * 62.3, math.sqrt(2) * 92.3], rtol=1e-15)
-    # the library's transverse factor is 1.12 sqrt(2) as a single-precision root gives it
-    assert 1.5839191966013624 == pytest.approx(1.12 * math.sqrt(2), rel=1e-8)
+                               np.maximum(thin_ply(t), thick_ply()), rtol=1e-8)
+
+
+# (elastic scale, toughness scale, strength scale, length scale) from mm/MPa (toughness in N/mm)
+UNIT_SYSTEMS = {"m, Pa": (1e6, 1e3, 1e6, 1e-3), "m, MPa": (1.0, 1e-3, 1.0, 1e-3), "mm, GPa": (1e-3, 1e-3, 1e-3, 1.0)}
+
+
+@pytest.mark.parametrize("system", sorted(UNIT_SYSTEMS))
+@pytest.mark.parametrize("t", [0.0625, 0.125, 0.25, 0.7, 2.0])
+def test_larc04_strengths_are_the_same_in_any_unit_system(system, t):
+    """A 0.125 mm ply in mm/MPa was thick under the default limit 0.0007
+    (transverse 98.7) and thin in m/Pa (180.0)."""
+    e, g, x, length = UNIT_SYSTEMS[system]
+    mm = iss.insitularc04(ELASTIC, GXC, 62.3, 92.3, t)
+    elastic = np.array(ELASTIC) * [e, e, 1.0, e]
+    other = iss.insitularc04(elastic, np.array(GXC) * g, 62.3 * x, 92.3 * x, t * length)
+    np.testing.assert_allclose(other / x, mm, rtol=1e-12)
+    if t == 0.125:
+        np.testing.assert_allclose(mm, [179.97, 288.07], atol=0.005)
+
+
+def test_larc04_strengths_fall_steadily_with_thickness():
+    """A fine sweep through both crossings: no jump and never a rise with the
+    thickness (a 0.70001 mm ply was stronger than a 0.7 mm one under the limit
+    0.7); each switches to the thick-ply value where its thin-ply value meets it."""
+    thickness = np.geomspace(0.01, 5.0, 4001)
+    ys = np.array([iss.insitularc04(ELASTIC, GXC, 62.3, 92.3, t) for t in thickness])
+    assert np.all(np.diff(ys, axis=0) <= 0.0)
+    assert np.abs(np.diff(ys, axis=0) / ys[1:]).max() < 2e-3    # relative steps of the grid: no jump
+    e11, e22, nu12, g12 = ELASTIC
+    crossing = [8 * GXC[0] / (math.pi * 2 * (1 / e22 - nu12**2 / e11) * thick_ply()[0] ** 2),
+                8 * GXC[1] * g12 / (math.pi * thick_ply()[1] ** 2)]
+    for k in range(2):
+        below, above = thickness < crossing[k], thickness > crossing[k]
+        np.testing.assert_allclose(ys[below, k], [thin_ply(t)[k] for t in thickness[below]], rtol=1e-12)
+        np.testing.assert_allclose(ys[above, k], thick_ply()[k], rtol=1e-8)   # 1.12 sqrt(2) held to 1e-8
+    # the two switch apart: the transverse strength at 0.416 mm, the shear strength at 0.609 mm
+    assert crossing[0] == pytest.approx(0.4158, abs=5e-5) and crossing[1] == pytest.approx(0.6088, abs=5e-5)
 
 
 def puck_exposure(s2, t21, xc22, x12, pnlc, pntc):

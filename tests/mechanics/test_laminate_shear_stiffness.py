@@ -22,12 +22,6 @@ def test_single_ply_takes_five_sixths_of_its_shear_stiffness(name, deg, ply):
     t = 1.5e-3
     h = getattr(lam, name)(*stack([deg], t, ply))
     expected = 5 / 6 * t * hoff(deg, ply)
-    if name == "gethmatrixshearcorrect":
-        # Each factor takes the diagonal of the ply's shear compliance alone:
-        # 5/6 / (Hoff(j,j) Hoff^-1(j,j)), which is 5/6 only on the ply axes.
-        h_on, c_on = np.diag(hoff(deg, ply)), np.diag(np.linalg.inv(hoff(deg, ply)))
-        sk = 5 / 6 / (h_on * c_on)
-        expected = t * hoff(deg, ply) * np.sqrt(np.outer(sk, sk))
     np.testing.assert_allclose(h, expected, rtol=1e-8, atol=1e-8 * t * ply[8])
     assert recorded()[0] == 0
 
@@ -145,12 +139,82 @@ def test_stiffness_of_an_unsymmetric_laminate_is_symmetric_and_positive():
         assert np.all(np.linalg.eigvalsh(h) > 0)
 
 
-def test_shear_corrected_stiffness_scales_the_ply_stiffness():
-    plies = stack([0.0, 45.0, 90.0, -30.0], [0.2e-3, 0.1e-3, 0.15e-3, 0.25e-3])
-    hlam = sum(hoff(deg) * t for deg, t in zip(plies[1], plies[2]))
-    sk = lam.getshearcorrectfactors(hlam, *plies)
+def turned(h, deg):
+    """A (yz, xz) shear tensor of a section turned as a whole by deg about the normal."""
+    c, s = np.cos(np.radians(deg)), np.sin(np.radians(deg))
+    r = np.array([[c, -s], [s, c]])
+    return r.T @ h @ r
+
+
+def principal_angle(h):
+    """The angle (degrees) by which a tensor turned back gives its principal axes: turned(h, -a) diagonal."""
+    return 0.5 * np.degrees(np.arctan2(-2 * h[0, 1], h[0, 0] - h[1, 1]))
+
+
+@pytest.mark.parametrize("system", ["Pa, m", "MPa, mm"])
+@pytest.mark.parametrize("deg", np.arange(-90.0, 180.0, 7.5))
+def test_shear_corrected_homogeneous_ply_turns_as_a_tensor(system, deg):
+    """One homogeneous ply turned as a whole: (5/6) t diag(G23, G13) turned as a
+    tensor, in any frame and unit system. Pairing each factor with the diagonal
+    of the turned stiffness made the eigenvalues of this ply 2.4 % low at 45 degrees."""
+    t = 1.5e-3
+    ply = KS_PLY if system == "Pa, m" else KS_PLY * np.array([1e-6] * 3 + [1.0] * 3 + [1e-6] * 3)
+    scale = 1.0 if system == "Pa, m" else 1e3
+    h = lam.gethmatrixshearcorrect(*stack([deg], t * scale, ply))
+    expected = 5 / 6 * t * scale * turned(np.diag([ply[8], ply[7]]), deg)
+    np.testing.assert_allclose(h, expected, rtol=1e-12, atol=1e-12 * np.abs(expected).max())
+    np.testing.assert_allclose(np.linalg.eigvalsh(h), 5 / 6 * t * scale * np.sort([ply[7], ply[8]]), rtol=1e-12)
+
+
+SECTIONS = [stack([0.0, 45.0, 90.0, -30.0], [0.2e-3, 0.1e-3, 0.15e-3, 0.25e-3]),
+            stack([30.0, -45.0, 60.0, 0.0], [0.3e-3, 0.5e-3, 0.2e-3, 0.4e-3]),
+            stack([0.0] * 3 + [45.0] * 3, 0.1e-3),
+            stack([10.0, 10.0, 70.0], [0.2e-3, 0.1e-3, 0.3e-3]),
+            stack([0.0, 45.0], 0.5, T300)]
+
+
+@pytest.mark.parametrize("plies", SECTIONS)
+@pytest.mark.parametrize("alpha", [17.0, 45.0, 90.0, -63.0])
+def test_shear_corrected_section_turns_as_a_tensor(plies, alpha):
+    """Every ply turned by alpha turns the corrected stiffness by alpha: the
+    factors are paired with the principal axes of the plies' shear stiffness,
+    which turn with the section."""
+    elastic, angles, thick = plies
+    h = lam.gethmatrixshearcorrect(*plies)
+    expected = turned(h, alpha)
+    np.testing.assert_allclose(lam.gethmatrixshearcorrect(elastic, angles + alpha, thick), expected, rtol=1e-10,
+                               atol=1e-10 * np.abs(h).max())
+
+
+@pytest.mark.parametrize("plies", SECTIONS)
+def test_shear_corrected_stiffness_scales_the_principal_ply_stiffness(plies):
+    """On the principal axes of the thickness-weighted ply stiffness Sum(Hoff t)
+    each principal value is scaled by the factor of its direction, taken for the
+    section turned onto those axes: H = diag(lambda sk) turned back."""
+    elastic, angles, thick = plies
+    hlam = thickness_weighted(plies)
+    beta = principal_angle(hlam)
+    on_axes = turned(hlam, -beta)
+    np.testing.assert_allclose(on_axes[0, 1], 0.0, atol=1e-12 * np.abs(hlam).max())
+    sk = lam.getshearcorrectfactors(on_axes, elastic, angles - beta, thick)
     assert np.all((sk > 0.5) & (sk < 1.0))
-    np.testing.assert_allclose(lam.gethmatrixshearcorrect(*plies), hlam * np.sqrt(np.outer(sk, sk)), rtol=1e-12)
+    expected = turned(np.diag(np.diag(on_axes) * sk), beta)
+    np.testing.assert_allclose(lam.gethmatrixshearcorrect(*plies), expected, rtol=1e-10,
+                               atol=1e-10 * np.abs(expected).max())
+
+
+@pytest.mark.parametrize("plies", [stack([0.0, 90.0, 90.0, 0.0], 0.125e-3),
+                                   stack([0.0, 45.0, -45.0, 90.0], [0.2e-3, 0.1e-3, 0.1e-3, 0.3e-3]),
+                                   stack([90.0, 0.0, 0.0], [0.3e-3, 0.1e-3, 0.2e-3]),
+                                   stack([30.0, -30.0, 0.0], 0.2e-3, isotropic_ply()),
+                                   stack([0.0], 1e-3)])
+def test_shear_corrected_sections_on_their_own_axes_keep_the_factors_of_their_axes(plies):
+    """Where the ply shear stiffness has no coupling term in the section's own
+    0/90 frame, each factor scales its direction's diagonal term as before."""
+    hlam = thickness_weighted(plies)
+    sk = lam.getshearcorrectfactors(hlam, *plies)
+    np.testing.assert_allclose(lam.gethmatrixshearcorrect(*plies), hlam * np.sqrt(np.outer(sk, sk)), rtol=1e-12,
+                               atol=1e-12 * np.abs(hlam).max())
 
 
 def test_shear_correction_factors_of_a_laminate_without_bending_stiffness():

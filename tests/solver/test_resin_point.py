@@ -483,13 +483,14 @@ def orthotropic_law():
     md.nnormaldata = md.nsheardata = 0
 
 
-UNIAXIAL_XT = XT / E * np.array([1.0, -NU, -NU, 0.0, 0.0, 0.0])   # uniaxial stress xt: on the Drucker-Prager cone
+# uniaxial stress 1.5 xt: outside the Drucker-Prager cone (once read as no failure: its distance is not within +-1)
+BEYOND_XT = 1.5 * XT / E * np.array([1.0, -NU, -NU, 0.0, 0.0, 0.0])
 
 
 @pytest.mark.parametrize("tag, strain", [
     ("_GPRA", [0.06, -0.01, -0.01, 0.02, 0.0, 0.0]),
     ("_GPBA", [0.06, -0.01, -0.01, 0.02, 0.0, 0.0]),
-    ("_GPDP", UNIAXIAL_XT),
+    ("_GPDP", BEYOND_XT),
 ])
 def test_law7_point_failed_by_any_criterion_degrades(orthotropic_law, tag, strain):
     strain = np.array(strain)
@@ -506,11 +507,16 @@ def test_law7_point_failed_by_any_criterion_degrades(orthotropic_law, tag, strai
     assert second["statev"][3] == pytest.approx(DEGR * E, rel=1e-12)
 
 
-def test_law7_point_below_the_criterion_keeps_its_stiffness(orthotropic_law):
-    strain = np.array([1e-3, 0, 0, 0, 0, 0])
-    r = umat(np.zeros(6), strain, materl=name("_GPRA"))
+@pytest.mark.parametrize("tag, strain", [
+    ("_GPRA", [1e-3, 0, 0, 0, 0, 0]),
+    ("_GPDP", 0.99 * XT / E * np.array([1.0, -NU, -NU, 0.0, 0.0, 0.0])),   # just inside the cone
+])
+def test_law7_point_below_the_criterion_keeps_its_stiffness(orthotropic_law, tag, strain):
+    strain = np.array(strain)
+    r = umat(np.zeros(6), strain, materl=name(tag))
     assert r["statev"][2] < 1.0 and r["statev"][17] == 0.0
-    np.testing.assert_allclose(r["stress"], iso_stiffness() @ strain, rtol=1e-10)
+    elastic = iso_stiffness() @ strain
+    np.testing.assert_allclose(r["stress"], elastic, rtol=1e-10, atol=1e-12 * np.abs(elastic).max())
 
 
 def test_law7_without_its_strain_tables_gives_zero_stress_and_records():

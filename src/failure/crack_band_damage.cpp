@@ -116,8 +116,7 @@ void FalzonDegradationParameters(const Real* stressela, const Real* strain, cons
     // The final strain dissipates the fracture energy over the crack band,
     // but lies at least 10 % beyond the onset strain.
     const Real lm = crack_band_length(*phirad, charelemlength);
-    const Real band = 2.0 * *gmix / (std::fabs(*sigi) * lm), least = 1.1 * *epsi;
-    *epsu = std::isnan(band) || band < least ? least : band;
+    *epsu = CrackBandFinalStrain(*gmix, lm, std::fabs(*sigi), 1.1 * *epsi);
   }
   const Real w = (1.0 - *epsi / eps) * *epsu / (*epsu - *epsi);
   if (!std::isnan(w)) *w_matrixmode = std::min(std::max(w, std::max(*w_matrixmode, 0.0)), 1.0);

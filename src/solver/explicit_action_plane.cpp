@@ -9,6 +9,7 @@
 #include "core/error_record.hpp"
 #include "core/small_matrix.hpp"
 #include "failure/crack_band_damage.hpp"
+#include "failure/damage_evolution.hpp"
 #include "failure/damage_stiffness.hpp"
 #include "failure/fracture_laws.hpp"
 #include "failure/matrix_action_plane.hpp"
@@ -34,7 +35,6 @@ namespace layout = explicit_action_plane;
 
 constexpr Int kLongCount = 29;                      // entries of the long form that are read
 constexpr Vec<4> kWmax{{0.999, 0.97, 0.99, 0.0}};   // caps of the four damage entries
-constexpr Real kShortestLength = 0.001;             // shorter crack bands are not used in fibre tension
 constexpr Real kPlaneSearchStep = 5.0;              // degrees
 constexpr Int kBaseId = 2;                          // the crack normal: axis 2 of the fracture-plane system
 
@@ -211,7 +211,6 @@ struct FibreMode {
   Int onset_strain, final_strain, index, onset_stress;
   Int toughness;              // the entry that keeps the toughness used; 0 for none
   Real strength, gc, floor;
-  bool short_band_floor;      // crack bands shorter than kShortestLength take the floor
 };
 
 // Bilinear damage of fibre mode f at equivalent strain epseq under the trial
@@ -229,9 +228,9 @@ bool FibreDamage(const FibreMode& f, Real s11, Real epseq, Real length, const Ol
     // the strength itself.
     const Real stress = std::fabs(f.strength);
     eps0 = epseq / index;
-    epsf = f.short_band_floor && !(std::fabs(length) >= kShortestLength)
-               ? f.floor * eps0
-               : std::max(2.0 * f.gc / (length * stress), f.floor * eps0);
+    // The band of the element's length, however short in the model's units;
+    // a length that is not positive has no band and gives the floor.
+    epsf = length > 0.0 ? CrackBandFinalStrain(f.gc, length, stress, f.floor * eps0) : f.floor * eps0;
     st(f.onset_strain) = eps0, st(f.final_strain) = epsf;
     if (f.toughness != 0) st(f.toughness) = f.gc;
     st(f.onset_stress) = stress;
@@ -250,8 +249,7 @@ void FibreTension(const Call& c, const OldState& so, const NewState& st, const P
                           .toughness = layout::kTensionToughness,
                           .strength = c.xt,
                           .gc = c.gc_ft,
-                          .floor = 1.2,
-                          .short_band_floor = true};
+                          .floor = 1.2};
   const Real epseq = std::sqrt(d.ee(1) * d.ee(1) + d.ee(4) * d.ee(4) + d.ee(6) * d.ee(6));
   if (FibreDamage(tension, p.sig(1), epseq, d.length(1), so, st, d.wd(1)))
     d.w1 = 1.0 - (1.0 - d.wd(1)) * (1.0 - so(layout::kDamage, 2));
@@ -267,8 +265,7 @@ void FibreCompression(const Call& c, const OldState& so, const NewState& st, con
                               .toughness = 0,
                               .strength = c.xc,
                               .gc = c.gc_fc,
-                              .floor = 1.5,
-                              .short_band_floor = false};
+                              .floor = 1.5};
   const Real ec = std::max(-d.ee(1), 0.0);
   const Real epseq = std::sqrt(ec * ec + d.ee(4) * d.ee(4) + d.ee(6) * d.ee(6));
   if (FibreDamage(compression, p.sig(1), epseq, d.length(1), so, st, d.wd(2)))

@@ -233,6 +233,7 @@ explicit_damage::ModeInputs CriterionInputs(const Material& m, const Point& p) {
       in.effort6 = trial;
     }
   }
+  in.strength = m.strength;
   in.strainx0 = m.strainx0;
   in.strainx1 = FinalStrains(m, p.length);
   in.gc = m.gc;

@@ -52,6 +52,13 @@ Vec<3> plane_traction(Real phi, Vec<6> nye) {
 
 }  // namespace
 
+Real FracturePlaneStrain(Real phi, const Real* evoigt) {
+  const Int one = 1;
+  Vec<6> strain;
+  FlipVoigtNyeNotation(strain.data(), evoigt, &one);
+  return equivalent_strain(plane_traction(phi, strain));
+}
+
 void BogenfeldDegradation(Real* d, Real* sdv, const Real* svoigt, const Real* evoigt, const Real* charelemlength,
                           const Real* props, const Int* mode, const Int* nsdv, const Int* nprops) {
   if (*mode == 0) {
@@ -72,12 +79,11 @@ void BogenfeldDegradation(Real* d, Real* sdv, const Real* svoigt, const Real* ev
   const auto state = vec(sdv, *nsdv);
   const auto p = vec(props, *nprops);
   const Int one = 1;
-  Vec<6> stress, strain;
+  Vec<6> stress;
   FlipVoigtNyeNotation(stress.data(), svoigt, &one);
-  FlipVoigtNyeNotation(strain.data(), evoigt, &one);
   const Real phi = p(1);
-  const Vec<3> sfrac = plane_traction(phi, stress), efrac = plane_traction(phi, strain);
-  const Real eps = equivalent_strain(efrac);
+  const Vec<3> sfrac = plane_traction(phi, stress);
+  const Real eps = FracturePlaneStrain(phi, evoigt);
 
   const bool first = std::all_of(sdv, sdv + *nsdv, [](Real x) { return x == -1.0; });
   Real lm = 0.0;
@@ -116,8 +122,7 @@ void FalzonDegradationParameters(const Real* stressela, const Real* strain, cons
     // The final strain dissipates the fracture energy over the crack band,
     // but lies at least 10 % beyond the onset strain.
     const Real lm = crack_band_length(*phirad, charelemlength);
-    const Real band = 2.0 * *gmix / (std::fabs(*sigi) * lm), least = 1.1 * *epsi;
-    *epsu = std::isnan(band) || band < least ? least : band;
+    *epsu = CrackBandFinalStrain(*gmix, lm, std::fabs(*sigi), 1.1 * *epsi);
   }
   const Real w = (1.0 - *epsi / eps) * *epsu / (*epsu - *epsi);
   if (!std::isnan(w)) *w_matrixmode = std::min(std::max(w, std::max(*w_matrixmode, 0.0)), 1.0);

@@ -8,6 +8,11 @@
 
 namespace qw {
 
+// Equivalent strain of the fracture plane at phi for the strain evoigt (Voigt
+// order, tensorial shear): the norm of the plane's strain vector, its normal
+// part counted only in opening.
+Real FracturePlaneStrain(Real phi, const Real* evoigt);
+
 // Damage d of the fracture plane props(1) for mode 3 (mode 0 gives 0). The
 // state sdv (all -1 before the first evaluation) keeps the onset strain, the
 // onset traction norm, the mixed-mode fracture energy from props(2..5) and the

@@ -1,5 +1,6 @@
 #include "failure/damage_evolution.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/error_record.hpp"
@@ -30,12 +31,17 @@ void EquivalentQuadStressStrain(const Real* tens, const Int* nn, Real* scaleq) {
   *scaleq = VectorNorm(traction.data(), &three);
 }
 
+Real CrackBandFinalStrain(Real gc, Real length, Real stress, Real least) {
+  const Real band = 2.0 * gc / (length * stress);
+  if (std::isnan(band) || band < least) return least;
+  return std::min(band, kHuge);
+}
+
 void BiLinearEvolution(const Real* eps, const Real* eps0, const Real* sig_f, const Real* gc, const Real* lc,
                        Real* d, Real* eps1) {
-  if (std::fabs(*lc) >= 0.001) {
-    const Real band = 2.0 * *gc / (*lc * *sig_f), least = 1.2 * *eps0;
-    *eps1 = std::isnan(band) || band < least ? least : band;
-  }
+  // A band of any length: a threshold on a length would switch the band off
+  // in one unit system and not in another. A NaN length is no band either.
+  if (std::fabs(*lc) > 0.0) *eps1 = CrackBandFinalStrain(*gc, *lc, *sig_f, 1.2 * *eps0);
   *d = (1.0 - *eps0 / *eps) * *eps1 / (*eps1 - *eps0);
 }
 

@@ -16,8 +16,18 @@ void TimeRegularization(const Real* d_old, const Real* d_new, Real* d_reg, const
 // Voigt tensor tens. Another nn records an error and gives 0.
 void EquivalentQuadStressStrain(const Real* tens, const Int* nn, Real* scaleq);
 
+// Final strain of a crack band: the strain at which a band of length `length`,
+// softening linearly from the onset stress `stress`, has dissipated the
+// fracture energy gc per unit area, 2 gc/(length stress), and at least
+// `least`. A band value that is not a number gives `least`; one beyond the
+// largest double (a band too short to represent) gives the largest double, so
+// that the damage law keeps its limit, the onset stress held, and stays a number.
+Real CrackBandFinalStrain(Real gc, Real length, Real stress, Real least);
+
 // Bilinear softening: d = (1 - eps0/eps) eps1/(eps1 - eps0); for a crack band
-// |lc| >= 0.001 eps1 becomes max(2 gc/(lc sig_f), 1.2 eps0) first.
+// of any length lc other than 0 eps1 becomes CrackBandFinalStrain(gc, lc,
+// sig_f, 1.2 eps0) first, the same for a length in every unit. lc = 0 (no band)
+// keeps eps1 as passed.
 void BiLinearEvolution(const Real* eps, const Real* eps0, const Real* sig_f, const Real* gc, const Real* lc,
                        Real* d, Real* eps1);
 

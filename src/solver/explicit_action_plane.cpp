@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/array_build.hpp"
 #include "core/array_pack.hpp"
@@ -9,6 +10,7 @@
 #include "core/error_record.hpp"
 #include "core/small_matrix.hpp"
 #include "failure/crack_band_damage.hpp"
+#include "failure/damage_evolution.hpp"
 #include "failure/damage_stiffness.hpp"
 #include "failure/fracture_laws.hpp"
 #include "failure/matrix_action_plane.hpp"
@@ -34,7 +36,6 @@ namespace layout = explicit_action_plane;
 
 constexpr Int kLongCount = 29;                      // entries of the long form that are read
 constexpr Vec<4> kWmax{{0.999, 0.97, 0.99, 0.0}};   // caps of the four damage entries
-constexpr Real kShortestLength = 0.001;             // shorter crack bands are not used in fibre tension
 constexpr Real kPlaneSearchStep = 5.0;              // degrees
 constexpr Int kBaseId = 2;                          // the crack normal: axis 2 of the fracture-plane system
 
@@ -125,7 +126,21 @@ struct Call {
   Real xt = 0.0, yt = 0.0, xc = 0.0, yc = 0.0, s12 = 0.0;
   Real gc_ft = 0.0, gc_fc = 0.0;   // fibre tension and compression toughness
   Vec<4> plane_gc;                 // toughness of the fracture plane: tension, compression, shear, shear
+  Mat<6> compliance;               // undamaged, cyclic order, engineering shear strains
 };
+
+// Compliance of the elastic constants (E1, E2, E3, nu12, nu13, nu23, G12,
+// G13, G23) in cyclic order for engineering shear strains.
+Mat<6> Compliance(const Vec<9>& k) {
+  const Real e1 = k(1), e2 = k(2), e3 = k(3), nu12 = k(4), nu13 = k(5), nu23 = k(6);
+  Mat<6> s;
+  s(1, 1) = 1.0 / e1, s(2, 2) = 1.0 / e2, s(3, 3) = 1.0 / e3;
+  s(1, 2) = s(2, 1) = -nu12 / e1;
+  s(1, 3) = s(3, 1) = -nu13 / e1;
+  s(2, 3) = s(3, 2) = -nu23 / e2;
+  s(4, 4) = 1.0 / k(7), s(5, 5) = 1.0 / k(9), s(6, 6) = 1.0 / k(8);
+  return s;
+}
 
 // Undamaged stiffness in cyclic order, shear moduli G on the diagonal.
 Mat<6> UndamagedStiffness(const Ply& ply, bool full, Int ntens) {
@@ -154,6 +169,7 @@ Call Prepare(const Ply& ply, Int ndir, Int nshr, bool full, Real totaltime) {
   c.xt = p(10), c.yt = p(11), c.xc = std::fabs(p(13)), c.yc = std::fabs(p(14)), c.s12 = p(16);
   c.gc_ft = p(25), c.gc_fc = p(26);
   c.plane_gc = {{p(27), p(28), p(29), p(29)}};
+  if (c.damage_part) c.compliance = Compliance(ply.nye);
   return c;
 }
 
@@ -211,7 +227,6 @@ struct FibreMode {
   Int onset_strain, final_strain, index, onset_stress;
   Int toughness;              // the entry that keeps the toughness used; 0 for none
   Real strength, gc, floor;
-  bool short_band_floor;      // crack bands shorter than kShortestLength take the floor
 };
 
 // Bilinear damage of fibre mode f at equivalent strain epseq under the trial
@@ -229,9 +244,9 @@ bool FibreDamage(const FibreMode& f, Real s11, Real epseq, Real length, const Ol
     // the strength itself.
     const Real stress = std::fabs(f.strength);
     eps0 = epseq / index;
-    epsf = f.short_band_floor && !(std::fabs(length) >= kShortestLength)
-               ? f.floor * eps0
-               : std::max(2.0 * f.gc / (length * stress), f.floor * eps0);
+    // The band of the element's length, however short in the model's units;
+    // a length that is not positive has no band and gives the floor.
+    epsf = length > 0.0 ? CrackBandFinalStrain(f.gc, length, stress, f.floor * eps0) : f.floor * eps0;
     st(f.onset_strain) = eps0, st(f.final_strain) = epsf;
     if (f.toughness != 0) st(f.toughness) = f.gc;
     st(f.onset_stress) = stress;
@@ -250,8 +265,7 @@ void FibreTension(const Call& c, const OldState& so, const NewState& st, const P
                           .toughness = layout::kTensionToughness,
                           .strength = c.xt,
                           .gc = c.gc_ft,
-                          .floor = 1.2,
-                          .short_band_floor = true};
+                          .floor = 1.2};
   const Real epseq = std::sqrt(d.ee(1) * d.ee(1) + d.ee(4) * d.ee(4) + d.ee(6) * d.ee(6));
   if (FibreDamage(tension, p.sig(1), epseq, d.length(1), so, st, d.wd(1)))
     d.w1 = 1.0 - (1.0 - d.wd(1)) * (1.0 - so(layout::kDamage, 2));
@@ -267,8 +281,7 @@ void FibreCompression(const Call& c, const OldState& so, const NewState& st, con
                               .toughness = 0,
                               .strength = c.xc,
                               .gc = c.gc_fc,
-                              .floor = 1.5,
-                              .short_band_floor = false};
+                              .floor = 1.5};
   const Real ec = std::max(-d.ee(1), 0.0);
   const Real epseq = std::sqrt(ec * ec + d.ee(4) * d.ee(4) + d.ee(6) * d.ee(6));
   if (FibreDamage(compression, p.sig(1), epseq, d.length(1), so, st, d.wd(2)))
@@ -287,15 +300,53 @@ void FibreReduction(const Call& c, Damage& d) {
 }
 
 // The Bogenfeld degradation of mode 3 on the fracture plane at phi (stress
-// sv in Voigt order), with its four-value state s (all -1 at onset, which it
-// then fills).
-Real PlaneDamage(const Call& c, const Damage& d, const Vec<6>& sv, Vec<4>& s) {
+// sv and strain ev in Voigt order), with its four-value state s (all -1 at
+// onset, which it then fills).
+Real PlaneDamage(const Call& c, const Damage& d, const Vec<6>& sv, const Vec<6>& ev, Vec<4>& s) {
   const Int mode = 3, nsdv = 4, nprop = 5;
   const Vec<5> plane{{d.phi, c.plane_gc(1), c.plane_gc(2), c.plane_gc(3), c.plane_gc(4)}};
-  const Vec<6> ev = ToVoigt(d.ee);
   Real w3 = d.wd(3);
   BogenfeldDegradation(&w3, s.data(), sv.data(), ev.data(), d.length.data(), plane.data(), &mode, &nsdv, &nprop);
   return w3;
+}
+
+// Whether every plane through the fibre axis carries the same traction: equal
+// transverse normal stresses and no shear on those planes (cyclic stress s),
+// to rounding. Wiegand's index is then the same on every plane, and the plane
+// its search reports is picked by the rounding of equal values; the first
+// plane of the search, the ply plane (theta = 0), is the one an exact tie
+// gives, in every unit system and on every machine.
+bool SameTractionOnEveryPlane(const Vec<6>& s) {
+  const Real tolerance = 64.0 * std::numeric_limits<Real>::epsilon() * std::max(std::fabs(s(2)), std::fabs(s(3)));
+  return std::fabs(s(2) - s(3)) <= tolerance && std::fabs(s(4)) <= tolerance && std::fabs(s(5)) <= tolerance &&
+         std::fabs(s(6)) <= tolerance;
+}
+
+// The strain whose equivalent strain on the fracture plane is the onset strain
+// of the plane's softening: the elastic strain, unless the plane carries its
+// traction with no strain of its own (a ply held laterally, loaded by the
+// Poisson stress of its fibre strain: the plane neither opens nor slides).
+// A softening law cannot start from a zero strain (its damage would be 0/0
+// there and its secant stiffness infinite), so the onset is then the strain
+// that the traction produces on its own through the ply's compliance: the
+// stress of the plane's normal and two shear tractions alone, turned back to
+// the ply axes. The plane then softens with the energy of its law once its
+// strain passes that onset, and stays undamaged while it carries no strain.
+Vec<6> PlaneOnsetStrain(const Call& c, const Damage& d, Vec<6> stress) {
+  if (FracturePlaneStrain(d.phi, ToVoigt(d.ee).data()) > 0.0) return ToVoigt(d.ee);
+  const Real fibre_axis[3] = {1.0, 0.0, 0.0};
+  const Int cyclic = 2;
+  Vec<6> turned, alone;
+  // Cyclic (11, 22, 33, 12, 23, 31) in and out; the plane is face 2 of the
+  // turned axes: its normal 22, its shear along the fibre 12 and across it 23.
+  GetRotatedStresses(turned.data(), &d.phi, fibre_axis, &stress(1), &stress(2), &stress(3), &stress(4), &stress(6),
+                     &stress(5), &cyclic);
+  const Real back = -d.phi, zero = 0.0;
+  GetRotatedStresses(alone.data(), &back, fibre_axis, &zero, &turned(2), &zero, &turned(4), &zero, &turned(5),
+                     &cyclic);
+  Vec<6> strain = c.compliance * alone;
+  for (Int i = 4; i <= 6; ++i) strain(i) *= 0.5;   // tensorial shear
+  return ToVoigt(strain);
 }
 
 // Inter-fibre failure: Wiegand's index until it reaches 1, which fixes the
@@ -306,7 +357,7 @@ bool InterFibre(const Call& c, const OldState& so, const NewState& st, Damage& d
   if (d.f_iff >= 1.0) {
     Vec<4> s{{so(layout::kPlaneOnsetStrain), so(layout::kPlaneOnsetStress), so(layout::kPlaneToughness),
               so(layout::kPlaneFinalStrain)}};
-    w3 = PlaneDamage(c, d, Vec<6>::zero(), s);
+    w3 = PlaneDamage(c, d, Vec<6>::zero(), ToVoigt(d.ee), s);
     return true;
   }
   Vec<6> sdf = SecantStress(d.c_dmg, d.ee);
@@ -320,11 +371,12 @@ bool InterFibre(const Call& c, const OldState& so, const NewState& st, Damage& d
     st(layout::kInterFibreIndex) = d.f_iff, st(layout::kPlaneAngle) = 0.0;
     return false;
   }
+  if (SameTractionOnEveryPlane(sdf)) theta = 0.0;
   const Logical clockwise = 1;
   GetPhiMeasuredFromXZPlane(&d.phi, &theta, &clockwise);
   st(layout::kInterFibreIndex) = d.f_iff, st(layout::kPlaneAngle) = d.phi * kRad2Deg;
   Vec<4> s{{-1.0, -1.0, -1.0, -1.0}};
-  w3 = PlaneDamage(c, d, ToVoigt(sdf), s);
+  w3 = PlaneDamage(c, d, ToVoigt(sdf), PlaneOnsetStrain(c, d, sdf), s);
   st(layout::kPlaneOnsetStrain) = s(1), st(layout::kPlaneOnsetStress) = s(2);
   st(layout::kPlaneToughness) = s(3), st(layout::kPlaneFinalStrain) = s(4);
   return true;

@@ -6,6 +6,7 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/small_matrix.hpp"
+#include "failure/damage_evolution.hpp"
 #include "failure/damage_stiffness.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "solver/explicit_block.hpp"
@@ -165,8 +166,8 @@ constexpr Int LengthDirection(Int z) { return z <= 6 ? (z + 1) / 2 : (z == 8 ? 3
 Vec<9> FinalStrains(const Material& m, const Vec<3>& length) {
   Vec<9> strainx1;
   for (Int z = 1; z <= 9; ++z) {
-    const Real factor = z <= 6 ? 2.0 : 1.0;
-    strainx1(z) = std::max(factor * m.gc(z) / (m.strength(z) * length(LengthDirection(z))), 1.1 * m.strainx0(z));
+    const Real stress = z <= 6 ? m.strength(z) : 2.0 * m.strength(z);
+    strainx1(z) = CrackBandFinalStrain(m.gc(z), length(LengthDirection(z)), stress, 1.1 * m.strainx0(z));
   }
   return strainx1;
 }
@@ -232,6 +233,7 @@ explicit_damage::ModeInputs CriterionInputs(const Material& m, const Point& p) {
       in.effort6 = trial;
     }
   }
+  in.strength = m.strength;
   in.strainx0 = m.strainx0;
   in.strainx1 = FinalStrains(m, p.length);
   in.gc = m.gc;

@@ -178,7 +178,7 @@ void EvolveModeDamage(const ModeInputs& in, const Vec<9>& r_old, const OldState&
         // scaled back, whatever the increment overshot.
         const Real scale = std::pow(index.fi, 1.0 / index.degree);
         const Equivalent q = EquivalentOf(in, z);
-        const Real eps0 = q.strain / scale;
+        Real eps0 = q.strain / scale;
         Real epsf;
         Real sigeq = 0.0;
         if (in.family == 2) {
@@ -187,6 +187,20 @@ void EvolveModeDamage(const ModeInputs& in, const Vec<9>& r_old, const OldState&
           const Real length = in.length(n == 0 ? 1 : n);
           sigeq = q.stress_sum / (scale * scale * eps0);
           epsf = 2.0 * q.energy_sum / (scale * scale * sigeq * sigeq * std::fabs(sigeq) * length);
+        }
+        if (!(eps0 > 0.0 && std::isfinite(epsf))) {
+          // The index reached 1 while the mode carries no strain (or no
+          // stress) of its own, as a transverse mode under the Poisson
+          // stress of a fibre strain with its own strain held at zero: a
+          // law cannot soften from a zero strain (0/0 damage, an infinite
+          // final strain). Its onset and final strain are then those of
+          // the mode's own law, its strength on its modulus and the band
+          // that holds its energy: finite, and the damage stays 0 while
+          // the mode carries no strain. (While undamaged the mode is
+          // evaluated afresh in every increment, as any other.)
+          eps0 = in.strainx0(z);
+          epsf = in.strainx1(z);
+          sigeq = in.strength(z);
         }
         epsf = std::max(epsf, 1.1 * eps0);
         newst(kOnsetStrain, z) = eps0;

@@ -15,6 +15,7 @@ struct ModeInputs {
   Vec<9> xi;                // thresholds
   Vec<9> effort, deg_ctrl, s_ctrl;
   Vec<6> effort6;           // cyclic order
+  Vec<9> strength;          // stress of each mode's own onset
   Vec<9> strainx0, strainx1, gc;
   Vec<6> a_shear;
   Vec<3> sigc_end;

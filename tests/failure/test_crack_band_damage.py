@@ -74,6 +74,23 @@ def test_crack_band_length(phi_d, cel, lm):
     np.testing.assert_allclose(sdv, [e, p, 0.3, 2 * 0.3 / (lm * p)], rtol=1e-13)
 
 
+@pytest.mark.parametrize("cel_mm", [(1.0, 0.5, 0.7), (0.1, 0.02, 0.05)])
+def test_same_plane_softens_alike_in_every_unit_system(cel_mm):
+    """Element lengths in mm and in m (0.5 mm is 5e-4 m): the onset in N, mm, MPa and in N, m, Pa, then a
+    strain three times the onset. The damage is a number without unit; its band has the final strain
+    2 Geq / (lm sig) of the lengths in either unit."""
+    cel_mm = np.array(cel_mm)
+    eps0, sig, g, _ = onset_values()
+    eps1 = max(2 * g / (cel_mm[1] * sig), 1.2 * eps0)
+    d = (1 - 1 / 3) * eps1 / (eps1 - eps0)
+    props_si = PROPS.copy()
+    props_si[1:] *= 1e3                                  # N/mm to N/m
+    for svoigt, cel, props in ((SVOIGT, cel_mm, PROPS), (SVOIGT * 1e6, cel_mm * 1e-3, props_si)):
+        _, sdv = bogenfeld([-1.0] * 4, svoigt=svoigt, cel=cel, props=props)
+        assert sdv[3] == pytest.approx(eps1, rel=1e-13)
+        assert bogenfeld(sdv, svoigt=svoigt, evoigt=3 * EVOIGT, cel=cel, props=props)[0] == pytest.approx(d, rel=1e-13)
+
+
 def test_only_a_fully_unset_state_is_initialised():
     d, sdv = bogenfeld([-1.0, -1.0, -1.0, -1.0, 0.0])
     np.testing.assert_array_equal(sdv, [-1.0, -1.0, -1.0, 0.0, 0.0])

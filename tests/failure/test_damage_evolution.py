@@ -53,14 +53,39 @@ def test_bilinear_law(eps, d):
 
 
 @pytest.mark.parametrize("gc, lc, eps1_in, eps1", [
-    (1.0, 0.0005, 3.0, 3.0),        # no crack band: eps1 as passed
-    (1.0, -0.0009, 3.0, 3.0),
+    (1.0, 0.0005, 3.0, 4000.0),     # a short band is a band: 2 gc / (lc sig_f)
+    (1.0, 2e-300, 3.0, 1e300),
+    (1.0, 0.0, 3.0, 3.0),           # no crack band: eps1 as passed
+    (1.0, np.nan, 3.0, 3.0),
     (0.1, 1.0, 0.0, 1.2),           # at least 1.2 eps0
     (0.0, 1.0, 0.0, 1.2),
     (1.0, -2.0, 0.0, 1.2),          # a negative band value
+    (1.0, -0.0009, 3.0, 1.2),
 ])
 def test_bilinear_final_strain(gc, lc, eps1_in, eps1):
-    assert ev.bilinearevolution(1.5, 1.0, 1.0, gc, lc, eps1_in)[1] == pytest.approx(eps1)
+    assert ev.bilinearevolution(1.5, 1.0, 1.0, gc, lc, eps1_in)[1] == pytest.approx(eps1, rel=1e-15)
+
+
+def test_bilinear_band_too_short_to_represent_keeps_its_onset_stress():
+    """A band value past the largest double: the final strain is the largest double and the damage
+    the law's limit for an unbounded final strain, 1 - eps0 / eps, the onset stress held."""
+    d, eps1 = ev.bilinearevolution(1.5, 1.0, 1.0, 1.0, 5e-324, 0.0)
+    assert eps1 == np.finfo(float).max
+    assert d == pytest.approx(1 - 1 / 1.5, rel=1e-15)
+
+
+# The same band in N, mm, MPa and in N, m, Pa: strains and damage are numbers without unit, the
+# onset stress scales by 1e6, the fracture energy (N/mm) by 1e3, the length by 1e-3.
+@pytest.mark.parametrize("length_mm", [0.5, 0.05, 2.0, 40.0])
+@pytest.mark.parametrize("ratio", [1.0, 1.1, 3.0, 10.0])
+def test_bilinear_band_is_the_same_in_every_unit_system(length_mm, ratio):
+    eps0, sig_mpa, gc_nmm = 0.004, 60.0, 0.3
+    mm = ev.bilinearevolution(ratio * eps0, eps0, sig_mpa, gc_nmm, length_mm, 0.0)
+    si = ev.bilinearevolution(ratio * eps0, eps0, sig_mpa * 1e6, gc_nmm * 1e3, length_mm * 1e-3, 0.0)
+    eps1 = max(2 * gc_nmm / (length_mm * sig_mpa), 1.2 * eps0)
+    assert mm[1] == pytest.approx(eps1, rel=1e-15) and si[1] == pytest.approx(eps1, rel=1e-14)
+    d = (1 - 1 / ratio) * eps1 / (eps1 - eps0)
+    assert mm[0] == pytest.approx(d, rel=1e-13, abs=1e-15) and si[0] == pytest.approx(d, rel=1e-13, abs=1e-15)
 
 
 def test_bilinear_final_strain_of_an_undefined_band_value():

@@ -256,3 +256,160 @@ def test_empty_block_returns_empty_outputs(record):
     (stressnew, statenew, ein, eel), _ = call(properties(), np.zeros((0, 6)))
     assert stressnew.shape == (0, 6) and statenew.shape == (0, 47) and ein.shape == (0,)
     assert record.errstat == 0
+
+
+
+# A transversely isotropic ply (E2 = E3, nu12 = nu13) held laterally: under a fibre strain alone its
+# Poisson stresses s22 = s33 put the same traction on every plane through the fibres, and no such plane
+# strains. N, mm, MPa.
+HELD_E = (140e3, 9e3, 9e3, 5e3, 5e3, 3.1e3)          # E1, E2, E3, G12, G13, G23
+HELD_NU = (0.3, 0.3, 0.45)
+HELD_XT, HELD_YT = 2000.0, 50.0
+
+
+def held_properties(stress_unit=1.0, toughness_unit=1.0):
+    """The ply in N, mm, MPa, or with stresses and toughnesses in other units (Pa: 1e6, N/m: 1e3)."""
+    p = np.zeros(29)
+    p[0:6] = np.array(HELD_E) * stress_unit
+    p[6:9] = HELD_NU
+    p[[9, 10, 12, 13, 15, 16]] = np.array([HELD_XT, HELD_YT, -XC, YC, S12, S13]) * stress_unit
+    p[24:29] = np.array(GC) * toughness_unit
+    return p
+
+
+def held_stiffness():
+    """Cyclic-order stiffness of the held ply for engineering shear strains, from its compliance."""
+    e1, e2, e3, g12, g13, g23 = HELD_E
+    nu12, nu13, nu23 = HELD_NU
+    s = np.zeros((6, 6))
+    s[:3, :3] = [[1 / e1, -nu12 / e1, -nu13 / e1], [-nu12 / e1, 1 / e2, -nu23 / e2], [-nu13 / e1, -nu23 / e2, 1 / e3]]
+    s[3, 3], s[4, 4], s[5, 5] = 1 / g12, 1 / g23, 1 / g13
+    return np.linalg.inv(s)
+
+
+def drive_block(props, increments, lengths):
+    """Drive a block as an explicit solver does, state, stress and energy carried from increment to
+    increment (increments: (steps, nb, 6)); the stresses, states and internal energies after each."""
+    steps, nb, _ = increments.shape
+    state = np.zeros((nb, 47))
+    state[:, 18] = 1.0
+    stress, energy = np.zeros((nb, 6)), np.zeros(nb)
+    z = np.zeros
+    out = np.zeros((steps, nb, 6)), np.zeros((steps, nb, 47)), np.zeros((steps, nb))
+    for k in range(steps):
+        stress, state, energy, _ = tl.vumat_bogenfeld(
+            3, 3, 0, 0.0, 1.0, 1e-3, "QWL_EXPLICIT", z((nb, 3)), np.tile(lengths, (nb, 1)), props, np.ones(nb),
+            np.asfortranarray(increments[k]), z((nb, 3)), z(nb), z((nb, 6)), z((nb, 9)), z((nb, 1)), stress, state,
+            energy, z(nb), z(nb), z((nb, 6)), z((nb, 9)), z((nb, 1)))
+        out[0][k], out[1][k], out[2][k] = stress, state, energy
+    return out
+
+
+def fibre_band(strain, c11, strength, gc, length, floor=1.2, cap=0.999):
+    """Fibre tension damage of the crack-band law along a fibre strain held laterally: onset where the
+    fibre stress c11 strain reaches the strength, final strain 2 gc / (length strength)."""
+    eps0 = strength / c11
+    epsf = max(2.0 * gc / (length * strength), floor * eps0)
+    d = np.where(strain > eps0, epsf / (epsf - eps0) * (1.0 - eps0 / np.maximum(strain, eps0)), 0.0)
+    return np.clip(d, 0.0, cap), epsf
+
+
+def test_laterally_held_ply_under_fibre_strain_stays_on_its_law(record):
+    """The fibre strain of a held ply ramped in steps of 1e-5, 1e-8 across the inter-fibre onset
+    (formerly a NaN stress and state at 0.00998) and on to the end of the fibre crack band; a healthy
+    neighbour shares the block. The stress is the closed form of the law all along: elastic, and the
+    fibre band once s11 reaches Xt (fibre damage lowers C11, C21, C31). The inter-fibre onset fixes its
+    plane (the ply plane of an exact tie) with the onset strain of its traction on the ply's own
+    compliance, s33 / E3, since the plane carries no strain: the plane never softens. The work of s11 is
+    the band's Gc / L."""
+    c = held_stiffness()
+    lengths = np.array([1.0, 2.0, 0.5])
+    gc_ft = GC[0]
+    epsf_fibre = 2.0 * gc_ft / (lengths[0] * HELD_XT)
+    steps = np.concatenate([np.full(990, 1e-5), np.full(20000, 1e-8), np.full(int(1.05 * epsf_fibre / 1e-5), 1e-5)])
+    neighbour = np.array([2e-7, -1e-7, 5e-8, 1e-7, -3e-8, 4e-8])
+    increments = np.zeros((len(steps), 2, 6))
+    increments[:, 0, 0] = steps
+    increments[:, 1] = neighbour
+    stress, state, energy = drive_block(held_properties(), increments, lengths)
+    assert record.errstat == 0
+    assert np.isfinite(stress).all() and np.isfinite(state).all() and np.isfinite(energy).all()
+
+    strain = np.cumsum(steps)
+    d, _ = fibre_band(strain, c[0, 0], HELD_XT, gc_ft, lengths[0])
+    law = (1.0 - d)[:, None] * c[:3, 0] * strain[:, None]
+    np.testing.assert_allclose(stress[:, 0, :3], law, rtol=1e-9, atol=1e-9 * HELD_XT)
+    np.testing.assert_array_equal(stress[:, 0, 3:], 0.0)
+    np.testing.assert_allclose(state[:, 0, 0], d, rtol=1e-9, atol=1e-12)
+    np.testing.assert_array_equal(state[:, 0, 1:4], 0.0)
+    # No jump through the fine steps about the former NaN state.
+    fine = slice(985, 990 + 20000 + 5)
+    jumps = np.abs(np.diff(stress[fine, 0, :3], axis=0))
+    assert (jumps <= np.abs(c[:3, 0]) * steps[fine][1:, None] * (1 + 1e-6) + 1e-9).all()
+
+    onset = np.argmax(c[1, 0] * strain >= HELD_YT)         # Wiegand's index on every plane: s22 / Yt
+    assert strain[onset] == pytest.approx(0.00998, abs=2e-5)
+    assert (state[:onset, 0, 9] < 1.0).all() and (state[onset:, 0, 9] >= 1.0).all()
+    s33 = c[2, 0] * strain[onset]
+    eps0 = s33 / HELD_E[2]
+    plane = [eps0, s33, GC[2], max(2 * GC[2] / (lengths[2] * s33), 1.2 * eps0)]
+    np.testing.assert_allclose(state[onset:, 0, [6, 7, 8, 10]], np.tile(plane, (len(steps) - onset, 1)), rtol=1e-9)
+    np.testing.assert_array_equal(state[onset:, 0, 11], 90.0)
+
+    # The neighbour is elastic and never refused.
+    total = np.cumsum(increments[:, 1], axis=0)
+    np.testing.assert_allclose(stress[:, 1], engineering(total) @ c.T, rtol=1e-9, atol=1e-12)
+
+    # Work of the fibre stress over the band (the lateral stresses do none): Gc / L.
+    inside = strain <= epsf_fibre
+    work = np.trapz(np.r_[0.0, stress[inside, 0, 0]], np.r_[0.0, strain[inside]])
+    assert work == pytest.approx(gc_ft / lengths[0], rel=2e-3)
+    deleted = state[:, 0, 18] == 0.0
+    assert deleted[-1] and energy[-1, 0] == pytest.approx(gc_ft / lengths[0], rel=2e-3)
+
+
+@pytest.mark.parametrize("comp", [0, 1], ids=["fibre tension", "inter-fibre plane"])
+def test_same_model_in_millimetres_and_metres_softens_alike(record, comp):
+    """A 0.5 mm band given in metres (5e-4) softens as in millimetres: the ply in N, mm, MPa and in
+    N, m, Pa (stresses 1e6, toughness 1e3, lengths 1e-3) strained along one axis, in fine steps to ten
+    times its onset strain (the fibre on to the end of its band). Damage and strains agree to rounding,
+    stresses by 1e6, and both follow the closed-form law: the fibre band of Xt (work Gc / L), the plane
+    band from the traction and strain of its onset increment (normal 2, final strain 2 Gc / (L s22))."""
+    c = held_stiffness()
+    lengths_mm = np.array([0.5, 0.5, 0.5])
+    modulus = c[comp, comp]
+    strength = (HELD_XT, HELD_YT)[comp]
+    gc = GC[0] if comp == 0 else GC[2]
+    eps_onset = strength / modulus
+    # (the onset falls between two steps, not on one)
+    end = max(10.0 * eps_onset, 1.05 * 2 * gc / (0.5 * strength)) if comp == 0 else 10.07 * eps_onset
+    steps = np.full(2000, end / 2000)
+    increments = np.zeros((len(steps), 1, 6))
+    increments[:, 0, comp] = steps
+    mm = drive_block(held_properties(), increments, lengths_mm)
+    si = drive_block(held_properties(1e6, 1e3), increments, lengths_mm * 1e-3)
+    assert record.errstat == 0
+    np.testing.assert_allclose(si[0], 1e6 * mm[0], rtol=1e-9, atol=1e-9 * 1e6 * strength)
+    np.testing.assert_allclose(si[1][..., :4], mm[1][..., :4], rtol=1e-9, atol=1e-12)
+    np.testing.assert_allclose(si[1][..., [6, 10, 12, 13, 20, 21]], mm[1][..., [6, 10, 12, 13, 20, 21]], rtol=1e-9)
+
+    strain = np.cumsum(steps)
+    if comp == 0:
+        d, epsf = fibre_band(strain, modulus, strength, gc, 0.5)
+        damage = mm[1][:, 0, 0]
+        inside = strain <= epsf
+        for run, unit in ((mm, 1.0), (si, 1e6)):
+            work = np.trapz(np.r_[0.0, run[0][inside, 0, 0]], np.r_[0.0, strain[inside]])
+            assert work == pytest.approx(unit * gc / 0.5, rel=2e-3)
+    else:
+        onset = np.argmax(modulus * strain >= strength)
+        eps0, sig_f = strain[onset], modulus * strain[onset]
+        epsf = max(2 * gc / (0.5 * sig_f), 1.2 * eps0)
+        d = np.where(np.arange(len(strain)) > onset, epsf / (epsf - eps0) * (1 - eps0 / strain), 0.0)
+        d = np.clip(d, 0.0, 0.99)
+        damage = mm[1][:, 0, 2]
+        np.testing.assert_array_equal(mm[1][:, 0, 11], np.where(np.arange(len(strain)) >= onset, 180.0, 0.0))
+    np.testing.assert_allclose(damage, d, rtol=1e-9, atol=1e-12)
+    assert damage[-1] > 0.9
+    law = (1.0 - d)[:, None] * c[:3, comp] * strain[:, None]
+    np.testing.assert_allclose(mm[0][:, 0, :3], law, rtol=1e-9, atol=1e-9 * strength)

@@ -387,3 +387,64 @@ def test_strain_rate_terms():
         rows.append(stress[0, 3] - c[3, 3] * (inc[0, 3] + 1e-4 * rate))
     assert rows[0] == pytest.approx(0.0, abs=1e-9)
     assert rows[1] == pytest.approx(rows[2], rel=1e-12)     # the quadratic term stops growing
+
+
+def drive_block(props, increments):
+    """Drive a block as an explicit solver does from its first call, state, stress and energy carried
+    (increments: (steps, nb, 6)); the stresses and states after each increment."""
+    steps, nb, _ = increments.shape
+    _, state, _, _ = call(props, np.zeros((nb, 6)), totaltime=0.0)
+    stress, energy = np.zeros((nb, 6)), np.zeros(nb)
+    stresses, states = np.zeros((steps, nb, 6)), np.zeros((steps, nb, 82))
+    for k in range(steps):
+        stress, state, energy, _ = call(props, increments[k], stateold=state, stressold=stress, enerold=energy)
+        stresses[k], states[k] = stress, state
+    return stresses, states
+
+
+# The law of each mode alone: onset strain (its strength on its modulus), final strain (its triangle
+# holds gc / length, shear stresses working on twice the tensorial strain; at least 1.1 times the onset).
+OWN_ONSET = np.array([m[3] / m[4] for m in MODES])
+OWN_FINAL = np.maximum(np.array([(2.0 if z <= 6 else 1.0) * MODE_GC[z - 1] / (m[3] * MODE_LENGTH[z - 1])
+                                 for z, m in zip(range(1, 10), MODES)]), 1.1 * OWN_ONSET)
+OWN_STRENGTH = np.array([m[3] for m in MODES])
+
+
+@pytest.mark.parametrize("criterion", [1, 2, 3, 4, 5, 6])
+def test_mode_reaching_its_index_with_no_strain_of_its_own_takes_the_onset_of_its_law(record, criterion):
+    """Stress-based criterion inputs, a ply held laterally under a fibre strain ramp: its Poisson
+    stresses pass Zt (s33) and Yt (s22) while the transverse strains stay zero. Those modes initiate
+    with the onset and final strains of their own laws (formerly an infinite or NaN final strain, and
+    the whole block refused from the next increment), keep a zero damage while they carry no strain, and
+    the stress stays elastic (a zero strain takes the compression modulus); a healthy neighbour in the
+    block stays elastic."""
+    steps = 640                                       # to 0.0128, below the fibre onset
+    increments = np.zeros((steps, 2, 6))
+    increments[:, 0, 0] = 2e-5
+    increments[:, 1] = (1e-6, 2e-7, 1e-7, 3e-7, -1e-7, 2e-7)
+    stress, state = drive_block(properties(criterion=criterion), increments)
+    assert record.errstat == 0
+    assert np.isfinite(stress).all() and np.isfinite(state).all()
+
+    strain = 2e-5 * np.arange(1, steps + 1)
+    held = stiffness(E11T, E22C)
+    np.testing.assert_allclose(stress[:, 0], strain[:, None] * held[:, 0], rtol=1e-12)
+    total = np.cumsum(increments[:, 1], axis=0)
+    np.testing.assert_allclose(stress[:, 1], total @ stiffness(E11T, E22T).T, rtol=1e-12)
+    np.testing.assert_array_equal(state[:, 0, 9:18], 0.0)
+
+    onset, final, onset_stress = state[:, 0, 45:54], state[:, 0, 54:63], state[:, 0, 63:72]
+    started = onset != 0.0
+    assert started[-1, 2]                             # transverse tension (s22 past Yt) in every family
+    if criterion in (1, 2, 5):                        # the indices of s22 / Yt and s33 / Zt
+        first = np.argmax(held[1, 0] * strain >= YT)
+        np.testing.assert_array_equal(started[:, 2], np.arange(steps) >= first)
+        np.testing.assert_array_equal(started[:, 4], held[2, 0] * strain >= ZT)
+    assert not started[:, [0, 1, 5, 6, 7, 8]].any()     # (Puck's compression mode of family 6 may start)
+    rows, modes = np.nonzero(started)
+    np.testing.assert_allclose(onset[rows, modes], OWN_ONSET[modes], rtol=1e-14)
+    np.testing.assert_allclose(final[rows, modes], OWN_FINAL[modes], rtol=1e-14)
+    if criterion != 2:
+        np.testing.assert_allclose(onset_stress[rows, modes], OWN_STRENGTH[modes], rtol=1e-14)
+    # The triangle of the law under its strength holds gc / length.
+    assert 0.5 * YT * OWN_FINAL[2] * LENGTHS[1] == pytest.approx(GC[2], rel=1e-14)

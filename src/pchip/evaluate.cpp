@@ -65,11 +65,14 @@ void evaluate_in_runs(Int n, const T* xp, const T* fp, const T* dp, Int incfd, I
   const auto x = vec(xp, n);
   const auto f = mat(fp, incfd, n);
   const auto d = mat(dp, incfd, n);
+  // Whether interval r holds the point: the search's rule tested directly, as
+  // cheap as the walk's own test for points in order.
+  auto holds = [&](Int r, T at) { return (r == n || at < x(r)) && (r == 2 || !(at < x(r - 1))); };
   long long count = 0, returns_to_last = 0;
   Int right = bracket_right(n, xp, xe[0], 2);
   for (Int first = 0; first < ne;) {
-    Int last = first + 1, next_right = right;
-    while (last < ne && (next_right = bracket_right(n, xp, xe[last], right)) == right) ++last;
+    Int last = first + 1;
+    while (last < ne && holds(right, xe[last])) ++last;
     const Int run = last - first;
     Int next[2] = {0, 0};
     Int ierc = 0;
@@ -77,8 +80,8 @@ void evaluate_in_runs(Int n, const T* xp, const T* fp, const T* dp, Int incfd, I
                   xe + first, fe + first, de ? de + first : nullptr, next, &ierc);
     count += next[0];  // points below x(1), in the first interval's runs only
     if (right == n) count += ++returns_to_last * next[1];
+    if (last < ne) right = bracket_right(n, xp, xe[last], right);
     first = last;
-    right = next_right;
   }
   *ierr = static_cast<Int>(std::min<long long>(count, std::numeric_limits<Int>::max()));
 }

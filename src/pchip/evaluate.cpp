@@ -58,7 +58,8 @@ void chfdv_impl(const T* x1, const T* x2, const T* f1, const T* f2, const T* d1,
 // has: each point below x(1) once, and the points beyond x(n) once for every
 // return of the points to the last interval at or before them (the walk
 // evaluates all remaining points on the last interval at each such return).
-// In order, every point beyond either end counts once.
+// In order, every point beyond either end counts once. A count past the
+// largest integer (where the walk's sum would overflow) is held there.
 template <class T>
 void evaluate_in_runs(Int n, const T* xp, const T* fp, const T* dp, Int incfd, Int ne, const T* xe, T* fe, T* de,
                       Int* ierr) {
@@ -136,7 +137,7 @@ void walk_intervals(const std::string& routine, Int n, const T* xp, const T* fp,
   }
 }
 
-// Values (and derivatives when `dep` is given) of the whole function at ne
+// Values (and derivatives when `de` is given) of the whole function at ne
 // points in any order.
 template <class T>
 void pchfd_impl(const Int* n_, const T* xp, const T* fp, const T* dp, const Int* incfd_, Logical* skip,

@@ -4,6 +4,7 @@
 
 #include "core/abort.hpp"
 #include "core/array_view.hpp"
+#include "interp/bracket.hpp"
 #include "interp/interp.hpp"
 
 namespace qw {
@@ -43,49 +44,6 @@ Logical r8vec_ascends_strictly(const Int* n, const Real* x) {
   }
   return 1;
 }
-
-namespace {
-
-// The right end of xval's interval for x ascending: the first i in 2..n-1
-// with xval < x(i), else n (also for a NaN). Starts at `hint` (2..n) and
-// gallops away from it before bisecting, so each point costs O(log distance)
-// and sorted query points walk the table once.
-Int bracket_right(Int n, const Real* x, Real xval, Int hint) {
-  auto above = [&](long long i) { return i >= n || xval < x[i - 1]; };
-  long long lo, hi, step = 1;  // above(lo) false (lo = 1: before the table), above(hi) true
-  if (above(hint)) {
-    hi = hint;
-    for (;;) {
-      lo = hi - step;
-      if (lo < 2) {
-        lo = 1;
-        break;
-      }
-      if (!above(lo)) break;
-      hi = lo;
-      step *= 2;
-    }
-  } else {
-    lo = hint;
-    for (;;) {
-      hi = lo + step;
-      if (hi >= n) {
-        hi = n;
-        break;
-      }
-      if (above(hi)) break;
-      lo = hi;
-      step *= 2;
-    }
-  }
-  while (hi - lo > 1) {
-    const long long mid = lo + (hi - lo) / 2;
-    if (above(mid)) hi = mid; else lo = mid;
-  }
-  return static_cast<Int>(hi);
-}
-
-}  // namespace
 
 void r8vec_bracket(const Int* n_, const Real* xp, const Real* xval, Int* left, Int* right) {
   const Int n = *n_;

@@ -42,6 +42,15 @@ inline void report(const std::string& routine, std::string_view message, Int* ie
   xermsg("SLATEC", routine, message, value, level);
 }
 
+// Whether x(1) < x(2) < ... < x(n); a NaN is no increase either.
+template <class T>
+bool ascends_strictly(Int n, const T* x) {
+  for (Int i = 1; i < n; ++i) {
+    if (!(x[i] > x[i - 1])) return false;
+  }
+  return true;
+}
+
 // The checks of the breakpoint data shared by the routines that take them:
 // at least two points, a positive increment, strictly increasing abscissas.
 template <class T>
@@ -54,11 +63,9 @@ bool data_ok(const std::string& routine, Int n, Int incfd, const T* x, Int* ierr
     report(routine, "INCREMENT LESS THAN ONE", ierr, -2);
     return false;
   }
-  for (Int i = 1; i < n; ++i) {
-    if (!(x[i] > x[i - 1])) {  // a NaN is no increase either
-      report(routine, "X-ARRAY NOT STRICTLY INCREASING", ierr, -3);
-      return false;
-    }
+  if (!ascends_strictly(n, x)) {
+    report(routine, "X-ARRAY NOT STRICTLY INCREASING", ierr, -3);
+    return false;
   }
   return true;
 }

@@ -1,14 +1,17 @@
 // Evaluation of piecewise cubic Hermite functions: values (and first
 // derivatives) on one cubic, and at any points of a whole function.
 #include <algorithm>
+#include <limits>
 #include <string>
 
+#include "interp/bracket.hpp"
 #include "pchip/detail.hpp"
 #include "pchip/pchip.hpp"
 
 namespace qw {
 namespace {
 
+using pchip_detail::ascends_strictly;
 using pchip_detail::data_ok;
 using pchip_detail::name;
 using pchip_detail::report;
@@ -18,11 +21,13 @@ using pchip_detail::report;
 template <class T>
 void chfdv_impl(const T* x1, const T* x2, const T* f1, const T* f2, const T* d1, const T* d2, const Int* ne_,
                 const T* xe, T* fe, T* de, Int* next, Int* ierr) {
-  const std::string routine = name<T>(de ? "CHFDV" : "CHFEV");
+  // The name only for a report: the piecewise evaluators call this once per
+  // run of points, which may be every point.
+  auto routine = [de] { return name<T>(de ? "CHFDV" : "CHFEV"); };
   const Int ne = *ne_;
-  if (ne < 1) return report(routine, "NUMBER OF EVALUATION POINTS LESS THAN ONE", ierr, -1);
+  if (ne < 1) return report(routine(), "NUMBER OF EVALUATION POINTS LESS THAN ONE", ierr, -1);
   const T h = *x2 - *x1;
-  if (h == T(0)) return report(routine, "INTERVAL ENDPOINTS EQUAL", ierr, -2);
+  if (h == T(0)) return report(routine(), "INTERVAL ENDPOINTS EQUAL", ierr, -2);
   *ierr = 0;
   next[0] = next[1] = 0;
   const T xmi = std::min(T(0), h), xma = std::max(T(0), h);
@@ -42,19 +47,52 @@ void chfdv_impl(const T* x1, const T* x2, const T* f1, const T* f2, const T* d1,
   }
 }
 
-// Values (and derivatives when `dep` is given) of the whole function at ne
-// points in any order, by a forward sweep over the intervals.
+// Values (and derivatives) at ne >= 1 points in any order on strictly
+// increasing breakpoints. Each point takes the interval that holds it, the
+// first inner breakpoint above it closing it (else the last, also for a NaN),
+// found by the galloping search from the previous point's interval; a run of
+// points in one interval is evaluated on that interval's cubic, formed once
+// per run. No evaluation can fail on such breakpoints.
+//
+// The count returned is the one the interval walk below gives, as it always
+// has: each point below x(1) once, and the points beyond x(n) once for every
+// return of the points to the last interval at or before them (the walk
+// evaluates all remaining points on the last interval at each such return).
+// In order, every point beyond either end counts once. A count past the
+// largest integer (where the walk's sum would overflow) is held there.
 template <class T>
-void pchfd_impl(const Int* n_, const T* xp, const T* fp, const T* dp, const Int* incfd_, Logical* skip,
-                const Int* ne_, const T* xe, T* fe, T* de, Int* ierr) {
-  const Int n = *n_, incfd = *incfd_, ne = *ne_;
-  const std::string routine = name<T>(de ? "PCHFD" : "PCHFE");
-  if (!truth(skip, false)) {
-    if (!data_ok(routine, n, incfd, xp, ierr)) return;
+void evaluate_in_runs(Int n, const T* xp, const T* fp, const T* dp, Int incfd, Int ne, const T* xe, T* fe, T* de,
+                      Int* ierr) {
+  const auto x = vec(xp, n);
+  const auto f = mat(fp, incfd, n);
+  const auto d = mat(dp, incfd, n);
+  // Whether interval r holds the point: the search's rule tested directly, as
+  // cheap as the walk's own test for points in order.
+  auto holds = [&](Int r, T at) { return (r == n || at < x(r)) && (r == 2 || !(at < x(r - 1))); };
+  long long count = 0, returns_to_last = 0;
+  Int right = bracket_right(n, xp, xe[0], 2);
+  for (Int first = 0; first < ne;) {
+    Int last = first + 1;
+    while (last < ne && holds(right, xe[last])) ++last;
+    const Int run = last - first;
+    Int next[2] = {0, 0};
+    Int ierc = 0;
+    chfdv_impl<T>(&x(right - 1), &x(right), &f(1, right - 1), &f(1, right), &d(1, right - 1), &d(1, right), &run,
+                  xe + first, fe + first, de ? de + first : nullptr, next, &ierc);
+    count += next[0];  // points below x(1), in the first interval's runs only
+    if (right == n) count += ++returns_to_last * next[1];
+    if (last < ne) right = bracket_right(n, xp, xe[last], right);
+    first = last;
   }
-  *skip = 1;
-  if (ne < 1) return report(routine, "NUMBER OF EVALUATION POINTS LESS THAN ONE", ierr, -4);
-  *ierr = 0;
+  *ierr = static_cast<Int>(std::min<long long>(count, std::numeric_limits<Int>::max()));
+}
+
+// The interval walk over breakpoints passed as checked that do not increase
+// strictly: a forward sweep over the intervals that backs up when a point lies
+// left of its interval, reporting what it meets on the way.
+template <class T>
+void walk_intervals(const std::string& routine, Int n, const T* xp, const T* fp, const T* dp, Int incfd, Int ne,
+                    const T* xe, T* fe, T* de, Int* ierr) {
   const auto x = vec(xp, n);
   const auto f = mat(fp, incfd, n);
   const auto d = mat(dp, incfd, n);
@@ -97,6 +135,28 @@ void pchfd_impl(const Int* n_, const T* xp, const T* fp, const T* dp, const Int*
     }
     jfirst = j;
   }
+}
+
+// Values (and derivatives when `de` is given) of the whole function at ne
+// points in any order.
+template <class T>
+void pchfd_impl(const Int* n_, const T* xp, const T* fp, const T* dp, const Int* incfd_, Logical* skip,
+                const Int* ne_, const T* xe, T* fe, T* de, Int* ierr) {
+  const Int n = *n_, incfd = *incfd_, ne = *ne_;
+  const std::string routine = name<T>(de ? "PCHFD" : "PCHFE");
+  const bool check = !truth(skip, false);
+  if (check) {
+    if (!data_ok(routine, n, incfd, xp, ierr)) return;
+  }
+  *skip = 1;
+  if (ne < 1) return report(routine, "NUMBER OF EVALUATION POINTS LESS THAN ONE", ierr, -4);
+  *ierr = 0;
+  // Breakpoints passed as checked are looked at once more (a pass over them,
+  // no report): only an ordered table has intervals to search.
+  if (check || (n >= 2 && ascends_strictly(n, xp))) {
+    return evaluate_in_runs<T>(n, xp, fp, dp, incfd, ne, xe, fe, de, ierr);
+  }
+  walk_intervals<T>(routine, n, xp, fp, dp, incfd, ne, xe, fe, de, ierr);
 }
 
 template <class T>

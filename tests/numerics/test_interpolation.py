@@ -79,6 +79,59 @@ def test_cubichermitianinterpolation_points_in_any_order():
     np.testing.assert_array_equal(M.cubichermitianinterpolation(x, y, p), one_by_one)
 
 
+def shape_preserving_cubic(x, y, p):
+    """The monotone cubic Hermite interpolant written out: Brodlie's weighted harmonic mean of the neighbouring
+    slopes inside (zero where they differ in sign or one is zero), the three-point end formula cut back to keep
+    the shape, and each point on the cubic of the interval the linear rule picks, in Hermite basis form."""
+    n = len(x)
+    h = np.diff(x)
+    s = np.diff(y) / h
+    d = np.full(n, s[0])
+    if n > 2:
+        h1, h2, s1, s2 = h[:-1], h[1:], s[:-1], s[1:]
+        with np.errstate(divide="ignore"):
+            mean = 3 * (h1 + h2) / ((h1 + 2 * h2) / s1 + (2 * h1 + h2) / s2)
+        d[1:-1] = np.where(np.sign(s1) * np.sign(s2) > 0, mean, 0.0)
+        for end, (ha, hb, sa, sb) in ((0, (h[0], h[1], s[0], s[1])), (-1, (h[-1], h[-2], s[-1], s[-2]))):
+            e = ((2 * ha + hb) * sa - ha * sb) / (ha + hb)
+            if np.sign(e) != np.sign(sa) or e == 0:
+                e = 0.0
+            elif np.sign(sa) != np.sign(sb) and abs(e) > abs(3 * sa):
+                e = 3 * sa
+            d[end] = e
+    right = np.minimum(np.searchsorted(x[1:n - 1], p, side="right") + 2, n) - 1  # NaN: the last interval
+    left = right - 1
+    w = x[right] - x[left]
+    t = (p - x[left]) / w
+    r = 1 - t
+    return ((1 + 2 * t) * r * r * y[left] + t * r * r * w * d[left] + t * t * (3 - 2 * t) * y[right]
+            + t * t * (t - 1) * w * d[right])
+
+
+@pytest.mark.parametrize("order", ["ascending", "descending", "shuffled"])
+@pytest.mark.parametrize("n", [2, 3, 4, 50, 1001])
+def test_cubichermitianinterpolation_puts_every_point_on_its_intervals_cubic(order, n):
+    rng = np.random.default_rng(10 + n)
+    x = np.cumsum(rng.random(n) + 0.01)
+    y = rng.standard_normal(n)
+    y[n // 2:n // 2 + 3] = y[n // 2]  # a flat stretch
+    # Inside, a little beyond both ends, on every breakpoint and between the first two, repeated, and NaN.
+    p = np.concatenate([rng.uniform(x[0] - 0.5, x[-1] + 0.5, 4 * n), x, [0.5 * (x[0] + x[1])]])
+    p = np.concatenate([p, p[:n], [np.nan]])
+    if order == "ascending":
+        p = np.sort(p)
+    elif order == "descending":
+        p = np.sort(p)[::-1].copy()
+    else:
+        rng.shuffle(p)
+    r = M.cubichermitianinterpolation(x, y, p)
+    scale = np.abs(y).max() + np.abs(np.diff(y)).max()
+    np.testing.assert_allclose(r, shape_preserving_cubic(x, y, p), rtol=0, atol=1e-12 * scale)
+    # A breakpoint other than the last takes the interval that begins there: its own value, exactly.
+    on = np.isin(p, x[:-1])
+    np.testing.assert_array_equal(r[on], y[np.searchsorted(x, p[on])])
+
+
 @pytest.mark.parametrize("a, b, expected", [(0.0, 2.0, 4.0), (2.0, 0.0, -4.0), (0.5, 0.5, 0.0), (-1.0, 3.0, 8.0)])
 def test_cubichermitianintegration_of_a_line(a, b, expected):
     assert M.cubichermitianintegration([0.0, 1.0, 2.0], [0.0, 2.0, 4.0], a, b) == pytest.approx(expected, abs=1e-14)

@@ -1,7 +1,6 @@
 // Evaluation of piecewise cubic Hermite functions: values (and first
 // derivatives) on one cubic, and at any points of a whole function.
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "interp/bracket.hpp"
@@ -54,12 +53,8 @@ void chfdv_impl(const T* x1, const T* x2, const T* f1, const T* f2, const T* d1,
 // points in one interval is evaluated on that interval's cubic, formed once
 // per run. No evaluation can fail on such breakpoints.
 //
-// The count returned is the one the interval walk below gives, as it always
-// has: each point below x(1) once, and the points beyond x(n) once for every
-// return of the points to the last interval at or before them (the walk
-// evaluates all remaining points on the last interval at each such return).
-// In order, every point beyond either end counts once. A count past the
-// largest integer (where the walk's sum would overflow) is held there.
+// The count returned is the number of points outside [x(1), x(n)], each
+// counted once whatever the order of the points.
 template <class T>
 void evaluate_in_runs(Int n, const T* xp, const T* fp, const T* dp, Int incfd, Int ne, const T* xe, T* fe, T* de,
                       Int* ierr) {
@@ -69,7 +64,7 @@ void evaluate_in_runs(Int n, const T* xp, const T* fp, const T* dp, Int incfd, I
   // Whether interval r holds the point: the search's rule tested directly, as
   // cheap as the walk's own test for points in order.
   auto holds = [&](Int r, T at) { return (r == n || at < x(r)) && (r == 2 || !(at < x(r - 1))); };
-  long long count = 0, returns_to_last = 0;
+  Int count = 0;
   Int right = bracket_right(n, xp, xe[0], 2);
   for (Int first = 0; first < ne;) {
     Int last = first + 1;
@@ -79,12 +74,11 @@ void evaluate_in_runs(Int n, const T* xp, const T* fp, const T* dp, Int incfd, I
     Int ierc = 0;
     chfdv_impl<T>(&x(right - 1), &x(right), &f(1, right - 1), &f(1, right), &d(1, right - 1), &d(1, right), &run,
                   xe + first, fe + first, de ? de + first : nullptr, next, &ierc);
-    count += next[0];  // points below x(1), in the first interval's runs only
-    if (right == n) count += ++returns_to_last * next[1];
+    count += next[0] + next[1];  // only the end intervals count points outside them
     if (last < ne) right = bracket_right(n, xp, xe[last], right);
     first = last;
   }
-  *ierr = static_cast<Int>(std::min<long long>(count, std::numeric_limits<Int>::max()));
+  *ierr = count;
 }
 
 // The interval walk over breakpoints passed as checked that do not increase

@@ -149,12 +149,8 @@ void check_every_form(Int n, Int incfd, const std::string& order) {
     Logical skip = 0;
     const Int ierr = evaluate<T>(form, c.x, c.f, c.d, c.incfd, &skip, c.xe, fe, de);
     EXPECT_EQ(skip, form != Form::kShort);  // the short form checks nothing and keeps its own flag
-    // Points in order meet each end once: the count is the points beyond the ends.
-    if (order == "shuffled") {
-      EXPECT_GE(ierr, outside(c));
-    } else {
-      EXPECT_EQ(ierr, outside(c));
-    }
+    // Whatever their order, the count is the points beyond the ends.
+    EXPECT_EQ(ierr, outside(c));
     expect_on_its_cubic(c, form, fe, de);
   }
 }
@@ -171,24 +167,24 @@ TEST_F(PchipEvaluation, EveryPointOnTheCubicOfItsIntervalInEveryOrder) {
 }
 
 // The count of points beyond the ends, worked by hand on the table 0, 1, 2, 3
-// (and 0, 1). A point below the table is counted once; the points beyond its
-// end are counted each time the points return to the last interval, for
-// every such point that follows: the count these routines have always given.
+// (and 0, 1): each point outside the table once, in any order (an interval
+// walk that returned to the last interval once counted the points beyond it
+// again).
 struct CountCase {
   std::vector<Real> x, xe;
   Int count;
 };
 
-TEST_F(PchipEvaluation, PointsBeyondTheEndsAreCountedAsAlways) {
+TEST_F(PchipEvaluation, EachPointBeyondTheEndsIsCountedOnce) {
   const std::vector<Real> table = {0, 1, 2, 3};
   const std::vector<CountCase> cases = {
       {table, {0.5, 5, 6}, 2},
       {table, {5, 6, 0.5}, 2},
       {table, {-1, -2, 0.5, -3}, 3},
       {table, {0, 3, 1, 2}, 0},             // the ends themselves are inside
-      {table, {5, 0.5, 6}, 3},              // 5 and 6, then 6 again after the return
-      {table, {3, 0, 3.5, 3}, 2},           // 3.5 before and after the return
-      {table, {-1, 5, -2, 6, 2.5}, 5},      // -1, -2; 5 and 6, then 6 again
+      {table, {5, 0.5, 6}, 2},              // 5 and 6, with a return to the table between
+      {table, {3, 0, 3.5, 3}, 1},           // 3.5 only
+      {table, {-1, 5, -2, 6, 2.5}, 4},      // -1, -2, 5 and 6
       {{0, 1}, {-1, 5, 0.5, 7, -2}, 4},     // one interval: each point once
   };
   for (const auto& c : cases) {

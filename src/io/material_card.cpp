@@ -178,7 +178,7 @@ class MaterialReader {
     while (read_line(unit_, line, kCardLineWidth) == LineRead::ok) {
       const KeywordLine key(line);
       if (key.is("++Begin Material")) {
-        if (in_block_) fault(line_number(unit_), "the open block before it is dropped.", block_.number);
+        if (in_block_) fault(line_number(unit_), "the block still open is dropped.", block_.number);
         const Int number = block_.number;
         block_ = MaterialBlock{};
         block_.number = number;

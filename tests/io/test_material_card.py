@@ -226,7 +226,7 @@ def test_block_opened_inside_another_is_a_fault(job, record):
 ++End Material
 """)
     assert int(record.errstat) == -2
-    assert message() == "MaterialCard.qwl line 4, ++Begin Material: the open block before it is dropped."
+    assert message() == "MaterialCard.qwl line 4, ++Begin Material: the block still open is dropped."
     assert not np.any(mat.peprops) and np.any(mat.psprops)
 
 

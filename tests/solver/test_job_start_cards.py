@@ -111,7 +111,7 @@ CASES = {
                         "StepCard.qwl line 2, ++Begin Step: not closed by ++End Step.", [2, 0]),
     "material block inside another": (
         replace("MaterialCard.qwl", "** Xt", "++Begin Material, MatID=2\n** Xt"), -2,
-        "MaterialCard.qwl line 6, ++Begin Material: the open block before it is dropped.", [6, 1]),
+        "MaterialCard.qwl line 6, ++Begin Material: the block still open is dropped.", [6, 1]),
     "strength given twice": (replace("MaterialCard.qwl", "++End Material", "+Strength\n1 2\n++End Material"), -2,
                              "MaterialCard.qwl line 9, +Strength: given twice; the first is kept.", [9, 0]),
     # elastic counts that no layout expands

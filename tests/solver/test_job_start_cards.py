@@ -89,6 +89,10 @@ CASES = {
     "section card missing": (remove("SectionCard.qwl"), -2, "No section card {dir}/SectionCard.qwl", [0, 0]),
     "section and material card missing": (
         remove("SectionCard.qwl", "MaterialCard.qwl"), -2, "No section card {dir}/SectionCard.qwl", [0, 0]),
+    "no card, points reading the records": (
+        both(replace("plate.inp", "*User Material, constants=1", "*USER MATERIAL, TYPE=MECHANICAL, CONSTANTS = 1"),
+             remove("StepCard.qwl", "SectionCard.qwl", "MaterialCard.qwl", "DamageCard.qwl")),
+        -2, "No section card {dir}/SectionCard.qwl", [0, 0]),
     "section card missing, damage sites on plies": (
         both(OWN_CONSTANTS, remove("SectionCard.qwl", "MaterialCard.qwl")), -2,
         "No section card {dir}/SectionCard.qwl", [0, 0]),

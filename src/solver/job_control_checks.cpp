@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/error_record.hpp"
 #include "core/records/material.hpp"
 #include "core/records/section.hpp"
 #include "core/strings.hpp"
-#include "core/text.hpp"
 #include "io/data_blocks.hpp"
 #include "io/file_units.hpp"
 #include "mechanics/laminate_sections.hpp"
@@ -81,12 +82,12 @@ bool deck_reads_records(Int unit) {
     if (!key.is("*User Material")) continue;
     // Options "name=value" separated by commas; blanks and letter case do not count.
     std::string options;
-    for (char c : key.options)
-      if (c != ' ' && c != '\t') options += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    std::copy_if(key.options.begin(), key.options.end(), std::back_inserter(options),
+                 [](char c) { return c != ' ' && c != '\t'; });
     std::size_t start = 0;
     while (start <= options.size() && !reads) {
       const std::size_t comma = std::min(options.find(',', start), options.size());
-      reads = options.compare(start, comma - start, "constants=1") == 0;
+      reads = match(options.data() + start, "constants=1", comma - start, 11) != 0;
       start = comma + 1;
     }
   }

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Calls every routine of _qwelta with type-correct but odd arguments.
+"""Calls every routine of _qwelta with type-correct but odd arguments, and
+starts jobs from damaged copies of the example job's deck and cards.
 
 The arguments are built from each routine's docstring: the right kinds and
 ranks, with sizes 0, 1, small and huge, negative counts, NaN and infinities,
@@ -10,9 +11,19 @@ exception that marks a broken interface (SystemError) or a call that takes
 longer than the time limit is a finding. Each finding is printed with a
 one-line reproduction, and the exit status is 1 when there were findings.
 
+A share of the run's time (--job-share) goes to job starts: a copy of the
+deck and the four cards of examples/solver_job with a few kinds of damage
+(lines truncated, deleted, duplicated or swapped, keywords misspelt or
+grafted, numbers huge, negative, zero, NaN or inf as text or words, binary
+and non-UTF-8 bytes, long lines, other line ends, files cut, empty, missing
+or made directories), started and ended in a child process of their own
+under the same time limit. Beyond a crash, a hang or an exception, a start
+whose error record names none of the job's files is a finding.
+
     python scripts/fuzz.py --seconds 180
     python scripts/fuzz.py --replay math.bdsafe:1234    (a finding's reproduction)
     python scripts/fuzz.py --show math.bdsafe:1234      (the call it makes)
+    python scripts/fuzz.py --replay job.start:1234      (a job start: its damage, then the start)
 
 Run it under the sanitizer build (scripts/run_tests.sh --sanitize does) to
 catch reads and writes past arrays that do not crash.
@@ -22,6 +33,7 @@ import os
 import random
 import re
 import select
+import shutil
 import signal
 import subprocess
 import sys
@@ -49,6 +61,15 @@ SMALL_LIMITS = [-1, 0, 1, 2, 10, 100]
 ODD_INTS = [0, 1, -1, 2, 3, 6, 7, 40, -5, 2**31 - 1, -2**31, 2**31 - 2, 46341, 100000]
 ODD_REALS = [0.0, 1.0, -1.0, 0.5, 1e-300, -1e-300, 1e300, -1e300, 1.7976931348623157e308, float("nan"),
              float("inf"), -float("inf"), 2.0**31, 293.15, 1e-10]
+
+JOB_START = "job.start"    # the name a job start goes by among the routines
+JOB_SHARE = 0.2            # share of the run's time that job starts take
+EXAMPLE_JOB = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "examples", "solver_job")
+DECK = "plate.inp"
+JOB_FILES = [DECK, "StepCard.qwl", "SectionCard.qwl", "MaterialCard.qwl", "DamageCard.qwl"]
+# A record of a job start names one of these: the deck (by the job's name, as
+# "plate.pes or .inp" when it does not open) or a card.
+JOB_FILE_NAMES = ["plate."] + JOB_FILES[1:]
 
 
 # ---- docstrings ------------------------------------------------------------------------------------------------
@@ -262,6 +283,195 @@ def build_call(q, qualname, seed):
     return routine, args, kwargs
 
 
+# ---- damaged jobs ----------------------------------------------------------------------------------------------
+
+# Keyword lines of the four cards and the deck, grafted into any file with a line of values.
+GRAFTS = ["++Begin Step, Step=2", "++End Step", "+Debug, TYPE=ELEMENT", "+Verbose", "+Update", "+Cycle",
+          "+Cycle, TYPE=INDIVIDUAL", "+Cycle, TYPE=DIRECT", "++Begin Section, SecID=2", "++End Section", "+Material",
+          "+Orientation", "+Thickness", "+Extension", "+Strength", "+Strength, TYPE=INSITU",
+          "++Begin Material, MatID=2", "++End Material", "+Elastic", "+Hygrothermal", "+Fracture",
+          "+Failure, TYPE=DEGRADATION", "+Failure, TYPE=PROPERTIES", "+Temperature", "+Table, TYPE=TEMPERATURE",
+          "+Calibration, TYPE=Secant, T=1", "+Calibration, TYPE=Plasticity, T=1",
+          "+Calibration, TYPE=EquivalentStress", "+Calibration, TYPE=Ratio", "+I10", "+ModelID",
+          "+Regularization, TYPE=VISCOUS", "+GelPoint", "+Curing, TYPE=RATE", "++Begin Damage, DmgID=2",
+          "++End Damage", "+Position", "+Abstraction, TYPE=Fiber", "+Abstraction, TYPE=Delamination",
+          "+Table, LayID=1, TYPE=Matrix", "*Step, name=QWL_FATIGUE", "*Step, name=QWL_IMPACT",
+          "*Instance, name=QWL_SENSORELEMENT", "*User Material, constants=1"]
+GRAFT_VALUES = ["0", "1", "-1", "2", "3", "6", "0.125", "1e8", "1e308", "-1e308", "2147483648", "1e-300", "12.5"]
+NUMBER = re.compile(rb"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eEdD][-+]?\d+)?")
+NUMBER_TEXTS = {
+    "huge": [b"1e308", b"-1e308", b"1.7976931348623157e308", b"1e300", b"2147483648", b"99999999999", b"1e9"],
+    "negative": [b"-1", b"-0.125", b"-181000", b"-2147483648"],
+    "zero": [b"0", b"0.0", b"-0", b"1e-320"],
+    "nan": [b"NaN", b"nan", b"-nan", b"NAN"],
+    "inf": [b"inf", b"-inf", b"Infinity", b"1e999", b"-1e999"],
+    "word": [b"x", b"1O", b"one", b"1..2", b"--1", b"0x10", b"1e", b"/"],
+}
+
+
+# Kinds of damage to the lines of a file (a list of bytes, changed in place);
+# each returns where it struck.
+def truncate_line(r, lines):
+    k = r.randrange(len(lines))
+    lines[k] = lines[k][:r.randrange(len(lines[k]) + 1)]
+    return f"line {k + 1}"
+
+
+def delete_line(r, lines):
+    k = r.randrange(len(lines))
+    del lines[k]
+    return f"line {k + 1}"
+
+
+def duplicate_line(r, lines):
+    k = r.randrange(len(lines))
+    lines.insert(k, lines[k])
+    return f"line {k + 1}"
+
+
+def swap_lines(r, lines):
+    k, m = r.randrange(len(lines)), r.randrange(len(lines))
+    lines[k], lines[m] = lines[m], lines[k]
+    return f"lines {k + 1}, {m + 1}"
+
+
+def misspell_keyword(r, lines):
+    k = r.choice([k for k, l in enumerate(lines) if l[:1] in (b"+", b"*")] or range(len(lines)))
+    line = bytearray(lines[k])
+    at = r.randrange(len(line) + 1)
+    how = r.randrange(3)
+    if how == 0 and at < len(line):
+        del line[at]
+    elif how == 1:
+        line[at:at] = bytes([r.choice(b"abcXYZ+*, =")])
+    elif at < len(line):
+        line[at] = r.choice(b"abcXYZ+* ")
+    lines[k] = bytes(line)
+    return f"line {k + 1}"
+
+
+def graft_keyword(r, lines):
+    k = r.randrange(len(lines) + 1)
+    values = " ".join(r.choice(GRAFT_VALUES) for _ in range(r.randrange(13)))
+    lines[k:k] = [r.choice(GRAFTS).encode(), values.encode()]
+    return f"at line {k + 1}"
+
+
+def long_line(r, lines):
+    k = r.randrange(len(lines))
+    lines[k] += r.choice([b",", b" ", b"x", b"1 "]) * r.choice([100, 300, 5000])
+    return f"line {k + 1}"
+
+
+def number_text(texts):
+    def damage(r, lines):
+        spots = [(k, m) for k, l in enumerate(lines) for m in NUMBER.finditer(l)]
+        if not spots:
+            return "no number"
+        k, m = r.choice(spots)
+        lines[k] = lines[k][:m.start()] + r.choice(texts) + lines[k][m.end():]
+        return f"line {k + 1}"
+    return damage
+
+
+LINE_DAMAGES = {"truncate": truncate_line, "delete": delete_line, "duplicate": duplicate_line, "swap": swap_lines,
+                "misspell": misspell_keyword, "graft": graft_keyword, "long": long_line,
+                **{kind: number_text(texts) for kind, texts in NUMBER_TEXTS.items()}}
+
+
+# Kinds of damage to the bytes of a file: (new bytes, where).
+def insert_bytes(pick):
+    def damage(r, data):
+        k = r.randrange(len(data) + 1)
+        return data[:k] + pick(r) + data[k:], f"byte {k}"
+    return damage
+
+
+def cut_file(r, data):
+    k = r.randrange(len(data) + 1)
+    return data[:k], f"byte {k}"
+
+
+BYTE_DAMAGES = {
+    "binary": insert_bytes(lambda r: bytes(r.randrange(256) for _ in range(r.randrange(1, 40)))),
+    "non-utf8": insert_bytes(lambda r: r.choice([b"\xff\xfe", b"\xc3\x28", b"\xe9", b"\x80\x80", b"\xed\xa0\x80"])),
+    "line-ends": lambda r, data: (data.replace(b"\n", r.choice([b"\r\n", b"\r", b"\n\n", b"\t\n"])), ""),
+    "cut": cut_file,
+}
+DIRECTORY = "directory"
+FILE_DAMAGES = {"empty": b"", "missing": None, "directory": DIRECTORY}   # what the file becomes
+
+
+class JobMaker:
+    """The damage of one job start, drawn from a seed."""
+
+    def __init__(self, seed):
+        self.rng = random.Random(seed)
+        self.done = []    # (file, kind, where)
+
+    def damage(self, files, name):
+        """One kind of damage to file `name` of `files` (its bytes, None when missing, or DIRECTORY)."""
+        r = self.rng
+        data = files[name]
+        kind = r.choice(list(LINE_DAMAGES) + list(BYTE_DAMAGES) + list(FILE_DAMAGES))
+        if not isinstance(data, bytes) or (not data and kind in LINE_DAMAGES):
+            kind = r.choice(list(FILE_DAMAGES))
+        where = ""
+        if kind in LINE_DAMAGES:
+            lines = data.split(b"\n")
+            where = LINE_DAMAGES[kind](r, lines)
+            files[name] = b"\n".join(lines)
+        elif kind in BYTE_DAMAGES:
+            files[name], where = BYTE_DAMAGES[kind](r, data)
+        else:
+            files[name] = FILE_DAMAGES[kind]
+        self.done.append((name, kind, where))
+
+    def build(self, where):
+        """The damaged copy in directory `where`; returns the damage done."""
+        files = {}
+        for name in JOB_FILES:
+            with open(os.path.join(EXAMPLE_JOB, name), "rb") as f:
+                files[name] = f.read()
+        for _ in range(self.rng.choice([1, 1, 1, 2, 2, 3])):
+            self.damage(files, self.rng.choice(JOB_FILES))
+        for name, data in files.items():
+            path = os.path.join(where, name)
+            if data == DIRECTORY:
+                os.mkdir(path)
+            elif data is not None:
+                with open(path, "wb") as f:
+                    f.write(data)
+        return self.done
+
+
+def start_damaged_job(q, seed, report=None, under=None):
+    """Starts and ends a job from a damaged copy (made in a new directory
+    under `under`); '' when its record, if any, names a file, else what it holds."""
+    import numpy as np
+    where = tempfile.mkdtemp(prefix="job-", dir=under)
+    try:
+        done = JobMaker(seed).build(where)
+        if report:
+            report(done)
+        q.datahandling.deallocall()
+        q.toplevel.uexternaldb_iocontrol(3, 0, np.zeros(2), 0.0, 1, 1)
+        q.errorhandling.rsxerr(1)
+        q.jobdata.jobfilepath = os.path.join(where, "plate")
+        q.jobdata.joboutdir = where
+        q.toplevel.uexternaldb_iocontrol(0, 0, np.zeros(2), 0.0, 1, 1)
+        errstat = int(q.errorhandling.errstat)
+        text = bytes(np.asarray(q.errorhandling.errstring).item()).decode(errors="replace").rstrip()
+        q.toplevel.uexternaldb_iocontrol(3, 0, np.zeros(2), 0.0, 1, 1)
+        if report:
+            report(f"errstat {errstat}" + (f": {text}" if errstat else ""))
+        if errstat == 0 or any(name in text for name in JOB_FILE_NAMES):
+            return ""
+        return f"errstat {errstat}: {text!r} names no file"
+    finally:
+        shutil.rmtree(where, ignore_errors=True)
+
+
 def short(v):
     s = repr(v)
     return s if len(s) < 120 else s[:117] + "..."
@@ -283,19 +493,39 @@ def child():
     for line in sys.stdin:
         qualname, seed = line.split()
         proto.write("S\n")
-        outcome = "ok"
-        try:
-            routine, args, kwargs = build_call(q, qualname, int(seed))
-            routine(*args, **kwargs)
-        except SystemError as e:
-            outcome = "systemerror " + str(e).replace("\n", " ")[:200]
-        except q.__qwelta_error:
-            pass
-        except EXPECTED_ERRORS:
-            pass
-        except Exception as e:  # noqa: BLE001 - any other exception is reported, not fatal
-            outcome = "exception " + type(e).__name__ + ": " + str(e).replace("\n", " ")[:200]
+        outcome = job_outcome(q, int(seed)) if qualname == JOB_START else call_outcome(q, qualname, int(seed))
         proto.write("D " + outcome + "\n")
+
+
+def one_line(e):
+    return type(e).__name__ + ": " + str(e).replace("\n", " ")[:200]
+
+
+def call_outcome(q, qualname, seed):
+    """'ok', or the kind and text of what the call did wrong."""
+    try:
+        routine, args, kwargs = build_call(q, qualname, seed)
+        routine(*args, **kwargs)
+    except SystemError as e:
+        return "systemerror " + str(e).replace("\n", " ")[:200]
+    except q.__qwelta_error:
+        pass
+    except EXPECTED_ERRORS:
+        pass
+    except Exception as e:  # noqa: BLE001 - any other exception is reported, not fatal
+        return "exception " + one_line(e)
+    return "ok"
+
+
+def job_outcome(q, seed):
+    """'ok', or what the job start did wrong: an exception (a start records
+    what is wrong with its files, it raises nothing) or a record that names
+    none of them."""
+    try:
+        unnamed = start_damaged_job(q, seed, under=os.getcwd())
+    except Exception as e:  # noqa: BLE001
+        return "exception " + one_line(e)
+    return "unnamed " + unnamed if unnamed else "ok"
 
 
 # ---- the parent ------------------------------------------------------------------------------------------------
@@ -420,44 +650,58 @@ def isolate(workdir, env, history, kind):
     return history[-1:] if again == kind else history
 
 
-def fuzz(seconds, seed, only):
+def fuzz(seconds, seed, only, job_share):
     import _qwelta as q
     names = [n for n in all_routines(q) if not only or any(re.search(o, n) for o in only)]
+    jobs = job_share > 0 and (not only or any(re.search(o, JOB_START) for o in only))
     rng = random.Random(seed)
     findings = {}
-    calls = 0
+    calls = starts = 0
+    spent = {"calls": 0.0, "jobs": 0.0}   # seconds taken by routine calls and by job starts
     start = time.time()
     with tempfile.TemporaryDirectory(prefix="qwelta-fuzz-") as workdir:
         env = child_env(workdir)
-        ch = None
-        while time.time() - start < seconds:
-            order = names[:]
-            rng.shuffle(order)
-            for qualname in order:
-                if time.time() - start >= seconds:
-                    break
-                if ch is None or ch.calls >= CALLS_PER_CHILD:
-                    if ch:
-                        ch.close()
-                    ch = Child(workdir, env)
-                call_seed = rng.randrange(2**31)
-                kind, text = ch.run(qualname, call_seed)
+        children = {"calls": None, "jobs": None}   # job starts get a child of their own
+        order = []
+        while time.time() - start < seconds and (names or jobs):
+            # job starts take their share of the time, routine calls the rest
+            if jobs and (not names or spent["jobs"] <= job_share * (spent["jobs"] + spent["calls"])):
+                slot, qualname = "jobs", JOB_START
+                starts += 1
+            else:
+                if not order:
+                    order = names[:]
+                    rng.shuffle(order)
+                slot, qualname = "calls", order.pop()
                 calls += 1
-                if kind == "ok":
-                    continue
-                history = ch.history
-                if kind in ("died", "hang", "memory"):
+            ch = children[slot]
+            if ch is None or ch.calls >= CALLS_PER_CHILD:
+                if ch:
                     ch.close()
-                    ch = None
-                if kind == "memory" or qualname in findings:   # one finding per routine is enough to go on
-                    continue
-                findings[qualname] = (kind, text, call_seed)
-                calls_needed = isolate(workdir, env, history, kind)
-                print(f"FINDING {qualname}: {kind}: {text}\n    {reproduction(calls_needed)}", flush=True)
-        if ch:
-            ch.close()
+                ch = children[slot] = Child(workdir, env)
+            call_seed = rng.randrange(2**31)
+            began = time.time()
+            kind, text = ch.run(qualname, call_seed)
+            spent[slot] += time.time() - began
+            if kind == "ok":
+                continue
+            history = ch.history
+            if kind in ("died", "hang", "memory"):
+                ch.close()
+                children[slot] = None
+            # one finding per routine (per kind for job starts) is enough to go on
+            key = f"{qualname} {kind}" if qualname == JOB_START else qualname
+            if (kind == "memory" and qualname != JOB_START) or key in findings:
+                continue
+            findings[key] = (kind, text, call_seed)
+            calls_needed = isolate(workdir, env, history, kind)
+            print(f"FINDING {qualname}: {kind}: {text}\n    {reproduction(calls_needed)}", flush=True)
+        for ch in children.values():
+            if ch:
+                ch.close()
     elapsed = time.time() - start
-    print(f"fuzz: {calls} calls of {len(names)} routines in {elapsed:.0f} s, {len(findings)} finding(s)")
+    print(f"fuzz: {calls} calls of {len(names)} routines and {starts} job starts in {elapsed:.0f} s "
+          f"({spent['jobs']:.0f} s in job starts), {len(findings)} finding(s)")
     return 1 if findings else 0
 
 
@@ -465,6 +709,9 @@ def replay(calls, show_only):
     import _qwelta as q
     for item in calls.split(","):
         qualname, seed = item.rsplit(":", 1)
+        if qualname == JOB_START:
+            replay_job(q, int(seed), show_only)
+            continue
         routine, args, kwargs = build_call(q, qualname, int(seed))
         print(f"{qualname}(" + ", ".join([short(a) for a in args] + [f"{k}={short(v)}" for k, v in kwargs.items()])
               + ")", flush=True)
@@ -475,6 +722,29 @@ def replay(calls, show_only):
                 print("raised", type(e).__name__, str(e)[:300], flush=True)
 
 
+def replay_job(q, seed, show_only):
+    """The damage of a job start (file, kind, where), then unless `show_only` the start's record."""
+    def report(what):
+        if isinstance(what, list):
+            print(f"{JOB_START}:{seed}: " + "; ".join(f"{name} {kind} {detail}".rstrip() for name, kind, detail in what),
+                  flush=True)
+        else:
+            print("->", what, flush=True)
+    if show_only:
+        where = tempfile.mkdtemp(prefix="job-")
+        try:
+            report(JobMaker(seed).build(where))
+        finally:
+            shutil.rmtree(where, ignore_errors=True)
+        return
+    try:
+        unnamed = start_damaged_job(q, seed, report)
+        if unnamed:
+            print("-> the record names no file", flush=True)
+    except Exception as e:  # noqa: BLE001
+        print("raised", type(e).__name__, str(e)[:300], flush=True)
+
+
 def main():
     global CALL_LIMIT
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
@@ -483,6 +753,8 @@ def main():
     ap.add_argument("--only", action="append", default=[], help="regular expression on namespace.routine")
     ap.add_argument("--call-limit", type=float, default=CALL_LIMIT,
                     help=f"seconds one call may take (default {CALL_LIMIT:g})")
+    ap.add_argument("--job-share", type=float, default=JOB_SHARE,
+                    help=f"share of the time spent starting damaged jobs (default {JOB_SHARE:g}; 0: none)")
     ap.add_argument("--replay", help="namespace.routine:seed[,...]: make those calls here")
     ap.add_argument("--show", help="namespace.routine:seed[,...]: print those calls without making them")
     ap.add_argument("--child", action="store_true", help=argparse.SUPPRESS)
@@ -495,7 +767,7 @@ def main():
     seed = a.seed if a.seed is not None else int(time.time())
     print(f"fuzz: seed {seed}", flush=True)
     signal.signal(signal.SIGINT, signal.default_int_handler)
-    return fuzz(a.seconds, seed, a.only)
+    return fuzz(a.seconds, seed, a.only, min(max(a.job_share, 0.0), 1.0))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/native.hpp"
 
@@ -29,11 +30,12 @@ std::string path_tail(std::string_view path, std::size_t width);
 // "<workspace>/<card>.qwl" for the workspace without its trailing blanks.
 std::string card_path(const char* workspace, TextLen workspace_len, std::string_view card);
 
-// What a card reader met: the file it read (empty when none opened) and the
-// number of blocks it completed.
+// What a card reader met: the file it read (empty when none opened), the
+// number of blocks it completed and the line of each one's opening keyword.
 struct CardRead {
   std::string path;
   Int blocks = 0;
+  std::vector<std::size_t> lines;
 };
 
 // A keyword line cut at its first comma: the keyword keeps its leading blanks,

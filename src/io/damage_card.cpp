@@ -114,12 +114,16 @@ class DamageReader {
   DamageReader(Int unit, Int nplies, Int nsec, Sizes sizes)
       : unit_(unit), nplies_(std::max<Int>(nplies, 0)), nsec_(std::max<Int>(nsec, 0)), sizes_(sizes) {}
 
-  void read() {
+  // Reads the card; returns the number of blocks it completed.
+  Int read() {
+    Int blocks = 0;
+    std::size_t begin_line = 0;
     std::string line;
     while (read_line(unit_, line, kCardLineWidth) == LineRead::ok) {
       const KeywordLine key(line);
       if (key.is("++Begin Damage")) {
         in_block_ = true;
+        begin_line = line_number(unit_);
         key.read_block_number(6, site_);
         if (!in_range(site_, sites())) note_site_out_of_range();
       } else if (key.is("+Position") && in_block_) {
@@ -130,8 +134,11 @@ class DamageReader {
         read_outline(TableOptions(key.options));
       } else if (key.is("++End Damage")) {
         in_block_ = false;
+        ++blocks;
       }
     }
+    if (in_block_) record_card_fault(unit_, begin_line, begin_line, "not closed by ++End Damage.", site_);
+    return blocks;
   }
 
  private:
@@ -141,7 +148,8 @@ class DamageReader {
   // otherwise stores nothing, and the job would run without it.
   void note_site_out_of_range() const {
     record_error(kError,
-                 "DamageCard.qwl: damage site " + std::to_string(site_) + " outside 1 to " + std::to_string(sites()),
+                 file_label(unit_path(unit_)) + ": damage site " + std::to_string(site_) + " outside 1 to " +
+                     std::to_string(sites()),
                  "; its block is passed over.", {site_, sites()});
   }
 
@@ -198,13 +206,20 @@ class DamageReader {
 
 }  // namespace
 
+CardRead read_damage_card(const char* filepath, const char* workspace, Int nplies, Int nsec, TextLen filepath_len,
+                          TextLen workspace_len) {
+  const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "DamageCard");
+  if (unit < 0) return {};
+  const UnitCloser closer(unit);
+  CardRead read{unit_path(unit)};
+  const Sizes sizes = count_blocks(unit);
+  read.blocks = DamageReader(unit, nplies, nsec, sizes).read();
+  return read;
+}
+
 void getdamagedatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,
                            TextLen filepath_len, TextLen workspace_len) {
-  const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "DamageCard");
-  if (unit < 0) return;
-  const UnitCloser closer(unit);
-  const Sizes sizes = count_blocks(unit);
-  DamageReader(unit, *nplies, *nsec, sizes).read();
+  read_damage_card(filepath, workspace, *nplies, *nsec, filepath_len, workspace_len);
 }
 
 }  // namespace qw

@@ -4,13 +4,20 @@
 #pragma once
 
 #include "core/native.hpp"
+#include "io/card_files.hpp"
 
 namespace qw {
+
+// getdamagedatafromfile, telling which file it read and how many damage
+// blocks it completed.
+CardRead read_damage_card(const char* filepath, const char* workspace, Int nplies, Int nsec, TextLen filepath_len,
+                          TextLen workspace_len);
 
 // Reads "<workspace>/DamageCard.qwl", or the fallback file `filepath` when
 // the card does not open; nothing changes when neither opens. Arrays are
 // created on first use for nplies plies and nsec sections; sites, layers and
-// values that lie outside the arrays as they exist are passed over.
+// values that lie outside the arrays as they exist are passed over. A block
+// left open at the end of the file is recorded.
 void getdamagedatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,
                            TextLen filepath_len, TextLen workspace_len);
 

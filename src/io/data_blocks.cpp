@@ -1,6 +1,7 @@
 #include "io/data_blocks.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <type_traits>
 
@@ -96,14 +97,26 @@ bool read_data_block(Int unit, std::vector<Int>& values) { return read_block(uni
 
 void record_card_fault(Int unit, std::size_t line, std::size_t keyword_line, std::string_view what, Int item,
                        Int level) {
-  std::string head = file_label(unit_path(unit)) + " line " + std::to_string(line);
   const std::string keyword = keyword_line > 0 ? std::string(rtrim(KeywordLine(line_at(unit, keyword_line)).keyword))
                                                : std::string();
-  if (!keyword.empty()) head.append(", ").append(keyword, 0, 24);
+  record_card_fault(unit_path(unit), line, keyword, what, item, level);
+}
+
+void record_card_fault(std::string_view path, std::size_t line, std::string_view keyword, std::string_view what,
+                       Int item, Int level) {
+  std::string head = file_label(path);
+  if (line > 0) head.append(" line ").append(std::to_string(line));
+  if (!keyword.empty()) head.append(", ").append(keyword.substr(0, 24));
   head += ':';
   std::string detail(1, ' ');
   detail += what;
   record_error(level, head, detail, {static_cast<Int>(line), item});
+}
+
+std::string message_number(Real value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
 }
 
 Int getsizeofdata(const Int* fileid, const char* skeys, const Int* ls, TextLen skeys_len) {

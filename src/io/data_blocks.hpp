@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,14 @@ bool read_data_block(Int unit, std::vector<Int>& values);
 // stay; the integer values are the line and `item`.
 void record_card_fault(Int unit, std::size_t line, std::size_t keyword_line, std::string_view what, Int item = 0,
                        Int level = -2);
+// The same for a file no longer open: `path` names it (its name without the
+// directory goes into the message); line 0 leaves out " line <n>" and an
+// empty keyword leaves out ", <keyword>".
+void record_card_fault(std::string_view path, std::size_t line, std::string_view keyword, std::string_view what,
+                       Int item = 0, Int level = -2);
+
+// A value as a card fault shows it: at most six significant digits.
+std::string message_number(Real value);
 
 // Groups of four values per ply: xdds(1:2, j) = values 2 and 3 of group j.
 void store_dds(const std::vector<Real>& values, Real* xdds, Int nplies);

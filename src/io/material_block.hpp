@@ -17,10 +17,12 @@ inline constexpr Int kCurveKinds = 8;
 enum CurveKind : Int { kPlasticity, kSecant, kNormal, kShear, kEquivalentStress, kAlpha1, kAlpha2, kAlpha3 };
 inline constexpr Int kCuringSets = 8;
 
-// The values of one keyword of a block; `given` once the keyword was read.
+// The values of one keyword of a block; `given` once the keyword was read,
+// on line `line` of the card.
 template <class T>
 struct BlockValues {
   bool given = false;
+  std::size_t line = 0;
   std::vector<T> values;
   Int count() const { return static_cast<Int>(values.size()); }
 };
@@ -74,9 +76,14 @@ class MaterialPositions {
 
 // Merged temperature list: pass two over the card (the file is rewound after).
 void merge_card_temperatures(Int unit);
+// Whether an "+Elastic" block of `count` values is one the elastic layouts
+// expand: 2 (isotropic), 5 (transversely isotropic) or 9 values.
+inline bool is_elastic_layout(Int count) { return count == 2 || count == 5 || count == 9; }
 // Temperature blocks of the block's elastic constants and strengths, per
-// position; only the first block without a valid factor table.
-void store_temperature_blocks(const MaterialBlock& block, const PlyPositions& positions);
+// position; only the first block without a valid factor table. Returns
+// whether every set of nine constants it formed (stored or not, as the
+// block's number may name no ply) gives a positive definite stiffness.
+bool store_temperature_blocks(const MaterialBlock& block, const PlyPositions& positions);
 
 // Curve lines of a block: the kind of a "+Calibration" options text in the
 // order the card tests them (-1 for none; `ratio` for "TYPE=Ratio").

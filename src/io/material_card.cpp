@@ -145,12 +145,13 @@ void store_if(const BlockValues<T>& v, Int most, const Allocatable<T, 3>& table,
   if (v.given && v.count() >= 1 && v.count() <= most) store_rows(table, v.values, positions);
 }
 
-// Step 6 of the reading: the block's values into the record.
-void store_block(const MaterialBlock& block, const MaterialPositions& where, Int nplies, Int nsec) {
+// Step 6 of the reading: the block's values into the record. Returns
+// whether the block's elastic constants (if it gives them) are sound.
+bool store_block(const MaterialBlock& block, const MaterialPositions& where, Int nplies, Int nsec) {
   using namespace materialdata;
   if (block.idmodel.given && !block.idmodel.values.empty()) modelid = block.idmodel.values[0];
   const PlyPositions& positions = where.of(block.number);
-  store_temperature_blocks(block, positions);
+  const bool sound = store_temperature_blocks(block, positions);
   store_if(block.hygrothermal, 5, phprops, positions);
   store_if(block.fracture, 5, pfprops, positions);
   store_if(block.damage, 5, pdprops, positions);
@@ -164,6 +165,7 @@ void store_block(const MaterialBlock& block, const MaterialPositions& where, Int
   }
   store_curing_sets(block, where, nplies, nsec);
   store_curves(block);
+  return sound;
 }
 
 class MaterialReader {
@@ -176,7 +178,7 @@ class MaterialReader {
     while (read_line(unit_, line, kCardLineWidth) == LineRead::ok) {
       const KeywordLine key(line);
       if (key.is("++Begin Material")) {
-        if (in_block_) fault("Error: Material block opened inside another", " The open block is not stored.");
+        if (in_block_) fault(line_number(unit_), "the block still open is dropped.", block_.number);
         const Int number = block_.number;
         block_ = MaterialBlock{};
         block_.number = number;
@@ -185,7 +187,10 @@ class MaterialReader {
         begin_line_ = line_number(unit_);
       } else if (key.is("++End Material")) {
         if (in_block_) {
-          store_block(block_, where_, nplies_, nsec_);
+          if (!store_block(block_, where_, nplies_, nsec_)) {
+            const std::string what = "material " + std::to_string(block_.number);
+            fault(block_.elastic.line, what + " not positive definite.", block_.number);
+          }
           Seen& seen = seen_[block_.number];
           if (seen.line == 0) seen.line = begin_line_;
           seen.elastic = seen.elastic || block_.elastic.given;
@@ -199,6 +204,8 @@ class MaterialReader {
         read_keyword(key);
       }
     }
+    // A block the card leaves open is not stored.
+    if (in_block_) fault(begin_line_, "not closed by ++End Material.", block_.number);
   }
 
   Int blocks() const { return blocks_; }
@@ -229,24 +236,34 @@ class MaterialReader {
   }
 
  private:
-  void fault(std::string_view what, std::string_view advice) { record_error(kError, what, advice); }
+  // A fault of the keyword (or block) on line `line`, naming the card and the line.
+  void fault(std::size_t line, std::string_view what, Int item = 0) {
+    record_card_fault(unit_, line, line, what, item);
+  }
+  void given_twice() { fault(line_number(unit_), "given twice; the first is kept."); }
 
   // A keyword that may stand once per block: its values, or a recorded
   // fault when the block already gave it (the first values are kept).
+  // Returns whether it read the values.
   template <class T>
-  void read_once(BlockValues<T>& v) {
+  bool read_once(BlockValues<T>& v) {
     if (v.given) {
-      fault("Error: Keyword given twice in a material block", " The first one is kept.");
-      return;
+      given_twice();
+      return false;
     }
     v.given = true;
+    v.line = line_number(unit_);
     read_data_block(unit_, v.values);
+    return true;
   }
 
   void read_keyword(const KeywordLine& key) {
     auto& b = block_;
     if (key.is("+Elastic")) {
-      read_once(b.elastic);
+      // Other counts would be dropped at the block's end without a word.
+      if (read_once(b.elastic) && !is_elastic_layout(b.elastic.count()))
+        fault(b.elastic.line, std::to_string(b.elastic.count()) + " values; 2, 5 or 9 expected.",
+              b.elastic.count());
     } else if (key.is("+Strength")) {
       read_once(b.strength);
     } else if (key.is("+Hygrothermal")) {
@@ -275,7 +292,7 @@ class MaterialReader {
         read_single(materialdata::r_crit);
       } else if (kind == kEquivalentStress) {
         if (b.curves[kind].given) {
-          fault("Error: Keyword given twice in a material block", " The first one is kept.");
+          given_twice();
         } else {
           read_curve_line(unit_, b, kind, key.options, sizes_);
         }

@@ -18,9 +18,13 @@ CardRead read_material_card(const char* filepath, const char* workspace, Int npl
 // go to every position of nplies x nsec whose matidlist entry is the block's
 // material number. A keyword given twice in one block (other than those that
 // may repeat) records an error and the first one is kept; so does a block
-// opened inside another, whose unfinished block is dropped. A card with
-// material blocks that gives no "+Elastic" for a material of the plies
-// records a note naming the card and the material.
+// opened inside another, whose unfinished block is dropped, and a block left
+// open at the end of the file, which is not stored. An "+Elastic" block of
+// other than 2, 5 or 9 values is recorded and dropped; constants that give
+// no finite, positive definite 3D stiffness (at any temperature of the
+// block) are recorded, naming the material and the line of its "+Elastic".
+// A card with material blocks that gives no "+Elastic" for a material of
+// the plies records a note naming the card and the material.
 void getmaterialdatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,
                              TextLen filepath_len, TextLen workspace_len);
 

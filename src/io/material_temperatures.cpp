@@ -8,6 +8,7 @@
 #include "core/records/material.hpp"
 #include "io/card_files.hpp"
 #include "io/data_blocks.hpp"
+#include "io/elastic_constants.hpp"
 #include "io/file_units.hpp"
 #include "io/material_block.hpp"
 #include "mechanics/lamina_constants.hpp"
@@ -30,13 +31,11 @@ void set_list_from(std::vector<Real> all) {
   std::copy(all.begin(), all.end(), list.data());
 }
 
-// Nine constants from `count` values (the expansion records its own error
-// for a count it does not take); false for such a count.
-bool nye_constants(const std::vector<Real>& values, Real (&nye)[9]) {
+// Nine constants from 2, 5 or 9 values.
+void nye_constants(const std::vector<Real>& values, Real (&nye)[9]) {
   const Int count = static_cast<Int>(values.size());
   std::fill(std::begin(nye), std::end(nye), 0.0);
   GetNyeProperties(nye, values.data(), &count);
-  return count == 2 || count == 5 || count == 9;
 }
 
 // rows first..first+n-1 of column (p, s), within the table.
@@ -72,7 +71,7 @@ void merge_card_temperatures(Int unit) {
   rewind_unit(unit);
 }
 
-void store_temperature_blocks(const MaterialBlock& block, const PlyPositions& positions) {
+bool store_temperature_blocks(const MaterialBlock& block, const PlyPositions& positions) {
   using namespace materialdata;
   const auto& elastic = block.elastic;
   const auto& strength = block.strength;
@@ -84,17 +83,19 @@ void store_temperature_blocks(const MaterialBlock& block, const PlyPositions& po
   auto factor = [&](Int k, Int j) {
     return block.factors.values[static_cast<std::size_t>(static_cast<Long>(j - 1) * t + (k - 1))];
   };
-  if (ne >= 2 && ne <= 9) {
+  bool sound = true;
+  if (is_elastic_layout(ne)) {
     Real nye[9];
-    if (nye_constants(elastic.values, nye)) {
-      const Long rows = t > 0 ? peprops.extent(0) / t : 0;  // rows per temperature block
-      for (const auto& [p, s] : positions) put_rows(peprops, p, s, 1, nye, 9);
-      for (Int k = 1; scaled && k <= t; ++k) {
-        std::vector<Real> values(elastic.values);
-        for (Int j = 1; j <= ne; ++j) values[static_cast<std::size_t>(j - 1)] *= factor(k, j);
-        nye_constants(values, nye);
-        for (const auto& [p, s] : positions) put_rows(peprops, p, s, (k - 1) * rows + 1, nye, 9);
-      }
+    nye_constants(elastic.values, nye);
+    sound = positive_definite_stiffness(nye);
+    const Long rows = t > 0 ? peprops.extent(0) / t : 0;  // rows per temperature block
+    for (const auto& [p, s] : positions) put_rows(peprops, p, s, 1, nye, 9);
+    for (Int k = 1; scaled && k <= t; ++k) {
+      std::vector<Real> values(elastic.values);
+      for (Int j = 1; j <= ne; ++j) values[static_cast<std::size_t>(j - 1)] *= factor(k, j);
+      nye_constants(values, nye);
+      sound = sound && positive_definite_stiffness(nye);
+      for (const auto& [p, s] : positions) put_rows(peprops, p, s, (k - 1) * rows + 1, nye, 9);
     }
   }
   if (ns >= 1 && ns <= 10) {
@@ -105,6 +106,7 @@ void store_temperature_blocks(const MaterialBlock& block, const PlyPositions& po
       for (const auto& [p, s] : positions) put_rows(psprops, p, s, static_cast<Long>(k - 1) * ns + 1, values.data(), ns);
     }
   }
+  return sound;
 }
 
 }  // namespace qw

@@ -97,26 +97,30 @@ void copy_first_row(const Allocatable<T, 2>& table, Int k, Int plies) {
 
 // A section block without "+Material" values whose first ply has no material
 // either: the job would run on plies without elastic constants, so say so.
-void note_section_without_material(Int number, Int k, bool material_given) {
+void note_section_without_material(Int unit, Int number, Int k, bool material_given) {
   const auto& matidlist = materialdata::matidlist;
   if (material_given || k < 1 || k > matidlist.extent(1) || matidlist.extent(0) < 1) return;
   if (matidlist(1, k) != kIntFill) return;
-  record_error(kNote, "SectionCard.qwl: section " + std::to_string(number) + " has plies but no material.",
-               {}, {number, k});
+  record_error(kNote, file_label(unit_path(unit)) + ": section " + std::to_string(number) +
+               " has plies but no material.", {}, {number, k});
 }
 
-// The section blocks of the card; returns how many were completed.
-Int read_sections(Int unit) {
+// The section blocks of the card into `read`: how many were completed and
+// the line each one opened on. A block the card leaves open is recorded:
+// its section is not completed.
+void read_sections(Int unit, CardRead& read) {
   using namespace sectiondata;
   auto& matidlist = materialdata::matidlist;
   Int k = 1, number = 0, cm = 0, co = 0, ct = 0;
   bool in_block = false, material_given = false;
+  std::size_t begin_line = 0;
   std::string line;
   while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
     const KeywordLine key(line);
     if (key.is("++Begin Section")) {
       in_block = true;
       material_given = false;
+      begin_line = line_number(unit);
       key.read_block_number(6, number);
     } else if (key.is("+Material") && in_block) {
       cm = read_column(unit, matidlist, k);
@@ -135,12 +139,14 @@ Int read_sections(Int unit) {
       if (k <= secidlist.extent(0)) secidlist(k) = number;
       if (cm == 1) copy_first_row(matidlist, k, co);
       if (ct == 1 && co >= 1) copy_first_row(plythickness, k, co);
-      note_section_without_material(number, k, material_given);
+      note_section_without_material(unit, number, k, material_given);
       material_given = false;
+      read.lines.push_back(begin_line);
       ++k;
     }
   }
-  return k - 1;
+  read.blocks = k - 1;
+  if (in_block) record_card_fault(unit, begin_line, begin_line, "not closed by ++End Section.", number);
 }
 
 // Section-point coordinates of every section, when the tables agree in shape.
@@ -165,7 +171,7 @@ CardRead read_section_card(const char* filepath, const char* workspace, TextLen 
   CardRead read{unit_path(unit)};
   count_sections(unit);
   create_tables();
-  read.blocks = read_sections(unit);
+  read_sections(unit, read);
   compute_zcoords();
   return read;
 }

@@ -14,7 +14,9 @@ CardRead read_section_card(const char* filepath, const char* workspace, TextLen 
                            TextLen workspace_len);
 
 // Reads "<workspace>/SectionCard.qwl", or the fallback file `filepath` when
-// the card does not open; nothing changes when neither opens.
+// the card does not open; nothing changes when neither opens. A section
+// block left open at the end of the file is recorded (its section is not
+// completed).
 void getsectiondatafromfile(const char* filepath, const char* workspace, TextLen filepath_len,
                             TextLen workspace_len);
 

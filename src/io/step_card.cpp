@@ -69,28 +69,43 @@ void read_cycle_parameters(Int unit, Int nsteps) {
   std::copy_n(values.begin(), used, props.data());  // column after column
 }
 
-// Rounded row-6 maximum of the cycle parameters: the length of a cycle list.
-Int cycle_list_length() {
+// Rounded row-6 maximum of the cycle parameters: the length of a cycle list
+// (a value that is not a number is passed over; 0 when none is left).
+Real cycle_list_length() {
   const auto& props = shokriehdata::cycleprops;
-  Int k = 0;
+  Real k = 0.0;
   bool any = false;
   for (Int j = 1; j <= props.extent(1); ++j) {
     const Real v = props(6, j);
-    if (std::isnan(v) || std::fabs(v) >= static_cast<Real>(kIntFill)) continue;  // no list length
-    const auto r = static_cast<Int>(std::lround(v));
+    if (std::isnan(v)) continue;  // no list length
+    const Real r = std::round(v);  // halves away from zero
     k = any ? std::max(k, r) : r;
     any = true;
   }
-  return std::max<Int>(k, 0);
+  return std::max(k, 0.0);
 }
 
 // Cycle lists of the steps whose jump algorithm (row 3) is 3 or more: the first
-// such step takes the whole block, column after column.
+// such step takes the whole block, column after column. The list length sizes
+// the lists; one longer than the block's values, which must fill at least one
+// list, is refused (nothing created, the block passed over).
 void read_cycle_lists(Int unit, Int nsteps) {
   const auto& props = shokriehdata::cycleprops;
   if (!props.allocated() || props.extent(0) < 6) return;  // no list lengths to go by
   auto& cycles = shokriehdata::cycles;
-  if (!cycles.allocated()) cycles.allocate(cycle_list_length(), std::max<Int>(nsteps, 0));
+  if (!cycles.allocated()) {
+    static const Int two = 2;
+    const std::size_t keyword_line = line_number(unit);
+    const Int given = getsizeofdata(&unit, "*+", &two, 2);
+    const Real length = cycle_list_length();
+    if (length > given) {
+      const std::string what = "list length " + message_number(length) + " exceeds the " +
+                               std::to_string(given) + " values.";
+      record_card_fault(unit, keyword_line, keyword_line, what, given);
+      return;
+    }
+    cycles.allocate(static_cast<Int>(length), std::max<Int>(nsteps, 0));
+  }
   const Int rows = cycles.extent(0), columns = cycles.extent(1);
   for (Int j = 1; j <= std::min(nsteps, props.extent(1)); ++j) {
     if (!(props(3, j) >= 3.0)) continue;
@@ -104,11 +119,12 @@ void read_cycle_lists(Int unit, Int nsteps) {
 
 }  // namespace
 
-void getstepdatafromfile(const char* filepath, const char* workspace, const Int* nsteps, TextLen filepath_len,
-                         TextLen workspace_len) {
+CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps, TextLen filepath_len,
+                        TextLen workspace_len) {
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "StepCard");
-  if (unit < 0) return;
+  if (unit < 0) return {};
   const UnitCloser closer(unit);
+  CardRead read{unit_path(unit)};
 
   debugdata::fdebug = 0;
   debugdata::nupdate = 1;
@@ -118,12 +134,14 @@ void getstepdatafromfile(const char* filepath, const char* workspace, const Int*
   debugdata::unitid = -3;
 
   bool in_block = false;
+  std::size_t begin_line = 0;
   PendingSwitches pending;
   std::string line;
   while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
     const KeywordLine key(line);
     if (key.is("++Begin Step")) {
       in_block = true;  // the block number is not used
+      begin_line = line_number(unit);
     } else if (key.is("+Debug") && in_block) {
       if (key.options_are("TYPE=ELEMENT")) {
         read_one(unit, pending.edebug);
@@ -137,20 +155,29 @@ void getstepdatafromfile(const char* filepath, const char* workspace, const Int*
     } else if (key.is("+Update") && (key.options_blank() || (in_block && key.options_are("TYPE=INC")))) {
       pending.update.read(unit);
     } else if (key.is("+Cycle") && (key.options_blank() || (in_block && key.options_contain("TYPE=GENERAL")))) {
-      read_cycle_parameters(unit, *nsteps);
+      read_cycle_parameters(unit, nsteps);
     } else if (key.is("+Cycle") && in_block && key.options_are("TYPE=INDIVIDUAL")) {
-      read_cycle_lists(unit, *nsteps);
+      read_cycle_lists(unit, nsteps);
     } else if (key.is("+Cycle") && in_block && key.options_are("TYPE=DIRECT")) {
       auto& cycles = shokriehdata::cycles;
-      if (cycles.allocate(1, std::max<Int>(*nsteps, 0))) cycles.fill(1.0);
-      read_cycle_parameters(unit, *nsteps);
+      if (cycles.allocate(1, std::max<Int>(nsteps, 0))) cycles.fill(1.0);
+      read_cycle_parameters(unit, nsteps);
     } else if (key.is("++End Step")) {
       in_block = false;
       pending.apply();
       pending = PendingSwitches{};
+      read.lines.push_back(begin_line);
+      ++read.blocks;
     }
   }
   // Values pending in a block that was not closed are dropped.
+  if (in_block) record_card_fault(unit, begin_line, begin_line, "not closed by ++End Step.");
+  return read;
+}
+
+void getstepdatafromfile(const char* filepath, const char* workspace, const Int* nsteps, TextLen filepath_len,
+                         TextLen workspace_len) {
+  read_step_card(filepath, workspace, *nsteps, filepath_len, workspace_len);
 }
 
 }  // namespace qw

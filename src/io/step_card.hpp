@@ -3,11 +3,19 @@
 #pragma once
 
 #include "core/native.hpp"
+#include "io/card_files.hpp"
 
 namespace qw {
 
+// getstepdatafromfile, telling which file it read and how many step blocks
+// it completed.
+CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps, TextLen filepath_len,
+                        TextLen workspace_len);
+
 // Reads "<workspace>/StepCard.qwl", or the fallback file `filepath` when the
-// card does not open; nothing changes when neither opens.
+// card does not open; nothing changes when neither opens. A step block left
+// open at the end of the file, and a cycle list length (the largest row 6 of
+// the cycle parameters) beyond the values of its "+Cycle" block, are recorded.
 void getstepdatafromfile(const char* filepath, const char* workspace, const Int* nsteps, TextLen filepath_len,
                          TextLen workspace_len);
 

@@ -1,5 +1,6 @@
 // Job start: the input deck's steps and impactors, the impact records, the
-// four card readers and the section transverse-shear matrices.
+// four card readers, the checks of what they read and the section
+// transverse-shear matrices.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "mechanics/laminate_shear_coefficients.hpp"
 #include "mechanics/laminate_shear_stiffness.hpp"
 #include "solver/job_control.hpp"
+#include "solver/job_control_checks.hpp"
 #include "solver/job_control_state.hpp"
 #include "solver/mises_cutoff.hpp"
 
@@ -161,10 +163,12 @@ bool has_extents(const A& a, E... extents) {
   return true;
 }
 
-// sefmatrix and sehmatrix from the plies of every section, with the
+// sefmatrix and sehmatrix of every section from its plies, with the
 // temperature-1 elastic constants; left alone unless the section and
-// material records agree in their sizes.
-void build_section_matrices() {
+// material records agree in their sizes. Built section by section, each
+// watched with its messages held back (they name no card): a section whose
+// build fails or whose matrices are not finite is recorded naming the card.
+void build_section_matrices(const JobCards& cards) {
   namespace sd = sectiondata;
   namespace md = materialdata;
   const Int np = sd::nplies, ns = sd::nsec;
@@ -180,33 +184,20 @@ void build_section_matrices() {
   for (Int s = 1; s <= ns; ++s)
     for (Int p = 1; p <= np; ++p)
       for (Int r = 1; r <= 9; ++r) plyelastic(r, p, s) = md::peprops(r, p, s);
-  GetSectionFMatrix(sd::sefmatrix.data(), md::matidlist.data(), sd::plyorientation.data(), sd::plythickness.data(),
-                    sd::plyzcoord.data(), elastic.data(), &np, &ns, nullptr);
-  GetSectionHMatrix(sd::sehmatrix.data(), md::matidlist.data(), sd::plyorientation.data(), sd::plythickness.data(),
-                    elastic.data(), &np, &ns, nullptr, nullptr);
-}
-
-// Whether some ply of the sections read names a material.
-bool plies_name_a_material() {
-  const auto& ids = materialdata::matidlist;
-  if (!ids.allocated()) return false;
-  const Int np = std::min(sectiondata::nplies, ids.extent(0)), ns = std::min(sectiondata::nsec, ids.extent(1));
-  for (Int s = 1; s <= ns; ++s)
-    for (Int p = 1; p <= np; ++p)
-      if (ids(p, s) != kIntFill) return true;
-  return false;
-}
-
-// Sections whose plies name materials, and no material block to give them
-// elastic constants: the material card is missing (its fallback, the deck,
-// had none either) or holds no block.
-void note_no_material_card(const std::string& card, const std::string& read) {
-  if (read == card) {
-    record_error(kNote, file_label(card) + ": no material block; the plies have no elastic constants.");
-    return;
+  const Int one = 1;
+  for (Int s = 1; s <= ns; ++s) {
+    bool failed = false;
+    {
+      const ErrorWatch quiet(false);
+      GetSectionFMatrix(&sd::sefmatrix(1, 1, s), &md::matidlist(1, s), &sd::plyorientation(1, s),
+                        &sd::plythickness(1, s), &sd::plyzcoord(1, s), &plyelastic(1, 1, s), &np, &one, nullptr);
+      GetSectionHMatrix(&sd::sehmatrix(1, 1, s), &md::matidlist(1, s), &sd::plyorientation(1, s),
+                        &sd::plythickness(1, s), &plyelastic(1, 1, s), &np, &one, nullptr, nullptr);
+      failed = quiet.met();
+    }
+    const bool finite = section_matrices_finite(s);
+    if (failed || !finite) record_section_matrices_fault(cards, s, finite);
   }
-  const std::string what = "No material card ";
-  record_error(kNote, what + path_tail(card, kMessageLength - what.size()));
 }
 
 std::string padded_path(std::string_view path) {
@@ -229,6 +220,7 @@ void start_job() {
   sectiondata::nplies = 1;
   debugdata::nupdate = 1;
 
+  JobCards cards;
   // The deck: "<job>.pes", or "<job>.inp" when that does not open.
   const std::string job(rtrim(text(jobdata::jobfilepath, sizeof jobdata::jobfilepath)));
   std::string deck = padded_path(job + ".pes");
@@ -249,19 +241,22 @@ void start_job() {
     } else {
       scan_steps(unit);
       set_impact_records(scan_impactors(unit));
+      cards.deck_reads_records = deck_reads_records(unit);
     }
   }
 
   const char* outdir = jobdata::joboutdir;
   const TextLen outdir_len = sizeof jobdata::joboutdir;
-  getstepdatafromfile(deck.data(), outdir, &jobdata::nsteps, deck.size(), outdir_len);
-  const CardRead sections = read_section_card(deck.data(), outdir, deck.size(), outdir_len);
-  const CardRead materials =
+  cards.outdir.assign(outdir, outdir_len);
+  cards.step = read_step_card(deck.data(), outdir, jobdata::nsteps, deck.size(), outdir_len);
+  cards.section = read_section_card(deck.data(), outdir, deck.size(), outdir_len);
+  cards.material =
       read_material_card(deck.data(), outdir, sectiondata::nplies, sectiondata::nsec, deck.size(), outdir_len);
-  if (sections.blocks > 0 && materials.blocks == 0 && plies_name_a_material())
-    note_no_material_card(card_path(outdir, outdir_len, "MaterialCard"), materials.path);
-  getdamagedatafromfile(deck.data(), outdir, &sectiondata::nplies, &sectiondata::nsec, deck.size(), outdir_len);
-  build_section_matrices();
+  cards.damage =
+      read_damage_card(deck.data(), outdir, sectiondata::nplies, sectiondata::nsec, deck.size(), outdir_len);
+  check_card_files(cards);
+  check_ply_thicknesses(cards.section);
+  build_section_matrices(cards);
 }
 
 }  // namespace qw

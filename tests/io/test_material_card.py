@@ -107,7 +107,10 @@ def test_isotropic_constants_and_dropped_counts(job, record):
     assert not np.any(mat.peprops[:, 0, 1])
     assert np.all(mat.pelimits == -1)
     assert mat.phprops.shape == (6, 1, 2) and not np.any(mat.phprops)
-    assert int(record.errstat) == 0
+    # the elastic count that no layout expands is named; the others are dropped without a word
+    assert int(record.errstat) == -2
+    assert message() == "MaterialCard.qwl line 10, +Elastic: 10 values; 2, 5 or 9 expected."
+    assert record.errintv[:2].tolist() == [10, 10]
 
 
 def test_same_number_twice_later_block_replaces_what_it_gives(job):
@@ -147,7 +150,7 @@ def test_unmatched_block_still_sets_the_global_values(job):
     np.testing.assert_array_equal(mat.i10, [12.5])
 
 
-def test_block_without_end_and_keywords_between_blocks(job):
+def test_block_without_end_and_keywords_between_blocks(job, record):
     read(job, f"""++Begin Material, MatID=1
 +Strength
 {STRENGTH10}
@@ -160,6 +163,10 @@ def test_block_without_end_and_keywords_between_blocks(job):
 """)
     assert not np.any(mat.peprops)
     assert np.any(mat.psprops)
+    # the block the card leaves open is named with the line it begins on
+    assert int(record.errstat) == -2
+    assert message() == "MaterialCard.qwl line 7, ++Begin Material: not closed by ++End Material."
+    assert record.errintv[:2].tolist() == [7, 1]
 
 
 def test_second_call_reproduces_the_values(job):
@@ -189,6 +196,7 @@ def test_no_card_and_no_fallback_change_nothing(job, record):
     ["+Elastic\n1 2 3 4 5 6 7 8 9", "+Failure\n7 7 7", "+Temperature\n400", "+GelPoint\n9"],
 )
 def test_keyword_given_twice_keeps_the_first_and_records(job, record, repeat):
+    keyword = repeat.split("\n")[0]
     read(job, f"""++Begin Material, MatID=1
 +Elastic
 {ELASTIC9}
@@ -202,7 +210,8 @@ def test_keyword_given_twice_keeps_the_first_and_records(job, record, repeat):
 ++End Material
 """)
     assert int(record.errstat) == -2
-    assert message() == "Error: Keyword given twice in a material block The first one is kept."
+    assert message() == f"MaterialCard.qwl line 10, {keyword}: given twice; the first is kept."
+    assert record.errintv[:2].tolist() == [10, 0]
     np.testing.assert_array_equal(mat.peprops[:9, 0, 0], np.array(ELASTIC9.split(), float))
     np.testing.assert_array_equal(mat.pfflags[:, 0, 0], [1, 2, 3, 0, 0])
 
@@ -217,6 +226,7 @@ def test_block_opened_inside_another_is_a_fault(job, record):
 ++End Material
 """)
     assert int(record.errstat) == -2
+    assert message() == "MaterialCard.qwl line 4, ++Begin Material: the block still open is dropped."
     assert not np.any(mat.peprops) and np.any(mat.psprops)
 
 
@@ -235,8 +245,10 @@ def test_first_block_without_a_readable_number_stores_no_ply(job):
     assert int(mat.modelid) == 6
 
 
-@pytest.mark.parametrize("count", [3, 4, 6, 7, 8])
+@pytest.mark.parametrize("count", [0, 1, 3, 4, 6, 7, 8, 10, 18])
 def test_unsupported_elastic_counts_keep_the_rows_and_record(job, record, count):
     read(job, "++Begin Material, MatID=1\n+Elastic\n" + " ".join(["1.5"] * count) + "\n++End Material\n")
     assert int(record.errstat) == -2
+    assert message() == f"MaterialCard.qwl line 2, +Elastic: {count} values; 2, 5 or 9 expected."
+    assert record.errintv[:2].tolist() == [2, count]
     assert not np.any(mat.peprops)

@@ -3,6 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 
 io = _qwelta.iohandling
 mat = _qwelta.materialdata
@@ -65,6 +66,19 @@ def test_valid_factor_table_scales_every_temperature_block(job, record):
     np.testing.assert_allclose(mat.psprops[:10, 0, 0], S * f[0, 9:])
     np.testing.assert_allclose(mat.psprops[10:, 0, 0], S * f[1, 9:])
     assert int(record.errstat) == 0
+
+
+@pytest.mark.parametrize("k, j, factor", [(1, 2, 0.0), (2, 6, 3.0), (2, 9, -1.0)])
+def test_factors_that_leave_no_stiffness_are_named(job, record, k, j, factor):
+    # Sound constants, scaled at temperature k by a factor that makes E2 zero, nu23 3 or G23 negative.
+    f = np.ones((2, 9))
+    f[k - 1, j - 1] = factor
+    read(job, block(1, ("+Temperature", "293.15 353.15"), ("+Elastic", values(E)),
+                    ("+Table, TYPE=TEMPERATURE", values(f.flatten(order="F")))))
+    assert int(record.errstat) == -2
+    assert message() == "MaterialCard.qwl line 4, +Elastic: material 1 not positive definite."
+    assert record.errintv[:2].tolist() == [4, 1]
+    np.testing.assert_allclose(mat.peprops[9 * (k - 1) + j - 1, 0, 0], E[j - 1] * factor)
 
 
 def test_factors_follow_the_merged_list_not_the_block(job):

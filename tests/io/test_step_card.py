@@ -70,6 +70,13 @@ def test_debug_switches(job, text, expected):
     assert switches() == expected
 
 
+def test_block_never_closed_is_named(job):
+    read(job, DEBUG_BLOCK)
+    assert int(_qwelta.errorhandling.errstat) == -2
+    assert message() == "StepCard.qwl line 2, ++Begin Step: not closed by ++End Step."
+    assert _qwelta.errorhandling.errintv[:2].tolist() == [2, 0]
+
+
 def test_no_card_changes_nothing(job):
     set_switches(55)
     io.getstepdatafromfile(str(job / "missing.inp"), str(job / "nowhere"), 1)
@@ -134,6 +141,22 @@ def test_cycle_individual_keeps_to_the_list(job):
     text = "++Begin Step\n+Cycle\n0 0 3 0 0 2\n+Cycle, TYPE=INDIVIDUAL\n1 2 3 4 5 6 7\n++End Step\n"
     read(job, text, nsteps=1)
     np.testing.assert_array_equal(shok.cycles, [[1], [2]])
+
+
+@pytest.mark.parametrize("length", ["7", "1e8", "1e9", "1e10", "1e308"])
+def test_cycle_list_longer_than_its_values_is_refused(job, length):
+    # row 6 of the parameters, the list length, sizes the lists the block fills
+    read(job, f"++Begin Step\n+Cycle\n0 0 3 0 0 {length}\n+Cycle, TYPE=INDIVIDUAL\n1 2 3\n4 5 6\n++End Step\n")
+    assert shok.cycles is None
+    assert int(_qwelta.errorhandling.errstat) == -2
+    assert message() == f"StepCard.qwl line 4, +Cycle: list length {float(length):.6g} exceeds the 6 values."
+    assert _qwelta.errorhandling.errintv[:2].tolist() == [4, 6]
+
+
+def test_cycle_list_as_long_as_its_values_is_read(job):
+    read(job, "++Begin Step\n+Cycle\n0 0 3 0 0 6\n+Cycle, TYPE=INDIVIDUAL\n1 2 3\n4 5 6\n++End Step\n")
+    np.testing.assert_array_equal(shok.cycles, [[1], [2], [3], [4], [5], [6]])
+    assert int(_qwelta.errorhandling.errstat) == 0
 
 
 def test_cycle_individual_without_parameters_is_passed_over(job):

@@ -1,0 +1,155 @@
+#include "solver/job_control_checks.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/error_record.hpp"
+#include "core/records/material.hpp"
+#include "core/records/section.hpp"
+#include "core/strings.hpp"
+#include "io/data_blocks.hpp"
+#include "io/file_units.hpp"
+#include "mechanics/laminate_sections.hpp"
+
+namespace qw {
+
+namespace {
+
+// "<what><path>", the path giving way at its front so the record's 80
+// characters keep the file's name.
+void record_path(Int level, const std::string& what, const std::string& path) {
+  record_error(level, what + path_tail(path, kMessageLength - what.size()));
+}
+
+// Whether some ply of the sections read names a material.
+bool plies_name_a_material() {
+  const auto& ids = materialdata::matidlist;
+  if (!ids.allocated()) return false;
+  const Int np = std::min(sectiondata::nplies, ids.extent(0)), ns = std::min(sectiondata::nsec, ids.extent(1));
+  for (Int s = 1; s <= ns; ++s)
+    for (Int p = 1; p <= np; ++p)
+      if (ids(p, s) != kIntFill) return true;
+  return false;
+}
+
+// A card the job needs that gave no block: the card file opened and holds
+// none, or it did not open and its fallback, the deck, had none either.
+void record_missing_card(Int level, const std::string& card, const CardRead& read, std::string_view kind,
+                         std::string_view consequence) {
+  if (read.path == card) {
+    record_error(level, file_label(card) + ": no " + std::string(kind) + " block; " + std::string(consequence));
+    return;
+  }
+  record_path(level, "No " + std::string(kind) + " card ", card);
+}
+
+// The sections a card completed, within the section tables.
+Int sections_read(const CardRead& sections) {
+  using namespace sectiondata;
+  const auto& ids = materialdata::matidlist;
+  if (!plythickness.allocated() || !secidlist.allocated() || !ids.allocated()) return 0;
+  const Int n = std::min({sections.blocks, nsec, static_cast<Int>(sections.lines.size()), ids.extent(1),
+                          plythickness.extent(1), secidlist.extent(0)});
+  return std::max<Int>(n, 0);
+}
+
+// Plies of section s: those its material list names, up to the first gap.
+Int plies_of(Int s) {
+  const auto& ids = materialdata::matidlist;
+  const Int rows = std::min(ids.extent(0), sectiondata::plythickness.extent(0));
+  if (rows < 1 || s < 1 || s > ids.extent(1)) return 0;
+  return section_ply_count(&ids(1, s), rows, 1, kIntFill);
+}
+
+void record_section_fault(const CardRead& sections, Int s, const std::string& what) {
+  const Int number = sectiondata::secidlist(s);
+  record_card_fault(sections.path, sections.lines[static_cast<std::size_t>(s - 1)], "++Begin Section",
+                    "section " + std::to_string(number) + " " + what, number);
+}
+
+}  // namespace
+
+bool deck_reads_records(Int unit) {
+  bool reads = false;
+  std::string line;
+  while (!reads && read_line(unit, line, kCardLineWidth) == LineRead::ok) {
+    const KeywordLine key(line);
+    if (!key.is("*User Material")) continue;
+    // Options "name=value" separated by commas; blanks and letter case do not count.
+    std::string options;
+    std::copy_if(key.options.begin(), key.options.end(), std::back_inserter(options),
+                 [](char c) { return c != ' ' && c != '\t'; });
+    std::size_t start = 0;
+    while (start <= options.size() && !reads) {
+      const std::size_t comma = std::min(options.find(',', start), options.size());
+      reads = match(options.data() + start, "constants=1", comma - start, 11) != 0;
+      start = comma + 1;
+    }
+  }
+  rewind_unit(unit);
+  return reads;
+}
+
+void check_card_files(const JobCards& cards) {
+  const char* outdir = cards.outdir.data();
+  const TextLen outdir_len = cards.outdir.size();
+  const std::pair<const char*, const CardRead*> all[] = {
+      {"StepCard", &cards.step}, {"SectionCard", &cards.section},
+      {"MaterialCard", &cards.material}, {"DamageCard", &cards.damage}};
+  for (const auto& [name, read] : all) {
+    const std::string card = card_path(outdir, outdir_len, name);
+    std::error_code ec;
+    // A card the user wrote that cannot be read: its reader took the deck instead.
+    if (read->path != card && std::filesystem::exists(card, ec)) record_path(kError, "Cannot read card ", card);
+  }
+  const std::string section_card = card_path(outdir, outdir_len, "SectionCard");
+  if ((cards.deck_reads_records || cards.damage.blocks > 0) && cards.section.blocks == 0)
+    record_missing_card(kError, section_card, cards.section, "section", "the job has no plies.");
+  const bool plies_need_materials = cards.section.blocks > 0 && plies_name_a_material();
+  if (cards.material.blocks == 0 && (cards.deck_reads_records || plies_need_materials)) {
+    record_missing_card(cards.deck_reads_records ? kError : kNote, card_path(outdir, outdir_len, "MaterialCard"),
+                        cards.material, "material", "the plies have no elastic constants.");
+  }
+}
+
+void check_ply_thicknesses(const CardRead& sections) {
+  const auto& thickness = sectiondata::plythickness;
+  for (Int s = 1; s <= sections_read(sections); ++s) {
+    for (Int p = 1; p <= plies_of(s); ++p) {
+      const Real t = thickness(p, s);
+      if (std::isfinite(t) && t > 0.0) continue;
+      record_section_fault(sections, s, "ply " + std::to_string(p) + " thickness " + message_number(t) + ".");
+      return;
+    }
+  }
+}
+
+bool section_matrices_finite(Int s) {
+  using namespace sectiondata;
+  const auto finite = [](Real v) { return std::isfinite(v); };
+  if (s < 1 || s > sehmatrix.extent(2) || s > sefmatrix.extent(2)) return true;
+  const Real* h = &sehmatrix(1, 1, s);
+  if (!std::all_of(h, h + 4, finite)) return false;
+  const Int rows = std::min(2 * plies_of(s) + 1, sefmatrix.extent(0));
+  for (Int c = 1; c <= 4; ++c) {
+    const Real* f = &sefmatrix(1, c, s);
+    if (!std::all_of(f, f + rows, finite)) return false;
+  }
+  return true;
+}
+
+void record_section_matrices_fault(const JobCards& cards, Int s, bool finite) {
+  if (s <= sections_read(cards.section)) {
+    record_section_fault(cards.section, s, finite ? "matrices not formed." : "matrices overflow.");
+    return;
+  }
+  const std::string card = card_path(cards.outdir.data(), cards.outdir.size(), "SectionCard");
+  record_missing_card(kError, card, cards.section, "section", "the job has no plies.");
+}
+
+}  // namespace qw

@@ -1,0 +1,48 @@
+// What the job start checks of the deck and cards it read: cards the deck
+// needs that are missing, empty or unreadable, and sections whose plies or
+// matrices cannot carry a job. Each check records its fault naming the file
+// (and the line and keyword where there is one); the first fault wins.
+#pragma once
+
+#include <string>
+
+#include "core/native.hpp"
+#include "io/card_files.hpp"
+
+namespace qw {
+
+// What the job start read: the four cards (each the file its reader opened,
+// or none), the card directory, and whether the deck's user materials take
+// their constants from the records.
+struct JobCards {
+  CardRead step, section, material, damage;
+  std::string outdir;
+  bool deck_reads_records = false;
+};
+
+// Whether the deck (open on `unit`, rewound after) declares a user material
+// of one constant: its material points then take the elastic constants of
+// their ply and section from the section and material records, which the
+// section and material cards fill.
+bool deck_reads_records(Int unit);
+
+// A card that exists but does not open; a section card missing or without
+// blocks when the deck reads the records or the damage card has sites (its
+// descriptors are per ply); a material card without blocks when the deck
+// reads the records (an error) or the sections name materials (a note).
+void check_card_files(const JobCards& cards);
+
+// Every ply of the sections read has a finite, positive thickness.
+void check_ply_thicknesses(const CardRead& sections);
+
+// Whether the transverse-shear matrices of section s (sehmatrix, and the
+// rows of sefmatrix its plies use) are finite.
+bool section_matrices_finite(Int s);
+
+// Section s whose matrices could not be built (`finite`: their values are
+// finite all the same) or overflow (plies so thick): recorded naming the
+// section card, the section and its line; a section of no block (the card
+// gave none) names the missing card.
+void record_section_matrices_fault(const JobCards& cards, Int s, bool finite);
+
+}  // namespace qw

@@ -1,0 +1,248 @@
+"""Job start from damaged copies of the example job's deck and cards: every
+fault is recorded naming the file (with the line and keyword where there is
+one), the undamaged example starts clean, and so does the next good job."""
+import pathlib
+import shutil
+
+import numpy as np
+import pytest
+
+import _qwelta as q
+from error_support import message
+
+EXAMPLE = pathlib.Path(__file__).resolve().parents[2] / "examples" / "solver_job"
+top, err = q.toplevel, q.errorhandling
+
+
+def reset():
+    q.datahandling.deallocall()
+    top.uexternaldb_iocontrol(3, 0, [0.0, 0.0], 0.0, 1, 1)
+    err.rsxerr(1)
+
+
+def start(where):
+    q.jobdata.jobfilepath = str(where / "plate")
+    q.jobdata.joboutdir = str(where)
+    top.uexternaldb_iocontrol(0, 0, [0.0, 0.0], 0.0, 1, 1)
+
+
+@pytest.fixture
+def cards(tmp_path):
+    """A copy of the example's deck and cards, records released before and after."""
+    reset()
+    where = tmp_path / "job"
+    shutil.copytree(EXAMPLE, where)
+    yield where
+    reset()
+
+
+# ---- the damage done to the copy -----------------------------------------------------
+
+def replace(card, old, new):
+    def damage(where):
+        text = (where / card).read_text()
+        assert old in text
+        (where / card).write_text(text.replace(old, new))
+    return damage
+
+
+def remove(*names):
+    def damage(where):
+        for name in names:
+            (where / name).unlink()
+    return damage
+
+
+def directory(card):
+    def damage(where):
+        (where / card).unlink()
+        (where / card).mkdir()
+    return damage
+
+
+def both(*damages):
+    def damage(where):
+        for d in damages:
+            d(where)
+    return damage
+
+
+def sections_in_the_deck(where):
+    # the section card's block given by the deck, the card's fallback file
+    with open(where / "plate.inp", "a") as deck:
+        deck.write((where / "SectionCard.qwl").read_text())
+    (where / "SectionCard.qwl").unlink()
+
+
+ELASTIC = "181000.0, 10300.0, 10300.0, 0.28, 0.28, 0.40, 7170.0, 7170.0, 3680.0"
+OWN_CONSTANTS = replace("plate.inp", "constants=1", "constants=9")   # the deck's points take no record
+CYCLES = ("+Cycle\n0 1 3 1 1 {n}\n0 1 3 1 1 {n}\n+Cycle, TYPE=INDIVIDUAL\n1 2 3\n4 5 6\n++End Step")
+
+# (what is done, errstat, message ({dir}: the card directory), the two integers; None: not compared)
+CASES = {
+    "intact": (None, 0, "", None),
+    "sections given by the deck": (sections_in_the_deck, 0, "", None),
+    "no card, points with their own constants": (
+        both(OWN_CONSTANTS, remove("StepCard.qwl", "SectionCard.qwl", "MaterialCard.qwl", "DamageCard.qwl")),
+        0, "", None),
+    # a card the deck needs that is missing, empty or unreadable
+    "section card missing": (remove("SectionCard.qwl"), -2, "No section card {dir}/SectionCard.qwl", [0, 0]),
+    "section and material card missing": (
+        remove("SectionCard.qwl", "MaterialCard.qwl"), -2, "No section card {dir}/SectionCard.qwl", [0, 0]),
+    "no card, points reading the records": (
+        both(replace("plate.inp", "*User Material, constants=1", "*USER MATERIAL, TYPE=MECHANICAL, CONSTANTS = 1"),
+             remove("StepCard.qwl", "SectionCard.qwl", "MaterialCard.qwl", "DamageCard.qwl")),
+        -2, "No section card {dir}/SectionCard.qwl", [0, 0]),
+    "section card missing, damage sites on plies": (
+        both(OWN_CONSTANTS, remove("SectionCard.qwl", "MaterialCard.qwl")), -2,
+        "No section card {dir}/SectionCard.qwl", [0, 0]),
+    "section card empty": (replace("SectionCard.qwl", (EXAMPLE / "SectionCard.qwl").read_text(), ""), -2,
+                           "SectionCard.qwl: no section block; the job has no plies.", [0, 0]),
+    "section card a directory": (directory("SectionCard.qwl"), -2, "Cannot read card {dir}/SectionCard.qwl", None),
+    "step card a directory": (directory("StepCard.qwl"), -2, "Cannot read card {dir}/StepCard.qwl", None),
+    "material card missing": (remove("MaterialCard.qwl"), -2, "No material card {dir}/MaterialCard.qwl", [0, 0]),
+    "material opening misspelt": (
+        replace("MaterialCard.qwl", "++Begin Material", "++Begin Materal"), -2,
+        "MaterialCard.qwl: no material block; the plies have no elastic constants.", [0, 0]),
+    # blocks left open at the end of their card
+    "section block open": (replace("SectionCard.qwl", "++End Section", ""), -2,
+                           "SectionCard.qwl line 2, ++Begin Section: not closed by ++End Section.", [2, 1]),
+    "material block open": (replace("MaterialCard.qwl", "++End Material", ""), -2,
+                            "MaterialCard.qwl line 2, ++Begin Material: not closed by ++End Material.", [2, 1]),
+    "damage block open": (replace("DamageCard.qwl", "++End Damage", ""), -2,
+                          "DamageCard.qwl line 3, ++Begin Damage: not closed by ++End Damage.", [3, 1]),
+    "step block open": (replace("StepCard.qwl", "++End Step", ""), -2,
+                        "StepCard.qwl line 2, ++Begin Step: not closed by ++End Step.", [2, 0]),
+    "material block inside another": (
+        replace("MaterialCard.qwl", "** Xt", "++Begin Material, MatID=2\n** Xt"), -2,
+        "MaterialCard.qwl line 6, ++Begin Material: the block still open is dropped.", [6, 1]),
+    "strength given twice": (replace("MaterialCard.qwl", "++End Material", "+Strength\n1 2\n++End Material"), -2,
+                             "MaterialCard.qwl line 9, +Strength: given twice; the first is kept.", [9, 0]),
+    # elastic counts that no layout expands
+    **{f"{n} elastic values": (replace("MaterialCard.qwl", ELASTIC, text), -2,
+                               f"MaterialCard.qwl line 4, +Elastic: {n} values; 2, 5 or 9 expected.", [4, n])
+       for n, text in [(0, ""), (1, "181000.0"), (8, ELASTIC.replace(" 0.40,", "")),
+                       (10, ELASTIC + ", 1.0"), (18, ELASTIC + "\n" + ELASTIC)]},
+    "elastic constant not a number": (replace("MaterialCard.qwl", "181000.0,", "nan,"), -2,
+                                      "MaterialCard.qwl line 5, +Elastic: 'nan' is no number.", [5, 1]),
+    "negative E1": (replace("MaterialCard.qwl", "181000.0,", "-181000.0,"), -2,
+                    "MaterialCard.qwl line 4, +Elastic: material 1 not positive definite.", [4, 1]),
+    # ply thicknesses
+    **{f"thickness {t}": (replace("SectionCard.qwl", "0.125\n", f"{t}\n"), -2,
+                          f"SectionCard.qwl line 2, ++Begin Section: section 1 ply 1 thickness {t}.", [2, 1])
+       for t in ["-0.125", "0"]},
+    "thickness of ply 3 negative": (
+        replace("SectionCard.qwl", "0.125\n", "0.125 0.125 -1e-3 0.125 0.125 0.125 0.125 0.125\n"), -2,
+        "SectionCard.qwl line 2, ++Begin Section: section 1 ply 3 thickness -0.001.", [2, 1]),
+    "thickness inf": (replace("SectionCard.qwl", "0.125\n", "inf\n"), -2,
+                      "SectionCard.qwl line 8, +Thickness: 'inf' is no number.", [8, 1]),
+    "thickness that overflows the section matrices": (
+        replace("SectionCard.qwl", "0.125\n", "1e308\n"), -2,
+        "SectionCard.qwl line 2, ++Begin Section: section 1 matrices overflow.", [2, 1]),
+    # a cycle list length beyond the values that follow it
+    **{f"cycle list of {n}": (replace("StepCard.qwl", "++End Step", CYCLES.format(n=n)), -2,
+                              f"StepCard.qwl line 10, +Cycle: list length {float(n):.6g} exceeds the 6 values.",
+                              [10, 6])
+       for n in ["1e8", "1e9"]},
+    "cycle list of 3": (replace("StepCard.qwl", "++End Step", CYCLES.format(n=3)), 0, "", None),
+}
+
+
+@pytest.mark.parametrize("damage, errstat, text, intv", CASES.values(), ids=CASES.keys())
+def test_job_start_names_what_is_wrong_with_its_cards(cards, tmp_path, damage, errstat, text, intv):
+    if damage:
+        damage(cards)
+    start(cards)
+    assert int(err.errstat) == errstat
+    if errstat:
+        want = text.format(dir=cards)
+        if len(want) <= 80:
+            assert message() == want
+        else:   # the directory gives way at its front, the file's name stays
+            head = want[:want.index(str(cards))]
+            assert len(message()) == 80 and message().startswith(head + "...") and want.endswith(message()[len(head) + 3:])
+        if intv is not None:
+            assert err.errintv[:2].tolist() == intv
+    # the next good job starts clean
+    reset()
+    good = tmp_path / "good"
+    shutil.copytree(EXAMPLE, good)
+    start(good)
+    assert int(err.errstat) == 0
+    assert (int(q.sectiondata.nplies), int(q.sectiondata.nsec)) == (8, 1)
+    np.testing.assert_array_equal(q.materialdata.peprops[:9, 0, 0], [float(v) for v in ELASTIC.split(",")])
+
+
+# ---- elastic constants: a positive definite 3D stiffness, or refused --------------------
+
+def nine_constants(values):
+    """(E1, E2, E3, nu12, nu13, nu23, G12, G13, G23) of 2, 5 or 9 card values."""
+    if len(values) == 2:
+        e, nu = values
+        return [e] * 3 + [nu] * 3 + [e / (2 * (1 + nu))] * 3
+    if len(values) == 5:
+        e1, e2, nu12, nu23, g12 = values
+        return [e1, e2, e2, nu12, nu12, nu23, g12, g12, e2 / (2 * (1 + nu23))]
+    return list(values)
+
+
+def positive_definite(values):
+    """Whether the 6 x 6 orthotropic stiffness (Nye order) of the constants is finite and positive definite."""
+    e1, e2, e3, nu12, nu13, nu23, g12, g13, g23 = np.array(nine_constants(values), dtype=float)
+    with np.errstate(all="ignore"):
+        s = np.zeros((6, 6))
+        s[:3, :3] = [[1 / e1, -nu12 / e1, -nu13 / e1],
+                     [-nu12 / e1, 1 / e2, -nu23 / e2],
+                     [-nu13 / e1, -nu23 / e2, 1 / e3]]
+        s[3, 3], s[4, 4], s[5, 5] = 1 / g12, 1 / g13, 1 / g23
+        if not np.all(np.isfinite(s)):
+            return False
+        try:
+            c = np.linalg.inv(s)
+        except np.linalg.LinAlgError:
+            return False
+    return bool(np.all(np.isfinite(c)) and np.linalg.eigvalsh(c).min() > 0.0)
+
+
+T300 = [181000.0, 10300.0, 10300.0, 0.28, 0.28, 0.40, 7170.0, 7170.0, 3680.0]
+
+
+def with_(**changes):
+    names = ["e1", "e2", "e3", "nu12", "nu13", "nu23", "g12", "g13", "g23"]
+    return [changes.get(n, v) for n, v in zip(names, T300)]
+
+
+CONSTANTS = [
+    T300,
+    with_(nu12=1.5),                 # above 1, and legitimate for E1/E2 = 17.6
+    with_(nu12=4.0),                 # nu12^2 still below E1/E2, but the 3D determinant is not
+    with_(nu12=5.0),
+    with_(e1=-181000.0),
+    with_(nu23=1.2),                 # a plane-stress check passes it
+    with_(g23=-3680.0),              # so it does this
+    with_(e2=0.0),
+    [-1.0] * 9,
+    [1e308] * 9,
+    [70000.0, 0.49],                 # isotropic
+    [70000.0, 0.6],                  # plane stress would take it; 3D refuses nu above 1/2
+    [181000.0, 10300.0, 0.28, 0.40, 7170.0],   # transversely isotropic
+    [181000.0, 10300.0, 0.28, -1.2, 7170.0],   # G23 = E2 / (2 (1 + nu23)) negative
+]
+
+
+@pytest.mark.parametrize("values", CONSTANTS, ids=lambda v: " ".join(f"{x:g}" for x in v))
+def test_elastic_constants_need_a_positive_definite_stiffness(cards, values):
+    replace("MaterialCard.qwl", ELASTIC, ", ".join(repr(v) for v in values))(cards)
+    start(cards)
+    if positive_definite(values):
+        assert int(err.errstat) == 0
+        np.testing.assert_allclose(q.materialdata.peprops[:9, 0, 0], nine_constants(values), rtol=1e-15)
+    else:
+        assert int(err.errstat) == -2
+        assert message() == "MaterialCard.qwl line 4, +Elastic: material 1 not positive definite."
+        assert err.errintv[:2].tolist() == [4, 1]
+
+
+def test_table_of_constants_holds_both_kinds():
+    kinds = [positive_definite(v) for v in CONSTANTS]
+    assert kinds.count(True) >= 4 and kinds.count(False) >= 8

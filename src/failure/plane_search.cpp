@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/error_record.hpp"
 
@@ -36,7 +35,7 @@ bool ScanReachedItsEnd(Real last, Real xlow, Real xup, Real additions) {
   // Each addition rounds the angle by at most one unit in the last place of
   // the largest angle of the range.
   const Real largest = std::max(std::abs(xlow), std::abs(xup));
-  const Real rounding = additions * std::numeric_limits<Real>::epsilon() * largest;
+  const Real rounding = additions * kEpsilon * largest;
   return !(xup - last > rounding);
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 
 #include "core/error_record.hpp"
 #include "core/small_matrix.hpp"
@@ -66,7 +65,7 @@ constexpr Real kMinDamping = 1e-6;
 // A change of the concentration tensor within this share of its largest entry
 // (64 units of rounding) is no change: the tensor is a fixed point in floating
 // point whatever the threshold asks.
-constexpr Real kRoundingChange = 64.0 * std::numeric_limits<Real>::epsilon();
+constexpr Real kRoundingChange = 64.0 * kEpsilon;
 // The plain substitution counts as not contracting once a change exceeds this
 // many times the smallest change so far (a passing rise is no divergence).
 constexpr Real kDivergentGrowth = 2.0;

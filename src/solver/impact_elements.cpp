@@ -24,7 +24,6 @@ namespace {
 // The truss under the impactor carries (almost) nothing: E, rho, A.
 constexpr Real kVanishingTruss[3] = {1e-20, 1e-20, 0.001};
 constexpr Int kVanishingTrussProps = 3;
-constexpr Real kEpsilon = 2.220446049250313e-16;
 constexpr Int kNumCsprops = 14;
 constexpr Int kNumClprops = 107;
 constexpr Int kContactForces = 50;

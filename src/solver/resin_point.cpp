@@ -132,7 +132,7 @@ const char* layout_fault(Int ncomp, Int nstatv, Int law, bool fatigue, const Rea
   if (ncomp != 4 && ncomp != 6) return "umat_resin needs 4 or 6 stress components";
   if (nstatv < resin_point::kStateUsed) return "umat_resin needs 22 state variables";
   if (law < 0 || law > 7) return "umat_resin: unknown resin law";
-  if (fatigue && (!column || std::nearbyint(1000.0 * column[3]) == 0.0))
+  if (fatigue && (!column || std::round(1000.0 * column[3]) == 0.0))
     return "umat_resin: fatigue needs a step column with a cycle period of at least 0.0005";
   return nullptr;
 }

@@ -172,6 +172,8 @@ constexpr Mat<N, M> operator+(Mat<N, M> a, const Mat<N, M>& b) { return a += b; 
 template <int N, int M>
 constexpr Mat<N, M> operator-(Mat<N, M> a, const Mat<N, M>& b) { return a -= b; }
 template <int N, int M>
+constexpr Mat<N, M> operator-(Mat<N, M> a) { return a *= -1.0; }
+template <int N, int M>
 constexpr Mat<N, M> operator*(Real s, Mat<N, M> a) { return a *= s; }
 template <int N, int M>
 constexpr Mat<N, M> operator*(Mat<N, M> a, Real s) { return a *= s; }

@@ -26,20 +26,20 @@ bool has_strengths(const Real* strengthprops) {
 // Engineering constants of the fibre and matrix compliances and the
 // strengths (entries 10 to 12) of the bridging matrix b.
 struct PhaseConstants {
-  Real f[9], m[9];
+  Vec<9> f, m;
 };
 
 PhaseConstants phase_constants(const SchemeStart& s) {
   PhaseConstants p{};
-  engineering_constants(p.f, s.sf);
-  engineering_constants(p.m, s.sm);
+  engineering_constants(p.f.data(), s.sf);
+  engineering_constants(p.m.data(), s.sm);
   return p;
 }
 
 void strengths(Real* out, const Mat<6>& b, const PhaseConstants& p, const Real* strengthprops, Real vfi) {
-  const Real fibre[4] = {p.f[0], p.f[1], p.f[5], strengthprops[0]};
-  const Real matrix[5] = {p.m[0], p.m[5], strengthprops[1], strengthprops[2], strengthprops[3]};
-  GetUDStrengthFromBridgingMatrix(out, b.data(), fibre, matrix, &vfi);
+  const Vec<4> fibre{{p.f(1), p.f(2), p.f(6), strengthprops[0]}};
+  const Vec<5> matrix{{p.m(1), p.m(6), strengthprops[1], strengthprops[2], strengthprops[3]}};
+  GetUDStrengthFromBridgingMatrix(out, b.data(), fibre.data(), matrix.data(), &vfi);
 }
 
 // S = (vfi Sf + vmi Sm B)(vfi I + vmi B)^-1 and its constants.
@@ -57,7 +57,7 @@ void Huang(Real* hg, const Real* fiberprops, const Real* matrixprops, const Real
   const auto s = start_scheme("Huang", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, nullptr);
   if (!s) return;
   const PhaseConstants p = phase_constants(*s);
-  const Real em = p.m[0], gm = p.m[5], ef1 = p.f[0], ef2 = p.f[1], gf12 = p.f[5];
+  const Real em = p.m(1), gm = p.m(6), ef1 = p.f(1), ef2 = p.f(2), gf12 = p.f(6);
   const Real beta = clamp01(cp ? cp[0] : 0.5), alpha = clamp01(cp ? cp[1] : 0.5);
   Mat<6> b{};
   b(1, 1) = em / ef1;
@@ -79,9 +79,9 @@ void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const
   if (!s) return;
   const Int fmflag = opt(rvetype, 1);
   const PhaseConstants p = phase_constants(*s);
-  const Real nuf = p.f[8], num = p.m[8], em = p.m[0];
-  const Real bundle[5] = {p.f[0], p.f[1], p.f[5], p.f[3], p.f[8]};
-  const Real resin[2] = {em, num};
+  const Real nuf = p.f(9), num = p.m(9), em = p.m(1);
+  const Vec<5> bundle{{p.f(1), p.f(2), p.f(6), p.f(4), p.f(9)}};
+  const Vec<2> resin{{em, num}};
   const Real vfi = s->vfi, vmi = s->vmi;
 
   // Bridging matrices of the circular and of the elliptic fibre from dilute tensors.
@@ -92,15 +92,16 @@ void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const
   const Mat<6> t = inv(bcyl);
 
   // Mori-Tanaka and cell-model estimates of the bundle in the resin.
-  Real lmt[9] = {}, lkrim[5] = {};
-  MoriTanaka(lmt, bundle, resin, &vfi, nullptr, nullptr, nullptr, nullptr, nullptr);
+  Vec<9> lmt;
+  Vec<5> lkrim;
+  MoriTanaka(lmt.data(), bundle.data(), resin.data(), &vfi, nullptr, nullptr, nullptr, nullptr, nullptr);
   const Int two = 2, krimmer = 1;
-  LTH(lkrim, bundle, resin, &vfi, &two, &fmflag, &krimmer);
-  const Real elmt = lmt[0], etmt = lmt[1], glmt = lmt[5], numt = lmt[8];
-  const Real elkrim = lkrim[0], etkrim = lkrim[1], glkrim = lkrim[2], nukrim = lkrim[4];
+  LTH(lkrim.data(), bundle.data(), resin.data(), &vfi, &two, &fmflag, &krimmer);
+  const Real elmt = lmt(1), etmt = lmt(2), glmt = lmt(6), numt = lmt(9);
+  const Real elkrim = lkrim(1), etkrim = lkrim(2), glkrim = lkrim(3), nukrim = lkrim(5);
   // Foye's effective matrix Poisson ratio of either estimate.
-  const Real ply_mt[2] = {elmt, numt}, ply_krim[2] = {elkrim, nukrim};
-  const Real nmt = Foye(ply_mt, resin), nkrim = Foye(ply_krim, resin);
+  const Vec<2> ply_mt{{elmt, numt}}, ply_krim{{elkrim, nukrim}};
+  const Real nmt = Foye(ply_mt.data(), resin.data()), nkrim = Foye(ply_krim.data(), resin.data());
 
   // The circular fibre's bridging matrix corrected entry by entry.
   Mat<6> tc = t;
@@ -129,16 +130,16 @@ void GetUDStrengthFromBridgingMatrix(Real* ud, const Real* bridging, const Real*
   const Real ef1 = fiberprops[0], ef2 = fiberprops[1], gf12 = fiberprops[2], su_f = fiberprops[3];
   const Real emt = matrixprops[2], sy_m = matrixprops[3], su_m = matrixprops[4];
   const Real cf = clamp01(*vf), cm = 1.0 - cf;
-  const Real entries[3] = {bridge(1, 1), bridge(2, 2), bridge(6, 6)};
-  for (int j = 0; j < 3; ++j) {
-    const Real b = entries[j];
+  const Vec<3> entries{{bridge(1, 1), bridge(2, 2), bridge(6, 6)}};
+  for (int j = 1; j <= 3; ++j) {
+    const Real b = entries(j);
     const Real bf = 1.0 / (cf + cm * b), bm = b / (cf + cm * b);
     Real afp = 0.0, amp = 0.0, yield = sy_m;
-    if (j == 0) {
+    if (j == 1) {
       const Real d1 = cf * ef1 + cm * emt;
       afp = ef1 / d1;
       amp = emt / d1;
-    } else if (j == 1) {
+    } else if (j == 2) {
       const Real d2 = cf * ef2 + 0.5 * cm * (ef2 + emt);
       afp = ef2 / d2;
       amp = 0.5 * (ef2 + emt) / d2;
@@ -149,7 +150,7 @@ void GetUDStrengthFromBridgingMatrix(Real* ud, const Real* bridging, const Real*
       yield = sy_m * kInvSqrt3;
     }
     const Real sigma1 = std::min(su_f / bf, yield / bm);  // end of the elastic stage
-    ud[j] = std::min((su_f - (bf - afp) * sigma1) / afp, (su_m - (bm - amp) * sigma1) / amp);
+    ud[j - 1] = std::min((su_f - (bf - afp) * sigma1) / afp, (su_m - (bm - amp) * sigma1) / amp);
   }
 }
 

@@ -109,8 +109,8 @@ void GetPorousResinComplianceMatrix(Real* spm, const Real* sm, const Real* vv, c
   const Real nu =
       -(S(1, 2) + S(1, 3) + S(2, 1) + S(2, 3) + S(3, 1) + S(3, 2)) * e / 6.0;
   const Real g = 3.0 / (S(4, 4) + S(5, 5) + S(6, 6));
-  const Real props[5] = {e, e, g, g, nu};
-  GetVoigtComplianceMatrix(spm, props);
+  const Vec<5> props{{e, e, g, g, nu}};
+  GetVoigtComplianceMatrix(spm, props.data());
 }
 
 void GetPhaseReduction(Real* sf, Real* sm, const Real* fiberprops, const Real* matrixprops,

@@ -6,6 +6,7 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/records/material.hpp"
+#include "core/small_matrix.hpp"
 #include "core/strings.hpp"
 #include "numerics/table_interpolation.hpp"
 
@@ -48,20 +49,20 @@ bool curve_value(Real& value, const Real* field, Int nslots, Int npoints, Int nc
   const View<const Real, 3> curve(field, nslots, npoints, ncolumns);
   const Int n = ndata > 0 ? ndata : 0;
   std::vector<Real> strain(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
-  Real slot_value[2];
+  Vec<2> slot_value;
   for (Int slot = 1; slot <= slots; ++slot) {
     for (Int k = 1; k <= n; ++k) {
       strain[k - 1] = curve(slot, k, 1);
       y[k - 1] = curve(slot, k, column);
     }
-    slot_value[slot - 1] = interpolate(strain.data(), y.data(), ndata, x0, cubic);
+    slot_value(slot) = interpolate(strain.data(), y.data(), ndata, x0, cubic);
   }
   if (slots == 1) {
-    value = slot_value[0];
+    value = slot_value(1);
     return true;
   }
-  const Real slot_temperature[2] = {temperatures(1), temperatures(2)};
-  value = interpolate(slot_temperature, slot_value, 2, temp, cubic);
+  const Vec<2> slot_temperature{{temperatures(1), temperatures(2)}};
+  value = interpolate(slot_temperature.data(), slot_value.data(), 2, temp, cubic);
   return true;
 }
 

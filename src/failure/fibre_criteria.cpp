@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/scalar_math.hpp"
 #include "core/small_matrix.hpp"
 #include "failure/strength_check.hpp"
 #include "failure/strength_sign.hpp"
+#include "mechanics/nye_vector.hpp"
 
 namespace qw {
 
@@ -65,15 +65,8 @@ void FBBahei(Real* rfb, const Real* stressvector, const Real* xlnorm, const Real
   if (!StrengthsUsable("FBBahei", {{"xlnorm", *xlnorm}, {"xtnorm", *xtnorm}, {"xlshear", *xlshear},
                                    {"xtshear", *xtshear}}))
     return;
-  const auto v = vec(stressvector, *nstvec);
-  Real s11 = v(1), s22 = v(2), s33 = 0.0, s12 = 0.0, s13 = 0.0, s23 = 0.0;
-  if (n == 3) {
-    s12 = v(3);
-  } else if (n == 4) {
-    s33 = v(3), s12 = v(4);
-  } else {
-    s33 = v(3), s12 = v(4), s13 = v(5), s23 = v(6);
-  }
+  const Vec<6> v = NyeFromReduced(stressvector, needed);
+  const Real s11 = v(1), s22 = v(2), s33 = v(3), s12 = v(4), s13 = v(5), s23 = v(6);
 
   Vec<4> efforts;
   if (s11 > *xlnorm) {

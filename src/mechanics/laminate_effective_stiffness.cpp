@@ -121,8 +121,8 @@ void GetChouEffectiveStiffness(Real* chou, const Real* volratios, const Real* ro
   Real lambda = 0.0;
   const Int two = 2;
   for (Int k = 1; k <= n; ++k) {
-    const Real shear[4] = {C(4, 4, k), C(5, 4, k), C(4, 5, k), C(5, 5, k)};
-    LUFactDeterminant(&delta[k - 1], shear, &two);
+    const Mat<2> shear{{C(4, 4, k), C(5, 4, k), C(4, 5, k), C(5, 5, k)}};
+    LUFactDeterminant(&delta[k - 1], shear.data(), &two);
     lambda += v[k - 1] / C(3, 3, k);
   }
   static constexpr Int kNormalGroup[4] = {1, 2, 3, 6};

@@ -8,6 +8,7 @@
 #include "core/records/material.hpp"
 #include "core/small_matrix.hpp"
 #include "core/strings.hpp"
+#include "mechanics/nye_vector.hpp"
 #include "numerics/table_interpolation.hpp"
 
 namespace qw {
@@ -100,20 +101,8 @@ Real EquivalentStrain(const Real* strain, const Int* ndi, const Int* ntens) {
     record_error(kError, "Unsupported number of strain components,", " 3, 4 or 6 are needed.");
     return 0.0;
   }
-  const auto eps = vec(strain, n);
-  Real e33 = 0.0, e12 = 0.0, e13 = 0.0, e23 = 0.0;
-  if (n == 3) {
-    e12 = eps(3);
-  } else if (n == 4) {
-    e33 = eps(3);
-    e12 = eps(4);
-  } else {
-    e33 = eps(3);
-    e12 = eps(4);
-    e13 = eps(5);
-    e23 = eps(6);
-  }
-  const Real e11 = eps(1), e22 = eps(2);
+  const Vec<6> eps = NyeFromReduced(strain, n);
+  const Real e11 = eps(1), e22 = eps(2), e33 = eps(3), e12 = eps(4), e13 = eps(5), e23 = eps(6);
   const Real size = std::sqrt(e11 * e11 + e22 * e22 + e33 * e33 +
                               2.0 * ((e12 / 2) * (e12 / 2) + (e13 / 2) * (e13 / 2) + (e23 / 2) * (e23 / 2)));
   return (e11 + 2.0 * e22 >= 0.0) ? size : -size;

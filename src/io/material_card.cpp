@@ -376,7 +376,7 @@ CardRead read_material_card(const char* filepath, const char* workspace, Int npl
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "MaterialCard");
   if (unit < 0) return {};
   const UnitCloser closer(unit);
-  CardRead read{unit_path(unit)};
+  CardRead read{unit_path(unit), 0, {}};
   const CardSizes sizes = measure_card(unit);
   merge_card_temperatures(unit);
   set_counts(sizes);

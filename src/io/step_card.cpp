@@ -124,7 +124,7 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "StepCard");
   if (unit < 0) return {};
   const UnitCloser closer(unit);
-  CardRead read{unit_path(unit)};
+  CardRead read{unit_path(unit), 0, {}};
 
   debugdata::fdebug = 0;
   debugdata::nupdate = 1;

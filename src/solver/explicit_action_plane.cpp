@@ -420,11 +420,13 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
     record_error(kError, "Unsupported block, state or property size in the explicit", " action-plane damage routine.");
     return;
   }
-  // Refused inputs leave the block as started: zero stress, the old state.
-  if (!check_block_inputs(nb, ntens, stressold, straininc, stateold, ns, enerinternold, density, "vumat_bogenfeld"))
-    return;
-
   const Call c = Prepare(ply, nd, *nshr, full, *totaltime);
+  // Refused points stay as the block started: zero stress and energies, the
+  // old state. The crack-band lengths are read by the damage part only.
+  const RefusedPoints refused =
+      check_block_inputs(nb, ntens, stressold, straininc, stateold, ns, enerinternold, density, "vumat_bogenfeld",
+                         {.props = props, .nprops = *nprops, .charlength = c.damage_part ? charlength : nullptr});
+  if (refused.all()) return;
   const auto len = mat(charlength, nb, 3);
   const auto dstrain = mat(straininc, nb, ntens);
   const auto sold = mat(stressold, nb, ntens);
@@ -439,6 +441,7 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
   // it reads them; the others stay zero.
   Point p;
   for (Int k = 1; k <= nb; ++k) {
+    if (refused(k)) continue;
     const OldState so(vold, k);
     const NewState st(vnew, k);
     Trial(c, sold, dstrain, k, p);

@@ -55,7 +55,8 @@ void umat_krause(Real* stress, Real* statev, Real* ddsdde, Real*, Real*, Real*, 
                  const Int*, TextLen) {
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_krause")) return;
   const Int n = *ntens;
-  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, *nstatv, "umat_krause", dtime)) return;
+  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, *nstatv, "umat_krause",
+                          {.props = props, .nprops = *nprops, .dtime = dtime})) return;
   if (n != 6) {
     record_error(kError, "umat_krause: three-dimensional points only (ntens = 6)", {}, {n, 0});
     return zero_stress_and_tangent(stress, ddsdde, n);
@@ -88,7 +89,7 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
                 const Int*, TextLen) {
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_hyper")) return;
   const Int n = *ntens, np = *nprops, ns = *nstatv;
-  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, ns, "umat_hyper")) return;
+  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, ns, "umat_hyper", {.props = props, .nprops = np})) return;
   *spd = *scd = 0.0;
   std::array<Real, 36> c{};  // ntens x ntens, column-major
   // Beyond nine properties a packed triangle: it needs all its n (n + 1) / 2 entries.
@@ -137,7 +138,8 @@ void umat_porosity(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* sp
                    const Int*, const Int*, TextLen) {
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_porosity")) return;
   const Int n = *ntens, stiffness = 1;
-  if (!check_point_inputs(stress, ddsdde, n, nullptr, dstran, statev, *nstatv, "umat_porosity")) return;
+  if (!check_point_inputs(stress, ddsdde, n, nullptr, dstran, statev, *nstatv, "umat_porosity",
+                          {.props = props, .nprops = *nprops})) return;
   *sse = *spd = *scd = 0.0;
   if (has_no_material(props, *nprops))
     return fail_without_material(kNoPropsMaterial, "umat_porosity", stress, ddsdde, n);

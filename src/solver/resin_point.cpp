@@ -497,7 +497,8 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
                 const Int* /*npt*/, const Int* /*kslay*/, const Int* /*kspt*/, const Int* jstep, const Int* kinc,
                 TextLen materl_len) {
   if (!accept_stress_components(*nnormal, *nshr, *nstresscomp, spannung, tangente, "umat_resin")) return;
-  if (!check_point_inputs(spannung, tangente, *nstresscomp, dehnung, ddehnung, statev, *nstatv, "umat_resin", dtime))
+  if (!check_point_inputs(spannung, tangente, *nstresscomp, dehnung, ddehnung, statev, *nstatv, "umat_resin",
+                          {.props = props, .nprops = *nprops, .temp = temp, .dtime = dtime}))
     return;
   const Int ncomp = *nstresscomp;
   warn_short_state(materl, materl_len, *nstatv, *kinc);

@@ -29,15 +29,23 @@ namespace {
 constexpr Int kDirectStressEntry = 1, kShearStressEntry = 4;
 constexpr Int kPlyEntry = 21, kSectionEntry = 22;
 
+// The ply and section the state names (0 without those entries).
+struct PlyName {
+  Real ply = 0.0, section = 0.0;
+};
+
+PlyName ply_named(const Real* statev, Int nstatv) {
+  if (nstatv < kSectionEntry) return {};
+  const auto sv = vec(statev, nstatv);
+  return {sv(kPlyEntry), sv(kSectionEntry)};
+}
+
 // The stiffness c(ntens, ntens) of the ply and section named by the state,
 // from the temperature-1 constants of the material record; false when the
 // record holds no such ply, or holds it without a material.
-bool stiffness_from_record(const Real* statev, Int nstatv, Real* c, const Int* ntens) {
-  const auto sv = vec(statev, nstatv);
-  const Real ply = nstatv >= kSectionEntry ? sv(kPlyEntry) : 0.0;
-  const Real section = nstatv >= kSectionEntry ? sv(kSectionEntry) : 0.0;
+bool stiffness_from_record(PlyName name, Real* c, const Int* ntens) {
   Vec<9> constants;
-  if (!ply_constants_from_record(constants, ply, section)) return false;
+  if (!ply_constants_from_record(constants, name.ply, name.section)) return false;
   Vec<9> nine;
   const Int count = 9;
   GetNyeProperties(nine.data(), constants.data(), &count);
@@ -99,8 +107,11 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
     return np < n * (n + 1) / 2 ? kUnsupportedPropertyCount : std::string_view{};
   };
   if (np == 1) {
-    if (!stiffness_from_record(statev, ns, c.data(), ntens))
-      return fail_without_material(kNoPlyMaterial, "umat_hyper", stress, ddsdde, n);
+    const PlyName name = ply_named(statev, ns);
+    // The record names the ply and section the state asked for.
+    if (!stiffness_from_record(name, c.data(), ntens))
+      return fail_without_material(kNoPlyMaterial, "umat_hyper", stress, ddsdde, n,
+                                   {ply_record_number(name.ply), ply_record_number(name.section)});
   } else if (const auto fault = props_fault(); !fault.empty()) {
     return fail_without_material(fault, "umat_hyper", stress, ddsdde, n);
   } else if (np <= 9) {

@@ -73,9 +73,10 @@ bool ReadPly(const Real* props, Int nprops, Real ply_entry, Real section_entry, 
     ply.has_constants = false;
     return true;
   }
-  if (nprops < 10) return false;
-  // Long form; entries missing from a short vector count as 0.
-  std::copy_n(props, std::min(nprops, kLongCount), ply.p.data());
+  // The long form reads all its entries: a shorter vector would leave
+  // strengths or toughnesses undefined.
+  if (nprops < kLongCount) return false;
+  std::copy_n(props, kLongCount, ply.p.data());
   const auto& p = ply.p;
   ply.nye = {{p(1), p(2), p(3), p(7), p(8), p(9), p(4), p(5), p(6)}};
   ply.long_form = std::any_of(p.data(), p.data() + kLongCount, [](Real v) { return v != 0.0; });

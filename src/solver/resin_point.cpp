@@ -300,6 +300,20 @@ void degrade_before_law(Call& c) {
   for (int i = 7; i <= 12; ++i) c.degpeprops(i) = c.peprops(i);
 }
 
+// The elastic strain (engineering shear) that carries `stress` under the
+// elastic constants (Et, Ec, G, nut, nuc, ...) of law 4: those of tension when
+// the trace of the stress, and so of the strain, is not negative, else those
+// of compression. A modulus that is not positive carries no strain.
+Vec<6> law4_elastic_strain(const Vec<6>& stress, const Vec<12>& plastic) {
+  const Real trace = stress(1) + stress(2) + stress(3);
+  const bool tension = trace >= 0.0;
+  const Real e = tension ? plastic(1) : plastic(2), g = plastic(3), nu = tension ? plastic(4) : plastic(5);
+  Vec<6> strain{};
+  for (int i = 1; i <= 3; ++i) strain(i) = e > 0.0 ? ((1.0 + nu) * stress(i) - nu * trace) / e : 0.0;
+  for (int i = 4; i <= 6; ++i) strain(i) = g > 0.0 ? stress(i) / g : 0.0;
+  return strain;
+}
+
 // Steps 9 and 11: the stress of the law at the end of the increment; laws 4, 5
 // and 7 also give their tangent. Law 4 runs on `plastic` (undamaged or degraded).
 void law_stress(Call& c, const Vec<12>& plastic) {
@@ -307,10 +321,20 @@ void law_stress(Call& c, const Vec<12>& plastic) {
   switch (c.law) {
     case 4: {
       // From the state at the start of the increment, also when the failure
-      // branch evaluates the law a second time.
-      c.stress = c.old_stress;
+      // branch evaluates the law a second time. Its elastic constants change
+      // with the sign of the volumetric strain, so the elastic stress is that
+      // of the whole elastic strain under the constants of its side, not the
+      // old stress plus the increment under the constants at the end: the
+      // law is given the elastic strain at the start plus the increment, from
+      // a stress-free start. Within the elastic range the stress is then a
+      // function of the elastic strain alone; a plastic increment returns
+      // from the trial stress of that strain, which is the old stress plus
+      // the increment's while the side stays the same.
+      const Vec<6> trial_strain = law4_elastic_strain(c.old_stress, plastic) + c.dstran;
+      const Vec<6> no_strain{};
+      c.stress = Vec<6>::zero();
       Real eqplast = c.eqplast;
-      getstressfromplastitcity(c.stress.data(), &eqplast, c.tangent.data(), c.stran.data(), c.dstran.data(),
+      getstressfromplastitcity(c.stress.data(), &eqplast, c.tangent.data(), no_strain.data(), trial_strain.data(),
                                plastic.data(), &kSix, &kThree, &eight, &c.temp, &eight);
       c.statev(e::kPlasticStrain) = eqplast;
       break;

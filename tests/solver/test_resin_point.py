@@ -465,6 +465,38 @@ def test_law4_elastic_range_returns_the_stiffness(pressure_law, capfd, strain):
     capfd.readouterr()
 
 
+def uniaxial_strain_stress(e11):
+    """Closed form of the elastic law under a strain e11 alone: the Lame constants of the side of the
+    volumetric strain, tension from a zero trace on."""
+    e, nu = (ET, NUT) if e11 >= 0.0 else (EC, NUC)
+    lam = e * nu / ((1 + nu) * (1 - 2 * nu))
+    mu = e / (2 * (1 + nu))
+    return np.array([(lam + 2 * mu) * e11, lam * e11, lam * e11, 0.0, 0.0, 0.0])
+
+
+@pytest.mark.parametrize("per_leg", [1, 2, 8])
+def test_law4_elastic_stress_follows_the_strain_along_a_cycle(plastic_law, capfd, per_leg):
+    """Two cycles of +-0.004 in e11, the other strains held at zero, inside the yield surface: after every
+    increment the stress is the closed form of the strain reached, whatever the increments, and zero back
+    at zero strain. The law used to apply the constants of the increment's end to the whole increment:
+    -36.1, -13.5 and -3.4 in s11 back at zero strain with 1, 2 and 8 increments per leg."""
+    s = np.zeros(22)
+    s[0], s[19] = 1.0, 1.0
+    stress, strain, kinc = np.zeros(6), np.zeros(6), 2
+    for target in (0.004, -0.004, 0.004, -0.004, 0.0):
+        start = strain[0]
+        for k in range(1, per_leg + 1):
+            de = np.zeros(6)
+            de[0] = start + (target - start) * k / per_leg - strain[0]
+            r = plastic(strain.copy(), de, statev=s, stress=stress, kinc=kinc)
+            s, stress, strain, kinc = r["statev"], r["stress"], strain + de, kinc + 1
+            np.testing.assert_allclose(stress, uniaxial_strain_stress(strain[0]), rtol=1e-12, atol=1e-12 * 30)
+            assert s[13] == 0.0                      # never plastic
+    np.testing.assert_allclose(stress, 0.0, atol=1e-10)
+    assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
 # --- law 7: strain-dependent orthotropic ------------------------------------------------------------
 @pytest.fixture
 def orthotropic_law():

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/error_record.hpp"
 #include "core/records/impact.hpp"
@@ -127,11 +128,16 @@ void warn_short_state(const char* materl, TextLen materl_len, Int nstatv, Int ki
   std::fflush(stdout);
 }
 
+// The properties the law's property routine reads: two sets with their
+// temperatures and the residual factor (laws 0 and 4 the plastic layout).
+Int properties_needed(Int law) { return law == 0 || law == 4 ? kResinPlasticPropertyCount : kResinPropertyCount; }
+
 // What makes the call unusable before anything is read or written, or nullptr.
-const char* layout_fault(Int ncomp, Int nstatv, Int law, bool fatigue, const Real* column) {
+const char* layout_fault(Int ncomp, Int nstatv, Int law, Int nprops, bool fatigue, const Real* column) {
   if (ncomp != 4 && ncomp != 6) return "umat_resin needs 4 or 6 stress components";
   if (nstatv < resin_point::kStateUsed) return "umat_resin needs 22 state variables";
   if (law < 0 || law > 7) return "umat_resin: unknown resin law";
+  if (nprops < properties_needed(law)) return "umat_resin: property vector too short for the resin law";
   if (fatigue && (!column || std::nearbyint(1000.0 * column[3]) == 0.0))
     return "umat_resin: fatigue needs a step column with a cycle period of at least 0.0005";
   return nullptr;
@@ -532,7 +538,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
   const bool fatigue_step = column && column[1] == 1.0;
   const bool fatigue = fatigue_tag || fatigue_step;
   const Int law = materialdata::modelid;
-  if (const char* fault = layout_fault(ncomp, *nstatv, law, fatigue, column)) {
+  if (const char* fault = layout_fault(ncomp, *nstatv, law, *nprops, fatigue, column)) {
     record_error(kError, fault, ".", {ncomp, *nstatv});
     zero_stress_and_tangent(spannung, tangente, ncomp);
     return;
@@ -557,9 +563,12 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
 
   load_working_copies(c, spannung, dehnung, ddehnung, tangente);
   if (c.debug) trace_call(c, dfgrd0, dfgrd1);
+  // A refused call leaves the state as it came, initialised or not.
+  const std::vector<Real> state_in(statev, statev + *nstatv);
   initialise_state(c);
   read_damage(c);
   if (!properties(c, props, nprops)) {
+    std::copy(state_in.begin(), state_in.end(), statev);
     zero_stress_and_tangent(spannung, tangente, ncomp);
     return;
   }

@@ -123,6 +123,41 @@ def test_unknown_law_or_component_count_is_refused(modelid, ncomp):
     np.testing.assert_array_equal(r["tangente"], 0.0)
 
 
+@pytest.mark.parametrize("modelid, nprops", [(1, 20), (7, 20), (0, 24), (4, 24)])
+@pytest.mark.parametrize("statev", [np.zeros(22), np.r_[np.zeros(21), HUGE], np.arange(1.0, 23.0)],
+                         ids=["zero", "marker", "in use"])
+def test_properties_too_short_for_the_law_are_refused_with_the_state_as_it_came(modelid, nprops, statev):
+    """Two sets with their temperatures and the residual factor: 21 values, 25 for the plastic layout of
+    laws 0 and 4. A shorter vector used to initialise the state and leave a NaN in entry 22, so that every
+    later call with that state was refused as non-finite input."""
+    q.materialdata.modelid = modelid
+    stress = np.full(6, 5.0)
+    args = umat_args(stress, statev.copy(), STRAN, DSTRAN, np.ones(nprops), kinc=1, name=name())
+    new_statev, tangente = q.toplevel.umat_resin(*args)[:2]
+    assert q.errorhandling.errstat == -2
+    assert message() == "umat_resin: property vector too short for the resin law."
+    np.testing.assert_array_equal(new_statev, statev)
+    np.testing.assert_array_equal(args[0], 0.0)
+    np.testing.assert_array_equal(tangente, 0.0)
+
+
+@pytest.mark.parametrize("place, text", [
+    (2, "Non-finite property 3 in umat_resin."),          # num of the first set
+    (3, "Non-finite property 4 in umat_resin."),          # a strength: no longer "Strength xt not a positive ..."
+    (20, "Non-finite property 21 in umat_resin."),        # the residual factor
+])
+def test_a_property_that_is_not_finite_is_refused_by_its_place(place, text):
+    props = resin_props()
+    props[place] = np.nan
+    statev = np.arange(1.0, 23.0)
+    args = umat_args(np.full(6, 5.0), statev.copy(), STRAN, DSTRAN, props, kinc=2, name=name())
+    new_statev, tangente = q.toplevel.umat_resin(*args)[:2]
+    assert (q.errorhandling.errstat, message()) == (-2, text)
+    assert q.errorhandling.errintv[0] == place + 1
+    np.testing.assert_array_equal(new_statev, statev)
+    assert not args[0].any() and not tangente.any()
+
+
 def test_raghava_index_never_decreases():
     big, small = 10 * STRAN, 0.1 * STRAN
     first = umat(big, DSTRAN, materl=name("_GPRA"))
@@ -552,4 +587,4 @@ def test_law7_without_its_strain_tables_gives_zero_stress_and_records():
     assert q.errorhandling.errstat == -2
     np.testing.assert_array_equal(r["stress"], 0.0)
     np.testing.assert_array_equal(r["tangente"], 0.0)
-    assert np.isfinite(r["statev"]).all()
+    np.testing.assert_array_equal(r["statev"], 0.0)      # refused: not initialised either

@@ -97,7 +97,8 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
                 const Int*, TextLen) {
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_hyper")) return;
   const Int n = *ntens, np = *nprops, ns = *nstatv;
-  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, ns, "umat_hyper", {.props = props, .nprops = np})) return;
+  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, ns, "umat_hyper", {.props = props, .nprops = np}))
+    return;
   *spd = *scd = 0.0;
   std::array<Real, 36> c{};  // ntens x ntens, column-major
   // Beyond nine properties a packed triangle: it needs all its n (n + 1) / 2 entries.

@@ -177,7 +177,9 @@ RefusedPoints check_block_inputs(Int nblock, Int ntens, const Real* stressold, c
                                 run_carries(stateold, count_of(nblock, nstatev)) |
                                 run_carries(enerinternold, points) | run_carries(density, points) |
                                 run_carries(reads.charlength, count_of(nblock, kLengths));
-  const auto positive = [](const Real* v, Long n) { return !v || std::all_of(v, v + n, [](Real x) { return x > 0.0; }); };
+  const auto positive = [](const Real* v, Long n) {
+    return !v || std::all_of(v, v + n, [](Real x) { return x > 0.0; });
+  };
   if (finite(carries) && positive(density, points) && positive(reads.charlength, count_of(nblock, kLengths)))
     return refused;
   for (Int k = 1; k <= nblock; ++k) {

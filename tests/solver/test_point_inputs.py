@@ -319,14 +319,15 @@ def block_inputs(nblock=3):
                 energy=3.0 * k[:, 0], density=1.5 * k[:, 0], charlength=np.array([1.0, 2.0, 0.5]) * k)
 
 
-def run_block(name, inputs, rows):
-    props, _, last = BLOCK_POINTS[name]
+def run_block(name, inputs, rows, props=None, totaltime=1.0):
+    own_props, _, last = BLOCK_POINTS[name]
+    props = own_props if props is None else props
     nb, z = len(rows), np.zeros
     take = {key: np.ascontiguousarray(value[rows]) for key, value in inputs.items()}
     # the two elastic points take one length per point, and read none
     one_length = name in ("vumat_lamina", "vumat_sensor")
     lengths = take["charlength"][:, 0].copy() if one_length else take["charlength"]
-    out = getattr(tl, name)(3, 3, 0, 0.5, 1.0, 1e-3, "POINT", z((nb, 3)), lengths, props, take["density"],
+    out = getattr(tl, name)(3, 3, 0, 0.5, totaltime, 1e-3, "POINT", z((nb, 3)), lengths, props, take["density"],
                             np.asfortranarray(take["increment"]), z((nb, 3)), z(nb), z((nb, 6)), z((nb, 9)),
                             z((nb, 1)), take["stress"], take["state"], take["energy"], z(nb), z(nb), z((nb, 6)),
                             z((nb, 9)), z((nb, 1)), *last)
@@ -377,30 +378,22 @@ def test_every_point_bad_refuses_the_block_point_by_point(record):
 def test_lengths_are_checked_only_where_the_update_reads_them(record, name):
     """The first call (totaltime 0) of the continuum damage point and the elastic forms of the action-plane
     point read no crack-band length."""
-    inputs = block_inputs(1)
-    inputs["charlength"][0, 2] = 0.0
-    props, reads, last = BLOCK_POINTS[name]
-    z = np.zeros
-    short = name == "vumat_bogenfeld"
-    out = getattr(tl, name)(3, 3, 0, 0.0, 1.0 if short else 0.0, 1e-3, "POINT", z((1, 3)), inputs["charlength"],
-                            props[:9] if short else props, inputs["density"], np.asfortranarray(inputs["increment"]),
-                            z((1, 3)), z(1), z((1, 6)), z((1, 9)), z((1, 1)), inputs["stress"], inputs["state"],
-                            inputs["energy"], z(1), z(1), z((1, 6)), z((1, 9)), z((1, 1)))
-    assert record.errstat == 0 and out[0].any()
+    inputs = block_inputs()
+    inputs["charlength"][1, 2] = 0.0
+    if name == "vumat_cartesian":
+        stress = run_block(name, inputs, [0, 1, 2], totaltime=0.0)[0]
+    else:
+        stress = run_block(name, inputs, [0, 1, 2], props=BLOCK_POINTS[name][0][:9])[0]
+    assert record.errstat == 0 and stress[1].any()
 
 
 @pytest.mark.parametrize("name", ["vumat_lamina", "vumat_cartesian"])
 def test_a_bad_property_refuses_the_whole_block(record, name):
     """Properties are shared by the block."""
-    props, _, _ = BLOCK_POINTS[name]
-    spoiled = props.copy()
+    spoiled = BLOCK_POINTS[name][0].copy()
     spoiled[1] = np.nan
-    BLOCK_POINTS[name] = (spoiled, *BLOCK_POINTS[name][1:])
-    try:
-        inputs = block_inputs()
-        stress, state, enerintern, _ = run_block(name, inputs, [0, 1, 2])
-    finally:
-        BLOCK_POINTS[name] = (props, *BLOCK_POINTS[name][1:])
+    inputs = block_inputs()
+    stress, state, enerintern, _ = run_block(name, inputs, [0, 1, 2], props=spoiled)
     assert (record.errstat, message()) == (-2, f"Non-finite property 2 in {name}.")
     assert not stress.any() and not enerintern.any()
     np.testing.assert_array_equal(state, inputs["state"])
@@ -411,8 +404,11 @@ def test_the_peridigm_forwarder_refuses_only_the_bad_point(record, kind):
     inputs = block_inputs()
     bad = {key: value.copy() for key, value in inputs.items()}
     bad[kind][1, 0] = np.nan
-    call = lambda d, rows: tl.upermat_lamina(d["stress"][rows], d["state"][rows], d["increment"][rows], PLY,  # noqa: E731
-                                             0.0, 1.0, 1e-3, 1, 3, 3)
+
+    def call(d, rows):
+        return tl.upermat_lamina(d["stress"][rows], d["state"][rows], d["increment"][rows], PLY, 0.0, 1.0, 1e-3, 1,
+                                 3, 3)
+
     stress, state = call(bad, [0, 1, 2])
     assert (record.errstat, message()) == (-2, "Non-finite input in abq_umat_to_peridigm_upermat.")
     assert not stress[1].any()

@@ -74,9 +74,10 @@ bool ReadPly(const Real* props, Int nprops, Real ply_entry, Real section_entry, 
     ply.has_constants = false;
     return true;
   }
-  if (nprops < 10) return false;
-  // Long form; entries missing from a short vector count as 0.
-  std::copy_n(props, std::min(nprops, kLongCount), ply.p.data());
+  // The long form reads all its entries: a shorter vector would leave
+  // strengths or toughnesses undefined.
+  if (nprops < kLongCount) return false;
+  std::copy_n(props, kLongCount, ply.p.data());
   const auto& p = ply.p;
   ply.nye = {{p(1), p(2), p(3), p(7), p(8), p(9), p(4), p(5), p(6)}};
   ply.long_form = std::any_of(p.data(), p.data() + kLongCount, [](Real v) { return v != 0.0; });
@@ -472,11 +473,13 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
     record_error(kError, "Unsupported block, state or property size in the explicit", " action-plane damage routine.");
     return;
   }
-  // Refused inputs leave the block as started: zero stress, the old state.
-  if (!check_block_inputs(nb, ntens, stressold, straininc, stateold, ns, enerinternold, density, "vumat_bogenfeld"))
-    return;
-
   const Call c = Prepare(ply, nd, *nshr, full, *totaltime);
+  // Refused points stay as the block started: zero stress and energies, the
+  // old state. The crack-band lengths are read by the damage part only.
+  const RefusedPoints refused =
+      check_block_inputs(nb, ntens, stressold, straininc, stateold, ns, enerinternold, density, "vumat_bogenfeld",
+                         {.props = props, .nprops = *nprops, .charlength = c.damage_part ? charlength : nullptr});
+  if (refused.all()) return;
   const auto len = mat(charlength, nb, 3);
   const auto dstrain = mat(straininc, nb, ntens);
   const auto sold = mat(stressold, nb, ntens);
@@ -491,6 +494,7 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
   // it reads them; the others stay zero.
   Point p;
   for (Int k = 1; k <= nb; ++k) {
+    if (refused(k)) continue;
     const OldState so(vold, k);
     const NewState st(vnew, k);
     Trial(c, sold, dstrain, k, p);

@@ -72,7 +72,8 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   *spd = 0.0;
   *scd = 0.0;
   if (!is_reduced_layout(nd, ns, n)) return fail_lamina_point("Unsupported stress components", stress, ddsdde, sse, n);
-  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, nsv, "umat_lamina")) return;
+  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, nsv, "umat_lamina",
+                          {.props = props, .nprops = *nprops})) return;
   const auto sv = vec(statev, nsv);
 
   // Elastic constants: from the properties, or from the record of the ply.
@@ -130,32 +131,34 @@ void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int
                   const Real* /*charlength*/, const Real* props, const Real* density, Real* straininc,
                   const Real* /*relspininc*/, const Real* /*tempold*/, const Real* /*stretchold*/,
                   const Real* /*defgradold*/, const Real* /*fieldold*/, const Real* stressold,
-                  const Real* /*stateold*/, const Real* enerinternold, const Real* /*enerinelasold*/,
+                  const Real* stateold, const Real* enerinternold, const Real* /*enerinelasold*/,
                   const Real* /*tempnew*/, const Real* /*stretchnew*/, const Real* /*defgradnew*/,
                   const Real* /*fieldnew*/, Real* stressnew, Real* statenew, Real* enerinternnew,
                   Real* enerinelasnew, TextLen /*cmname_len*/) {
-  const Int nb = *nblock, n = *ndir + *nshr;
+  const Int nb = *nblock, n = *ndir + *nshr, nsv = std::max(*nstatev, 0);
   if (nb <= 0) return;
   const auto sold = mat(stressold, nb, n);
   const auto snew = mat(stressnew, nb, n);
   const auto deps = mat(straininc, nb, n);
   std::fill_n(stressnew, static_cast<Long>(nb) * std::max(n, 0), 0.0);
   std::fill_n(enerinelasnew, nb, 0.0);
-  std::fill_n(statenew, static_cast<Long>(nb) * std::max(*nstatev, 0), 0.0);
+  std::fill_n(statenew, static_cast<Long>(nb) * nsv, 0.0);
   if (!(n == 6 || n == 4 || n == 3) || !stress_components_valid(*ndir, *nshr, n)) {
     record_error(kError, "Unsupported stress components", " in vumat_lamina.");
     std::fill_n(enerinternnew, nb, 0.0);
     return;
   }
+  // Refused points keep their state; the others start a new one.
+  RefusedPoints refused(nb);
   if (const auto fault = elastic_constants_fault(props, *nprops); !fault.empty()) {
     record_error(kError, fault, " in vumat_lamina.");
-    std::fill_n(enerinternnew, nb, 0.0);
-    return;
+    refused.refuse_all();
+  } else {
+    refused = check_block_inputs(nb, n, stressold, straininc, nullptr, 0, enerinternold, density, "vumat_lamina",
+                                 {.props = props, .nprops = *nprops});
   }
-  if (!check_block_inputs(nb, n, stressold, straininc, nullptr, 0, enerinternold, density, "vumat_lamina")) {
-    std::fill_n(enerinternnew, nb, 0.0);
-    return;
-  }
+  if (refused.all())
+    return keep_refused_points(refused, nb, n, nsv, stateold, stressnew, statenew, enerinternnew, enerinelasnew);
 
   Vec<9> constants;
   GetNyeProperties(constants.data(), props, nprops);
@@ -175,6 +178,7 @@ void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int
   const auto zero = Vec<6>::zero();
 
   for (Int k = 1; k <= nb; ++k) {
+    if (refused(k)) continue;
     Vec<6> increment, dsigma, s_old, s_new;
     for (Int i = 1; i <= n; ++i) {
       increment(i) = deps(k, i);
@@ -195,6 +199,7 @@ void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int
                             &kTrue);
     enerinternnew[k - 1] = enerinternold[k - 1] + energy / density[k - 1];
   }
+  keep_refused_points(refused, nb, n, nsv, stateold, stressnew, statenew, enerinternnew, enerinelasnew);
 }
 
 void hypela_lamina(Real* d, Real* g, const Real* /*e*/, const Real* /*de*/, Real* s, const Real* /*t*/,

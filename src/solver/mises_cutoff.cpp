@@ -72,7 +72,8 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
                const Int* /*kslay*/, const Int* /*kspt*/, const Int* /*jstep*/, const Int* /*kinc*/,
                TextLen /*materl_len*/) {
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_hail")) return;
-  if (!check_point_inputs(stress, ddsdde, *ntens, nullptr, dstran, statev, *nstatv, "umat_hail")) return;
+  if (!check_point_inputs(stress, ddsdde, *ntens, nullptr, dstran, statev, *nstatv, "umat_hail",
+                          {.props = props, .nprops = *nprops})) return;
   const Int n = *ntens, nd = *ndi, np = *nprops;
   const bool plastic = np > 2 && props[2] > 0.0;  // a hardening table follows
   const Int nvalue = np > 3 ? (np - 3) / 2 : 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/error_record.hpp"
 #include "core/records/impact.hpp"
@@ -127,11 +128,16 @@ void warn_short_state(const char* materl, TextLen materl_len, Int nstatv, Int ki
   std::fflush(stdout);
 }
 
+// The properties the law's property routine reads: two sets with their
+// temperatures and the residual factor (laws 0 and 4 the plastic layout).
+Int properties_needed(Int law) { return law == 0 || law == 4 ? kResinPlasticPropertyCount : kResinPropertyCount; }
+
 // What makes the call unusable before anything is read or written, or nullptr.
-const char* layout_fault(Int ncomp, Int nstatv, Int law, bool fatigue, const Real* column) {
+const char* layout_fault(Int ncomp, Int nstatv, Int law, Int nprops, bool fatigue, const Real* column) {
   if (ncomp != 4 && ncomp != 6) return "umat_resin needs 4 or 6 stress components";
   if (nstatv < resin_point::kStateUsed) return "umat_resin needs 22 state variables";
   if (law < 0 || law > 7) return "umat_resin: unknown resin law";
+  if (nprops < properties_needed(law)) return "umat_resin: property vector too short for the resin law";
   if (fatigue && (!column || std::nearbyint(1000.0 * column[3]) == 0.0))
     return "umat_resin: fatigue needs a step column with a cycle period of at least 0.0005";
   return nullptr;
@@ -300,6 +306,20 @@ void degrade_before_law(Call& c) {
   for (int i = 7; i <= 12; ++i) c.degpeprops(i) = c.peprops(i);
 }
 
+// The elastic strain (engineering shear) that carries `stress` under the
+// elastic constants (Et, Ec, G, nut, nuc, ...) of law 4: those of tension when
+// the trace of the stress, and so of the strain, is not negative, else those
+// of compression. A modulus that is not positive carries no strain.
+Vec<6> law4_elastic_strain(const Vec<6>& stress, const Vec<12>& plastic) {
+  const Real trace = stress(1) + stress(2) + stress(3);
+  const bool tension = trace >= 0.0;
+  const Real e = tension ? plastic(1) : plastic(2), g = plastic(3), nu = tension ? plastic(4) : plastic(5);
+  Vec<6> strain{};
+  for (int i = 1; i <= 3; ++i) strain(i) = e > 0.0 ? ((1.0 + nu) * stress(i) - nu * trace) / e : 0.0;
+  for (int i = 4; i <= 6; ++i) strain(i) = g > 0.0 ? stress(i) / g : 0.0;
+  return strain;
+}
+
 // Steps 9 and 11: the stress of the law at the end of the increment; laws 4, 5
 // and 7 also give their tangent. Law 4 runs on `plastic` (undamaged or degraded).
 void law_stress(Call& c, const Vec<12>& plastic) {
@@ -307,10 +327,20 @@ void law_stress(Call& c, const Vec<12>& plastic) {
   switch (c.law) {
     case 4: {
       // From the state at the start of the increment, also when the failure
-      // branch evaluates the law a second time.
-      c.stress = c.old_stress;
+      // branch evaluates the law a second time. Its elastic constants change
+      // with the sign of the volumetric strain, so the elastic stress is that
+      // of the whole elastic strain under the constants of its side, not the
+      // old stress plus the increment under the constants at the end: the
+      // law is given the elastic strain at the start plus the increment, from
+      // a stress-free start. Within the elastic range the stress is then a
+      // function of the elastic strain alone; a plastic increment returns
+      // from the trial stress of that strain, which is the old stress plus
+      // the increment's while the side stays the same.
+      const Vec<6> trial_strain = law4_elastic_strain(c.old_stress, plastic) + c.dstran;
+      const Vec<6> no_strain{};
+      c.stress = Vec<6>::zero();
       Real eqplast = c.eqplast;
-      getstressfromplastitcity(c.stress.data(), &eqplast, c.tangent.data(), c.stran.data(), c.dstran.data(),
+      getstressfromplastitcity(c.stress.data(), &eqplast, c.tangent.data(), no_strain.data(), trial_strain.data(),
                                plastic.data(), &kSix, &kThree, &eight, &c.temp, &eight);
       c.statev(e::kPlasticStrain) = eqplast;
       break;
@@ -497,7 +527,8 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
                 const Int* /*npt*/, const Int* /*kslay*/, const Int* /*kspt*/, const Int* jstep, const Int* kinc,
                 TextLen materl_len) {
   if (!accept_stress_components(*nnormal, *nshr, *nstresscomp, spannung, tangente, "umat_resin")) return;
-  if (!check_point_inputs(spannung, tangente, *nstresscomp, dehnung, ddehnung, statev, *nstatv, "umat_resin", dtime))
+  if (!check_point_inputs(spannung, tangente, *nstresscomp, dehnung, ddehnung, statev, *nstatv, "umat_resin",
+                          {.props = props, .nprops = *nprops, .temp = temp, .dtime = dtime}))
     return;
   const Int ncomp = *nstresscomp;
   warn_short_state(materl, materl_len, *nstatv, *kinc);
@@ -507,7 +538,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
   const bool fatigue_step = column && column[1] == 1.0;
   const bool fatigue = fatigue_tag || fatigue_step;
   const Int law = materialdata::modelid;
-  if (const char* fault = layout_fault(ncomp, *nstatv, law, fatigue, column)) {
+  if (const char* fault = layout_fault(ncomp, *nstatv, law, *nprops, fatigue, column)) {
     record_error(kError, fault, ".", {ncomp, *nstatv});
     zero_stress_and_tangent(spannung, tangente, ncomp);
     return;
@@ -532,9 +563,12 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
 
   load_working_copies(c, spannung, dehnung, ddehnung, tangente);
   if (c.debug) trace_call(c, dfgrd0, dfgrd1);
+  // A refused call leaves the state as it came, initialised or not.
+  const std::vector<Real> state_in(statev, statev + *nstatv);
   initialise_state(c);
   read_damage(c);
   if (!properties(c, props, nprops)) {
+    std::copy(state_in.begin(), state_in.end(), statev);
     zero_stress_and_tangent(spannung, tangente, ncomp);
     return;
   }

@@ -144,7 +144,9 @@ void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*
                    const Int* noel, const Int* /*npt*/, const Int* kslay, const Int* kspt, const Int* jstep,
                    const Int* kinc, TextLen /*materl_len*/) {
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_shokrieh")) return;
-  if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, statev, *nallstatv, "umat_shokrieh", dtime)) return;
+  if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, statev, *nallstatv, "umat_shokrieh",
+                          {.props = props, .nprops = *nprops, .temp = temp, .dtemp = dtemp, .dtime = dtime}))
+    return;
   const Int n = *ntens;
   const bool usable_n = n == 3 || n == 4 || n == 6;
   if (!usable_n || *nallstatv != kStateLength || *nprops < kAngleEntry) {

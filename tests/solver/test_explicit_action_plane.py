@@ -5,6 +5,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 
 tl = _qwelta.toplevel
 
@@ -248,6 +249,17 @@ def test_empty_properties_are_refused(record, props):
     """Without elastic constants the stiffness would divide by zero."""
     (stressnew, statenew, ein, eel), _ = call(props, BLOCK)
     assert record.errstat == -2
+    for out in (stressnew, statenew, ein, eel):
+        np.testing.assert_array_equal(out, 0.0)
+
+
+@pytest.mark.parametrize("count", [10, 20, 22, 28])
+def test_long_form_short_of_entries_is_refused(record, count):
+    """The long form reads 29 entries; a shorter vector used to read the missing ones (strengths,
+    toughnesses) as 0 and go on. 21 values are the packed stiffness, a form of its own."""
+    (stressnew, statenew, ein, eel), _ = call(properties()[:count], BLOCK)
+    assert record.errstat == -2
+    assert message().startswith("Unsupported block, state or property size")
     for out in (stressnew, statenew, ein, eel):
         np.testing.assert_array_equal(out, 0.0)
 

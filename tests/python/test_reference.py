@@ -39,7 +39,7 @@ def variables(ns):
 
 def summary_names():
     """Namespace -> its names in the module summary ("ns --- a,b,f(),g()")."""
-    body = q.__doc__.split("Library namespaces:", 1)[1]
+    body = q.__doc__.split("\n")[3]  # the fourth line lists the namespaces
     return {ns: [n.rstrip(".").removesuffix("()") for n in names.rstrip(".").split(",")]
             for ns, names in re.findall(r"(\w+) --- (\S+)", body)}
 

@@ -25,6 +25,11 @@ using M2 = std::array<Real, 4>;
 using M3 = std::array<Real, 9>;
 constexpr Int kTwo = 2, kThree = 3;
 
+// A quantity within this share of the size of the terms it is formed from is
+// rounding: 0 within the ulps its products, sums and the plies' cosines (that
+// of a 90 degree ply is not 0) leave.
+constexpr Real kRoundingShare = 64.0 * std::numeric_limits<Real>::epsilon();
+
 // The off-axis transverse-shear stiffness of ply k (G13, G23 in rows 8, 9).
 M2 ply_shear_stiffness(const Real* plyelastic, const Real* plyorientation, Int k) {
   const Real* props = plyelastic + 9 * static_cast<std::ptrdiff_t>(k - 1);
@@ -140,14 +145,18 @@ void GetShearCorrectFactors(Real* sk, const Real* hlam, const Real* plyelastic, 
   // Direction 1 (yz) takes the 22 terms, direction 2 (xz) the 11 terms.
   static constexpr Int kTerm[2] = {2, 1};
   const auto A = mat(am.data(), 3, 3), B = mat(bm.data(), 3, 3), D = mat(dm.data(), 3, 3);
-  Real a[2], b[2], c[2];
+  Real a[2], b[2], c[2], da[2];
   for (int j = 0; j < 2; ++j) {
     const Int t = kTerm[j];
     a[j] = A(t, t);
     b[j] = B(t, t);
-    c[j] = D(t, t) * a[j] - b[j] * b[j];
+    da[j] = D(t, t) * a[j];
+    c[j] = da[j] - b[j] * b[j];
   }
-  if (std::abs(c[0]) < 1e-10 || std::abs(c[1]) < 1e-10) {
+  // A section whose c vanishes within the rounding of D A has no bending
+  // stiffness of its own to correct (no plies, no stiffness). Judged against
+  // D A, the test is the same in every unit system.
+  if (std::abs(c[0]) <= kRoundingShare * std::abs(da[0]) || std::abs(c[1]) <= kRoundingShare * std::abs(da[1])) {
     sk[0] = sk[1] = 1.0;
     return;
   }
@@ -169,8 +178,10 @@ void GetShearCorrectFactors(Real* sk, const Real* hlam, const Real* plyelastic, 
     }
     const M2 hoff = ply_shear_stiffness(plyelastic, plyorientation, i);
     const auto H = mat(hoff.data(), 2, 2);
+    // A ply whose shear stiffness is singular within rounding (a zero
+    // modulus) adds nothing; judged against the ply's own diagonal.
     const Real det = H(1, 1) * H(2, 2) - H(1, 2) * H(1, 2);
-    if (!(det > 1e-5)) continue;
+    if (!(det > kRoundingShare * (H(1, 1) * H(2, 2)))) continue;
     const Real s[2] = {H(2, 2) / det, H(1, 1) / det};
     const Real N = zt - zb, P = (zt * zt - zb * zb) / 2.0, M = (std::pow(zt, 3) - std::pow(zb, 3)) / 3.0,
                O = (std::pow(zt, 4) - std::pow(zb, 4)) / 4.0, L = (std::pow(zt, 5) - std::pow(zb, 5)) / 5.0;

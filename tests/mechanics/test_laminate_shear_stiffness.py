@@ -218,9 +218,55 @@ def test_shear_corrected_sections_on_their_own_axes_keep_the_factors_of_their_ax
 
 
 def test_shear_correction_factors_of_a_laminate_without_bending_stiffness():
-    """A22 D22 - B22^2 below 1e-10 gives factors of 1."""
+    """A22 D22 - B22^2 = 0 within the rounding of A22 D22 (here plies without
+    thickness) gives factors of 1. Small numbers in their own units are no such
+    laminate: unit moduli and 1 mm plies in metres (A D - B^2 about 1e-13) get
+    the 5/6 of a homogeneous stack, not 1."""
+    np.testing.assert_array_equal(lam.getshearcorrectfactors(np.eye(2), *stack([0.0, 90.0], 0.0)), [1.0, 1.0])
     plies = stack([0.0, 90.0], 1e-3, np.array([1.0, 1.0, 1.0, 0.3, 0.3, 0.3, 0.4, 0.4, 0.4]))
-    np.testing.assert_array_equal(lam.getshearcorrectfactors(np.eye(2), *plies), [1.0, 1.0])
+    np.testing.assert_allclose(lam.getshearcorrectfactors(thickness_weighted(plies), *plies), [5 / 6, 5 / 6],
+                               rtol=1e-12)
+
+
+# (metres per length unit, pascals per stress unit) of the unit systems.
+UNITS = {"m, Pa": (1.0, 1.0), "mm, MPa": (1e-3, 1e6), "m, GPa": (1.0, 1e9), "mm, GPa": (1e-3, 1e9)}
+SOFT_CORE = np.array([5e6, 5e6, 5e6, 0.25, 0.25, 0.25, 2e6, 2e6, 2e6])  # a soft foam (Pa)
+
+
+def sandwich():
+    """[0/90] carbon faces of 0.25 mm plies on a 10 mm foam core."""
+    elastic = np.column_stack([KS_PLY, KS_PLY, SOFT_CORE, KS_PLY, KS_PLY])
+    return elastic, np.array([0.0, 90.0, 0.0, 90.0, 0.0]), np.array([0.25e-3, 0.25e-3, 10e-3, 0.25e-3, 0.25e-3])
+
+
+def in_units(plies, units):
+    """The stack written in a unit system: moduli and lengths divided by their units."""
+    metre, pascal = UNITS[units]
+    elastic, angles, thick = plies
+    moduli = np.array([1.0, 1.0, 1.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0]).astype(bool)
+    return np.where(moduli[:, None], elastic / pascal, elastic), angles, thick / metre
+
+
+@pytest.mark.parametrize("units", list(UNITS))
+@pytest.mark.parametrize("plies", [stack([0.0, 90.0, 90.0, 0.0], 0.125e-3), sandwich(),
+                                   stack([0.0, 45.0, 90.0, -30.0], [0.2e-3, 0.1e-3, 0.15e-3, 0.25e-3])],
+                         ids=["[0/90/90/0]", "sandwich", "[0/45/90/-30]"])
+def test_shear_correction_is_the_same_in_every_unit_system(plies, units):
+    """The factors are numbers and H is a stiffness times a length: the same
+    section in m and Pa, mm and MPa, m and GPa, mm and GPa gives the same
+    factors and H in its units. The tests of a vanishing A D - B^2 and of a
+    singular ply stiffness were absolute: in m and GPa the 0.125 mm cross-ply
+    (A D - B^2 about 2e-13) fell back to factors of 1, and in GPa the foam core
+    (determinant 4e-6) was left out of the shear energy."""
+    metre, pascal = UNITS[units]
+    sk_si = lam.getshearcorrectfactors(thickness_weighted(plies), *plies)
+    assert np.all(sk_si < 0.9)
+    written = in_units(plies, units)
+    np.testing.assert_allclose(lam.getshearcorrectfactors(thickness_weighted(written), *written), sk_si, rtol=1e-12)
+    h_si = lam.gethmatrixshearcorrect(*plies)
+    np.testing.assert_allclose(lam.gethmatrixshearcorrect(*written) * pascal * metre, h_si, rtol=1e-12,
+                               atol=1e-12 * np.abs(h_si).max())
+    assert recorded()[0] == 0
 
 
 FILL = 2147483647

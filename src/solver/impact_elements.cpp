@@ -189,10 +189,10 @@ void apply_unit_force(Call& c) {
 }
 
 // Once the target answers the unit force, its response is recorded: without
-// a table, the answer itself; with a table, one answer per time increment of
-// the table, the host cutting the increment back (pnewdt) to the next table
-// increment until every one is recorded. False when the impactor's column
-// lies outside the job.
+// a table, the answer itself (or the compliance csvars already keeps for the
+// impactor); with a table, one answer per time increment of the table, the
+// host cutting the increment back (pnewdt) to the next table increment until
+// every one is recorded. False when the impactor's column lies outside the job.
 bool record_response(Call& c) {
   const auto C = c.cprops;
   if (!(C(row::kUnitResponse) == 0.0 && c.svars(sv::kElongation) != 0.0)) return true;
@@ -294,10 +294,10 @@ void target_reference(Call& c) {
   }
 }
 
-// The impactor's compliance can be overridden by its entry of csvars: a force
-// restored by a previous call (negative, see store_contact) that is not the
-// previous increment's force carries a compliance, which is kept there. False
-// when the impactor's column lies outside the job.
+// The impactor's compliance can be overridden by its entry of csvars: a
+// negative force in the column that is not the restored previous force (see
+// store_contact) hands in a compliance, which is kept there. False when the
+// impactor's column lies outside the job.
 bool compliance_override(Call& c) {
   const auto C = c.cprops;
   if (!(C(row::kPreviousForce) >= 0.0)) return true;
@@ -379,10 +379,10 @@ Real bracketed_force(Call& c, Real k, Real wi) {
 
 // A dynamic call: the impactor's displacement wi predicted for a zero contact
 // force decides contact. In contact the force follows the root-finding flag
-// (0 the column's force, 1 the Hertz law as a cubic in the force's cube root,
-// 2 the bracketed root of the contact law), with its contact radius and
-// indentation; apart, there is no contact. A call at kinc 0, or wi = wpn,
-// keeps the column's contact.
+// (0 the column's force, 1 the Hertz law as a cubic in the square root of the
+// indentation, 2 the bracketed root of the contact law) and gives its contact
+// radius and indentation depth; apart, there is no contact. A call at kinc 0,
+// or with wi = wpn, keeps the column's contact.
 void contact(Call& c) {
   const auto C = c.cprops;
   const Real dt = c.dt;

@@ -54,6 +54,15 @@ inline constexpr Int kImplicitLength = 20;
 inline constexpr Int kExplicitLength = 18;
 }  // namespace state
 
+// The rows of impactdata.csvars, one column per impactor, which only the
+// implicit element writes: in a structural-response step with a table the n
+// time increments of the table, then the n responses recorded at them; in an
+// impact step one row, the impactor's compliance (0 when none).
+namespace csvars_row {
+inline constexpr Int kIncrements = 1;
+inline constexpr Int kCompliance = 1;
+}  // namespace csvars_row
+
 // The rows of a table held after the first kImplicitLength entries, or 0.
 constexpr Int table_rows(Int nsvars) {
   return nsvars > state::kImplicitLength && nsvars % 2 == 0 ? (nsvars - state::kImplicitLength) / 2 : 0;

@@ -31,6 +31,7 @@ namespace prop = impact_element::prop;
 namespace iprop = impact_element::iprop;
 namespace sv = impact_element::state;
 namespace row = impactor;
+namespace cs_row = impact_element::csvars_row;
 namespace sarg = stiffness_arg;
 namespace larg = law_arg;
 
@@ -204,7 +205,8 @@ bool record_response(Call& c) {
   if (n == 0) {
     C(row::kUnitResponse) = c.svars(sv::kElongation);
     C(row::kTableEnd) = kHuge;
-    if (csvars.allocated() && csvars.extent(0) >= 1 && csvars.extent(1) >= j) C(row::kUnitResponse) = csvars(1, j);
+    if (csvars.allocated() && csvars.extent(0) >= cs_row::kCompliance && csvars.extent(1) >= j)
+      C(row::kUnitResponse) = csvars(cs_row::kCompliance, j);
     *c.pnewdt = 0.8;
     return true;
   }
@@ -217,7 +219,7 @@ bool record_response(Call& c) {
   for (Int i = 1; i <= 2 * n; ++i) empty = empty && csvars(i, j) == 0.0;
   if (empty) {
     const Int nn = n;
-    Linspace(&csvars(1, j), &c.dt, &C(row::kTableEnd), &nn, nullptr);
+    Linspace(&csvars(cs_row::kIncrements, j), &c.dt, &C(row::kTableEnd), &nn, nullptr);
   }
   Int first_free = 0;
   for (Int i = 1; i <= 2 * n && first_free == 0; ++i)
@@ -225,8 +227,10 @@ bool record_response(Call& c) {
   bool finished = true;
   // A zero among the increments themselves leaves nothing to record against.
   if (first_free > n) {
+    const Int recorded = first_free - n;   // the increment this response belongs to
     csvars(first_free, j) = c.svars(sv::kElongation);
-    const Real q = csvars(std::min(first_free + 1 - n, n), j) / csvars(first_free - n, j);
+    // The next increment of the table, as a fraction of this one.
+    const Real q = csvars(std::min(recorded + 1, n), j) / csvars(recorded, j);
     if (q < 1.0) {
       *c.pnewdt = q;
       finished = false;
@@ -234,7 +238,7 @@ bool record_response(Call& c) {
   }
   if (finished) {
     C(row::kTableEnd) = kHuge;
-    C(row::kUnitResponse) = csvars(1, j);
+    C(row::kUnitResponse) = csvars(cs_row::kIncrements, j);
     *c.pnewdt = 0.8;
   }
   return true;
@@ -305,15 +309,16 @@ bool compliance_override(Call& c) {
   if (j == 0) return true;  // no structural-response step recorded a column
   if (!impactor_column(j, "UEL_Impact")) return false;
   auto& csvars = impactdata::csvars;
-  if (!csvars.allocated() || csvars.extent(0) != 1 || csvars.extent(1) < loaddata::nimp) {
-    csvars.reallocate(1, loaddata::nimp);
+  if (!csvars.allocated() || csvars.extent(0) != cs_row::kCompliance || csvars.extent(1) < loaddata::nimp) {
+    csvars.reallocate(cs_row::kCompliance, loaddata::nimp);
   }
+  Real& compliance = csvars(cs_row::kCompliance, j);
   if (C(row::kForce) < 0.0 && std::abs(C(row::kForce)) != C(row::kPreviousForce)) {
-    csvars(1, j) = -C(row::kForce);
+    compliance = -C(row::kForce);
     C(row::kForce) = 0.0;
-    c.wiun = csvars(1, j);
-  } else if (csvars(1, j) > 0.0) {
-    c.wiun = csvars(1, j);
+    c.wiun = compliance;
+  } else if (compliance > 0.0) {
+    c.wiun = compliance;
   }
   return true;
 }

@@ -470,7 +470,7 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
                      !(ply.has_constants && has_no_material(ply.nye.data(), 9));
   if (!known) {
     std::fill_n(statenew, std::max(nb, 0) * std::max(ns, 0), 0.0);
-    record_error(kError, "Unsupported block, state or property size in the explicit", " action-plane damage routine.");
+    record_error(kError, "Unsupported block, state or property size", " in vumat_bogenfeld.");
     return;
   }
   const Call c = Prepare(ply, nd, *nshr, full, *totaltime);

@@ -417,3 +417,43 @@ def test_the_peridigm_forwarder_refuses_only_the_bad_point(record, kind):
     alone_stress, alone_state = call(inputs, [0, 2])
     np.testing.assert_allclose(stress[[0, 2]], alone_stress, rtol=1e-14)
     np.testing.assert_allclose(state[[0, 2]], alone_state, rtol=1e-14)
+
+
+# --- every refusal of an explicit point names it in full -------------------------------------------------
+
+def explicit_refusal(name, ndir=3, nshr=3, nstatev=NSTATV, props=None, charlength=1.0):
+    """One point of an explicit routine, past its first call; the message it records."""
+    ntens, z = ndir + nshr, np.zeros
+    props = {"vumat_lamina": PLY, "vumat_sensor": np.array([2.5, 1.5]), "vumat_cartesian": CARTESIAN_PLY,
+             "vumat_bogenfeld": BOGENFELD_PLY}[name] if props is None else props
+    lengths = np.full((1, 3), charlength) if name in ("vumat_cartesian", "vumat_bogenfeld") else np.ones(1)
+    state = np.zeros((1, nstatev))
+    last = SENSOR_COLUMNS if name == "vumat_sensor" else ()
+    getattr(tl, name)(ndir, nshr, 0, 0.5, 1.0, 1e-3, "POINT", z((1, 3)), lengths, props, np.ones(1),
+                      np.full((1, ntens), 1e-4), z((1, nshr)), z(1), z((1, ntens)), z((1, ndir + 2 * nshr)),
+                      z((1, 1)), z((1, ntens)), state, z(1), z(1), z(1), z((1, ntens)), z((1, ndir + 2 * nshr)),
+                      z((1, 1)), *last)
+    return message()
+
+
+@pytest.mark.parametrize("name, kwargs, text", [
+    ("vumat_cartesian", dict(nstatev=81), "Unsupported block, state or property size"),
+    ("vumat_cartesian", dict(props=CARTESIAN_PLY[:38]), "Unsupported block, state or property size"),
+    ("vumat_cartesian", dict(ndir=3, nshr=1), "Unsupported block, state or property size"),
+    ("vumat_cartesian", dict(props=np.zeros(39)), "No material data in the properties"),
+    ("vumat_bogenfeld", dict(nstatev=46), "Unsupported block, state or property size"),
+    ("vumat_bogenfeld", dict(props=BOGENFELD_PLY[:28]), "Unsupported block, state or property size"),
+    ("vumat_bogenfeld", dict(charlength=0.0), "Characteristic length not positive"),
+    ("vumat_bogenfeld", dict(charlength=np.nan), "Non-finite characteristic length"),
+    ("vumat_bogenfeld", dict(ndir=4), "Unsupported stress components"),
+    ("vumat_lamina", dict(props=PLY[:4]), "Unsupported number of properties"),
+    ("vumat_lamina", dict(props=np.zeros(9)), "No material data in the properties"),
+    ("vumat_sensor", dict(ndir=3, nshr=4), "Unsupported stress components"),
+])
+def test_every_refusal_of_an_explicit_point_names_it_in_full(record, name, kwargs, text):
+    """The record keeps 80 characters: the action-plane routine's size refusal ran past them and lost its
+    end ("...in the explicit action-plane damage routi"), the continuum damage routine's too."""
+    expected = f"{text} in {name}."
+    assert len(expected) <= 80
+    assert explicit_refusal(name, **kwargs) == expected
+    assert record.errstat == -2

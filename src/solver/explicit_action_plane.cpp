@@ -47,13 +47,15 @@ struct Ply {
   bool long_form = false;
   bool has_constants = true;   // false for the packed stiffness
   Mat<6> packed;               // Nye stiffness of the 21-value form
+  bool finite = true;          // false for record constants that are not all finite (recorded)
 };
 
 // Ply of the one-value form: the temperature-1 constants of the ply and
-// section named by the first point's state entries.
+// section named by the first point's state entries, checked as properties are.
 bool PlyFromRecord(Real ply_entry, Real section_entry, Ply& ply) {
   Vec<9> elastic;
   if (!ply_constants_from_record(elastic, ply_entry, section_entry)) return false;
+  ply.finite = check_material_constants(elastic.data(), 9, "vumat_bogenfeld");
   const Int nine = 9;
   GetNyeProperties(ply.nye.data(), elastic.data(), &nine);
   return true;
@@ -473,6 +475,9 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
     record_error(kError, "Unsupported block, state or property size", " in vumat_bogenfeld.");
     return;
   }
+  // Record constants that are not finite refuse the block as a property does:
+  // zero stress and energies, the old state.
+  if (!ply.finite) return;
   const Call c = Prepare(ply, nd, *nshr, full, *totaltime);
   // Refused points stay as the block started: zero stress and energies, the
   // old state. The crack-band lengths are read by the damage part only.

@@ -419,6 +419,71 @@ def test_the_peridigm_forwarder_refuses_only_the_bad_point(record, kind):
     np.testing.assert_allclose(state[[0, 2]], alone_state, rtol=1e-14)
 
 
+# --- constants a point takes from the material record, values it copies from the impactor -------------
+
+@pytest.fixture
+def ply_in_record():
+    """Ply 1 of section 2 of the material record holds PLY; the states below name it."""
+    md = _qwelta.materialdata
+    _qwelta.datahandling.deallocall()
+    pe = np.zeros((9, 1, 2), order="F")
+    pe[:, 0, 1] = PLY
+    md.peprops = pe
+    yield md
+    _qwelta.datahandling.deallocall()
+
+
+@pytest.mark.parametrize("value", [np.nan, -np.inf])
+@pytest.mark.parametrize("place", [0, 3, 8])
+@pytest.mark.parametrize("name", ["umat_lamina", "umat_hyper", "vumat_bogenfeld"])
+def test_a_record_constant_that_is_not_finite_is_refused_by_its_place(record, ply_in_record, name, place, value):
+    """A one-value property vector takes the constants of the ply and section the state names; set from
+    Python they can be anything. Finite, they answer as the same constants given as properties; a NaN or
+    infinite one is refused as a property is (it gave NaN stress and tangent with no record)."""
+    refuser, run = RUNNERS[name]
+    inputs = sound_inputs()
+    inputs["state"][20:22] = (1.0, 2.0)
+    from_props = run(inputs, props=PLY)
+    from_record = run(inputs, props=np.array([1.0]))
+    assert record.errstat == 0
+    np.testing.assert_allclose(from_record[0], from_props[0], rtol=1e-12)
+    spoiled = ply_in_record.peprops.copy()
+    spoiled[place, 0, 1] = value
+    ply_in_record.peprops = spoiled
+    out = run(inputs, props=np.array([1.0]))
+    assert_refused(record, refuser, run, inputs, out, f"Non-finite material constant {place + 1}")
+    assert record.errintv[0] == place + 1
+
+
+def sensor_runner(name, stepid, cprops):
+    columns = (stepid, cprops, np.arange(101.0, 113.0))
+    if name == "umat_sensor":
+        return implicit(tl.umat_sensor, tail=slice(-2), last=(2, *columns), keeps_state=False)
+    return explicit(tl.vumat_sensor, np.array([2.5, 1.5]), last=columns, keeps_state=False)
+
+
+@pytest.mark.parametrize("stepid, row, copied", [
+    (3, 1, True), (3, 3, True), (3, 4, True), (3, 6, True),   # an impact step copies rows 1-6
+    (2, 4, True), (2, 2, False),                              # other steps rows 4-6 only
+    (3, 7, False), (3, 20, False),
+])
+@pytest.mark.parametrize("name", ["umat_sensor", "vumat_sensor"])
+def test_an_impactor_value_a_sensor_copies_must_be_finite(record, name, stepid, row, copied):
+    """The sensors copy rows of the impactor's column into their state; a NaN there used to go into the state
+    unrecorded. It is refused as a property is (shared by the whole block); rows not copied are not read."""
+    cprops = np.arange(1.0, 21.0)
+    cprops[row - 1] = np.nan
+    run = sensor_runner(name, stepid, cprops)
+    inputs = sound_inputs()
+    out = run(inputs)
+    if copied:
+        assert_refused(record, name, run, inputs, out, f"Non-finite impactor value {row}")
+        assert record.errintv[0] == row
+    else:
+        stress, _, state, _ = out
+        assert record.errstat == 0 and stress.any() and np.isfinite(stress).all() and np.isfinite(state).all()
+
+
 # --- every refusal of an explicit point names it in full -------------------------------------------------
 
 def explicit_refusal(name, ndir=3, nshr=3, nstatev=NSTATV, props=None, charlength=1.0):

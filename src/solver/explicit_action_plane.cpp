@@ -333,8 +333,11 @@ bool SameTractionOnEveryPlane(const Vec<6>& s) {
 // there and its secant stiffness infinite), so the onset is then the strain
 // that the traction produces on its own through the ply's compliance: the
 // stress of the plane's normal and two shear tractions alone, turned back to
-// the ply axes. The plane then softens with the energy of its law once its
-// strain passes that onset, and stays undamaged while it carries no strain.
+// the ply axes. The plane then softens on its law once its strain passes
+// that onset, and stays undamaged while it carries no strain. (The onset is
+// fixed once taken: a traction the plane still carries from the held fibre
+// strain when it later opens adds to the rise to that onset, and the opening
+// then does more work than the law's triangle holds.)
 Vec<6> PlaneOnsetStrain(const Call& c, const Damage& d, Vec<6> stress) {
   if (FracturePlaneStrain(d.phi, ToVoigt(d.ee).data()) > 0.0) return ToVoigt(d.ee);
   const Real fibre_axis[3] = {1.0, 0.0, 0.0};

@@ -415,6 +415,13 @@ Real MatrixDegradation(DamageCall& c, const SectionPoint& p) {
   const Real props[5] = {b(blk::kPlaneAngle), md::pfprops(2, c.ply, c.section), md::pfprops(3, c.ply, c.section),
                          md::pfprops(4, c.ply, c.section), md::pfprops(5, c.ply, c.section)};
   const Int mode = 3, nsdv = 4, nprops5 = 5;
+  // A plane that carries no strain stays undamaged and takes no onset yet: its
+  // law would divide by that zero strain (0/0 at a first evaluation, an onset
+  // of 0 from which any strain is full damage).
+  const auto degrade = [&](const Real* svoigt, const Real* evoigt, const Real* lengths) {
+    if (FracturePlaneStrain(props[0], evoigt) > 0.0)
+      BogenfeldDegradation(&d, &b(blk::kMatrixDegradation), svoigt, evoigt, lengths, props, &mode, &nsdv, &nprops5);
+  };
   const Int e = c.e;
   Vec<6> snye, enye, sv, ev;
   if (e > 0 && ed::elemlength.allocated() && holds(ed::elemlength, {3, e}) && ed::elemlength.extent(0) == 3 &&
@@ -422,11 +429,9 @@ Real MatrixDegradation(DamageCall& c, const SectionPoint& p) {
     for (Int i = 1; i <= 6; ++i) enye(i) = sd::sestrain(i, p.idx, c.npt, e);
     FlipVoigtNyeNotation(sv.data(), snye.data(), &kOne);
     FlipVoigtNyeNotation(ev.data(), enye.data(), &kOne);
-    BogenfeldDegradation(&d, &b(blk::kMatrixDegradation), sv.data(), ev.data(), &ed::elemlength(1, e), props, &mode,
-                         &nsdv, &nprops5);
+    degrade(sv.data(), ev.data(), &ed::elemlength(1, e));
   } else if (c.use_table) {
-    BogenfeldDegradation(&d, &b(blk::kMatrixDegradation), c.table + kTableStress, c.table + kTableStrain,
-                         c.table + kTableLengths, props, &mode, &nsdv, &nprops5);
+    degrade(c.table + kTableStress, c.table + kTableStrain, c.table + kTableLengths);
   }
   c.fields(6) = b(blk::kPlaneAngle) / kPi;
   c.fields(7) = std::max(c.fields(7), Clamp(d, c.limits(3)));

@@ -47,13 +47,15 @@ struct Ply {
   bool long_form = false;
   bool has_constants = true;   // false for the packed stiffness
   Mat<6> packed;               // Nye stiffness of the 21-value form
+  bool finite = true;          // false for record constants that are not all finite (recorded)
 };
 
 // Ply of the one-value form: the temperature-1 constants of the ply and
-// section named by the first point's state entries.
+// section named by the first point's state entries, checked as properties are.
 bool PlyFromRecord(Real ply_entry, Real section_entry, Ply& ply) {
   Vec<9> elastic;
   if (!ply_constants_from_record(elastic, ply_entry, section_entry)) return false;
+  ply.finite = check_material_constants(elastic.data(), 9, "vumat_bogenfeld");
   const Int nine = 9;
   GetNyeProperties(ply.nye.data(), elastic.data(), &nine);
   return true;
@@ -331,8 +333,11 @@ bool SameTractionOnEveryPlane(const Vec<6>& s) {
 // there and its secant stiffness infinite), so the onset is then the strain
 // that the traction produces on its own through the ply's compliance: the
 // stress of the plane's normal and two shear tractions alone, turned back to
-// the ply axes. The plane then softens with the energy of its law once its
-// strain passes that onset, and stays undamaged while it carries no strain.
+// the ply axes. The plane then softens on its law once its strain passes
+// that onset, and stays undamaged while it carries no strain. (The onset is
+// fixed once taken: a traction the plane still carries from the held fibre
+// strain when it later opens adds to the rise to that onset, and the opening
+// then does more work than the law's triangle holds.)
 Vec<6> PlaneOnsetStrain(const Call& c, const Damage& d, Vec<6> stress) {
   if (FracturePlaneStrain(d.phi, ToVoigt(d.ee).data()) > 0.0) return ToVoigt(d.ee);
   const Real fibre_axis[3] = {1.0, 0.0, 0.0};
@@ -470,9 +475,12 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
                      !(ply.has_constants && has_no_material(ply.nye.data(), 9));
   if (!known) {
     std::fill_n(statenew, std::max(nb, 0) * std::max(ns, 0), 0.0);
-    record_error(kError, "Unsupported block, state or property size in the explicit", " action-plane damage routine.");
+    record_error(kError, "Unsupported block, state or property size", " in vumat_bogenfeld.");
     return;
   }
+  // Record constants that are not finite refuse the block as a property does:
+  // zero stress and energies, the old state.
+  if (!ply.finite) return;
   const Call c = Prepare(ply, nd, *nshr, full, *totaltime);
   // Refused points stay as the block started: zero stress and energies, the
   // old state. The crack-band lengths are read by the damage part only.

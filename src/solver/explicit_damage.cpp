@@ -369,7 +369,7 @@ void vumat_cartesian(const Int* nblock, const Int* ndir, const Int* nshr, const 
   explicit_block::StartBlock(nb, ntens, ns, stateold, stressnew, statenew, enerinternnew, enerinelasnew);
   if (*ndir != 3 || *nshr != 3 || ns < explicit_damage::kStateCount || *nprops < kPropCount) {
     std::fill_n(statenew, std::max(nb, 0) * std::max(ns, 0), 0.0);
-    record_error(kError, "The explicit damage routine needs 3D points, 82 state variables", " and 39 properties.");
+    record_error(kError, "Unsupported block, state or property size", " in vumat_cartesian.");
     return;
   }
   if (has_no_material(props, *nprops)) {  // no stiffness to divide by

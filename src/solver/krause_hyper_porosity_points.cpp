@@ -40,17 +40,12 @@ PlyName ply_named(const Real* statev, Int nstatv) {
   return {sv(kPlyEntry), sv(kSectionEntry)};
 }
 
-// The stiffness c(ntens, ntens) of the ply and section named by the state,
-// from the temperature-1 constants of the material record; false when the
-// record holds no such ply, or holds it without a material.
-bool stiffness_from_record(PlyName name, Real* c, const Int* ntens) {
-  Vec<9> constants;
-  if (!ply_constants_from_record(constants, name.ply, name.section)) return false;
+// The 3D stiffness terms c(ntens, ntens) of `count` elastic constants in any
+// form GetNyeProperties expands.
+void stiffness_of_constants(const Real* constants, const Int* count, Real* c, const Int* ntens) {
   Vec<9> nine;
-  const Int count = 9;
-  GetNyeProperties(nine.data(), constants.data(), &count);
+  GetNyeProperties(nine.data(), constants, count);
   GetNyeStiffnessMatrix(c, nine.data(), ntens, nullptr);
-  return true;
 }
 
 }  // namespace
@@ -108,17 +103,20 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
     return np < n * (n + 1) / 2 ? kUnsupportedPropertyCount : std::string_view{};
   };
   if (np == 1) {
+    // The temperature-1 constants of the ply and section the state names.
     const PlyName name = ply_named(statev, ns);
+    Vec<9> constants;
     // The record names the ply and section the state asked for.
-    if (!stiffness_from_record(name, c.data(), ntens))
+    if (!ply_constants_from_record(constants, name.ply, name.section))
       return fail_without_material(kNoPlyMaterial, "umat_hyper", stress, ddsdde, n,
                                    {ply_record_number(name.ply), ply_record_number(name.section)});
+    if (!check_material_constants(constants.data(), 9, "umat_hyper")) return zero_stress_and_tangent(stress, ddsdde, n);
+    const Int nine = 9;
+    stiffness_of_constants(constants.data(), &nine, c.data(), ntens);
   } else if (const auto fault = props_fault(); !fault.empty()) {
     return fail_without_material(fault, "umat_hyper", stress, ddsdde, n);
   } else if (np <= 9) {
-    Vec<9> nine;
-    GetNyeProperties(nine.data(), props, nprops);
-    GetNyeStiffnessMatrix(c.data(), nine.data(), ntens, nullptr);
+    stiffness_of_constants(props, nprops, c.data(), ntens);
   } else {
     std::array<Real, 36> lower{};
     GetUnpackedTriangle(lower.data(), props, ntens, nprops, "F", nullptr, 1);

@@ -51,10 +51,16 @@ void with_component_count(Int n, F f) {
   return f(std::integral_constant<Int, 3>{});
 }
 
-void fail_lamina_point(std::string_view what, Real* stress, Real* ddsdde, Real* sse, Int ntens) {
-  record_error(kError, what, " in umat_lamina.");
+// The answer of a refused point: zero stress, tangent and energy.
+void refuse_lamina_point(Real* stress, Real* ddsdde, Real* sse, Int ntens) {
   zero_stress_and_tangent(stress, ddsdde, ntens);
   *sse = 0.0;
+}
+
+void fail_lamina_point(std::string_view what, Real* stress, Real* ddsdde, Real* sse, Int ntens,
+                       std::array<Int, 2> intv = {0, 0}) {
+  record_error(kError, what, " in umat_lamina.", intv);
+  refuse_lamina_point(stress, ddsdde, sse, ntens);
 }
 
 }  // namespace
@@ -81,8 +87,12 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   if (*nprops == 1) {
     if (nsv < kSectionIndex)
       return fail_lamina_point("Too few state variables for the ply and section", stress, ddsdde, sse, n);
+    // The record names the ply and section the state asked for.
     if (!ply_constants_from_record(constants, sv(kPlyIndex), sv(kSectionIndex)))
-      return fail_lamina_point(kNoPlyMaterial, stress, ddsdde, sse, n);
+      return fail_lamina_point(kNoPlyMaterial, stress, ddsdde, sse, n,
+                               {ply_record_number(sv(kPlyIndex)), ply_record_number(sv(kSectionIndex))});
+    if (!check_material_constants(constants.data(), 9, "umat_lamina"))
+      return refuse_lamina_point(stress, ddsdde, sse, n);
   } else {
     if (const auto fault = elastic_constants_fault(props, *nprops); !fault.empty())
       return fail_lamina_point(fault, stress, ddsdde, sse, n);

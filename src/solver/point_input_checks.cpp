@@ -99,15 +99,25 @@ bool check_finite(std::uint64_t carries, std::string_view routine) {
 
 bool finite(std::uint64_t carries) { return (carries >> 63) == 0; }
 
-// The properties: the first that is not finite is named (from 1).
-bool check_properties(const Real* props, Int nprops, std::string_view routine) {
-  const Long count = count_of(nprops);
-  if (finite(run_carries(props, count))) return true;
-  const Long bad = std::find_if(props, props + count, [](Real p) { return !std::isfinite(p); }) - props + 1;
-  const Int index = static_cast<Int>(bad);
-  record_error(kError, "Non-finite property " + std::to_string(index), " in " + std::string(routine) + ".",
-               {index, 0});
+// Rows first to last of `values` (a null pointer reads none): the first that
+// is not finite is named by its row, "<label> <row> in <routine>.".
+bool check_rows(const Real* values, Int first, Int last, std::string_view label, std::string_view routine) {
+  if (!values || last < first) return true;
+  const Real* const start = values + (first - 1);
+  const Long count = static_cast<Long>(last) - first + 1;
+  if (finite(run_carries(start, count))) return true;
+  const Long bad = std::find_if(start, start + count, [](Real v) { return !std::isfinite(v); }) - values + 1;
+  const Int row = static_cast<Int>(bad);
+  record_error(kError, std::string(label) + " " + std::to_string(row), " in " + std::string(routine) + ".", {row, 0});
   return false;
+}
+
+bool check_properties(const Real* props, Int nprops, std::string_view routine) {
+  return check_rows(props, 1, nprops, "Non-finite property", routine);
+}
+
+bool check_impactor(const ReadRows& rows, std::string_view routine) {
+  return check_rows(rows.values, rows.first, rows.last, "Non-finite impactor value", routine);
 }
 
 bool check_finite_value(const Real* value, std::string_view what, std::string_view routine) {
@@ -151,9 +161,14 @@ bool check_point_inputs(Real* stress, Real* ddsdde, Int ntens, const Real* stran
   const bool sound = check_finite(carries, routine) && check_time_increment(reads.dtime, routine) &&
                      check_properties(reads.props, reads.nprops, routine) &&
                      check_finite_value(reads.temp, "Non-finite temperature", routine) &&
-                     check_finite_value(reads.dtemp, "Non-finite temperature increment", routine);
+                     check_finite_value(reads.dtemp, "Non-finite temperature increment", routine) &&
+                     check_impactor(reads.impactor, routine);
   if (!sound) zero_stress_and_tangent(stress, ddsdde, ntens);
   return sound;
+}
+
+bool check_material_constants(const Real* constants, Int count, std::string_view routine) {
+  return check_rows(constants, 1, count, "Non-finite material constant", routine);
 }
 
 void RefusedPoints::refuse(Int k) {
@@ -167,7 +182,7 @@ RefusedPoints check_block_inputs(Int nblock, Int ntens, const Real* stressold, c
   RefusedPoints refused(nblock);
   // What the block shares.
   if (!check_finite(run_carries(reads.dt, 1), routine) || !check_time_increment(reads.dt, routine) ||
-      !check_properties(reads.props, reads.nprops, routine)) {
+      !check_properties(reads.props, reads.nprops, routine) || !check_impactor(reads.impactor, routine)) {
     refused.refuse_all();
     return refused;
   }

@@ -38,14 +38,22 @@ void zero_values(Real* values, Int rows, Int cols = 1);
 // (ntens x ntens) zero.
 void zero_stress_and_tangent(Real* stress, Real* tangent, Int ntens);
 
+// Rows `first` to `last` (counted from 1) of a longer array that a point
+// reads; none while last < first.
+struct ReadRows {
+  const Real* values = nullptr;   // the whole array, row 1 first
+  Int first = 1, last = 0;
+};
+
 // The real inputs a point reads beside its stresses, strains and state; a
-// null pointer (or no properties) for what it does not read.
+// null pointer (or no properties, no rows) for what it does not read.
 struct PointReads {
   const Real* props = nullptr;   // the nprops properties
   Int nprops = 0;
   const Real* temp = nullptr;    // temperature at the start of the increment
   const Real* dtemp = nullptr;   // its increment
   const Real* dtime = nullptr;   // time increment, where the update integrates over it
+  ReadRows impactor;             // the rows of an impactor's column (cprops) the point copies
 };
 
 // The checks of an implicit point (stress, strain and increment of ntens
@@ -55,12 +63,21 @@ struct PointReads {
 // that is not negative ("Negative time increment in <routine>."), finite
 // properties ("Non-finite property <i> in <routine>.", i also the record's
 // first integer), temperature and its increment ("Non-finite temperature in
-// <routine>.", "Non-finite temperature increment in <routine>."). Only
-// finiteness is asked of the properties: their signs are the laws' business.
+// <routine>.", "Non-finite temperature increment in <routine>."), impactor
+// rows ("Non-finite impactor value <row> in <routine>.", the row also the
+// record's first integer). Only finiteness is asked of the properties: their
+// signs are the laws' business.
 // On a fault the point is refused: level -2 recorded, stress and tangent zero,
 // the state left as it came. Returns false when refused.
 bool check_point_inputs(Real* stress, Real* ddsdde, Int ntens, const Real* stran, const Real* dstran,
                         const Real* statev, Int nstatv, std::string_view routine, const PointReads& reads = {});
+
+// The elastic constants (`count` of them) a point takes from the material
+// record, which Python can set to anything: the first that is not finite
+// refuses the point, "Non-finite material constant <i> in <routine>." (level
+// -2, i also the record's first integer). Returns false when refused; the
+// point then answers as for its other refusals.
+bool check_material_constants(const Real* constants, Int count, std::string_view routine);
 
 // The points of an explicit block that its routine refuses: all of them for a
 // fault in what the block shares, or those that carry a fault of their own.
@@ -89,6 +106,7 @@ struct BlockReads {
   Int nprops = 0;
   const Real* dt = nullptr;           // the time increment, shared by the block
   const Real* charlength = nullptr;   // crack-band lengths (nblock, 3), where the update reads them
+  ReadRows impactor;                  // the rows of an impactor's column (cprops) the points copy
 };
 
 // The checks of an explicit block of nblock points (old stress and strain
@@ -97,7 +115,9 @@ struct BlockReads {
 // read) and of what else it reads (`reads`). What the block shares refuses
 // every point: a time increment that is not finite ("Non-finite input in
 // <routine>.") or negative ("Negative time increment in <routine>."), a
-// property that is not finite ("Non-finite property <i> in <routine>."). A
+// property that is not finite ("Non-finite property <i> in <routine>."), an
+// impactor row that is not finite ("Non-finite impactor value <row> in
+// <routine>."). A
 // fault of one point refuses that point alone: a value that is not finite
 // ("Non-finite input in <routine>."), a density that is not positive
 // ("Density not positive in <routine>."), a characteristic length that is not

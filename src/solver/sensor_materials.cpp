@@ -53,13 +53,24 @@ void hand_over_contact_zone(const Real* props, Int nprops, Real* dprops) {
   d(kSecondHalfWidthRows + 1) = 0.0;
 }
 
+// Whether the state takes the leading rows too: in impact steps, when it has
+// room for them.
+bool mirrors_leading_rows(Int nstatv, Int stepid) { return stepid == kImpactStep && nstatv > 5; }
+
 // State value i of the point (1-based), written through `put`.
 template <class Put>
 void mirror_impactor(Put put, Int nstatv, Int stepid, const Real* cprops) {
   const auto c = vec(cprops, kImpactRows);
   for (Int i = 1; i <= std::min(nstatv, 3); ++i) put(i, c(kTrailingRows + i - 1));
-  if (stepid == kImpactStep && nstatv > 5)
+  if (mirrors_leading_rows(nstatv, stepid))
     for (Int i = 1; i <= 3; ++i) put(3 + i, c(kLeadingRows + i - 1));
+}
+
+// The rows of the impactor's column that mirror_impactor copies, for the
+// input checks.
+ReadRows impactor_rows(const Real* cprops, Int nstatv, Int stepid) {
+  if (mirrors_leading_rows(nstatv, stepid)) return {cprops, kLeadingRows, kTrailingRows + 2};
+  return {cprops, kTrailingRows, kTrailingRows + std::min(nstatv, 3) - 1};
 }
 
 }  // namespace
@@ -79,7 +90,10 @@ void umat_sensor(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   std::fill_n(statev, nsv, 0.0);
   if (!accept_stress_components(*ndi, *nshr, n, stress, ddsdde, "umat_sensor")) return;
   if (!check_point_inputs(stress, ddsdde, n, nullptr, dstran, nullptr, 0, "umat_sensor",
-                          {.props = props, .nprops = half_width_count(*nprops)})) return;
+                          {.props = props,
+                           .nprops = half_width_count(*nprops),
+                           .impactor = impactor_rows(cprops, nsv, *stepid)}))
+    return;
   const auto stress_old = Vec<6>::from(stress, n);
   isotropic_tangent(ddsdde, *ndi, n);
   // Incremental update with engineering shear strains.
@@ -115,7 +129,9 @@ void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int
   // Refused points keep their state; the others mirror the impactor.
   const RefusedPoints refused =
       check_block_inputs(nb, n, stressold, straininc, nullptr, 0, enerinternold, density, "vumat_sensor",
-                         {.props = props, .nprops = half_width_count(*nprops)});
+                         {.props = props,
+                          .nprops = half_width_count(*nprops),
+                          .impactor = impactor_rows(cprops, nsv, *stepid)});
   if (refused.all())
     return keep_refused_points(refused, nb, n, nsv, stateold, stressnew, statenew, enerinternnew, enerinelasnew);
   Mat<6> tangent;

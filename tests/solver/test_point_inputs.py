@@ -417,3 +417,108 @@ def test_the_peridigm_forwarder_refuses_only_the_bad_point(record, kind):
     alone_stress, alone_state = call(inputs, [0, 2])
     np.testing.assert_allclose(stress[[0, 2]], alone_stress, rtol=1e-14)
     np.testing.assert_allclose(state[[0, 2]], alone_state, rtol=1e-14)
+
+
+# --- constants a point takes from the material record, values it copies from the impactor -------------
+
+@pytest.fixture
+def ply_in_record():
+    """Ply 1 of section 2 of the material record holds PLY; the states below name it."""
+    md = _qwelta.materialdata
+    _qwelta.datahandling.deallocall()
+    pe = np.zeros((9, 1, 2), order="F")
+    pe[:, 0, 1] = PLY
+    md.peprops = pe
+    yield md
+    _qwelta.datahandling.deallocall()
+
+
+@pytest.mark.parametrize("value", [np.nan, -np.inf])
+@pytest.mark.parametrize("place", [0, 3, 8])
+@pytest.mark.parametrize("name", ["umat_lamina", "umat_hyper", "vumat_bogenfeld"])
+def test_a_record_constant_that_is_not_finite_is_refused_by_its_place(record, ply_in_record, name, place, value):
+    """A one-value property vector takes the constants of the ply and section the state names; set from
+    Python they can be anything. Finite, they answer as the same constants given as properties; a NaN or
+    infinite one is refused as a property is (it gave NaN stress and tangent with no record)."""
+    refuser, run = RUNNERS[name]
+    inputs = sound_inputs()
+    inputs["state"][20:22] = (1.0, 2.0)
+    from_props = run(inputs, props=PLY)
+    from_record = run(inputs, props=np.array([1.0]))
+    assert record.errstat == 0
+    np.testing.assert_allclose(from_record[0], from_props[0], rtol=1e-12)
+    spoiled = ply_in_record.peprops.copy()
+    spoiled[place, 0, 1] = value
+    ply_in_record.peprops = spoiled
+    out = run(inputs, props=np.array([1.0]))
+    assert_refused(record, refuser, run, inputs, out, f"Non-finite material constant {place + 1}")
+    assert record.errintv[0] == place + 1
+
+
+def sensor_runner(name, stepid, cprops):
+    columns = (stepid, cprops, np.arange(101.0, 113.0))
+    if name == "umat_sensor":
+        return implicit(tl.umat_sensor, tail=slice(-2), last=(2, *columns), keeps_state=False)
+    return explicit(tl.vumat_sensor, np.array([2.5, 1.5]), last=columns, keeps_state=False)
+
+
+@pytest.mark.parametrize("stepid, row, copied", [
+    (3, 1, True), (3, 3, True), (3, 4, True), (3, 6, True),   # an impact step copies rows 1-6
+    (2, 4, True), (2, 2, False),                              # other steps rows 4-6 only
+    (3, 7, False), (3, 20, False),
+])
+@pytest.mark.parametrize("name", ["umat_sensor", "vumat_sensor"])
+def test_an_impactor_value_a_sensor_copies_must_be_finite(record, name, stepid, row, copied):
+    """The sensors copy rows of the impactor's column into their state; a NaN there used to go into the state
+    unrecorded. It is refused as a property is (shared by the whole block); rows not copied are not read."""
+    cprops = np.arange(1.0, 21.0)
+    cprops[row - 1] = np.nan
+    run = sensor_runner(name, stepid, cprops)
+    inputs = sound_inputs()
+    out = run(inputs)
+    if copied:
+        assert_refused(record, name, run, inputs, out, f"Non-finite impactor value {row}")
+        assert record.errintv[0] == row
+    else:
+        stress, _, state, _ = out
+        assert record.errstat == 0 and stress.any() and np.isfinite(stress).all() and np.isfinite(state).all()
+
+
+# --- every refusal of an explicit point names it in full -------------------------------------------------
+
+def explicit_refusal(name, ndir=3, nshr=3, nstatev=NSTATV, props=None, charlength=1.0):
+    """One point of an explicit routine, past its first call; the message it records."""
+    ntens, z = ndir + nshr, np.zeros
+    props = {"vumat_lamina": PLY, "vumat_sensor": np.array([2.5, 1.5]), "vumat_cartesian": CARTESIAN_PLY,
+             "vumat_bogenfeld": BOGENFELD_PLY}[name] if props is None else props
+    lengths = np.full((1, 3), charlength) if name in ("vumat_cartesian", "vumat_bogenfeld") else np.ones(1)
+    state = np.zeros((1, nstatev))
+    last = SENSOR_COLUMNS if name == "vumat_sensor" else ()
+    getattr(tl, name)(ndir, nshr, 0, 0.5, 1.0, 1e-3, "POINT", z((1, 3)), lengths, props, np.ones(1),
+                      np.full((1, ntens), 1e-4), z((1, nshr)), z(1), z((1, ntens)), z((1, ndir + 2 * nshr)),
+                      z((1, 1)), z((1, ntens)), state, z(1), z(1), z(1), z((1, ntens)), z((1, ndir + 2 * nshr)),
+                      z((1, 1)), *last)
+    return message()
+
+
+@pytest.mark.parametrize("name, kwargs, text", [
+    ("vumat_cartesian", dict(nstatev=81), "Unsupported block, state or property size"),
+    ("vumat_cartesian", dict(props=CARTESIAN_PLY[:38]), "Unsupported block, state or property size"),
+    ("vumat_cartesian", dict(ndir=3, nshr=1), "Unsupported block, state or property size"),
+    ("vumat_cartesian", dict(props=np.zeros(39)), "No material data in the properties"),
+    ("vumat_bogenfeld", dict(nstatev=46), "Unsupported block, state or property size"),
+    ("vumat_bogenfeld", dict(props=BOGENFELD_PLY[:28]), "Unsupported block, state or property size"),
+    ("vumat_bogenfeld", dict(charlength=0.0), "Characteristic length not positive"),
+    ("vumat_bogenfeld", dict(charlength=np.nan), "Non-finite characteristic length"),
+    ("vumat_bogenfeld", dict(ndir=4), "Unsupported stress components"),
+    ("vumat_lamina", dict(props=PLY[:4]), "Unsupported number of properties"),
+    ("vumat_lamina", dict(props=np.zeros(9)), "No material data in the properties"),
+    ("vumat_sensor", dict(ndir=3, nshr=4), "Unsupported stress components"),
+])
+def test_every_refusal_of_an_explicit_point_names_it_in_full(record, name, kwargs, text):
+    """The record keeps 80 characters: the action-plane routine's size refusal ran past them and lost its
+    end ("...in the explicit action-plane damage routi"), the continuum damage routine's too."""
+    expected = f"{text} in {name}."
+    assert len(expected) <= 80
+    assert explicit_refusal(name, **kwargs) == expected
+    assert record.errstat == -2

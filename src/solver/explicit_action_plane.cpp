@@ -129,21 +129,7 @@ struct Call {
   Real xt = 0.0, yt = 0.0, xc = 0.0, yc = 0.0, s12 = 0.0;
   Real gc_ft = 0.0, gc_fc = 0.0;   // fibre tension and compression toughness
   Vec<4> plane_gc;                 // toughness of the fracture plane: tension, compression, shear, shear
-  Mat<6> compliance;               // undamaged, cyclic order, engineering shear strains
 };
-
-// Compliance of the elastic constants (E1, E2, E3, nu12, nu13, nu23, G12,
-// G13, G23) in cyclic order for engineering shear strains.
-Mat<6> Compliance(const Vec<9>& k) {
-  const Real e1 = k(1), e2 = k(2), e3 = k(3), nu12 = k(4), nu13 = k(5), nu23 = k(6);
-  Mat<6> s;
-  s(1, 1) = 1.0 / e1, s(2, 2) = 1.0 / e2, s(3, 3) = 1.0 / e3;
-  s(1, 2) = s(2, 1) = -nu12 / e1;
-  s(1, 3) = s(3, 1) = -nu13 / e1;
-  s(2, 3) = s(3, 2) = -nu23 / e2;
-  s(4, 4) = 1.0 / k(7), s(5, 5) = 1.0 / k(9), s(6, 6) = 1.0 / k(8);
-  return s;
-}
 
 // Undamaged stiffness in cyclic order, shear moduli G on the diagonal.
 Mat<6> UndamagedStiffness(const Ply& ply, bool full, Int ntens) {
@@ -172,7 +158,6 @@ Call Prepare(const Ply& ply, Int ndir, Int nshr, bool full, Real totaltime) {
   c.xt = p(10), c.yt = p(11), c.xc = std::fabs(p(13)), c.yc = std::fabs(p(14)), c.s12 = p(16);
   c.gc_ft = p(25), c.gc_fc = p(26);
   c.plane_gc = {{p(27), p(28), p(29), p(29)}};
-  if (c.damage_part) c.compliance = Compliance(ply.nye);
   return c;
 }
 
@@ -303,13 +288,14 @@ void FibreReduction(const Call& c, Damage& d) {
 }
 
 // The Bogenfeld degradation of mode 3 on the fracture plane at phi (stress
-// sv and strain ev in Voigt order), with its four-value state s (all -1 at
-// onset, which it then fills).
+// sv and strain ev in Voigt order), with its four-value state s (all -1 until
+// the plane's onset, which it then fills). It runs only while the plane
+// carries strain; until then the plane is undamaged and s stays unset.
 Real PlaneDamage(const Call& c, const Damage& d, const Vec<6>& sv, const Vec<6>& ev, Vec<4>& s) {
-  const Int mode = 3, nsdv = 4, nprop = 5;
+  const Int nsdv = 4, nprop = 5;
   const Vec<5> plane{{d.phi, c.plane_gc(1), c.plane_gc(2), c.plane_gc(3), c.plane_gc(4)}};
   Real w3 = d.wd(3);
-  BogenfeldDegradation(&w3, s.data(), sv.data(), ev.data(), d.length.data(), plane.data(), &mode, &nsdv, &nprop);
+  StrainedPlaneDegradation(&w3, s.data(), sv.data(), ev.data(), d.length.data(), plane.data(), &nsdv, &nprop);
   return w3;
 }
 
@@ -325,45 +311,42 @@ bool SameTractionOnEveryPlane(const Vec<6>& s) {
          std::fabs(s(6)) <= tolerance;
 }
 
-// The strain whose equivalent strain on the fracture plane is the onset strain
-// of the plane's softening: the elastic strain, unless the plane carries its
-// traction with no strain of its own (a ply held laterally, loaded by the
-// Poisson stress of its fibre strain: the plane neither opens nor slides).
-// A softening law cannot start from a zero strain (its damage would be 0/0
-// there and its secant stiffness infinite), so the onset is then the strain
-// that the traction produces on its own through the ply's compliance: the
-// stress of the plane's normal and two shear tractions alone, turned back to
-// the ply axes. The plane then softens on its law once its strain passes
-// that onset, and stays undamaged while it carries no strain. (The onset is
-// fixed once taken: a traction the plane still carries from the held fibre
-// strain when it later opens adds to the rise to that onset, and the opening
-// then does more work than the law's triangle holds.)
-Vec<6> PlaneOnsetStrain(const Call& c, const Damage& d, Vec<6> stress) {
-  if (FracturePlaneStrain(d.phi, ToVoigt(d.ee).data()) > 0.0) return ToVoigt(d.ee);
-  const Real fibre_axis[3] = {1.0, 0.0, 0.0};
-  const Int cyclic = 2;
-  Vec<6> turned, alone;
-  // Cyclic (11, 22, 33, 12, 23, 31) in and out; the plane is face 2 of the
-  // turned axes: its normal 22, its shear along the fibre 12 and across it 23.
-  GetRotatedStresses(turned.data(), &d.phi, fibre_axis, &stress(1), &stress(2), &stress(3), &stress(4), &stress(6),
-                     &stress(5), &cyclic);
-  const Real back = -d.phi, zero = 0.0;
-  GetRotatedStresses(alone.data(), &back, fibre_axis, &zero, &turned(2), &zero, &turned(4), &zero, &turned(5),
-                     &cyclic);
-  Vec<6> strain = c.compliance * alone;
-  for (Int i = 4; i <= 6; ++i) strain(i) *= 0.5;   // tensorial shear
-  return ToVoigt(strain);
+// The four-value state of the fracture plane.
+Vec<4> PlaneState(const OldState& so) {
+  return {{so(layout::kPlaneOnsetStrain), so(layout::kPlaneOnsetStress), so(layout::kPlaneToughness),
+           so(layout::kPlaneFinalStrain)}};
+}
+
+// Whether the plane's state is still unset (all -1): the plane has carried no
+// strain since its index reached 1.
+bool Unset(const Vec<4>& s) { return std::all_of(s.data(), s.data() + 4, [](Real v) { return v == -1.0; }); }
+
+void StorePlaneState(const NewState& st, const Vec<4>& s) {
+  st(layout::kPlaneOnsetStrain) = s(1), st(layout::kPlaneOnsetStress) = s(2);
+  st(layout::kPlaneToughness) = s(3), st(layout::kPlaneFinalStrain) = s(4);
 }
 
 // Inter-fibre failure: Wiegand's index until it reaches 1, which fixes the
 // fracture plane; the damage on that plane from then on. Returns false when
 // the index stays below 1 (no inter-fibre damage this increment), else the
 // new inter-fibre damage w3.
+//
+// The plane's onset values are those of the first increment in which it
+// carries strain. A plane whose index reaches 1 with no strain of its own (a
+// ply held laterally, loaded by the Poisson stress of its fibre strain) keeps
+// its state unset and takes its onset where its own strain first opens, from
+// the stress of that increment: just as a plane whose Poisson stress stopped
+// short of the strength starts on the small strain that brings its index to
+// 1. Taking an onset before the plane strains would add the traction it
+// already carries to the elastic rise of its opening, a jump in the peak
+// stress and the work as the Poisson stress passes the strength.
 bool InterFibre(const Call& c, const OldState& so, const NewState& st, Damage& d, Real& w3) {
   if (d.f_iff >= 1.0) {
-    Vec<4> s{{so(layout::kPlaneOnsetStrain), so(layout::kPlaneOnsetStress), so(layout::kPlaneToughness),
-              so(layout::kPlaneFinalStrain)}};
-    w3 = PlaneDamage(c, d, Vec<6>::zero(), ToVoigt(d.ee), s);
+    Vec<4> s = PlaneState(so);
+    // Only a plane yet to start reads the stress, for its onset traction.
+    const bool unset = Unset(s);
+    w3 = PlaneDamage(c, d, unset ? ToVoigt(SecantStress(d.c_dmg, d.ee)) : Vec<6>::zero(), ToVoigt(d.ee), s);
+    if (unset) StorePlaneState(st, s);
     return true;
   }
   Vec<6> sdf = SecantStress(d.c_dmg, d.ee);
@@ -382,9 +365,8 @@ bool InterFibre(const Call& c, const OldState& so, const NewState& st, Damage& d
   GetPhiMeasuredFromXZPlane(&d.phi, &theta, &clockwise);
   st(layout::kInterFibreIndex) = d.f_iff, st(layout::kPlaneAngle) = d.phi * kRad2Deg;
   Vec<4> s{{-1.0, -1.0, -1.0, -1.0}};
-  w3 = PlaneDamage(c, d, ToVoigt(sdf), PlaneOnsetStrain(c, d, sdf), s);
-  st(layout::kPlaneOnsetStrain) = s(1), st(layout::kPlaneOnsetStress) = s(2);
-  st(layout::kPlaneToughness) = s(3), st(layout::kPlaneFinalStrain) = s(4);
+  w3 = PlaneDamage(c, d, ToVoigt(sdf), ToVoigt(d.ee), s);
+  StorePlaneState(st, s);
   return true;
 }
 

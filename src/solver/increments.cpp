@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/records/impact.hpp"
+#include "core/records/impactor_column.hpp"
 #include "core/records/job.hpp"
 #include "core/records/section.hpp"
 #include "core/text.hpp"
@@ -35,16 +36,18 @@ bool some_element(Pred pred) {
 
 // Contact state of the impactors at the start of an impact increment.
 void reset_impact_contact() {
+  namespace row = impactor;
   auto& cprops = impactdata::cprops;
   const Int nimp = std::min(loaddata::nimp, cprops.extent(1));
-  if (cprops.extent(0) < 13) return;
+  if (cprops.extent(0) < row::kTargetReference) return;
   bool negative_force = false;
-  for (Int i = 1; i <= nimp; ++i) negative_force = negative_force || cprops(1, i) < 0.0;
+  for (Int i = 1; i <= nimp; ++i) negative_force = negative_force || cprops(row::kForce, i) < 0.0;
   for (Int i = 1; i <= nimp; ++i) {
     if (negative_force) {
-      cprops(2, i) = cprops(3, i) = cprops(13, i) = 0.0;
-    } else if (cprops(7, i) > 0.0) {
-      cprops(1, i) = cprops(2, i) = cprops(3, i) = cprops(13, i) = 0.0;
+      cprops(row::kRadius, i) = cprops(row::kDepth, i) = cprops(row::kTargetReference, i) = 0.0;
+    } else if (cprops(row::kMass, i) > 0.0) {
+      cprops(row::kForce, i) = cprops(row::kRadius, i) = cprops(row::kDepth, i) =
+          cprops(row::kTargetReference, i) = 0.0;
     }
   }
 }
@@ -147,12 +150,13 @@ void start_increment(Int kstep) {
 }
 
 void end_increment(Real dtime, Int kstep, Int kinc, bool explicit_side) {
+  namespace row = impactor;
   auto& cprops = impactdata::cprops;
   if (cprops.allocated()) {
     const Int nimp = std::min(loaddata::nimp, cprops.extent(1));
     const StepKind kind = step_kind(kstep);
-    if (kind == kStepStructResponse && cprops.extent(0) >= 15) {
-      for (Int i = 1; i <= nimp; ++i) cprops(14, i) = cprops(15, i) = 0.0;
+    if (kind == kStepStructResponse && cprops.extent(0) >= row::kTableEnd) {
+      for (Int i = 1; i <= nimp; ++i) cprops(row::kNumber, i) = cprops(row::kTableEnd, i) = 0.0;
     } else if (kind == kStepImpact) {
       for (Int i = 1; i <= nimp; ++i) advance_impactor(i, dtime);
     }

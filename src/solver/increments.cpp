@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/records/cycle_parameters.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/impactor_column.hpp"
 #include "core/records/job.hpp"
@@ -85,13 +86,14 @@ bool create_stores(Int kstep) {
 void read_cycle_number(Int kstep) {
   namespace sh = shokriehdata;
   if (!sh::cycles.allocated() || !sh::cycleprops.allocated() || step_kind(kstep) != kStepFatigue) return;
-  if (sh::cycles.extent(0) < 1 || sh::cycles.extent(1) < kstep || sh::cycleprops.extent(0) < 3 ||
-      sh::cycleprops.extent(1) < kstep)
+  if (sh::cycles.extent(0) < 1 || sh::cycles.extent(1) < kstep ||
+      sh::cycleprops.extent(0) < cycle_row::kJumpAlgorithm || sh::cycleprops.extent(1) < kstep)
     return;
   const std::string msgfile = std::string(rtrim(text(jobdata::jobfilepath, sizeof jobdata::jobfilepath))) + ".msg";
   Int unit = open_on_free_unit(msgfile);
   const UnitCloser closer(unit);
-  if (sh::cycleprops(3, kstep) != 5.0) return;
+  // Only jump algorithm 5 takes its cycle number from the message file.
+  if (sh::cycleprops(cycle_row::kJumpAlgorithm, kstep) != 5.0) return;
   Real& cycle = sh::cycles(1, kstep);
   if (unit < 0) {
     cycle = std::max(cycle, 1.0);   // as a file without any cycle line

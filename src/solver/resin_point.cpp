@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/error_record.hpp"
+#include "core/records/cycle_parameters.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
 #include "core/records/material.hpp"
@@ -115,9 +116,12 @@ Vec<2> cubic_props(const Call& c) { return {{c.temp, 1.0 - (1.0 - c.degr) * std:
 // The step's column of shokriehdata::cycleprops, or nullptr without one.
 const Real* step_column(Int step) {
   const auto& cp = shokriehdata::cycleprops;
-  if (!cp.allocated() || cp.extent(0) < 10 || step < 1 || step > cp.extent(1)) return nullptr;
+  if (!cp.allocated() || cp.extent(0) < cycle_row::kRows || step < 1 || step > cp.extent(1)) return nullptr;
   return &cp(1, step);
 }
+
+// Row `row` (core/records/cycle_parameters.hpp) of a step's column.
+Real step_parameter(const Real* column, Int row) { return vec(column, cycle_row::kRows)(row); }
 
 // Step 1: the warning a solver user sees.
 void warn_short_state(const char* materl, TextLen materl_len, Int nstatv, Int kinc) {
@@ -138,7 +142,7 @@ const char* layout_fault(Int ncomp, Int nstatv, Int law, Int nprops, bool fatigu
   if (nstatv < resin_point::kStateUsed) return "umat_resin needs 22 state variables";
   if (law < 0 || law > 7) return "umat_resin: unknown resin law";
   if (nprops < properties_needed(law)) return "umat_resin: property vector too short for the resin law";
-  if (fatigue && (!column || std::nearbyint(1000.0 * column[3]) == 0.0))
+  if (fatigue && (!column || std::nearbyint(1000.0 * step_parameter(column, cycle_row::kPeriod)) == 0.0))
     return "umat_resin: fatigue needs a step column with a cycle period of at least 0.0005";
   return nullptr;
 }
@@ -535,7 +539,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
 
   const bool fatigue_tag = name_part(materl, materl_len, 29, 8) == "_FATIGUE";
   const Real* column = step_column(jstep[0]);
-  const bool fatigue_step = column && column[1] == 1.0;
+  const bool fatigue_step = column && step_parameter(column, cycle_row::kFatigueStep) == 1.0;
   const bool fatigue = fatigue_tag || fatigue_step;
   const Int law = materialdata::modelid;
   if (const char* fault = layout_fault(ncomp, *nstatv, law, *nprops, fatigue, column)) {

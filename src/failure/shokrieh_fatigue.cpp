@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/error_record.hpp"
+#include "core/records/cycle_parameters.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
 #include "core/trace_output.hpp"
@@ -44,23 +45,24 @@ Vec<9> elastic_constants(const Vec<9>& f) { return {{f(1), f(2), f(3), f(7), f(8
 // The loading parameters of the step, or false (with the error recorded) when
 // the table has no usable column for it.
 bool read_step_parameters(Call& c) {
+  namespace row = cycle_row;
   const auto& table = shokriehdata::cycleprops;
-  if (!table.allocated() || table.extent(0) < 10 || c.kstep < 1 || c.kstep > table.extent(1)) {
+  if (!table.allocated() || table.extent(0) < row::kRows || c.kstep < 1 || c.kstep > table.extent(1)) {
     record_error(kError, "No fatigue loading parameters of the step in GetShokrieh");
     return false;
   }
   const Long rows = table.extent(0);
-  const auto col = [&](Long row) { return table(row, c.kstep); };
-  c.isfatigue = col(2) == 1.0;
-  c.jumpalgo = nearest_int(col(3));
-  c.time_periode = col(4);
-  c.time_calculation = col(5);
-  c.nmaxcycles = nearest_int(col(6));
-  c.njimp_min = col(7);
-  c.njimp_max = col(8);
-  c.maxcycle = col(10);
-  c.lim = (c.jumpalgo == 4 && rows == 11) ? col(11) : 0.1;
-  c.ncycles = nearest_int(col(5) / col(4));
+  const auto col = [&](Long r) { return table(r, c.kstep); };
+  c.isfatigue = col(row::kFatigueStep) == 1.0;
+  c.jumpalgo = nearest_int(col(row::kJumpAlgorithm));
+  c.time_periode = col(row::kPeriod);
+  c.time_calculation = col(row::kCalculationTime);
+  c.nmaxcycles = nearest_int(col(row::kMaxCycles));
+  c.njimp_min = col(row::kSmallestJump);
+  c.njimp_max = col(row::kLargestJump);
+  c.maxcycle = col(row::kLargestCycle);
+  c.lim = (c.jumpalgo == 4 && rows == row::kJumpTolerance) ? col(row::kJumpTolerance) : 0.1;
+  c.ncycles = nearest_int(col(row::kCalculationTime) / col(row::kPeriod));
   c.period_thousandths = std::round(c.time_periode * 1000.0);
   if (c.isfatigue) c.stepflag = 1;
   if (c.isfatigue && !(c.period_thousandths != 0.0 && std::isfinite(c.period_thousandths))) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/error_record.hpp"
+#include "core/records/cycle_parameters.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
 #include "core/records/material.hpp"
@@ -115,11 +116,15 @@ Vec<2> cubic_props(const Call& c) { return {{c.temp, 1.0 - (1.0 - c.degr) * std:
 // The step's column of shokriehdata::cycleprops, or nullptr without one.
 const Real* step_column(Int step) {
   const auto& cp = shokriehdata::cycleprops;
-  if (!cp.allocated() || cp.extent(0) < 10 || step < 1 || step > cp.extent(1)) return nullptr;
+  if (!cp.allocated() || cp.extent(0) < cycle_row::kRows || step < 1 || step > cp.extent(1)) return nullptr;
   return &cp(1, step);
 }
 
-// Step 1: the warning a solver user sees.
+// Row `row` (core/records/cycle_parameters.hpp) of a step's column.
+Real step_parameter(const Real* column, Int row) { return vec(column, cycle_row::kRows)(row); }
+
+// A state vector too short for the point: the warning a solver user sees in
+// the job's output at the first increment (the call is then refused).
 void warn_short_state(const char* materl, TextLen materl_len, Int nstatv, Int kinc) {
   if (nstatv > 21 || kinc > 1) return;
   std::string name(materl, std::min<TextLen>(materl_len, 80));
@@ -138,12 +143,13 @@ const char* layout_fault(Int ncomp, Int nstatv, Int law, Int nprops, bool fatigu
   if (nstatv < resin_point::kStateUsed) return "umat_resin needs 22 state variables";
   if (law < 0 || law > 7) return "umat_resin: unknown resin law";
   if (nprops < properties_needed(law)) return "umat_resin: property vector too short for the resin law";
-  if (fatigue && (!column || std::nearbyint(1000.0 * column[3]) == 0.0))
+  if (fatigue && (!column || std::nearbyint(1000.0 * step_parameter(column, cycle_row::kPeriod)) == 0.0))
     return "umat_resin: fatigue needs a step column with a cycle period of at least 0.0005";
   return nullptr;
 }
 
-// Step 2: 6-component working copies.
+// Working copies of stress, strains and tangent on all six components,
+// whichever of 4 or 6 the host passes.
 void load_working_copies(Call& c, const Real* spannung, const Real* dehnung, const Real* ddehnung,
                          const Real* tangente) {
   c.stress = Vec<6>::from(spannung, c.ncomp);
@@ -173,7 +179,9 @@ void trace_call(const Call& c, const Real* dfgrd0, const Real* dfgrd1) {
   trace_value("isFatigue", c.fatigue ? 1.0 : 0.0);
 }
 
-// Step 4: a state not yet initialised; the cycle number and jump of a fatigue call.
+// A state not yet initialised (all zero, or zero but for the marker in its
+// last entry) starts the cycle count at its first increment; a fatigue call
+// then takes its cycle number and jump from the state.
 void initialise_state(Call& c) {
   auto& s = c.statev;
   const Int nstatv = static_cast<Int>(s.extent(0));
@@ -194,7 +202,7 @@ void initialise_state(Call& c) {
   }
 }
 
-// Step 5: the damage so far.
+// The damage of the earlier increments: the life used and the failure index.
 void read_damage(Call& c) {
   auto& s = c.statev;
   c.life = s(e::kLifeUsed);
@@ -205,7 +213,8 @@ void read_damage(Call& c) {
   }
 }
 
-// Step 6: the law's properties and, while intact, the degradation factor.
+// The law's properties at the temperature and, while the point is intact,
+// its degradation factor.
 // False when law 7 finds no orthotropic properties (its curves are missing).
 bool properties(Call& c, const Real* props, const Int* nprops) {
   auto& s = c.statev;
@@ -287,7 +296,9 @@ bool properties(Call& c, const Real* props, const Int* nprops) {
   return true;
 }
 
-// Step 8: degradation before the law.
+// The properties degraded by the damage so far (life used and failure index)
+// before the law is evaluated: isotropically for laws 0-6, by sudden
+// degradation of the orthotropic set for law 7.
 void degrade_before_law(Call& c) {
   c.degpeprops = c.peprops;
   c.degpsprops = c.psprops;
@@ -320,8 +331,10 @@ Vec<6> law4_elastic_strain(const Vec<6>& stress, const Vec<12>& plastic) {
   return strain;
 }
 
-// Steps 9 and 11: the stress of the law at the end of the increment; laws 4, 5
-// and 7 also give their tangent. Law 4 runs on `plastic` (undamaged or degraded).
+// The stress of the law at the end of the increment; laws 4, 5 and 7 also
+// give their tangent. Law 4 runs on `plastic` (its undamaged set, or the
+// degraded one when a failed point evaluates the law again), the other laws
+// on their degraded properties.
 void law_stress(Call& c, const Vec<12>& plastic) {
   const Int eight = 8, twelve = 12;
   switch (c.law) {
@@ -373,7 +386,9 @@ void law_stress(Call& c, const Vec<12>& plastic) {
   }
 }
 
-// Step 10: the failure criterion named in the material name.
+// The failure criterion the tag of the material name selects, on the stress
+// of the law (or its strain): its indices, and the failure flag where the
+// criterion or the law sets it, into the state.
 void evaluate_criterion(Call& c, const char* materl, TextLen materl_len) {
   auto& s = c.statev;
   const Criterion criterion = criterion_of(materl, materl_len);
@@ -425,7 +440,7 @@ void evaluate_criterion(Call& c, const char* materl, TextLen materl_len) {
   }
 }
 
-// Step 11: a failed point degrades and evaluates its law again.
+// A failed point degrades its properties and evaluates its law again on them.
 void failure_branch(Call& c) {
   if (c.statev(e::kFailed) >= 1.0) {
     if (c.law == 7) {
@@ -451,7 +466,8 @@ void failure_branch(Call& c) {
   }
 }
 
-// Step 12: the extremes of the equivalent fatigue stress of the cycle.
+// The extremes of the equivalent fatigue stress over xt in the running cycle,
+// from which the fatigue stage finds the life a completed period uses.
 void cycle_extremes(Call& c) {
   auto& s = c.statev;
   Real eq = 0.0;
@@ -470,7 +486,8 @@ void cycle_extremes(Call& c) {
   }
 }
 
-// Step 13: the tangent of the laws that give none of their own.
+// A numerical tangent for the laws that give none of their own: laws 0-3 and
+// 6, and law 7 once its failure index has reached 1.
 void numerical_tangent(Call& c) {
   const Real h = kPerturbation;
   const Logical engineering = 0;
@@ -495,7 +512,7 @@ void numerical_tangent(Call& c) {
   if (c.debug) trace_values("DDSDDE", c.tangent.data(), 36);
 }
 
-// Step 14: the strain energy of the increment, by the trapezoidal rule on the
+// The strain energy of the increment, by the trapezoidal rule on the
 // tangents at its start and end (summed column by column, both terms together).
 void strain_energy(Call& c) {
   Real energy = 0.0;
@@ -507,7 +524,8 @@ void strain_energy(Call& c) {
   c.statev(e::kStrainEnergy) += 0.5 * energy;
 }
 
-// Step 16: the degraded moduli into the state, stress and tangent back to the caller.
+// The first two degraded properties into the state; stress and tangent back
+// to the caller on its own components.
 void write_back(const Call& c, Real* spannung, Real* tangente) {
   c.statev(e::kDegradedProps) = c.degpeprops(1);
   c.statev(e::kDegradedProps + 1) = c.degpeprops(2);
@@ -535,7 +553,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
 
   const bool fatigue_tag = name_part(materl, materl_len, 29, 8) == "_FATIGUE";
   const Real* column = step_column(jstep[0]);
-  const bool fatigue_step = column && column[1] == 1.0;
+  const bool fatigue_step = column && step_parameter(column, cycle_row::kFatigueStep) == 1.0;
   const bool fatigue = fatigue_tag || fatigue_step;
   const Int law = materialdata::modelid;
   if (const char* fault = layout_fault(ncomp, *nstatv, law, *nprops, fatigue, column)) {
@@ -577,7 +595,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
   c.old_stress = c.stress;
 
   degrade_before_law(c);
-  // Step 9: the law on the undamaged properties, from the tangent passed in.
+  // The law's stress from the tangent passed in (law 4 on its undamaged set).
   c.tangent = c.old_tangent;
   law_stress(c, c.peprops);
   if (c.debug && law == 7) trace_values("Spannungsberechnung mit DegPEProps", c.degpeprops.data(), 12);
@@ -586,7 +604,8 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
   cycle_extremes(c);
   numerical_tangent(c);
   strain_energy(c);
-  // Step 15.
+  // Cycle counting, fatigue life and cycle jumps, once the stress of the
+  // increment is known.
   if (fatigue) {
     if (c.debug) trace_value("isFatigue", 1.0);
     resin_point::fatigue_stage(c);

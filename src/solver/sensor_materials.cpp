@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/array_view.hpp"
+#include "core/records/impactor_column.hpp"
 #include "core/small_matrix.hpp"
 #include "mechanics/lamina_stress_update.hpp"
 #include "solver/point_input_checks.hpp"
@@ -28,13 +29,16 @@ void isotropic_tangent(Real* ddsdde, Int ndi, Int ntens) {
   for (Int i = ndi + 1; i <= ntens; ++i) c(i, i) = kShearModulus;
 }
 
-// The impactor's columns as the sensor reads and writes them.
-constexpr Int kLoadRows = 12, kImpactRows = 20;
+// The impactor's load column as the sensor reads and writes it.
+constexpr Int kLoadRows = 12;
 constexpr Int kLoadKindRow = 1;          // dprops: 1 a point load, -1 once a sensor took it over
 constexpr Int kHalfWidthRows = 8;        // dprops 8-9: the contact-zone half widths
 constexpr Int kSecondHalfWidthRows = 10; // dprops 10-11: the second pair, cleared
-constexpr Int kLeadingRows = 1;          // cprops 1-3: to state 4-6 in impact steps
-constexpr Int kTrailingRows = 4;         // cprops 4-6: to state 1-3
+
+// The impactor's column (cprops) the sensor mirrors: its motion (u, v, a) to
+// state 1-3, and in impact steps its contact (force, radius, depth) to state 4-6.
+constexpr Int kMotionRows = impactor::kDisplacement;
+constexpr Int kContactRows = impactor::kForce;
 
 // The properties a sensor reads: two are the contact-zone half widths, any
 // other count is not read.
@@ -53,24 +57,24 @@ void hand_over_contact_zone(const Real* props, Int nprops, Real* dprops) {
   d(kSecondHalfWidthRows + 1) = 0.0;
 }
 
-// Whether the state takes the leading rows too: in impact steps, when it has
+// Whether the state takes the contact rows too: in impact steps, when it has
 // room for them.
-bool mirrors_leading_rows(Int nstatv, Int stepid) { return stepid == kImpactStep && nstatv > 5; }
+bool mirrors_contact_rows(Int nstatv, Int stepid) { return stepid == kImpactStep && nstatv > 5; }
 
 // State value i of the point (1-based), written through `put`.
 template <class Put>
 void mirror_impactor(Put put, Int nstatv, Int stepid, const Real* cprops) {
-  const auto c = vec(cprops, kImpactRows);
-  for (Int i = 1; i <= std::min(nstatv, 3); ++i) put(i, c(kTrailingRows + i - 1));
-  if (mirrors_leading_rows(nstatv, stepid))
-    for (Int i = 1; i <= 3; ++i) put(3 + i, c(kLeadingRows + i - 1));
+  const auto c = vec(cprops, impactor::kRows);
+  for (Int i = 1; i <= std::min(nstatv, 3); ++i) put(i, c(kMotionRows + i - 1));
+  if (mirrors_contact_rows(nstatv, stepid))
+    for (Int i = 1; i <= 3; ++i) put(3 + i, c(kContactRows + i - 1));
 }
 
 // The rows of the impactor's column that mirror_impactor copies, for the
 // input checks.
 ReadRows impactor_rows(const Real* cprops, Int nstatv, Int stepid) {
-  if (mirrors_leading_rows(nstatv, stepid)) return {cprops, kLeadingRows, kTrailingRows + 2};
-  return {cprops, kTrailingRows, kTrailingRows + std::min(nstatv, 3) - 1};
+  if (mirrors_contact_rows(nstatv, stepid)) return {cprops, kContactRows, kMotionRows + 2};
+  return {cprops, kMotionRows, kMotionRows + std::min(nstatv, 3) - 1};
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The rows of an impactor's column of impactdata.cprops: the record through
-// which the job's increments, the impact elements and the sensor materials
-// exchange the impactor's motion and its contact with the target. Rows that
-// change meaning with the step kind have a name for each meaning.
+// which the job's start and increments, the impact elements, the sensor
+// materials and the surface loads exchange the impactor's motion and its
+// contact with the target. Rows that change meaning with the step kind have a
+// name for each meaning.
 #pragma once
 
 #include "core/native.hpp"

@@ -15,6 +15,7 @@
 #include "mechanics/orthotropic_stiffness.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_products.hpp"
+#include "solver/job_control_state.hpp"
 #include "solver/missing_material.hpp"
 #include "solver/ply_record.hpp"
 #include "solver/point_input_checks.hpp"
@@ -28,7 +29,6 @@ constexpr Int kDamageFirst = 8;     // 8-12: damage values of the degradation
 constexpr Int kDiscount = 18;       // discount value of a buckled ply
 constexpr Int kPlyIndex = 21;
 constexpr Int kSectionIndex = 22;
-constexpr Int kImageCorrelationStep = 5;
 
 // A reduced Nye vector: 6, 4 or 3 components, ndi direct ones first.
 bool is_reduced_layout(Int ndi, Int nshr, Int ntens) {
@@ -39,7 +39,7 @@ bool is_reduced_layout(Int ndi, Int nshr, Int ntens) {
 // named ones has no kind of its own.
 bool is_image_correlation_step(Int kstep) {
   const auto& steps = jobdata::stepid;
-  return steps.allocated() && kstep >= 1 && kstep <= steps.extent(0) && steps(kstep) == kImageCorrelationStep;
+  return steps.allocated() && kstep >= 1 && kstep <= steps.extent(0) && steps(kstep) == kStepImageCorrelation;
 }
 
 // Calls f with the component count n (3, 4 or 6) as a constant, so that the

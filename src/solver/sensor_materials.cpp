@@ -6,13 +6,12 @@
 #include "core/records/impactor_column.hpp"
 #include "core/small_matrix.hpp"
 #include "mechanics/lamina_stress_update.hpp"
+#include "solver/job_control_state.hpp"
 #include "solver/point_input_checks.hpp"
 
 namespace qw {
 
 namespace {
-
-constexpr Int kImpactStep = 3;
 
 // E = 1e-20, nu = 0.49.
 constexpr Real kLambda = 1.6442953020134214e-19;
@@ -59,7 +58,7 @@ void hand_over_contact_zone(const Real* props, Int nprops, Real* dprops) {
 
 // Whether the state takes the contact rows too: in impact steps, when it has
 // room for them.
-bool mirrors_contact_rows(Int nstatv, Int stepid) { return stepid == kImpactStep && nstatv > 5; }
+bool mirrors_contact_rows(Int nstatv, Int stepid) { return stepid == kStepImpact && nstatv > 5; }
 
 // State value i of the point (1-based), written through `put`.
 template <class Put>

@@ -53,6 +53,16 @@ if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$want" ]; then
   echo "$want" > "$stamp"
 fi
 
-# Build and install the extension module (incremental build in build/).
+# Build and install the extension module (incremental build in build/). The
+# build's own output is shown, each compiler step as it finishes, so a first
+# build from nothing is not minutes of silence.
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-.venv/bin/python -m pip install -q --no-build-isolation --no-deps .
+echo "setup: building the module (a first build takes a few minutes)"
+mkdir -p build
+log=build/setup-build.log
+if ! .venv/bin/python -m pip install -v --no-build-isolation --no-deps . 2>&1 | tee "$log" |
+     sed -un -E 's/^ *(\[[0-9]+\/[0-9]+\] )/\1/p'; then
+  tail -n 60 "$log" >&2
+  echo "setup: the build failed; its whole output is in $log" >&2
+  exit 1
+fi

@@ -146,7 +146,7 @@ static PyObject* umat_lamina(PyObject* self, PyObject* const* args, Py_ssize_t n
   memcpy(statev, statev_in, (size_t)nstatv * sizeof(double));
 
   double energy = sse;
-  if (qw_hand_lamina_inputs_finite(stress_in, stran, dstran, statev_in, nstatv)) {
+  if (qw_hand_lamina_inputs_finite(stress_in, stran, dstran, statev_in, nstatv, p)) {
     energy = qw_hand_lamina_update(stress, c, stran, dstran, p);
     if (nstatv > 5) memcpy(statev, stress, 6 * sizeof(double));
   } else {

@@ -28,16 +28,17 @@ QW_HAND_INLINE uint64_t qw_hand_exponent_carry(const double* x) {
   return (bits & 0x7ff0000000000000u) + 0x0010000000000000u;
 }
 
-/* Whether the six stresses, strains and strain increments and the nstatv
- * state variables are all finite: the carries of all values or-ed, the sign
- * bit tested once. */
+/* Whether the six stresses, strains and strain increments, the nstatv
+ * state variables and the nine properties are all finite: the carries of all
+ * values or-ed, the sign bit tested once. */
 QW_HAND_INLINE int qw_hand_lamina_inputs_finite(const double* stress, const double* stran, const double* dstran,
-                                               const double* statev, long nstatv) {
+                                               const double* statev, long nstatv, const double* props) {
   uint64_t carries = 0;
   for (int i = 0; i < 6; ++i)
     carries |= qw_hand_exponent_carry(stress + i) | qw_hand_exponent_carry(stran + i) |
                qw_hand_exponent_carry(dstran + i);
   for (long i = 0; i < nstatv; ++i) carries |= qw_hand_exponent_carry(statev + i);
+  for (int i = 0; i < 9; ++i) carries |= qw_hand_exponent_carry(props + i);
   return (carries >> 63) == 0;
 }
 

@@ -36,7 +36,7 @@ void hand_update(Real* stress, Real* statev, Real* ddsdde, Real* sse, const Real
 // The point: the update, or the refusal of input that is not finite.
 void hand_point(Real* stress, Real* statev, Real* ddsdde, Real* sse, const Real* stran, const Real* dstran,
                 const Real* p, Int nstatv) {
-  if (qw_hand_lamina_inputs_finite(stress, stran, dstran, statev, nstatv))
+  if (qw_hand_lamina_inputs_finite(stress, stran, dstran, statev, nstatv, p))
     hand_update(stress, statev, ddsdde, sse, stran, dstran, p, nstatv);
   else
     qw_hand_lamina_refuse(stress, ddsdde);
@@ -69,7 +69,8 @@ int main() {
     hand_update(q.stress, q.statev, q.ddsdde, &q.sse, stran, dstran, props, nstatv);
   };
   auto our_check = [&](Point& q) {
-    qw::check_point_inputs(q.stress, q.ddsdde, ntens, stran, dstran, q.statev, nstatv, "umat_lamina");
+    qw::check_point_inputs(q.stress, q.ddsdde, ntens, stran, dstran, q.statev, nstatv, "umat_lamina",
+                           {.props = props, .nprops = nprops});
   };
 
   // Each timed call works on a point of its own, over and over.

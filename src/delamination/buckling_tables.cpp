@@ -93,12 +93,13 @@ constexpr Entry kKKRectangle3[] = {{1, 1, 99}, {2, 2, 33}, {3, 3, 33}, {4, 4, 11
 constexpr Entry kKKRectangle16[] = {{1, 4, -33}, {2, 3, 33}, {4, 5, 11}, {4, 6, 3}};
 constexpr Entry kKKRectangle26[] = {{1, 4, -33}, {2, 3, 33}, {4, 5, 3}, {4, 6, 11}};
 
-// The yy term keeps 19 at (3,3) and 13 at (5,6) where the mirror of the xx
-// term would hold 63 and 3: these are the library's values.
+// As for every other shape, the yy term is the xx term with the indices 2, 3
+// and 5, 6 exchanged, so that a load along y buckles the plate as the same
+// load along x buckles the plate turned by a quarter.
 constexpr Entry kKKRectTang11[] = {{1, 1, 21}, {1, 5, 21},   {1, 6, 3}, {2, 2, 63}, {3, 3, 3},
                                    {4, 4, 9},  {5, 5, 88.2}, {5, 6, 3}, {6, 6, 1}};
-constexpr Entry kKKRectTang22[] = {{1, 1, 21}, {1, 5, 3}, {1, 6, 21}, {2, 2, 3}, {3, 3, 19},
-                                   {4, 4, 9},  {5, 5, 1}, {5, 6, 13}, {6, 6, 88.2}};
+constexpr Entry kKKRectTang22[] = {{1, 1, 21}, {1, 5, 3}, {1, 6, 21}, {2, 2, 3}, {3, 3, 63},
+                                   {4, 4, 9},  {5, 5, 1}, {5, 6, 3}, {6, 6, 88.2}};
 constexpr Entry kKKRectTang3[] = {{1, 1, 35}, {1, 5, 7},  {1, 6, 7},   {2, 2, 21}, {3, 3, 21},
                                   {4, 4, 12.6}, {5, 5, 11}, {5, 6, 1.4}, {6, 6, 11}};
 constexpr Entry kKKRectTang16[] = {{1, 4, -7}, {2, 3, 7}, {4, 5, 4.2}, {4, 6, 1}};

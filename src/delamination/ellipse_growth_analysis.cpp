@@ -17,7 +17,29 @@ namespace qw {
 namespace {
 
 constexpr Int kLoadIterations = 150;
-constexpr Real kLoadTolerance = 1e-15;
+
+// The solver's lengths are taken relative to the sublaminate's thickness h, so
+// that the same model gives the same strains in any unit system: the start
+// amplitude of the central deflection, the state size below which a solution
+// counts as the flat (trivial) one, and the squared Newton step (a length
+// squared) below which a solve has converged, a step of 1e-7 h.
+constexpr Real kStartAmplitude = 1e-5;   // times h
+constexpr Real kTrivialSize = 1e-9;      // times h
+constexpr Real kSquaredStep = 1e-14;     // times h^2
+
+// The functional's perturbing term, pi a b g0 e^2 / 10 for the strain e it is
+// given, is an energy where a force on the central amplitude belongs, so that
+// its weight against the plate's stiffness would change with the unit of
+// length. The solves are given e = eb sqrt(10 / h): a force pi a b g0 eb^2 / h,
+// the membrane energy of the sublaminate at its linear buckling strain over a
+// deflection of one thickness.
+constexpr Real kPerturbingEnergyFactor = 10.0;
+
+Real sublaminate_thickness(const Real* plythickness, const Int* sublamstack) {
+  Real h = 0.0;
+  for (Int k = sublamstack[0]; k <= sublamstack[1]; ++k) h += plythickness[k - 1];
+  return h;
+}
 
 void sublaminate_stiffness(Real* amat, Real* abd, const Real* plyelastic, const Real* plyorientation,
                           const Real* plythickness, const Int* sublamstack, const Int* nplies) {
@@ -93,8 +115,11 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
     for (int j = 1; j <= 3; ++j) g0 += am(i, j) * re[i - 1] * re[j - 1];
   g0 *= 0.5;
 
-  Real sol[8] = {0.0, 0.0, 0.0, 0.0, 1e-6, 1e-6 * mode[3] / mode[0], 1e-6 * mode[4] / mode[0],
-                 1e-6 * mode[5] / mode[0]};
+  const Real h = sublaminate_thickness(plythickness, sublamstack);
+  const Real start = kStartAmplitude * h, trivial = kTrivialSize * h, tolerance = kSquaredStep * h * h;
+  const Real perturbing = eb * std::sqrt(kPerturbingEnergyFactor / h);
+  Real sol[8] = {0.0, 0.0, 0.0, 0.0, start, start * mode[3] / mode[0], start * mode[4] / mode[0],
+                 start * mode[5] / mode[0]};
 
   Real eps = limstrain[0];
   const Real deps0 = (limstrain[1] - limstrain[0]) / static_cast<Real>(*ninc);
@@ -110,13 +135,13 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
 
   auto solve = [&](Real sa, Real sb) {
     Real nrerr = 0.0;
-    NewtonRaphson8(sol, &nrerr, &sa, &sb, kmd, &g0, &eps, &eb, re, abd, &kLoadTolerance, &kLoadIterations,
+    NewtonRaphson8(sol, &nrerr, &sa, &sb, kmd, &g0, &eps, &perturbing, re, abd, &tolerance, &kLoadIterations,
                    nprec, &found);
-    return nrerr <= kLoadTolerance;   // a NaN step length is no convergence
+    return nrerr <= tolerance;   // a NaN step length is no convergence
   };
   auto release_rate = [&](Real& serr, Real& fa, Real& fb) {
-    GetEnergyReleaseRate8(&serr, &fa, &fb, sol, &a, &b, kmd, &g0, &eps, &eb, re, abd, nprec, &found, nullptr,
-                          nullptr);
+    GetEnergyReleaseRate8(&serr, &fa, &fb, sol, &a, &b, kmd, &g0, &eps, &perturbing, re, abd, nprec, &found,
+                          &tolerance, nullptr);
   };
   auto exhausted = [&]() {
     record_error(kNote, "Error: Load or growth steps exhausted before Eps_End!",
@@ -142,7 +167,7 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
     }
     Real norm2 = 0.0;
     for (Real s : sol) norm2 += s * s;
-    if (std::sqrt(norm2) < 1e-10 && k > 3) {
+    if (std::sqrt(norm2) < trivial && k > 3) {
       record_error(kError, "Error: Encountered trivial solution!",
                    " Try playing with Eps_Start parameter and/or Eps_End parameter.");
       *success = -2.0;

@@ -5,6 +5,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "elements/contact_law_args.hpp"
 #include "numerics/table_interpolation.hpp"
 
 namespace qw {
@@ -71,13 +72,19 @@ void ContactStiffness(const Real* args, const Int* csflag, Real* k, Real* eeff, 
       record_error(kSevere, "Unknown contact stiffness flag");
       return;
   }
-  const Int needed = flag == kContactCylinder ? 13 : (flag >= 2 ? 12 : 8);
+  namespace arg = stiffness_arg;
+  // The last entry the flag reads.
+  const Int needed = flag == kContactCylinder        ? arg::kForce
+                     : flag >= kContactPowerUnloading ? arg::kPermanentDepth
+                                                      : arg::kTargetPoisson;
   if (!holds(*numargs, needed)) {
     *k = 0.0;
     return;
   }
   auto a = vec(args, *numargs);
-  const Real r1 = a(1), length = a(2), e1 = a(3), nu1 = a(4), curvature = a(5), e2 = a(7), nu2 = a(8);
+  const Real r1 = a(arg::kImpactorRadius), length = a(arg::kLength), e1 = a(arg::kImpactorModulus),
+             nu1 = a(arg::kImpactorPoisson), curvature = a(arg::kCurvature), e2 = a(arg::kTargetModulus),
+             nu2 = a(arg::kTargetPoisson);
   switch (flag) {
     case kContactHertz:
     case kContactHertzPlainTarget: {
@@ -88,18 +95,20 @@ void ContactStiffness(const Real* args, const Int* csflag, Real* k, Real* eeff, 
       return;
     }
     case kContactPowerUnloading: {
-      const Real p = a(9), fm = a(10), alpham = a(11), alpha0 = a(12);
+      const Real p = a(arg::kExponent), fm = a(arg::kPeakForce), alpham = a(arg::kPeakDepth),
+                 alpha0 = a(arg::kPermanentDepth);
       *k = fm / std::pow(alpham - alpha0, p);
       return;
     }
     case 3: {
-      const Real p = a(9), fm = a(10), alpham = a(11), alpha0 = a(12);
+      const Real p = a(arg::kExponent), fm = a(arg::kPeakForce), alpham = a(arg::kPeakDepth),
+                 alpha0 = a(arg::kPermanentDepth);
       *eeff = effective_modulus(e1, nu1, e2, 0.0);
       *k = std::pow(fm, p - 0.5) * std::pow(alpham, 1.0 - p) / std::pow(alpha0, p + 1.0);
       return;
     }
-    default: {  // cylinder of length L pressed by the force args(13)
-      const Real force = std::clamp(a(13), kEpsilon, kHuge);
+    default: {  // cylinder of length L pressed by the force args(kForce)
+      const Real force = std::clamp(a(arg::kForce), kEpsilon, kHuge);
       const Real estar = effective_modulus(e1, nu1, e2, nu2);
       *eeff = estar;
       // The half width of the contact strip of a cylinder of this length.
@@ -113,24 +122,29 @@ void ContactStiffness(const Real* args, const Int* csflag, Real* k, Real* eeff, 
 }
 
 void ContactLaw(Real* fx, Real* dfx, const Real* xold, const Real* args, const Int* numargs, const Int* clflag) {
+  namespace arg = law_arg;
   const Int flag = *clflag;
   if (flag < 0 || flag > 2) {
     record_error(kSevere, "Unknown contact law flag");
-  } else if (!holds(*numargs, 7)) {
+  } else if (!holds(*numargs, arg::kPermanentDepth)) {
     *fx = 0.0;
     *dfx = 0.0;
   } else {
     auto a = vec(args, *numargs);
-    Real k = a(1);
+    Real k = a(arg::kStiffness);
     if (flag == 1) {
-      // Stiffness table k(F): ns forces in positions 8.., then ns stiffness values.
-      const Int ns = (*numargs - 7) / 2;
+      // Stiffness table k(F): ns forces after the fixed entries, then ns stiffness values.
+      const Int fixed = arg::kTableForces - 1;
+      const Int ns = (*numargs - fixed) / 2;
       const Int one = 1;
       Real interpolated = 0.0;
-      cubichermitianinterpolation(&interpolated, args + 7, args + 7 + ns, xold, &ns, &one);
+      const Real* forces = args + fixed;
+      cubichermitianinterpolation(&interpolated, forces, forces + ns, xold, &ns, &one);
       if (interpolated > 0.0) k = interpolated;
     }
-    const Real wi = a(2), wiun = a(3), wpn = a(4), wpun = a(5), p = a(6), a0 = a(7);
+    const Real wi = a(arg::kImpactorDisplacement), wiun = a(arg::kImpactorCompliance),
+               wpn = a(arg::kTargetDisplacement), wpun = a(arg::kTargetCompliance), p = a(arg::kExponent),
+               a0 = a(arg::kPermanentDepth);
     const Real compliance = std::abs(wiun + wpun);
     const Real delta = wi - wpn - a0 - *xold * compliance;
     *fx = k * std::pow(delta, p) - *xold;

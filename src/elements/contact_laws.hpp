@@ -27,13 +27,14 @@ Real ContactRadius(const Real* args, const Int* cdflag, const Int* numargs);
 // punch F / (2 R E*), 2 pi d / 2; other flags record level -3 and give kHuge.
 Real ContactDepth(const Real* args, const Int* cdflag, const Int* numargs);
 
-// Contact stiffness k and effective modulus eeff from args(1..13) (see the
-// flag list in the source); flags 4, 5 and unknown ones record level -3 and
-// leave k as passed.
+// Contact stiffness k and effective modulus eeff from args(1..13) (positions
+// and the entries each flag reads in contact_law_args.hpp); flags 4, 5 and
+// unknown ones record level -3 and leave k as passed.
 void ContactStiffness(const Real* args, const Int* csflag, Real* k, Real* eeff, const Int* numargs);
 
-// Residual fx = k delta^p - xold of the contact force xold and its derivative;
-// the argument list is that of a bdsafe procedure (clflag its selector).
+// Residual fx = k delta^p - xold of the contact force xold and its derivative
+// (args positions in contact_law_args.hpp); the argument list is that of a
+// bdsafe procedure (clflag its selector).
 void ContactLaw(Real* fx, Real* dfx, const Real* xold, const Real* args, const Int* numargs, const Int* clflag);
 
 // Records, per impactor column of dprops(12, nimp), the element nearest to

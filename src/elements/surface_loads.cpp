@@ -8,6 +8,7 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/records/impact.hpp"
+#include "core/records/impactor_column.hpp"
 #include "core/records/job.hpp"
 #include "core/records/section.hpp"
 #include "numerics/coordinates.hpp"
@@ -114,7 +115,7 @@ void dsload(Real* alpha, Real* t_user, const Int* kstep, const Real* coords, con
   const Int noel = opt(elemid, 0);
   const Real label = static_cast<Real>(noel);
 
-  auto c = mat(cprops, 20, *nimp);
+  auto c = mat(cprops, impactor::kRows, *nimp);
   auto d = mat(dprops, 12, *nimp);
   const bool tracking = kind == 0 || kind == 2 || kind == 3;
   const bool loading = kind == 2 || kind == 3;
@@ -148,10 +149,10 @@ void dsload(Real* alpha, Real* t_user, const Int* kstep, const Real* coords, con
       }
     }
 
-    const Real force = c(1, i);
+    const Real force = c(impactor::kForce, i);
     if (!loading || force == 0.0) continue;
     const Real rl = d(8, i) + d(10, i), sl = d(9, i) + d(11, i);
-    const Real radius = c(2, i);
+    const Real radius = c(impactor::kRadius, i);
     const bool in_footprint = std::abs(dr) <= rl && std::abs(ds) <= sl;
     const Real r = point_rs[0], s = point_rs[1], r0 = impactor_rs[0], s0 = impactor_rs[1];
     switch (static_cast<Int>(std::lround(d(1, i)))) {
@@ -198,12 +199,13 @@ void deload(Real* alpha, Real* t_user, const Int* /*kstep*/, const Int* /*kinc*/
 
   const std::string_view name(sname, sname_len);
   const bool halved = contains(name, "SYMX") || contains(name, "SYMY") || contains(name, "SYM2");
-  auto c = mat(cprops, 20, *nimp);
+  auto c = mat(cprops, impactor::kRows, *nimp);
   for (Int i = 1; i <= *nimp; ++i) {
     if (!contains(name, std::to_string(i))) continue;
-    const Real edge = std::clamp(2.0 * c(18, i), kTiny, kHuge);
+    // The force spreads over twice the impactor's second dimension R2.
+    const Real edge = std::clamp(2.0 * c(impactor::kDimensions + 1, i), kTiny, kHuge);
     // Each impactor's share is halved once on a symmetry plane.
-    *alpha += (halved ? 0.5 : 1.0) * c(1, i) / edge;
+    *alpha += (halved ? 0.5 : 1.0) * c(impactor::kForce, i) / edge;
   }
 }
 

@@ -100,6 +100,19 @@ void BogenfeldDegradation(Real* d, Real* sdv, const Real* svoigt, const Real* ev
   if (no_final_strain) state(4) = eps1;
 }
 
+void StrainedPlaneDegradation(Real* d, Real* sdv, const Real* svoigt, const Real* evoigt,
+                              const Real* charelemlength, const Real* props, const Int* nsdv, const Int* nprops) {
+  // The law divides by the plane's strain: from a zero strain its onset would
+  // be 0 (0/0 at the first evaluation, full damage at any later strain), and
+  // a started plane would take a damage of minus infinity.
+  if (!(FracturePlaneStrain(props[0], evoigt) > 0.0)) {
+    *d = 0.0;
+    return;
+  }
+  const Int mode = 3;
+  BogenfeldDegradation(d, sdv, svoigt, evoigt, charelemlength, props, &mode, nsdv, nprops);
+}
+
 void FalzonDegradationParameters(const Real* stressela, const Real* strain, const Real* phirad, Real* dsix,
                                  Real* epsi, Real* epsu, Real* sigi, Real* gmix, Real* w_matrixmode, const Real* gc,
                                  const Real* charelemlength) {

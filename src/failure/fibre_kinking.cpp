@@ -49,7 +49,7 @@ Real in_radians(const Real* degrees, Real fallback) { return opt(degrees, fallba
 // zero, negative or undefined step would never leave [0, pi], and an infinite
 // one is no step.
 bool search_step_fits(Real step, Int gsflag, const char* message) {
-  if (gsflag == 1 || (step > 0.0 && std::isfinite(step) && kPi / step <= kMaxPlanePoints - 1)) return true;
+  if (gsflag == 1 || (ScanStepUsable(step) && kPi / step <= kMaxPlanePoints - 1)) return true;
   record_error(kError, message);
   return false;
 }

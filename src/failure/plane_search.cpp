@@ -14,9 +14,6 @@ constexpr Real kMaxScanSteps = 1.0e6;
 // degree over a half turn), refined to this fraction of its step.
 constexpr Real kMaxCoarseSteps = 720.0;
 constexpr Real kRefinement = 1.0e-3;
-
-// A step the scans can take: positive and finite (false for NaN).
-bool step_positive_finite(Real dx) { return dx > 0.0 && std::isfinite(dx); }
 }  // namespace
 
 void RecordUnusableScanStep() {
@@ -26,23 +23,15 @@ void RecordUnusableScanStep() {
 bool PlaneSearchIsBounded(Real xlow, Real xup, Real dx, Int gsflag) {
   if (gsflag == 1) return true;
   const Real steps = (xup - xlow) / dx;
-  if (step_positive_finite(dx) && steps <= kMaxScanSteps) return true;  // also false for NaN bounds
+  if (ScanStepUsable(dx) && steps <= kMaxScanSteps) return true;  // also false for NaN bounds
   RecordUnusableScanStep();
   return false;
-}
-
-bool ScanReachedItsEnd(Real last, Real xlow, Real xup, Real additions) {
-  // Each addition rounds the angle by at most one unit in the last place of
-  // the largest angle of the range.
-  const Real largest = std::max(std::abs(xlow), std::abs(xup));
-  const Real rounding = additions * kEpsilon * largest;
-  return !(xup - last > rounding);
 }
 
 GoldenRefinement GetGoldenRefinement(Real xlow, Real xup, Real dx) {
   const Real range = xup - xlow;
   if (!(range > 0.0) || !std::isfinite(range)) return {0.0, 0.0, false};
-  const bool step_usable = step_positive_finite(dx) && range / dx <= kMaxCoarseSteps;
+  const bool step_usable = ScanStepUsable(dx) && range / dx <= kMaxCoarseSteps;
   const Real coarse = step_usable ? dx : range / kMaxCoarseSteps;
   return {coarse, kRefinement * coarse, true};
 }

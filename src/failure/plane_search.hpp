@@ -10,6 +10,7 @@
 #include "core/native.hpp"
 #include "mechanics/stress_rotation.hpp"
 #include "numerics/golden_search.hpp"
+#include "numerics/stepped_scan.hpp"
 
 namespace qw {
 
@@ -23,10 +24,6 @@ bool PlaneSearchIsBounded(Real xlow, Real xup, Real dx, Int gsflag);
 
 // Records the error -2 of an unusable scan step.
 void RecordUnusableScanStep();
-
-// Whether the last sample of a scan, after `additions` steps from xlow, is
-// the plane at xup: it lies there within the rounding its additions carry.
-bool ScanReachedItsEnd(Real last, Real xlow, Real xup, Real additions);
 
 struct PlaneMaximum {
   Real value = 0.0;  // the maximum the search reports
@@ -55,33 +52,26 @@ PlaneMaximum RunGoldenSearch(Real xlow, Real xup, Real dx, Int npoints, F&& eval
 }
 
 // The stepped scan of the library's search (GSSAFE with gsflag other than 1),
-// written out: samples at xlow and at each angle the step adds to the last,
-// up to xup, and at xup itself when the steps end short of it (a step as
-// large as the range still looks at both ends); the first sample higher than
-// all before it and than 0 is the maximum (0 at angle 0 when none is). A step
+// written out: samples at xlow and at each angle NextScanSample gives, up to
+// xup and at xup itself when the steps end short of it (a step as large as
+// the range still looks at both ends); the first sample higher than all
+// before it and than 0 is the maximum (0 at angle 0 when none is). A step
 // that no longer changes the angle (lost in the rounding of a large angle)
 // would sample the same angle for ever: it records error -2 and the scan is
 // refused.
 template <class F>
 PlaneMaximum RunSteppedScan(Real xlow, Real xup, Real dx, F&& evaluate) {
   PlaneMaximum best{0.0, 0.0, true};
-  const auto sample = [&](Real theta) {
+  for (Real theta = xlow;;) {
     const Real value = evaluate(theta);
     if (value > best.value) best.value = value, best.theta = theta;
-  };
-  Real additions = 0.0;
-  for (Real theta = xlow;; additions += 1.0) {
-    sample(theta);
-    const Real next = theta + dx;
-    if (!(next > theta)) {
+    const ScanStep step = NextScanSample(theta, xup, dx);
+    if (step.kind == ScanStep::kLost) {
       RecordUnusableScanStep();
       return {};
     }
-    if (next > xup) {
-      if (!ScanReachedItsEnd(theta, xlow, xup, additions)) sample(xup);
-      return best;
-    }
-    theta = next;
+    if (step.kind == ScanStep::kDone) return best;
+    theta = step.at;
   }
 }
 

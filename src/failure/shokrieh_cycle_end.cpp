@@ -19,6 +19,8 @@ namespace qw::shokrieh {
 
 namespace {
 
+namespace e = entry;
+
 constexpr Real kJumpTolerance = 0.9;   // a jump may lower strength or stiffness to 90 % of the present value
 constexpr Int kEquivalentCycles = 2;   // accumulation by equivalent cycles, with a permitted jump
 
@@ -105,22 +107,22 @@ void allowable_jumps(Call& c, const CycleParameters& ev, Vec<6>& njimp_dir) {
 void jump_by_allowable_cycles(Call& c, Real allowable) {
   c.njimp = std::fmax(std::fmin(std::fmax(std::floor(allowable), c.njimp_min), c.njimp_max), 1.0);
   c.n += c.njimp;
-  c.statev(44) = c.njimp;
+  c.statev(e::kBlockSize) = c.njimp;
 }
 
 void count_cycles(Call& c) {
   CycleCount(&c.njimp, &c.n, &c.maxcycle, &c.time[0], &c.time_calculation, &c.time_periode, &c.njimp_min,
              &c.njimp_max, &c.njimp_zul, &c.ncycles, &c.nmaxcycles, &c.kstep, &jobdata::nsteps, &c.jumpalgo,
              &c.stepflag);
-  c.statev(44) = c.njimp;
+  c.statev(e::kBlockSize) = c.njimp;
 }
 
 void end_of_cycle(Call& c) {
   if (c.debug) trace_flag("Bottom of cycle?", true);
-  const bool iscatastropic = c.g_f >= 1.0 || c.statev(45) == 1.0;
+  const bool iscatastropic = c.g_f >= 1.0 || c.statev(e::kFibreFailed) == 1.0;
 
-  const Real temp_ev = (c.statev(74) + c.statev(75)) * 0.5;
-  c.statev(76) = temp_ev;
+  const Real temp_ev = (c.statev(e::kLowestTemp) + c.statev(e::kHighestTemp)) * 0.5;
+  c.statev(e::kMeanTemp) = temp_ev;
   if (c.debug) trace_text("GetShokriehProperties");
   const CycleParameters ev(c, temp_ev);
 
@@ -132,14 +134,14 @@ void end_of_cycle(Call& c) {
   if (c.g_m == 1.0)
     for (int i = 2; i <= 6; ++i) cjump_nf(i) = kHuge;
   if (c.g_f == 1.0) cjump_nf(1) = kHuge;
-  c.statev(77) = smallest(cjump_nf);
+  c.statev(e::kSmallestJump) = smallest(cjump_nf);
 
   sudden_degradation(c, nullptr);
 
-  if (c.g_f >= 1.0 || c.rellife(1) >= 1.0) c.statev(45) = 1.0;
+  if (c.g_f >= 1.0 || c.rellife(1) >= 1.0) c.statev(e::kFibreFailed) = 1.0;
   bool matrix_spent = c.g_m >= 1.0;
   for (int i = 2; i <= 6; ++i) matrix_spent = matrix_spent || c.rellife(i) >= 1.0;
-  if (matrix_spent) c.statev(46) = 1.0;
+  if (matrix_spent) c.statev(e::kMatrixFailed) = 1.0;
 
   // The next jump: algorithm 6 from its own permitted jumps; 4, 5 and 7 set
   // theirs elsewhere (the block start or the cycle table); the others ask
@@ -148,8 +150,8 @@ void end_of_cycle(Call& c) {
   if (c.jumpalgo == 6) {
     Vec<6> njimp_dir;
     allowable_jumps(c, ev, njimp_dir);
-    c.statev(77) = smallest(njimp_dir);
-    jump_by_allowable_cycles(c, c.statev(77));
+    c.statev(e::kSmallestJump) = smallest(njimp_dir);
+    jump_by_allowable_cycles(c, c.statev(e::kSmallestJump));
     jumped = true;
   } else if (c.jumpalgo != 4 && c.jumpalgo != 5 && c.jumpalgo != 7) {
     c.stepflag = 1;
@@ -175,7 +177,7 @@ void start_of_block(Call& c) {
   } else if (c.jumpalgo == 7) {
     c.njimp = shokriehdata::dnfshok;
     const Real k = std::ceil(shokriehdata::dnfshok);
-    c.statev(44) = k;
+    c.statev(e::kBlockSize) = k;
     c.n += k;
   }
 }
@@ -193,12 +195,12 @@ void finish_fatigue_call(Call& c) {
 
   if (isbottom && c.time[1] > 0.5) {
     const Real t = c.temp + c.dtemp;
-    c.statev(74) = c.statev(75) = t;
+    c.statev(e::kLowestTemp) = c.statev(e::kHighestTemp) = t;
     for (int i = 1; i <= 6; ++i) {
-      c.statev(19 + i) = 0.0;
-      c.statev(31 + i) = 0.0;
-      c.statev(25 + i) = kHuge;
-      c.statev(37 + i) = kHuge;
+      c.statev(e::kPeakTension + i - 1) = 0.0;
+      c.statev(e::kPeakCompression + i - 1) = 0.0;
+      c.statev(e::kBottomTension + i - 1) = kHuge;
+      c.statev(e::kBottomCompression + i - 1) = kHuge;
     }
   }
 }

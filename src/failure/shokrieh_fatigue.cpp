@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "core/records/cycle_parameters.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
 #include "core/trace_output.hpp"
@@ -25,6 +26,8 @@ namespace shokrieh {
 
 namespace {
 
+namespace e = entry;
+
 // Curve-fitting law of component i: only G12 and G13 follow the nonlinear
 // law; the others, and a fully degraded modulus, stay linear.
 constexpr Int kLinearLaw = 0;
@@ -41,23 +44,24 @@ Vec<9> elastic_constants(const Vec<9>& f) { return {{f(1), f(2), f(3), f(7), f(8
 // The loading parameters of the step, or false (with the error recorded) when
 // the table has no usable column for it.
 bool read_step_parameters(Call& c) {
+  namespace row = cycle_row;
   const auto& table = shokriehdata::cycleprops;
-  if (!table.allocated() || table.extent(0) < 10 || c.kstep < 1 || c.kstep > table.extent(1)) {
+  if (!table.allocated() || table.extent(0) < row::kRows || c.kstep < 1 || c.kstep > table.extent(1)) {
     record_error(kError, "No fatigue loading parameters of the step in GetShokrieh");
     return false;
   }
   const Long rows = table.extent(0);
-  const auto col = [&](Long row) { return table(row, c.kstep); };
-  c.isfatigue = col(2) == 1.0;
-  c.jumpalgo = nearest_int(col(3));
-  c.time_periode = col(4);
-  c.time_calculation = col(5);
-  c.nmaxcycles = nearest_int(col(6));
-  c.njimp_min = col(7);
-  c.njimp_max = col(8);
-  c.maxcycle = col(10);
-  c.lim = (c.jumpalgo == 4 && rows == 11) ? col(11) : 0.1;
-  c.ncycles = nearest_int(col(5) / col(4));
+  const auto col = [&](Long r) { return table(r, c.kstep); };
+  c.isfatigue = col(row::kFatigueStep) == 1.0;
+  c.jumpalgo = nearest_int(col(row::kJumpAlgorithm));
+  c.time_periode = col(row::kPeriod);
+  c.time_calculation = col(row::kCalculationTime);
+  c.nmaxcycles = nearest_int(col(row::kMaxCycles));
+  c.njimp_min = col(row::kSmallestJump);
+  c.njimp_max = col(row::kLargestJump);
+  c.maxcycle = col(row::kLargestCycle);
+  c.lim = (c.jumpalgo == 4 && rows == row::kJumpTolerance) ? col(row::kJumpTolerance) : 0.1;
+  c.ncycles = nearest_int(col(row::kCalculationTime) / col(row::kPeriod));
   c.period_thousandths = std::round(c.time_periode * 1000.0);
   if (c.isfatigue) c.stepflag = 1;
   if (c.isfatigue && !(c.period_thousandths != 0.0 && std::isfinite(c.period_thousandths))) {
@@ -108,44 +112,44 @@ void trace_start(const Call& c, Int idcflag) {
 // a new number starts a block and saves the state, the same number again
 // restores the saved state.
 void cycle_bookkeeping(Call& c, Real* statev_backup) {
-  Real njimp_msg = 0.0, n_msg = c.statev(1);
+  Real njimp_msg = 0.0, n_msg = c.statev(e::kCycle);
   const Int direct = 5;
   CycleCount(&njimp_msg, &n_msg, &c.maxcycle, &c.time[0], &c.time_calculation, &c.time_periode, &c.njimp_min,
              &c.njimp_max, &c.njimp_zul, &c.ncycles, &c.nmaxcycles, &c.kstep, &jobdata::nsteps, &direct,
              &c.stepflag);
   if (c.debug) {
-    trace_value("Cycle number from initial statv", c.statev(1));
+    trace_value("Cycle number from initial statv", c.statev(e::kCycle));
     trace_value("Cycle number from msg-file", n_msg);
   }
-  if (n_msg > c.statev(1)) {
+  if (n_msg > c.statev(e::kCycle)) {
     if (c.debug) trace_text(" set new cycle number");
-    c.statev(44) = n_msg - c.statev(1);
-    c.statev(1) = n_msg;
-    std::copy_n(&c.statev(1), kStateSize, statev_backup);
+    c.statev(e::kBlockSize) = n_msg - c.statev(e::kCycle);
+    c.statev(e::kCycle) = n_msg;
+    std::copy_n(c.statev.data(), kStateSize, statev_backup);
   } else {
-    std::copy_n(statev_backup, kStateSize, &c.statev(1));
-    if (c.debug) trace_value("this is the same cycle again", c.statev(1));
+    std::copy_n(statev_backup, kStateSize, c.statev.data());
+    if (c.debug) trace_value("this is the same cycle again", c.statev(e::kCycle));
   }
 }
 
 void read_state(Call& c) {
   const auto s = c.statev;
-  c.n = s(1);
-  c.g_f = s(2);
-  c.g_m = s(3);
-  c.phi_frac = s(4);
-  c.njimp = s(44);
-  c.njimp_calc = s(44);
+  c.n = s(e::kCycle);
+  c.g_f = s(e::kFibreIndex);
+  c.g_m = s(e::kMatrixIndex);
+  c.phi_frac = s(e::kFractureAngle);
+  c.njimp = s(e::kBlockSize);
+  c.njimp_calc = s(e::kBlockSize);
   for (int i = 1; i <= 6; ++i) {
-    c.sig_peak_t(i) = s(19 + i);
-    c.sig_bot_t(i) = s(25 + i);
-    c.sig_peak_c(i) = s(31 + i);
-    c.sig_bot_c(i) = s(37 + i);
-    c.rellife(i) = s(46 + i);
-    c.de(i) = s(58 + i);
+    c.sig_peak_t(i) = s(e::kPeakTension + i - 1);
+    c.sig_bot_t(i) = s(e::kBottomTension + i - 1);
+    c.sig_peak_c(i) = s(e::kPeakCompression + i - 1);
+    c.sig_bot_c(i) = s(e::kBottomCompression + i - 1);
+    c.rellife(i) = s(e::kLifeUsed + i - 1);
+    c.de(i) = s(e::kStiffnessFactors + i - 1);
   }
-  for (int k = 1; k <= 9; ++k) c.df(k) = s(64 + k);
-  if (c.kinc == 1) s(74) = s(75) = c.temp;
+  for (int k = 1; k <= 9; ++k) c.df(k) = s(e::kStrengthFactors + k - 1);
+  if (c.kinc == 1) s(e::kLowestTemp) = s(e::kHighestTemp) = c.temp;
 }
 
 void failure_indices(Call& c) {
@@ -157,9 +161,9 @@ void failure_indices(Call& c) {
             nullptr, &kPuckStep, nullptr, nullptr);
   c.g_f = std::fmin(std::fmax(c.g_f, g_f_n), 1.0);
   c.g_m = std::fmin(std::fmax(c.g_m, g_m_n), 1.0);
-  c.statev(2) = c.g_f;
-  c.statev(3) = c.g_m;
-  c.statev(4) = c.phi_frac;
+  c.statev(e::kFibreIndex) = c.g_f;
+  c.statev(e::kMatrixIndex) = c.g_m;
+  c.statev(e::kFractureAngle) = c.phi_frac;
   if (!c.debug) return;
   trace_text(" -- Current stiffness matrix");
   TraceRecord().reals(c.ddsdde, 36).write();
@@ -175,12 +179,12 @@ void failure_indices(Call& c) {
 void sudden_degradation_in_cycle(Call& c) {
   sudden_degradation(c, nullptr);
   const Real worst = std::max(c.g_m, c.g_f);
-  if (c.g_f >= 1.0) c.statev(45) = 1.0;
-  if (c.g_m >= 1.0) c.statev(46) = 1.0;
+  if (c.g_f >= 1.0) c.statev(e::kFibreFailed) = 1.0;
+  if (c.g_m >= 1.0) c.statev(e::kMatrixFailed) = 1.0;
   if (c.debug) {
     trace_text("Sudden degradation static within cycle");
-    trace_value("-- Fibre failure flag STAEV46(45)", c.statev(45));
-    trace_value("-- Matrix failure flag STAEV46(46)", c.statev(46));
+    trace_value("-- Fibre failure flag STAEV46(45)", c.statev(e::kFibreFailed));
+    trace_value("-- Matrix failure flag STAEV46(46)", c.statev(e::kMatrixFailed));
     for (int k = 1; k <= 9; ++k) TraceRecord().text(" -- dF").integer(k).real(c.df(k)).write();
     for (int i = 1; i <= 6; ++i) TraceRecord().text(" -- dE").integer(i).real(c.de(i)).write();
     for (int i = 3; i <= 6; ++i) TraceRecord().text(" -- dnu").integer(i).real(c.de(i)).write();
@@ -215,15 +219,15 @@ void track_extremes(Call& c) {
     c.sig_bot_t(i) = std::min(c.sig_bot_t(i), ratio_t);
     c.sig_peak_c(i) = std::max(c.sig_peak_c(i), ratio_c);
     c.sig_bot_c(i) = std::min(c.sig_bot_c(i), ratio_c);
-    c.statev(19 + i) = c.sig_peak_t(i);
-    c.statev(25 + i) = c.sig_bot_t(i);
-    c.statev(31 + i) = c.sig_peak_c(i);
-    c.statev(37 + i) = c.sig_bot_c(i);
+    c.statev(e::kPeakTension + i - 1) = c.sig_peak_t(i);
+    c.statev(e::kBottomTension + i - 1) = c.sig_bot_t(i);
+    c.statev(e::kPeakCompression + i - 1) = c.sig_peak_c(i);
+    c.statev(e::kBottomCompression + i - 1) = c.sig_bot_c(i);
   }
   if (c.debug) trace_text("Saved peak / bottom stresses");
   const Real t_end = c.temp + c.dtemp;
-  c.statev(74) = std::min(c.statev(74), t_end);
-  c.statev(75) = std::max(c.statev(75), t_end);
+  c.statev(e::kLowestTemp) = std::min(c.statev(e::kLowestTemp), t_end);
+  c.statev(e::kHighestTemp) = std::max(c.statev(e::kHighestTemp), t_end);
   if (c.debug) trace_text("Saved temperature values");
 }
 
@@ -294,17 +298,17 @@ void update_stiffness(Call& c, bool stiffness_only) {
 
 void write_back_state(Call& c) {
   if (c.debug) trace_text("Update State variables");
-  c.statev(1) = c.n;
-  c.statev(2) = c.g_f;
-  c.statev(3) = c.g_m;
-  c.statev(4) = c.phi_frac;
-  for (int k = 1; k <= 9; ++k) c.statev(4 + k) = c.dxprops(k);
+  c.statev(e::kCycle) = c.n;
+  c.statev(e::kFibreIndex) = c.g_f;
+  c.statev(e::kMatrixIndex) = c.g_m;
+  c.statev(e::kFractureAngle) = c.phi_frac;
+  for (int k = 1; k <= 9; ++k) c.statev(e::kStrengths + k - 1) = c.dxprops(k);
   for (int i = 1; i <= 6; ++i) {
-    c.statev(13 + i) = c.deprops(i);
-    c.statev(46 + i) = c.rellife(i);
-    c.statev(58 + i) = c.de(i);
+    c.statev(e::kModuli + i - 1) = c.deprops(i);
+    c.statev(e::kLifeUsed + i - 1) = c.rellife(i);
+    c.statev(e::kStiffnessFactors + i - 1) = c.de(i);
   }
-  for (int k = 1; k <= 9; ++k) c.statev(64 + k) = c.df(k);
+  for (int k = 1; k <= 9; ++k) c.statev(e::kStrengthFactors + k - 1) = c.df(k);
 }
 
 void trace_flag(std::string_view label, bool flag) { TraceRecord().text(label).text(flag ? " T" : " F").write(); }
@@ -348,7 +352,7 @@ void GetShokrieh(Real* stress, Real* ddsdde, Real* statev, const Real* stran, co
 
   update_stiffness(c, false);
   const auto sig = vec(stress, 6);
-  for (int i = 1; i <= 6; ++i) c.statev(52 + i) = sig(i);
+  for (int i = 1; i <= 6; ++i) c.statev(entry::kFirstStress + i - 1) = sig(i);
   failure_indices(c);
   sudden_degradation_in_cycle(c);
   track_extremes(c);

@@ -9,7 +9,8 @@
 // chosen. Outside fatigue steps the law is a nonlinear, suddenly degrading
 // ply law.
 //
-// State vector (77 entries; statev_backup has the same layout):
+// State vector (77 entries, named in shokrieh_state.hpp; statev_backup has the
+// same layout):
 //   1 cycle number, 2 fibre and 3 matrix failure index (at most 1),
 //   4 fracture-plane angle (radians), 5-13 residual strengths (paired order),
 //   14-19 residual moduli E1..G23, 20-25 / 26-31 peak / bottom of

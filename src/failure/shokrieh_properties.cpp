@@ -37,7 +37,11 @@ void zero_outputs(Real* eprops, Real* xfprops, Real* epsfprops, Real* const six[
 }
 
 // The matrix-dominated moduli E2, E3, G12, G13, G23 and the fibre modulus E1
-// by the temperature law of props(151..159). Comparisons with a temperature
+// by the temperature law of props(151..159). Above 293 K each modulus falls
+// from its value at 293 K towards its high-temperature limit (props(156) times
+// the reference for the matrix moduli, e3 times it for the fibre modulus) as
+// exp(-x^m), x = (T - 273.15)/(tg - 273.15), decays; the decay is counted from
+// 293 K, so that the law is continuous there. Comparisons with a temperature
 // that is not a number all fail, so such a temperature changes nothing.
 void apply_temperature_law(VecView<const Real> p, Real temp, MatView<Real> sets, VecView<const Real> refprop, Real t1,
                            Real t2, Vec<9>& e) {
@@ -45,21 +49,30 @@ void apply_temperature_law(VecView<const Real> p, Real temp, MatView<Real> sets,
   const Real t_keep = p(154), tg = p(155), e_limit = p(156), e_exp = p(157), e3 = p(158), m3 = p(159);
   const Real dt = temp - kCelsiusZero;
   const Real e2 = q * 394.0225000000009 + r * 19.850000000000023 + s;   // quadratic factor at 293 K
-  const Real rel = dt / (tg - kCelsiusZero);
+  const Real rel = dt / (tg - kCelsiusZero), rel_room = (kRoomTemp - kCelsiusZero) / (tg - kCelsiusZero);
+  // The fraction of the fall from the 293 K value still left at temp.
+  const auto left = [&](Real m) { return std::exp(std::pow(rel_room, m) - std::pow(rel, m)); };
   for (Int k = 2; k <= 6; ++k) {
     if (temp <= t_keep)
       e(k) = sets(k, 1);
     else if (temp > t_keep && temp < kRoomTemp)
       e(k) = (q * dt * dt + r * dt + s) * refprop(k);
     else if (temp > t_keep && temp >= kRoomTemp)
-      e(k) = (e2 - (e2 - e_limit) * std::exp(-std::pow(rel, e_exp))) * refprop(k);
+      e(k) = (e_limit + (e2 - e_limit) * left(e_exp)) * refprop(k);
   }
-  if (temp <= t1)
+  // The fibre modulus follows the line through both sets up to 293 K.
+  const auto line = [&](Real t) { return (sets(1, 2) - sets(1, 1)) / (t2 - t1) * (t - t1) + sets(1, 1); };
+  if (temp <= t1) {
     e(1) = sets(1, 1);
-  else if (temp > t1 && temp <= kRoomTemp)
-    e(1) = (sets(1, 2) - sets(1, 1)) / (t2 - t1) * (temp - t1) + sets(1, 1);
-  else if (temp > kRoomTemp)
-    e(1) = (1.0 - (1.0 - e3) * std::exp(-std::pow(rel, m3))) * refprop(1);
+  } else if (temp > t1 && temp <= kRoomTemp) {
+    e(1) = line(temp);
+  } else if (temp > kRoomTemp) {
+    // Its value at 293 K: the lower set when that lies at or above 293 K, or
+    // when both sets share one temperature.
+    const Real room = kRoomTemp <= t1 || t2 == t1 ? sets(1, 1) : line(kRoomTemp);
+    const Real limit = e3 * refprop(1);
+    e(1) = limit + (room - limit) * left(m3);
+  }
 }
 
 }  // namespace

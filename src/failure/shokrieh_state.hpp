@@ -1,7 +1,9 @@
 // The working state of one call of the Shokrieh fatigue law, shared by its
 // in-cycle half (shokrieh_fatigue.cpp) and its end-of-cycle half
-// (shokrieh_cycle_end.cpp). Vectors are 1-based: a component i = 1..6 in Nye
-// order, a property k = 1..9 in the order of shokrieh_properties.hpp.
+// (shokrieh_cycle_end.cpp), and the layout of the law's state vector, which
+// the material point (src/solver/shokrieh_point.cpp) also initialises. Vectors
+// are 1-based: a component i = 1..6 in Nye order, a property k = 1..9 in the
+// order of shokrieh_properties.hpp.
 #pragma once
 
 #include <string_view>
@@ -14,6 +16,33 @@
 namespace qw::shokrieh {
 
 inline constexpr Int kStateSize = 77;
+
+// The entries of the state vector (statev_backup has the same layout); a
+// block of several values is named by its first entry, component i or
+// strength k of it at first + i - 1.
+namespace entry {
+inline constexpr Int kCycle = 1;                // cycle number n
+inline constexpr Int kFibreIndex = 2;           // largest fibre failure index so far, at most 1
+inline constexpr Int kMatrixIndex = 3;          // largest matrix failure index so far, at most 1
+inline constexpr Int kFractureAngle = 4;        // of the first matrix failure, radians; negative until then
+inline constexpr Int kStrengths = 5;            // 5-13: residual strengths, paired order
+inline constexpr Int kModuli = 14;              // 14-19: residual moduli E1, E2, E3, G12, G13, G23
+inline constexpr Int kPeakTension = 20;         // 20-25: largest stress / tensile strength of the cycle
+inline constexpr Int kBottomTension = 26;       // 26-31: smallest stress / tensile strength of the cycle
+inline constexpr Int kPeakCompression = 32;     // 32-37: largest stress / |compressive strength|
+inline constexpr Int kBottomCompression = 38;   // 38-43: smallest stress / |compressive strength|
+inline constexpr Int kBlockSize = 44;           // cycles of the present block (the cycle jump)
+inline constexpr Int kFibreFailed = 45;         // 1 once the fibres have failed
+inline constexpr Int kMatrixFailed = 46;        // 1 once the matrix has failed
+inline constexpr Int kLifeUsed = 47;            // 47-52: consumed life fraction per component
+inline constexpr Int kFirstStress = 53;         // 53-58: stress of the first update of the call
+inline constexpr Int kStiffnessFactors = 59;    // 59-64: residual factors of E1..G23
+inline constexpr Int kStrengthFactors = 65;     // 65-73: residual factors of the strengths, paired order
+inline constexpr Int kLowestTemp = 74;          // lowest temperature of the present cycle
+inline constexpr Int kHighestTemp = 75;         // highest temperature of the present cycle
+inline constexpr Int kMeanTemp = 76;            // mean temperature of the last completed cycle
+inline constexpr Int kSmallestJump = 77;        // smallest permitted jump of the last completed cycle
+}  // namespace entry
 // Paired-order entries (Xt, Xc, Yt, Yc, Zt, Zc, S12, S13, S23) of the tension
 // and of the compression strength of Nye component i.
 constexpr int TensionEntry(int i) { return i <= 3 ? 2 * i - 1 : i + 3; }

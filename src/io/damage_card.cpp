@@ -211,7 +211,7 @@ CardRead read_damage_card(const char* filepath, const char* workspace, Int nplie
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "DamageCard");
   if (unit < 0) return {};
   const UnitCloser closer(unit);
-  CardRead read{unit_path(unit)};
+  CardRead read{unit_path(unit), 0, {}};
   const Sizes sizes = count_blocks(unit);
   read.blocks = DamageReader(unit, nplies, nsec, sizes).read();
   return read;

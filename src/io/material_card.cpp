@@ -145,7 +145,7 @@ void store_if(const BlockValues<T>& v, Int most, const Allocatable<T, 3>& table,
   if (v.given && v.count() >= 1 && v.count() <= most) store_rows(table, v.values, positions);
 }
 
-// Step 6 of the reading: the block's values into the record. Returns
+// The block's values into the record, once the block is read. Returns
 // whether the block's elastic constants (if it gives them) are sound.
 bool store_block(const MaterialBlock& block, const MaterialPositions& where, Int nplies, Int nsec) {
   using namespace materialdata;
@@ -376,7 +376,7 @@ CardRead read_material_card(const char* filepath, const char* workspace, Int npl
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "MaterialCard");
   if (unit < 0) return {};
   const UnitCloser closer(unit);
-  CardRead read{unit_path(unit)};
+  CardRead read{unit_path(unit), 0, {}};
   const CardSizes sizes = measure_card(unit);
   merge_card_temperatures(unit);
   set_counts(sizes);

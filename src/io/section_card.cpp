@@ -168,7 +168,7 @@ CardRead read_section_card(const char* filepath, const char* workspace, TextLen 
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "SectionCard");
   if (unit < 0) return {};
   const UnitCloser closer(unit);
-  CardRead read{unit_path(unit)};
+  CardRead read{unit_path(unit), 0, {}};
   count_sections(unit);
   create_tables();
   read_sections(unit, read);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/records/cycle_parameters.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
 #include "io/card_files.hpp"
@@ -56,7 +57,8 @@ void read_one(Int unit, std::optional<Int>& slot) {
   if (read_data_block(unit, block) && !block.empty()) slot = block[0];
 }
 
-// Cycle parameters of every solver step, m per step, step 1 first.
+// Cycle parameters of every solver step, m per step, step 1 first: column j of
+// the table is step j, its rows those of core/records/cycle_parameters.hpp.
 void read_cycle_parameters(Int unit, Int nsteps) {
   std::vector<Real> values;
   if (!read_data_block(unit, values)) return;
@@ -69,14 +71,14 @@ void read_cycle_parameters(Int unit, Int nsteps) {
   std::copy_n(values.begin(), used, props.data());  // column after column
 }
 
-// Rounded row-6 maximum of the cycle parameters: the length of a cycle list
-// (a value that is not a number is passed over; 0 when none is left).
+// The largest maximum number of cycles of the steps, rounded: the length of a
+// cycle list (a value that is not a number is passed over; 0 when none is left).
 Real cycle_list_length() {
   const auto& props = shokriehdata::cycleprops;
   Real k = 0.0;
   bool any = false;
   for (Int j = 1; j <= props.extent(1); ++j) {
-    const Real v = props(6, j);
+    const Real v = props(cycle_row::kMaxCycles, j);
     if (std::isnan(v)) continue;  // no list length
     const Real r = std::round(v);  // halves away from zero
     k = any ? std::max(k, r) : r;
@@ -85,13 +87,13 @@ Real cycle_list_length() {
   return std::max(k, 0.0);
 }
 
-// Cycle lists of the steps whose jump algorithm (row 3) is 3 or more: the first
-// such step takes the whole block, column after column. The list length sizes
-// the lists; one longer than the block's values, which must fill at least one
+// Cycle lists of the steps whose jump algorithm is 3 or more: the first such
+// step takes the whole block, column after column. The list length sizes the
+// lists; one longer than the block's values, which must fill at least one
 // list, is refused (nothing created, the block passed over).
 void read_cycle_lists(Int unit, Int nsteps) {
   const auto& props = shokriehdata::cycleprops;
-  if (!props.allocated() || props.extent(0) < 6) return;  // no list lengths to go by
+  if (!props.allocated() || props.extent(0) < cycle_row::kMaxCycles) return;  // no list lengths to go by
   auto& cycles = shokriehdata::cycles;
   if (!cycles.allocated()) {
     static const Int two = 2;
@@ -108,7 +110,7 @@ void read_cycle_lists(Int unit, Int nsteps) {
   }
   const Int rows = cycles.extent(0), columns = cycles.extent(1);
   for (Int j = 1; j <= std::min(nsteps, props.extent(1)); ++j) {
-    if (!(props(3, j) >= 3.0)) continue;
+    if (!(props(cycle_row::kJumpAlgorithm, j) >= 3.0)) continue;
     std::vector<Real> values;
     if (!read_data_block(unit, values)) continue;
     if (j > columns || rows < 1) continue;
@@ -124,7 +126,7 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "StepCard");
   if (unit < 0) return {};
   const UnitCloser closer(unit);
-  CardRead read{unit_path(unit)};
+  CardRead read{unit_path(unit), 0, {}};
 
   debugdata::fdebug = 0;
   debugdata::nupdate = 1;

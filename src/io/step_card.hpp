@@ -14,8 +14,9 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
 
 // Reads "<workspace>/StepCard.qwl", or the fallback file `filepath` when the
 // card does not open; nothing changes when neither opens. A step block left
-// open at the end of the file, and a cycle list length (the largest row 6 of
-// the cycle parameters) beyond the values of its "+Cycle" block, are recorded.
+// open at the end of the file, and a cycle list length (the largest maximum
+// number of cycles of the steps' parameters) beyond the values of its "+Cycle"
+// block, are recorded.
 void getstepdatafromfile(const char* filepath, const char* workspace, const Int* nsteps, TextLen filepath_len,
                          TextLen workspace_len);
 

@@ -25,6 +25,11 @@ using M2 = std::array<Real, 4>;
 using M3 = std::array<Real, 9>;
 constexpr Int kTwo = 2, kThree = 3;
 
+// A quantity within this share of the size of the terms it is formed from is
+// rounding: 0 within the ulps its products, sums and the plies' cosines (that
+// of a 90 degree ply is not 0) leave.
+constexpr Real kRoundingShare = 64.0 * std::numeric_limits<Real>::epsilon();
+
 // The off-axis transverse-shear stiffness of ply k (G13, G23 in rows 8, 9).
 M2 ply_shear_stiffness(const Real* plyelastic, const Real* plyorientation, Int k) {
   const Real* props = plyelastic + 9 * static_cast<std::ptrdiff_t>(k - 1);
@@ -140,14 +145,18 @@ void GetShearCorrectFactors(Real* sk, const Real* hlam, const Real* plyelastic, 
   // Direction 1 (yz) takes the 22 terms, direction 2 (xz) the 11 terms.
   static constexpr Int kTerm[2] = {2, 1};
   const auto A = mat(am.data(), 3, 3), B = mat(bm.data(), 3, 3), D = mat(dm.data(), 3, 3);
-  Real a[2], b[2], c[2];
+  Real a[2], b[2], c[2], da[2];
   for (int j = 0; j < 2; ++j) {
     const Int t = kTerm[j];
     a[j] = A(t, t);
     b[j] = B(t, t);
-    c[j] = D(t, t) * a[j] - b[j] * b[j];
+    da[j] = D(t, t) * a[j];
+    c[j] = da[j] - b[j] * b[j];
   }
-  if (std::abs(c[0]) < 1e-10 || std::abs(c[1]) < 1e-10) {
+  // A section whose c vanishes within the rounding of D A has no bending
+  // stiffness of its own to correct (no plies, no stiffness). Judged against
+  // D A, the test is the same in every unit system.
+  if (std::abs(c[0]) <= kRoundingShare * std::abs(da[0]) || std::abs(c[1]) <= kRoundingShare * std::abs(da[1])) {
     sk[0] = sk[1] = 1.0;
     return;
   }
@@ -169,8 +178,10 @@ void GetShearCorrectFactors(Real* sk, const Real* hlam, const Real* plyelastic, 
     }
     const M2 hoff = ply_shear_stiffness(plyelastic, plyorientation, i);
     const auto H = mat(hoff.data(), 2, 2);
+    // A ply whose shear stiffness is singular within rounding (a zero
+    // modulus) adds nothing; judged against the ply's own diagonal.
     const Real det = H(1, 1) * H(2, 2) - H(1, 2) * H(1, 2);
-    if (!(det > 1e-5)) continue;
+    if (!(det > kRoundingShare * (H(1, 1) * H(2, 2)))) continue;
     const Real s[2] = {H(2, 2) / det, H(1, 1) / det};
     const Real N = zt - zb, P = (zt * zt - zb * zb) / 2.0, M = (std::pow(zt, 3) - std::pow(zb, 3)) / 3.0,
                O = (std::pow(zt, 4) - std::pow(zb, 4)) / 4.0, L = (std::pow(zt, 5) - std::pow(zb, 5)) / 5.0;
@@ -200,33 +211,129 @@ M2 thickness_weighted_shear_stiffness(const Real* plyelastic, const Real* plyori
   return hlam;
 }
 
-// A coupling term within this share of the diagonal is rounding (the cosine
-// of a 90 degree ply is not 0): the stiffness is on its section's own axes.
-constexpr Real kRoundingCoupling = 64.0 * std::numeric_limits<Real>::epsilon();
+// Parts of ply k's in-plane stiffness Qbar that turn with the ply and tell
+// its axes where its shear stiffness cannot (G13 = G23): the second-order
+// part, its contraction Q_ijkk in the (yz, xz) order of the shear pairs, and
+// the fourth-order part, the amplitudes (Q11 + Q22 - 2 Q12 - 4 Q66) / 8 and
+// (Q16 - Q26) / 2 of cos(4 phi) and sin(4 phi) in its stiffness along a
+// direction phi (which also tells the axes of a balanced fabric, E1 = E2),
+// with the size of the terms they are formed from.
+struct InPlaneDirections {
+  M2 second;
+  std::array<Real, 2> fourth;
+  Real fourth_size;
+};
 
-// The angle (degrees, within +-45) by which the plies turn to bring the
-// thickness-weighted stiffness onto its principal axes: 0 when it is already
-// there. Hoff(theta) has H11 - H22 = cos(2 theta) (G23 - G13) and
-// H12 = -sin(2 theta) (G23 - G13) / 2.
-Real principal_shear_angle(const M2& hlam) {
-  const auto H = mat(hlam.data(), 2, 2);
-  if (!(std::abs(H(1, 2)) > kRoundingCoupling * (std::abs(H(1, 1)) + std::abs(H(2, 2))))) return 0.0;
-  return 0.5 * std::atan(-2.0 * H(1, 2) / (H(1, 1) - H(2, 2))) * kRad2Deg;
+InPlaneDirections ply_inplane_directions(const Real* plyelastic, const Real* plyorientation, Int k) {
+  static constexpr Int kStiffness = 1;
+  M3 qbar{};
+  GetNyeOffAxisSC(qbar.data(), &plyorientation[k - 1], &plyelastic[9 * (k - 1)], &kThree, &kStiffness);
+  const auto Q = mat(qbar.data(), 3, 3);
+  const Real coupling = Q(1, 3) + Q(2, 3);
+  return {{Q(2, 2) + Q(1, 2), coupling, coupling, Q(1, 1) + Q(1, 2)},
+          {(Q(1, 1) + Q(2, 2) - 2.0 * Q(1, 2) - 4.0 * Q(3, 3)) / 8.0, (Q(1, 3) - Q(2, 3)) / 2.0},
+          (std::abs(Q(1, 1)) + std::abs(Q(2, 2)) + 2.0 * std::abs(Q(1, 2)) + 4.0 * std::abs(Q(3, 3))) / 8.0 +
+              (std::abs(Q(1, 3)) + std::abs(Q(2, 3))) / 2.0};
+}
+
+// A sum over the plies of a 2 x 2 tensor times a weight, and the sum of the
+// terms' magnitudes: the size against which its rounding is judged (signed
+// weights can cancel the sum itself).
+struct TensorSum {
+  M2 sum{}, size{};
+  void add(const M2& term, Real weight) {
+    for (int i = 0; i < 4; ++i) {
+      sum[i] += term[i] * weight;
+      size[i] += std::abs(term[i] * weight);
+    }
+  }
+};
+
+// The same for a fourth-order part, its size from the terms it is formed from.
+struct FourthOrderSum {
+  std::array<Real, 2> sum{};
+  Real size = 0.0;
+  void add(const InPlaneDirections& ply, Real weight) {
+    for (int i = 0; i < 2; ++i) sum[i] += ply.fourth[i] * weight;
+    size += std::abs(ply.fourth_size * weight);
+  }
+};
+
+// A frame (degrees, within +-45) by which the plies turn to bring a quantity
+// onto its axes; `found` false when the quantity is isotropic within rounding
+// (or not a number) and tells no direction.
+struct Frame {
+  bool found;
+  Real angle;
+};
+
+// The principal axes of a 2 x 2 tensor: on axes turned by beta from them it
+// has T11 - T22 = cos(2 beta) dT and T12 = -sin(2 beta) dT / 2. No coupling
+// term within rounding: the section's own axes (angle 0).
+Frame second_order_frame(const TensorSum& t) {
+  const auto T = mat(t.sum.data(), 2, 2), size = mat(t.size.data(), 2, 2);
+  const Real rounding = kRoundingShare * (size(1, 1) + size(2, 2));
+  const bool coupled = std::abs(T(1, 2)) > rounding;
+  if (!coupled && !(std::abs(T(1, 1) - T(2, 2)) > rounding)) return {false, 0.0};
+  return {true, coupled ? 0.5 * std::atan(-2.0 * T(1, 2) / (T(1, 1) - T(2, 2))) * kRad2Deg : 0.0};
+}
+
+// The axes on which a fourth-order part peaks (amplitude a e^(4 i beta));
+// they repeat every 90 degrees only, so the sign of the amplitude counts.
+Frame fourth_order_frame(const FourthOrderSum& k) {
+  const Real rounding = kRoundingShare * k.size;
+  const bool coupled = std::abs(k.sum[1]) > rounding;
+  if (!coupled && !(std::abs(k.sum[0]) > rounding)) return {false, 0.0};
+  if (!coupled) return {true, k.sum[0] > 0.0 ? 0.0 : 45.0};
+  return {true, 0.25 * std::atan2(k.sum[1], k.sum[0]) * kRad2Deg};
+}
+
+// The angle (degrees) by which the plies turn to bring the frame of the
+// correction factors onto the section's own axes: those of the first of the
+// quantities below that tells a direction, 0 when none does. They turn with
+// the section, in this order: the thickness-weighted ply shear stiffness
+// Sum(Hoff t), its moments weighted by z^2 (outer plies weigh more, as in the
+// factors' energy integral) and by z; then the same three moments of the
+// second-order part of the plies' in-plane stiffness (those of A, D and B),
+// and of its fourth-order part.
+Real correction_frame_angle(const Real* plyelastic, const Real* plyorientation, const Real* plythickness, Int n) {
+  TensorSum shear[3], second[3];
+  FourthOrderSum fourth[3];
+  PlyZWalk z(plythickness, n);
+  for (Int k = 1; k <= n; ++k, z.next()) {
+    const Real zb = z.bottom(), zt = z.top(), dz = zt - zb;
+    const Real weights[3] = {dz, dz * (zt * zt + zt * zb + zb * zb) / 3.0, dz * (zt + zb) / 2.0};
+    const M2 hoff = ply_shear_stiffness(plyelastic, plyorientation, k);
+    const InPlaneDirections inplane = ply_inplane_directions(plyelastic, plyorientation, k);
+    for (int m = 0; m < 3; ++m) {
+      shear[m].add(hoff, weights[m]);
+      second[m].add(inplane.second, weights[m]);
+      fourth[m].add(inplane, weights[m]);
+    }
+  }
+  for (const TensorSum* quantity : {&shear[0], &shear[1], &shear[2], &second[0], &second[1], &second[2]}) {
+    const Frame frame = second_order_frame(*quantity);
+    if (frame.found) return frame.angle;
+  }
+  for (const FourthOrderSum& quantity : fourth) {
+    const Frame frame = fourth_order_frame(quantity);
+    if (frame.found) return frame.angle;
+  }
+  return 0.0;
 }
 
 }  // namespace
 
 // The correction factors belong to the two directions they are computed for.
-// They are taken on the principal axes of the plies' shear stiffness, where
-// it has no coupling term, and the corrected stiffness is turned back, so
-// that it turns with the section as a tensor (a homogeneous ply gives
-// 5/6 t Hoff in any frame); a section already on those axes keeps the
-// factors of its own.
+// They are taken on the section's own axes (the principal axes of the plies'
+// shear stiffness where it has some, see correction_frame_angle) and the
+// corrected stiffness is turned back, so that it turns with the section as a
+// tensor (a homogeneous ply gives 5/6 t Hoff in any frame); a section already
+// on those axes keeps the factors of its own frame.
 void GetHMatrixShearCorrect(Real* hshear, const Real* plyelastic, const Real* plyorientation,
                             const Real* plythickness, const Int* nplies) {
   Int n = std::max<Int>(*nplies, 0);
-  const Real beta = principal_shear_angle(thickness_weighted_shear_stiffness(plyelastic, plyorientation,
-                                                                             plythickness, n));
+  const Real beta = correction_frame_angle(plyelastic, plyorientation, plythickness, n);
   std::vector<Real> turned(plyorientation, plyorientation + n);
   for (Real& angle : turned) angle -= beta;
   const M2 hlam = thickness_weighted_shear_stiffness(plyelastic, turned.data(), plythickness, n);
@@ -239,8 +346,9 @@ void GetHMatrixShearCorrect(Real* hshear, const Real* plyelastic, const Real* pl
       for (Int i = 1; i <= 2; ++i) X(i, j) = Hlam(i, j) * std::sqrt(sk[i - 1] * sk[j - 1]);
     return;
   }
-  // Back from the principal axes: diag(H11 sk1, H22 sk2) turned by beta, as a
-  // ply's on-axis diag(G23, G13) is.
+  // Back from the section's axes: diag(H11 sk1, H22 sk2) turned by beta, as a
+  // ply's on-axis diag(G23, G13) is (on those axes Sum(Hoff t) has no
+  // coupling: they are its principal axes, or it is isotropic).
   const Real yz = Hlam(1, 1) * sk[0], xz = Hlam(2, 2) * sk[1];
   GetOffAxisShearRigidMatrix(hshear, &xz, &yz, &beta);
 }

@@ -18,8 +18,8 @@ constexpr Real kReferenceTemperature = 293.15;
 
 // Positions of the resin vectors: the two property sets, each followed by its
 // temperature, then degr and the temperature law.
-constexpr Int kResinSet = 9, kResinDegr = 21, kResinLaw = 22, kResinLawFrom = 29;
-constexpr Int kPlasticSet = 11, kPlasticDegr = 25, kPlasticLaw = 26, kPlasticLawFrom = 26;
+constexpr Int kResinSet = 9, kResinDegr = kResinPropertyCount, kResinLaw = 22, kResinLawFrom = 29;
+constexpr Int kPlasticSet = 11, kPlasticDegr = kResinPlasticPropertyCount, kPlasticLaw = 26, kPlasticLawFrom = 26;
 
 // Offsets within a temperature law, from its first position.
 enum LawEntry : Int { kC2, kC1, kC0, kSlope, kIntercept, kTLow, kTLin, kTQuad, kTExp, kPower, kEInf };

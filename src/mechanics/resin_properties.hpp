@@ -14,6 +14,12 @@
 
 namespace qw {
 
+// The shortest vectors that hold the two sets, their temperatures and degr:
+// of GetResinProperties and GetResinOrthotropicProperties, and of
+// GetResinPlasticProperties.
+inline constexpr Int kResinPropertyCount = 21;
+inline constexpr Int kResinPlasticPropertyCount = 25;
+
 // props(:) = (set A: E, nu, num, Xt, np, gamma, Xc/Xt, A_woehler, exp_woehler; its
 // temperature; set B likewise; degr; c2, c1, c0; s, i; T_low, T_lin, T_quad;
 // T_exp, p; E_inf). Traces when noel is debugdata::edebug.

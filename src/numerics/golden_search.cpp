@@ -5,6 +5,7 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "numerics/plane_geometry.hpp"
+#include "numerics/stepped_scan.hpp"
 
 namespace qw {
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr char kTooFewPoints[] = "Error in golden-section search: too few points.";
 constexpr char kBadIncrement[] = "Error in golden-section search: increment outside the points.";
+constexpr char kUnusableStep[] = "Error in golden-section search: unusable step.";
 
 // The golden mode needs the four points of its initial bracket, the stepped
 // scan one place for its best sample. Records the error.
@@ -31,6 +33,14 @@ bool increment_fits(Int increment, Int lowest, Int npoints) {
 void abandon(Logical* update, Logical* finish) {
   *update = 0;
   *finish = 1;
+}
+
+// A scan whose step is not a positive finite number, or no longer changes the
+// abscissa, would never reach the end of its range (or would not step at
+// all): it records the error and ends.
+void refuse_step(Real dx, Logical* update, Logical* finish) {
+  record_error(kError, kUnusableStep, " Please check dx and the range.", {0, 0}, {dx, 0.0});
+  abandon(update, finish);
 }
 
 }  // namespace
@@ -98,6 +108,8 @@ void GSSAFE(Real* xi, Real* yi, const Real* dx, Real* x, Real* y, Real* xmove, R
 
   if (P == 0 && I == N) return end_with_budget_spent();
 
+  if ((P == 0 || P == 1) && !golden && !ScanStepUsable(*dx)) return refuse_step(*dx, update, finish);
+
   if (P == 0) {
     Real next = limits(1);
     if (golden) GetNextFromGoldenSearch(&next, &limits(2), x, y, xmove, ymove, xdir, increment, npoints);
@@ -122,14 +134,18 @@ void GSSAFE(Real* xi, Real* yi, const Real* dx, Real* x, Real* y, Real* xmove, R
   }
 
   if (P == 1) {
-    // Stepped scan: x(N), y(N) hold the best sample so far.
+    // Stepped scan: x(N), y(N) hold the best sample so far; the next sample
+    // is the next step, or the end of the range when the steps stop short of
+    // it.
     if (*yi > Y(N)) {
       Y(N) = *yi;
       X(N) = *xi;
     }
-    *xi = *xi + *dx;
+    const ScanStep step = NextScanSample(*xi, limits(2), *dx);
+    if (step.kind == ScanStep::kLost) return refuse_step(*dx, update, finish);
+    *xi = step.at;
     limits(1) = *xi;
-    if (*xi > limits(2)) {
+    if (step.kind == ScanStep::kDone) {
       *xi = X(N);
       *yi = Y(N);
       *proc = 2;

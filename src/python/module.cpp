@@ -19,11 +19,13 @@ PyModuleDef module_def = {PyModuleDef_HEAD_INIT, "_qwelta", nullptr, -1, nullptr
 constexpr const char* kVersion = "1.26.4";
 
 // The summary: the namespaces in source order, each with its variables and
-// routines.
+// routines. Its first line points to the reference, where every routine is
+// explained; the summary keeps the length and lines of the calling
+// convention.
 std::string module_summary(PyObject* const* namespaces) {
-  std::string doc = "This module '_qwelta' is built by the interface layer, version ";
+  std::string doc = "Module '_qwelta', version ";
   doc += kVersion;
-  doc += ".\nFunctions:\nLibrary namespaces:\n";
+  doc += ". Its reference is docs/REFERENCE.md.\nFunctions:\nThe namespaces hold:\n";
   for (int k = 0; k < kNamespaceCount; ++k) {
     const auto* ns = reinterpret_cast<const FortranObject*>(namespaces[k]);
     doc += "  ";

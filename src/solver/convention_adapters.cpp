@@ -219,8 +219,11 @@ void abq_umat_to_peridigm_upermat(UmatRoutine dfunc, Real* stressnew, Real* stat
   const Int ncomp = *ndir + *nshr;
   const std::ptrdiff_t n = std::max<Int>(ncomp, 0);
   const std::ptrdiff_t ns = std::max<Int>(*nstatev, 0);
-  if (!check_block_inputs(*npoint, ncomp, stressold, straininc, stateold, *nstatev, nullptr, nullptr,
-                          "abq_umat_to_peridigm_upermat")) {
+  // A refused point answers zero stress and its old state; the others are
+  // updated as if alone.
+  const RefusedPoints refused = check_block_inputs(*npoint, ncomp, stressold, straininc, stateold, *nstatev,
+                                                   nullptr, nullptr, "abq_umat_to_peridigm_upermat");
+  if (refused.all()) {
     zero_values(stressnew, *npoint, ncomp);
     std::copy_n(stateold, np * ns, statenew);
     return;
@@ -249,6 +252,7 @@ void abq_umat_to_peridigm_upermat(UmatRoutine dfunc, Real* stressnew, Real* stat
   Mat<6> tangent_red{};
 
   for (std::ptrdiff_t i = 1; i <= np; ++i) {
+    if (refused(static_cast<Int>(i))) continue;
     Vec<6> s, ds;
     for (std::ptrdiff_t j = 1; j <= n; ++j) {
       s(j) = snew(i, j);
@@ -268,6 +272,7 @@ void abq_umat_to_peridigm_upermat(UmatRoutine dfunc, Real* stressnew, Real* stat
     for (std::ptrdiff_t j = 1; j <= n; ++j) snew(i, j) += sred(j);
     for (std::ptrdiff_t j = 1; j <= ns; ++j) qnew(i, j) = sv(j);
   }
+  keep_refused_points(refused, *npoint, ncomp, *nstatev, stateold, stressnew, statenew);
 }
 
 }  // namespace qw

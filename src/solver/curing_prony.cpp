@@ -85,7 +85,8 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
                 const Int* /*npt*/, const Int* /*kslay*/, const Int* /*kspt*/, const Int* /*jstep*/,
                 const Int* /*kinc*/, TextLen cmname_len) {
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_prony")) return;
-  if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, svar, *nstatv, "umat_prony", dtime)) return;
+  if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, svar, *nstatv, "umat_prony",
+                          {.props = props, .nprops = *nprops, .temp = temp, .dtime = dtime})) return;
   // Layout of the properties and the internal variables, checked before use.
   // props: the term count of each series (1-5), its instantaneous value
   // (6-10), then the (g, tau) pairs series by series.

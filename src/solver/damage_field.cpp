@@ -179,7 +179,7 @@ struct DamageCall {
   Vec<3> coord;                 // missing coordinates count as 0
   const Real* table = nullptr;  // table(16), or nullptr
   bool use_table = false;
-  // Steps 6 on.
+  // Known from SelectorsAndLimits on.
   Int ply = 0, section = 0;
   bool known = false;           // the records hold the ply and the section
   Int pf[6] = {}, pe[6] = {};   // failure and evolution selectors 1-5
@@ -195,7 +195,9 @@ const Int kOne = 1;
 // order, the three characteristic lengths (14:16).
 constexpr std::ptrdiff_t kTableStress = 1, kTableStrain = 7, kTableLengths = 13;
 
-// 3. Ply and section of the point, on first use.
+// The ply and section of the point, on its first call: the layer (within the
+// plies), or the larger ply an "l" tag of the material name gives; section 1,
+// or the one whose identifier an "s" tag names (-1 when no section has it).
 void LocatePlyAndSection(DamageCall& c) {
   auto& b = c.b;
   if (b(blk::kPly) != 0.0 && b(blk::kSection) != 0.0) return;
@@ -218,7 +220,9 @@ void LocatePlyAndSection(DamageCall& c) {
   }
 }
 
-// 4. Field variables cleared; matrix degradation state started.
+// More than four field variables start every call cleared; with more than six,
+// the matrix degradation state of the fracture plane starts at -1 while any of
+// its entries is unset (0).
 void ClearFields(DamageCall& c) {
   if (c.nf <= 4) return;
   std::fill(c.fields.data(), c.fields.data() + c.nf, 0.0);
@@ -228,7 +232,8 @@ void ClearFields(DamageCall& c) {
     for (Int k = first; k <= last; ++k) b(k) = -1.0;
 }
 
-// 5. Start values.
+// The start values of a fresh block: no fracture plane yet (-1), the
+// element's characteristic length, retention factors of 1.
 void StartValues(DamageCall& c) {
   auto& b = c.b;
   if (b(blk::kFractureAngle) == 0.0 && b(blk::kPlaneAngle) == 0.0) b(blk::kFractureAngle) = b(blk::kPlaneAngle) = -1.0;
@@ -237,7 +242,8 @@ void StartValues(DamageCall& c) {
   if (b(r) == 0.0 && b(r + 1) == 0.0 && b(r + 2) == 0.0) b(r) = b(r + 1) = b(r + 2) = 1.0;
 }
 
-// 6. Ply, section, selectors and limits. A point whose ply or section the
+// The ply and section of the point, its failure and evolution selectors and
+// its degradation limits. A point whose ply or section the
 // records do not hold (a section tag naming no section) is not evaluated.
 void SelectorsAndLimits(DamageCall& c) {
   c.ply = IndexOf(c.b(blk::kPly));
@@ -258,7 +264,8 @@ void SelectorsAndLimits(DamageCall& c) {
   c.kind = StepKind(c.kstep);
 }
 
-// 7. First increment of the first step: impactor zones and the element's reference orientation.
+// At the first increment of the first step: the impactors' contact zones and
+// the element's reference orientation.
 void FirstIncrement(DamageCall& c) {
   if (c.kstep != 1 || c.kinc != 1) return;
   if (c.ply == 1 && loaddata::dprops.allocated() && loaddata::dprops.extent(0) >= 12) {
@@ -277,7 +284,7 @@ void FirstIncrement(DamageCall& c) {
   }
 }
 
-// 8. Section points per ply, from the structural-response step.
+// The section points per ply of the element, counted in the structural-response step.
 void CountSectionPoints(const DamageCall& c) {
   if (!((c.kind == 2 || c.kind == -1) && c.kinc == 1 && c.npt == 1)) return;
   const Int e = ElementSlot(c.noel);
@@ -307,7 +314,7 @@ struct PointStresses {
   Vec<6> s, lower, upper;
 };
 
-// 10.1 Element slot.
+// The element's slot in the element records, kept in the block once found.
 void FindElement(DamageCall& c) {
   if (!sd::nsectionpoints.allocated()) return;
   auto& b = c.b;
@@ -316,23 +323,25 @@ void FindElement(DamageCall& c) {
   if (!holds(sd::nsectionpoints, {c.e}) || c.e > ed::nelem) c.e = 0;
 }
 
-// 10.2 - 10.4 The stresses of the point from the section records.
+// The stresses of the point from the section records.
 PointStresses StressesOfPoint(const DamageCall& c, const SectionPoint& p, bool interface,
                               const std::vector<Real>& elastic) {
   PointStresses r;
   const Int e = c.e;
   if (e <= 0) return r;
   const Int ekind = holds(ed::elemkind, {e}) ? ed::elemkind(e) : -1;
-  // 10.2 Transverse stresses of shell elements.
+  // Shell elements recover their transverse stresses first.
   if ((ekind >= 1 && ekind <= 5) || ekind == 8)
     if (sd::tnormalstress.allocated()) RecoverShellStresses(e, c.npt, c.section, elastic);
-  // 10.3 Stress of the point (and of the two plies at its interface).
+  // The stored stress of the point (and of the two plies at its interface).
   StoredStress(r.s, p.idx, c.npt, e);
   if (interface) {
     StoredStress(r.lower, p.lower, c.npt, e);
     StoredStress(r.upper, p.upper, c.npt, e);
   }
-  // 10.4 Transverse normal and shear stresses.
+  // Elements other than continuum shells and solids (kinds above 8) take their
+  // transverse normal and shear stresses from the recovered ones, where any
+  // are held.
   if (ekind > 8) return r;
   if (holds(sd::tnormalstress, {1, e}) && !AllZero(&sd::tnormalstress(1, e), sd::tnormalstress.extent(0))) {
     auto tn = [&](Long z) { return holds(sd::tnormalstress, {z, e}) ? sd::tnormalstress(z, e) : 0.0; };
@@ -354,7 +363,7 @@ PointStresses StressesOfPoint(const DamageCall& c, const SectionPoint& p, bool i
   return r;
 }
 
-// 10.6 - 10.9 The five failure-mode drivers; their flags (running maxima),
+// The five failure-mode drivers; their flags (running maxima),
 // efforts, the fracture plane and the mode code.
 void EvaluateModes(DamageCall& c, const PlyTables& tables, const PointStresses& st, bool interface) {
   auto& b = c.b;
@@ -393,7 +402,8 @@ void EvaluateModes(DamageCall& c, const PlyTables& tables, const PointStresses& 
   if (c.use_table) b(blk::kCharacteristicLength) = c.table[kTableLengths];
 }
 
-// 10.11 Characteristic lengths of continuum elements.
+// The characteristic lengths of a continuum element, on first use or when the
+// block's length is not the element's.
 void ContinuumLengths(const DamageCall& c) {
   const Int e = c.e;
   const Int ekind = e > 0 && holds(ed::elemkind, {e}) ? ed::elemkind(e) : -1;
@@ -405,7 +415,7 @@ void ContinuumLengths(const DamageCall& c) {
   }
 }
 
-// 10.13 Matrix degradation on the fracture plane; returns the damage d.
+// Matrix degradation on the fracture plane; returns the damage d.
 Real MatrixDegradation(DamageCall& c, const SectionPoint& p) {
   auto& b = c.b;
   Real d = 0.0;
@@ -413,7 +423,12 @@ Real MatrixDegradation(DamageCall& c, const SectionPoint& p) {
     return d;
   const Real props[5] = {b(blk::kPlaneAngle), md::pfprops(2, c.ply, c.section), md::pfprops(3, c.ply, c.section),
                          md::pfprops(4, c.ply, c.section), md::pfprops(5, c.ply, c.section)};
-  const Int mode = 3, nsdv = 4, nprops5 = 5;
+  const Int nsdv = 4, nprops5 = 5;
+  // A plane that carries no strain stays undamaged and takes no onset yet, as
+  // the explicit point's plane does.
+  const auto degrade = [&](const Real* svoigt, const Real* evoigt, const Real* lengths) {
+    StrainedPlaneDegradation(&d, &b(blk::kMatrixDegradation), svoigt, evoigt, lengths, props, &nsdv, &nprops5);
+  };
   const Int e = c.e;
   Vec<6> snye, enye, sv, ev;
   if (e > 0 && ed::elemlength.allocated() && holds(ed::elemlength, {3, e}) && ed::elemlength.extent(0) == 3 &&
@@ -421,18 +436,17 @@ Real MatrixDegradation(DamageCall& c, const SectionPoint& p) {
     for (Int i = 1; i <= 6; ++i) enye(i) = sd::sestrain(i, p.idx, c.npt, e);
     FlipVoigtNyeNotation(sv.data(), snye.data(), &kOne);
     FlipVoigtNyeNotation(ev.data(), enye.data(), &kOne);
-    BogenfeldDegradation(&d, &b(blk::kMatrixDegradation), sv.data(), ev.data(), &ed::elemlength(1, e), props, &mode,
-                         &nsdv, &nprops5);
+    degrade(sv.data(), ev.data(), &ed::elemlength(1, e));
   } else if (c.use_table) {
-    BogenfeldDegradation(&d, &b(blk::kMatrixDegradation), c.table + kTableStress, c.table + kTableStrain,
-                         c.table + kTableLengths, props, &mode, &nsdv, &nprops5);
+    degrade(c.table + kTableStress, c.table + kTableStrain, c.table + kTableLengths);
   }
   c.fields(6) = b(blk::kPlaneAngle) / kPi;
   c.fields(7) = std::max(c.fields(7), Clamp(d, c.limits(3)));
   return d;
 }
 
-// 10. Failure evaluation in fatigue and impact steps.
+// Failure evaluation in fatigue and impact steps: the stresses of the point,
+// the failure modes, the field variables and the matrix degradation.
 void EvaluateFailure(DamageCall& c) {
   auto& b = c.b;
   const PlyTables tables = TablesOfPlies();
@@ -440,23 +454,23 @@ void EvaluateFailure(DamageCall& c) {
   const SectionPoint p = LocatePoint(c.e, c.layer, c.kspt, c.ply);
   const bool interface = c.e > 0 && p.interface;
   const PointStresses st = StressesOfPoint(c, p, interface, tables.elastic);
-  // 10.5
+  // A stress the section records hold replaces the block's.
   if (!AllZero(st.s.data(), 6))
     for (Int i = 1; i <= 6; ++i) b(blk::kStress + i - 1) = st.s(i);
   EvaluateModes(c, tables, st, interface);
   ContinuumLengths(c);
-  // 10.12 Field variables of the damage kinds with an evolution law.
+  // Field variables of the damage kinds with an evolution law.
   if (c.nf > 4)
     for (Int k = 1; k <= 5; ++k) c.fields(k) = c.pe[k] == 0 ? 0.0 : b(blk::kFlags + k - 1);
   const Real d = MatrixDegradation(c, p);
-  // 10.14 Retention factors only fall.
+  // Retention factors only fall.
   const Int r = blk::kRetention;
   b(r) = std::min(b(r), 1.0);
   b(r + 1) = std::min(b(r + 1), 1.0 - std::min(c.limits(2), 0.0));
   b(r + 2) = std::min(b(r + 2), 1.0 - Clamp(d, c.limits(3)));
 }
 
-// 11. Damage growth in relaxation steps.
+// Damage growth in relaxation steps.
 void GrowDamage(DamageCall& c) {
   auto& b = c.b;
   bool failed = false;
@@ -467,7 +481,7 @@ void GrowDamage(DamageCall& c) {
   UpdateDDS(&ierror, &b(blk::kFlags), c.coord.data(), origin, c.tdirect, &c.ply, &c.section, &kOne);
 }
 
-// 13. The table's stress into the section stress store.
+// The table's stress into the section stress store.
 void StoreTableStress(DamageCall& c) {
   if (!(c.use_table && sd::sestress.allocated())) return;
   if (c.e == 0) c.e = c.b(blk::kElementSlot) > 0.0 ? IndexOf(c.b(blk::kElementSlot)) : ElementSlot(c.noel);
@@ -483,7 +497,7 @@ void gen_damage(Real* field, Real* statev, const Real* tdirect, const Real* t, c
                 const Real*, const char* cmname, const Int* nfield, const Int* nstatv, const Int* noel,
                 const Int* npt, const Int* layer, const Int* kspt, const Int* kstep, const Int* kinc,
                 const Real* coord_in, const Real* table, const Int* ncoord, TextLen cmname_len) {
-  // 1. The damage state block b(1:40).
+  // The damage state block b(1:40), the last entries of the state.
   if (*nstatv < kDamageBlock) return;
   Real* const last = statev + (*nstatv - kDamageBlock);
   DamageCall c;
@@ -505,7 +519,7 @@ void gen_damage(Real* field, Real* statev, const Real* tdirect, const Real* t, c
   c.table = table;
   c.use_table = table && std::any_of(table, table + 16, [](Real v) { return v != -1.0; });
 
-  // 2. Ply stress from the table.
+  // The table's stress, where the explicit front end passes one, is the ply stress.
   if (c.use_table) FlipVoigtNyeNotation(&c.b(blk::kStress), table + kTableStress, &kOne);
   LocatePlyAndSection(c);
   ClearFields(c);
@@ -514,13 +528,13 @@ void gen_damage(Real* field, Real* statev, const Real* tdirect, const Real* t, c
   FirstIncrement(c);
   CountSectionPoints(c);
   if (c.kind == 0 || c.kind == 5) {
-    // 9. Damage from the stored damage sites.
+    // Damage from the stored damage sites.
     if (c.known) GetDamageFromDDS(&c.b(blk::kFlags), c.coord.data(), tdirect, &c.ply, &c.section);
   } else if (c.kstep > 1 && c.kind != 2 && c.kind != 4 && c.known) {
     EvaluateFailure(c);
   }
   GrowDamage(c);
-  // 12. The block back into the state vector.
+  // The block back into the state vector.
   c.b.to(last);
   StoreTableStress(c);
 }
@@ -548,11 +562,11 @@ void vusdfld_dmg(const Int* nblock, const Int* nstatev, const Int* nfieldv, cons
                  const Real* charlength, const Real*, const Real* stateold, const Real* stressold,
                  const Real* strainold, Real* statenew, Real* field, const Int*, const Int* ncoord,
                  const Int* nlength, TextLen cmname_len) {
-  // 1. The increment number from the step time.
+  // The increment number from the step time.
   // A zero or invalid time increment gives no increment number (0).
   const Real steps = std::ceil(*steptime / *dt - kEpsilon);
   const Int kinc = std::isfinite(steps) && std::abs(steps) < Real(kIntFill) ? static_cast<Int>(steps) : 0;
-  // 2.
+  // Every point's new state starts as its old one.
   const Int nb = *nblock, nsv = *nstatev, nfv = *nfieldv, ncomp = *ndir + *nshr;
   if (nb <= 0 || nsv <= 0) return;
   std::copy(stateold, stateold + static_cast<std::ptrdiff_t>(nb) * nsv, statenew);
@@ -568,7 +582,7 @@ void vusdfld_dmg(const Int* nblock, const Int* nstatev, const Int* nfieldv, cons
   const auto elements = vec(jelem, nb);
   const auto temperatures = vec(temp, nb);
 
-  // 3. Each point with its table (components the block does not have count as 0).
+  // Each point with its table (components the block does not have count as 0).
   for (Int k = 1; k <= nb; ++k) {
     Vec<6> scyc, ecyc;
     Vec<16> table;

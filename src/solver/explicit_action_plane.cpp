@@ -46,13 +46,15 @@ struct Ply {
   bool long_form = false;
   bool has_constants = true;   // false for the packed stiffness
   Mat<6> packed;               // Nye stiffness of the 21-value form
+  bool finite = true;          // false for record constants that are not all finite (recorded)
 };
 
 // Ply of the one-value form: the temperature-1 constants of the ply and
-// section named by the first point's state entries.
+// section named by the first point's state entries, checked as properties are.
 bool PlyFromRecord(Real ply_entry, Real section_entry, Ply& ply) {
   Vec<9> elastic;
   if (!ply_constants_from_record(elastic, ply_entry, section_entry)) return false;
+  ply.finite = check_material_constants(elastic.data(), 9, "vumat_bogenfeld");
   const Int nine = 9;
   GetNyeProperties(ply.nye.data(), elastic.data(), &nine);
   return true;
@@ -73,9 +75,10 @@ bool ReadPly(const Real* props, Int nprops, Real ply_entry, Real section_entry, 
     ply.has_constants = false;
     return true;
   }
-  if (nprops < 10) return false;
-  // Long form; entries missing from a short vector count as 0.
-  std::copy_n(props, std::min(nprops, kLongCount), ply.p.data());
+  // The long form reads all its entries: a shorter vector would leave
+  // strengths or toughnesses undefined.
+  if (nprops < kLongCount) return false;
+  std::copy_n(props, kLongCount, ply.p.data());
   const auto& p = ply.p;
   ply.nye = {{p(1), p(2), p(3), p(7), p(8), p(9), p(4), p(5), p(6)}};
   ply.long_form = std::any_of(p.data(), p.data() + kLongCount, [](Real v) { return v != 0.0; });
@@ -125,21 +128,7 @@ struct Call {
   Real xt = 0.0, yt = 0.0, xc = 0.0, yc = 0.0, s12 = 0.0;
   Real gc_ft = 0.0, gc_fc = 0.0;   // fibre tension and compression toughness
   Vec<4> plane_gc;                 // toughness of the fracture plane: tension, compression, shear, shear
-  Mat<6> compliance;               // undamaged, cyclic order, engineering shear strains
 };
-
-// Compliance of the elastic constants (E1, E2, E3, nu12, nu13, nu23, G12,
-// G13, G23) in cyclic order for engineering shear strains.
-Mat<6> Compliance(const Vec<9>& k) {
-  const Real e1 = k(1), e2 = k(2), e3 = k(3), nu12 = k(4), nu13 = k(5), nu23 = k(6);
-  Mat<6> s;
-  s(1, 1) = 1.0 / e1, s(2, 2) = 1.0 / e2, s(3, 3) = 1.0 / e3;
-  s(1, 2) = s(2, 1) = -nu12 / e1;
-  s(1, 3) = s(3, 1) = -nu13 / e1;
-  s(2, 3) = s(3, 2) = -nu23 / e2;
-  s(4, 4) = 1.0 / k(7), s(5, 5) = 1.0 / k(9), s(6, 6) = 1.0 / k(8);
-  return s;
-}
 
 // Undamaged stiffness in cyclic order, shear moduli G on the diagonal.
 Mat<6> UndamagedStiffness(const Ply& ply, bool full, Int ntens) {
@@ -168,7 +157,6 @@ Call Prepare(const Ply& ply, Int ndir, Int nshr, bool full, Real totaltime) {
   c.xt = p(10), c.yt = p(11), c.xc = std::fabs(p(13)), c.yc = std::fabs(p(14)), c.s12 = p(16);
   c.gc_ft = p(25), c.gc_fc = p(26);
   c.plane_gc = {{p(27), p(28), p(29), p(29)}};
-  if (c.damage_part) c.compliance = Compliance(ply.nye);
   return c;
 }
 
@@ -299,13 +287,14 @@ void FibreReduction(const Call& c, Damage& d) {
 }
 
 // The Bogenfeld degradation of mode 3 on the fracture plane at phi (stress
-// sv and strain ev in Voigt order), with its four-value state s (all -1 at
-// onset, which it then fills).
+// sv and strain ev in Voigt order), with its four-value state s (all -1 until
+// the plane's onset, which it then fills). It runs only while the plane
+// carries strain; until then the plane is undamaged and s stays unset.
 Real PlaneDamage(const Call& c, const Damage& d, const Vec<6>& sv, const Vec<6>& ev, Vec<4>& s) {
-  const Int mode = 3, nsdv = 4, nprop = 5;
+  const Int nsdv = 4, nprop = 5;
   const Vec<5> plane{{d.phi, c.plane_gc(1), c.plane_gc(2), c.plane_gc(3), c.plane_gc(4)}};
   Real w3 = d.wd(3);
-  BogenfeldDegradation(&w3, s.data(), sv.data(), ev.data(), d.length.data(), plane.data(), &mode, &nsdv, &nprop);
+  StrainedPlaneDegradation(&w3, s.data(), sv.data(), ev.data(), d.length.data(), plane.data(), &nsdv, &nprop);
   return w3;
 }
 
@@ -321,42 +310,42 @@ bool SameTractionOnEveryPlane(const Vec<6>& s) {
          std::fabs(s(6)) <= tolerance;
 }
 
-// The strain whose equivalent strain on the fracture plane is the onset strain
-// of the plane's softening: the elastic strain, unless the plane carries its
-// traction with no strain of its own (a ply held laterally, loaded by the
-// Poisson stress of its fibre strain: the plane neither opens nor slides).
-// A softening law cannot start from a zero strain (its damage would be 0/0
-// there and its secant stiffness infinite), so the onset is then the strain
-// that the traction produces on its own through the ply's compliance: the
-// stress of the plane's normal and two shear tractions alone, turned back to
-// the ply axes. The plane then softens with the energy of its law once its
-// strain passes that onset, and stays undamaged while it carries no strain.
-Vec<6> PlaneOnsetStrain(const Call& c, const Damage& d, Vec<6> stress) {
-  if (FracturePlaneStrain(d.phi, ToVoigt(d.ee).data()) > 0.0) return ToVoigt(d.ee);
-  const Real fibre_axis[3] = {1.0, 0.0, 0.0};
-  const Int cyclic = 2;
-  Vec<6> turned, alone;
-  // Cyclic (11, 22, 33, 12, 23, 31) in and out; the plane is face 2 of the
-  // turned axes: its normal 22, its shear along the fibre 12 and across it 23.
-  GetRotatedStresses(turned.data(), &d.phi, fibre_axis, &stress(1), &stress(2), &stress(3), &stress(4), &stress(6),
-                     &stress(5), &cyclic);
-  const Real back = -d.phi, zero = 0.0;
-  GetRotatedStresses(alone.data(), &back, fibre_axis, &zero, &turned(2), &zero, &turned(4), &zero, &turned(5),
-                     &cyclic);
-  Vec<6> strain = c.compliance * alone;
-  for (Int i = 4; i <= 6; ++i) strain(i) *= 0.5;   // tensorial shear
-  return ToVoigt(strain);
+// The four-value state of the fracture plane.
+Vec<4> PlaneState(const OldState& so) {
+  return {{so(layout::kPlaneOnsetStrain), so(layout::kPlaneOnsetStress), so(layout::kPlaneToughness),
+           so(layout::kPlaneFinalStrain)}};
+}
+
+// Whether the plane's state is still unset (all -1): the plane has carried no
+// strain since its index reached 1.
+bool Unset(const Vec<4>& s) { return std::all_of(s.data(), s.data() + 4, [](Real v) { return v == -1.0; }); }
+
+void StorePlaneState(const NewState& st, const Vec<4>& s) {
+  st(layout::kPlaneOnsetStrain) = s(1), st(layout::kPlaneOnsetStress) = s(2);
+  st(layout::kPlaneToughness) = s(3), st(layout::kPlaneFinalStrain) = s(4);
 }
 
 // Inter-fibre failure: Wiegand's index until it reaches 1, which fixes the
 // fracture plane; the damage on that plane from then on. Returns false when
 // the index stays below 1 (no inter-fibre damage this increment), else the
 // new inter-fibre damage w3.
+//
+// The plane's onset values are those of the first increment in which it
+// carries strain. A plane whose index reaches 1 with no strain of its own (a
+// ply held laterally, loaded by the Poisson stress of its fibre strain) keeps
+// its state unset and takes its onset where its own strain first opens, from
+// the stress of that increment: just as a plane whose Poisson stress stopped
+// short of the strength starts on the small strain that brings its index to
+// 1. Taking an onset before the plane strains would add the traction it
+// already carries to the elastic rise of its opening, a jump in the peak
+// stress and the work as the Poisson stress passes the strength.
 bool InterFibre(const Call& c, const OldState& so, const NewState& st, Damage& d, Real& w3) {
   if (d.f_iff >= 1.0) {
-    Vec<4> s{{so(layout::kPlaneOnsetStrain), so(layout::kPlaneOnsetStress), so(layout::kPlaneToughness),
-              so(layout::kPlaneFinalStrain)}};
-    w3 = PlaneDamage(c, d, Vec<6>::zero(), ToVoigt(d.ee), s);
+    Vec<4> s = PlaneState(so);
+    // Only a plane yet to start reads the stress, for its onset traction.
+    const bool unset = Unset(s);
+    w3 = PlaneDamage(c, d, unset ? ToVoigt(SecantStress(d.c_dmg, d.ee)) : Vec<6>::zero(), ToVoigt(d.ee), s);
+    if (unset) StorePlaneState(st, s);
     return true;
   }
   Vec<6> sdf = SecantStress(d.c_dmg, d.ee);
@@ -375,9 +364,8 @@ bool InterFibre(const Call& c, const OldState& so, const NewState& st, Damage& d
   GetPhiMeasuredFromXZPlane(&d.phi, &theta, &clockwise);
   st(layout::kInterFibreIndex) = d.f_iff, st(layout::kPlaneAngle) = d.phi * kRad2Deg;
   Vec<4> s{{-1.0, -1.0, -1.0, -1.0}};
-  w3 = PlaneDamage(c, d, ToVoigt(sdf), PlaneOnsetStrain(c, d, sdf), s);
-  st(layout::kPlaneOnsetStrain) = s(1), st(layout::kPlaneOnsetStress) = s(2);
-  st(layout::kPlaneToughness) = s(3), st(layout::kPlaneFinalStrain) = s(4);
+  w3 = PlaneDamage(c, d, ToVoigt(sdf), ToVoigt(d.ee), s);
+  StorePlaneState(st, s);
   return true;
 }
 
@@ -468,14 +456,19 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
                      !(ply.has_constants && has_no_material(ply.nye.data(), 9));
   if (!known) {
     std::fill_n(statenew, std::max(nb, 0) * std::max(ns, 0), 0.0);
-    record_error(kError, "Unsupported block, state or property size in the explicit", " action-plane damage routine.");
+    record_error(kError, "Unsupported block, state or property size", " in vumat_bogenfeld.");
     return;
   }
-  // Refused inputs leave the block as started: zero stress, the old state.
-  if (!check_block_inputs(nb, ntens, stressold, straininc, stateold, ns, enerinternold, density, "vumat_bogenfeld"))
-    return;
-
+  // Record constants that are not finite refuse the block as a property does:
+  // zero stress and energies, the old state.
+  if (!ply.finite) return;
   const Call c = Prepare(ply, nd, *nshr, full, *totaltime);
+  // Refused points stay as the block started: zero stress and energies, the
+  // old state. The crack-band lengths are read by the damage part only.
+  const RefusedPoints refused =
+      check_block_inputs(nb, ntens, stressold, straininc, stateold, ns, enerinternold, density, "vumat_bogenfeld",
+                         {.props = props, .nprops = *nprops, .charlength = c.damage_part ? charlength : nullptr});
+  if (refused.all()) return;
   const auto len = mat(charlength, nb, 3);
   const auto dstrain = mat(straininc, nb, ntens);
   const auto sold = mat(stressold, nb, ntens);
@@ -490,6 +483,7 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
   // it reads them; the others stay zero.
   Point p;
   for (Int k = 1; k <= nb; ++k) {
+    if (refused(k)) continue;
     const OldState so(vold, k);
     const NewState st(vnew, k);
     Trial(c, sold, dstrain, k, p);

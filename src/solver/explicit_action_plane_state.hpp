@@ -12,7 +12,8 @@ inline constexpr Int kStateCount = 47;
 
 inline constexpr Int kDamage = 1;                  // 1-4: fibre tension, fibre compression, inter-fibre, fourth
 // The four-value state of the Bogenfeld degradation on the fracture plane,
-// fixed at inter-fibre onset: entries 7, 8, 9 and 11.
+// fixed in the first increment from inter-fibre onset on in which the plane
+// carries strain, all -1 before: entries 7, 8, 9 and 11.
 inline constexpr Int kPlaneOnsetStrain = 7;
 inline constexpr Int kPlaneOnsetStress = 8;
 inline constexpr Int kPlaneToughness = 9;

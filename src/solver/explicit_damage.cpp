@@ -369,7 +369,7 @@ void vumat_cartesian(const Int* nblock, const Int* ndir, const Int* nshr, const 
   explicit_block::StartBlock(nb, ntens, ns, stateold, stressnew, statenew, enerinternnew, enerinelasnew);
   if (*ndir != 3 || *nshr != 3 || ns < explicit_damage::kStateCount || *nprops < kPropCount) {
     std::fill_n(statenew, std::max(nb, 0) * std::max(ns, 0), 0.0);
-    record_error(kError, "The explicit damage routine needs 3D points, 82 state variables", " and 39 properties.");
+    record_error(kError, "Unsupported block, state or property size", " in vumat_cartesian.");
     return;
   }
   if (has_no_material(props, *nprops)) {  // no stiffness to divide by
@@ -377,9 +377,13 @@ void vumat_cartesian(const Int* nblock, const Int* ndir, const Int* nshr, const 
     record_error(kError, kNoPropsMaterial, " in vumat_cartesian.");
     return;
   }
-  // Refused inputs leave the block as started: zero stress, the old state.
-  if (!check_block_inputs(nb, ntens, stressold, straininc, stateold, ns, enerinternold, density, "vumat_cartesian", dt))
-    return;
+  // Refused points stay as the block started: zero stress and energies, the
+  // old state. The crack-band lengths are read from the second call on.
+  const RefusedPoints refused =
+      check_block_inputs(nb, ntens, stressold, straininc, stateold, ns, enerinternold, density, "vumat_cartesian",
+                         {.props = props, .nprops = *nprops, .dt = dt,
+                          .charlength = *totaltime == 0.0 ? nullptr : charlength});
+  if (refused.all()) return;
 
   const Material m = Decode(props);
   const auto len = mat(charlength, nb, 3);
@@ -393,6 +397,7 @@ void vumat_cartesian(const Int* nblock, const Int* ndir, const Int* nshr, const 
   const auto ein = vec(enerinternnew, nb), eel = vec(enerinelasnew, nb);
 
   for (Int k = 1; k <= nb; ++k) {
+    if (refused(k)) continue;
     const OldState so(vold, k);
     const NewState st(vnew, k);
     Point p;

@@ -196,8 +196,14 @@ void EvolveModeDamage(const ModeInputs& in, const Vec<9>& r_old, const OldState&
           // final strain). Its onset and final strain are then those of
           // the mode's own law, its strength on its modulus and the band
           // that holds its energy: finite, and the damage stays 0 while
-          // the mode carries no strain. (While undamaged the mode is
-          // evaluated afresh in every increment, as any other.)
+          // the mode carries no strain. While undamaged the mode is
+          // evaluated afresh in every increment, as any other, and takes
+          // its onset where its own strain first opens: the limit of a
+          // mode whose index reaches 1 on a small strain of its own once
+          // a Poisson stress has brought it near its strength. Keeping
+          // the values stored here would add that stress to the elastic
+          // rise of the opening strain: a jump to twice the strength and
+          // several times the energy as the Poisson stress passes it.
           eps0 = in.strainx0(z);
           epsf = in.strainx1(z);
           sigeq = in.strength(z);

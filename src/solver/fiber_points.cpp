@@ -68,7 +68,8 @@ void usermat_fiber(const Int*, const Int*, const Int*, const Int*, const Int*, c
   *keycut = 0;
   if (!accept_stress_components(*ndirect, *nshear, *ncomp, stress, dsdepl, "usermat_fiber")) return;
   const Int n = *ncomp;
-  if (!check_point_inputs(stress, dsdepl, n, nullptr, dstrain, nullptr, 0, "usermat_fiber")) return;
+  if (!check_point_inputs(stress, dsdepl, n, nullptr, dstrain, nullptr, 0, "usermat_fiber",
+                          {.props = prop, .nprops = *nprop})) return;
   *sedel = *sedpl = *epseq = *epszz = 0.0;
   const auto stress0 = Vec<6>::from(stress, n);
   if (const auto fault = elastic_constants_fault(prop, *nprop); !fault.empty())
@@ -103,7 +104,12 @@ void umat_fiber(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
                 const Int*, const Int* kinc, TextLen materl_len) {
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_fiber")) return;
   const Int n = *ntens, np = *nprops, ns = *nstatv;
-  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, ns, "umat_fiber")) return;
+  // The temperature is read only to interpolate between two property sets.
+  const bool two_sets = np >= 24;
+  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, ns, "umat_fiber",
+                          {.props = props, .nprops = np, .temp = two_sets ? temp : nullptr,
+                           .dtemp = two_sets ? dtemp : nullptr}))
+    return;
   *spd = *scd = 0.0;
   if (*kinc <= 1 && ns < kStateWritten) {
     std::string name(materl, std::min<TextLen>(materl_len, 80));

@@ -9,24 +9,38 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/records/impact.hpp"
+#include "core/records/impactor_column.hpp"
 #include "core/records/job.hpp"
+#include "elements/contact_law_args.hpp"
 #include "elements/contact_laws.hpp"
 #include "elements/indentation.hpp"
 #include "numerics/cubic_equation.hpp"
 #include "numerics/root_finders.hpp"
 #include "numerics/table_interpolation.hpp"
+#include "solver/impact_element_call.hpp"
+#include "solver/job_control_state.hpp"
 #include "solver/truss_elements.hpp"
 
 namespace qw {
 
 namespace {
 
+using impact_element::Call;
+using impact_element::StiffnessArgs;
+namespace prop = impact_element::prop;
+namespace iprop = impact_element::iprop;
+namespace sv = impact_element::state;
+namespace row = impactor;
+namespace cs_row = impact_element::csvars_row;
+namespace sarg = stiffness_arg;
+namespace larg = law_arg;
+
 // The truss under the impactor carries (almost) nothing: E, rho, A.
 constexpr Real kVanishingTruss[3] = {1e-20, 1e-20, 0.001};
 constexpr Int kVanishingTrussProps = 3;
-constexpr Int kNumCsprops = 14;
-constexpr Int kNumClprops = 107;
-constexpr Int kContactForces = 50;
+constexpr Int kContactForces = 50;   // forces of the stiffness table of contact law 1
+constexpr Int kLawArgs = larg::kTableForces - 1 + 2 * kContactForces;
+using LawArgs = Vec<kLawArgs>;
 
 // The kind of step kstep, or false when the step kinds are missing or kstep
 // lies outside them (the latter recorded).
@@ -44,25 +58,32 @@ bool step_kind(Int kstep, Int& kind, bool required, const char* routine) {
   return true;
 }
 
-// Argument vector of ContactStiffness from the element properties.
-void build_csprops(const Real* props, Real* csprops) {
-  const auto P = vec(props, 13);
-  const Real from_props[8] = {P(7), P(8), P(1), P(2), P(9), P(10), P(3), P(4)};
-  std::fill(csprops, csprops + kNumCsprops, 0.0);
-  std::copy(from_props, from_props + 8, csprops);
+// Argument vector of ContactStiffness from the element properties; the
+// entries of the unloading law and the pressing force stay 0 until set.
+StiffnessArgs stiffness_args(VecView<const Real> P) {
+  StiffnessArgs cs;
+  cs(sarg::kImpactorRadius) = P(prop::kRadius);
+  cs(sarg::kLength) = P(prop::kSecondDimension);
+  cs(sarg::kImpactorModulus) = P(prop::kImpactorModulus);
+  cs(sarg::kImpactorPoisson) = P(prop::kImpactorPoisson);
+  cs(sarg::kCurvature) = P(prop::kCurvature);
+  cs(sarg::kCurvature + 1) = P(prop::kCurvature + 1);
+  cs(sarg::kTargetModulus) = P(prop::kTargetModulus);
+  cs(sarg::kTargetPoisson) = P(prop::kTargetPoisson);
+  return cs;
 }
 
-void stiffness(const Real* csprops, Int flag, Real& k, Real& eeff) {
-  const Int n = kNumCsprops;
+void stiffness(const StiffnessArgs& cs, Int flag, Real& k, Real& eeff) {
+  const Int n = impact_element::kStiffnessArgs;
   k = 0.0;
   eeff = 0.0;
-  ContactStiffness(csprops, &flag, &k, &eeff, &n);
+  ContactStiffness(cs.data(), &flag, &k, &eeff, &n);
 }
 
 // Contact radius and indentation depth of the force F.
-void radius_and_depth(Real F, Real eeff, const Real* props, Int icsflag, Real& r, Real& d) {
-  const Real rargs[4] = {F, eeff, props[6], 2.0 * props[7]};
-  const Real dargs[4] = {F, props[6], eeff, 0.0};
+void radius_and_depth(Real F, Real eeff, VecView<const Real> P, Int icsflag, Real& r, Real& d) {
+  const Real rargs[4] = {F, eeff, P(prop::kRadius), 2.0 * P(prop::kSecondDimension)};
+  const Real dargs[4] = {F, P(prop::kRadius), eeff, 0.0};
   const Int n = 4, hertz = kContactHertz;
   r = ContactRadius(rargs, &icsflag, &n);
   d = ContactDepth(dargs, &hertz, &n);
@@ -77,130 +98,438 @@ bool impactor_column(Int j, const char* routine) {
   return false;
 }
 
-// Contact force by the bracketed root of the contact law (irfflag 2).
-Real bracketed_force(const Real* props, const Real* cprops, const Real* svars, Real* csprops, Int icsflag,
-                     Int iclflag, Real k, Real wi, Real wiun, Real wpn, Real wpun, Int nprops) {
-  Real clprops[kNumClprops] = {};
-  auto CL = vec(clprops, kNumClprops);
-  auto CS = vec(csprops, kNumCsprops);
-  const auto C = vec(cprops, 20);
-  CL(2) = wi;
-  CL(3) = wiun;
-  CL(4) = wpn;
-  CL(5) = wpun;
-  Real xub = (wi - wpn - kEpsilon) / (wiun + wpun);
-  CS(10) = C(14);
-  CS(11) = C(15);
-  Int selector = iclflag;
+// ---------------------------------------------------------------- implicit element
+
+// The elongation of the element along its axis, which is the target's
+// displacement at the impact point, its increment over the call, and whether
+// the call belongs to a dynamic analysis: by the procedure lflags(1) and the
+// request lflags(3), a normal call records the elongation, a perturbation
+// call its increment.
+void axial_motion(Call& c, const Real* coords, Int mcrd, const Real* u, const Real* du, Int mlvarx, Int nrhs,
+                  const Int* lflags) {
+  Real te[12], ue[2] = {}, due[2] = {};
+  TrussDirections(te, coords, mcrd);
+  const auto T = mat(te, 2, 6);
+  const auto DU = mat(du, mlvarx, nrhs);
+  for (int j = 1; j <= 6; ++j) {
+    ue[0] += T(1, j) * u[j - 1];
+    ue[1] += T(2, j) * u[j - 1];
+    due[0] += T(1, j) * DU(j, 1);
+    due[1] += T(2, j) * DU(j, 1);
+  }
+  c.de = due[1] - due[0];
+  const Int procedure = lflags[0], request = lflags[2];
+  if (request == 1 && (procedure == 1 || procedure == 2 || procedure == 11 || procedure == 12)) {
+    c.svars(sv::kElongation) = ue[1] - ue[0];
+    c.dynamic = procedure == 11 || procedure == 12;
+  } else if (request == 100 && (procedure == 1 || procedure == 2)) {
+    c.svars(sv::kElongation) = c.de;
+  }
+}
+
+// At an initialisation (a step of kind 0, kinc != 0) the impactor starts at
+// its gap with the velocity of its impact energy and the element's records
+// restart; otherwise the impactor's motion is that of its column.
+void start_impactor(Call& c) {
+  const auto P = c.props;
+  const auto C = c.cprops;
+  const auto S = c.svars;
+  c.t0 = std::max(P(prop::kStart), 0.0);
+  c.u0 = std::min(P(prop::kStart), 0.0);
+  if (c.kind == kStepInitialization && c.kinc != 0) {
+    for (Int e = sv::kTargetCompliance; e <= sv::kReserved; ++e) S(e) = 0.0;
+    C(row::kMass) = P(prop::kMass);
+    C(row::kDimensions) = P(prop::kRadius);
+    C(row::kDimensions + 1) = P(prop::kSecondDimension);
+    S(sv::kGravityTerm) = C(row::kAcceleration);
+    C(row::kDisplacement) = c.u0;
+    C(row::kVelocity) = std::sqrt(2.0 * P(prop::kEnergy) / P(prop::kMass));
+    c.u = c.u0;
+    c.v = C(row::kVelocity);
+    c.m = P(prop::kMass);
+  } else {
+    c.u = C(row::kDisplacement);
+    c.v = C(row::kVelocity);
+    c.m = C(row::kMass);
+  }
+}
+
+// The time-integration parameters go to the impactor's column (zero before
+// the start time: no motion yet); the call keeps its own for the impactor's
+// compliance over the increment.
+void integration_parameters(Call& c, const Real* params) {
+  const auto C = c.cprops;
+  c.alpha = params[0];
+  c.beta = params[1];
+  c.gamma = params[2];
+  if (C(row::kIntegration) != c.alpha || C(row::kIntegration + 1) != c.beta || C(row::kIntegration + 2) != c.gamma) {
+    C(row::kIntegration) = c.alpha;
+    C(row::kIntegration + 1) = c.beta;
+    C(row::kIntegration + 2) = c.gamma;
+  }
+  if (c.t0 > c.time[0]) C(row::kIntegration) = C(row::kIntegration + 1) = C(row::kIntegration + 2) = 0.0;
+  c.wiun = (1.0 + c.alpha) * c.beta * c.dt * c.dt / c.m;
+}
+
+// Structural-response step, a dynamic call: a unit force on the target until
+// it has answered (the recorded response non-zero), with its contact radius.
+void apply_unit_force(Call& c) {
+  const auto C = c.cprops;
+  if (!c.dynamic) {
+    C(row::kForce) = C(row::kRadius) = 0.0;
+    return;
+  }
+  const Real f1 = C(row::kUnitResponse) == 0.0 ? 1.0 : 0.0;
+  StiffnessArgs cs = c.csprops;
+  cs(sarg::kForce) = 1.0;
+  Real k = 0.0, eeff = 0.0, d = 0.0;
+  stiffness(cs, c.icsflag, k, eeff);
+  C(row::kForce) = f1;
+  radius_and_depth(f1, eeff, c.props, c.icsflag, C(row::kRadius), d);
+}
+
+// Once the target answers the unit force, its response is recorded: without
+// a table, the answer itself (or the compliance csvars already keeps for the
+// impactor); with a table, one answer per time increment of the table, the
+// host cutting the increment back (pnewdt) to the next table increment until
+// every one is recorded. False when the impactor's column lies outside the job.
+bool record_response(Call& c) {
+  const auto C = c.cprops;
+  if (!(C(row::kUnitResponse) == 0.0 && c.svars(sv::kElongation) != 0.0)) return true;
+  C(row::kForce) = C(row::kRadius) = 0.0;
+  const Int j = static_cast<Int>(C(row::kNumber));
+  if (!impactor_column(j, "UEL_Impact")) return false;
+  auto& csvars = impactdata::csvars;
+  const Int n = impact_element::table_rows(c.nsvars);
+  if (n == 0) {
+    C(row::kUnitResponse) = c.svars(sv::kElongation);
+    C(row::kTableEnd) = kHuge;
+    if (csvars.allocated() && csvars.extent(0) >= cs_row::kCompliance && csvars.extent(1) >= j)
+      C(row::kUnitResponse) = csvars(cs_row::kCompliance, j);
+    *c.pnewdt = 0.8;
+    return true;
+  }
+  // The impactor's column: n time increments from dt down to the table's end,
+  // then the n responses.
+  if (!csvars.allocated() || csvars.extent(0) != 2 * n || csvars.extent(1) < loaddata::nimp) {
+    csvars.reallocate(2 * n, loaddata::nimp);
+  }
+  bool empty = true;
+  for (Int i = 1; i <= 2 * n; ++i) empty = empty && csvars(i, j) == 0.0;
+  if (empty) {
+    const Int nn = n;
+    Linspace(&csvars(cs_row::kIncrements, j), &c.dt, &C(row::kTableEnd), &nn, nullptr);
+  }
+  Int first_free = 0;
+  for (Int i = 1; i <= 2 * n && first_free == 0; ++i)
+    if (csvars(i, j) == 0.0) first_free = i;
+  bool finished = true;
+  // A zero among the increments themselves leaves nothing to record against.
+  if (first_free > n) {
+    const Int recorded = first_free - n;   // the increment this response belongs to
+    csvars(first_free, j) = c.svars(sv::kElongation);
+    // The next increment of the table, as a fraction of this one.
+    const Real q = csvars(std::min(recorded + 1, n), j) / csvars(recorded, j);
+    if (q < 1.0) {
+      *c.pnewdt = q;
+      finished = false;
+    }
+  }
+  if (finished) {
+    C(row::kTableEnd) = kHuge;
+    C(row::kUnitResponse) = csvars(cs_row::kIncrements, j);
+    *c.pnewdt = 0.8;
+  }
+  return true;
+}
+
+// The element keeps the first recorded response, the impactor's column and,
+// with a table, the impactor's table of csvars in its own state.
+void keep_response(Call& c) {
+  const auto C = c.cprops;
+  const auto S = c.svars;
+  if (S(sv::kTargetCompliance) != 0.0) return;
+  S(sv::kTargetCompliance) = C(row::kUnitResponse);
+  S(sv::kImpactorColumn) = C(row::kNumber);
+  const auto& csvars = impactdata::csvars;
+  const Int j = static_cast<Int>(C(row::kNumber));
+  if (csvars.allocated() && c.nsvars > sv::kImplicitLength && j >= 1 && j <= csvars.extent(1)) {
+    const Int rows = std::min<Int>(c.nsvars - sv::kImplicitLength, csvars.extent(0));
+    for (Int i = 1; i <= rows; ++i) S(sv::kTable + i - 1) = csvars(i, j);
+  }
+}
+
+// Structural-response step: the unit force and the recording of the target.
+void structural_response(Call& c) {
+  apply_unit_force(c);
+  if (!record_response(c)) return;
+  keep_response(c);
+}
+
+// The target's compliance wpun: the recorded response, or with a table its
+// value at the call's time increment.
+void target_compliance(Call& c) {
+  const auto S = c.svars;
+  const Int n = impact_element::table_rows(c.nsvars);
+  c.wpun = S(sv::kTargetCompliance);
+  if (c.kinc == 0 || n == 0) return;
+  // The table read backwards, so that the increments rise.
+  std::vector<Real> increments(n), responses(n);
+  for (Int i = 1; i <= n; ++i) {
+    increments[i - 1] = S(sv::kTable + n - i);
+    responses[i - 1] = S(sv::kTable + 2 * n - i);
+  }
+  const Int one = 1;
+  cubichermitianinterpolation(&S(sv::kInterpolatedCompliance), increments.data(), responses.data(), &c.dt, &n,
+                              &one);
+  c.wpun = S(sv::kInterpolatedCompliance);
+}
+
+// The target's displacement reference wpn of the increment: the first call
+// that sees the element move fixes it in the impactor's column; before that,
+// the elongation of the last stored call.
+void target_reference(Call& c) {
+  const auto C = c.cprops;
+  c.wpn = c.svars(sv::kStoredElongation);
+  if (c.kinc > 1 && c.de != 0.0) {
+    if (C(row::kTargetReference) == 0.0) C(row::kTargetReference) = c.svars(sv::kElongation);
+    c.wpn = C(row::kTargetReference);
+  }
+}
+
+// The impactor's compliance can be overridden by its entry of csvars: a
+// negative force in the column that is not the restored previous force (see
+// store_contact) hands in a compliance, which is kept there. False when the
+// impactor's column lies outside the job.
+bool compliance_override(Call& c) {
+  const auto C = c.cprops;
+  if (!(C(row::kPreviousForce) >= 0.0)) return true;
+  const Int j = static_cast<Int>(c.svars(sv::kImpactorColumn));
+  if (j == 0) return true;  // no structural-response step recorded a column
+  if (!impactor_column(j, "UEL_Impact")) return false;
+  auto& csvars = impactdata::csvars;
+  if (!csvars.allocated() || csvars.extent(0) != cs_row::kCompliance || csvars.extent(1) < loaddata::nimp) {
+    csvars.reallocate(cs_row::kCompliance, loaddata::nimp);
+  }
+  Real& compliance = csvars(cs_row::kCompliance, j);
+  if (C(row::kForce) < 0.0 && std::abs(C(row::kForce)) != C(row::kPreviousForce)) {
+    compliance = -C(row::kForce);
+    C(row::kForce) = 0.0;
+    c.wiun = compliance;
+  } else if (compliance > 0.0) {
+    c.wiun = compliance;
+  }
+  return true;
+}
+
+// The contact force by the bracketed root of the contact law: the force F at
+// which the law's stiffness times the indentation left by the impactor's and
+// the target's answers to F, to the power p, gives F back. The contact law
+// selects the stiffness: 1 a table k(F) of the stiffness flag's law, 2 the
+// element's properties, others the power law of the stiffness flag, unloading
+// with the permanent indentation once the force has passed its peak.
+Real bracketed_force(Call& c, Real k, Real wi) {
+  const auto C = c.cprops;
+  auto& cs = c.csprops;
+  LawArgs cl;
+  cl(larg::kImpactorDisplacement) = wi;
+  cl(larg::kImpactorCompliance) = c.wiun;
+  cl(larg::kTargetDisplacement) = c.wpn;
+  cl(larg::kTargetCompliance) = c.wpun;
+  Real xub = (wi - c.wpn - kEpsilon) / (c.wiun + c.wpun);
+  cs(sarg::kPeakForce) = C(row::kPeakForce);
+  cs(sarg::kPeakDepth) = C(row::kPeakDepth);
+  Int selector = c.iclflag;
   Real eeff = 0.0;
-  if (iclflag == 1) {
-    CL(6) = 1.0;
+  if (c.iclflag == 1) {
+    cl(larg::kExponent) = 1.0;
     const Real zero = 0.0;
     const Int nforces = kContactForces;
-    Linspace(&CL(8), &zero, &xub, &nforces, nullptr);
+    Linspace(&cl(larg::kTableForces), &zero, &xub, &nforces, nullptr);
     for (Int i = 1; i <= kContactForces; ++i) {
-      CS(13) = CL(7 + i);
-      stiffness(csprops, icsflag, CL(57 + i), eeff);
+      cs(sarg::kForce) = cl(larg::kTableForces + i - 1);
+      stiffness(cs, c.icsflag, cl(larg::kTableForces + kContactForces + i - 1), eeff);
     }
-  } else if (iclflag == 2) {
+  } else if (c.iclflag == 2) {
     Real unused = 0.0;
-    stiffness(csprops, icsflag, unused, eeff);
-    CL(1) = props[11];
-    CL(6) = nprops > 12 ? props[12] : 0.0;
+    stiffness(cs, c.icsflag, unused, eeff);
+    cl(larg::kStiffness) = c.props(prop::kLawStiffness);
+    cl(larg::kExponent) = c.nprops > prop::kLawExponent - 1 ? c.props(prop::kLawExponent) : 0.0;
   } else {
     // The plain power law with k = args(1): ContactLaw knows it as selector 0.
     selector = 0;
-    if (C(16) == 0.0 || icsflag == 0) {
-      CL(1) = k;
-      CL(6) = 1.5;
+    if (C(row::kRebound) == 0.0 || c.icsflag == 0) {
+      cl(larg::kStiffness) = k;
+      cl(larg::kExponent) = 1.5;
     } else {
       Real a0 = 0.0;
-      PITanSunNonLinear(&a0, &C(15), &props[11]);
-      const Real p = (C(14) == svars[16]) ? 2.5 : 1.5;
-      CL(6) = p;
-      CL(7) = a0;
-      CS(9) = p;
-      CS(12) = a0;
-      stiffness(csprops, kContactPowerUnloading, CL(1), eeff);
-      if (a0 != 0.0) xub -= a0 / (wiun + wpun);
+      PITanSunNonLinear(&a0, &C(row::kPeakDepth), &c.props(prop::kCriticalDepth));
+      const Real p = (C(row::kPeakForce) == c.svars(sv::kPeakForce)) ? 2.5 : 1.5;
+      cl(larg::kExponent) = p;
+      cl(larg::kPermanentDepth) = a0;
+      cs(sarg::kExponent) = p;
+      cs(sarg::kPermanentDepth) = a0;
+      stiffness(cs, kContactPowerUnloading, cl(larg::kStiffness), eeff);
+      if (a0 != 0.0) xub -= a0 / (c.wiun + c.wpun);
     }
   }
   Real force = 0.0;
   const Real x1 = 0.0, xacc = 0.001;
-  const Int maxit = 100, na = kNumClprops;
+  const Int maxit = 100, na = kLawArgs;
   Int istat = 0;
-  bdsafe(ContactLaw, &x1, &xub, &force, clprops, &xacc, &maxit, &na, &selector, &istat);
+  bdsafe(ContactLaw, &x1, &xub, &force, cl.data(), &xacc, &maxit, &na, &selector, &istat);
   return force;
 }
 
-// Structural-response step: the unit force and the recording of the target.
-void structural_response(Real* svars, Int nsvars, const Real* props, Real* cprops, const Real* csprops_in,
-                         Int icsflag, bool dynamic, Real dt, Real* pnewdt) {
-  auto S = vec(svars, nsvars);
-  auto C = vec(cprops, 20);
-  if (dynamic) {
-    const Real f1 = C(13) == 0.0 ? 1.0 : 0.0;
-    Real csprops[kNumCsprops];
-    std::copy(csprops_in, csprops_in + kNumCsprops, csprops);
-    csprops[12] = 1.0;
-    Real k = 0.0, eeff = 0.0, d = 0.0;
-    stiffness(csprops, icsflag, k, eeff);
-    C(1) = f1;
-    radius_and_depth(f1, eeff, props, icsflag, C(2), d);
-  } else {
-    C(1) = C(2) = 0.0;
-  }
-  const Int j = static_cast<Int>(C(14));
-  const bool table = nsvars > 20 && nsvars % 2 == 0;
-  const Int n = nsvars / 2 - 10;
-  auto& csvars = impactdata::csvars;
-  if (C(13) == 0.0 && S(16) != 0.0) {
-    C(1) = C(2) = 0.0;
-    if (!impactor_column(j, "UEL_Impact")) return;
-    bool finished = true;
-    if (table) {
-      if (!csvars.allocated() || csvars.extent(0) != 2 * n || csvars.extent(1) < loaddata::nimp) {
-        csvars.reallocate(2 * n, loaddata::nimp);
-      }
-      bool empty = true;
-      for (Int i = 1; i <= 2 * n; ++i) empty = empty && csvars(i, j) == 0.0;
-      if (empty) {
-        const Int nn = n;
-        Linspace(&csvars(1, j), &dt, &C(15), &nn, nullptr);
-      }
-      Int row = 0;
-      for (Int i = 1; i <= 2 * n && row == 0; ++i)
-        if (csvars(i, j) == 0.0) row = i;
-      // A zero among the increments themselves leaves nothing to record against.
-      if (row > n) {
-        csvars(row, j) = S(16);
-        const Real q = csvars(std::min(row + 1 - n, n), j) / csvars(row - n, j);
-        if (q < 1.0) {
-          *pnewdt = q;
-          finished = false;
-        }
-      }
-      if (finished) {
-        C(15) = kHuge;
-        C(13) = csvars(1, j);
-        *pnewdt = 0.8;
-      }
+// A dynamic call: the impactor's displacement wi predicted for a zero contact
+// force decides contact. In contact the force follows the root-finding flag
+// (0 the column's force, 1 the Hertz law as a cubic in the square root of the
+// indentation, 2 the bracketed root of the contact law) and gives its contact
+// radius and indentation depth; apart, there is no contact. A call at kinc 0,
+// or with wi = wpn, keeps the column's contact.
+void contact(Call& c) {
+  const auto C = c.cprops;
+  const Real dt = c.dt;
+  const Real wi = c.u + c.v * dt + (0.5 - c.beta) * dt * dt * C(row::kAcceleration) +
+                  c.beta * dt * dt * c.svars(sv::kGravityTerm) -
+                  c.alpha * c.beta * dt * dt * C(row::kPreviousForce) / c.m;
+  if (wi > c.wpn && c.kinc != 0) {
+    Real k = 0.0, eeff = 0.0;
+    stiffness(c.csprops, c.icsflag, k, eeff);
+    if (c.irfflag == 0) {
+      c.force = C(row::kForce);
+    } else if (c.irfflag == 1) {
+      const Real compliance = -c.wiun - c.wpun;
+      const Real b3 = -1.0 / compliance, d3 = (wi - c.wpn) / compliance, zero = 0.0;
+      Real x1 = 0.0, x2 = 0.0, x3 = 0.0;
+      Solution3PE(&k, &b3, &zero, &d3, &x1, &x2, &x3);
+      c.force = k * x3 * x3 * x3;
+    } else if (c.irfflag == 2) {
+      c.force = bracketed_force(c, k, wi);
     } else {
-      C(13) = S(16);
-      C(15) = kHuge;
-      if (csvars.allocated() && csvars.extent(0) >= 1 && csvars.extent(1) >= j) C(13) = csvars(1, j);
-      *pnewdt = 0.8;
+      invalid_root_finding();
+      c.force = 0.0;
     }
+    radius_and_depth(c.force, eeff, c.props, c.icsflag, c.radius, c.depth);
+  } else if (wi < c.wpn && c.kinc != 0) {
+    c.force = c.radius = c.depth = 0.0;
   }
-  if (S(14) == 0.0) {
-    S(14) = C(13);
-    S(20) = C(14);
-    const Int jc = static_cast<Int>(C(14));
-    if (csvars.allocated() && nsvars > 20 && jc >= 1 && jc <= csvars.extent(1)) {
-      const Int rows = std::min<Int>(nsvars - 20, csvars.extent(0));
-      for (Int i = 1; i <= rows; ++i) S(20 + i) = csvars(i, jc);
+}
+
+// The contact goes to the impactor's column when the call counts (the first
+// increment, a moving element, or nothing to restore); otherwise the column
+// gets back the previous increment's force, marked by its sign, and radius.
+void store_contact(Call& c) {
+  const auto C = c.cprops;
+  const auto S = c.svars;
+  if (c.kinc == 1 || c.de != 0.0 || (c.kinc > 1 && C(row::kForce) == 0.0 && C(row::kPreviousForce) == 0.0)) {
+    C(row::kForce) = c.force;
+    C(row::kRadius) = c.radius;
+    C(row::kDepth) = c.depth;
+    S(sv::kStoredElongation) = S(sv::kElongation);
+    S(sv::kPeakForce) = std::max(c.force, S(sv::kPeakForce));
+  } else {
+    C(row::kForce) = -C(row::kPreviousForce);
+    C(row::kRadius) = C(row::kPreviousRadius);
+  }
+}
+
+// Impact step: the compliances and the target's reference, then, once the
+// impact has started, the contact of the increment.
+void impact_step(Call& c) {
+  target_compliance(c);
+  target_reference(c);
+  if (!compliance_override(c)) return;
+  if (c.time[0] < c.t0) return;
+  const auto C = c.cprops;
+  c.force = C(row::kForce);
+  c.radius = C(row::kRadius);
+  c.depth = C(row::kDepth);
+  if (c.dynamic) contact(c);
+  store_contact(c);
+}
+
+// ---------------------------------------------------------------- explicit element
+
+// The element's elongation, block entry by block entry.
+void explicit_elongations(Int nb, const Real* coords, Int nnode, Int ncrd, const Real* u, Int ndofel,
+                          MatView<Real> S) {
+  const auto U = mat(u, nb, ndofel);
+  const auto X = View<const Real, 3>(coords, nb, nnode, ncrd);
+  for (Int i = 1; i <= nb; ++i) {
+    Real xyz[6], te[12], ue[2] = {};
+    for (int n = 1; n <= 2; ++n)
+      for (int c = 1; c <= 3; ++c) xyz[(n - 1) * 3 + c - 1] = X(i, n, c);
+    TrussDirections(te, xyz, 3);
+    const auto T = mat(te, 2, 6);
+    for (int j = 1; j <= 6; ++j) {
+      ue[0] += T(1, j) * U(i, j);
+      ue[1] += T(2, j) * U(i, j);
     }
+    S(i, sv::kElongation) = ue[1] - ue[0];
   }
+}
+
+// The explicit integration of the impactor's motion, marked in all three
+// parameters of its column: -1 central differences, -2 the weighted scheme
+// with its velocity weight; 0 before the start time.
+void explicit_scheme(VecView<Real> C, VecView<const Real> P, Int nprops, const Int* jprops, Int njprops,
+                     Real t0, Real time) {
+  const bool weighted = njprops == iprop::kScheme && jprops[iprop::kScheme - 1] != 1;
+  const Real mark = weighted ? -2.0 : -1.0;
+  if (C(row::kIntegration) != mark || C(row::kIntegration + 1) != mark || C(row::kIntegration + 2) != mark)
+    C(row::kIntegration) = C(row::kIntegration + 1) = C(row::kIntegration + 2) = mark;
+  if (weighted) C(row::kVelocityWeight) = nprops > prop::kVelocityWeight - 1 ? P(prop::kVelocityWeight) : 0.5;
+  if (t0 > time) C(row::kIntegration) = C(row::kIntegration + 1) = C(row::kIntegration + 2) = 0.0;
+}
+
+// The contact force of block entry i from the indentation of the impactor's
+// displacement wi beyond the elongation wpn of the previous call: 0 the
+// column's force, 1 (and 2 before the peak) the Hertz law, 2 after the peak
+// the power law of unloading above the permanent dent. Apart, no contact.
+void explicit_contact(VecView<Real> C, VecView<const Real> P, MatView<Real> S, Int i, StiffnessArgs& cs,
+                      Int irfflag, Int icsflag, Int kinc) {
+  const Real wi = C(row::kDisplacement), wpn = S(i, sv::kStoredElongation);
+  Real F = C(row::kForce), r = C(row::kRadius), d = C(row::kDepth);
+  if (wi > wpn && kinc != 0) {
+    Real k = 0.0, eeff = 0.0;
+    stiffness(cs, icsflag, k, eeff);
+    const bool unloading = irfflag == 2 && C(row::kRebound) != 0.0;
+    if (irfflag == 0) {
+      F = C(row::kForce);
+    } else if (irfflag == 1 || (irfflag == 2 && !unloading)) {
+      F = k * std::pow(wi - wpn, 1.5);
+    } else if (unloading) {
+      const Real amax = C(row::kPeakDepth), acr = P(prop::kCriticalDepth);
+      const Real a0 = acr < amax ? amax * (1.0 - std::pow(acr / amax, 0.4)) : 0.0;
+      const Real p = (C(row::kPeakForce) == S(i, sv::kPeakForce)) ? 2.5 : 1.5;
+      cs(sarg::kExponent) = p;
+      cs(sarg::kPeakForce) = C(row::kPeakForce);
+      cs(sarg::kPeakDepth) = C(row::kPeakDepth);
+      cs(sarg::kPermanentDepth) = a0;
+      Real eunused = 0.0;
+      stiffness(cs, kContactPowerUnloading, k, eunused);
+      // No force while the impactor has not reached the permanent dent
+      // (a fractional power of a negative indentation is no number).
+      const Real indentation = wi - wpn - a0;
+      F = indentation > 0.0 ? k * std::pow(indentation, p) : 0.0;
+    } else {
+      invalid_root_finding();
+      F = 0.0;
+    }
+    radius_and_depth(F, eeff, P, icsflag, r, d);
+  } else if (irfflag != 0) {
+    if (wi < wpn && kinc != 0) F = r = d = 0.0;
+  } else if (kinc != 0) {
+    Real k = 0.0, eeff = 0.0;
+    stiffness(cs, icsflag, k, eeff);
+    radius_and_depth(F, eeff, P, icsflag, r, d);
+  }
+  S(i, sv::kStoredElongation) = S(i, sv::kElongation);
+  C(row::kForce) = F;
+  C(row::kRadius) = r;
+  C(row::kDepth) = d;
+  S(i, sv::kPeakForce) = std::max(F, S(i, sv::kPeakForce));
 }
 
 }  // namespace
@@ -212,160 +541,38 @@ void UEL_Impact(Real* rhs, Real* amatrx, Real* svars, Real* energy, const Int* n
                 const Real* params, const Int* ndload, const Int* jdltyp, const Real* adlmag, const Real* predef,
                 const Int* npredf, const Int* lflags, const Int* mlvarx, const Real* ddlmag, const Int* mdload,
                 Real* pnewdt, const Int* jprops, const Int* njprop, const Real* period, Real* cprops) {
-  // A1: the vanishing truss.
+  // The element's stiffness, mass and energy: those of the vanishing truss.
   uel_truss(rhs, amatrx, svars, energy, ndofel, nrhs, nsvars, kVanishingTruss, &kVanishingTrussProps, coords,
             mcrd, nnode, u, du, v, a, jtype, time, dtime, kstep, kinc, jelem, params, ndload, jdltyp, adlmag,
             predef, npredf, lflags, mlvarx, ddlmag, mdload, pnewdt, jprops, njprop, period);
-  if (!TrussExtentsValid(*ndofel, *nrhs, *nsvars, 20, *nprops, *mcrd, *nnode, *mlvarx, "UEL_Impact")) return;
+  if (!TrussExtentsValid(*ndofel, *nrhs, *nsvars, sv::kImplicitLength, *nprops, *mcrd, *nnode, *mlvarx,
+                         "UEL_Impact"))
+    return;
   if (*nprops < 12 || *njprop < 3) {
     record_error(kError, "UEL_Impact: needs 12 properties and 3 integer properties", {}, {*nprops, *njprop});
     return;
   }
-  Int s = 0;
-  if (!step_kind(*kstep, s, true, "UEL_Impact")) return;
+  Int kind = 0;
+  if (!step_kind(*kstep, kind, true, "UEL_Impact")) return;
 
-  const Int nsv = *nsvars;
-  auto S = vec(svars, nsv);
-  auto C = vec(cprops, 20);
-  const auto P = vec(props, *nprops);
-  const Int irfflag = jprops[0], icsflag = jprops[1], iclflag = jprops[2];
+  Call c{vec(svars, *nsvars), vec(cprops, row::kRows), vec(props, *nprops)};
+  c.nsvars = *nsvars;
+  c.nprops = *nprops;
+  c.kind = kind;
+  c.kinc = *kinc;
+  c.time = time;
+  c.dt = *dtime;
+  c.pnewdt = pnewdt;
+  c.irfflag = jprops[iprop::kRootFinding - 1];
+  c.icsflag = jprops[iprop::kStiffnessFlag - 1];
+  c.iclflag = jprops[iprop::kLawFlag - 1];
+  c.csprops = stiffness_args(c.props);
 
-  // A2-A3: axial motion of the element.
-  Real te[12], ue[2] = {}, due[2] = {};
-  TrussDirections(te, coords, *mcrd);
-  const auto T = mat(te, 2, 6);
-  const auto DU = mat(du, *mlvarx, *nrhs);
-  for (int j = 1; j <= 6; ++j) {
-    ue[0] += T(1, j) * u[j - 1];
-    ue[1] += T(2, j) * u[j - 1];
-    due[0] += T(1, j) * DU(j, 1);
-    due[1] += T(2, j) * DU(j, 1);
-  }
-  const Real de = due[1] - due[0];
-  const Int procedure = lflags[0], request = lflags[2];
-  bool dynamic = false;
-  if (request == 1 && (procedure == 1 || procedure == 2 || procedure == 11 || procedure == 12)) {
-    S(16) = ue[1] - ue[0];
-    dynamic = procedure == 11 || procedure == 12;
-  } else if (request == 100 && (procedure == 1 || procedure == 2)) {
-    S(16) = de;
-  }
-
-  // A4-A7.
-  Real csprops[kNumCsprops];
-  build_csprops(props, csprops);
-  const Real t0 = std::max(P(11), 0.0), u0 = std::min(P(11), 0.0);
-  Real um, vm, m;
-  if (s == 0 && *kinc != 0) {
-    for (Int i = 14; i <= 18; ++i) S(i) = 0.0;
-    C(7) = P(6);
-    C(17) = P(7);
-    C(18) = P(8);
-    S(13) = C(6);
-    C(4) = u0;
-    C(5) = std::sqrt(2.0 * P(5) / P(6));
-    um = u0;
-    vm = C(5);
-    m = P(6);
-  } else {
-    um = C(4);
-    vm = C(5);
-    m = C(7);
-  }
-  const Real alpha = params[0], beta = params[1], gamma = params[2];
-  if (C(8) != alpha || C(9) != beta || C(10) != gamma) {
-    C(8) = alpha;
-    C(9) = beta;
-    C(10) = gamma;
-  }
-  if (t0 > time[0]) C(8) = C(9) = C(10) = 0.0;
-  const Real dt = *dtime;
-  Real wiun = (1.0 + alpha) * beta * dt * dt / m;
-
-  if (s == 2) {
-    structural_response(svars, nsv, props, cprops, csprops, icsflag, dynamic, dt, pnewdt);
-    return;
-  }
-  if (s != 3) return;
-
-  // B1: target compliance, from the recorded table when there is one.
-  const bool table = *kinc != 0 && nsv > 20 && nsv % 2 == 0;
-  Real wpun = S(14);
-  if (table) {
-    const Int n = nsv / 2 - 10;
-    std::vector<Real> increments(n), responses(n);
-    for (Int i = 1; i <= n; ++i) {
-      increments[i - 1] = S(21 + n - i);
-      responses[i - 1] = S(21 + 2 * n - i);
-    }
-    const Int one = 1;
-    cubichermitianinterpolation(&S(19), increments.data(), responses.data(), &dt, &n, &one);
-    wpun = S(19);
-  }
-  // B2: target displacement reference of the increment.
-  Real wpn = S(15);
-  if (*kinc > 1 && de != 0.0) {
-    if (C(13) == 0.0) C(13) = S(16);
-    wpn = C(13);
-  }
-  // B3: the compliance override of the impactor's column.
-  if (C(11) >= 0.0) {
-    auto& csvars = impactdata::csvars;
-    const Int j = static_cast<Int>(S(20));
-    if (j != 0) {  // 0: no structural-response step recorded a column
-      if (!impactor_column(j, "UEL_Impact")) return;
-      if (!csvars.allocated() || csvars.extent(0) != 1 || csvars.extent(1) < loaddata::nimp) {
-        csvars.reallocate(1, loaddata::nimp);
-      }
-      if (C(1) < 0.0 && std::abs(C(1)) != C(11)) {
-        csvars(1, j) = -C(1);
-        C(1) = 0.0;
-        wiun = csvars(1, j);
-      } else if (csvars(1, j) > 0.0) {
-        wiun = csvars(1, j);
-      }
-    }
-  }
-  if (time[0] < t0) return;  // B4
-
-  Real F = C(1), r = C(2), d = C(3);
-  if (dynamic) {
-    // B6: impactor displacement predicted for zero contact force.
-    const Real wi = um + vm * dt + (0.5 - beta) * dt * dt * C(6) + beta * dt * dt * S(13) -
-                    alpha * beta * dt * dt * C(11) / m;
-    if (wi > wpn && *kinc != 0) {
-      Real k = 0.0, eeff = 0.0;
-      stiffness(csprops, icsflag, k, eeff);
-      if (irfflag == 0) {
-        F = C(1);
-      } else if (irfflag == 1) {
-        const Real c = -wiun - wpun;
-        const Real b3 = -1.0 / c, d3 = (wi - wpn) / c, zero = 0.0;
-        Real x1 = 0.0, x2 = 0.0, x3 = 0.0;
-        Solution3PE(&k, &b3, &zero, &d3, &x1, &x2, &x3);
-        F = k * x3 * x3 * x3;
-      } else if (irfflag == 2) {
-        F = bracketed_force(props, cprops, svars, csprops, icsflag, iclflag, k, wi, wiun, wpn, wpun, *nprops);
-      } else {
-        invalid_root_finding();
-        F = 0.0;
-      }
-      radius_and_depth(F, eeff, props, icsflag, r, d);
-    } else if (wi < wpn && *kinc != 0) {
-      F = r = d = 0.0;
-    }
-  }
-  // B9: store, or restore the previous force marked by its sign.
-  if (*kinc == 1 || de != 0.0 || (*kinc > 1 && C(1) == 0.0 && C(11) == 0.0)) {
-    C(1) = F;
-    C(2) = r;
-    C(3) = d;
-    S(15) = S(16);
-    S(17) = std::max(F, S(17));
-  } else {
-    C(1) = -C(11);
-    C(2) = C(12);
-  }
+  axial_motion(c, coords, *mcrd, u, du, *mlvarx, *nrhs, lflags);
+  start_impactor(c);
+  integration_parameters(c, params);
+  if (kind == kStepStructResponse) structural_response(c);
+  if (kind == kStepImpact) impact_step(c);
 }
 
 void VUEL_Impact(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Real* svars, const Int* nsvars,
@@ -379,95 +586,40 @@ void VUEL_Impact(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, R
              &kVanishingTrussProps, jprops, njprops, coords, ncrd, u, du, v, a, jtype, jelem, time, period,
              dtimecur, dtimeprev, kstep, kinc, lflags, dmassscalefactor, predef, npredef, jdltyp, adlmag);
   if (lflags[0] != 17 || lflags[2] != 2 || *nblock <= 0) return;
-  if (*nsvars < 18 || *ndofel < 6 || *nnode < 2 || *ncrd < 3 || *nprops < 12 || *njprops < 3) {
+  if (*nsvars < sv::kExplicitLength || *ndofel < 6 || *nnode < 2 || *ncrd < 3 || *nprops < 12 || *njprops < 3) {
     record_error(kError, "VUEL_Impact: needs 18 state variables, 12 properties and 3 integer properties", {},
                  {*nsvars, *nprops});
     return;
   }
   const Int nb = *nblock;
   const auto S = mat(svars, nb, *nsvars);
-  const auto U = mat(u, nb, *ndofel);
-  const auto X = View<const Real, 3>(coords, nb, *nnode, *ncrd);
-  for (Int i = 1; i <= nb; ++i) {
-    Real xyz[6], te[12], ue[2] = {};
-    for (int n = 1; n <= 2; ++n)
-      for (int c = 1; c <= 3; ++c) xyz[(n - 1) * 3 + c - 1] = X(i, n, c);
-    TrussDirections(te, xyz, 3);
-    const auto T = mat(te, 2, 6);
-    for (int j = 1; j <= 6; ++j) {
-      ue[0] += T(1, j) * U(i, j);
-      ue[1] += T(2, j) * U(i, j);
-    }
-    S(i, 16) = ue[1] - ue[0];
-  }
-  Int s = 0;
-  if (!step_kind(*kstep, s, false, "VUEL_Impact")) return;
+  explicit_elongations(nb, coords, *nnode, *ncrd, u, *ndofel, S);
+  Int kind = 0;
+  if (!step_kind(*kstep, kind, false, "VUEL_Impact")) return;
 
-  auto C = vec(cprops, 20);
+  const auto C = vec(cprops, row::kRows);
   const auto P = vec(props, *nprops);
-  const Int irfflag = jprops[0], icsflag = jprops[1];
-  Real csprops[kNumCsprops];
-  build_csprops(props, csprops);
-  const Real t0 = std::max(P(11), 0.0), u0 = std::min(P(11), 0.0);
-  // D3: the explicit integration variant of the impactor's motion.
-  const bool weighted = *njprops == 4 && jprops[3] != 1;
-  const Real mark = weighted ? -2.0 : -1.0;
-  if (C(8) != mark || C(9) != mark || C(10) != mark) C(8) = C(9) = C(10) = mark;
-  if (weighted) C(20) = *nprops > 12 ? P(13) : 0.5;
-  if (t0 > time[0]) C(8) = C(9) = C(10) = 0.0;
+  const Int irfflag = jprops[iprop::kRootFinding - 1], icsflag = jprops[iprop::kStiffnessFlag - 1];
+  // One argument vector for the block: the unloading law of an entry leaves
+  // its entries set for the next.
+  StiffnessArgs csprops = stiffness_args(P);
+  const Real t0 = std::max(P(prop::kStart), 0.0), u0 = std::min(P(prop::kStart), 0.0);
+  explicit_scheme(C, P, *nprops, jprops, *njprops, t0, time[0]);
 
   for (Int i = 1; i <= nb; ++i) {
-    if (s == 0 && *kinc != 0) {
-      C(7) = P(6);
-      S(i, 13) = C(6);
-      for (Int q = 14; q <= 18; ++q) S(i, q) = 0.0;
-      C(17) = P(7);
-      C(18) = P(8);
-      C(4) = u0;
-      C(5) = std::sqrt(2.0 * P(5) / P(6));
-      C(19) = C(5) - 0.5 * (*dtimecur) * C(6);
-    } else if (s == 3 && t0 <= time[0]) {
-      const Real wi = C(4), wpn = S(i, 15);
-      Real F = C(1), r = C(2), d = C(3);
-      if (wi > wpn && *kinc != 0) {
-        Real k = 0.0, eeff = 0.0;
-        stiffness(csprops, icsflag, k, eeff);
-        const bool unloading = irfflag == 2 && C(16) != 0.0;
-        if (irfflag == 0) {
-          F = C(1);
-        } else if (irfflag == 1 || (irfflag == 2 && !unloading)) {
-          F = k * std::pow(wi - wpn, 1.5);
-        } else if (unloading) {
-          const Real amax = C(15), acr = P(12);
-          const Real a0 = acr < amax ? amax * (1.0 - std::pow(acr / amax, 0.4)) : 0.0;
-          const Real p = (C(14) == S(i, 17)) ? 2.5 : 1.5;
-          csprops[8] = p;
-          csprops[9] = C(14);
-          csprops[10] = C(15);
-          csprops[11] = a0;
-          Real eunused = 0.0;
-          stiffness(csprops, kContactPowerUnloading, k, eunused);
-          // No force while the impactor has not reached the permanent dent
-          // (a fractional power of a negative indentation is no number).
-          const Real indentation = wi - wpn - a0;
-          F = indentation > 0.0 ? k * std::pow(indentation, p) : 0.0;
-        } else {
-          invalid_root_finding();
-          F = 0.0;
-        }
-        radius_and_depth(F, eeff, props, icsflag, r, d);
-      } else if (irfflag != 0) {
-        if (wi < wpn && *kinc != 0) F = r = d = 0.0;
-      } else if (*kinc != 0) {
-        Real k = 0.0, eeff = 0.0;
-        stiffness(csprops, icsflag, k, eeff);
-        radius_and_depth(F, eeff, props, icsflag, r, d);
-      }
-      S(i, 15) = S(i, 16);
-      C(1) = F;
-      C(2) = r;
-      C(3) = d;
-      S(i, 17) = std::max(F, S(i, 17));
+    if (kind == kStepInitialization && *kinc != 0) {
+      // The impactor starts at its gap with the velocity of its impact energy,
+      // the half-step velocity half a step behind.
+      C(row::kMass) = P(prop::kMass);
+      S(i, sv::kGravityTerm) = C(row::kAcceleration);
+      for (Int e = sv::kTargetCompliance; e <= sv::kReserved; ++e) S(i, e) = 0.0;
+      C(row::kDimensions) = P(prop::kRadius);
+      C(row::kDimensions + 1) = P(prop::kSecondDimension);
+      C(row::kDisplacement) = u0;
+      C(row::kVelocity) = std::sqrt(2.0 * P(prop::kEnergy) / P(prop::kMass));
+      C(row::kHalfStepVelocity) = C(row::kVelocity) - 0.5 * (*dtimecur) * C(row::kAcceleration);
+    } else if (kind == kStepImpact && t0 <= time[0]) {
+      explicit_contact(C, P, S, i, csprops, irfflag, icsflag, *kinc);
     }
   }
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "core/records/cycle_parameters.hpp"
 #include "core/records/impact.hpp"
+#include "core/records/impactor_column.hpp"
 #include "core/records/job.hpp"
 #include "core/records/section.hpp"
 #include "core/text.hpp"
@@ -35,16 +37,18 @@ bool some_element(Pred pred) {
 
 // Contact state of the impactors at the start of an impact increment.
 void reset_impact_contact() {
+  namespace row = impactor;
   auto& cprops = impactdata::cprops;
   const Int nimp = std::min(loaddata::nimp, cprops.extent(1));
-  if (cprops.extent(0) < 13) return;
+  if (cprops.extent(0) < row::kTargetReference) return;
   bool negative_force = false;
-  for (Int i = 1; i <= nimp; ++i) negative_force = negative_force || cprops(1, i) < 0.0;
+  for (Int i = 1; i <= nimp; ++i) negative_force = negative_force || cprops(row::kForce, i) < 0.0;
   for (Int i = 1; i <= nimp; ++i) {
     if (negative_force) {
-      cprops(2, i) = cprops(3, i) = cprops(13, i) = 0.0;
-    } else if (cprops(7, i) > 0.0) {
-      cprops(1, i) = cprops(2, i) = cprops(3, i) = cprops(13, i) = 0.0;
+      cprops(row::kRadius, i) = cprops(row::kDepth, i) = cprops(row::kTargetReference, i) = 0.0;
+    } else if (cprops(row::kMass, i) > 0.0) {
+      cprops(row::kForce, i) = cprops(row::kRadius, i) = cprops(row::kDepth, i) =
+          cprops(row::kTargetReference, i) = 0.0;
     }
   }
 }
@@ -82,13 +86,14 @@ bool create_stores(Int kstep) {
 void read_cycle_number(Int kstep) {
   namespace sh = shokriehdata;
   if (!sh::cycles.allocated() || !sh::cycleprops.allocated() || step_kind(kstep) != kStepFatigue) return;
-  if (sh::cycles.extent(0) < 1 || sh::cycles.extent(1) < kstep || sh::cycleprops.extent(0) < 3 ||
-      sh::cycleprops.extent(1) < kstep)
+  if (sh::cycles.extent(0) < 1 || sh::cycles.extent(1) < kstep ||
+      sh::cycleprops.extent(0) < cycle_row::kJumpAlgorithm || sh::cycleprops.extent(1) < kstep)
     return;
   const std::string msgfile = std::string(rtrim(text(jobdata::jobfilepath, sizeof jobdata::jobfilepath))) + ".msg";
   Int unit = open_on_free_unit(msgfile);
   const UnitCloser closer(unit);
-  if (sh::cycleprops(3, kstep) != 5.0) return;
+  // Only jump algorithm 5 takes its cycle number from the message file.
+  if (sh::cycleprops(cycle_row::kJumpAlgorithm, kstep) != 5.0) return;
   Real& cycle = sh::cycles(1, kstep);
   if (unit < 0) {
     cycle = std::max(cycle, 1.0);   // as a file without any cycle line
@@ -147,12 +152,13 @@ void start_increment(Int kstep) {
 }
 
 void end_increment(Real dtime, Int kstep, Int kinc, bool explicit_side) {
+  namespace row = impactor;
   auto& cprops = impactdata::cprops;
   if (cprops.allocated()) {
     const Int nimp = std::min(loaddata::nimp, cprops.extent(1));
     const StepKind kind = step_kind(kstep);
-    if (kind == kStepStructResponse && cprops.extent(0) >= 15) {
-      for (Int i = 1; i <= nimp; ++i) cprops(14, i) = cprops(15, i) = 0.0;
+    if (kind == kStepStructResponse && cprops.extent(0) >= row::kTableEnd) {
+      for (Int i = 1; i <= nimp; ++i) cprops(row::kNumber, i) = cprops(row::kTableEnd, i) = 0.0;
     } else if (kind == kStepImpact) {
       for (Int i = 1; i <= nimp; ++i) advance_impactor(i, dtime);
     }

@@ -7,6 +7,7 @@
 
 #include "core/error_record.hpp"
 #include "core/records/impact.hpp"
+#include "core/records/impactor_column.hpp"
 #include "core/records/job.hpp"
 #include "core/records/material.hpp"
 #include "core/records/section.hpp"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr std::size_t kLineWidth = 80;      // deck lines are read as 80 characters
 constexpr std::size_t kPathWidth = 256;
-constexpr Int kCpropsRows = 20, kDpropsRows = 12;
+constexpr Int kDpropsRows = 12;
 
 // Step words in the order they are tested; the first found gives the kind.
 struct StepWord {
@@ -133,12 +134,12 @@ void set_impact_records(const std::vector<Real>& xyz) {
   const Int nimp = loaddata::nimp;
   auto& cprops = impactdata::cprops;
   auto& dprops = loaddata::dprops;
-  cprops.allocate(kCpropsRows, nimp);
+  cprops.allocate(impactor::kRows, nimp);
   jobcontrol::denom.allocate(nimp);
   jobcontrol::window.allocate(jobcontrol::kForceWindow, nimp);
   jobcontrol::denom.fill(0);
   dprops.allocate(kDpropsRows, nimp);
-  const bool cprops_fit = cprops.extent(0) >= 15 && cprops.extent(1) >= nimp;
+  const bool cprops_fit = cprops.extent(0) >= impactor::kTableEnd && cprops.extent(1) >= nimp;
   const bool dprops_fit = dprops.extent(0) >= 4 && dprops.extent(1) >= nimp;
   if (!cprops_fit || !dprops_fit) {
     record_error(kError, "Impactor records are smaller than the impactors found.", " Call deallocall first.",
@@ -146,9 +147,9 @@ void set_impact_records(const std::vector<Real>& xyz) {
     return;
   }
   for (Int i = 1; i <= nimp; ++i) {
-    cprops(6, i) = kGravity;
-    cprops(14, i) = i;
-    cprops(15, i) = 1e-10;
+    cprops(impactor::kAcceleration, i) = kGravity;
+    cprops(impactor::kNumber, i) = i;
+    cprops(impactor::kTableEnd, i) = 1e-10;
     for (Int c = 0; c < 3; ++c) dprops(2 + c, i) = xyz[3 * static_cast<std::size_t>(i - 1) + c];
   }
 }

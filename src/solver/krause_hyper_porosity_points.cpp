@@ -29,20 +29,23 @@ namespace {
 constexpr Int kDirectStressEntry = 1, kShearStressEntry = 4;
 constexpr Int kPlyEntry = 21, kSectionEntry = 22;
 
-// The stiffness c(ntens, ntens) of the ply and section named by the state,
-// from the temperature-1 constants of the material record; false when the
-// record holds no such ply, or holds it without a material.
-bool stiffness_from_record(const Real* statev, Int nstatv, Real* c, const Int* ntens) {
+// The ply and section the state names (0 without those entries).
+struct PlyName {
+  Real ply = 0.0, section = 0.0;
+};
+
+PlyName ply_named(const Real* statev, Int nstatv) {
+  if (nstatv < kSectionEntry) return {};
   const auto sv = vec(statev, nstatv);
-  const Real ply = nstatv >= kSectionEntry ? sv(kPlyEntry) : 0.0;
-  const Real section = nstatv >= kSectionEntry ? sv(kSectionEntry) : 0.0;
-  Vec<9> constants;
-  if (!ply_constants_from_record(constants, ply, section)) return false;
+  return {sv(kPlyEntry), sv(kSectionEntry)};
+}
+
+// The 3D stiffness terms c(ntens, ntens) of `count` elastic constants in any
+// form GetNyeProperties expands.
+void stiffness_of_constants(const Real* constants, const Int* count, Real* c, const Int* ntens) {
   Vec<9> nine;
-  const Int count = 9;
-  GetNyeProperties(nine.data(), constants.data(), &count);
+  GetNyeProperties(nine.data(), constants, count);
   GetNyeStiffnessMatrix(c, nine.data(), ntens, nullptr);
-  return true;
 }
 
 }  // namespace
@@ -55,7 +58,8 @@ void umat_krause(Real* stress, Real* statev, Real* ddsdde, Real*, Real*, Real*, 
                  const Int*, TextLen) {
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_krause")) return;
   const Int n = *ntens;
-  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, *nstatv, "umat_krause", dtime)) return;
+  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, *nstatv, "umat_krause",
+                          {.props = props, .nprops = *nprops, .dtime = dtime})) return;
   if (n != 6) {
     record_error(kError, "umat_krause: three-dimensional points only (ntens = 6)", {}, {n, 0});
     return zero_stress_and_tangent(stress, ddsdde, n);
@@ -88,7 +92,8 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
                 const Int*, TextLen) {
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_hyper")) return;
   const Int n = *ntens, np = *nprops, ns = *nstatv;
-  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, ns, "umat_hyper")) return;
+  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, ns, "umat_hyper", {.props = props, .nprops = np}))
+    return;
   *spd = *scd = 0.0;
   std::array<Real, 36> c{};  // ntens x ntens, column-major
   // Beyond nine properties a packed triangle: it needs all its n (n + 1) / 2 entries.
@@ -98,14 +103,20 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
     return np < n * (n + 1) / 2 ? kUnsupportedPropertyCount : std::string_view{};
   };
   if (np == 1) {
-    if (!stiffness_from_record(statev, ns, c.data(), ntens))
-      return fail_without_material(kNoPlyMaterial, "umat_hyper", stress, ddsdde, n);
+    // The temperature-1 constants of the ply and section the state names.
+    const PlyName name = ply_named(statev, ns);
+    Vec<9> constants;
+    // The record names the ply and section the state asked for.
+    if (!ply_constants_from_record(constants, name.ply, name.section))
+      return fail_without_material(kNoPlyMaterial, "umat_hyper", stress, ddsdde, n,
+                                   {ply_record_number(name.ply), ply_record_number(name.section)});
+    if (!check_material_constants(constants.data(), 9, "umat_hyper")) return zero_stress_and_tangent(stress, ddsdde, n);
+    const Int nine = 9;
+    stiffness_of_constants(constants.data(), &nine, c.data(), ntens);
   } else if (const auto fault = props_fault(); !fault.empty()) {
     return fail_without_material(fault, "umat_hyper", stress, ddsdde, n);
   } else if (np <= 9) {
-    Vec<9> nine;
-    GetNyeProperties(nine.data(), props, nprops);
-    GetNyeStiffnessMatrix(c.data(), nine.data(), ntens, nullptr);
+    stiffness_of_constants(props, nprops, c.data(), ntens);
   } else {
     std::array<Real, 36> lower{};
     GetUnpackedTriangle(lower.data(), props, ntens, nprops, "F", nullptr, 1);
@@ -137,7 +148,8 @@ void umat_porosity(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* sp
                    const Int*, const Int*, TextLen) {
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_porosity")) return;
   const Int n = *ntens, stiffness = 1;
-  if (!check_point_inputs(stress, ddsdde, n, nullptr, dstran, statev, *nstatv, "umat_porosity")) return;
+  if (!check_point_inputs(stress, ddsdde, n, nullptr, dstran, statev, *nstatv, "umat_porosity",
+                          {.props = props, .nprops = *nprops})) return;
   *sse = *spd = *scd = 0.0;
   if (has_no_material(props, *nprops))
     return fail_without_material(kNoPropsMaterial, "umat_porosity", stress, ddsdde, n);

@@ -15,6 +15,7 @@
 #include "mechanics/orthotropic_stiffness.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_products.hpp"
+#include "solver/job_control_state.hpp"
 #include "solver/missing_material.hpp"
 #include "solver/ply_record.hpp"
 #include "solver/point_input_checks.hpp"
@@ -28,7 +29,6 @@ constexpr Int kDamageFirst = 8;     // 8-12: damage values of the degradation
 constexpr Int kDiscount = 18;       // discount value of a buckled ply
 constexpr Int kPlyIndex = 21;
 constexpr Int kSectionIndex = 22;
-constexpr Int kImageCorrelationStep = 5;
 
 // A reduced Nye vector: 6, 4 or 3 components, ndi direct ones first.
 bool is_reduced_layout(Int ndi, Int nshr, Int ntens) {
@@ -39,7 +39,7 @@ bool is_reduced_layout(Int ndi, Int nshr, Int ntens) {
 // named ones has no kind of its own.
 bool is_image_correlation_step(Int kstep) {
   const auto& steps = jobdata::stepid;
-  return steps.allocated() && kstep >= 1 && kstep <= steps.extent(0) && steps(kstep) == kImageCorrelationStep;
+  return steps.allocated() && kstep >= 1 && kstep <= steps.extent(0) && steps(kstep) == kStepImageCorrelation;
 }
 
 // Calls f with the component count n (3, 4 or 6) as a constant, so that the
@@ -51,10 +51,16 @@ void with_component_count(Int n, F f) {
   return f(std::integral_constant<Int, 3>{});
 }
 
-void fail_lamina_point(std::string_view what, Real* stress, Real* ddsdde, Real* sse, Int ntens) {
-  record_error(kError, what, " in umat_lamina.");
+// The answer of a refused point: zero stress, tangent and energy.
+void refuse_lamina_point(Real* stress, Real* ddsdde, Real* sse, Int ntens) {
   zero_stress_and_tangent(stress, ddsdde, ntens);
   *sse = 0.0;
+}
+
+void fail_lamina_point(std::string_view what, Real* stress, Real* ddsdde, Real* sse, Int ntens,
+                       std::array<Int, 2> intv = {0, 0}) {
+  record_error(kError, what, " in umat_lamina.", intv);
+  refuse_lamina_point(stress, ddsdde, sse, ntens);
 }
 
 }  // namespace
@@ -72,7 +78,8 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   *spd = 0.0;
   *scd = 0.0;
   if (!is_reduced_layout(nd, ns, n)) return fail_lamina_point("Unsupported stress components", stress, ddsdde, sse, n);
-  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, nsv, "umat_lamina")) return;
+  if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, nsv, "umat_lamina",
+                          {.props = props, .nprops = *nprops})) return;
   const auto sv = vec(statev, nsv);
 
   // Elastic constants: from the properties, or from the record of the ply.
@@ -80,8 +87,12 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   if (*nprops == 1) {
     if (nsv < kSectionIndex)
       return fail_lamina_point("Too few state variables for the ply and section", stress, ddsdde, sse, n);
+    // The record names the ply and section the state asked for.
     if (!ply_constants_from_record(constants, sv(kPlyIndex), sv(kSectionIndex)))
-      return fail_lamina_point(kNoPlyMaterial, stress, ddsdde, sse, n);
+      return fail_lamina_point(kNoPlyMaterial, stress, ddsdde, sse, n,
+                               {ply_record_number(sv(kPlyIndex)), ply_record_number(sv(kSectionIndex))});
+    if (!check_material_constants(constants.data(), 9, "umat_lamina"))
+      return refuse_lamina_point(stress, ddsdde, sse, n);
   } else {
     if (const auto fault = elastic_constants_fault(props, *nprops); !fault.empty())
       return fail_lamina_point(fault, stress, ddsdde, sse, n);
@@ -130,32 +141,34 @@ void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int
                   const Real* /*charlength*/, const Real* props, const Real* density, Real* straininc,
                   const Real* /*relspininc*/, const Real* /*tempold*/, const Real* /*stretchold*/,
                   const Real* /*defgradold*/, const Real* /*fieldold*/, const Real* stressold,
-                  const Real* /*stateold*/, const Real* enerinternold, const Real* /*enerinelasold*/,
+                  const Real* stateold, const Real* enerinternold, const Real* /*enerinelasold*/,
                   const Real* /*tempnew*/, const Real* /*stretchnew*/, const Real* /*defgradnew*/,
                   const Real* /*fieldnew*/, Real* stressnew, Real* statenew, Real* enerinternnew,
                   Real* enerinelasnew, TextLen /*cmname_len*/) {
-  const Int nb = *nblock, n = *ndir + *nshr;
+  const Int nb = *nblock, n = *ndir + *nshr, nsv = std::max(*nstatev, 0);
   if (nb <= 0) return;
   const auto sold = mat(stressold, nb, n);
   const auto snew = mat(stressnew, nb, n);
   const auto deps = mat(straininc, nb, n);
   std::fill_n(stressnew, static_cast<Long>(nb) * std::max(n, 0), 0.0);
   std::fill_n(enerinelasnew, nb, 0.0);
-  std::fill_n(statenew, static_cast<Long>(nb) * std::max(*nstatev, 0), 0.0);
+  std::fill_n(statenew, static_cast<Long>(nb) * nsv, 0.0);
   if (!(n == 6 || n == 4 || n == 3) || !stress_components_valid(*ndir, *nshr, n)) {
     record_error(kError, "Unsupported stress components", " in vumat_lamina.");
     std::fill_n(enerinternnew, nb, 0.0);
     return;
   }
+  // Refused points keep their state; the others start a new one.
+  RefusedPoints refused(nb);
   if (const auto fault = elastic_constants_fault(props, *nprops); !fault.empty()) {
     record_error(kError, fault, " in vumat_lamina.");
-    std::fill_n(enerinternnew, nb, 0.0);
-    return;
+    refused.refuse_all();
+  } else {
+    refused = check_block_inputs(nb, n, stressold, straininc, nullptr, 0, enerinternold, density, "vumat_lamina",
+                                 {.props = props, .nprops = *nprops});
   }
-  if (!check_block_inputs(nb, n, stressold, straininc, nullptr, 0, enerinternold, density, "vumat_lamina")) {
-    std::fill_n(enerinternnew, nb, 0.0);
-    return;
-  }
+  if (refused.all())
+    return keep_refused_points(refused, nb, n, nsv, stateold, stressnew, statenew, enerinternnew, enerinelasnew);
 
   Vec<9> constants;
   GetNyeProperties(constants.data(), props, nprops);
@@ -175,6 +188,7 @@ void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int
   const auto zero = Vec<6>::zero();
 
   for (Int k = 1; k <= nb; ++k) {
+    if (refused(k)) continue;
     Vec<6> increment, dsigma, s_old, s_new;
     for (Int i = 1; i <= n; ++i) {
       increment(i) = deps(k, i);
@@ -195,6 +209,7 @@ void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int
                             &kTrue);
     enerinternnew[k - 1] = enerinternold[k - 1] + energy / density[k - 1];
   }
+  keep_refused_points(refused, nb, n, nsv, stateold, stressnew, statenew, enerinternnew, enerinelasnew);
 }
 
 void hypela_lamina(Real* d, Real* g, const Real* /*e*/, const Real* /*de*/, Real* s, const Real* /*t*/,

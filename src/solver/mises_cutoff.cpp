@@ -72,7 +72,8 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
                const Int* /*kslay*/, const Int* /*kspt*/, const Int* /*jstep*/, const Int* /*kinc*/,
                TextLen /*materl_len*/) {
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_hail")) return;
-  if (!check_point_inputs(stress, ddsdde, *ntens, nullptr, dstran, statev, *nstatv, "umat_hail")) return;
+  if (!check_point_inputs(stress, ddsdde, *ntens, nullptr, dstran, statev, *nstatv, "umat_hail",
+                          {.props = props, .nprops = *nprops})) return;
   const Int n = *ntens, nd = *ndi, np = *nprops;
   const bool plastic = np > 2 && props[2] > 0.0;  // a hardening table follows
   const Int nvalue = np > 3 ? (np - 3) / 2 : 0;
@@ -89,7 +90,7 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
   const auto P = vec(props, np);
   auto c = mat(ddsdde, n, n);
 
-  // 1. Elastic tangent and trial stress.
+  // The elastic tangent, and the trial stress: the increment taken as elastic.
   const Real e = P(1), nu = P(2);
   Vec<9> constants;
   const Int two = 2;
@@ -98,7 +99,8 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
   const Vec<6> zero{};
   GetStressVector(stress, ddsdde, zero.data(), dstran, ndi, ntens, &kFalse, &kFalse);
 
-  // 2. Strains of the point.
+  // The strains at the end of an elastic increment; a plastic one moves part
+  // of the increment from the elastic to the plastic strains below.
   Real eqplas = state.eqplas();
   const auto deps = vec(dstran, n);
   Vec<6> eelas, eplas;
@@ -127,13 +129,15 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
       slope = interpolated_slope(table.data(), nvalue, strain);
     };
 
-    // 4. Trial state.
+    // The Mises and mean stress of the trial stress, and the yield stress and
+    // hardening slope at the plastic strain the increment starts from.
     const Real smises = GetMisesStress(stress, ntens);
     const Real shydro = GetTrace(stress, ntens) / 3.0;
     Real syiel0 = 0.0, hard = 0.0;
     hardening(eqplas, syiel0, hard);
 
-    // 5.-8. Return to the yield surface with the consistent tangent.
+    // A trial stress beyond the yield stress returns to the yield surface,
+    // with the tangent consistent with that return.
     if (smises > kYieldFactor * syiel0 && n == 3) {
       // Plane stress: s33 stays zero, so the return is not radial.
       const Real slope0 = interpolated_slope(table.data(), nvalue, eqplas);
@@ -192,7 +196,7 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
         for (Int k2 = 1; k2 <= n; ++k2) c(k2, k1) += effhrd * flow(k2) * flow(k1);
     }
 
-    // 9. Hydrostatic cut-off: once passed anywhere in the job, a fixed hydrostatic state.
+    // Hydrostatic cut-off: once passed anywhere in the job, a fixed hydrostatic state.
     const Real cutoff = P(4);
     if (shydro > cutoff) cutoff_flag = 1.0;
     if (cutoff_flag == 1.0) {
@@ -203,7 +207,7 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
     }
   }
 
-  // 10. State.
+  // The strains and the equivalent plastic strain of the increment's end.
   for (Int k = 1; k <= n; ++k) {
     state.elastic(k) = eelas(k);
     state.plastic(k) = eplas(k);

@@ -19,8 +19,8 @@ std::string_view elastic_constants_fault(const Real* props, Int count) {
 }
 
 void fail_without_material(std::string_view what, std::string_view routine, Real* stress, Real* ddsdde,
-                           Int ntens) {
-  record_error(kError, what, std::string(" in ").append(routine).append("."));
+                           Int ntens, std::array<Int, 2> intv) {
+  record_error(kError, what, std::string(" in ").append(routine).append("."), intv);
   zero_stress_and_tangent(stress, ddsdde, ntens);
 }
 

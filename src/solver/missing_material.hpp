@@ -4,6 +4,7 @@
 // fault and returns zeros instead.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "core/native.hpp"
@@ -13,9 +14,10 @@ namespace qw {
 // True when the `count` constants are all zero.
 bool has_no_material(const Real* constants, Int count);
 
-// Records `what` followed by " in <routine>." at level -2 and returns zero
-// stress and tangent (ntens components).
-void fail_without_material(std::string_view what, std::string_view routine, Real* stress, Real* ddsdde, Int ntens);
+// Records `what` followed by " in <routine>." at level -2, with `intv` as the
+// record's integers, and returns zero stress and tangent (ntens components).
+void fail_without_material(std::string_view what, std::string_view routine, Real* stress, Real* ddsdde, Int ntens,
+                           std::array<Int, 2> intv = {0, 0});
 
 // What keeps `count` properties from giving the elastic constants that
 // GetNyeProperties expands: no material (all zero), or a count other than 2, 5

@@ -1,5 +1,9 @@
 #include "solver/ply_record.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "core/records/material.hpp"
 #include "solver/missing_material.hpp"
 
@@ -14,6 +18,12 @@ bool ply_constants_from_record(Vec<9>& constants, Real ply_value, Real section_v
   const Int ply = static_cast<Int>(ply_value), section = static_cast<Int>(section_value);
   for (Int i = 1; i <= 9; ++i) constants(i) = pe(i, ply, section);
   return !has_no_material(constants.data(), 9);
+}
+
+Int ply_record_number(Real value) {
+  if (std::isnan(value)) return 0;
+  constexpr Real lowest = std::numeric_limits<Int>::min(), highest = std::numeric_limits<Int>::max();
+  return static_cast<Int>(std::clamp(std::trunc(value), lowest, highest));
 }
 
 }  // namespace qw

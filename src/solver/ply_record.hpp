@@ -15,4 +15,8 @@ namespace qw {
 // (all nine zero); the caller records the fault.
 bool ply_constants_from_record(Vec<9>& constants, Real ply_value, Real section_value);
 
+// A state value naming a ply or section as the whole number a record shows:
+// truncated, held to the range of an Int, 0 for a value that is not a number.
+Int ply_record_number(Real value);
+
 }  // namespace qw

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/error_record.hpp"
+#include "core/records/cycle_parameters.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
 #include "core/records/material.hpp"
@@ -114,11 +116,15 @@ Vec<2> cubic_props(const Call& c) { return {{c.temp, 1.0 - (1.0 - c.degr) * std:
 // The step's column of shokriehdata::cycleprops, or nullptr without one.
 const Real* step_column(Int step) {
   const auto& cp = shokriehdata::cycleprops;
-  if (!cp.allocated() || cp.extent(0) < 10 || step < 1 || step > cp.extent(1)) return nullptr;
+  if (!cp.allocated() || cp.extent(0) < cycle_row::kRows || step < 1 || step > cp.extent(1)) return nullptr;
   return &cp(1, step);
 }
 
-// Step 1: the warning a solver user sees.
+// Row `row` (core/records/cycle_parameters.hpp) of a step's column.
+Real step_parameter(const Real* column, Int row) { return vec(column, cycle_row::kRows)(row); }
+
+// A state vector too short for the point: the warning a solver user sees in
+// the job's output at the first increment (the call is then refused).
 void warn_short_state(const char* materl, TextLen materl_len, Int nstatv, Int kinc) {
   if (nstatv > 21 || kinc > 1) return;
   std::string name(materl, std::min<TextLen>(materl_len, 80));
@@ -127,17 +133,23 @@ void warn_short_state(const char* materl, TextLen materl_len, Int nstatv, Int ki
   std::fflush(stdout);
 }
 
+// The properties the law's property routine reads: two sets with their
+// temperatures and the residual factor (laws 0 and 4 the plastic layout).
+Int properties_needed(Int law) { return law == 0 || law == 4 ? kResinPlasticPropertyCount : kResinPropertyCount; }
+
 // What makes the call unusable before anything is read or written, or nullptr.
-const char* layout_fault(Int ncomp, Int nstatv, Int law, bool fatigue, const Real* column) {
+const char* layout_fault(Int ncomp, Int nstatv, Int law, Int nprops, bool fatigue, const Real* column) {
   if (ncomp != 4 && ncomp != 6) return "umat_resin needs 4 or 6 stress components";
   if (nstatv < resin_point::kStateUsed) return "umat_resin needs 22 state variables";
   if (law < 0 || law > 7) return "umat_resin: unknown resin law";
-  if (fatigue && (!column || std::round(1000.0 * column[3]) == 0.0))
+  if (nprops < properties_needed(law)) return "umat_resin: property vector too short for the resin law";
+  if (fatigue && (!column || std::round(1000.0 * step_parameter(column, cycle_row::kPeriod)) == 0.0))
     return "umat_resin: fatigue needs a step column with a cycle period of at least 0.0005";
   return nullptr;
 }
 
-// Step 2: 6-component working copies.
+// Working copies of stress, strains and tangent on all six components,
+// whichever of 4 or 6 the host passes.
 void load_working_copies(Call& c, const Real* spannung, const Real* dehnung, const Real* ddehnung,
                          const Real* tangente) {
   c.stress = Vec<6>::from(spannung, c.ncomp);
@@ -167,7 +179,9 @@ void trace_call(const Call& c, const Real* dfgrd0, const Real* dfgrd1) {
   trace_value("isFatigue", c.fatigue ? 1.0 : 0.0);
 }
 
-// Step 4: a state not yet initialised; the cycle number and jump of a fatigue call.
+// A state not yet initialised (all zero, or zero but for the marker in its
+// last entry) starts the cycle count at its first increment; a fatigue call
+// then takes its cycle number and jump from the state.
 void initialise_state(Call& c) {
   auto& s = c.statev;
   const Int nstatv = static_cast<Int>(s.extent(0));
@@ -188,7 +202,7 @@ void initialise_state(Call& c) {
   }
 }
 
-// Step 5: the damage so far.
+// The damage of the earlier increments: the life used and the failure index.
 void read_damage(Call& c) {
   auto& s = c.statev;
   c.life = s(e::kLifeUsed);
@@ -199,7 +213,8 @@ void read_damage(Call& c) {
   }
 }
 
-// Step 6: the law's properties and, while intact, the degradation factor.
+// The law's properties at the temperature and, while the point is intact,
+// its degradation factor.
 // False when law 7 finds no orthotropic properties (its curves are missing).
 bool properties(Call& c, const Real* props, const Int* nprops) {
   auto& s = c.statev;
@@ -281,7 +296,9 @@ bool properties(Call& c, const Real* props, const Int* nprops) {
   return true;
 }
 
-// Step 8: degradation before the law.
+// The properties degraded by the damage so far (life used and failure index)
+// before the law is evaluated: isotropically for laws 0-6, by sudden
+// degradation of the orthotropic set for law 7.
 void degrade_before_law(Call& c) {
   c.degpeprops = c.peprops;
   c.degpsprops = c.psprops;
@@ -300,17 +317,43 @@ void degrade_before_law(Call& c) {
   for (int i = 7; i <= 12; ++i) c.degpeprops(i) = c.peprops(i);
 }
 
-// Steps 9 and 11: the stress of the law at the end of the increment; laws 4, 5
-// and 7 also give their tangent. Law 4 runs on `plastic` (undamaged or degraded).
+// The elastic strain (engineering shear) that carries `stress` under the
+// elastic constants (Et, Ec, G, nut, nuc, ...) of law 4: those of tension when
+// the trace of the stress, and so of the strain, is not negative, else those
+// of compression. A modulus that is not positive carries no strain.
+Vec<6> law4_elastic_strain(const Vec<6>& stress, const Vec<12>& plastic) {
+  const Real trace = stress(1) + stress(2) + stress(3);
+  const bool tension = trace >= 0.0;
+  const Real e = tension ? plastic(1) : plastic(2), g = plastic(3), nu = tension ? plastic(4) : plastic(5);
+  Vec<6> strain{};
+  for (int i = 1; i <= 3; ++i) strain(i) = e > 0.0 ? ((1.0 + nu) * stress(i) - nu * trace) / e : 0.0;
+  for (int i = 4; i <= 6; ++i) strain(i) = g > 0.0 ? stress(i) / g : 0.0;
+  return strain;
+}
+
+// The stress of the law at the end of the increment; laws 4, 5 and 7 also
+// give their tangent. Law 4 runs on `plastic` (its undamaged set, or the
+// degraded one when a failed point evaluates the law again), the other laws
+// on their degraded properties.
 void law_stress(Call& c, const Vec<12>& plastic) {
   const Int eight = 8, twelve = 12;
   switch (c.law) {
     case 4: {
       // From the state at the start of the increment, also when the failure
-      // branch evaluates the law a second time.
-      c.stress = c.old_stress;
+      // branch evaluates the law a second time. Its elastic constants change
+      // with the sign of the volumetric strain, so the elastic stress is that
+      // of the whole elastic strain under the constants of its side, not the
+      // old stress plus the increment under the constants at the end: the
+      // law is given the elastic strain at the start plus the increment, from
+      // a stress-free start. Within the elastic range the stress is then a
+      // function of the elastic strain alone; a plastic increment returns
+      // from the trial stress of that strain, which is the old stress plus
+      // the increment's while the side stays the same.
+      const Vec<6> trial_strain = law4_elastic_strain(c.old_stress, plastic) + c.dstran;
+      const Vec<6> no_strain{};
+      c.stress = Vec<6>::zero();
       Real eqplast = c.eqplast;
-      getstressfromplastitcity(c.stress.data(), &eqplast, c.tangent.data(), c.stran.data(), c.dstran.data(),
+      getstressfromplastitcity(c.stress.data(), &eqplast, c.tangent.data(), no_strain.data(), trial_strain.data(),
                                plastic.data(), &kSix, &kThree, &eight, &c.temp, &eight);
       c.statev(e::kPlasticStrain) = eqplast;
       break;
@@ -343,7 +386,9 @@ void law_stress(Call& c, const Vec<12>& plastic) {
   }
 }
 
-// Step 10: the failure criterion named in the material name.
+// The failure criterion the tag of the material name selects, on the stress
+// of the law (or its strain): its indices, and the failure flag where the
+// criterion or the law sets it, into the state.
 void evaluate_criterion(Call& c, const char* materl, TextLen materl_len) {
   auto& s = c.statev;
   const Criterion criterion = criterion_of(materl, materl_len);
@@ -395,7 +440,7 @@ void evaluate_criterion(Call& c, const char* materl, TextLen materl_len) {
   }
 }
 
-// Step 11: a failed point degrades and evaluates its law again.
+// A failed point degrades its properties and evaluates its law again on them.
 void failure_branch(Call& c) {
   if (c.statev(e::kFailed) >= 1.0) {
     if (c.law == 7) {
@@ -421,7 +466,8 @@ void failure_branch(Call& c) {
   }
 }
 
-// Step 12: the extremes of the equivalent fatigue stress of the cycle.
+// The extremes of the equivalent fatigue stress over xt in the running cycle,
+// from which the fatigue stage finds the life a completed period uses.
 void cycle_extremes(Call& c) {
   auto& s = c.statev;
   Real eq = 0.0;
@@ -440,7 +486,8 @@ void cycle_extremes(Call& c) {
   }
 }
 
-// Step 13: the tangent of the laws that give none of their own.
+// A numerical tangent for the laws that give none of their own: laws 0-3 and
+// 6, and law 7 once its failure index has reached 1.
 void numerical_tangent(Call& c) {
   const Real h = kPerturbation;
   const Logical engineering = 0;
@@ -465,7 +512,7 @@ void numerical_tangent(Call& c) {
   if (c.debug) trace_values("DDSDDE", c.tangent.data(), 36);
 }
 
-// Step 14: the strain energy of the increment, by the trapezoidal rule on the
+// The strain energy of the increment, by the trapezoidal rule on the
 // tangents at its start and end (summed column by column, both terms together).
 void strain_energy(Call& c) {
   Real energy = 0.0;
@@ -477,7 +524,8 @@ void strain_energy(Call& c) {
   c.statev(e::kStrainEnergy) += 0.5 * energy;
 }
 
-// Step 16: the degraded moduli into the state, stress and tangent back to the caller.
+// The first two degraded properties into the state; stress and tangent back
+// to the caller on its own components.
 void write_back(const Call& c, Real* spannung, Real* tangente) {
   c.statev(e::kDegradedProps) = c.degpeprops(1);
   c.statev(e::kDegradedProps + 1) = c.degpeprops(2);
@@ -497,17 +545,18 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
                 const Int* /*npt*/, const Int* /*kslay*/, const Int* /*kspt*/, const Int* jstep, const Int* kinc,
                 TextLen materl_len) {
   if (!accept_stress_components(*nnormal, *nshr, *nstresscomp, spannung, tangente, "umat_resin")) return;
-  if (!check_point_inputs(spannung, tangente, *nstresscomp, dehnung, ddehnung, statev, *nstatv, "umat_resin", dtime))
+  if (!check_point_inputs(spannung, tangente, *nstresscomp, dehnung, ddehnung, statev, *nstatv, "umat_resin",
+                          {.props = props, .nprops = *nprops, .temp = temp, .dtime = dtime}))
     return;
   const Int ncomp = *nstresscomp;
   warn_short_state(materl, materl_len, *nstatv, *kinc);
 
   const bool fatigue_tag = name_part(materl, materl_len, 29, 8) == "_FATIGUE";
   const Real* column = step_column(jstep[0]);
-  const bool fatigue_step = column && column[1] == 1.0;
+  const bool fatigue_step = column && step_parameter(column, cycle_row::kFatigueStep) == 1.0;
   const bool fatigue = fatigue_tag || fatigue_step;
   const Int law = materialdata::modelid;
-  if (const char* fault = layout_fault(ncomp, *nstatv, law, fatigue, column)) {
+  if (const char* fault = layout_fault(ncomp, *nstatv, law, *nprops, fatigue, column)) {
     record_error(kError, fault, ".", {ncomp, *nstatv});
     zero_stress_and_tangent(spannung, tangente, ncomp);
     return;
@@ -532,9 +581,12 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
 
   load_working_copies(c, spannung, dehnung, ddehnung, tangente);
   if (c.debug) trace_call(c, dfgrd0, dfgrd1);
+  // A refused call leaves the state as it came, initialised or not.
+  const std::vector<Real> state_in(statev, statev + *nstatv);
   initialise_state(c);
   read_damage(c);
   if (!properties(c, props, nprops)) {
+    std::copy(state_in.begin(), state_in.end(), statev);
     zero_stress_and_tangent(spannung, tangente, ncomp);
     return;
   }
@@ -543,7 +595,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
   c.old_stress = c.stress;
 
   degrade_before_law(c);
-  // Step 9: the law on the undamaged properties, from the tangent passed in.
+  // The law's stress from the tangent passed in (law 4 on its undamaged set).
   c.tangent = c.old_tangent;
   law_stress(c, c.peprops);
   if (c.debug && law == 7) trace_values("Spannungsberechnung mit DegPEProps", c.degpeprops.data(), 12);
@@ -552,7 +604,8 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
   cycle_extremes(c);
   numerical_tangent(c);
   strain_energy(c);
-  // Step 15.
+  // Cycle counting, fatigue life and cycle jumps, once the stress of the
+  // increment is known.
   if (fatigue) {
     if (c.debug) trace_value("isFatigue", 1.0);
     resin_point::fatigue_stage(c);

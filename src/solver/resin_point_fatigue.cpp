@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "core/array_view.hpp"
+#include "core/records/cycle_parameters.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
 #include "core/scalar_math.hpp"
@@ -20,12 +21,14 @@ void trace_logical(std::string_view label, bool value) { TraceRecord().text(labe
 
 void fatigue_stage(Call& c) {
   auto& s = c.statev;
-  const auto row = vec(&shokriehdata::cycleprops(1, c.step), 10);  // checked by the caller
-  const Int jumpalgo = nearest_int(row(3));
-  const Real period = row(4), time_calc = row(5);
+  namespace cr = cycle_row;
+  const auto step = vec(&shokriehdata::cycleprops(1, c.step), cr::kRows);  // checked by the caller
+  const Int jumpalgo = nearest_int(step(cr::kJumpAlgorithm));
+  const Real period = step(cr::kPeriod), time_calc = step(cr::kCalculationTime);
   const Int ncycles = nearest_int(time_calc / period);
-  const Int nmaxcycles = nearest_int(row(6));
-  const Real njimp_min = row(7), njimp_max = row(8), maxcycle = row(10);
+  const Int nmaxcycles = nearest_int(step(cr::kMaxCycles));
+  const Real njimp_min = step(cr::kSmallestJump), njimp_max = step(cr::kLargestJump),
+             maxcycle = step(cr::kLargestCycle);
   const Int nsteps = jobdata::nsteps;
   const Real t1 = c.time[0], t2 = c.time[1];
   const Real r = t1 / period;
@@ -37,7 +40,7 @@ void fatigue_stage(Call& c) {
   if (c.debug) {
     trace_text("fatigue starts");
     TraceRecord().text("Step").integer(c.step).write();
-    trace_value("CycleProps(2,JSTEP(1))", row(2));
+    trace_value("CycleProps(2,JSTEP(1))", step(cr::kFatigueStep));
     trace_value("mod", remainder);
     trace_value("(time(1)/Time_period)", r);
     trace_value("Statev(20)", s(e::kPeriods));
@@ -82,7 +85,7 @@ void fatigue_stage(Call& c) {
     }
     if (c.debug) trace_value("statev(12)", s(e::kRemainingCycles));
     if (jumpalgo <= 3) {
-      const Real njimp_zul = row(9);
+      const Real njimp_zul = step(cr::kPermittedJump);
       CycleCount(&c.dn, &c.n, &maxcycle, &t1, &time_calc, &period, &njimp_min, &njimp_max, &njimp_zul, &ncycles,
                  &nmaxcycles, &c.step, &nsteps, &jumpalgo, &c.stepflag);
       s(e::kCycle) = c.n;

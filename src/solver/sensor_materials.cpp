@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "core/array_view.hpp"
+#include "core/records/impactor_column.hpp"
 #include "core/small_matrix.hpp"
 #include "mechanics/lamina_stress_update.hpp"
+#include "solver/job_control_state.hpp"
 #include "solver/point_input_checks.hpp"
 
 namespace qw {
 
 namespace {
-
-constexpr Int kImpactStep = 3;
 
 // E = 1e-20, nu = 0.49.
 constexpr Real kLambda = 1.6442953020134214e-19;
@@ -28,18 +28,25 @@ void isotropic_tangent(Real* ddsdde, Int ndi, Int ntens) {
   for (Int i = ndi + 1; i <= ntens; ++i) c(i, i) = kShearModulus;
 }
 
-// The impactor's columns as the sensor reads and writes them.
-constexpr Int kLoadRows = 12, kImpactRows = 20;
+// The impactor's load column as the sensor reads and writes it.
+constexpr Int kLoadRows = 12;
 constexpr Int kLoadKindRow = 1;          // dprops: 1 a point load, -1 once a sensor took it over
 constexpr Int kHalfWidthRows = 8;        // dprops 8-9: the contact-zone half widths
 constexpr Int kSecondHalfWidthRows = 10; // dprops 10-11: the second pair, cleared
-constexpr Int kLeadingRows = 1;          // cprops 1-3: to state 4-6 in impact steps
-constexpr Int kTrailingRows = 4;         // cprops 4-6: to state 1-3
+
+// The impactor's column (cprops) the sensor mirrors: its motion (u, v, a) to
+// state 1-3, and in impact steps its contact (force, radius, depth) to state 4-6.
+constexpr Int kMotionRows = impactor::kDisplacement;
+constexpr Int kContactRows = impactor::kForce;
+
+// The properties a sensor reads: two are the contact-zone half widths, any
+// other count is not read.
+Int half_width_count(Int nprops) { return nprops == 2 ? 2 : 0; }
 
 // Two properties: the contact-zone half widths go to the load record, and a
 // point load (kind 1) is marked as taken over (-1).
 void hand_over_contact_zone(const Real* props, Int nprops, Real* dprops) {
-  if (nprops != 2) return;
+  if (half_width_count(nprops) == 0) return;
   const auto d = vec(dprops, kLoadRows);
   if (d(kLoadKindRow) == 1.0) d(kLoadKindRow) = -1.0;
   const auto half_widths = vec(props, 2);
@@ -49,13 +56,24 @@ void hand_over_contact_zone(const Real* props, Int nprops, Real* dprops) {
   d(kSecondHalfWidthRows + 1) = 0.0;
 }
 
+// Whether the state takes the contact rows too: in impact steps, when it has
+// room for them.
+bool mirrors_contact_rows(Int nstatv, Int stepid) { return stepid == kStepImpact && nstatv > 5; }
+
 // State value i of the point (1-based), written through `put`.
 template <class Put>
 void mirror_impactor(Put put, Int nstatv, Int stepid, const Real* cprops) {
-  const auto c = vec(cprops, kImpactRows);
-  for (Int i = 1; i <= std::min(nstatv, 3); ++i) put(i, c(kTrailingRows + i - 1));
-  if (stepid == kImpactStep && nstatv > 5)
-    for (Int i = 1; i <= 3; ++i) put(3 + i, c(kLeadingRows + i - 1));
+  const auto c = vec(cprops, impactor::kRows);
+  for (Int i = 1; i <= std::min(nstatv, 3); ++i) put(i, c(kMotionRows + i - 1));
+  if (mirrors_contact_rows(nstatv, stepid))
+    for (Int i = 1; i <= 3; ++i) put(3 + i, c(kContactRows + i - 1));
+}
+
+// The rows of the impactor's column that mirror_impactor copies, for the
+// input checks.
+ReadRows impactor_rows(const Real* cprops, Int nstatv, Int stepid) {
+  if (mirrors_contact_rows(nstatv, stepid)) return {cprops, kContactRows, kMotionRows + 2};
+  return {cprops, kMotionRows, kMotionRows + std::min(nstatv, 3) - 1};
 }
 
 }  // namespace
@@ -74,7 +92,11 @@ void umat_sensor(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
   *scd = 0.0;
   std::fill_n(statev, nsv, 0.0);
   if (!accept_stress_components(*ndi, *nshr, n, stress, ddsdde, "umat_sensor")) return;
-  if (!check_point_inputs(stress, ddsdde, n, nullptr, dstran, nullptr, 0, "umat_sensor")) return;
+  if (!check_point_inputs(stress, ddsdde, n, nullptr, dstran, nullptr, 0, "umat_sensor",
+                          {.props = props,
+                           .nprops = half_width_count(*nprops),
+                           .impactor = impactor_rows(cprops, nsv, *stepid)}))
+    return;
   const auto stress_old = Vec<6>::from(stress, n);
   isotropic_tangent(ddsdde, *ndi, n);
   // Incremental update with engineering shear strains.
@@ -93,7 +115,7 @@ void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int
                   const Real* /*charlength*/, const Real* props, const Real* density, Real* straininc,
                   const Real* /*relspininc*/, const Real* /*tempold*/, const Real* /*stretchold*/,
                   const Real* /*defgradold*/, const Real* /*fieldold*/, const Real* stressold,
-                  const Real* /*stateold*/, const Real* enerinternold, const Real* /*enerinelasold*/,
+                  const Real* stateold, const Real* enerinternold, const Real* /*enerinelasold*/,
                   const Real* /*tempnew*/, const Real* /*stretchnew*/, const Real* /*defgradnew*/,
                   const Real* /*fieldnew*/, Real* stressnew, Real* statenew, Real* enerinternnew,
                   Real* enerinelasnew, const Int* stepid, const Real* cprops, Real* dprops,
@@ -103,11 +125,18 @@ void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int
   std::fill_n(stressnew, static_cast<Long>(nb) * std::max(n, 0), 0.0);
   std::fill_n(statenew, static_cast<Long>(nb) * nsv, 0.0);
   std::fill_n(enerinelasnew, nb, 0.0);
-  if (!check_stress_components(*ndir, *nshr, n, "vumat_sensor") ||
-      !check_block_inputs(nb, n, stressold, straininc, nullptr, 0, enerinternold, density, "vumat_sensor")) {
+  if (!check_stress_components(*ndir, *nshr, n, "vumat_sensor")) {
     std::fill_n(enerinternnew, nb, 0.0);
     return;
   }
+  // Refused points keep their state; the others mirror the impactor.
+  const RefusedPoints refused =
+      check_block_inputs(nb, n, stressold, straininc, nullptr, 0, enerinternold, density, "vumat_sensor",
+                         {.props = props,
+                          .nprops = half_width_count(*nprops),
+                          .impactor = impactor_rows(cprops, nsv, *stepid)});
+  if (refused.all())
+    return keep_refused_points(refused, nb, n, nsv, stateold, stressnew, statenew, enerinternnew, enerinelasnew);
   Mat<6> tangent;
   isotropic_tangent(tangent.data(), *ndir, n);
   const auto sold = mat(stressold, nb, n);
@@ -120,6 +149,7 @@ void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int
   const bool plane_stress = *ndir == 3 && *nshr == 1;
 
   for (Int k = 1; k <= nb; ++k) {
+    if (refused(k)) continue;
     Vec<6> increment, dsigma, s_old;
     for (Int i = 1; i <= n; ++i) {
       increment(i) = deps(k, i);
@@ -140,6 +170,7 @@ void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int
     hand_over_contact_zone(props, *nprops, dprops);
     mirror_impactor([&](Int i, Real x) { state(k, i) = x; }, nsv, *stepid, cprops);
   }
+  keep_refused_points(refused, nb, n, nsv, stateold, stressnew, statenew, enerinternnew, enerinelasnew);
 }
 
 }  // namespace qw

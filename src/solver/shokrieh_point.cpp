@@ -11,34 +11,25 @@
 #include "core/trace_output.hpp"
 #include "elements/element_conversion.hpp"
 #include "failure/shokrieh_fatigue.hpp"
+#include "failure/shokrieh_state.hpp"
 #include "mechanics/ply_transformation.hpp"
 #include "solver/point_input_checks.hpp"
 
 namespace qw {
 namespace {
 
+namespace law = shokrieh::entry;   // the entries of a layer's block
+
 // The state: entry 1 the fabric angle, then the law's block of each of the two
 // layers (entries 2-78 and 79-155), entry 156 closing the working half; the
 // backup half (157-312) repeats that layout.
 constexpr Int kStateLength = 312;
 constexpr Int kAngleState = 1;
-constexpr Int kHalf = 156;           // working half; the backup half follows
-constexpr Int kBlock = 77;           // the law's state block of one layer
-constexpr Int kAngleEntry = 149;     // fabric angle in props
+constexpr Int kHalf = 156;                    // working half; the backup half follows
+constexpr Int kBlock = shokrieh::kStateSize;  // the law's state block of one layer
+constexpr Int kAngleEntry = 149;              // fabric angle in props
 constexpr Real kUninitialised = 9.9e34;
 constexpr Real kPerturbation = 1e-6;
-
-// Positions within a layer's block.
-namespace block {
-constexpr Int kCycle = 1;                // cycle number
-constexpr Int kFractureAngle = 4;
-constexpr Int kTensionBottoms = 26;      // 26-31
-constexpr Int kCompressionBottoms = 38;  // 38-43
-constexpr Int kBlockSize = 44;
-constexpr Int kLayerStress = 53;         // 53-58: the layer's stress of the previous call
-constexpr Int kFactors = 59;             // 59-73: stiffness and strength factors
-constexpr Int kFactorsEnd = 73;
-}  // namespace block
 
 void trace_int(std::string_view label, Int k) { TraceRecord().text(label).integer(k).write(); }
 
@@ -49,6 +40,9 @@ void trace_stars(int lines) {
 // First entry (1-based) of block `layer` in the working or the backup half.
 Int block_start(int layer, bool backup) { return 2 + (layer - 1) * kBlock + (backup ? kHalf : 0); }
 
+// The entry of the working half that holds entry `e` of the law's block of `layer`.
+Int layer_entry(int layer, Int e) { return block_start(layer, false) + e - 1; }
+
 // An undamaged ply at the start of its first cycle: cycle number and block
 // size, no fracture angle yet (negative, so the matrix criterion records the
 // first one), cycle bottoms at the largest double (peaks at 0), and stiffness
@@ -57,14 +51,14 @@ void initialise(Real* statev, bool dc) {
   const auto s = vec(statev, kStateLength);
   const Real start = dc ? 0.0 : 1.0;
   for (int layer = 1; layer <= 2; ++layer) {
-    const Int first = block_start(layer, false);
-    const auto at = [&](Int position) -> Real& { return s(first + position - 1); };
-    at(block::kCycle) = start;
-    at(block::kBlockSize) = start;
-    at(block::kFractureAngle) = -1.0;
-    for (Int p = 0; p < 6; ++p) at(block::kTensionBottoms + p) = kHuge;
-    for (Int p = 0; p < 6; ++p) at(block::kCompressionBottoms + p) = kHuge;
-    for (Int p = block::kFactors; p <= block::kFactorsEnd; ++p) at(p) = 1.0;
+    const auto at = [&](Int e) -> Real& { return s(layer_entry(layer, e)); };
+    at(law::kCycle) = start;
+    at(law::kBlockSize) = start;
+    at(law::kFractureAngle) = -1.0;
+    for (int i = 1; i <= 6; ++i) at(law::kBottomTension + i - 1) = kHuge;
+    for (int i = 1; i <= 6; ++i) at(law::kBottomCompression + i - 1) = kHuge;
+    for (int i = 1; i <= 6; ++i) at(law::kStiffnessFactors + i - 1) = 1.0;
+    for (int k = 1; k <= 9; ++k) at(law::kStrengthFactors + k - 1) = 1.0;
   }
   s(kHalf) = 0.0;
   std::copy_n(statev, kHalf, statev + kHalf);
@@ -85,7 +79,7 @@ void woven_ply(Vec<6>& stress3d, Mat<6>& tangent3d, Real* statev, const Vec<6>& 
     GetNyeTransformationMatrix(tk.data(), &angle, &six, &forward, &strain_form);
     const Vec<6> strain = tk * stran3d, dstrain = tk * dstran3d;
     Real* layer_block = statev + block_start(layer, false) - 1;
-    auto layer_stress = Vec<6>::from(layer_block + block::kLayerStress - 1);
+    auto layer_stress = Vec<6>::from(layer_block + law::kFirstStress - 1);   // its stress of the previous call
     GetShokrieh(layer_stress.data(), c[layer - 1].data(), layer_block, strain.data(), dstrain.data(), props, time,
                 dtime, temp, dtemp, nprops, noel, jstep, kinc, iszflag, idcflag,
                 statev + block_start(layer, true) - 1);
@@ -144,7 +138,9 @@ void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*
                    const Int* noel, const Int* /*npt*/, const Int* kslay, const Int* kspt, const Int* jstep,
                    const Int* kinc, TextLen /*materl_len*/) {
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_shokrieh")) return;
-  if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, statev, *nallstatv, "umat_shokrieh", dtime)) return;
+  if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, statev, *nallstatv, "umat_shokrieh",
+                          {.props = props, .nprops = *nprops, .temp = temp, .dtemp = dtemp, .dtime = dtime}))
+    return;
   const Int n = *ntens;
   const bool usable_n = n == 3 || n == 4 || n == 6;
   if (!usable_n || *nallstatv != kStateLength || *nprops < kAngleEntry) {
@@ -197,9 +193,12 @@ void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*
               noel, jstep, kinc, &iszflag, &idcflag);
   }
 
-  // A last block entry of 0 is taken for a state not yet initialised by the law.
-  for (const Int last : {Int(1 + kBlock), Int(1 + 2 * kBlock)})
-    if (s(last) == 0.0) s(last) = kHuge;
+  // A smallest permitted jump of 0 has not been written by the law yet: it
+  // becomes the largest double, a jump that limits nothing.
+  for (int layer = 1; layer <= 2; ++layer) {
+    Real& jump = s(layer_entry(layer, law::kSmallestJump));
+    if (jump == 0.0) jump = kHuge;
+  }
 
   GetElemOutputFrom3D(stress, ddsdde, stress3d.data(), tangent3d.data(), ntens, &axial);
 
@@ -209,8 +208,8 @@ void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*
 
   if (debug) {
     trace_stars(1);
-    trace_value("SDV 78", s(1 + kBlock));
-    trace_value("SDV 155", s(1 + 2 * kBlock));
+    trace_value("SDV 78", s(layer_entry(1, law::kSmallestJump)));
+    trace_value("SDV 155", s(layer_entry(2, law::kSmallestJump)));
     trace_values(" -- Tangent stiffness output", ddsdde, Long(n) * n);
     trace_values(" -- Stress output", stress, n);
     trace_stars(2);

@@ -224,6 +224,7 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
     return t;
   };
 
+  bool refused_one = false;   // the record takes the first refused element
   for (Int i = 1; i <= nb; ++i) {
     const TrussGeometry g = geometry(i, false);
     const Real length0 = g.length > 0.0 ? g.length : kEpsilon;
@@ -236,9 +237,22 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
       // The current geometry from the current nodal positions: a rigid
       // rotation leaves the bar unstretched and turns its force with it.
       const TrussGeometry cur = geometry(i, true);
-      // A bar collapsed to a point has no axis: its force keeps the reference one.
-      const bool collapsed = !(cur.length > 0.0);
-      const Real length = collapsed ? kEpsilon : cur.length;
+      // A bar collapsed to a point has no axis, and its constant-volume area
+      // and logarithmic strain no finite value: it is refused, its force and
+      // stable increment zero, its state and energy as they came (so is a
+      // length that is not a number).
+      const bool finite = std::isfinite(cur.length);
+      if (!finite || !(cur.length > 0.0)) {
+        for (Int j = 1; j <= nd; ++j) R(i, j) = 0.0;
+        dtimestable[i - 1] = 0.0;
+        if (!refused_one) {
+          const char* what = finite ? "Current length not positive" : "Non-finite current length";
+          record_error(kError, what, " in vuel_truss.", {i, 0});
+        }
+        refused_one = true;
+        continue;
+      }
+      const Real length = cur.length;
       const Real area = area0 * length0 / length;   // constant volume
       const Real k = e * area / length;
       const Real force = e * area * std::log(length / length0);
@@ -246,9 +260,14 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
       // whose critical damping vanishes).
       const Real xi = 0.0;
       dtimestable[i - 1] = (std::sqrt(xi * xi + 1.0) - xi) * std::sqrt(2.0 * mass0 / k) * 0.99;
-      const Global f = (collapsed ? g : cur).to_global({-force, force});
+      const Global f = cur.to_global({-force, force});
       for (Int j = 1; j <= nd; ++j) R(i, j) = f[j - 1];
-      en(i, 3) += 0.5 * (sv(i, 2) + force) * (length - sv(i, 1));
+      // A state of zeros holds no earlier call: the bar starts from rest,
+      // unloaded at its reference length, so the first increment adds the
+      // work of the force over the elongation.
+      const bool from_rest = sv(i, 1) == 0.0 && sv(i, 2) == 0.0;
+      const Real length_before = from_rest ? length0 : sv(i, 1), force_before = from_rest ? 0.0 : sv(i, 2);
+      en(i, 3) += 0.5 * (force_before + force) * (length - length_before);
       sv(i, 1) = length;
       sv(i, 2) = force;
     } else if (operation == 3 && *jdltyp == kExplicitAxialLoad) {

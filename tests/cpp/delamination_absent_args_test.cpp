@@ -50,7 +50,7 @@ TEST(DelaminationAbsentArguments, CompressionGrowthStepsOneCycle) {
   EXPECT_EQ(absent[13 * 3], 3.0);
 }
 
-TEST(DelaminationAbsentArguments, EnergyReleaseRateGrowsByATenth) {
+TEST(DelaminationAbsentArguments, EnergyReleaseRateGrowsTheLengthByOneAndTheWidthByATenth) {
   // One isotropic layer split into two equal halves.
   const Real e = 70e3, nu = 0.3, t = 0.5, q = e / (1 - nu * nu);
   std::array<Real, 36> abd{};
@@ -75,7 +75,7 @@ TEST(DelaminationAbsentArguments, EnergyReleaseRateGrowsByATenth) {
   qw::EnergyReleaseRate(dof, abd.data(), abdsub.data(), &a, &b, &w, &l, &unused, forces.data(), &absent[0],
                         &absent[1], &absent[2], &absent[3], nullptr, nullptr, nullptr, nullptr, nullptr);
   qw::EnergyReleaseRate(dof, abd.data(), abdsub.data(), &a, &b, &w, &l, &unused, forces.data(), &given[0],
-                        &given[1], &given[2], &given[3], &zero, &tenth, &tenth, &one, &zero);
+                        &given[1], &given[2], &given[3], &zero, &one, &tenth, &one, &zero);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(absent[i], given[i]);
   EXPECT_GT(absent[0], 0.0);
 }

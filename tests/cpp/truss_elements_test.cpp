@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/error_record.hpp"
+#include "core/records/error.hpp"
 #include "solver/truss_elements.hpp"
 
 using qw::Int;
@@ -68,21 +70,65 @@ TEST(UelTruss, PerturbationClearsEveryStateValue) {
   EXPECT_NEAR(t.svars[0], 20.0 * 0.05 * 0.6, 1e-14);
 }
 
-TEST(VuelTruss, ElementShortenedToZeroLengthUsesTheSmallestLength) {
-  const Int nblock = 1, nsvars = 2, nnode = 2, ndofel = 6, nprops = 3, njprops = 1, ncrd = 3, jtype = 1;
-  const Int jelem = 1, kstep = 1, kinc = 1, npredef = 1, jdltyp = 0, jprops = 0;
-  const Int lflags[3] = {17, 0, 2};
+namespace {
+
+// A block of one explicit element along x from x = 0, E A0 = 100: the
+// internal force and energy of operation 2 for node 2 moved by `stretch`.
+struct ExplicitTruss {
   Real rhs[6] = {}, amass[36] = {}, dtst = 0.0, svars[2] = {}, energy[12] = {};
-  const Real props[3] = {100.0, 1.0, 1.0};
-  const Real coords[6] = {0, 1, 0, 0, 0, 0};  // (block, node, coordinate): nodes at x = 0 and x = 1
-  const Real u[6] = {0, 0, 0, -1, 0, 0};     // node 2 moves back onto node 1
-  const Real zero6[6] = {}, time[2] = {}, scale = 1.0, predef[4] = {}, adlmag = 0.0, dt = 1e-3;
-  qw::vuel_truss(&nblock, rhs, amass, &dtst, svars, &nsvars, energy, &nnode, &ndofel, props, &nprops, &jprops,
-                 &njprops, coords, &ncrd, u, zero6, zero6, zero6, &jtype, &jelem, time, &dt, &dt, &dt, &kstep,
-                 &kinc, lflags, &scale, predef, &npredef, &jdltyp, &adlmag);
-  EXPECT_EQ(svars[0], 2.220446049250313e-16);
-  const Real tiny = 2.220446049250313e-16;
-  const Real force = 100.0 * (1.0 / tiny) * std::log(tiny);  // E A0 L0 / L ln(L / L0)
-  EXPECT_NEAR(svars[1] / force, 1.0, 1e-12);
-  EXPECT_GT(dtst, 0.0);
+  Real props[3] = {100.0, 1.0, 1.0};
+  Real coords[6] = {0, 1, 0, 0, 0, 0};  // (block, node, coordinate): nodes at x = 0 and x = 1
+
+  void call(Real stretch) {
+    const Int nblock = 1, nsvars = 2, nnode = 2, ndofel = 6, nprops = 3, njprops = 1, ncrd = 3, jtype = 1;
+    const Int jelem = 1, kstep = 1, kinc = 1, npredef = 1, jdltyp = 0, jprops = 0;
+    const Int lflags[3] = {17, 0, 2};
+    const Real u[6] = {0, 0, 0, stretch, 0, 0};
+    const Real zero6[6] = {}, time[2] = {}, scale = 1.0, predef[4] = {}, adlmag = 0.0, dt = 1e-3;
+    qw::vuel_truss(&nblock, rhs, amass, &dtst, svars, &nsvars, energy, &nnode, &ndofel, props, &nprops, &jprops,
+                   &njprops, coords, &ncrd, u, zero6, zero6, zero6, &jtype, &jelem, time, &dt, &dt, &dt, &kstep,
+                   &kinc, lflags, &scale, predef, &npredef, &jdltyp, &adlmag);
+  }
+};
+
+// E A0 L0 / L ln(L / L0) with L0 = 1: logarithmic strain at constant volume.
+Real axial_force(Real length) { return 100.0 / length * std::log(length); }
+
+void clear_errors() {
+  Int reset = 0;
+  qw::rsxerr(&reset, &qw::kTrue);
+}
+
+}  // namespace
+
+TEST(VuelTruss, ElementShortenedToZeroLengthIsRefused) {
+  clear_errors();
+  ExplicitTruss t;
+  t.svars[0] = 1.5;
+  t.svars[1] = 7.0;
+  t.energy[2] = 3.0;
+  t.call(-1.0);  // node 2 moves back onto node 1
+  EXPECT_EQ(qw::errorhandling::errstat, qw::kError);
+  for (Real f : t.rhs) EXPECT_EQ(f, 0.0);
+  EXPECT_EQ(t.dtst, 0.0);
+  EXPECT_EQ(t.svars[0], 1.5);  // state and energy as they came
+  EXPECT_EQ(t.svars[1], 7.0);
+  EXPECT_EQ(t.energy[2], 3.0);
+  clear_errors();
+}
+
+TEST(VuelTruss, LaterCallsAddTheIncrementsOfWorkByTheTrapezoidalRule) {
+  // From rest (a state of zeros) to a length of 1.02, then 1.05, then back to 1.01.
+  clear_errors();
+  ExplicitTruss t;
+  const Real lengths[4] = {1.0, 1.02, 1.05, 1.01};
+  Real work = 0.0;
+  for (int step = 1; step <= 3; ++step) {
+    t.call(lengths[step] - 1.0);
+    work += 0.5 * (axial_force(lengths[step - 1]) + axial_force(lengths[step])) * (lengths[step] - lengths[step - 1]);
+    EXPECT_NEAR(t.energy[2], work, 1e-13 * 100.0) << step;
+    EXPECT_NEAR(t.svars[0], lengths[step], 1e-15);
+    EXPECT_NEAR(t.svars[1], axial_force(lengths[step]), 1e-12);
+  }
+  EXPECT_EQ(qw::errorhandling::errstat, 0);
 }

@@ -16,10 +16,6 @@ KK_FORMS = {1: k11, 2: k22, 3: k3, 4: k16, 5: k26}
 PAIRS_KG = [(1, 11), (2, 22), (3, 33)]
 PAIRS_KK = PAIRS_KG + [(4, 16), (5, 26)]
 
-# The yy stiffness term of the tangential rectangle keeps its own values at
-# (3,3) and (5,6)/(6,5) where the integrals give 63 and 3 (times 64/315).
-TANGENTIAL_YY = {(2, 2): 19 * 64 / 315, (4, 5): 13 * 64 / 315, (5, 4): 13 * 64 / 315}
-
 
 @pytest.mark.parametrize("shape", [1, 2, 3])
 @pytest.mark.parametrize("term", [1, 2, 3])
@@ -32,18 +28,15 @@ def test_geometric_terms_are_the_integrals_of_the_series(shape, term):
 @pytest.mark.parametrize("term", [1, 2, 3, 4, 5])
 def test_stiffness_terms_are_the_integrals_of_the_series(shape, term):
     expected = NORMALISATION[shape] * gram(shape, KK_FORMS[term])
-    if (shape, term) == (3, 2):
-        for ij, value in TANGENTIAL_YY.items():
-            expected[ij] = value
     np.testing.assert_allclose(KK[shape](term), expected, rtol=1e-13, atol=1e-12)
 
 
-def test_tangential_yy_stiffness_differs_from_the_mirrored_xx_term():
-    xx_term, yy_term = sub.getkkrecttang(1), sub.getkkrecttang(2)
+@pytest.mark.parametrize("shape", [1, 2, 3])
+def test_the_y_terms_are_the_x_terms_with_the_axes_exchanged(shape):
+    # xi and eta exchanged: the series terms (1, xi, eta, xi eta, xi^2, eta^2) in the order 1, 3, 2, 4, 6, 5.
     swap = [0, 2, 1, 3, 5, 4]
-    differs = ~np.isclose(xx_term[np.ix_(swap, swap)], yy_term)
-    assert sorted(zip(*np.nonzero(differs))) == [(2, 2), (4, 5), (5, 4)]
-    assert yy_term[2, 2] == pytest.approx(19 * 64 / 315, rel=1e-15)
+    for x_term, y_term, routine in [(1, 2, KG[shape]), (1, 2, KK[shape]), (4, 5, KK[shape])]:
+        np.testing.assert_allclose(routine(x_term)[np.ix_(swap, swap)], routine(y_term), rtol=1e-15, atol=0)
 
 
 def test_ellipse_entries_quoted_by_their_integrals():

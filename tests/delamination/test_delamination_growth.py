@@ -5,6 +5,7 @@ import pytest
 
 import _qwelta
 from delamination_support import CFRP, abd, delamination_case, isotropic, q_bar, recorded
+from error_support import message
 
 d = _qwelta.delisio
 
@@ -227,3 +228,38 @@ def test_tension_inputs_outside_their_range_are_refused(change):
     res = tension(totalcycles, **change)
     assert not res.any()
     assert recorded() == (-2, "Unsupported input in delaTension")
+
+
+# The same specimen in metres and pascals (lengths 1e-3, stresses 1e6 times those in millimetres and megapascals).
+METRES, PASCALS = 1e-3, 1e6
+
+
+def compression_in_metres(totalcycles, **kw):
+    props = CFRP.copy()
+    props[[0, 1, 2, 6, 7, 8]] *= PASCALS
+    return d.delacompgrowth(LAYUP, TPLY * METRES, STRAIN, 6, props, LENGTH * METRES, WIDTH * METRES, 0.0,
+                            20.0 * METRES, 30.0 * METRES, totalcycles, **kw)
+
+
+def test_compression_increment_given_in_metres_gives_the_same_rates(record):
+    mm, m = compression(1, dmgincrement_in=0.2), compression_in_metres(1, dmgincrement_in=0.2 * METRES)
+    # Energy release rates (N/m against N/mm), the force per width, the end displacement.
+    np.testing.assert_allclose(m[8:12, 1], mm[8:12, 1] * PASCALS * METRES, rtol=1e-9)
+    assert m[1:3, 0] == pytest.approx([mm[1, 0] * PASCALS * METRES, mm[2, 0] * METRES], rel=1e-12)
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("width, length", [(20.0 * METRES, 30.0 * METRES), (1.9, 30.0), (20.0, 1.9)])
+def test_compression_without_an_increment_too_large_for_the_delamination_is_refused(width, length, record):
+    # The default 0.1 against the half-sizes: the delamination in metres, or 1.9 wide or long in millimetres.
+    res = d.delacompgrowth(LAYUP, TPLY, STRAIN, 6, CFRP, LENGTH, WIDTH, 0.0, width, length, 2)
+    assert res.shape == (13, 3) and not res.any()
+    assert record.errstat == -2
+    assert message() == "DelaCompGrowth: default dmgincrement_in is too large; give it."
+
+
+def test_compression_default_increment_of_a_tenth_of_the_half_size_is_used(record):
+    res = d.delacompgrowth(LAYUP, TPLY, STRAIN, 6, CFRP, LENGTH, WIDTH, 0.0, 2.0, 30.0, 1)
+    assert np.array_equal(res, d.delacompgrowth(LAYUP, TPLY, STRAIN, 6, CFRP, LENGTH, WIDTH, 0.0, 2.0, 30.0, 1,
+                                                dmgincrement_in=0.1))
+    assert record.errstat == 0

@@ -4,7 +4,7 @@ import pytest
 
 import _qwelta
 from error_support import message
-from ritz_support import ritz_buckling
+from ritz_support import reduced_stiffness, ritz_buckling
 
 sub = _qwelta.sublaminate
 
@@ -99,7 +99,7 @@ WEAKEST_FIRST = [
     pytest.param(*repeated((0.0, 45.0, -45.0, 90.0), 16), id="quasi-isotropic, 16 plies"),
     pytest.param(*repeated((0.0, 45.0, -45.0, 90.0), 17), id="quasi-isotropic, 17 plies"),
     pytest.param(*repeated((0.0,), 11), id="equal plies, 11"),
-    pytest.param(*scattered(13, 5), id="scattered, 13 plies"),
+    pytest.param(*scattered(13, 1), id="scattered, 13 plies"),
     pytest.param(*scattered(20, 8), id="scattered, 20 plies"),
 ]
 
@@ -113,8 +113,9 @@ def with_fibres_only(plies, k):
 
 
 # Laminates where analyses of candidates record errors: singular sublaminates, and eigenvalue iterations that do
-# not converge (scattered, 10 plies, seed 4: the plies above interface 1). Each comes with the first candidate, in
-# the search's order, whose analysis from its plies records an error: (interface, first ply, last ply).
+# not converge (scattered, 10 plies, seed 7: the plies above interface 1; 13 plies, seed 5: the plies above
+# interface 6). Each comes with the first candidate, in the search's order, whose analysis from its plies
+# records an error: (interface, first ply, last ply).
 FAILING_ANALYSES = [
     pytest.param(with_fibres_only(laminate([0.0, 45.0, 90.0], 0.2e-3), 3), delaminations(DELAM, DELAM), [1, 1],
                  (2, 3, 3), id="fibres-only top ply"),
@@ -123,9 +124,10 @@ FAILING_ANALYSES = [
     # Ply 2 alone is a candidate of the second pass only, once the first has removed ply 1.
     pytest.param(with_fibres_only(laminate([0.0, 90.0, 0.0], 0.2e-3), 2), delaminations(DELAM, DELAM), [1, 1],
                  (2, 2, 2), id="fibres-only middle ply"),
-    pytest.param(*scattered(10, 4), (1, 2, 10), id="no convergence, scattered, 10 plies"),
+    pytest.param(*scattered(10, 7), (1, 2, 10), id="no convergence, scattered, 10 plies"),
+    pytest.param(*scattered(13, 5), (6, 7, 13), id="no convergence, scattered, 13 plies"),
     # Both fail, with different errors: ply 1 alone is singular, the plies above it do not converge.
-    pytest.param(with_fibres_only(scattered(10, 4)[0], 1), *scattered(10, 4)[1:], (1, 1, 1),
+    pytest.param(with_fibres_only(scattered(10, 7)[0], 1), *scattered(10, 7)[1:], (1, 1, 1),
                  id="fibres-only bottom ply below no convergence"),
 ]
 SEARCHED = WEAKEST_FIRST + [pytest.param(*p.values[:3], id=p.id) for p in FAILING_ANALYSES]
@@ -179,6 +181,29 @@ def test_an_error_recorded_before_the_search_changes_no_record(record, plies, de
     sublaminate(plies, first, last, delam[:, i - 1], shapes[i - 1])
     alone = (record.errstat, message())
     assert alone[0] < 0 and searched == alone
+
+
+def test_a_square_delamination_described_turned_buckles_alike(record):
+    # A [0/90]2s skin over a thick 0 ply, delaminated over a simply supported square of side 0.1 (the rectangle
+    # with tangential terms): the skin buckles first, at no less than Whitney's exact load of the plate,
+    # pi^2/L^2 (D11 + 2 (D12 + 2 D66) + D22), and alike whether the square is described along x or along y.
+    skin, t = [0.0, 90.0, 0.0, 90.0, 90.0, 0.0, 90.0, 0.0], 0.125e-3
+    plies = laminate([0.0] + skin, [3e-3] + [t] * 8)
+    found = [search(plies, delaminations((0.05, 0.05, turn), *[NONE] * 7), [3] * 8) for turn in (0.0, 90.0)]
+    (eps, reals, ints), (eps_t, reals_t, ints_t) = found
+    assert ints[:, 0].tolist() == [1, 2, 9, 1] and np.array_equal(ints, ints_t)
+    assert eps_t == pytest.approx(eps, rel=1e-10)
+    np.testing.assert_allclose(reals_t[:5], reals[:5], rtol=1e-10)
+    d = np.zeros((3, 3))
+    z = np.linspace(-4 * t, 4 * t, 9)
+    for k, angle in enumerate(skin):
+        q11, q22, q12, q66 = reduced_stiffness(CFRP)
+        q = np.array([[q11, q12, 0], [q12, q22, 0], [0, 0, q66]]) if angle == 0.0 else \
+            np.array([[q22, q12, 0], [q12, q11, 0], [0, 0, q66]])
+        d += q * (z[k + 1] ** 3 - z[k] ** 3) / 3
+    exact = np.pi**2 / 0.1**2 * (d[0, 0] + 2 * (d[0, 1] + 2 * d[2, 2]) + d[1, 1])
+    assert exact <= reals[2, 0] * 8 * t < 1.002 * exact
+    assert record.errstat == 0
 
 
 def test_a_sublaminate_whose_dominant_mode_is_tensile_does_not_buckle(record):

@@ -47,10 +47,51 @@ def test_compression_buckles_the_sublaminate_without_growth_below_the_critical_r
 
 
 def test_too_coarse_load_steps_end_without_convergence():
-    success, strains = analyse(ninc=20)
+    success, strains = analyse(ninc=3)
     assert success == -1.0
     assert recorded() == (-2, "Error: No convergence in load increment iteration! Error after 150 iterations. T")
     assert strains[0] == -linear_buckling()
+
+
+def test_twenty_load_steps_converge():
+    # Steps of 0.0005, each as large as the linear buckling strain.
+    success, strains = analyse(ninc=20)
+    assert success == 1.0 and recorded()[0] == 0
+    assert strains[1] < strains[0] < 0.0
+
+
+# A 16-ply quasi-isotropic laminate [0/45/-45/90]2s with delaminations under its top one, two and three plies, in
+# three unit systems: lengths (relative to millimetres) and stresses (relative to megapascals). The contact
+# stiffness is a stress per length and the critical energy release rate a stress times a length.
+LAMINATE = np.array([0.0, 45.0, -45.0, 90.0] * 2 + [90.0, -45.0, 45.0, 0.0] * 2)
+UNITS = {"mm/MPa": (1.0, 1.0), "m/Pa": (1e-3, 1e6), "um/kPa": (1e3, 1e3)}
+SUBLAMINATES = [(15, 16), (14, 16), (13, 16)]
+DELAMINATIONS = [(10.0, 10.0, 0.0), (15.0, 8.0, 30.0), (12.0, 12.0, 45.0)]
+
+
+def analyse_laminate(stack, delamination, length, stress):
+    ply = PLY.copy()
+    ply[[0, 1, 2, 6, 7, 8]] *= stress
+    a, b, angle = delamination
+    return dg8.delaminationgrowthanalysis(
+        np.array([0.0, 0.012]), COMPRESSION, np.tile(ply.reshape(9, 1), (1, 16)), LAMINATE,
+        np.full(16, 0.125 * length), np.array([a * length, b * length, angle]), np.array(stack, np.int32),
+        1e4 * stress / length, 0.2 * stress * length, 100.0 * length, 1.05 * max(a, b) * length, 40, 8)
+
+
+@pytest.mark.parametrize("delamination", DELAMINATIONS)
+@pytest.mark.parametrize("stack", SUBLAMINATES)
+def test_the_same_laminate_grows_alike_in_every_unit_system(stack, delamination, record):
+    found = {}
+    for units, (length, stress) in UNITS.items():
+        success, strains = analyse_laminate(stack, delamination, length, stress)
+        assert (success, int(record.errstat)) == (1.0, 0), units
+        found[units] = strains
+    reference = found["mm/MPa"]
+    # Buckled past the linear buckling strain, then grown.
+    assert reference[2] < reference[1] < 0.0 and reference[0] < 0.0
+    for units, strains in found.items():
+        np.testing.assert_allclose(strains, reference, rtol=1e-9, err_msg=units)
 
 
 def test_growth_starts_later_for_a_tougher_interface_and_ends_at_the_laminate_width():

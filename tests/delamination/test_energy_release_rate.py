@@ -5,6 +5,7 @@ import pytest
 
 import _qwelta
 from delamination_support import CFRP, abd, delamination_case, isotropic
+from error_support import message
 
 d = _qwelta.delisio
 
@@ -121,3 +122,47 @@ def test_python_grows_the_length_by_one_unless_told():
     default = rates([-0.004])
     assert np.array_equal(default, rates([-0.004], da_in=1.0))
     assert default[0] != rates([-0.004], da_in=0.1)[0]
+
+
+# The same specimen in metres and pascals: lengths 1e-3, stresses 1e6, energy release rates 1e3 times the values in
+# millimetres and megapascals.
+METRES, PASCALS = 1e-3, 1e6
+
+
+def rates_in_metres(strain, a=15.0, b=10.0, interface=6, **kw):
+    ply = CFRP.copy()
+    ply[[0, 1, 2, 6, 7, 8]] *= PASCALS
+    dof, whole, abdsub, forces = delamination_case(ply, LAYUP, TPLY * METRES, interface, strain)
+    return np.array(d.energyreleaserate(dof, whole, abdsub, a * METRES, b * METRES, WIDTH * METRES,
+                                        LENGTH * METRES, 0.0, forces, **kw))
+
+
+def test_steps_given_in_either_unit_system_give_the_same_rates(record):
+    mm = rates([-0.004], e_in=5.0, da_in=0.5, db_in=0.2)
+    m = rates_in_metres([-0.004], e_in=5.0 * METRES, da_in=0.5 * METRES, db_in=0.2 * METRES)
+    np.testing.assert_allclose(m, mm * PASCALS * METRES, rtol=1e-9)
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("a, b, given, argument", [
+    # The same delamination in metres: the steps in millimetres exceed it.
+    (15.0 * METRES, 10.0 * METRES, {}, "da_in"),
+    (15.0 * METRES, 10.0 * METRES, dict(da_in=0.1 * METRES), "db_in"),
+    (15.0 * METRES, 10.0 * METRES, dict(db_in=0.1 * METRES), "da_in"),
+    # In millimetres: the length step 1.0 is more than a tenth of a = 9.9, the width step of b = 0.9.
+    (9.9, 10.0, {}, "da_in"),
+    (15.0, 0.9, {}, "db_in"),
+])
+def test_a_default_step_that_is_not_small_against_the_delamination_is_refused(a, b, given, argument, record):
+    metres = a < 1.0
+    got = (rates_in_metres([-0.004], a / METRES, b / METRES, **given) if metres else rates([-0.004], a, b, **given))
+    assert not got.any()
+    assert record.errstat == -2
+    assert message() == f"EnergyReleaseRate: default {argument} is too large; give it."
+
+
+@pytest.mark.parametrize("a, b", [(10.0, 1.0), (15.0, 10.0)])
+def test_default_steps_of_a_tenth_or_less_are_used(a, b, record):
+    # The steps 1.0 and 0.1 are exactly a tenth of (10, 1): still small.
+    assert np.array_equal(rates([-0.004], a, b), rates([-0.004], a, b, da_in=1.0, db_in=0.1))
+    assert record.errstat == 0

@@ -5,6 +5,7 @@ import pytest
 
 import _qwelta
 from delamination_support import CFRP, abd, q_bar, recorded
+from error_support import message
 
 d = _qwelta.delisio
 
@@ -153,3 +154,44 @@ def test_short_property_vector_is_refused(routine, name):
     out = routine(CFRP[:11])
     assert not any(np.any(x) for x in out)
     assert recorded() == (-2, f"Unsupported properties in Find_Allowable_nogrowth_{name}")
+
+
+# The same specimen in metres and pascals (lengths 1e-3, stresses 1e6 times those in millimetres and megapascals;
+# the critical energy release rate 1e3 times).
+METRES, PASCALS = 1e-3, 1e6
+
+
+def compression_in_metres(sizes=SIZES, **kw):
+    p = props()
+    p[[0, 1, 2, 6, 7, 8]] *= PASCALS
+    p[9] *= PASCALS * METRES
+    return d.find_allowable_nogrowth_comp(LAYUP, TPLY * METRES, 0.0, LENGTH * METRES, WIDTH * METRES, p,
+                                          sizes * METRES, **kw)
+
+
+def test_compression_allowables_with_the_increment_given_are_those_of_either_unit_system(capfd, record):
+    mm = compression(sizes=SIZES[:2], dmgincrement_in=0.2)
+    m = compression_in_metres(sizes=SIZES[:2], dmgincrement_in=0.2 * METRES)
+    assert m[0] == pytest.approx(mm[0], rel=1e-9)                     # strains
+    np.testing.assert_allclose(m[3], mm[3], rtol=1e-9)
+    np.testing.assert_allclose(m[1], mm[1] * PASCALS * METRES, rtol=1e-9)   # forces per width
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("sizes", [SIZES * METRES, np.array([[20.0, 20.0], [1.5, 20.0]]),
+                                   np.array([[20.0, 1.5], [0.0, 1.0]])])
+def test_compression_without_an_increment_too_large_for_a_delamination_is_refused(capfd, sizes, record):
+    out = compression(sizes=sizes)
+    assert not any(np.any(x) for x in out)
+    assert record.errstat == -2
+    assert message() == "Find_Allowable_nogrowth_comp: default dmgincrement_in is too large; give it."
+    assert capfd.readouterr().out == ""
+
+
+def test_compression_default_increment_is_used_where_small_and_uncounted_interfaces_do_not_count(capfd, record):
+    # The second interface is 1.0 wide, but not delaminated along its length: it is not counted.
+    sizes = np.array([[20.0, 2.0], [0.0, 1.0]])
+    default, given = compression(sizes=sizes), compression(sizes=sizes, dmgincrement_in=0.1)
+    for x, y in zip(default, given):
+        np.testing.assert_array_equal(x, y)
+    assert default[0] < 0 and record.errstat == 0

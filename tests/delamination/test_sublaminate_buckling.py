@@ -50,6 +50,8 @@ CASES = [
     ([0.0, 90.0], [0.3e-3, 0.5e-3], (0.02, 0.03, 30.0), (-1.0, -0.5, -0.1), 1),
     ([45.0, -45.0, 0.0], [0.2e-3, 0.2e-3, 0.4e-3], (0.025, 0.015, -20.0), (-1.0, -0.5, -0.1), 2),
     ([30.0], [0.5e-3], (0.02, 0.02, 60.0), (-1.0, 0.0, 0.0), 2),
+    ([0.0, 90.0], [0.3e-3, 0.5e-3], (0.02, 0.03, 30.0), (-1.0, -0.5, -0.1), 3),
+    ([45.0, -45.0, 0.0], [0.2e-3, 0.2e-3, 0.4e-3], (0.015, 0.025, 70.0), (-0.3, -1.0, 0.0), 3),
 ]
 
 
@@ -112,12 +114,9 @@ def test_tension_alone_does_not_buckle(nglob, shape, record):
     eps, nx, mode = buckle(CROSS_PLY, (10.0, 10.0, 0.0), nglob, shape)
     assert (eps, nx) == (0.0, 0.0)
     assert not np.any(mode)
-    if shape != 3:
-        # The tangential rectangle's binding table is not the integral rule; its
-        # dominant iteration under this tension reports no convergence, as before.
-        assert record.errstat == 0
-        assert ritz_buckling([CFRP] * 4, CROSS_PLY[1], CROSS_PLY[2], 10.0, 10.0, 0.0, nglob, shape,
-                             lowest_positive=True)[1] == 0.0
+    assert record.errstat == 0
+    assert ritz_buckling([CFRP] * 4, CROSS_PLY[1], CROSS_PLY[2], 10.0, 10.0, 0.0, nglob, shape,
+                         lowest_positive=True)[1] == 0.0
 
 
 @pytest.mark.parametrize("shape", [1, 2, 3])
@@ -131,12 +130,73 @@ def test_strain_scales_with_thickness_squared_over_size_squared(shape):
     assert buckle(plies, [0.02, 0.015, 10.0], (-2.0, 0.0, 0.0), shape)[1] == pytest.approx(nx / 2, rel=1e-9)
 
 
-@pytest.mark.parametrize("shape", [1, 2])
+@pytest.mark.parametrize("shape", [1, 2, 3])
 def test_a_quarter_turn_of_the_delamination_swaps_its_axes(shape):
     plies = stack([0.0], 1e-3, ISOTROPIC)
     turned = buckle(plies, [0.02, 0.03, 90.0], shape=shape)
     swapped = buckle(plies, [0.03, 0.02, 0.0], shape=shape)
     assert turned[0] == pytest.approx(swapped[0], rel=1e-9)
+
+
+# Simply supported plates: the rectangle with tangential terms, w0 = (1 - xi^2)(1 - eta^2), vanishes on the
+# edges with free slopes. A stack in which D16 = D26 = 0 ([0/90]2s) or an isotropic plate then buckles exactly
+# at Whitney's closed form (Whitney, Structural Analysis of Laminated Anisotropic Plates, 1987): for a plate lx
+# long along the load and ly wide, N = pi^2/lx^2 min_m [D11' m^2 + 2 D3 (lx/ly)^2 + D22' (lx/ly)^4 / m^2], with
+# D11' the bending stiffness along the load, D22' across it and D3 = D12 + 2 D66.
+CROSS_PLY_2S = [0.0, 90.0, 0.0, 90.0, 90.0, 0.0, 90.0, 0.0]
+
+
+def simply_supported_load(angles, thickness, lx, ly, along_y, ply=CFRP):
+    d = abd([ply] * len(angles), angles, [thickness] * len(angles))[3:, 3:]
+    along, across = (d[1, 1], d[0, 0]) if along_y else (d[0, 0], d[1, 1])
+    if along_y:
+        lx, ly = ly, lx
+    d3, r = d[0, 1] + 2 * d[2, 2], lx / ly
+    return min(math.pi**2 / lx**2 * (along * m * m + 2 * d3 * r * r + across * r**4 / (m * m)) for m in range(1, 8))
+
+
+def plate_load(angles, thickness, lx, ly, nglob, turn=0.0, ply=CFRP):
+    """Critical force per width of the plate lx by ly along the axes of its delamination, which lie turned by
+    turn against the laminate axes of the plies and the force nglob."""
+    return buckle(stack(angles, thickness, ply), [lx / 2, ly / 2, turn], nglob, 3)[1] * thickness * len(angles)
+
+
+def test_cross_ply_square_loaded_along_y_buckles_at_whitneys_load(record):
+    exact = simply_supported_load(CROSS_PLY_2S, 0.125e-3, 0.1, 0.1, along_y=True)
+    along_y = plate_load(CROSS_PLY_2S, 0.125e-3, 0.1, 0.1, (0.0, -1.0, 0.0))
+    along_x = plate_load(CROSS_PLY_2S, 0.125e-3, 0.1, 0.1, (-1.0, 0.0, 0.0))
+    # A Ritz estimate lies at or above the exact load, and close to it for this one-half-wave mode; along x
+    # the square has the same exact load (m = 1 is symmetric in D11 and D22).
+    assert exact == pytest.approx(simply_supported_load(CROSS_PLY_2S, 0.125e-3, 0.1, 0.1, False), rel=1e-12)
+    assert exact <= along_y < 1.002 * exact
+    assert exact <= along_x < 1.002 * exact
+    assert record.errstat == 0
+
+
+def test_isotropic_plate_twice_as_long_as_wide_under_y_load():
+    # 100 wide, 200 long along the load: k = N b^2/(pi^2 D) is 4 for the exact plate (two half-waves); the
+    # six-term series (one half-wave each way) bounds it from above, at the Ritz value written in the test.
+    t, width, length = 1e-3, 0.1, 0.2
+    stiffness = E * t**3 / (12 * (1 - NU**2))
+    k = plate_load([0.0], t, width, length, (0.0, -1.0, 0.0), ply=ISOTROPIC) * width**2 / (math.pi**2 * stiffness)
+    assert simply_supported_load([0.0], t, width, length, True, ISOTROPIC) * width**2 / (math.pi**2 * stiffness) == \
+        pytest.approx(4.0, rel=1e-12)
+    ritz = ritz_buckling([ISOTROPIC], [0.0], [t], width / 2, length / 2, 0.0, (0.0, -1.0, 0.0), 3)[1] * t
+    assert 4.0 <= k == pytest.approx(ritz * width**2 / (math.pi**2 * stiffness), rel=1e-8)
+
+
+@pytest.mark.parametrize("angles, thickness, lx, ly, ply", [
+    (CROSS_PLY_2S, 0.125e-3, 0.1, 0.1, CFRP),
+    ([0.0], 1e-3, 0.1, 0.2, ISOTROPIC),
+    ([0.0, 45.0, -45.0, 90.0], 0.25e-3, 0.06, 0.1, CFRP),
+])
+def test_a_plate_loaded_along_y_buckles_as_the_plate_turned_and_loaded_along_x(angles, thickness, lx, ly, ply):
+    along_y = plate_load(angles, thickness, lx, ly, (0.0, -1.0, 0.0), ply=ply)
+    turned = plate_load([a + 90.0 for a in angles], thickness, ly, lx, (-1.0, 0.0, 0.0), ply=ply)
+    # The same plate and load, its delamination described along the laminate's y axis.
+    described_turned = plate_load(angles, thickness, ly, lx, (0.0, -1.0, 0.0), turn=90.0, ply=ply)
+    assert turned == pytest.approx(along_y, rel=1e-10)
+    assert described_turned == pytest.approx(along_y, rel=1e-10)
 
 
 def test_turning_plies_delamination_and_load_together_keeps_the_stress():

@@ -89,6 +89,56 @@ def test_law_keeps_the_lower_set_below_its_temperature():
     np.testing.assert_allclose(r["eprops"][6:], HALF[6:9], rtol=1e-14)     # Poisson ratios interpolated
 
 
+def law_moduli(set1, set2, lw, temp):
+    """E1 .. G23 by the temperature law, written from its description: below 293 K the lower set up to
+    props(154) (matrix) or its temperature (fibre), then the quadratic factor (matrix) or the line through
+    both sets (fibre); from 293 K on each modulus falls from its 293 K value towards its limit (props(156)
+    or e3 times set 1) as exp(-x^m), x = (T - 273.15)/(tg - 273.15), decays."""
+    q_, r_, s_, t_keep, tg, e_limit, e_exp, e3, m3 = lw
+    lo, hi = (set1, set2) if set2[73] > set1[73] else (set2, set1)
+    t1, t2 = lo[73], hi[73]
+    quadratic = lambda t: q_ * (t - 273.15) ** 2 + r_ * (t - 273.15) + s_
+    line = lambda t: lo[0] + (hi[0] - lo[0]) * (t - t1) / (t2 - t1)
+    decay = lambda t, m: np.exp(-((t - 273.15) / (tg - 273.15)) ** m)
+    fall = lambda start, limit, m: limit + (start - limit) * decay(temp, m) / decay(293.0, m)
+    if temp <= t_keep:
+        matrix = lo[1:6]
+    elif temp < 293.0:
+        matrix = quadratic(temp) * set1[1:6]
+    else:
+        matrix = fall(quadratic(293.0), e_limit, e_exp) * set1[1:6]
+    if temp <= t1:
+        fibre = lo[0]
+    elif temp <= 293.0:
+        fibre = line(temp)
+    else:
+        fibre = fall(lo[0] if t1 >= 293.0 else line(293.0), e3 * set1[0], m3)
+    return np.concatenate([[fibre], matrix])
+
+
+SWEEP = np.concatenate([np.linspace(292.0, 294.0, 41), [293.0 - 1e-6, 293.0, 293.0 + 1e-6], np.linspace(295.0, 700.0, 28)])
+LAWS = {
+    "sets at 293 and 353 K": (COLD, HOT, law(q_=1e-4, r_=2e-3, s_=0.9, tg=373.15, e_limit=0.3, e3=0.8)),
+    "sets exchanged": (HOT, COLD, law(q_=1e-4, r_=2e-3, s_=0.9, tg=400.0, e_limit=0.5, e_exp=1.5, e3=0.7, m3=2.0)),
+    "lower set at 250 K": (parameter_set(100.0, 250.0), parameter_set(200.0, 350.0), law(q_=-2e-4, s_=1.05)),
+}
+
+
+@pytest.mark.parametrize("set1, set2, lw", LAWS.values(), ids=LAWS.keys())
+def test_law_moduli_across_room_temperature(set1, set2, lw):
+    props = props_of(set1, set2, law=lw)
+    got = np.array([properties(props, t)["eprops"][:6] for t in SWEEP])
+    expected = np.array([law_moduli(set1, set2, lw, t) for t in SWEEP])
+    np.testing.assert_allclose(got, expected, rtol=1e-12)
+    # No jump at 293 K, and above it each modulus only moves towards its limit, never past it.
+    below, at, above = got[41:44]
+    np.testing.assert_allclose(above, below, rtol=1e-7)
+    np.testing.assert_allclose(at, below, rtol=1e-7)
+    limits = np.concatenate([[lw[7] * set1[0]], lw[5] * set1[1:6]])
+    distance = got[42:] - limits
+    assert np.all(np.diff(np.abs(distance), axis=0) <= 0.0) and np.all(distance * distance[0] >= 0.0)
+
+
 @pytest.mark.parametrize("swap", [False, True])
 def test_law_above_room_temperature_scales_set_one(swap):
     set1, set2 = (HOT, COLD) if swap else (COLD, HOT)
@@ -96,9 +146,9 @@ def test_law_above_room_temperature_scales_set_one(swap):
     temp = 323.0
     r = properties(props_of(set1, set2, law=lw), temp)
     e2 = 1e-4 * 19.85 ** 2 + 2e-3 * 19.85 + 0.9
-    rel = (temp - 273.15) / (373.15 - 273.15)
-    matrix = (e2 - (e2 - 0.5) * math.exp(-rel ** 2.0)) * set1[1:6]      # set 1, whatever its temperature
-    fibre = (1.0 - 0.2 * math.exp(-rel ** 3.0)) * set1[0]
+    left = lambda m: math.exp(-((temp - 273.15) / 100.0) ** m) / math.exp(-(19.85 / 100.0) ** m)
+    matrix = (0.5 + (e2 - 0.5) * left(2.0)) * set1[1:6]       # set 1, whatever its temperature
+    fibre = 0.8 * set1[0] + (COLD[0] - 0.8 * set1[0]) * left(3.0)   # from the lower set, at 293 K
     np.testing.assert_allclose(r["eprops"][1:6], matrix, rtol=1e-13)
     np.testing.assert_allclose(r["eprops"][0], fibre, rtol=1e-13)
     # The failure strains follow the new moduli; the strengths do not.

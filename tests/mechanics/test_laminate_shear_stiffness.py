@@ -170,20 +170,81 @@ SECTIONS = [stack([0.0, 45.0, 90.0, -30.0], [0.2e-3, 0.1e-3, 0.15e-3, 0.25e-3]),
             stack([30.0, -45.0, 60.0, 0.0], [0.3e-3, 0.5e-3, 0.2e-3, 0.4e-3]),
             stack([0.0] * 3 + [45.0] * 3, 0.1e-3),
             stack([10.0, 10.0, 70.0], [0.2e-3, 0.1e-3, 0.3e-3]),
-            stack([0.0, 45.0], 0.5, T300)]
+            stack([0.0, 45.0], 0.5, T300),
+            stack([0.0, 90.0, 0.0], 0.125e-3)]
+
+# Plies whose shear stiffness is isotropic (G13 = G23), and a balanced fabric (E1 = E2 as well).
+EVEN_SHEAR_PLY = KS_PLY * np.array([1.0] * 8 + [KS_PLY[7] / KS_PLY[8]])
+FABRIC = np.array([60e9, 60e9, 9e9, 0.05, 0.3, 0.3, 4.5e9, 3.5e9, 3.5e9])
+
+# Sections whose thickness-weighted ply shear stiffness Sum(Hoff t) is isotropic: it has no principal axes,
+# and the frame of the factors comes from the next quantity of the section that tells directions.
+ISOTROPIC_SHEAR_SECTIONS = {
+    "[0/90/90/0]": stack([0.0, 90.0, 90.0, 0.0], 0.125e-3),
+    "[45/-45/-45/45]": stack([45.0, -45.0, -45.0, 45.0], 0.125e-3),
+    "[0/45/90/-45]s": stack([0.0, 45.0, 90.0, -45.0, -45.0, 90.0, 45.0, 0.0], 0.125e-3),
+    "[0/90]": stack([0.0, 90.0], 0.125e-3),                   # its z^2 moment is isotropic too
+    "[30/-60/-60/30]": stack([30.0, -60.0, -60.0, 30.0], [0.1e-3, 0.15e-3, 0.15e-3, 0.1e-3]),
+    "[0/90/90/0], G13 = G23": stack([0.0, 90.0, 90.0, 0.0], 0.125e-3, EVEN_SHEAR_PLY),
+    "[0/90/90/0/90/0/0/90]": stack([0.0, 90.0, 90.0, 0.0, 90.0, 0.0, 0.0, 90.0], 0.125e-3),
+    "fabric [0/45/0]": stack([0.0, 45.0, 0.0], 0.25e-3, FABRIC),
+}
 
 
-@pytest.mark.parametrize("plies", SECTIONS)
+@pytest.mark.parametrize("plies", SECTIONS + list(ISOTROPIC_SHEAR_SECTIONS.values()),
+                         ids=[f"section{k}" for k in range(len(SECTIONS))] + list(ISOTROPIC_SHEAR_SECTIONS))
 @pytest.mark.parametrize("alpha", [17.0, 45.0, 90.0, -63.0])
 def test_shear_corrected_section_turns_as_a_tensor(plies, alpha):
     """Every ply turned by alpha turns the corrected stiffness by alpha: the
-    factors are paired with the principal axes of the plies' shear stiffness,
-    which turn with the section."""
+    factors are paired with axes that turn with the section, also where the
+    plies' shear stiffness has none. Taking the section's own frame there gave
+    [0/90/90/0] turned by 45 degrees the eigenvalues 1.6016e6 twice, against
+    1.2572e6 and 1.5578e6 at 0 degrees."""
     elastic, angles, thick = plies
     h = lam.gethmatrixshearcorrect(*plies)
     expected = turned(h, alpha)
     np.testing.assert_allclose(lam.gethmatrixshearcorrect(elastic, angles + alpha, thick), expected, rtol=1e-10,
                                atol=1e-10 * np.abs(h).max())
+
+
+def test_shear_corrected_cross_ply_turned_by_45_degrees():
+    """[45/-45/-45/45] is [0/90/90/0] turned as a whole: the same eigenvalues."""
+    on_axes = lam.gethmatrixshearcorrect(*ISOTROPIC_SHEAR_SECTIONS["[0/90/90/0]"])
+    turned_45 = lam.gethmatrixshearcorrect(*ISOTROPIC_SHEAR_SECTIONS["[45/-45/-45/45]"])
+    np.testing.assert_allclose(np.linalg.eigvalsh(turned_45), np.linalg.eigvalsh(on_axes), rtol=1e-12)
+    np.testing.assert_allclose(np.linalg.eigvalsh(on_axes), [1.2572443e6, 1.5578392e6], rtol=1e-7)
+
+
+def with_thickness(plies, share, positions):
+    """The stack with the plies at `positions` thicker by the share given."""
+    elastic, angles, thick = plies
+    thick = thick.copy()
+    thick[positions] *= 1.0 + share
+    return elastic, angles, thick
+
+
+@pytest.mark.parametrize("alpha", [0.0, 30.0])
+@pytest.mark.parametrize("outer", [True, False])
+def test_shear_corrected_stiffness_is_continuous_where_the_ply_stiffness_turns_isotropic(alpha, outer):
+    """[0/90/90/0] turned as a whole by alpha, with its 0 plies (or its 90 plies)
+    thicker or thinner by a share e: Sum(Hoff t) is isotropic at e = 0 and its
+    anisotropy changes sign there, while its axes stay the plies' ones, as do
+    those the factors take at e = 0. The corrected stiffness goes through
+    that point on the line of its rate, without the jump of axes that change
+    over (0.1 to 0.2 of H here, the spread of the factors over the direction):
+    to e^2 and to the rounding of those axes, which a tensor whose anisotropy
+    is a share e of its terms knows only to about eps / e."""
+    elastic, angles, thick = ISOTROPIC_SHEAR_SECTIONS["[0/90/90/0]"]
+    plies = (elastic, angles + alpha, thick)
+    positions = [0, 3] if outer else [1, 2]
+    h0 = lam.gethmatrixshearcorrect(*plies)
+    rate = (lam.gethmatrixshearcorrect(*with_thickness(plies, 1e-4, positions))
+            - lam.gethmatrixshearcorrect(*with_thickness(plies, -1e-4, positions))) / 2e-4
+    eps = np.finfo(float).eps
+    for e in (-1e-6, -1e-9, -1e-12, -1e-15, 1e-15, 1e-12, 1e-9, 1e-6):
+        h = lam.gethmatrixshearcorrect(*with_thickness(plies, e, positions))
+        tolerance = 1e-10 + min(8 * eps / abs(e), 1e-3)
+        np.testing.assert_allclose(h, h0 + rate * e, rtol=0, atol=tolerance * np.abs(h0).max(), err_msg=str(e))
 
 
 @pytest.mark.parametrize("plies", SECTIONS)
@@ -207,10 +268,15 @@ def test_shear_corrected_stiffness_scales_the_principal_ply_stiffness(plies):
                                    stack([0.0, 45.0, -45.0, 90.0], [0.2e-3, 0.1e-3, 0.1e-3, 0.3e-3]),
                                    stack([90.0, 0.0, 0.0], [0.3e-3, 0.1e-3, 0.2e-3]),
                                    stack([30.0, -30.0, 0.0], 0.2e-3, isotropic_ply()),
-                                   stack([0.0], 1e-3)])
+                                   stack([0.0], 1e-3),
+                                   ISOTROPIC_SHEAR_SECTIONS["[0/90]"],
+                                   ISOTROPIC_SHEAR_SECTIONS["[0/90/90/0], G13 = G23"],
+                                   ISOTROPIC_SHEAR_SECTIONS["[0/90/90/0/90/0/0/90]"],
+                                   ISOTROPIC_SHEAR_SECTIONS["fabric [0/45/0]"]])
 def test_shear_corrected_sections_on_their_own_axes_keep_the_factors_of_their_axes(plies):
-    """Where the ply shear stiffness has no coupling term in the section's own
-    0/90 frame, each factor scales its direction's diagonal term as before."""
+    """Where the quantity that gives the frame (the ply shear stiffness, or
+    the next one that tells directions) has no coupling term in the section's
+    own 0/90 frame, each factor scales its direction's diagonal term as before."""
     hlam = thickness_weighted(plies)
     sk = lam.getshearcorrectfactors(hlam, *plies)
     np.testing.assert_allclose(lam.gethmatrixshearcorrect(*plies), hlam * np.sqrt(np.outer(sk, sk)), rtol=1e-12,
@@ -218,9 +284,55 @@ def test_shear_corrected_sections_on_their_own_axes_keep_the_factors_of_their_ax
 
 
 def test_shear_correction_factors_of_a_laminate_without_bending_stiffness():
-    """A22 D22 - B22^2 below 1e-10 gives factors of 1."""
+    """A22 D22 - B22^2 = 0 within the rounding of A22 D22 (here plies without
+    thickness) gives factors of 1. Small numbers in their own units are no such
+    laminate: unit moduli and 1 mm plies in metres (A D - B^2 about 1e-13) get
+    the 5/6 of a homogeneous stack, not 1."""
+    np.testing.assert_array_equal(lam.getshearcorrectfactors(np.eye(2), *stack([0.0, 90.0], 0.0)), [1.0, 1.0])
     plies = stack([0.0, 90.0], 1e-3, np.array([1.0, 1.0, 1.0, 0.3, 0.3, 0.3, 0.4, 0.4, 0.4]))
-    np.testing.assert_array_equal(lam.getshearcorrectfactors(np.eye(2), *plies), [1.0, 1.0])
+    np.testing.assert_allclose(lam.getshearcorrectfactors(thickness_weighted(plies), *plies), [5 / 6, 5 / 6],
+                               rtol=1e-12)
+
+
+# (metres per length unit, pascals per stress unit) of the unit systems.
+UNITS = {"m, Pa": (1.0, 1.0), "mm, MPa": (1e-3, 1e6), "m, GPa": (1.0, 1e9), "mm, GPa": (1e-3, 1e9)}
+SOFT_CORE = np.array([5e6, 5e6, 5e6, 0.25, 0.25, 0.25, 2e6, 2e6, 2e6])  # a soft foam (Pa)
+
+
+def sandwich():
+    """[0/90] carbon faces of 0.25 mm plies on a 10 mm foam core."""
+    elastic = np.column_stack([KS_PLY, KS_PLY, SOFT_CORE, KS_PLY, KS_PLY])
+    return elastic, np.array([0.0, 90.0, 0.0, 90.0, 0.0]), np.array([0.25e-3, 0.25e-3, 10e-3, 0.25e-3, 0.25e-3])
+
+
+def in_units(plies, units):
+    """The stack written in a unit system: moduli and lengths divided by their units."""
+    metre, pascal = UNITS[units]
+    elastic, angles, thick = plies
+    moduli = np.array([1.0, 1.0, 1.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0]).astype(bool)
+    return np.where(moduli[:, None], elastic / pascal, elastic), angles, thick / metre
+
+
+@pytest.mark.parametrize("units", list(UNITS))
+@pytest.mark.parametrize("plies", [stack([0.0, 90.0, 90.0, 0.0], 0.125e-3), sandwich(),
+                                   stack([0.0, 45.0, 90.0, -30.0], [0.2e-3, 0.1e-3, 0.15e-3, 0.25e-3])],
+                         ids=["[0/90/90/0]", "sandwich", "[0/45/90/-30]"])
+def test_shear_correction_is_the_same_in_every_unit_system(plies, units):
+    """The factors are numbers and H is a stiffness times a length: the same
+    section in m and Pa, mm and MPa, m and GPa, mm and GPa gives the same
+    factors and H in its units. The tests of a vanishing A D - B^2 and of a
+    singular ply stiffness were absolute: in m and GPa the 0.125 mm cross-ply
+    (A D - B^2 about 2e-13) fell back to factors of 1, and in GPa the foam core
+    (determinant 4e-6) was left out of the shear energy."""
+    metre, pascal = UNITS[units]
+    sk_si = lam.getshearcorrectfactors(thickness_weighted(plies), *plies)
+    assert np.all(sk_si < 0.9)
+    written = in_units(plies, units)
+    np.testing.assert_allclose(lam.getshearcorrectfactors(thickness_weighted(written), *written), sk_si, rtol=1e-12)
+    h_si = lam.gethmatrixshearcorrect(*plies)
+    np.testing.assert_allclose(lam.gethmatrixshearcorrect(*written) * pascal * metre, h_si, rtol=1e-12,
+                               atol=1e-12 * np.abs(h_si).max())
+    assert recorded()[0] == 0
 
 
 FILL = 2147483647

@@ -91,11 +91,82 @@ def test_golden_search_stops_when_the_points_are_spent():
 def test_stepped_scan_keeps_the_best_sample():
     search = Search(0.0, math.pi, 0.1, 0, 4)
     requested = search.run(math.sin)
-    assert len(requested) == 32
-    np.testing.assert_allclose(requested, np.arange(32) * 0.1, atol=1e-12)
+    # 0, 0.1, ..., 3.1, then the end of the range, which the steps stop short of
+    assert len(requested) == 33
+    np.testing.assert_allclose(requested[:32], np.arange(32) * 0.1, atol=1e-12)
+    assert requested[32] == math.pi
     assert search.proc[()] == 2
     assert search.xi[()] == pytest.approx(1.6)
     assert search.yi[()] == math.sin(search.xi[()])
+
+
+def repeated_steps(xlow, xup, dx):
+    """xlow and each abscissa the step adds to the last, while within [xlow, xup]."""
+    x, steps = xlow, []
+    while x <= xup:
+        steps.append(x)
+        x += dx
+    return steps
+
+
+@pytest.mark.parametrize("xlow, xup, dx, f", [
+    (0.0, 2.5, 1.0, lambda x: x * math.exp(-x / 10)),         # rising up to the end
+    (1.0, 2.0, 5.0, lambda x: x * x),                        # a step larger than the range
+    (-3.0, -0.5, 1.0, lambda x: 4.0 + x),
+    (0.0, 1.0, 0.3, lambda x: math.sin(3.0 * x)),            # the peak at 0.52 lies within
+    (0.0, 3.0, 0.7, lambda x: 1.0 + math.cos(2.0 * x)),      # a second, higher peak at the end
+    (0.0, 7.0, 0.7, lambda x: x),                            # ten rounded steps end past 7: 6.3 is the last
+])
+def test_stepped_scan_samples_the_end_of_its_range(record, xlow, xup, dx, f):
+    """Where the steps stop short of the end of the range, the scan samples the
+    end as well: its result is the best of its steps and the end, and where the
+    maximum lies at the end of the range (a fine scan finds it there), the scan
+    reports the end. The scan used to stop at the last step: 2.0 instead of 2.5
+    in the first case, the start alone when the step was larger than the range."""
+    search = Search(xlow, xup, dx, 0, 4)
+    requested = search.run(f)
+    assert requested == repeated_steps(xlow, xup, dx) + [xup]
+    values = [f(x) for x in requested]
+    best = int(np.argmax(values))
+    assert (search.xi[()], search.yi[()]) == (requested[best], values[best])
+    fine = np.linspace(xlow, xup, 100001)
+    peak = max(range(fine.size), key=lambda k: f(fine[k]))
+    if peak == fine.size - 1:
+        assert (search.xi[()], search.yi[()]) == (xup, f(xup))
+    assert search.yi[()] <= f(fine[peak]) + 1e-12
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("xlow, xup, dx", [(0.0, 1.0, 0.25), (-1.0, 1.0, 0.2), (2.0, 2.0, 1.0),  # exactly
+                                           (0.0, 1.0, 0.1), (0.0, 10.0, 0.1), (0.0, math.pi, math.pi / 36),
+                                           (0.0, math.pi, math.pi / 180)])
+def test_stepped_scan_that_steps_onto_its_end_samples_nothing_more(xlow, xup, dx):
+    """A range the repeated steps reach (exactly, or within the rounding of the
+    additions: 0.1 added ten times is 0.9999999999999999, 180 steps of a degree
+    end 1.1e-14 short of pi) is scanned as before, sample for sample, and ends
+    with the same best sample."""
+    f = lambda x: math.sin(3.0 * x) + x
+    search = Search(xlow, xup, dx, 0, 4)
+    requested = search.run(f)
+    steps = repeated_steps(xlow, xup, dx)
+    assert xup - steps[-1] < 1e-13
+    assert requested == steps
+    best = max(steps, key=f)
+    assert (search.xi[()], search.yi[()]) == (best, f(best))
+
+
+@pytest.mark.parametrize("dx", [0.0, -0.5, math.inf, -math.inf, math.nan, 1e-300])
+def test_stepped_scan_refuses_a_step_that_never_ends_it(record, dx):
+    """A step that is not a positive finite number (and one lost in the
+    rounding of the abscissa) would never reach the end of the range (a zero
+    step asked for the start for ever; an infinite one would look at one end):
+    the scan records -2 and ends."""
+    search = Search(1.0, 2.0, dx, 0, 4)
+    requested = search.run(lambda x: x)
+    assert len(requested) == (1 if dx == 1e-300 else 0)
+    assert record.errstat == -2
+    assert message() == "Error in golden-section search: unusable step. Please check dx and the range."
+    assert (search.update[()], search.finish[()]) == (0, 1)
 
 
 def test_stepped_scan_of_a_negative_function_reports_zero():

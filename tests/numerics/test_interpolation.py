@@ -23,6 +23,17 @@ def bracketed_line(x, y, p):
     return ((x[r] - p) * y[left] + (p - x[left]) * y[r]) / (x[r] - x[left])
 
 
+def in_order(p, order, rng):
+    """The points sorted up, sorted down, or shuffled."""
+    if order == "ascending":
+        return np.sort(p)
+    if order == "descending":
+        return np.sort(p)[::-1].copy()
+    p = p.copy()
+    rng.shuffle(p)
+    return p
+
+
 @pytest.mark.parametrize("order", ["ascending", "descending", "shuffled"])
 @pytest.mark.parametrize("n", [2, 3, 50, 1001])
 def test_linearinterpolation_brackets_every_point_in_any_order(order, n):
@@ -31,12 +42,7 @@ def test_linearinterpolation_brackets_every_point_in_any_order(order, n):
     y = rng.standard_normal(n)
     # Inside, outside, on every abscissa, between the first two, NaN and infinities.
     p = np.concatenate([rng.uniform(x[0] - 1.0, x[-1] + 1.0, 3 * n), x, [0.5 * (x[0] + x[1]), np.nan, -np.inf, np.inf]])
-    if order == "ascending":
-        p = np.sort(p)
-    elif order == "descending":
-        p = np.sort(p)[::-1].copy()
-    else:
-        rng.shuffle(p)
+    p = in_order(p, order, rng)
     with np.errstate(invalid="ignore"):
         expected = bracketed_line(x, y, p)
     np.testing.assert_allclose(M.linearinterpolation(x, y, p), expected, rtol=1e-12, atol=1e-12 * np.abs(y).max())
@@ -118,12 +124,7 @@ def test_cubichermitianinterpolation_puts_every_point_on_its_intervals_cubic(ord
     # Inside, a little beyond both ends, on every breakpoint and between the first two, repeated, and NaN.
     p = np.concatenate([rng.uniform(x[0] - 0.5, x[-1] + 0.5, 4 * n), x, [0.5 * (x[0] + x[1])]])
     p = np.concatenate([p, p[:n], [np.nan]])
-    if order == "ascending":
-        p = np.sort(p)
-    elif order == "descending":
-        p = np.sort(p)[::-1].copy()
-    else:
-        rng.shuffle(p)
+    p = in_order(p, order, rng)
     r = M.cubichermitianinterpolation(x, y, p)
     scale = np.abs(y).max() + np.abs(np.diff(y)).max()
     np.testing.assert_allclose(r, shape_preserving_cubic(x, y, p), rtol=0, atol=1e-12 * scale)

@@ -39,6 +39,7 @@ def test_summary_lists_every_namespace_in_source_order():
     lines = _qwelta.__doc__.split("\n")
     assert len(lines) == 4 and not _qwelta.__doc__.endswith("\n")
     assert "_qwelta" in lines[0] and "1.26.4" in lines[0] and lines[0].endswith(".")
+    assert "docs/REFERENCE.md" in lines[0]  # help(_qwelta) points to the reference
     assert lines[1] == "Functions:"
     body = lines[3]
     assert body.startswith("  types --- cb,i2,i4,i8,sp,dp,qp  jobdata --- ")

@@ -284,6 +284,46 @@ def test_matrix_degradation_is_clamped_by_the_limit(limits, eps22, l3):
     np.testing.assert_allclose([b(s, k) for k in range(27, 31)], state)
 
 
+def held_table(strain):
+    """A laterally held ply: equal Poisson stresses s22 = s33 = 80 and equal transverse strains (Voigt order),
+    so every plane through the fibres carries the normal traction 80 and the normal strain `strain`, no shear."""
+    return np.array([293.0, 0.0, 80.0, 80.0, 0.0, 0.0, 0.0, 0.0, strain, strain, 0.0, 0.0, 0.0, 0.2, 0.2, 0.2])
+
+
+def test_a_fracture_plane_without_strain_waits_for_its_onset():
+    """The plane of a held ply carries its traction with no strain: its law would start from a zero onset
+    strain (a 0/0 damage, hidden only by the order of the clamps, and an onset of 0 stored). It stays undamaged
+    and its state unset until it strains; the onset is then that strain and traction, and the damage follows
+    the closed-form band: final strain 2 Gc / (lm s) with lm = L2 / cos(phi), the opening toughness alone."""
+    steps(0, 1)
+    section_records(peflags=(0, 0, 2, 0, 0), limits=LIMITS_SET)
+    md.pfprops = np.asfortranarray(np.broadcast_to(np.array(MATRIX_PROPS)[:, None, None], (5, 2, 1)))
+    phi = 0.3
+    statev = started(b24=phi, b25=phi, b27=-1.0, b28=-1.0, b29=-1.0, b30=-1.0)
+    for _ in range(2):
+        field, statev = damage(np.zeros(7), statev, table=held_table(0.0))
+        assert np.isfinite(field).all() and np.isfinite(statev).all()
+        assert field[6] == 0.0 and b(statev, 20) == 1.0
+        assert [b(statev, k) for k in range(27, 31)] == [-1.0] * 4
+
+    onset, gc = 5e-6, MATRIX_PROPS[1]
+    final = 2.0 * gc / (0.2 / math.cos(phi) * 80.0)
+    assert final > 1.2 * onset                             # the band, not its floor
+    field, statev = damage(np.zeros(7), statev, table=held_table(onset))
+    assert field[6] == 0.0 and b(statev, 20) == 1.0
+    np.testing.assert_allclose([b(statev, k) for k in range(27, 31)], [onset, 80.0, gc, final], rtol=1e-12)
+
+    strain = 6e-6
+    d = (1.0 - onset / strain) * final / (final - onset)
+    assert 0.0 < d < LIMITS_SET[2]
+    field, statev = damage(np.zeros(7), statev, table=held_table(strain))
+    assert field[6] == pytest.approx(d, rel=1e-9) and b(statev, 20) == pytest.approx(1.0 - d, rel=1e-9)
+    # Unloaded to no strain again: undamaged this call, the retention kept.
+    field, statev = damage(np.zeros(7), statev, table=held_table(0.0))
+    assert field[6] == 0.0 and b(statev, 20) == pytest.approx(1.0 - d, rel=1e-9)
+    assert np.isfinite(statev).all()
+
+
 # ---- front ends ---------------------------------------------------------------------------------------
 
 def usdfld(field, statev, **kw):

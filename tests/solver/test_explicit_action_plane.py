@@ -5,6 +5,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 
 tl = _qwelta.toplevel
 
@@ -252,6 +253,17 @@ def test_empty_properties_are_refused(record, props):
         np.testing.assert_array_equal(out, 0.0)
 
 
+@pytest.mark.parametrize("count", [10, 20, 22, 28])
+def test_long_form_short_of_entries_is_refused(record, count):
+    """The long form reads 29 entries; a shorter vector used to read the missing ones (strengths,
+    toughnesses) as 0 and go on. 21 values are the packed stiffness, a form of its own."""
+    (stressnew, statenew, ein, eel), _ = call(properties()[:count], BLOCK)
+    assert record.errstat == -2
+    assert message().startswith("Unsupported block, state or property size")
+    for out in (stressnew, statenew, ein, eel):
+        np.testing.assert_array_equal(out, 0.0)
+
+
 def test_empty_block_returns_empty_outputs(record):
     (stressnew, statenew, ein, eel), _ = call(properties(), np.zeros((0, 6)))
     assert stressnew.shape == (0, 6) and statenew.shape == (0, 47) and ein.shape == (0,)
@@ -319,9 +331,9 @@ def test_laterally_held_ply_under_fibre_strain_stays_on_its_law(record):
     (formerly a NaN stress and state at 0.00998) and on to the end of the fibre crack band; a healthy
     neighbour shares the block. The stress is the closed form of the law all along: elastic, and the
     fibre band once s11 reaches Xt (fibre damage lowers C11, C21, C31). The inter-fibre onset fixes its
-    plane (the ply plane of an exact tie) with the onset strain of its traction on the ply's own
-    compliance, s33 / E3, since the plane carries no strain: the plane never softens. The work of s11 is
-    the band's Gc / L."""
+    plane (the ply plane of an exact tie), which carries no strain: its four-value state stays unset
+    (-1) and its damage 0 for as long as it does not strain, so no onset strain of 0 (a 0/0 damage) is
+    ever taken. The work of s11 is the band's Gc / L."""
     c = held_stiffness()
     lengths = np.array([1.0, 2.0, 0.5])
     gc_ft = GC[0]
@@ -350,10 +362,8 @@ def test_laterally_held_ply_under_fibre_strain_stays_on_its_law(record):
     onset = np.argmax(c[1, 0] * strain >= HELD_YT)         # Wiegand's index on every plane: s22 / Yt
     assert strain[onset] == pytest.approx(0.00998, abs=2e-5)
     assert (state[:onset, 0, 9] < 1.0).all() and (state[onset:, 0, 9] >= 1.0).all()
-    s33 = c[2, 0] * strain[onset]
-    eps0 = s33 / HELD_E[2]
-    plane = [eps0, s33, GC[2], max(2 * GC[2] / (lengths[2] * s33), 1.2 * eps0)]
-    np.testing.assert_allclose(state[onset:, 0, [6, 7, 8, 10]], np.tile(plane, (len(steps) - onset, 1)), rtol=1e-9)
+    np.testing.assert_array_equal(state[:onset, 0, [6, 7, 8, 10]], 0.0)
+    np.testing.assert_array_equal(state[onset:, 0, [6, 7, 8, 10]], -1.0)
     np.testing.assert_array_equal(state[onset:, 0, 11], 90.0)
 
     # The neighbour is elastic and never refused.
@@ -413,3 +423,61 @@ def test_same_model_in_millimetres_and_metres_softens_alike(record, comp):
     assert damage[-1] > 0.9
     law = (1.0 - d)[:, None] * c[:3, comp] * strain[:, None]
     np.testing.assert_allclose(mm[0][:, 0, :3], law, rtol=1e-9, atol=1e-9 * strength)
+
+
+def opened_held_ply(e11, e33, fired):
+    """Closed-form stress of the held ply (fibre strain e11, lateral strains 0) opened through the
+    thickness along e33 (one value per increment). Its fracture plane is the one normal to axis 3: its
+    index s33 / Yt is largest there. A plane fired before the opening starts at the first increment
+    that strains it; one that was not fires where s33 first reaches Yt. Its onset is the strain and
+    traction of that increment, final strain 2 Gc / (L3 s33), and the open crack scales every stiffness
+    term with an index 3 by 1 - d."""
+    c = held_stiffness()
+    elastic = c[:3, 0] * e11 + c[:3, 2] * e33[:, None]
+    start = 0 if fired else np.argmax(elastic[:, 2] >= HELD_YT)
+    eps0, sig_f = e33[start], elastic[start, 2]
+    epsf = max(2 * GC[2] / (0.5 * sig_f), 1.2 * eps0)
+    d = np.where(np.arange(len(e33)) > start, epsf / (epsf - eps0) * (1 - eps0 / e33), 0.0)
+    d = np.clip(d, 0.0, 0.99)
+    stress = c[:3, 0] * e11 + (1 - d)[:, None] * c[:3, 2] * e33[:, None]
+    stress[:, 2] = (1 - d) * elastic[:, 2]
+    return stress, d, [eps0, sig_f, GC[2], epsf]
+
+
+@pytest.mark.parametrize("gap, step", [(1e-3, 1e-5), (1e-4, 1e-6)])
+def test_opening_a_held_ply_is_continuous_across_the_firing_of_its_plane(record, gap, step):
+    """A held ply whose Poisson stress s33 = s22 ends just below Yt (its plane fires on a strain of its own
+    once s33 is opened) and one whose stress ends just past it (the plane fired with no strain of its own),
+    each then opened in e33 with the fibre strain held: both follow the closed-form law and soften alike.
+    The fired plane takes its onset where its own strain first opens, as the other does (here both in the
+    first opening increment, which spans the gap in s33). An onset taken at the firing would add the held
+    stress to the elastic rise of the opening: a peak of more than twice Yt and many times the work."""
+    c = held_stiffness()
+    lengths = np.array([1.0, 2.0, 0.5])
+    ramp, opening = 100, 300
+    results = []
+    for share in (1 - gap, 1 + gap):
+        increments = np.zeros((ramp + opening, 1, 6))
+        increments[:ramp, 0, 0] = share * HELD_YT / c[1, 0] / ramp
+        increments[ramp:, 0, 2] = step
+        stress, state, energy = drive_block(held_properties(), increments, lengths)
+        assert record.errstat == 0
+        assert np.isfinite(stress).all() and np.isfinite(state).all() and np.isfinite(energy).all()
+        e11 = np.cumsum(increments[:ramp, 0, 0])[-1]
+        fired = share > 1
+        assert (state[ramp - 1, 0, 9] >= 1.0) == fired
+        e33 = np.cumsum(increments[ramp:, 0, 2])
+        law, d, plane = opened_held_ply(e11, e33, fired)
+        opened = stress[ramp:, 0]
+        np.testing.assert_allclose(opened[:, :3], law, rtol=1e-9, atol=1e-9 * HELD_YT)
+        np.testing.assert_allclose(state[ramp:, 0, 2], d, rtol=1e-9, atol=1e-12)
+        np.testing.assert_allclose(state[-1, 0, [6, 7, 8, 10]], plane, rtol=1e-9)
+        assert state[-1, 0, 11] == 90.0 and d[-1] == 0.99
+        held = stress[ramp - 1, 0, 2]
+        work = np.trapz(np.r_[held, law[:, 2]], np.r_[0.0, e33])
+        assert energy[-1, 0] - energy[ramp - 1, 0] == pytest.approx(work, rel=1e-9)
+        results.append((opened[:, 2].max(), work))
+    (peak_below, work_below), (peak_past, work_past) = results
+    assert HELD_YT <= peak_below <= HELD_YT + c[2, 2] * step             # at most one increment past Yt
+    assert abs(peak_past - peak_below) <= 2 * gap * HELD_YT * (1 + 1e-9)   # the gap in the held stress
+    assert work_past == pytest.approx(work_below, rel=5 * gap)

@@ -448,3 +448,90 @@ def test_mode_reaching_its_index_with_no_strain_of_its_own_takes_the_onset_of_it
         np.testing.assert_allclose(onset_stress[rows, modes], OWN_STRENGTH[modes], rtol=1e-14)
     # The triangle of the law under its strength holds gc / length.
     assert 0.5 * YT * OWN_FINAL[2] * LENGTHS[1] == pytest.approx(GC[2], rel=1e-14)
+
+
+def damaged_stiffness(e1, e2, e3=E33, retention=(1.0, 1.0, 1.0), nu=(NU12, NU13, NU23)):
+    """Normal block of Matzenmiller's damaged stiffness: the inverse of the undamaged compliance whose diagonal
+    terms are divided by their retentions 1 - d."""
+    nu12, nu13, nu23 = nu
+    s = np.array([[1 / (retention[0] * e1), -nu12 / e1, -nu13 / e1],
+                  [-nu12 / e1, 1 / (retention[1] * e2), -nu23 / e2],
+                  [-nu13 / e1, -nu23 / e2, 1 / (retention[2] * e3)]])
+    return np.linalg.inv(s)
+
+
+STEP = 2.0 ** -16       # ramps of this step sum exactly, so a ramp and its reverse end at a zero strain
+
+
+@pytest.mark.parametrize("criterion", [1, 2])
+def test_fired_mode_takes_its_onset_afresh_when_its_own_strain_opens(record, criterion):
+    """A held ply fires transverse tension (mode 3) under the Poisson stress of its fibre strain with no strain
+    of its own, and keeps a zero damage. Its fibre strain then goes back to zero, and its own strain opens to
+    full damage with the fibre and thickness strains held at zero. The mode is undamaged until then, so the
+    onset is taken where its index reaches 1 on this path (not the values stored when it fired, Yt / E2): the
+    stress is the closed-form law, elastic in C22 to Yt, then the bilinear damage of final strain
+    2 Gc / (Yt L) (family 2: the final strain that keeps the area of the mode's own triangle) on Matzenmiller's
+    stiffness; its work is the area under that law."""
+    fire = int(np.ceil(0.0128 / STEP))
+    eps0 = YT / damaged_stiffness(E11C, E22T)[1, 1]          # a zero fibre strain takes the compression modulus
+    epsf = OWN_FINAL[2] if criterion != 2 else OWN_ONSET[2] * OWN_FINAL[2] / eps0
+    epsf = max(epsf, 1.1 * eps0)
+    opening = int(np.ceil(1.02 * epsf / (STEP / 64)))
+    increments = np.zeros((2 * fire + opening, 1, 6))
+    increments[:fire, 0, 0] = STEP
+    increments[fire:2 * fire, 0, 0] = -STEP
+    increments[2 * fire:, 0, 1] = STEP / 64
+    stress, state = drive_block(properties(criterion=criterion), increments)
+    assert record.errstat == 0 and np.isfinite(stress).all() and np.isfinite(state).all()
+    fired = state[fire - 1, 0]
+    assert fired[47] == OWN_ONSET[2] and fired[11] == 0.0          # fired at no strain of its own, undamaged
+    assert state[2 * fire - 1, 0, 20] == 0.0
+
+    strain = np.cumsum(increments[2 * fire:, 0, 1])
+    r = np.where(strain > eps0, epsf / (epsf - eps0) * (1.0 - eps0 / np.maximum(strain, eps0)), 0.0)
+    r = np.clip(r, 0.0, 1.0)
+    law = np.array([damaged_stiffness(E11C, E22T, retention=(1.0, 1.0 - min(d, 0.9999), 1.0))[1, 1] * e
+                    for d, e in zip(r, strain)])
+    opened = stress[2 * fire:, 0]
+    np.testing.assert_allclose(opened[:, 1], law, rtol=1e-9, atol=1e-9 * YT)
+    np.testing.assert_allclose(state[2 * fire:, 0, 11], r, rtol=1e-9, atol=1e-12)
+    assert state[-1, 0, 47] == pytest.approx(eps0, rel=1e-12)
+    assert state[-1, 0, 56] == pytest.approx(epsf, rel=1e-12)
+    assert opened[:, 1].max() == pytest.approx(YT, rel=5e-3)
+    inside = strain <= epsf
+    work = np.trapz(np.r_[0.0, opened[inside, 1]], np.r_[0.0, strain[inside]])
+    assert work == pytest.approx(np.trapz(np.r_[0.0, law[inside]], np.r_[0.0, strain[inside]]), rel=1e-9)
+
+
+@pytest.mark.parametrize("criterion", [1, 2])
+def test_opening_a_held_ply_is_continuous_across_the_firing_of_its_mode(criterion):
+    """A held ply whose Poisson stress s22 ends just below Yt (its mode starts on its own strain) and one whose
+    stress ends just past it (the mode fired with no strain of its own), each opened in s22 with the fibre
+    strain held: the two soften alike. The fired mode takes its onset where its own strain first opens, as the
+    other does; keeping the values stored when it fired (onset Yt / E2) would add the Poisson stress to the
+    elastic rise and more than double the peak stress and the energy. Neither peak passes the held stress."""
+    held = stiffness(E11T, E22C)
+    fire_strain = YT / held[1, 0]
+    results = []
+    for share in (0.999, 1.001):
+        ramp, opening = 600, 6000
+        increments = np.zeros((ramp + opening, 1, 6))
+        increments[:ramp, 0, 0] = share * fire_strain / ramp
+        increments[ramp:, 0, 1] = 0.012 / opening
+        props = properties(criterion=criterion)
+        _, state, _, _ = call(props, np.zeros((1, 6)), totaltime=0.0)
+        stress, energy = np.zeros((1, 6)), np.zeros(1)
+        peak = 0.0
+        for k in range(ramp + opening):
+            stress, state, energy, inelastic = call(props, increments[k], stateold=state, stressold=stress,
+                                                    enerold=energy)
+            if k == ramp - 1:
+                held_stress = stress[0, 1]
+            elif k >= ramp:
+                peak = max(peak, stress[0, 1])
+        assert state[0, 11] > 0.999
+        results.append((held_stress, peak, inelastic[0]))
+    (below, peak_below, energy_below), (past, peak_past, energy_past) = results
+    assert below < YT <= past
+    assert peak_below <= below and peak_past <= past
+    assert energy_past == pytest.approx(energy_below, rel=1e-2)

@@ -172,7 +172,8 @@ def test_vumat_lamina_without_material_records_and_returns_zeros(record, nprops)
     stressnew, statenew, enerinternnew, enerinelasnew = vumat(3, 3, np.full((2, 6), 1e-3, order="F"), props=np.zeros(nprops))
     assert record.errstat == -2
     assert message() == "No material data in the properties in vumat_lamina."
-    assert not stressnew.any() and not statenew.any() and not enerinternnew.any()
+    assert not stressnew.any() and not enerinternnew.any()
+    np.testing.assert_array_equal(statenew, 1.0)      # the state as it came, as every refused point keeps it
 
 
 def test_vumat_lamina_shear_increment_is_tensorial(record):

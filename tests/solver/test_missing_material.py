@@ -69,6 +69,7 @@ def test_ply_without_material_records_and_returns_zeros(two_sections, routine, p
     assert two_sections.errstat == -2
     assert message() == f"No material data for the ply and section in {routine}."
     assert not stress.any() and not ddsdde.any()
+    assert two_sections.errintv[:2].tolist() == [ply, section]        # the ply and section asked for
 
 
 @pytest.mark.parametrize("routine", ["umat_lamina", "umat_hyper"])
@@ -96,6 +97,9 @@ def test_ply_entry_that_no_int_holds_is_refused(two_sections, routine, ply, sect
     assert message() == f"{what} in {routine}."
     assert not stress.any() and not ddsdde.any()
     np.testing.assert_array_equal(statev_new[20:22], statev[20:22])
+    if what.startswith("No material"):                               # the record holds them to an Int
+        held = [int(np.clip(v, -2**31, 2**31 - 1)) for v in (ply, section)]
+        assert two_sections.errintv[:2].tolist() == held
 
 
 @pytest.mark.parametrize("routine", ["umat_lamina", "umat_hyper"])

@@ -123,6 +123,41 @@ def test_unknown_law_or_component_count_is_refused(modelid, ncomp):
     np.testing.assert_array_equal(r["tangente"], 0.0)
 
 
+@pytest.mark.parametrize("modelid, nprops", [(1, 20), (7, 20), (0, 24), (4, 24)])
+@pytest.mark.parametrize("statev", [np.zeros(22), np.r_[np.zeros(21), HUGE], np.arange(1.0, 23.0)],
+                         ids=["zero", "marker", "in use"])
+def test_properties_too_short_for_the_law_are_refused_with_the_state_as_it_came(modelid, nprops, statev):
+    """Two sets with their temperatures and the residual factor: 21 values, 25 for the plastic layout of
+    laws 0 and 4. A shorter vector used to initialise the state and leave a NaN in entry 22, so that every
+    later call with that state was refused as non-finite input."""
+    q.materialdata.modelid = modelid
+    stress = np.full(6, 5.0)
+    args = umat_args(stress, statev.copy(), STRAN, DSTRAN, np.ones(nprops), kinc=1, name=name())
+    new_statev, tangente = q.toplevel.umat_resin(*args)[:2]
+    assert q.errorhandling.errstat == -2
+    assert message() == "umat_resin: property vector too short for the resin law."
+    np.testing.assert_array_equal(new_statev, statev)
+    np.testing.assert_array_equal(args[0], 0.0)
+    np.testing.assert_array_equal(tangente, 0.0)
+
+
+@pytest.mark.parametrize("place, text", [
+    (2, "Non-finite property 3 in umat_resin."),          # num of the first set
+    (3, "Non-finite property 4 in umat_resin."),          # a strength: no longer "Strength xt not a positive ..."
+    (20, "Non-finite property 21 in umat_resin."),        # the residual factor
+])
+def test_a_property_that_is_not_finite_is_refused_by_its_place(place, text):
+    props = resin_props()
+    props[place] = np.nan
+    statev = np.arange(1.0, 23.0)
+    args = umat_args(np.full(6, 5.0), statev.copy(), STRAN, DSTRAN, props, kinc=2, name=name())
+    new_statev, tangente = q.toplevel.umat_resin(*args)[:2]
+    assert (q.errorhandling.errstat, message()) == (-2, text)
+    assert q.errorhandling.errintv[0] == place + 1
+    np.testing.assert_array_equal(new_statev, statev)
+    assert not args[0].any() and not tangente.any()
+
+
 def test_raghava_index_never_decreases():
     big, small = 10 * STRAN, 0.1 * STRAN
     first = umat(big, DSTRAN, materl=name("_GPRA"))
@@ -489,6 +524,38 @@ def test_law4_elastic_range_returns_the_stiffness(pressure_law, capfd, strain):
     capfd.readouterr()
 
 
+def uniaxial_strain_stress(e11):
+    """Closed form of the elastic law under a strain e11 alone: the Lame constants of the side of the
+    volumetric strain, tension from a zero trace on."""
+    e, nu = (ET, NUT) if e11 >= 0.0 else (EC, NUC)
+    lam = e * nu / ((1 + nu) * (1 - 2 * nu))
+    mu = e / (2 * (1 + nu))
+    return np.array([(lam + 2 * mu) * e11, lam * e11, lam * e11, 0.0, 0.0, 0.0])
+
+
+@pytest.mark.parametrize("per_leg", [1, 2, 8])
+def test_law4_elastic_stress_follows_the_strain_along_a_cycle(plastic_law, capfd, per_leg):
+    """Two cycles of +-0.004 in e11, the other strains held at zero, inside the yield surface: after every
+    increment the stress is the closed form of the strain reached, whatever the increments, and zero back
+    at zero strain. The law used to apply the constants of the increment's end to the whole increment:
+    -36.1, -13.5 and -3.4 in s11 back at zero strain with 1, 2 and 8 increments per leg."""
+    s = np.zeros(22)
+    s[0], s[19] = 1.0, 1.0
+    stress, strain, kinc = np.zeros(6), np.zeros(6), 2
+    for target in (0.004, -0.004, 0.004, -0.004, 0.0):
+        start = strain[0]
+        for k in range(1, per_leg + 1):
+            de = np.zeros(6)
+            de[0] = start + (target - start) * k / per_leg - strain[0]
+            r = plastic(strain.copy(), de, statev=s, stress=stress, kinc=kinc)
+            s, stress, strain, kinc = r["statev"], r["stress"], strain + de, kinc + 1
+            np.testing.assert_allclose(stress, uniaxial_strain_stress(strain[0]), rtol=1e-12, atol=1e-12 * 30)
+            assert s[13] == 0.0                      # never plastic
+    np.testing.assert_allclose(stress, 0.0, atol=1e-10)
+    assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
 # --- law 7: strain-dependent orthotropic ------------------------------------------------------------
 @pytest.fixture
 def orthotropic_law():
@@ -550,4 +617,4 @@ def test_law7_without_its_strain_tables_gives_zero_stress_and_records():
     assert q.errorhandling.errstat == -2
     np.testing.assert_array_equal(r["stress"], 0.0)
     np.testing.assert_array_equal(r["tangente"], 0.0)
-    assert np.isfinite(r["statev"]).all()
+    np.testing.assert_array_equal(r["statev"], 0.0)      # refused: not initialised either

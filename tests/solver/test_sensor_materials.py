@@ -131,9 +131,18 @@ def test_vumat_sensor_matches_its_implicit_twin(record):
 
 @pytest.mark.parametrize("rho", [0.0, -1.0])
 def test_vumat_sensor_refuses_a_density_that_is_not_positive(record, rho):
+    """Only the point of that density is refused; its neighbour is the point run alone."""
     straininc, stressnew, statenew, enerintern, *_ = vumat(3, 3, np.ones((2, 6)), density=np.array([1.0, rho]))
     assert record.errstat == -2 and message() == "Density not positive in vumat_sensor."
-    assert not stressnew.any() and not enerintern.any()
+    assert record.errintv[0] == 2
+    assert not stressnew[1].any() and enerintern[1] == 0.0
+    np.testing.assert_array_equal(statenew[1], 1.0)             # the state as it came
+    record.rsxerr(1)
+    alone = vumat(3, 3, np.ones((1, 6)))
+    assert record.errstat == 0
+    np.testing.assert_allclose(stressnew[0], alone[1][0], rtol=1e-15)
+    np.testing.assert_allclose(statenew[0], alone[2][0], rtol=1e-15)
+    assert enerintern[0] == pytest.approx(alone[3][0], rel=1e-15)
 
 
 def test_vumat_sensor_outside_impact_steps(record):

@@ -3,6 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 
 tl = _qwelta.toplevel
 E, RHO, AREA = 200.0, 2.0, 0.5
@@ -166,26 +167,44 @@ def block_coords(n):
 
 
 def test_vuel_internal_force_and_stable_increment(record):
-    u = np.zeros((2, 6))
+    u = np.zeros((3, 6))
     u[0, 3:] = 0.5 * AXIS                         # stretched by 0.5
     u[1, 3:] = -LENGTH * AXIS                     # shortened to zero length
-    rhs, amass, dtimestable, svars, energy = vuel([17, 0, 2], u, block_coords(2))
+    u[2, 3:] = 0.5 * AXIS
+    rhs, amass, dtimestable, svars, energy = vuel([17, 0, 2], u, block_coords(3))
     length = LENGTH + 0.5
     area = AREA * LENGTH / length
     force = E * area * np.log(length / LENGTH)
     k = E * area / length
-    np.testing.assert_allclose(rhs[0], np.concatenate([-force * AXIS, force * AXIS]), rtol=1e-13)
-    assert dtimestable[0] == pytest.approx(np.sqrt(2 * MASS / k) * 0.99, rel=1e-13)
-    assert svars[0].tolist() == pytest.approx([length, force], rel=1e-13)
-    assert energy[0, 2] == pytest.approx(0.5 * force * length, rel=1e-13)
+    for i in (0, 2):                              # the collapsed neighbour changes nothing
+        np.testing.assert_allclose(rhs[i], np.concatenate([-force * AXIS, force * AXIS]), rtol=1e-13)
+        assert dtimestable[i] == pytest.approx(np.sqrt(2 * MASS / k) * 0.99, rel=1e-13)
+        assert svars[i].tolist() == pytest.approx([length, force], rel=1e-13)
+        # from rest: the work of the force over the elongation by the trapezoidal rule
+        assert energy[i, 2] == pytest.approx(0.5 * force * 0.5, rel=1e-13)
     assert not np.delete(energy, 2, axis=1).any()
-    # The collapsed element works with the machine epsilon as its length, and
-    # its force, having no current axis, along the reference one.
-    eps = 2.220446049250313e-16
-    assert svars[1, 0] == eps
-    collapsed = E * (AREA * LENGTH / eps) * np.log(eps / LENGTH)
-    np.testing.assert_allclose(rhs[1], np.concatenate([-collapsed * AXIS, collapsed * AXIS]), rtol=1e-12)
-    assert np.isfinite(dtimestable[1])
+    # The collapsed element has no axis nor finite strain: refused, with zero
+    # force and stable increment, its state and energy as they came (zero).
+    # It used to answer a force of 3e25 along the reference axis, unrecorded.
+    assert record.errstat == -2 and message() == "Current length not positive in vuel_truss."
+    assert record.errintv[0] == 2
+    assert not rhs[1].any() and dtimestable[1] == 0.0 and not svars[1].any() and not energy[1].any()
+
+
+@pytest.mark.parametrize("stretch", [1e-3, -1e-3, 0.05])
+def test_vuel_one_call_from_rest_stores_the_work_over_the_elongation(record, stretch):
+    """A state of zeros is no earlier call: the bar starts unloaded at its
+    reference length. The energy used to be half the force times the whole
+    current length (about 1000 times the work at a stretch of 1e-3)."""
+    u = np.concatenate([np.zeros(3), stretch * LENGTH * AXIS])[None, :]
+    energy = vuel([17, 0, 2], u, block_coords(1))[4][0, 2]
+    elongation = stretch * LENGTH
+    # the elastic work of a linear spring k = E A / L0 over the elongation; the
+    # logarithmic strain at constant volume differs from it by 1.5 |stretch|
+    # relative, to first order
+    work = 0.5 * (E * AREA / LENGTH) * elongation**2
+    assert energy == pytest.approx(work, rel=2.0 * abs(stretch))
+    assert energy > 0.0
 
 
 def rotation(axis, degrees):

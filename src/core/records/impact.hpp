@@ -6,7 +6,7 @@
 namespace qw {
 
 namespace impactdata {
-inline Allocatable<Real, 2> cprops;   // twenty values per impactor
+inline Allocatable<Real, 2> cprops;   // twenty values per impactor (rows in impactor_column.hpp)
 inline Allocatable<Real, 2> csvars;   // state table of the impact element
 }  // namespace impactdata
 
@@ -38,7 +38,7 @@ namespace shokriehdata {
 inline Real dnf = 0.0;
 inline Real dnfshok = 0.0;
 inline Allocatable<Real, 2> cycles;
-inline Allocatable<Real, 2> cycleprops;
+inline Allocatable<Real, 2> cycleprops;   // a column per solver step (rows in cycle_parameters.hpp)
 }  // namespace shokriehdata
 
 }  // namespace qw

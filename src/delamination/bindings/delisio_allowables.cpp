@@ -9,7 +9,9 @@ static const RoutineDef defs[] = {
                "strainallowable: out d; forceallowables_perinterface: out d(ninter); "
                "eps_th_results: out d(ninter,6,100); dmgsizes: d(ninter,2); allowables_perinterface: out d(ninter); "
                "nplies: i = shape(layup, 0); nprops: i = shape(props, 0); ninter: i = shape(dmgsizes, 0); "
-               "inincrement: d = -0.001; dmgincrement_in: d = 0.1; inloadcycles: d = 1.0",
+               "inincrement: d = -0.001; "
+               "dmgincrement_in: d = ?0.1 {left out: refused when above a tenth of a half length or width}; "
+               "inloadcycles: d = 1.0",
                Find_Allowable_nogrowth_comp),
     QW_ROUTINE("find_allowable_nogrowth_tension",
                "layup: d(nplies); tply: d; extensdmg: d; length: d; width: d; props: d(nprops); "

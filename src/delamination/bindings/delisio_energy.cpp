@@ -33,7 +33,9 @@ static const RoutineDef defs[] = {
     QW_ROUTINE("energyreleaserate",
                "dof: d(6); abd: d(6,6); abdsub: d(2,6,6); a: d; b: d; width: d; length: d; "
                "areaclean: d {not used}; forcecases: d(3,6); gx: out d; gy: out d; gy_left: out d; "
-               "gy_right: out d; e_in: d = 0.0; da_in: d = 1.0; db_in: d = 0.1; buckfactor_in: d = 1.0; "
+               "gy_right: out d; e_in: d = 0.0; "
+               "da_in: d = ?1.0 {left out: refused when above a tenth of a}; "
+               "db_in: d = ?0.1 {left out: refused when above a tenth of b}; buckfactor_in: d = 1.0; "
                "r_in: d = 0.0",
                EnergyReleaseRate),
     QW_ROUTINE("fibertension_lefm",

@@ -12,7 +12,7 @@ static const RoutineDef defs[] = {
                "width: d; extensdmg: d; results: out d(13,totalcycles+1); dmgwidth: d; dmglength: d; "
                "totalcycles: i; nplies: i = shape(layup, 0); nprops: i = shape(props, 0); "
                "ndof: i = shape(indof, 0); incyclejump: i = 1; instressratio: d = 0.1 {not used}; "
-               "dmgincrement_in: d = 0.1",
+               "dmgincrement_in: d = ?0.1 {left out: refused when above a tenth of the half length or width}",
                DelaCompGrowth),
     QW_ROUTINE("delatensiongrowth",
                "layup: d(nplies); tply: d; indof: d(ndof); ncrack: i; props: d(nprops); length: d {not used}; "

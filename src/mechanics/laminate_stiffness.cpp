@@ -27,7 +27,9 @@ Real power(Real z, int p) {
 void thickness_integrals(Real* const x[3], const Real* plyelastic, const Real* plyorientation,
                          const Real* plythickness, Int nplies) {
   static constexpr Real kFactor[3] = {1.0, 0.5, 0.3333333333333333};
-  Mat<3> sum[3], qbar;
+  for (int p = 0; p < 3; ++p)
+    if (x[p]) std::fill_n(x[p], 9, 0.0);
+  Mat<3> qbar;
   PlyZWalk z(plythickness, nplies);
   for (Int k = 1; k <= nplies; ++k, z.next()) {
     // The ply's Qbar as GetNyeOffAxisSC gives it, inline.
@@ -36,11 +38,14 @@ void thickness_integrals(Real* const x[3], const Real* plyelastic, const Real* p
     for (int p = 0; p < 3; ++p) {
       if (!x[p]) continue;
       const Real dz = power(ztop, p + 1) - power(zbot, p + 1);
-      sum[p] += qbar * dz;
+      const auto X = mat(x[p], 3, 3);
+      for (int j = 1; j <= 3; ++j)
+        for (int i = 1; i <= 3; ++i) X(i, j) += qbar(i, j) * dz;
     }
   }
   for (int p = 0; p < 3; ++p)
-    if (x[p]) (sum[p] * kFactor[p]).to(x[p]);
+    if (x[p])
+      for (int i = 0; i < 9; ++i) x[p][i] *= kFactor[p];
 }
 
 void thickness_integral(Real* x, int p, const Real* plyelastic, const Real* plyorientation,

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 
+#include "core/index_check.hpp"
 #include "core/native.hpp"
 
 namespace qw {
@@ -25,6 +26,9 @@ class View {
   constexpr T& operator()(I... idx) const {
     static_assert(sizeof...(I) == R, "one index per dimension");
     const std::ptrdiff_t ix[R] = {static_cast<std::ptrdiff_t>(idx)...};
+#ifdef QW_INDEX_CHECKS
+    for (int k = 0; k < R; ++k) QW_CHECK_INDEX(k + 1, ix[k], ext_[k]);
+#endif
     std::ptrdiff_t off = ix[R - 1] - 1;
     for (int k = R - 2; k >= 0; --k) off = off * ext_[k] + (ix[k] - 1);
     return data_[off];

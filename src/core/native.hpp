@@ -32,6 +32,7 @@ using TextLen = std::size_t;    // hidden text length, passed by value
 // Values that recur across the library.
 inline constexpr Real kHuge = 1.7976931348623157e308;   // largest double
 inline constexpr Int kIntFill = 2147483647;             // largest 32-bit integer
+inline constexpr Real kEpsilon = 2.220446049250313e-16;  // machine epsilon, 2^-52: the spacing of doubles at 1
 inline constexpr Real kPi = 3.141592653589793;              // the double nearest pi
 inline constexpr Real kDeg2Rad = 0.017453292519943295;
 inline constexpr Real kRad2Deg = 57.29577951308232;

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 
+#include "core/index_check.hpp"
 #include "core/native.hpp"
 
 namespace qw {
@@ -26,8 +27,14 @@ struct Vec {
   static_assert(N >= 1);
   std::array<Real, N> v{};
 
-  constexpr Real& operator()(int i) { return v[static_cast<std::size_t>(i - 1)]; }
-  constexpr Real operator()(int i) const { return v[static_cast<std::size_t>(i - 1)]; }
+  constexpr Real& operator()(int i) {
+    QW_CHECK_INDEX(1, i, N);
+    return v[static_cast<std::size_t>(i - 1)];
+  }
+  constexpr Real operator()(int i) const {
+    QW_CHECK_INDEX(1, i, N);
+    return v[static_cast<std::size_t>(i - 1)];
+  }
   static constexpr int size() { return N; }
   constexpr Real* data() { return v.data(); }
   constexpr const Real* data() const { return v.data(); }
@@ -79,8 +86,16 @@ struct Mat {
   static_assert(N >= 1 && M >= 1);
   std::array<Real, static_cast<std::size_t>(N) * M> a{};
 
-  constexpr Real& operator()(int i, int j) { return a[static_cast<std::size_t>((j - 1) * N + (i - 1))]; }
-  constexpr Real operator()(int i, int j) const { return a[static_cast<std::size_t>((j - 1) * N + (i - 1))]; }
+  constexpr Real& operator()(int i, int j) {
+    QW_CHECK_INDEX(1, i, N);
+    QW_CHECK_INDEX(2, j, M);
+    return a[static_cast<std::size_t>((j - 1) * N + (i - 1))];
+  }
+  constexpr Real operator()(int i, int j) const {
+    QW_CHECK_INDEX(1, i, N);
+    QW_CHECK_INDEX(2, j, M);
+    return a[static_cast<std::size_t>((j - 1) * N + (i - 1))];
+  }
   static constexpr int rows() { return N; }
   static constexpr int cols() { return M; }
   constexpr Real* data() { return a.data(); }
@@ -156,6 +171,8 @@ template <int N, int M>
 constexpr Mat<N, M> operator+(Mat<N, M> a, const Mat<N, M>& b) { return a += b; }
 template <int N, int M>
 constexpr Mat<N, M> operator-(Mat<N, M> a, const Mat<N, M>& b) { return a -= b; }
+template <int N, int M>
+constexpr Mat<N, M> operator-(Mat<N, M> a) { return a *= -1.0; }
 template <int N, int M>
 constexpr Mat<N, M> operator*(Real s, Mat<N, M> a) { return a *= s; }
 template <int N, int M>

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "core/array_view.hpp"
@@ -69,7 +68,7 @@ std::array<Real, 6> resultants(const std::array<Real, 36>& abd, const Real* dof)
 // 1e-17 of its normal stresses) counts as zero, so that noise does not pick
 // the direction; equal normal stresses without shear take the ply axes (0).
 Real principal_direction(const std::array<Real, 3>& sigma) {
-  constexpr Real kRounding = 64.0 * std::numeric_limits<Real>::epsilon();
+  constexpr Real kRounding = 64.0 * kEpsilon;
   const Real noise = kRounding * std::max({std::fabs(sigma[0]), std::fabs(sigma[1]), std::fabs(sigma[2])});
   const auto signal = [noise](Real x) { return std::fabs(x) <= noise ? 0.0 : x; };
   return PrincipalPlaneAngle(signal(sigma[0] - sigma[1]), 0.0, signal(sigma[2]));

@@ -1,7 +1,6 @@
 #include "delamination/sublaminate_buckling.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -19,8 +18,6 @@ namespace qw {
 
 namespace {
 
-using Matrix6 = std::array<Real, 36>;
-using Matrix3 = std::array<Real, 9>;
 using TableRoutine = void (*)(Real*, const Int*);
 
 // The table routines of a shape code; false for an unknown code.
@@ -33,22 +30,16 @@ bool tables_of(Int dshape, TableRoutine* kg, TableRoutine* kk) {
   }
 }
 
-// sum += weight * term
-void accumulate(Real* sum, Real weight, const Matrix6& term) {
-  for (int k = 0; k < 36; ++k) sum[k] += weight * term[k];
-}
-
-Matrix3 upper_left_block(const Real* m6) {
+Mat<3> upper_left_block(const Real* m6) {
   const auto M = mat(m6, 6, 6);
-  Matrix3 block{};
-  auto B = mat(block.data(), 3, 3);
+  Mat<3> block;
   for (int j = 1; j <= 3; ++j)
-    for (int i = 1; i <= 3; ++i) B(i, j) = M(i, j);
+    for (int i = 1; i <= 3; ++i) block(i, j) = M(i, j);
   return block;
 }
 
 // The ABD matrix of x and its inverse.
-void abd_and_inverse(Matrix6& abd, Matrix6& abdinv, const LaminateAbd& x) {
+void abd_and_inverse(Mat<6>& abd, Mat<6>& abdinv, const LaminateAbd& x) {
   const Int six = 6;
   GetABDMatrix(abd.data(), x.a.data(), x.b.data(), x.d.data());
   MatrixInverse(abd.data(), abdinv.data(), &six);
@@ -56,9 +47,9 @@ void abd_and_inverse(Matrix6& abd, Matrix6& abdinv, const LaminateAbd& x) {
 
 // Whether the membrane force n (Nx, Ny, Nxy; compression positive) is a
 // compression in some direction and a tension in another.
-bool compression_and_tension(const std::array<Real, 3>& n) {
+bool compression_and_tension(const Vec<3>& n) {
   // The principal forces have opposite signs when the determinant is negative.
-  return n[0] * n[1] < n[2] * n[2];
+  return n(1) * n(2) < n(3) * n(3);
 }
 
 // The largest eigenvalue lambda of KG c = lambda KK c and its mode (unit
@@ -69,22 +60,21 @@ bool compression_and_tension(const std::array<Real, 3>& n) {
 // caller's watch does not record), and the analysis reports a failure even
 // when the fallback succeeds; with finite entries the inversion does not
 // fail, the diagonal of a Cholesky factor being positive.
-bool largest_eigenpair(Real* lambda, Real* mode, const Matrix6& kk, const Matrix6& kg) {
+bool largest_eigenpair(Real* lambda, Real* mode, const Mat<6>& kk, const Mat<6>& kg) {
   const Int six = 6;
-  Matrix6 factor{};
+  Mat<6> factor;
   CholeskyFactorization(kk.data(), factor.data(), &six);
-  if (!(factor[0] > 0.0)) return false;  // kCholeskyFailed, or not a number
+  if (!(factor(1, 1) > 0.0)) return false;  // kCholeskyFailed, or not a number
   // V = U^-1 of the factor's upper triangle U.
   Mat<6> u{}, V{};
   GetTriangularMatrix(u.data(), factor.data(), &six, &kTrue);
   if (!InvertMatrix(u.data(), V.data(), six)) return false;
   // C = V^T KG V.
-  const Mat<6> c = transpose(V) * (Mat<6>::from(kg.data()) * V);
+  const Mat<6> c = transpose(V) * (kg * V);
   Mat<6> vectors{};
-  std::array<Real, 6> values{};
-  values.fill(-1.0);
+  Vec<6> values = Vec<6>::filled(-1.0);
   MatrixEigenVectors(c.data(), vectors.data(), &six, values.data());
-  *lambda = values[5];
+  *lambda = values(6);
   // The mode V y of the largest eigenvalue's vector y.
   const Vec<6> x = V * vectors.col(6);
   Real largest = 0.0;
@@ -107,7 +97,7 @@ void GetSubKG(Real* subkg, const Real* nglob, const Real* abd, const Real* abdin
     record_error(kError, "Error: Default case in subroutine GetSubKG", ". DShape has to be an integer between 0 and 3.");
     return;
   }
-  Matrix6 kxx{}, kyy{}, kxy{};
+  Mat<6> kxx, kyy, kxy;
   const Int xx = 1, yy = 2, xy = 3;
   kg_table(kxx.data(), &xx);
   kg_table(kyy.data(), &yy);
@@ -115,20 +105,20 @@ void GetSubKG(Real* subkg, const Real* nglob, const Real* abd, const Real* abdin
 
   // The force in delamination axes, then the share the sublaminate carries.
   const Int three = 3, rotation = 0, stress_form = 0;
-  Matrix3 t{};
+  Mat<3> t;
   GetNyeTransformationMatrix(t.data(), &angle_r, &three, &rotation, &stress_form);
-  std::array<Real, 3> n{}, strain{}, ns{};
-  MatrixVectorProduct(t.data(), nglob, n.data(), &three, &three);
-  const Matrix3 membrane = upper_left_block(abd), compliance = upper_left_block(abdinv);
-  MatrixVectorProduct(compliance.data(), n.data(), strain.data(), &three, &three);
-  MatrixVectorProduct(membrane.data(), strain.data(), ns.data(), &three, &three);
+  const Vec<3> n = t * Vec<3>::from(nglob);
+  const Mat<3> membrane = upper_left_block(abd), compliance = upper_left_block(abdinv);
+  Vec<3> ns = membrane * (compliance * n);
 
   // Normalised coordinates xi = x/a, eta = y/b.
-  ns[0] = (*b * ns[0]) / *a;
-  ns[1] = (*a * ns[1]) / *b;
-  accumulate(subkg, ns[0], kxx);
-  accumulate(subkg, ns[1], kyy);
-  accumulate(subkg, ns[2], kxy);
+  ns(1) = (*b * ns(1)) / *a;
+  ns(2) = (*a * ns(2)) / *b;
+  Mat<6> kg;
+  kg += ns(1) * kxx;
+  kg += ns(2) * kyy;
+  kg += ns(3) * kxy;
+  kg.to(subkg);
 }
 
 void GetSubKK(Real* subkk, const Real* dred, const Real* a, const Real* b, const Int* dshape) {
@@ -139,19 +129,22 @@ void GetSubKK(Real* subkk, const Real* dred, const Real* a, const Real* b, const
     record_error(kError, "Error: Default case in subroutine GetSubKK", ". DShape has to be an integer between 0 and 3.");
     return;
   }
-  std::array<Matrix6, 5> terms{};
-  for (Int k = 1; k <= 5; ++k) kk_table(terms[static_cast<std::size_t>(k - 1)].data(), &k);
-
-  const auto D = mat(dred, 3, 3);
+  const auto D = Mat<3>::from(dred);
   const Real aa = *a, bb = *b;
-  const Real weights[5] = {
+  const Vec<5> weights{{
       D(1, 1) * bb / ((aa * aa) * aa),
       D(2, 2) * aa / (bb * (bb * bb)),
       (2.0 * D(3, 3) + D(1, 2)) / (aa * bb),
       D(1, 3) / (aa * aa),
       D(2, 3) / (bb * bb),
-  };
-  for (std::size_t k = 0; k < 5; ++k) accumulate(subkk, weights[k], terms[k]);
+  }};
+  Mat<6> kk;
+  for (Int k = 1; k <= 5; ++k) {
+    Mat<6> term;
+    kk_table(term.data(), &k);
+    kk += weights(k) * term;
+  }
+  kk.to(subkk);
 }
 
 void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsize, const Real* nglob,
@@ -174,19 +167,19 @@ bool sublaminate_buckling_strain(Real* eps, Real* nx, Real* eigvec, const Real* 
                                  bool record) {
   const ErrorWatch watch(record);
   const Real a = dsize[0], b = dsize[1], phi = dsize[2];
-  const std::array<Real, 3> force = {-nglob[0], -nglob[1], -nglob[2]};  // compression positive
+  const Vec<3> force = -Vec<3>::from(nglob);  // compression positive
 
   // The laminate's x compliance turns the force into a strain.
-  Matrix6 abd{}, abdinv{};
+  Mat<6> abd, abdinv;
   abd_and_inverse(abd, abdinv, global);
-  const Real a11 = abdinv[0];
+  const Real a11 = abdinv(1, 1);
 
-  Matrix6 abd_s{}, abdinv_s{};
+  Mat<6> abd_s, abdinv_s;
   abd_and_inverse(abd_s, abdinv_s, local);
-  Matrix3 dred{};
+  Mat<3> dred;
   GetReducedBendingStiffness(dred.data(), local.a.data(), local.b.data(), local.d.data());
 
-  Matrix6 kk{}, kg{}, kkinv{}, m{};
+  Mat<6> kk, kg, kkinv, m;
   GetSubKK(kk.data(), dred.data(), &a, &b, dshape);
   GetSubKG(kg.data(), force.data(), abd_s.data(), abdinv_s.data(), &a, &b, &phi, dshape);
   const Int six = 6;
@@ -195,7 +188,7 @@ bool sublaminate_buckling_strain(Real* eps, Real* nx, Real* eigvec, const Real* 
 
   // The dominant eigenvalue of KK^-1 KG is the inverse critical load factor.
   const Int maxiter = 2000;
-  const std::array<Real, 6> start = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+  const Vec<6> start = Vec<6>::filled(1.0);
   const Real tolerance = 1e-10;
   Real lambda = 0.0;
   PowerIteration(&lambda, eigvec, m.data(), &six, &maxiter, start.data(), &tolerance);
@@ -207,7 +200,7 @@ bool sublaminate_buckling_strain(Real* eps, Real* nx, Real* eigvec, const Real* 
     // non-negative and the largest dominates).
     const Real dominant = lambda;
     if (!largest_eigenpair(&lambda, eigvec, kk, kg)) {
-      for (int i = 0; i < 6; ++i) m[7 * i] -= dominant;
+      for (int i = 1; i <= 6; ++i) m(i, i) -= dominant;
       PowerIteration(&lambda, eigvec, m.data(), &six, &maxiter, start.data(), &tolerance);
       lambda += dominant;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -11,8 +10,6 @@
 
 namespace qw {
 namespace {
-
-constexpr Real kEpsilon = std::numeric_limits<Real>::epsilon();  // 2.220446049250313e-16
 
 // Whether args holds the `needed` values that a law reads; records the error when not.
 bool holds(Int numargs, Int needed) {

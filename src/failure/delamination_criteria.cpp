@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/scalar_math.hpp"
 #include "failure/action_plane.hpp"
 #include "failure/strength_check.hpp"
 
 namespace qw {
 
 namespace {
-
-
-Real square(Real v) { return v * v; }
 
 // Normal strengths by the sign of the normal stress: a zero stress takes the
 // compressive one.

@@ -2,17 +2,16 @@
 
 #include <cmath>
 
-#include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/scalar_math.hpp"
 #include "core/small_matrix.hpp"
 #include "failure/strength_check.hpp"
 #include "failure/strength_sign.hpp"
+#include "mechanics/nye_vector.hpp"
 
 namespace qw {
 
 namespace {
-
-Real sq(Real x) { return x * x; }
 
 constexpr char kChristensenAdvice[] = "evaluation. Please check your input parameters.";
 
@@ -22,15 +21,15 @@ void FBChangChang(Real* rfb, const Real* s11, const Real* s12, const Real* xt11,
                   const Real* x12) {
   *rfb = 0.0;
   if (!StrengthsUsable("FBChangChang", {{"xt11", *xt11}, {"xc11", *xc11}, {"x12", *x12}})) return;
-  *rfb = std::sqrt(sq(*s11 / StrengthBySign(*s11, *xt11, *xc11)) + sq(*s12 / *x12));
+  *rfb = std::sqrt(square(*s11 / StrengthBySign(*s11, *xt11, *xc11)) + square(*s12 / *x12));
 }
 
 void FBHashin(Real* rfb, const Real* s11, const Real* s12, const Real* s13, const Real* xt11, const Real* xc11,
               const Real* x12, const Real* x13, const Real* alpha) {
   *rfb = 0.0;
   if (!StrengthsUsable("FBHashin", {{"xt11", *xt11}, {"xc11", *xc11}, {"x12", *x12}, {"x13", *x13}})) return;
-  const Real shear = sq(*s12 / *x12) + sq(*s13 / *x13);
-  *rfb = std::sqrt(opt(alpha, 1.0) * shear + sq(*s11 / StrengthBySign(*s11, *xt11, *xc11)));
+  const Real shear = square(*s12 / *x12) + square(*s13 / *x13);
+  *rfb = std::sqrt(opt(alpha, 1.0) * shear + square(*s11 / StrengthBySign(*s11, *xt11, *xc11)));
 }
 
 void FBChristensen(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* xt11,
@@ -38,7 +37,7 @@ void FBChristensen(Real* rfb, const Real* s11, const Real* s22, const Real* s33,
   *rfb = 0.0;
   if (!StrengthsUsable("FBChristensen", {{"xt11", *xt11}, {"xc11", *xc11}})) return;
   const Real a = (1.0 / *xt11 - 1.0 / *xc11) * *s11;
-  const Real b = sq(*s11) / (*xt11 * *xc11) - 0.25 * sq(1.0 / *xt11 + 1.0 / *xc11) * *s11 * (*s22 + *s33);
+  const Real b = square(*s11) / (*xt11 * *xc11) - 0.25 * square(1.0 / *xt11 + 1.0 / *xc11) * *s11 * (*s22 + *s33);
   const Real discriminant = a * a + 4.0 * b;
   if (discriminant < 0.0) {
     record_error(kNote, "Note: Negative root during Christensen failure", kChristensenAdvice);
@@ -66,15 +65,8 @@ void FBBahei(Real* rfb, const Real* stressvector, const Real* xlnorm, const Real
   if (!StrengthsUsable("FBBahei", {{"xlnorm", *xlnorm}, {"xtnorm", *xtnorm}, {"xlshear", *xlshear},
                                    {"xtshear", *xtshear}}))
     return;
-  const auto v = vec(stressvector, *nstvec);
-  Real s11 = v(1), s22 = v(2), s33 = 0.0, s12 = 0.0, s13 = 0.0, s23 = 0.0;
-  if (n == 3) {
-    s12 = v(3);
-  } else if (n == 4) {
-    s33 = v(3), s12 = v(4);
-  } else {
-    s33 = v(3), s12 = v(4), s13 = v(5), s23 = v(6);
-  }
+  const Vec<6> v = NyeFromReduced(stressvector, needed);
+  const Real s11 = v(1), s22 = v(2), s33 = v(3), s12 = v(4), s13 = v(5), s23 = v(6);
 
   Vec<4> efforts;
   if (s11 > *xlnorm) {
@@ -83,14 +75,14 @@ void FBBahei(Real* rfb, const Real* stressvector, const Real* xlnorm, const Real
     // Longitudinal shear with friction from the normal stress on the plane of
     // the resultant shear; without longitudinal shear there is no such plane
     // and no friction term (the quotient would be 0/0).
-    const Real shear2 = sq(s12) + sq(s13);
+    const Real shear2 = square(s12) + square(s13);
     const Real taus = std::sqrt(shear2);
-    const Real sigman = shear2 > 0.0 ? (sq(s12) * s22 + sq(s13) * s33 + 2.0 * s12 * s13 * s23) / shear2 : 0.0;
+    const Real sigman = shear2 > 0.0 ? (square(s12) * s22 + square(s13) * s33 + 2.0 * s12 * s13 * s23) / shear2 : 0.0;
     efforts(2) = std::abs((taus + *mu * std::fmin(sigman, 0.0)) / *xlshear);
     const Real w = 0.5 * (s22 + s33);
-    const Real taut = std::abs(0.5 * std::sqrt(4.0 * sq(s23) + sq(s22 - s33)));
+    const Real taut = std::abs(0.5 * std::sqrt(4.0 * square(s23) + square(s22 - s33)));
     efforts(3) = std::abs((taut + *mu * std::fmin(w, 0.0)) / *xtshear);
-    const Real sigmax = w + std::sqrt(0.25 * sq(s22 - s33) + sq(s23));
+    const Real sigmax = w + std::sqrt(0.25 * square(s22 - s33) + square(s23));
     efforts(4) = std::fmax(sigmax, 0.0) / *xtnorm;
   }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "core/scalar_math.hpp"
 #include "failure/larc_terms.hpp"
 #include "failure/plane_search.hpp"
 #include "failure/strength_check.hpp"
@@ -13,8 +14,6 @@ namespace qw {
 namespace {
 
 constexpr Real kDefaultSainc = 5.0;   // degrees
-
-Real sq(Real x) { return x * x; }
 
 // Friction coefficients and initial fibre misalignment of the kinking model.
 struct Kinking {
@@ -93,8 +92,8 @@ void FBLaRC05(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
   auto index = [&](Real psi) {
     const Vec<6> spsi = StressTurnedAboutFibre(psi, s11, s22, s33, s12, s13, s23);
     const KinkTraction t = kink_traction(Misaligned(spsi, *s11, *s22, *s12, *g12, k.phi0).sig);
-    return sq(t.tau_t / (st - k.eta_t * t.sn)) + sq(t.tau_l / (sl - k.eta_l * t.sn)) +
-           sq(std::fmax(t.sn, 0.0) / *xt22);
+    return square(t.tau_t / (st - k.eta_t * t.sn)) + square(t.tau_l / (sl - k.eta_l * t.sn)) +
+           square(std::fmax(t.sn, 0.0) / *xt22);
   };
   *rfb = SearchPlaneMaximum(0.0, kPi, step, search, kMaxPlanePoints, index).value;
 }
@@ -134,12 +133,12 @@ void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, c
   auto index = [&](Real psi) {
     const Vec<6> spsi = StressTurnedAboutFibre(psi, s11, s22, s33, s12, s13, s23);
     const auto [sm, phi] = Misaligned(spsi, *s11, *s22, *s12, *g12, k.phi0);
-    const Real c2 = sq(std::cos(phi)), s2 = sq(std::sin(phi));
+    const Real c2 = square(std::cos(phi)), s2 = square(std::sin(phi));
     const Real sl_phi = s13_strength * c2 + s12_strength * s2;
     const Real yt_phi = zt * c2 + yt * s2;
     const KinkTraction t = kink_traction(sm);
-    return sq(t.tau_t / (s23_strength - k.eta_t * t.sn)) + sq(t.tau_l / (sl_phi - k.eta_l * t.sn)) +
-           sq(std::fmax(t.sn, 0.0) / yt_phi);
+    return square(t.tau_t / (s23_strength - k.eta_t * t.sn)) + square(t.tau_l / (sl_phi - k.eta_l * t.sn)) +
+           square(std::fmax(t.sn, 0.0) / yt_phi);
   };
   *rfb = SearchPlaneMaximum(0.0, kPi, step, search, kMaxPlanePoints, index).value;
 }
@@ -165,10 +164,10 @@ void FBLaRC04(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
   const Vec<6> sm = Misaligned(spsi, *s11, *s22, *s12, *g12, k.phi0).sig;
   const Real sm22 = sm(2), tm12 = sm(4), tm13 = sm(5);
   if (sm22 < 0.0) {
-    *rfb = sq(tm12 / (sl - k.eta_l * sm22));
+    *rfb = square(tm12 / (sl - k.eta_l * sm22));
   } else {
     const Real ratio = sm22 / *xt22;
-    *rfb = (1.0 - g) * ratio + g * sq(ratio) + sq(tm12 / sl) +
+    *rfb = (1.0 - g) * ratio + g * square(ratio) + square(tm12 / sl) +
            LaRCTransverseShearTerm(tm13, sl, *e11, *e22, *nu12, *g12);
   }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/scalar_math.hpp"
 #include "failure/action_plane.hpp"
 #include "failure/larc_terms.hpp"
 #include "failure/plane_search.hpp"
@@ -25,8 +26,6 @@ Real step_of(const Real* sainc, Real fallback) { return opt(sainc, fallback) * k
 
 // η = −1/(2 tan(2 a0)) of Camanho's and Wiegand's criteria.
 Real half_friction(const Real* a0) { return -1.0 / (2.0 * std::tan(2.0 * FractureAngle(a0))); }
-
-Real square(Real v) { return v * v; }
 
 // The plane of largest exposure over half a turn, 0 <= theta <= pi.
 template <class Exposure>

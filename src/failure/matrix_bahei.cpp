@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/small_matrix.hpp"
-#include "failure/nye_stress_vector.hpp"
 #include "failure/strength_check.hpp"
+#include "mechanics/nye_vector.hpp"
 
 namespace qw {
 
@@ -19,7 +19,7 @@ void MCrckBahei(Real* rmc, const Real* stressvector, const Real* xnorm, const Re
   if (!StrengthsUsable("MCrckBahei", {{"xnorm", *xnorm}, {"xshear", *xshear}}) ||
       (interface && !StrengthsUsable("MCrckBahei", {{"interphase(1)", phase(1)}})))
     return;
-  const Vec<6> s = NyeStressFromVector(stressvector, opt(nstress, 6));
+  const Vec<6> s = NyeFromReduced(stressvector, opt(nstress, 6));
   const Real s11 = s(1), s22 = s(2), s33 = s(3), s12 = s(4), s13 = s(5), s23 = s(6);
   const Real vonmises = (s11 * s11 + s22 * s22 + s33 * s33 - s11 * s22 - s22 * s33 - s33 * s11) /
                             (*xnorm * *xnorm) +

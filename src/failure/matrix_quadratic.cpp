@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/error_record.hpp"
+#include "core/scalar_math.hpp"
 #include "failure/strength_check.hpp"
 
 namespace qw {
@@ -11,8 +12,6 @@ namespace qw {
 namespace {
 
 constexpr std::string_view kCheckInput = "evaluation. Please check your input parameters.";
-
-Real square(Real v) { return v * v; }
 
 // The exposure f of A f + B f^2 = ... written as 2 B / (sqrt(4 B + A^2) - A):
 // the reciprocal of the positive load factor of the criterion's quadratic.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "core/scalar_math.hpp"
 #include "failure/strength_check.hpp"
 #include "failure/strength_sign.hpp"
 
@@ -26,8 +27,6 @@ Real reciprocal_load_factor(Real a, Real b) {
   return denominator == 0.0 ? 0.0 : 2.0 * b / denominator;
 }
 
-Real sq(Real x) { return x * x; }
-
 }  // namespace
 
 void GPPolyCamanho(Real* rgp, const Real* s11, const Real* s22, const Real* s33, const Real* s12,
@@ -43,29 +42,29 @@ void GPPolyCamanho(Real* rgp, const Real* s11, const Real* s22, const Real* s33,
       (type == 0 && !StrengthsUsable("GPPolyCamanho", {{"xc11", *xc11}, {"xc22", *xc22}})))
     return;
   const Real xt = *xt11, xc = *xc11, yt = *xt22, yc = *xc22;
-  const Real h = 0.5 / sq(*x23);
+  const Real h = 0.5 / square(*x23);
   Real f1 = 0.0, f2 = 0.0, f11 = 0.0, f22 = 0.0, f33 = 0.0, f44 = 0.0, f55 = 0.0;
-  const Real f66 = 1.0 / sq(*x12);
+  const Real f66 = 1.0 / square(*x12);
   if (type == 0) {
     f1 = 1.0 / xt - 1.0 / xc;
     f2 = 1.0 / yt - 1.0 / yc;
     f11 = 1.0 / (xt * xc);
     f22 = 1.0 / (yt * yc);
   } else {
-    f11 = 1.0 / sq(xt);
-    f22 = 1.0 / sq(yt);
+    f11 = 1.0 / square(xt);
+    f22 = 1.0 / square(yt);
   }
   const Real f23 = f22 - h;
   if (type == 0 || type == 1) f33 = f22;
   if (type != 2) {
     f44 = 2.0 * (f22 - f23);
-    f55 = 1.0 / sq(*x13);
+    f55 = 1.0 / square(*x13);
   }
   const Real c12 = (xint && std::abs(*xint) <= 1.0) ? 2.0 * *xint * std::sqrt(f11 * f22) : 0.0;
 
   const Real a = f1 * *s11 + f2 * *s22 + f2 * *s33;
-  const Real b = f11 * sq(*s11) + f22 * sq(*s22) + f33 * sq(*s33) + c12 * *s11 * *s22 + c12 * *s11 * *s33 +
-                 2.0 * f23 * *s22 * *s33 + f44 * sq(*s23) + f55 * sq(*s13) + f66 * sq(*s12);
+  const Real b = f11 * square(*s11) + f22 * square(*s22) + f33 * square(*s33) + c12 * *s11 * *s22 + c12 * *s11 * *s33 +
+                 2.0 * f23 * *s22 * *s33 + f44 * square(*s23) + f55 * square(*s13) + f66 * square(*s12);
   *rgp = reciprocal_load_factor(a, b);
 }
 
@@ -82,9 +81,9 @@ void GPPolynomial(Real* rgp, const Real* s11, const Real* s22, const Real* s33, 
   Real f1 = 0.0, f2 = 0.0, f3 = 0.0, f11 = 0.0, f22 = 0.0, f33 = 0.0;
   if (type == 1) {
     // Hill's quadratic form with the strength of each stress's sign.
-    f11 = 1.0 / sq(StrengthBySign(*s11, *xt11, *xc11));
-    f22 = 1.0 / sq(StrengthBySign(*s22, *xt22, *xc22));
-    f33 = 1.0 / sq(StrengthBySign(*s33, *xt33, *xc33));
+    f11 = 1.0 / square(StrengthBySign(*s11, *xt11, *xc11));
+    f22 = 1.0 / square(StrengthBySign(*s22, *xt22, *xc22));
+    f33 = 1.0 / square(StrengthBySign(*s33, *xt33, *xc33));
   } else {
     f1 = 1.0 / *xt11 - 1.0 / *xc11;
     f2 = 1.0 / *xt22 - 1.0 / *xc22;
@@ -105,8 +104,8 @@ void GPPolynomial(Real* rgp, const Real* s11, const Real* s22, const Real* s33, 
   }
 
   const Real a = f1 * *s11 + f2 * *s22 + f3 * *s33;
-  const Real b = f11 * sq(*s11) + f22 * sq(*s22) + f33 * sq(*s33) + c12 * *s11 * *s22 + c13 * *s11 * *s33 +
-                 c23 * *s22 * *s33 + sq(*s23 / *x23) + sq(*s13 / *x13) + sq(*s12 / *x12);
+  const Real b = f11 * square(*s11) + f22 * square(*s22) + f33 * square(*s33) + c12 * *s11 * *s22 + c13 * *s11 * *s33 +
+                 c23 * *s22 * *s33 + square(*s23 / *x23) + square(*s13 / *x13) + square(*s12 / *x12);
   *rgp = reciprocal_load_factor(a, b);
 }
 

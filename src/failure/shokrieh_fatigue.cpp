@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/error_record.hpp"
 #include "core/records/cycle_parameters.hpp"
@@ -248,13 +247,6 @@ void undamaged_response(Call& c) {
 }
 
 }  // namespace
-
-Int nearest_int(Real x) {
-  const Real r = std::round(x);
-  if (!(r > std::numeric_limits<Int>::min())) return std::isnan(r) ? 0 : std::numeric_limits<Int>::min();
-  if (!(r < std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
-  return static_cast<Int>(r);
-}
 
 bool on_period(const Call& c, Real t) {
   return std::fmod(std::round(t * 1000.0), c.period_thousandths) == 0.0;

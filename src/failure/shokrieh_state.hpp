@@ -10,6 +10,7 @@
 
 #include "core/array_view.hpp"
 #include "core/native.hpp"
+#include "core/scalar_math.hpp"
 #include "core/small_matrix.hpp"
 
 namespace qw::shokrieh {
@@ -87,9 +88,6 @@ struct Call {
   Real eta_n = 0.0;
 };
 
-// Nearest whole number of x (halves away from zero) as an integer, held to
-// the integer range.
-Int nearest_int(Real x);
 // Whether the time t, counted in thousandths, is a whole multiple of the
 // cycle period.
 bool on_period(const Call& c, Real t);

@@ -26,25 +26,25 @@ bool has_strengths(const Real* strengthprops) {
 // Engineering constants of the fibre and matrix compliances and the
 // strengths (entries 10 to 12) of the bridging matrix b.
 struct PhaseConstants {
-  Real f[9], m[9];
+  Vec<9> f, m;
 };
 
 PhaseConstants phase_constants(const SchemeStart& s) {
   PhaseConstants p{};
-  engineering_constants(p.f, s.sf);
-  engineering_constants(p.m, s.sm);
+  engineering_constants(p.f.data(), s.sf);
+  engineering_constants(p.m.data(), s.sm);
   return p;
 }
 
-void strengths(Real* out, const M6& b, const PhaseConstants& p, const Real* strengthprops, Real vfi) {
-  const Real fibre[4] = {p.f[0], p.f[1], p.f[5], strengthprops[0]};
-  const Real matrix[5] = {p.m[0], p.m[5], strengthprops[1], strengthprops[2], strengthprops[3]};
-  GetUDStrengthFromBridgingMatrix(out, b.data(), fibre, matrix, &vfi);
+void strengths(Real* out, const Mat<6>& b, const PhaseConstants& p, const Real* strengthprops, Real vfi) {
+  const Vec<4> fibre{{p.f(1), p.f(2), p.f(6), strengthprops[0]}};
+  const Vec<5> matrix{{p.m(1), p.m(6), strengthprops[1], strengthprops[2], strengthprops[3]}};
+  GetUDStrengthFromBridgingMatrix(out, b.data(), fibre.data(), matrix.data(), &vfi);
 }
 
 // S = (vfi Sf + vmi Sm B)(vfi I + vmi B)^-1 and its constants.
-void bridged_constants(Real* eng, const SchemeStart& s, const M6& b) {
-  const M6 compliance = (s.vfi * s.sf + s.vmi * (s.sm * b)) * inv(s.vfi * identity() + s.vmi * b);
+void bridged_constants(Real* eng, const SchemeStart& s, const Mat<6>& b) {
+  const Mat<6> compliance = (s.vfi * s.sf + s.vmi * (s.sm * b)) * inv(s.vfi * Mat<6>::identity() + s.vmi * b);
   engineering_constants(eng, compliance);
 }
 
@@ -57,14 +57,14 @@ void Huang(Real* hg, const Real* fiberprops, const Real* matrixprops, const Real
   const auto s = start_scheme("Huang", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, nullptr);
   if (!s) return;
   const PhaseConstants p = phase_constants(*s);
-  const Real em = p.m[0], gm = p.m[5], ef1 = p.f[0], ef2 = p.f[1], gf12 = p.f[5];
+  const Real em = p.m(1), gm = p.m(6), ef1 = p.f(1), ef2 = p.f(2), gf12 = p.f(6);
   const Real beta = clamp01(cp ? cp[0] : 0.5), alpha = clamp01(cp ? cp[1] : 0.5);
-  M6 b{};
-  at(b, 1, 1) = em / ef1;
-  at(b, 2, 2) = at(b, 3, 3) = at(b, 4, 4) = beta + (1.0 - beta) * em / ef2;
-  at(b, 5, 5) = at(b, 6, 6) = alpha + (1.0 - alpha) * gm / gf12;
-  at(b, 1, 2) = at(b, 1, 3) = (at(s->sf, 1, 2) - at(s->sm, 1, 2)) * (at(b, 1, 1) - at(b, 2, 2)) /
-                              (at(s->sf, 1, 1) - at(s->sm, 1, 1));
+  Mat<6> b{};
+  b(1, 1) = em / ef1;
+  b(2, 2) = b(3, 3) = b(4, 4) = beta + (1.0 - beta) * em / ef2;
+  b(5, 5) = b(6, 6) = alpha + (1.0 - alpha) * gm / gf12;
+  b(1, 2) = b(1, 3) = (s->sf(1, 2) - s->sm(1, 2)) * (b(1, 1) - b(2, 2)) /
+                              (s->sf(1, 1) - s->sm(1, 1));
   bridged_constants(hg, *s, b);
   if (has_strengths(strengthprops)) strengths(hg + 9, b, p, strengthprops, s->vfi);
 }
@@ -79,43 +79,44 @@ void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const
   if (!s) return;
   const Int fmflag = opt(rvetype, 1);
   const PhaseConstants p = phase_constants(*s);
-  const Real nuf = p.f[8], num = p.m[8], em = p.m[0];
-  const Real bundle[5] = {p.f[0], p.f[1], p.f[5], p.f[3], p.f[8]};
-  const Real resin[2] = {em, num};
+  const Real nuf = p.f(9), num = p.m(9), em = p.m(1);
+  const Vec<5> bundle{{p.f(1), p.f(2), p.f(6), p.f(4), p.f(9)}};
+  const Vec<2> resin{{em, num}};
   const Real vfi = s->vfi, vmi = s->vmi;
 
   // Bridging matrices of the circular and of the elliptic fibre from dilute tensors.
-  const M6 acyl = concentration(cylinder_eshelby(1.0, num), s->cf, s->cm, vfi, nullptr);
-  const M6 aryz = concentration(cylinder_eshelby(s->ryz, num), s->cf, s->cm, vfi, nullptr);
-  const M6 bcyl = s->cf * acyl * s->sm;
-  const M6 bryz = s->cf * aryz * s->sm;
-  const M6 t = inv(bcyl);
+  const Mat<6> acyl = concentration(cylinder_eshelby(1.0, num), s->cf, s->cm, vfi, nullptr);
+  const Mat<6> aryz = concentration(cylinder_eshelby(s->ryz, num), s->cf, s->cm, vfi, nullptr);
+  const Mat<6> bcyl = s->cf * acyl * s->sm;
+  const Mat<6> bryz = s->cf * aryz * s->sm;
+  const Mat<6> t = inv(bcyl);
 
   // Mori-Tanaka and cell-model estimates of the bundle in the resin.
-  Real lmt[9] = {}, lkrim[5] = {};
-  MoriTanaka(lmt, bundle, resin, &vfi, nullptr, nullptr, nullptr, nullptr, nullptr);
+  Vec<9> lmt;
+  Vec<5> lkrim;
+  MoriTanaka(lmt.data(), bundle.data(), resin.data(), &vfi, nullptr, nullptr, nullptr, nullptr, nullptr);
   const Int two = 2, krimmer = 1;
-  LTH(lkrim, bundle, resin, &vfi, &two, &fmflag, &krimmer);
-  const Real elmt = lmt[0], etmt = lmt[1], glmt = lmt[5], numt = lmt[8];
-  const Real elkrim = lkrim[0], etkrim = lkrim[1], glkrim = lkrim[2], nukrim = lkrim[4];
+  LTH(lkrim.data(), bundle.data(), resin.data(), &vfi, &two, &fmflag, &krimmer);
+  const Real elmt = lmt(1), etmt = lmt(2), glmt = lmt(6), numt = lmt(9);
+  const Real elkrim = lkrim(1), etkrim = lkrim(2), glkrim = lkrim(3), nukrim = lkrim(5);
   // Foye's effective matrix Poisson ratio of either estimate.
-  const Real ply_mt[2] = {elmt, numt}, ply_krim[2] = {elkrim, nukrim};
-  const Real nmt = Foye(ply_mt, resin), nkrim = Foye(ply_krim, resin);
+  const Vec<2> ply_mt{{elmt, numt}}, ply_krim{{elkrim, nukrim}};
+  const Real nmt = Foye(ply_mt.data(), resin.data()), nkrim = Foye(ply_krim.data(), resin.data());
 
   // The circular fibre's bridging matrix corrected entry by entry.
-  M6 tc = t;
-  at(tc, 1, 1) = at(t, 1, 1) * elmt / elkrim;
-  at(tc, 2, 2) = at(tc, 3, 3) = at(t, 2, 2) * etmt / etkrim;
-  at(tc, 4, 4) = at(t, 4, 4) * etmt / etkrim;
-  at(tc, 5, 5) = at(tc, 6, 6) = at(t, 5, 5) * glmt / glkrim;
-  at(tc, 2, 3) = at(tc, 3, 2) = at(t, 2, 3) * (nmt * vmi + nuf * vfi) / (nkrim * vmi + nuf * vfi);
-  const Real a = at(s->sf, 1, 2) - at(s->sm, 1, 2), b = at(s->sf, 1, 1) - at(s->sm, 1, 1);
-  const Real u = at(tc, 1, 1), pp = at(tc, 2, 2), ss = at(tc, 2, 3);
-  at(tc, 1, 2) = at(tc, 1, 3) =
+  Mat<6> tc = t;
+  tc(1, 1) = t(1, 1) * elmt / elkrim;
+  tc(2, 2) = tc(3, 3) = t(2, 2) * etmt / etkrim;
+  tc(4, 4) = t(4, 4) * etmt / etkrim;
+  tc(5, 5) = tc(6, 6) = t(5, 5) * glmt / glkrim;
+  tc(2, 3) = tc(3, 2) = t(2, 3) * (nmt * vmi + nuf * vfi) / (nkrim * vmi + nuf * vfi);
+  const Real a = s->sf(1, 2) - s->sm(1, 2), b = s->sf(1, 1) - s->sm(1, 1);
+  const Real u = tc(1, 1), pp = tc(2, 2), ss = tc(2, 3);
+  tc(1, 2) = tc(1, 3) =
       a * ((pp * vmi + vfi) * (u - pp) - (u * vmi + vfi) * ss + vmi * ss * ss) /
       (b * ((pp * vmi + vfi) - vmi * ss));
-  at(tc, 2, 1) = at(tc, 3, 1) =
-      (elmt / etmt) * at(t, 1, 2) * at(t, 2, 1) / ((elkrim / etkrim) * at(tc, 1, 2));
+  tc(2, 1) = tc(3, 1) =
+      (elmt / etmt) * t(1, 2) * t(2, 1) / ((elkrim / etkrim) * tc(1, 2));
 
   if (has_strengths(strengthprops)) strengths(ch + 9, tc, p, strengthprops, vfi);
   bridged_constants(ch, *s, inv(bryz) * tc * bcyl);
@@ -125,20 +126,20 @@ void GetUDStrengthFromBridgingMatrix(Real* ud, const Real* bridging, const Real*
                                      const Real* matrixprops, const Real* vf) {
   std::fill(ud, ud + 3, 0.0);
   if (!FractionsUsable("GetUDStrengthFromBridgingMatrix", {{"vf", *vf}})) return;
-  const auto bridge = mat(bridging, 6, 6);
+  const auto bridge = Mat<6>::from(bridging);
   const Real ef1 = fiberprops[0], ef2 = fiberprops[1], gf12 = fiberprops[2], su_f = fiberprops[3];
   const Real emt = matrixprops[2], sy_m = matrixprops[3], su_m = matrixprops[4];
   const Real cf = clamp01(*vf), cm = 1.0 - cf;
-  const Real entries[3] = {bridge(1, 1), bridge(2, 2), bridge(6, 6)};
-  for (int j = 0; j < 3; ++j) {
-    const Real b = entries[j];
+  const Vec<3> entries{{bridge(1, 1), bridge(2, 2), bridge(6, 6)}};
+  for (int j = 1; j <= 3; ++j) {
+    const Real b = entries(j);
     const Real bf = 1.0 / (cf + cm * b), bm = b / (cf + cm * b);
     Real afp = 0.0, amp = 0.0, yield = sy_m;
-    if (j == 0) {
+    if (j == 1) {
       const Real d1 = cf * ef1 + cm * emt;
       afp = ef1 / d1;
       amp = emt / d1;
-    } else if (j == 1) {
+    } else if (j == 2) {
       const Real d2 = cf * ef2 + 0.5 * cm * (ef2 + emt);
       afp = ef2 / d2;
       amp = 0.5 * (ef2 + emt) / d2;
@@ -149,7 +150,7 @@ void GetUDStrengthFromBridgingMatrix(Real* ud, const Real* bridging, const Real*
       yield = sy_m * kInvSqrt3;
     }
     const Real sigma1 = std::min(su_f / bf, yield / bm);  // end of the elastic stage
-    ud[j] = std::min((su_f - (bf - afp) * sigma1) / afp, (su_m - (bm - amp) * sigma1) / amp);
+    ud[j - 1] = std::min((su_f - (bf - afp) * sigma1) / afp, (su_m - (bm - amp) * sigma1) / amp);
   }
 }
 

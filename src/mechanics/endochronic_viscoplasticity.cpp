@@ -5,61 +5,54 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 
 namespace qw {
 namespace {
-
-using Vector6 = std::array<Real, 6>;
 
 constexpr Int kMaxwellElements = 6;
 constexpr Int kStateSize = 6 * (1 + kMaxwellElements);
 constexpr Real kSqrtTwoThirds = 0.816496580927726;
 
-Real trace3(const Vector6& v) { return v[0] + v[1] + v[2]; }
+Real trace3(const Vec<6>& v) { return v(1) + v(2) + v(3); }
 
 // Deviator of a Nye vector (engineering or tensor shear alike: shear kept).
-Vector6 deviator(const Vector6& v) {
-  Vector6 dev = v;
+Vec<6> deviator(const Vec<6>& v) {
+  Vec<6> dev = v;
   const Real mean = trace3(v) / 3.0;
-  for (int k = 0; k < 3; ++k) dev[k] -= mean;
+  for (int k = 1; k <= 3; ++k) dev(k) -= mean;
   return dev;
 }
 
 // Deviatoric stress of a strain deviator with engineering shear: 2 g e on the
 // normal components, g gamma on the shear components.
-Real deviatoric_stress(Real g, const Vector6& dev, int i) { return (i < 3 ? 2.0 * g : g) * dev[i]; }
+Real deviatoric_stress(Real g, const Vec<6>& dev, int i) { return (i <= 3 ? 2.0 * g : g) * dev(i); }
 
 // One implicit-midpoint step of a relaxing stress with shear and bulk moduli
 // (g, k) under the increment (dev_increment, trace_increment): the rate of
 // relaxation is `decay` times the stress, `decay` being c dz for the
 // endochronic part and dt/tau for a Maxwell element.
-Vector6 relaxed_update(const Vector6& old, Real g, Real k, const Vector6& dev_increment, Real trace_increment,
-                       Real decay) {
-  const Vector6 s = deviator(old);
+Vec<6> relaxed_update(const Vec<6>& old, Real g, Real k, const Vec<6>& dev_increment, Real trace_increment,
+                      Real decay) {
+  const Vec<6> s = deviator(old);
   const Real pressure_trace = trace3(old);
   const Real damping = 1.0 + decay / 2.0;
   const Real dp = (3.0 * k * trace_increment - pressure_trace * decay) / damping;
-  Vector6 updated{};
-  for (int i = 0; i < 6; ++i) {
-    const Real ds = (deviatoric_stress(g, dev_increment, i) - s[i] * decay) / damping;
-    updated[i] = old[i] + ds + (i < 3 ? dp / 3.0 : 0.0);
+  Vec<6> updated;
+  for (int i = 1; i <= 6; ++i) {
+    const Real ds = (deviatoric_stress(g, dev_increment, i) - s(i) * decay) / damping;
+    updated(i) = old(i) + ds + (i <= 3 ? dp / 3.0 : 0.0);
   }
   return updated;
 }
 
 // Norm of a strain with engineering shear: the tensor norm, sqrt(e_ij e_ij),
 // which takes each shear component as gamma/2 twice; the same in every frame.
-Real tensor_norm(const Vector6& normal, const Vector6& engineering) {
-  Real sum = normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2];
+Real tensor_norm(const Vec<6>& normal, const Vec<6>& engineering) {
+  Real sum = normal(1) * normal(1) + normal(2) * normal(2) + normal(3) * normal(3);
   Real shear = 0.0;
-  for (int i = 3; i < 6; ++i) shear += (engineering[i] / 2.0) * (engineering[i] / 2.0);
+  for (int i = 4; i <= 6; ++i) shear += (engineering(i) / 2.0) * (engineering(i) / 2.0);
   return std::sqrt(sum + 2.0 * shear);
-}
-
-Vector6 load(const Real* p) {
-  Vector6 v{};
-  for (int i = 0; i < 6; ++i) v[i] = p[i];
-  return v;
 }
 
 }  // namespace
@@ -69,7 +62,7 @@ void EndochroneViscoPlasticity(const Real* stran, const Real* dstrain, const Rea
                                const Int* nprops, const Int* nstatev) {
   const bool full = *matstate != 0;
   if (*nprops < (full ? 11 : 3) || (full && *nstatev < kStateSize)) {
-    for (int i = 0; i < 6; ++i) stress[i] = 0.0;
+    Vec<6>::zero().to(stress);
     record_error(kError, "Too few properties or state variables",
                  " for the endochronic viscoplastic resin.");
     return;
@@ -80,48 +73,45 @@ void EndochroneViscoPlasticity(const Real* stran, const Real* dstrain, const Rea
   const Real nu = props(3);
 
   // Elastic part with exponential softening, from the total strain.
-  Vector6 strain{};
-  for (int i = 0; i < 6; ++i) strain[i] = stran[i] + dstrain[i];
+  const Vec<6> increment = Vec<6>::from(dstrain);
+  const Vec<6> strain = Vec<6>::from(stran) + increment;
   const Real tr = trace3(strain);
-  const Vector6 dev = deviator(strain);
+  const Vec<6> dev = deviator(strain);
   const Real dev_norm = tensor_norm(dev, strain);
   const Real g = e / (2.0 * (1.0 + nu)), k = e / (3.0 * (1.0 - 2.0 * nu));
   const Real shear_softening = std::exp(b * dev_norm / (kSqrtTwoThirds * (1.0 + nu)));
   const Real bulk_softening = std::exp(b * std::abs(tr) / (1.0 - 2.0 * nu));
-  Vector6 total{};
-  for (int i = 0; i < 6; ++i)
-    total[i] = deviatoric_stress(g, dev, i) / shear_softening + (i < 3 ? k * tr / bulk_softening : 0.0);
+  Vec<6> total;
+  for (int i = 1; i <= 6; ++i)
+    total(i) = deviatoric_stress(g, dev, i) / shear_softening + (i <= 3 ? k * tr / bulk_softening : 0.0);
   if (!full) {
-    for (int i = 0; i < 6; ++i) stress[i] = total[i];
+    total.to(stress);
     return;
   }
 
   // Increment measures; the intrinsic time is that of the whole increment.
-  const Vector6 increment = load(dstrain);
   const Real tr_increment = trace3(increment);
-  const Vector6 dev_increment = deviator(increment);
+  const Vec<6> dev_increment = deviator(increment);
   const Real dz = tensor_norm(increment, increment);
 
   // Endochronic plastic part.
   const Real ep = props(4), kernel = props(5) / std::sqrt(1.0 + 2.0 * nu * nu);
   const Real gp = ep / (2.0 * (1.0 + nu)), kp = ep / (3.0 * (1.0 - 2.0 * nu));
-  std::array<Vector6, 1 + kMaxwellElements> updated{};
-  updated[0] = relaxed_update(load(statev), gp, kp, dev_increment, tr_increment, kernel * dz);
+  std::array<Vec<6>, 1 + kMaxwellElements> updated{};
+  updated[0] = relaxed_update(Vec<6>::from(statev), gp, kp, dev_increment, tr_increment, kernel * dz);
 
   // Maxwell elements, relaxation times 10^(m-2).
   for (Int m = 1; m <= kMaxwellElements; ++m) {
     const Real em = props(5 + m);
     const Real tau = std::pow(10.0, m - 2);
-    updated[m] = relaxed_update(load(statev + 6 * m), em / (2.0 * (1.0 + nu)), em / (3.0 * (1.0 - 2.0 * nu)),
+    updated[m] = relaxed_update(Vec<6>::from(statev + 6 * m), em / (2.0 * (1.0 + nu)), em / (3.0 * (1.0 - 2.0 * nu)),
                                 dev_increment, tr_increment, *dtime / tau);
   }
 
-  for (const Vector6& part : updated)
-    for (int i = 0; i < 6; ++i) total[i] += part[i];
-  for (int i = 0; i < 6; ++i) stress[i] = total[i];
+  for (const Vec<6>& part : updated) total += part;
+  total.to(stress);
   if (*writesdv != 0)
-    for (Int m = 0; m <= kMaxwellElements; ++m)
-      for (int i = 0; i < 6; ++i) statev[6 * m + i] = updated[m][i];
+    for (Int m = 0; m <= kMaxwellElements; ++m) updated[m].to(statev + 6 * m);
 }
 
 }  // namespace qw

@@ -39,7 +39,7 @@ namespace micro {
 // Lielens' interpolation of the Mori-Tanaka and the inverse Mori-Tanaka
 // concentration tensors at the inclusion fraction c (in [0, 1]):
 // [(1 - f) A_mt^-1 + f A_inverse^-1]^-1 with f = (c + c^2)/2.
-M6 LielensInterpolation(const M6& mori_tanaka, const M6& inverse, Real c);
+Mat<6> LielensInterpolation(const Mat<6>& mori_tanaka, const Mat<6>& inverse, Real c);
 
 }  // namespace micro
 

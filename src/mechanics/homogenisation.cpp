@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 
 #include "core/error_record.hpp"
 #include "core/small_matrix.hpp"
@@ -30,9 +29,9 @@ constexpr Int kLowerBound = 1, kInverseMoriTanaka = 2;
 // Lielens' interpolation between the Mori-Tanaka tensor (the fibre in the
 // matrix) and the inverse one, whose cylinder lies in the fibre host as in the
 // upper bound.
-M6 lielens_concentration(const SchemeStart& s) {
-  const M6 mori_tanaka = concentration(cylinder_eshelby(s.ryz, s.num), s.cf, s.cm, s.vfi, &kMoriTanaka);
-  const M6 inverse = concentration(host_cylinder_eshelby(s.ryz, s.cf), s.cf, s.cm, s.vfi, &kInverseMoriTanaka);
+Mat<6> lielens_concentration(const SchemeStart& s) {
+  const Mat<6> mori_tanaka = concentration(cylinder_eshelby(s.ryz, s.num), s.cf, s.cm, s.vfi, &kMoriTanaka);
+  const Mat<6> inverse = concentration(host_cylinder_eshelby(s.ryz, s.cf), s.cf, s.cm, s.vfi, &kInverseMoriTanaka);
   return LielensInterpolation(mori_tanaka, inverse, s.vfi);
 }
 
@@ -47,15 +46,15 @@ void concentration_scheme(const char* routine, Real* eng, const Real* fiberprops
   clear(eng);
   const auto s = start_scheme(routine, fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
   if (!s) return;
-  M6 a{};
+  Mat<6> a{};
   if (atype && *atype == kLielens) {
     a = lielens_concentration(*s);
   } else {
     const bool fibre_host = atype && *atype == kInverseMoriTanaka;
-    const M6 e = fibre_host ? host_cylinder_eshelby(s->ryz, s->cf) : cylinder_eshelby(s->ryz, s->num);
+    const Mat<6> e = fibre_host ? host_cylinder_eshelby(s->ryz, s->cf) : cylinder_eshelby(s->ryz, s->num);
     a = concentration(e, s->cf, s->cm, s->vfi, atype);
   }
-  const M6 c = s->cm + s->vfi * ((s->cf - s->cm) * a);
+  const Mat<6> c = s->cm + s->vfi * ((s->cf - s->cm) * a);
   engineering_constants(eng, inv(c));
 }
 
@@ -66,7 +65,7 @@ constexpr Real kMinDamping = 1e-6;
 // A change of the concentration tensor within this share of its largest entry
 // (64 units of rounding) is no change: the tensor is a fixed point in floating
 // point whatever the threshold asks.
-constexpr Real kRoundingChange = 64.0 * std::numeric_limits<Real>::epsilon();
+constexpr Real kRoundingChange = 64.0 * kEpsilon;
 // The plain substitution counts as not contracting once a change exceeds this
 // many times the smallest change so far (a passing rise is no divergence).
 constexpr Real kDivergentGrowth = 2.0;
@@ -74,22 +73,24 @@ constexpr Real kDivergentGrowth = 2.0;
 // One round of the self-consistent iteration: the tensor of the host built
 // from `trial`, and its step away from `trial`.
 struct Round {
-  M6 tensor, step;
+  Mat<6> tensor, step;
   Real change = 0.0;  // largest entry of |step|
   bool finite = true;
   bool converged = false;  // every entry within the threshold, or a floating-point fixed point
 };
 
-Round evaluate_round(const M6& tensor, const M6& trial, Real tol) {
+Round evaluate_round(const Mat<6>& tensor, const Mat<6>& trial, Real tol) {
   Round r{tensor, tensor - trial};
   bool within = true;
   Real largest = 0.0;
-  for (int k = 0; k < 36; ++k) {
-    const Real d = std::abs(r.step[k]);
-    if (!(d <= tol)) within = false;
-    if (!std::isfinite(tensor[k])) r.finite = false;
-    r.change = std::max(r.change, d);
-    largest = std::max(largest, std::abs(tensor[k]));
+  for (int j = 1; j <= 6; ++j) {
+    for (int i = 1; i <= 6; ++i) {
+      const Real d = std::abs(r.step(i, j));
+      if (!(d <= tol)) within = false;
+      if (!std::isfinite(tensor(i, j))) r.finite = false;
+      r.change = std::max(r.change, d);
+      largest = std::max(largest, std::abs(tensor(i, j)));
+    }
   }
   r.converged = r.finite && (within || r.change <= kRoundingChange * largest);
   return r;
@@ -98,7 +99,7 @@ Round evaluate_round(const M6& tensor, const M6& trial, Real tol) {
 // Aitken's update of the damping from the steps of two successive rounds:
 // the damping that would have cancelled the change of step between them,
 // kept within (0, 1]. The steps enter as vectors of their 36 entries.
-Real aitken_damping(Real omega, const M6& last_step, const M6& step) {
+Real aitken_damping(Real omega, const Mat<6>& last_step, const Mat<6>& step) {
   const auto last = Vec<36>::from(last_step.data()), rise = Vec<36>::from(step.data()) - last;
   const Real norm = dot(rise, rise);
   if (!(norm > 0.0)) return omega;
@@ -107,11 +108,11 @@ Real aitken_damping(Real omega, const M6& last_step, const M6& step) {
 }
 
 // The symmetric part of c admits a Cholesky factor.
-bool positive_definite(const M6& c) {
-  M6 sym{}, factor{};
+bool positive_definite(const Mat<6>& c) {
+  Mat<6> sym{}, factor{};
   MatrixSymmetrize(c.data(), sym.data(), &kSix);
   CholeskyFactorization(sym.data(), factor.data(), &kSix);
-  return factor[0] != kCholeskyFailed;
+  return factor(1, 1) != kCholeskyFailed;
 }
 
 }  // namespace
@@ -158,10 +159,10 @@ void Mura(Real* ma, const Real* fiberprops, const Real* matrixprops, const Real*
   clear(ma);
   const auto s = start_scheme("Mura", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
   if (!s) return;
-  const M6 ecyl = cylinder_eshelby(s->ryz, s->num);
-  const M6 diff = s->cf - s->cm;
-  const M6 x = inv(s->cm + s->vmi * (diff * ecyl));
-  const M6 c = s->cm * x * (s->cm + diff * (s->vmi * ecyl + s->vfi * identity()));
+  const Mat<6> ecyl = cylinder_eshelby(s->ryz, s->num);
+  const Mat<6> diff = s->cf - s->cm;
+  const Mat<6> x = inv(s->cm + s->vmi * (diff * ecyl));
+  const Mat<6> c = s->cm * x * (s->cm + diff * (s->vmi * ecyl + s->vfi * Mat<6>::identity()));
   engineering_constants(ma, inv(c));
 }
 
@@ -185,19 +186,19 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
   if (!s) return;
   const Real tol = opt(threshold, 1e-08);
   const Int nmax = opt(maxit, 200);
-  const M6 diff = s->cf - s->cm;
-  const auto host_of = [&](const M6& t) { return s->cm + s->vfi * (diff * t); };
+  const Mat<6> diff = s->cf - s->cm;
+  const auto host_of = [&](const Mat<6>& t) { return s->cm + s->vfi * (diff * t); };
   const Int dilute = 0;
-  const auto tensor_in = [&](const M6& host) {
+  const auto tensor_in = [&](const Mat<6>& host) {
     return concentration(host_cylinder_eshelby(s->ryz, host), s->cf, host, s->vfi, &dilute);
   };
-  M6 trial{};  // the tensor the next host is built from (zero: the matrix)
+  Mat<6> trial{};  // the tensor the next host is built from (zero: the matrix)
   if (nmax <= 0) {
     record_error(kError, "No rounds allowed in the self-consistent scheme,", " give maxit a positive value.");
     engineering_constants(sc, inv(host_of(trial)));
     return;
   }
-  M6 base{}, base_step{};  // the damped iteration's last point and its step
+  Mat<6> base{}, base_step{};  // the damped iteration's last point and its step
   Round best{};
   best.change = kHuge;
   bool damped = false, converged = false, finite_start = true;
@@ -274,22 +275,22 @@ void GeneralizedMoriTanaka(Real* cmt, const Real* cinc, const Real* eshinc, cons
                            const Real* c0, const Int* ninc) {
   const Int n = *ninc;
   if (!FractionArrayUsable("GeneralizedMoriTanaka", "vinc", vinc, n)) {
-    store(M6{}, cmt);
+    Mat<6>{}.to(cmt);
     return;
   }
-  const M6 C0 = load(c0), S0 = inv(C0), I = identity();
+  const Mat<6> C0 = Mat<6>::from(c0), S0 = inv(C0), I = Mat<6>::identity();
   Real total = 0.0;
-  M6 weights{}, stiffness{};
+  Mat<6> weights{}, stiffness{};
   for (Int k = 0; k < n; ++k) {
-    const M6 ck = load(cinc + 36 * static_cast<std::ptrdiff_t>(k));
-    const M6 ek = load(eshinc + 36 * static_cast<std::ptrdiff_t>(k));
-    const M6 dilute = inv(I + ek * S0 * (ck - C0));
+    const Mat<6> ck = Mat<6>::from(cinc + 36 * static_cast<std::ptrdiff_t>(k));
+    const Mat<6> ek = Mat<6>::from(eshinc + 36 * static_cast<std::ptrdiff_t>(k));
+    const Mat<6> dilute = inv(I + ek * S0 * (ck - C0));
     total += vinc[k];
     weights = weights + vinc[k] * dilute;
     stiffness = stiffness + vinc[k] * (ck * dilute);
   }
   const Real v0 = 1.0 - total;
-  store((v0 * C0 + stiffness) * inv(v0 * I + weights), cmt);
+  ((v0 * C0 + stiffness) * inv(v0 * I + weights)).to(cmt);
 }
 
 }  // namespace qw

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/array_view.hpp"
+#include "core/small_matrix.hpp"
 
 namespace qw {
 
@@ -63,8 +64,7 @@ void InSituPuckPS(Real* xc, const Real* xc11, const Real* xc22, const Real* x12,
 
 void InSituChangLessard(Real* ys, const Real* xt22, const Real* ilss, const Real* tratio, const Real* dtmin_d,
                         const Real* atod) {
-  const Real defaults[4] = {1.3, 0.7, 0.0, 1.0};
-  const auto a = vec(atod ? atod : defaults, 4);
+  const Vec<4> a = atod ? Vec<4>::from(atod) : Vec<4>{{1.3, 0.7, 0.0, 1.0}};
   const auto out = vec(ys, 2);
   const Real delta = *dtmin_d * kDeg2Rad;
   const Real log_ratio = std::log(*tratio);

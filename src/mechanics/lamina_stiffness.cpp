@@ -7,6 +7,7 @@
 #include "core/array_pack.hpp"
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/lamina_constants.hpp"
 #include "mechanics/orthotropic_stiffness.hpp"
 #include "numerics/arithmetic_forms.hpp"
@@ -81,7 +82,7 @@ void GetGeneralizedNyeOnAxisSC(Real* sc, const Real* props, const Int* ntens, co
   const Int a = nye_shear_position(n);
 
   if (np == 2 || np == 5 || np == 9 || np == 12) {
-    std::array<Real, 9> nye{};
+    Vec<9> nye;
     const Int count = np == 12 ? 9 : np;
     GetNyeProperties(nye.data(), props, &count);
     Orthotropic o = orthotropic(nye.data());
@@ -102,16 +103,15 @@ void GetGeneralizedNyeOnAxisSC(Real* sc, const Real* props, const Int* ntens, co
       put_3d_stiffness(SC, o, n);
     }
   } else if (np == 21 || np == 36) {
-    std::array<Real, 36> full{};
+    Mat<6> C;
     if (np == 21) {
-      std::array<Real, 36> lower{};
+      Mat<6> lower;
       const Int six = 6;
       GetUnpackedTriangle(lower.data(), props, &six, &np, "F", nullptr, 1);
-      Symmetrize(lower.data(), full.data(), &six);
+      Symmetrize(lower.data(), C.data(), &six);
     } else {
-      std::copy_n(props, 36, full.data());
+      C = Mat<6>::from(props);
     }
-    const auto C = mat(full.data(), 6, 6);
     if (plane) {  // in-plane entries copied as they stand, no condensation
       for (Int i = 1; i <= 2; ++i) {
         for (Int j = 1; j <= 2; ++j) SC(i, j) = C(i, j);
@@ -145,10 +145,9 @@ void GetGeneralizedNyeOnAxisSC(Real* sc, const Real* props, const Int* ntens, co
 void GetInvariantsFromReducedStiffness(Real* u, const Real* props, const Int* nprops) {
   auto U = vec(u, 5);
   for (Int i = 1; i <= 5; ++i) U(i) = 0.0;
-  std::array<Real, 9> q{};
+  Mat<3> Q;
   const Int three = 3, stiffness = 1;
-  GetGeneralizedNyeOnAxisSC(q.data(), props, &three, nprops, &stiffness, nullptr, nullptr, nullptr);
-  const auto Q = mat(q.data(), 3, 3);
+  GetGeneralizedNyeOnAxisSC(Q.data(), props, &three, nprops, &stiffness, nullptr, nullptr, nullptr);
   const Real q11 = Q(1, 1), q12 = Q(1, 2), q22 = Q(2, 2), q66 = Q(3, 3);
   U(1) = (3.0 * q11 + 3.0 * q22 + 2.0 * q12 + 4.0 * q66) * 0.125;
   U(2) = (q11 - q22) * 0.5;
@@ -175,16 +174,16 @@ void GetReducedNyeStiffnessMatrix(Real* qs, const Real* c, const Int* plflag) {
 }
 
 void GetOffAxisShearRigidMatrix(Real* hoff, const Real* g13, const Real* g23, const Real* dangle) {
-  static constexpr Real kThicknessAxis[3] = {0.0, 0.0, 1.0};
-  std::array<Real, 9> rot{};
+  static constexpr Vec<3> kThicknessAxis{{0.0, 0.0, 1.0}};
+  Mat<3> R;
   const Real theta = *dangle * kDeg2Rad;
-  GetRotationMatrix(rot.data(), kThicknessAxis, &theta);
-  const auto R = mat(rot.data(), 3, 3);
-  const Real h[2] = {*g23, *g13};  // diagonal of the on-axis stiffness, order (23, 13)
+  GetRotationMatrix(R.data(), kThicknessAxis.data(), &theta);
+  const Vec<2> h{{*g23, *g13}};  // diagonal of the on-axis stiffness, order (23, 13)
 
-  auto H = mat(hoff, 2, 2);
-  for (Int j = 1; j <= 2; ++j)
-    for (Int i = 1; i <= 2; ++i) H(i, j) = R(1, i) * h[0] * R(1, j) + R(2, i) * h[1] * R(2, j);
+  Mat<2> H;
+  for (int j = 1; j <= 2; ++j)
+    for (int i = 1; i <= 2; ++i) H(i, j) = R(1, i) * h(1) * R(1, j) + R(2, i) * h(2) * R(2, j);
+  H.to(hoff);
 }
 
 }  // namespace qw

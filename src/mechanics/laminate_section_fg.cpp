@@ -1,17 +1,16 @@
 #include "mechanics/laminate_section_fg.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/laminate_sections.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/ply_transformation.hpp"
-#include "numerics/arithmetic_forms.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/linalg.hpp"
 
@@ -19,25 +18,24 @@ namespace qw {
 
 namespace {
 
-using M3 = std::array<Real, 9>;
 constexpr Int kThree = 3;
 
 // The ply matrix of ply k: Qbar (3 x 3), or in the thermal form the 3-vector
 // Qbar T(-theta) (alpha1, alpha2, 0) in its first column.
-M3 ply_matrix(const Real* plyprops, Int nprops, const Real* plyorientation, Int k, bool thermal) {
+Mat<3> ply_matrix(const Real* plyprops, Int nprops, const Real* plyorientation, Int k, bool thermal) {
   const Real* props = plyprops + static_cast<std::ptrdiff_t>(nprops) * (k - 1);
   const Int stiffness = 1;
-  M3 qbar{};
+  Mat<3> qbar;
   GetNyeOffAxisSC(qbar.data(), &plyorientation[k - 1], props, &kThree, &stiffness);
   if (!thermal) return qbar;
   const Int inverse = 1, strain_form = 1;
   const Real theta = plyorientation[k - 1] * kDeg2Rad;
-  const Real alpha[3] = {props[9], props[10], 0.0};
-  M3 t{}, q{};
-  std::array<Real, 3> expansion{};
+  const Vec<3> alpha{{props[9], props[10], 0.0}};
+  Mat<3> t;
   GetNyeTransformationMatrix(t.data(), &theta, &kThree, &inverse, &strain_form);
-  MatrixVectorProduct(t.data(), alpha, expansion.data(), &kThree, &kThree);
-  MatrixVectorProduct(qbar.data(), expansion.data(), q.data(), &kThree, &kThree);
+  const Vec<3> expansion = t * alpha;
+  Mat<3> q;
+  (qbar * expansion).to(q.data());  // the first column
   return q;
 }
 
@@ -53,16 +51,16 @@ Real metric(Real z, Real k) { return 1.0 - k * z; }
 }  // namespace
 
 void GetABDTilde(const Real* a, const Real* b, const Real* d, Real* atstar, Real* btstar, Real* dtstar) {
-  M3 ainv{}, bainv{}, babd{}, dred{}, ainvb{}, correction{};
+  Mat<3> ainv, bainv, babd, ainvb, correction;
   MatrixInverse(a, ainv.data(), &kThree);
   MatrixProduct(b, ainv.data(), bainv.data(), &kThree, &kThree, &kThree);
   MatrixProduct(bainv.data(), b, babd.data(), &kThree, &kThree, &kThree);
-  for (int i = 0; i < 9; ++i) dred[i] = d[i] - babd[i];
+  const Mat<3> dred = Mat<3>::from(d) - babd;
   MatrixInverse(dred.data(), dtstar, &kThree);
   MatrixProduct(dtstar, bainv.data(), btstar, &kThree, &kThree, &kThree);
   MatrixProduct(ainv.data(), b, ainvb.data(), &kThree, &kThree, &kThree);
   MatrixProduct(ainvb.data(), btstar, correction.data(), &kThree, &kThree, &kThree);
-  for (int i = 0; i < 9; ++i) atstar[i] = ainv[i] + correction[i];
+  (ainv + correction).to(atstar);
 }
 
 void GetArbitraryLaminateIntegral(Real* xint, const Real* expo, const Real* plyprops, const Real* plyorientation,
@@ -82,20 +80,20 @@ void GetArbitraryLaminateIntegral(Real* xint, const Real* expo, const Real* plyp
 
   const Real e = *expo;
   auto X = View<Real, 3>(xint, 3, 3, npoints);
-  M3 completed{};  // the integral over the plies done so far
+  Mat<3> completed;  // the integral over the plies done so far
   Int cursor = 1;
   for (Int k = 1; k <= n; ++k) {
-    const M3 q = ply_matrix(plyprops, *nprops, plyorientation, k, thermal);
+    const Mat<3> q = ply_matrix(plyprops, *nprops, plyorientation, k, thermal);
     const Real zb = std::pow(plyzcoord[cursor - 1], e);
     const Int c = plysectionpoint[k - 1];
     for (Int p = cursor + 1; p <= cursor + c; ++p) {
       const Real dz = (std::pow(plyzcoord[p - 1], e) - zb) / e;
       for (Int j = 1; j <= 3; ++j)
-        for (Int i = 1; i <= 3; ++i) X(i, j, p) = completed[i - 1 + 3 * (j - 1)] + q[i - 1 + 3 * (j - 1)] * dz;
+        for (Int i = 1; i <= 3; ++i) X(i, j, p) = completed(i, j) + q(i, j) * dz;
     }
     if (c > 0) {
       const Real dz = (std::pow(plyzcoord[cursor + c - 1], e) - zb) / e;
-      for (int i = 0; i < 9; ++i) completed[i] += q[i] * dz;
+      completed += q * dz;
     }
     cursor += c;
   }
@@ -137,7 +135,7 @@ void GetPartialCDwithCurvature(Real* xij, const Real* pij, const Real* plyprops,
   const Int entries = 3 * m;
   Int b = 0;  // bottom point of ply k
   for (Int k = 1; k <= n; ++k) {
-    const M3 q = ply_matrix(plyprops, *nprops, plyorientation, k, thermal);
+    const Mat<3> q = ply_matrix(plyprops, *nprops, plyorientation, k, thermal);
     const Int c = plysectionpoint[k - 1];
     b = k == 1 ? 1 : b + plysectionpoint[k - 2];
     const Real zb = plyzcoord[b - 1];
@@ -150,7 +148,7 @@ void GetPartialCDwithCurvature(Real* xij, const Real* pij, const Real* plyprops,
                               : dz * dz / (2.0 * metric(z, k1)) * (1.0 - (k2 / 3.0) * (z + 2.0 * zb));
       const Real pz = dz / (metric(z, k1) * metric(z, k2));
       Real* out = xij + static_cast<std::ptrdiff_t>(entries) * (p - 1);
-      for (Int i = 0; i < entries; ++i) out[i] = base[i] + q[i] * mz + pbase[i] * pz;
+      for (Int i = 0; i < entries; ++i) out[i] = base[i] + q.data()[i] * mz + pbase[i] * pz;
     }
   }
 }
@@ -159,12 +157,12 @@ void GetPartialFG(Real* fg, const Real* p1, const Real* p2, const Real* tstar1, 
                   const Int* nzcrd, const Int* fgflag) {
   const Int npoints = std::max<Int>(*nzcrd, 0);
   const Real sign = *fgflag > 0 ? 1.0 : -1.0;
-  M3 s1{}, s2{};
+  Mat<3> s1, s2;
   for (Int i = 0; i < npoints; ++i) {
     const std::ptrdiff_t at = 9 * static_cast<std::ptrdiff_t>(i);
     MatrixProduct(p1 + at, tstar1, s1.data(), &kThree, &kThree, &kThree);
     MatrixProduct(p2 + at, tstar2, s2.data(), &kThree, &kThree, &kThree);
-    for (int j = 0; j < 9; ++j) fg[at + j] = sign * (s1[j] - s2[j]);
+    (sign * (s1 - s2)).to(fg + at);
   }
 }
 
@@ -190,7 +188,7 @@ void GetArbitrarySectionFG(Real* fg, const Int* sectionlist, const Real* plyorie
     const Real* z = plyzcoord + static_cast<std::ptrdiff_t>(s - 1) * rows;
     const std::vector<Int> intervals(nply, 2);
 
-    M3 a{}, b{}, d{}, astar{}, bstar{}, dstar{};
+    Mat<3> a, b, d, astar, bstar, dstar;
     abd_matrices(a.data(), b.data(), d.data(), plies.elastic, plies.orientation, plies.thickness, &nply);
     GetABDTilde(a.data(), b.data(), d.data(), astar.data(), bstar.data(), dstar.data());
 
@@ -205,8 +203,7 @@ void GetArbitrarySectionFG(Real* fg, const Int* sectionlist, const Real* plyorie
     // Bending form: with N' = 0 the mid-plane strain gradient is -A^-1 B D* M', so
     // F = Z1 (A^-1 B D*) - Z2 D*, and A^-1 B D* is B* transposed. The membrane form
     // (M' = 0) needs B* = D* B A^-1 itself.
-    M3 bstar_t{};
-    MatrixTranspose(bstar.data(), bstar_t.data(), &kThree, &kThree);
+    const Mat<3> bstar_t = transpose(bstar);
     const Real* t1 = *fgflag > 0 ? bstar_t.data() : astar.data();
     const Real* t2 = *fgflag > 0 ? dstar.data() : bstar.data();
 

@@ -1,7 +1,6 @@
 #include "mechanics/laminate_shear_coefficients.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -18,21 +17,25 @@ namespace qw {
 
 namespace {
 
-using M3 = std::array<Real, 9>;
 constexpr Int kThree = 3;
 
 // The 2 x 2 matrix of a packed small-f row.
-std::array<Real, 4> unpack_row(const MatView<const Real>& table, Int p) {
-  return {table(p, 1), table(p, 3), table(p, 2), table(p, 4)};  // column-major f(1,1), f(2,1), f(1,2), f(2,2)
+Mat<2> unpack_row(const MatView<const Real>& table, Int p) {
+  Mat<2> f;
+  f(1, 1) = table(p, 1);
+  f(1, 2) = table(p, 2);
+  f(2, 1) = table(p, 3);
+  f(2, 2) = table(p, 4);
+  return f;
 }
 
-// Packs f (column-major) by rows, the layout unpack_row reads and the curved
-// section tables hold.
-void pack_row(MatView<Real>& table, Int p, const std::array<Real, 4>& f) {
-  table(p, 1) = f[0];
-  table(p, 2) = f[2];
-  table(p, 3) = f[1];
-  table(p, 4) = f[3];
+// Packs f by rows, the layout unpack_row reads and the curved section tables
+// hold.
+void pack_row(MatView<Real>& table, Int p, const Mat<2>& f) {
+  table(p, 1) = f(1, 1);
+  table(p, 2) = f(1, 2);
+  table(p, 3) = f(2, 1);
+  table(p, 4) = f(2, 2);
 }
 
 }  // namespace
@@ -49,27 +52,22 @@ ShearPlies::ShearPlies(const Real* plyelastic, const Real* plyorientation, const
   }
 }
 
-void ShearPlies::partial_integral(Real* x, int p, Real factor, Real zcrd, Int iply) const {
-  std::fill_n(x, 9, 0.0);
+Mat<3> ShearPlies::partial_integral(int p, Real factor, Real zcrd, Int iply) const {
+  Mat<3> x;
   auto power = [p](Real z) { return p == 1 ? z : z * z; };
   auto add_ply = [&](Int k, Real zupper, Real zlower) {
-    const M3& q = qbar_[static_cast<std::size_t>(k - 1)];
     const Real dz = power(zupper) - power(zlower);
-    for (int i = 0; i < 9; ++i) x[i] += q[i] * dz;
+    x += qbar_[static_cast<std::size_t>(k - 1)] * dz;
   };
   // The ply that holds zcrd first, then the whole plies below it.
   add_ply(iply, zcrd, bottom(iply));
   for (Int k = 1; k < iply; ++k) add_ply(k, top(k), bottom(k));
-  for (int i = 0; i < 9; ++i) x[i] *= factor;
+  return x * factor;
 }
 
-void ShearPlies::small_f(Real* smallf, Real zcrd, const Real* fa, const Real* fb, Int iply) const {
-  M3 apart{}, bpart{};
-  partial_integral(apart.data(), 1, 1.0, zcrd, iply);
-  partial_integral(bpart.data(), 2, 0.5, zcrd, iply);
+Mat<2> ShearPlies::small_f(Real zcrd, const Mat<3>& Fa, const Mat<3>& Fb, Int iply) const {
+  const Mat<3> A = partial_integral(1, 1.0, zcrd, iply), B = partial_integral(2, 0.5, zcrd, iply);
   // F = A(z) fa - B(z) fb: the shear stress gradients per moment gradient.
-  const auto A = mat(apart.data(), 3, 3), B = mat(bpart.data(), 3, 3);
-  const auto Fa = mat(fa, 3, 3), Fb = mat(fb, 3, 3);
   auto F = [&](Int i, Int j) {
     const Real af = A(i, 1) * Fa(1, j) + A(i, 2) * Fa(2, j) + A(i, 3) * Fa(3, j);
     const Real bf = B(i, 1) * Fb(1, j) + B(i, 2) * Fb(2, j) + B(i, 3) * Fb(3, j);
@@ -77,11 +75,12 @@ void ShearPlies::small_f(Real* smallf, Real zcrd, const Real* fa, const Real* fb
   };
   // tau_yz = F22 Qy + F31 Qx and tau_xz = F32 Qy + F11 Qx: the in-plane shear
   // (row 3 of F) carries each shear force into the other plane too.
-  auto S = mat(smallf, 2, 2);
+  Mat<2> S;
   S(1, 1) = F(2, 2);
   S(2, 1) = F(3, 2);
   S(1, 2) = F(3, 1);
   S(2, 2) = F(1, 1);
+  return S;
 }
 
 void GetPartialAMatrix(Real* aprt, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
@@ -91,7 +90,7 @@ void GetPartialAMatrix(Real* aprt, const Real* plyelastic, const Real* plyorient
     record_error(kError, "Unsupported ply index in GetPartialAMatrix");
     return;
   }
-  ShearPlies(plyelastic, plyorientation, plythickness, *nplies).partial_integral(aprt, 1, 1.0, *zcrd, *iply);
+  ShearPlies(plyelastic, plyorientation, plythickness, *nplies).partial_integral(1, 1.0, *zcrd, *iply).to(aprt);
 }
 
 void GetPartialBMatrix(Real* bprt, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
@@ -101,7 +100,7 @@ void GetPartialBMatrix(Real* bprt, const Real* plyelastic, const Real* plyorient
     record_error(kError, "Unsupported ply index in GetPartialBMatrix");
     return;
   }
-  ShearPlies(plyelastic, plyorientation, plythickness, *nplies).partial_integral(bprt, 2, 0.5, *zcrd, *iply);
+  ShearPlies(plyelastic, plyorientation, plythickness, *nplies).partial_integral(2, 0.5, *zcrd, *iply).to(bprt);
 }
 
 void GetSmallFMatrix(Real* smallf, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
@@ -111,18 +110,19 @@ void GetSmallFMatrix(Real* smallf, const Real* plyelastic, const Real* plyorient
     record_error(kError, "Unsupported ply index in GetSmallFMatrix");
     return;
   }
-  ShearPlies(plyelastic, plyorientation, plythickness, *nplies).small_f(smallf, *zcrd, fa, fb, *iply);
+  const ShearPlies stack(plyelastic, plyorientation, plythickness, *nplies);
+  stack.small_f(*zcrd, Mat<3>::from(fa), Mat<3>::from(fb), *iply).to(smallf);
 }
 
-void small_f_coefficients(Real* fa, Real* fb, const Real* plyelastic, const Real* plyorientation,
+void small_f_coefficients(Mat<3>& fa, Mat<3>& fb, const Real* plyelastic, const Real* plyorientation,
                           const Real* plythickness, Int nplies) {
-  M3 a{}, b{}, d{}, dred{}, ainv{}, ainvb{};
+  Mat<3> a, b, d, dred, ainv, ainvb;
   abd_matrices(a.data(), b.data(), d.data(), plyelastic, plyorientation, plythickness, &nplies);
   GetReducedBendingStiffness(dred.data(), a.data(), b.data(), d.data());
-  MatrixInverse(dred.data(), fb, &kThree);
+  MatrixInverse(dred.data(), fb.data(), &kThree);
   MatrixInverse(a.data(), ainv.data(), &kThree);
   MatrixProduct(ainv.data(), b.data(), ainvb.data(), &kThree, &kThree, &kThree);
-  MatrixProduct(ainvb.data(), fb, fa, &kThree, &kThree, &kThree);
+  MatrixProduct(ainvb.data(), fb.data(), fa.data(), &kThree, &kThree, &kThree);
 }
 
 void GetSectionFMatrix(Real* plysmallf, const Int* sectionlist, const Real* plyorientation,
@@ -141,15 +141,11 @@ void GetSectionFMatrix(Real* plysmallf, const Int* sectionlist, const Real* plyo
       continue;
     }
 
-    M3 fa{}, fb{};
-    small_f_coefficients(fa.data(), fb.data(), plies.elastic, plies.orientation, plies.thickness, nply);
+    Mat<3> fa, fb;
+    small_f_coefficients(fa, fb, plies.elastic, plies.orientation, plies.thickness, nply);
     const ShearPlies stack(plies.elastic, plies.orientation, plies.thickness, nply);
     auto table = mat(plysmallf + static_cast<std::ptrdiff_t>(s - 1) * npoints * 4, npoints, 4);
-    std::array<Real, 4> f{};
-    auto store = [&](Int row, Int ply) {
-      stack.small_f(f.data(), z(row, s), fa.data(), fb.data(), ply);
-      pack_row(table, row, f);
-    };
+    auto store = [&](Int row, Int ply) { pack_row(table, row, stack.small_f(z(row, s), fa, fb, ply)); };
     for (Int k = 1; k <= nply; ++k) {
       store(2 * k - 1, k);
       store(2 * k, k);
@@ -168,19 +164,20 @@ void GetArbitrarySmallF(Real* afmat, const Int* iply, const Real* zpos, const Re
   }
   const Int npoints = 2 * n + 1;
   const auto table = mat(smallfmatrix, npoints, 4);
-  const Real z[3] = {zcoord[2 * k - 2], zcoord[2 * k - 1], zcoord[2 * k]};
+  const Vec<3> z = Vec<3>::from(&zcoord[2 * k - 2]);
   const Real x = *zpos;
-  if (x < std::min(z[0], z[2]) || x > std::max(z[0], z[2]))
+  if (x < std::min(z(1), z(3)) || x > std::max(z(1), z(3)))
     record_error(kError, "Error during the calculation of f(z)");  // extrapolated all the same
 
   // Quadratic Lagrange interpolation through the ply's three points.
-  for (int i = 0; i < 3; ++i) {
+  Mat<2> f;
+  for (int i = 1; i <= 3; ++i) {
     Real weight = 1.0;
-    for (int j = 0; j < 3; ++j)
-      if (j != i) weight *= (x - z[j]) / (z[i] - z[j]);
-    const auto f = unpack_row(table, 2 * k - 1 + i);
-    for (int c = 0; c < 4; ++c) afmat[c] += weight * f[c];
+    for (int j = 1; j <= 3; ++j)
+      if (j != i) weight *= (x - z(j)) / (z(i) - z(j));
+    f += weight * unpack_row(table, 2 * k - 2 + i);
   }
+  f.to(afmat);
 }
 
 void GetExt2DShearStress(Real* xytss, const Real* r, const Real* plyorientation, const Real* smallfmatrix,
@@ -193,8 +190,8 @@ void GetExt2DShearStress(Real* xytss, const Real* r, const Real* plyorientation,
     for (Int j = 1; j <= m; ++j) {
       // Bottom point for the first of several points, top for the last, middle otherwise.
       const Int p = j == m ? 2 * k + 1 : (j == 1 ? 2 * k - 1 : 2 * k);
-      const auto f = unpack_row(table, p);
-      const Real fr1 = f[0] * r[0] + f[2] * r[1], fr2 = f[1] * r[0] + f[3] * r[1];
+      const Mat<2> f = unpack_row(table, p);
+      const Real fr1 = f(1, 1) * r[0] + f(1, 2) * r[1], fr2 = f(2, 1) * r[0] + f(2, 2) * r[1];
       const Int row = (k - 1) * m + j;
       tau(row, 1) = c * fr1 - s * fr2;
       tau(row, 2) = s * fr1 + c * fr2;

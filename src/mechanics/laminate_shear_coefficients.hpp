@@ -10,10 +10,10 @@
 // curved section tables of laminate_section_fg.hpp do.
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include "core/native.hpp"
+#include "core/small_matrix.hpp"
 
 namespace qw {
 
@@ -28,16 +28,16 @@ class ShearPlies {
   Real bottom(Int k) const { return bottom_[static_cast<std::size_t>(k - 1)]; }
   Real top(Int k) const { return top_[static_cast<std::size_t>(k - 1)]; }
 
-  // x := factor * integral of Qbar z^(p-1) dz (p 1 or 2, the factor 1/2 for
-  // p 2 applied here) from the bottom face to zcrd inside ply iply (1..nplies).
-  void partial_integral(Real* x, int p, Real factor, Real zcrd, Int iply) const;
+  // factor * integral of Qbar z^(p-1) dz (p 1 or 2, the factor 1/2 for p 2
+  // applied here) from the bottom face to zcrd inside ply iply (1..nplies).
+  Mat<3> partial_integral(int p, Real factor, Real zcrd, Int iply) const;
 
-  // smallf := the small f at zcrd inside ply iply (1..nplies) for the
-  // coefficient matrices fa and fb.
-  void small_f(Real* smallf, Real zcrd, const Real* fa, const Real* fb, Int iply) const;
+  // The small f at zcrd inside ply iply (1..nplies) for the coefficient
+  // matrices fa and fb.
+  Mat<2> small_f(Real zcrd, const Mat<3>& fa, const Mat<3>& fb, Int iply) const;
 
  private:
-  std::vector<std::array<Real, 9>> qbar_;
+  std::vector<Mat<3>> qbar_;
   std::vector<Real> bottom_, top_;
 };
 
@@ -71,7 +71,7 @@ void GetExt2DShearStress(Real* xytss, const Real* r, const Real* plyorientation,
 
 // Library helper (not a routine): the coefficient matrices of a laminate,
 // fb = (D - B A^-1 B)^-1 and fa = A^-1 B fb.
-void small_f_coefficients(Real* fa, Real* fb, const Real* plyelastic, const Real* plyorientation,
+void small_f_coefficients(Mat<3>& fa, Mat<3>& fb, const Real* plyelastic, const Real* plyorientation,
                           const Real* plythickness, Int nplies);
 
 }  // namespace qw

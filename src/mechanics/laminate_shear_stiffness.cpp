@@ -1,12 +1,11 @@
 #include "mechanics/laminate_shear_stiffness.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "core/array_view.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/lamina_stiffness.hpp"
 #include "mechanics/laminate_geometry.hpp"
 #include "mechanics/laminate_section_fg.hpp"
@@ -14,45 +13,40 @@
 #include "mechanics/laminate_shear_coefficients.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/ply_transformation.hpp"
-#include "numerics/arithmetic_forms.hpp"
 #include "numerics/linalg.hpp"
 
 namespace qw {
 
 namespace {
 
-using M2 = std::array<Real, 4>;
-using M3 = std::array<Real, 9>;
 constexpr Int kTwo = 2, kThree = 3;
 
 // A quantity within this share of the size of the terms it is formed from is
 // rounding: 0 within the ulps its products, sums and the plies' cosines (that
 // of a 90 degree ply is not 0) leave.
-constexpr Real kRoundingShare = 64.0 * std::numeric_limits<Real>::epsilon();
+constexpr Real kRoundingShare = 64.0 * kEpsilon;
 
 // The off-axis transverse-shear stiffness of ply k (G13, G23 in rows 8, 9).
-M2 ply_shear_stiffness(const Real* plyelastic, const Real* plyorientation, Int k) {
+Mat<2> ply_shear_stiffness(const Real* plyelastic, const Real* plyorientation, Int k) {
   const Real* props = plyelastic + 9 * static_cast<std::ptrdiff_t>(k - 1);
-  M2 hoff{};
+  Mat<2> hoff;
   GetOffAxisShearRigidMatrix(hoff.data(), &props[7], &props[8], &plyorientation[k - 1]);
   return hoff;
 }
 
-M2 ply_shear_compliance(const Real* plyelastic, const Real* plyorientation, Int k) {
-  const M2 hoff = ply_shear_stiffness(plyelastic, plyorientation, k);
-  M2 inverse{};
+Mat<2> ply_shear_compliance(const Real* plyelastic, const Real* plyorientation, Int k) {
+  const Mat<2> hoff = ply_shear_stiffness(plyelastic, plyorientation, k);
+  Mat<2> inverse;
   MatrixInverse(hoff.data(), inverse.data(), &kTwo);
   return inverse;
 }
 
-// sum += weight f^T s f for 2 x 2 matrices.
-void add_energy(M2& sum, Real weight, const M2& f, const M2& s) {
-  const auto F = mat(f.data(), 2, 2), S = mat(s.data(), 2, 2);
-  auto X = mat(sum.data(), 2, 2);
-  for (Int j = 1; j <= 2; ++j)
-    for (Int i = 1; i <= 2; ++i)
-      for (Int a = 1; a <= 2; ++a)
-        for (Int b = 1; b <= 2; ++b) X(i, j) += weight * F(a, i) * S(a, b) * F(b, j);
+// X += weight F^T S F for 2 x 2 matrices.
+void add_energy(Mat<2>& X, Real weight, const Mat<2>& F, const Mat<2>& S) {
+  for (int j = 1; j <= 2; ++j)
+    for (int i = 1; i <= 2; ++i)
+      for (int a = 1; a <= 2; ++a)
+        for (int b = 1; b <= 2; ++b) X(i, j) += weight * F(a, i) * S(a, b) * F(b, j);
 }
 
 }  // namespace
@@ -62,7 +56,7 @@ void GetHMatrixQuadrature(Real* hquad, const Real* plyelastic, const Real* plyor
   static constexpr Real kOuter = 0.8611363116, kInner = 0.3399810436;
   static constexpr Real kOuterWeight = 0.3478548451, kInnerWeight = 0.6521451549;
   Int n = std::max<Int>(*nplies, 0);
-  M3 a{}, b{}, d{}, astar{}, bstar{}, dstar{};
+  Mat<3> a, b, d, astar, bstar, dstar;
   abd_matrices(a.data(), b.data(), d.data(), plyelastic, plyorientation, plythickness, &n);
   GetABDTilde(a.data(), b.data(), d.data(), astar.data(), bstar.data(), dstar.data());
 
@@ -74,8 +68,8 @@ void GetHMatrixQuadrature(Real* hquad, const Real* plyelastic, const Real* plyor
   Real zb = -h / 2.0;
   for (Int k = 0; k < n; ++k) {
     const Real half = plythickness[k] / 2.0, zm = zb + half;
-    const Real ply_points[5] = {zb, zm - half * kOuter, zm - half * kInner, zm + half * kInner, zm + half * kOuter};
-    std::copy(ply_points, ply_points + 5, z.begin() + 5 * k);
+    const Vec<5> ply_points{{zb, zm - half * kOuter, zm - half * kInner, zm + half * kInner, zm + half * kOuter}};
+    ply_points.to(&z[5 * static_cast<std::size_t>(k)]);
     zb += plythickness[k];
   }
   z[npoints - 1] = zb;
@@ -83,8 +77,7 @@ void GetHMatrixQuadrature(Real* hquad, const Real* plyelastic, const Real* plyor
   // F(z) = Z1(z) A^-1 B D* - Z2(z) D*: the resultant gradients with N' = 0. A^-1 B D*
   // is B* transposed; B* itself would leave shear stress at the top of an
   // unsymmetric stack.
-  M3 bstar_t{};
-  MatrixTranspose(bstar.data(), bstar_t.data(), &kThree, &kThree);
+  const Mat<3> bstar_t = transpose(bstar);
   const std::vector<Int> intervals(n, 5);
   const std::size_t size = 9 * static_cast<std::size_t>(npoints);
   std::vector<Real> z1(size), z2(size), f(size);
@@ -97,17 +90,21 @@ void GetHMatrixQuadrature(Real* hquad, const Real* plyelastic, const Real* plyor
   GetPartialFG(f.data(), z1.data(), z2.data(), bstar_t.data(), dstar.data(), &npoints, &fgflag);
   const auto F = View<const Real, 3>(f.data(), 3, 3, npoints);
 
-  M2 compliance{};
+  Mat<2> compliance;
   for (Int k = 1; k <= n; ++k) {
-    const M2 s = ply_shear_compliance(plyelastic, plyorientation, k);
+    const Mat<2> s = ply_shear_compliance(plyelastic, plyorientation, k);
     const Real half = plythickness[k - 1] / 2.0;
-    const Real weights[4] = {half * kOuterWeight, half * kInnerWeight, half * kInnerWeight, half * kOuterWeight};
+    const Vec<4> weights{{half * kOuterWeight, half * kInnerWeight, half * kInnerWeight, half * kOuterWeight}};
     for (Int g = 1; g <= 4; ++g) {
       const Int p = 5 * (k - 1) + 1 + g;
       // The shear stresses per shear force, tau = f r with f = [[F22, F31], [F32, F11]],
       // store the energy r^T (f^T Hoff^-1 f) r / 2.
-      const M2 recovery = {F(2, 2, p), F(3, 2, p), F(3, 1, p), F(1, 1, p)};
-      add_energy(compliance, weights[g - 1], recovery, s);
+      Mat<2> recovery;
+      recovery(1, 1) = F(2, 2, p);
+      recovery(2, 1) = F(3, 2, p);
+      recovery(1, 2) = F(3, 1, p);
+      recovery(2, 2) = F(1, 1, p);
+      add_energy(compliance, weights(g), recovery, s);
     }
   }
   MatrixInverse(compliance.data(), hquad, &kTwo);
@@ -115,22 +112,21 @@ void GetHMatrixQuadrature(Real* hquad, const Real* plyelastic, const Real* plyor
 
 void GetHMatrixImprovedShear(Real* hext2d, const Real* plyelastic, const Real* plyorientation,
                              const Real* plythickness, const Int* nplies) {
-  static constexpr Real kGauss[3] = {-0.774596669241483, 0.0, 0.774596669241483};
-  static constexpr Real kWeights[3] = {0.555555555555556, 0.888888888888889, 0.555555555555556};
+  static constexpr Vec<3> kGauss{{-0.774596669241483, 0.0, 0.774596669241483}};
+  static constexpr Vec<3> kWeights{{0.555555555555556, 0.888888888888889, 0.555555555555556}};
   Int n = std::max<Int>(*nplies, 0);
-  M3 fa{}, fb{};
-  small_f_coefficients(fa.data(), fb.data(), plyelastic, plyorientation, plythickness, n);
+  Mat<3> fa, fb;
+  small_f_coefficients(fa, fb, plyelastic, plyorientation, plythickness, n);
   const ShearPlies stack(plyelastic, plyorientation, plythickness, n);
-  M2 compliance{}, f{};
+  Mat<2> compliance;
   for (Int k = 1; k <= n; ++k) {
     const Real zl = stack.bottom(k);
     const Real zu = stack.top(k);
     const Real jaco = (zu - zl) / 2.0;
-    const M2 s = ply_shear_compliance(plyelastic, plyorientation, k);
-    for (int i = 0; i < 3; ++i) {
-      const Real zg = (kGauss[i] + 1.0) * jaco + zl;
-      stack.small_f(f.data(), zg, fa.data(), fb.data(), k);
-      add_energy(compliance, jaco * kWeights[i], f, s);
+    const Mat<2> s = ply_shear_compliance(plyelastic, plyorientation, k);
+    for (int i = 1; i <= 3; ++i) {
+      const Real zg = (kGauss(i) + 1.0) * jaco + zl;
+      add_energy(compliance, jaco * kWeights(i), stack.small_f(zg, fa, fb, k), s);
     }
   }
   MatrixInverse(compliance.data(), hext2d, &kTwo);
@@ -140,73 +136,69 @@ void GetShearCorrectFactors(Real* sk, const Real* hlam, const Real* plyelastic, 
                             const Real* plythickness, const Int* nplies) {
   Int n = std::max<Int>(*nplies, 0);
   sk[0] = sk[1] = 0.0;
-  M3 am{}, bm{}, dm{};
-  abd_matrices(am.data(), bm.data(), dm.data(), plyelastic, plyorientation, plythickness, &n);
+  Mat<3> A, B, D;
+  abd_matrices(A.data(), B.data(), D.data(), plyelastic, plyorientation, plythickness, &n);
   // Direction 1 (yz) takes the 22 terms, direction 2 (xz) the 11 terms.
   static constexpr Int kTerm[2] = {2, 1};
-  const auto A = mat(am.data(), 3, 3), B = mat(bm.data(), 3, 3), D = mat(dm.data(), 3, 3);
-  Real a[2], b[2], c[2], da[2];
-  for (int j = 0; j < 2; ++j) {
-    const Int t = kTerm[j];
-    a[j] = A(t, t);
-    b[j] = B(t, t);
-    da[j] = D(t, t) * a[j];
-    c[j] = da[j] - b[j] * b[j];
+  Vec<2> a, b, c, da;
+  for (int j = 1; j <= 2; ++j) {
+    const Int t = kTerm[j - 1];
+    a(j) = A(t, t);
+    b(j) = B(t, t);
+    da(j) = D(t, t) * a(j);
+    c(j) = da(j) - b(j) * b(j);
   }
   // A section whose c vanishes within the rounding of D A has no bending
   // stiffness of its own to correct (no plies, no stiffness). Judged against
   // D A, the test is the same in every unit system.
-  if (std::abs(c[0]) <= kRoundingShare * std::abs(da[0]) || std::abs(c[1]) <= kRoundingShare * std::abs(da[1])) {
+  if (std::abs(c(1)) <= kRoundingShare * std::abs(da(1)) || std::abs(c(2)) <= kRoundingShare * std::abs(da(2))) {
     sk[0] = sk[1] = 1.0;
     return;
   }
 
-  Real e[2] = {0.0, 0.0}, g[2] = {0.0, 0.0}, qprev[2] = {0.0, 0.0};
+  Vec<2> e, g, qprev;
   const Int stiffness = 1;
-  M3 qbar{};
+  Mat<3> Q;
   PlyZWalk z(plythickness, n);
   for (Int i = 1; i <= n; ++i, z.next()) {
-    GetNyeOffAxisSC(qbar.data(), &plyorientation[i - 1], &plyelastic[9 * (i - 1)], &kThree, &stiffness);
-    const auto Q = mat(qbar.data(), 3, 3);
+    GetNyeOffAxisSC(Q.data(), &plyorientation[i - 1], &plyelastic[9 * (i - 1)], &kThree, &stiffness);
     const Real zb = z.bottom();
     const Real zt = z.top();
-    Real q[2];
-    for (int j = 0; j < 2; ++j) {
-      q[j] = Q(kTerm[j], kTerm[j]);
-      g[j] += (qprev[j] - q[j]) * zb * (2.0 * b[j] - a[j] * zb);
-      qprev[j] = q[j];
+    Vec<2> q;
+    for (int j = 1; j <= 2; ++j) {
+      q(j) = Q(kTerm[j - 1], kTerm[j - 1]);
+      g(j) += (qprev(j) - q(j)) * zb * (2.0 * b(j) - a(j) * zb);
+      qprev(j) = q(j);
     }
-    const M2 hoff = ply_shear_stiffness(plyelastic, plyorientation, i);
-    const auto H = mat(hoff.data(), 2, 2);
+    const Mat<2> H = ply_shear_stiffness(plyelastic, plyorientation, i);
     // A ply whose shear stiffness is singular within rounding (a zero
     // modulus) adds nothing; judged against the ply's own diagonal.
     const Real det = H(1, 1) * H(2, 2) - H(1, 2) * H(1, 2);
     if (!(det > kRoundingShare * (H(1, 1) * H(2, 2)))) continue;
-    const Real s[2] = {H(2, 2) / det, H(1, 1) / det};
+    const Vec<2> s{{H(2, 2) / det, H(1, 1) / det}};
     const Real N = zt - zb, P = (zt * zt - zb * zb) / 2.0, M = (std::pow(zt, 3) - std::pow(zb, 3)) / 3.0,
                O = (std::pow(zt, 4) - std::pow(zb, 4)) / 4.0, L = (std::pow(zt, 5) - std::pow(zb, 5)) / 5.0;
-    for (int j = 0; j < 2; ++j) {
-      const Real integral = N * g[j] * g[j] + 4.0 * g[j] * q[j] * b[j] * P +
-                            (4.0 * q[j] * q[j] * b[j] * b[j] - 2.0 * g[j] * q[j] * a[j]) * M -
-                            4.0 * q[j] * q[j] * a[j] * b[j] * O + q[j] * q[j] * a[j] * a[j] * L;
-      e[j] += s[j] / (4.0 * c[j] * c[j]) * integral;
+    for (int j = 1; j <= 2; ++j) {
+      const Real integral = N * g(j) * g(j) + 4.0 * g(j) * q(j) * b(j) * P +
+                            (4.0 * q(j) * q(j) * b(j) * b(j) - 2.0 * g(j) * q(j) * a(j)) * M -
+                            4.0 * q(j) * q(j) * a(j) * b(j) * O + q(j) * q(j) * a(j) * a(j) * L;
+      e(j) += s(j) / (4.0 * c(j) * c(j)) * integral;
     }
   }
-  const auto Hlam = mat(hlam, 2, 2);
-  for (int j = 0; j < 2; ++j) sk[j] = 1.0 / (Hlam(j + 1, j + 1) * e[j]);
+  const auto Hlam = Mat<2>::from(hlam);
+  for (int j = 1; j <= 2; ++j) sk[j - 1] = 1.0 / (Hlam(j, j) * e(j));
 }
 
 namespace {
 
 // Sum of the plies' off-axis shear stiffness times their thickness.
-M2 thickness_weighted_shear_stiffness(const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
-                                      Int n) {
-  M2 hlam{};
+Mat<2> thickness_weighted_shear_stiffness(const Real* plyelastic, const Real* plyorientation,
+                                          const Real* plythickness, Int n) {
+  Mat<2> hlam;
   PlyZWalk z(plythickness, n);
   for (Int k = 1; k <= n; ++k, z.next()) {
-    const M2 hoff = ply_shear_stiffness(plyelastic, plyorientation, k);
     const Real dz = z.top() - z.bottom();
-    for (int i = 0; i < 4; ++i) hlam[i] += hoff[i] * dz;
+    hlam += ply_shear_stiffness(plyelastic, plyorientation, k) * dz;
   }
   return hlam;
 }
@@ -219,19 +211,18 @@ M2 thickness_weighted_shear_stiffness(const Real* plyelastic, const Real* plyori
 // direction phi (which also tells the axes of a balanced fabric, E1 = E2),
 // with the size of the terms they are formed from.
 struct InPlaneDirections {
-  M2 second;
-  std::array<Real, 2> fourth;
+  Mat<2> second;
+  Vec<2> fourth;
   Real fourth_size;
 };
 
 InPlaneDirections ply_inplane_directions(const Real* plyelastic, const Real* plyorientation, Int k) {
   static constexpr Int kStiffness = 1;
-  M3 qbar{};
-  GetNyeOffAxisSC(qbar.data(), &plyorientation[k - 1], &plyelastic[9 * (k - 1)], &kThree, &kStiffness);
-  const auto Q = mat(qbar.data(), 3, 3);
+  Mat<3> Q;
+  GetNyeOffAxisSC(Q.data(), &plyorientation[k - 1], &plyelastic[9 * (k - 1)], &kThree, &kStiffness);
   const Real coupling = Q(1, 3) + Q(2, 3);
-  return {{Q(2, 2) + Q(1, 2), coupling, coupling, Q(1, 1) + Q(1, 2)},
-          {(Q(1, 1) + Q(2, 2) - 2.0 * Q(1, 2) - 4.0 * Q(3, 3)) / 8.0, (Q(1, 3) - Q(2, 3)) / 2.0},
+  return {{{Q(2, 2) + Q(1, 2), coupling, coupling, Q(1, 1) + Q(1, 2)}},
+          {{(Q(1, 1) + Q(2, 2) - 2.0 * Q(1, 2) - 4.0 * Q(3, 3)) / 8.0, (Q(1, 3) - Q(2, 3)) / 2.0}},
           (std::abs(Q(1, 1)) + std::abs(Q(2, 2)) + 2.0 * std::abs(Q(1, 2)) + 4.0 * std::abs(Q(3, 3))) / 8.0 +
               (std::abs(Q(1, 3)) + std::abs(Q(2, 3))) / 2.0};
 }
@@ -240,21 +231,23 @@ InPlaneDirections ply_inplane_directions(const Real* plyelastic, const Real* ply
 // terms' magnitudes: the size against which its rounding is judged (signed
 // weights can cancel the sum itself).
 struct TensorSum {
-  M2 sum{}, size{};
-  void add(const M2& term, Real weight) {
-    for (int i = 0; i < 4; ++i) {
-      sum[i] += term[i] * weight;
-      size[i] += std::abs(term[i] * weight);
+  Mat<2> sum, size;
+  void add(const Mat<2>& term, Real weight) {
+    for (int j = 1; j <= 2; ++j) {
+      for (int i = 1; i <= 2; ++i) {
+        sum(i, j) += term(i, j) * weight;
+        size(i, j) += std::abs(term(i, j) * weight);
+      }
     }
   }
 };
 
 // The same for a fourth-order part, its size from the terms it is formed from.
 struct FourthOrderSum {
-  std::array<Real, 2> sum{};
+  Vec<2> sum;
   Real size = 0.0;
   void add(const InPlaneDirections& ply, Real weight) {
-    for (int i = 0; i < 2; ++i) sum[i] += ply.fourth[i] * weight;
+    sum += ply.fourth * weight;
     size += std::abs(ply.fourth_size * weight);
   }
 };
@@ -271,7 +264,8 @@ struct Frame {
 // has T11 - T22 = cos(2 beta) dT and T12 = -sin(2 beta) dT / 2. No coupling
 // term within rounding: the section's own axes (angle 0).
 Frame second_order_frame(const TensorSum& t) {
-  const auto T = mat(t.sum.data(), 2, 2), size = mat(t.size.data(), 2, 2);
+  const Mat<2>& T = t.sum;
+  const Mat<2>& size = t.size;
   const Real rounding = kRoundingShare * (size(1, 1) + size(2, 2));
   const bool coupled = std::abs(T(1, 2)) > rounding;
   if (!coupled && !(std::abs(T(1, 1) - T(2, 2)) > rounding)) return {false, 0.0};
@@ -282,10 +276,10 @@ Frame second_order_frame(const TensorSum& t) {
 // they repeat every 90 degrees only, so the sign of the amplitude counts.
 Frame fourth_order_frame(const FourthOrderSum& k) {
   const Real rounding = kRoundingShare * k.size;
-  const bool coupled = std::abs(k.sum[1]) > rounding;
-  if (!coupled && !(std::abs(k.sum[0]) > rounding)) return {false, 0.0};
-  if (!coupled) return {true, k.sum[0] > 0.0 ? 0.0 : 45.0};
-  return {true, 0.25 * std::atan2(k.sum[1], k.sum[0]) * kRad2Deg};
+  const bool coupled = std::abs(k.sum(2)) > rounding;
+  if (!coupled && !(std::abs(k.sum(1)) > rounding)) return {false, 0.0};
+  if (!coupled) return {true, k.sum(1) > 0.0 ? 0.0 : 45.0};
+  return {true, 0.25 * std::atan2(k.sum(2), k.sum(1)) * kRad2Deg};
 }
 
 // The angle (degrees) by which the plies turn to bring the frame of the
@@ -302,13 +296,13 @@ Real correction_frame_angle(const Real* plyelastic, const Real* plyorientation, 
   PlyZWalk z(plythickness, n);
   for (Int k = 1; k <= n; ++k, z.next()) {
     const Real zb = z.bottom(), zt = z.top(), dz = zt - zb;
-    const Real weights[3] = {dz, dz * (zt * zt + zt * zb + zb * zb) / 3.0, dz * (zt + zb) / 2.0};
-    const M2 hoff = ply_shear_stiffness(plyelastic, plyorientation, k);
+    const Vec<3> weights{{dz, dz * (zt * zt + zt * zb + zb * zb) / 3.0, dz * (zt + zb) / 2.0}};
+    const Mat<2> hoff = ply_shear_stiffness(plyelastic, plyorientation, k);
     const InPlaneDirections inplane = ply_inplane_directions(plyelastic, plyorientation, k);
     for (int m = 0; m < 3; ++m) {
-      shear[m].add(hoff, weights[m]);
-      second[m].add(inplane.second, weights[m]);
-      fourth[m].add(inplane, weights[m]);
+      shear[m].add(hoff, weights(m + 1));
+      second[m].add(inplane.second, weights(m + 1));
+      fourth[m].add(inplane, weights(m + 1));
     }
   }
   for (const TensorSum* quantity : {&shear[0], &shear[1], &shear[2], &second[0], &second[1], &second[2]}) {
@@ -336,20 +330,20 @@ void GetHMatrixShearCorrect(Real* hshear, const Real* plyelastic, const Real* pl
   const Real beta = correction_frame_angle(plyelastic, plyorientation, plythickness, n);
   std::vector<Real> turned(plyorientation, plyorientation + n);
   for (Real& angle : turned) angle -= beta;
-  const M2 hlam = thickness_weighted_shear_stiffness(plyelastic, turned.data(), plythickness, n);
-  Real sk[2];
-  GetShearCorrectFactors(sk, hlam.data(), plyelastic, turned.data(), plythickness, &n);
-  const auto Hlam = mat(hlam.data(), 2, 2);
+  const Mat<2> Hlam = thickness_weighted_shear_stiffness(plyelastic, turned.data(), plythickness, n);
+  Vec<2> sk;
+  GetShearCorrectFactors(sk.data(), Hlam.data(), plyelastic, turned.data(), plythickness, &n);
   if (beta == 0.0) {
-    auto X = mat(hshear, 2, 2);
-    for (Int j = 1; j <= 2; ++j)
-      for (Int i = 1; i <= 2; ++i) X(i, j) = Hlam(i, j) * std::sqrt(sk[i - 1] * sk[j - 1]);
+    Mat<2> X;
+    for (int j = 1; j <= 2; ++j)
+      for (int i = 1; i <= 2; ++i) X(i, j) = Hlam(i, j) * std::sqrt(sk(i) * sk(j));
+    X.to(hshear);
     return;
   }
   // Back from the section's axes: diag(H11 sk1, H22 sk2) turned by beta, as a
   // ply's on-axis diag(G23, G13) is (on those axes Sum(Hoff t) has no
   // coupling: they are its principal axes, or it is isotropic).
-  const Real yz = Hlam(1, 1) * sk[0], xz = Hlam(2, 2) * sk[1];
+  const Real yz = Hlam(1, 1) * sk(1), xz = Hlam(2, 2) * sk(2);
   GetOffAxisShearRigidMatrix(hshear, &xz, &yz, &beta);
 }
 

@@ -1,12 +1,12 @@
 #include "mechanics/laminate_stiffness.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/laminate_geometry.hpp"
 #include "mechanics/orthotropic_stiffness.hpp"
 #include "numerics/arithmetic_products.hpp"
@@ -29,7 +29,7 @@ void thickness_integrals(Real* const x[3], const Real* plyelastic, const Real* p
   static constexpr Real kFactor[3] = {1.0, 0.5, 0.3333333333333333};
   for (int p = 0; p < 3; ++p)
     if (x[p]) std::fill_n(x[p], 9, 0.0);
-  std::array<Real, 9> qbar{};
+  Mat<3> qbar;
   PlyZWalk z(plythickness, nplies);
   for (Int k = 1; k <= nplies; ++k, z.next()) {
     // The ply's Qbar as GetNyeOffAxisSC gives it, inline.
@@ -38,7 +38,9 @@ void thickness_integrals(Real* const x[3], const Real* plyelastic, const Real* p
     for (int p = 0; p < 3; ++p) {
       if (!x[p]) continue;
       const Real dz = power(ztop, p + 1) - power(zbot, p + 1);
-      for (int i = 0; i < 9; ++i) x[p][i] += qbar[i] * dz;
+      const auto X = mat(x[p], 3, 3);
+      for (int j = 1; j <= 3; ++j)
+        for (int i = 1; i <= 3; ++i) X(i, j) += qbar(i, j) * dz;
     }
   }
   for (int p = 0; p < 3; ++p)
@@ -90,11 +92,11 @@ void GetABDMatrix(Real* abd, const Real* a, const Real* b, const Real* d) {
 
 void GetReducedBendingStiffness(Real* dred, const Real* a, const Real* b, const Real* d) {
   const Int three = 3;
-  std::array<Real, 9> ainv{}, bainv{}, coupling{};
+  Mat<3> ainv, bainv, coupling;
   MatrixInverse(a, ainv.data(), &three);
   MatrixProduct(b, ainv.data(), bainv.data(), &three, &three, &three);
   MatrixProduct(bainv.data(), b, coupling.data(), &three, &three, &three);
-  for (int i = 0; i < 9; ++i) dred[i] = d[i] - coupling[i];
+  (Mat<3>::from(d) - coupling).to(dred);
 }
 
 void GetSubLaminateXMatrix(Real* xsub, const char* slflag, const Real* plyelastic, const Real* plyorientation,
@@ -120,9 +122,8 @@ void GetSubLaminateXMatrix(Real* xsub, const char* slflag, const Real* plyelasti
 
 Real GetEffectivePlateStiffness(const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                                 const Int* nplies) {
-  std::array<Real, 9> d{};
-  GetDMatrix(d.data(), plyelastic, plyorientation, plythickness, nplies);
-  const auto D = mat(d.data(), 3, 3);
+  Mat<3> D;
+  GetDMatrix(D.data(), plyelastic, plyorientation, plythickness, nplies);
   const Real alpha = (D(1, 2) + 2.0 * D(3, 3)) / std::sqrt(D(1, 1) * D(2, 2));
   return std::sqrt(0.5 * (1.0 + alpha) * D(1, 1) * D(2, 2));
 }
@@ -160,9 +161,8 @@ void GetEngConstsFromABDMatrix(Real* eng, const Real* abd, const Real* h, const 
     return;
   }
   const Int six = 6;
-  std::array<Real, 36> compliance{};
-  MatrixInverse(abd, compliance.data(), &six);
-  const auto S = mat(compliance.data(), 6, 6);
+  Mat<6> S;
+  MatrixInverse(abd, S.data(), &six);
   for (Int i = 1; i <= 3; ++i) {
     eng[i - 1] = 1.0 / (t * S(i, i));
     eng[i + 3] = 12.0 / (t3 * S(i + 3, i + 3));

@@ -1,15 +1,14 @@
 #include "mechanics/laminate_strain.hpp"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/laminate_geometry.hpp"
 #include "mechanics/ply_transformation.hpp"
 #include "numerics/arithmetic_forms.hpp"
-#include "numerics/arithmetic_products.hpp"
 
 namespace qw {
 
@@ -39,12 +38,11 @@ void GetSectionStrain(Real* plystrain, const Real* se, const Real* plyorientatio
   const auto L = mat(laminate_strain.data(), 3, npoints);
   auto P = mat(plystrain, 3, 3 * n);
   const Int three = 3, forward = 0, strain_form = 1;
-  std::array<Real, 9> t{};
+  Mat<3> t;
   for (Int k = 1; k <= n; ++k) {
     const Real rangle = plyorientation[k - 1] * kDeg2Rad;
     GetNyeTransformationMatrix(t.data(), &rangle, &three, &forward, &strain_form);
-    for (Int j = 1; j <= 3; ++j)
-      MatrixVectorProduct(t.data(), &L(1, 2 * k - 2 + j), &P(1, 3 * (k - 1) + j), &three, &three);
+    for (Int j = 1; j <= 3; ++j) (t * Vec<3>::from(&L(1, 2 * k - 2 + j))).to(&P(1, 3 * (k - 1) + j));
   }
 }
 

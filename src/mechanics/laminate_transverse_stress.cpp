@@ -1,10 +1,10 @@
 #include "mechanics/laminate_transverse_stress.hpp"
 
 #include <algorithm>
-#include <array>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "numerics/plane_geometry.hpp"
 
 namespace qw {
@@ -16,22 +16,22 @@ namespace {
 class PlyIntegrand {
  public:
   PlyIntegrand(const Real* rdx, const Real* rdy, const Real* zcoord, const MatView<const Real>& f, Int k) {
-    std::array<Real, 6> points{};  // (z, g) of the three points, column-major 3 x 2
-    for (Int i = 0; i < 3; ++i) {
-      const Int p = 2 * k - 1 + i;
-      z_[i] = points[i] = zcoord[p - 1];
-      points[3 + i] = -(f(p, 1) * rdy[0] + f(p, 2) * rdy[1] + f(p, 3) * rdx[0] + f(p, 4) * rdx[1]);
+    Mat<3, 2> points;  // (z, g) of the three points
+    for (Int i = 1; i <= 3; ++i) {
+      const Int p = 2 * k - 2 + i;
+      z_(i) = points(i, 1) = zcoord[p - 1];
+      points(i, 2) = -(f(p, 1) * rdy[0] + f(p, 2) * rdy[1] + f(p, 3) * rdx[0] + f(p, 4) * rdx[1]);
     }
     GetParabolaCoefficients(points.data(), c_.data());
   }
 
-  // Integral of the parabola from the ply's point i to its point j (0-based).
-  Real between(int i, int j) const { return antiderivative(z_[j]) - antiderivative(z_[i]); }
+  // Integral of the parabola from the ply's point i to its point j (1 to 3).
+  Real between(int i, int j) const { return antiderivative(z_(j)) - antiderivative(z_(i)); }
 
  private:
-  Real antiderivative(Real z) const { return c_[0] * z * z * z / 3.0 + c_[1] * z * z / 2.0 + c_[2] * z; }
+  Real antiderivative(Real z) const { return c_(1) * z * z * z / 3.0 + c_(2) * z * z / 2.0 + c_(3) * z; }
 
-  std::array<Real, 3> z_{}, c_{};
+  Vec<3> z_, c_;
 };
 
 }  // namespace
@@ -70,8 +70,8 @@ void GetNormalStressFromBottom(Real* s33, const Real* rdx, const Real* rdy, cons
   const auto f = mat(smallfmatrix, 2 * n + 1, 4);
   for (Int k = 1; k <= n; ++k) {
     const PlyIntegrand g(rdx, rdy, zcoord, f, k);
-    s33[2 * k - 1] = s33[2 * k - 2] + g.between(0, 1);
-    s33[2 * k] = s33[2 * k - 2] + g.between(0, 2);
+    s33[2 * k - 1] = s33[2 * k - 2] + g.between(1, 2);
+    s33[2 * k] = s33[2 * k - 2] + g.between(1, 3);
   }
 }
 
@@ -83,8 +83,8 @@ void GetNormalStressFromTop(Real* s33, const Real* rdx, const Real* rdy, const R
   const auto f = mat(smallfmatrix, 2 * n + 1, 4);
   for (Int k = n; k >= 1; --k) {
     const PlyIntegrand g(rdx, rdy, zcoord, f, k);
-    s33[2 * k - 1] = s33[2 * k] - g.between(1, 2);
-    s33[2 * k - 2] = s33[2 * k] - g.between(0, 2);
+    s33[2 * k - 1] = s33[2 * k] - g.between(2, 3);
+    s33[2 * k - 2] = s33[2 * k] - g.between(1, 3);
   }
 }
 

@@ -148,8 +148,8 @@ void Krimmer(Real* km, const Real* laminaprops, const Real* fiberprops, const Re
   const Real o = elt / em;
   const Real tau = num - nuf12 * em / ef2;
   const Real u = (1.0 - mu) * o + mu;
-  const Real ply[2] = {el, nult};
-  const Real n = Foye(ply, matrixprops);
+  const Vec<2> ply{{el, nult}};
+  const Real n = Foye(ply.data(), matrixprops);
   km[0] = ((1.0 - tau) * elt + tau * em) / ((1.0 - tau) * o + tau + 2.0 * tau * tau * (1.0 - o));
   km[1] = (ef1 * phi * u + elt * psi) /
           (psi * u + ((1.0 - 3.0 * mu - 2.0 * lambda3) * o + 2.0 * (mu + lambda3)) * phi * ef1 / em);
@@ -181,33 +181,33 @@ void LTH(Real* lh, const Real* fiberprops, const Real* matrixprops, const Real* 
   }
   const Real psi = 1.0 - phi;
 
-  Real m[5] = {};  // E_m par, E_m perp, G_m par, G_m perp, nu
+  Vec<5> m;  // E_m par, E_m perp, G_m par, G_m perp, nu
   if (nm == 5) {
-    for (int k = 0; k < 5; ++k) m[k] = matrixprops[k];
+    m = Vec<5>::from(matrixprops);
   } else if (*tcflag == 1) {
-    Real lh0[5] = {};
+    Vec<5> lh0;
     const Int two = 2, measured = 0;
-    LTH(lh0, fiberprops, matrixprops, &phi, &two, fmflag, &measured);
-    const Real ply[3] = {lh0[0], lh0[1], lh0[4]};
-    Krimmer(m, ply, fiberprops, matrixprops, &phi);
+    LTH(lh0.data(), fiberprops, matrixprops, &phi, &two, fmflag, &measured);
+    const Vec<3> ply{{lh0(1), lh0(2), lh0(5)}};
+    Krimmer(m.data(), ply.data(), fiberprops, matrixprops, &phi);
   } else {
     const Real nu = matrixprops[nm - 1];
-    m[0] = m[1] = matrixprops[0];
-    m[2] = m[3] = matrixprops[0] / (2.0 * (1.0 + nu));
-    m[4] = nu;
+    m(1) = m(2) = matrixprops[0];
+    m(3) = m(4) = matrixprops[0] / (2.0 * (1.0 + nu));
+    m(5) = nu;
   }
 
-  lh[0] = phi * fiberprops[0] + psi * m[0];
-  lh[4] = phi * fiberprops[4] + psi * m[4];
+  lh[0] = phi * fiberprops[0] + psi * m(1);
+  lh[4] = phi * fiberprops[4] + psi * m(5);
   // Transverse, axial shear and transverse shear moduli of the cell.
-  const Real fibre[3] = {fiberprops[1], fiberprops[2], fiberprops[3]};
-  const Real matrix[3] = {m[1], m[2], m[3]};
-  for (int k = 0; k < 3; ++k) {
-    const Real rho = matrix[k] / fibre[k];
+  const Vec<3> fibre{{fiberprops[1], fiberprops[2], fiberprops[3]}};
+  const Vec<3> matrix{{m(2), m(3), m(4)}};
+  for (int k = 1; k <= 3; ++k) {
+    const Real rho = matrix(k) / fibre(k);
     const Real t = 1.0 - rho;
     const Real r = (std::atan(t * e / std::sqrt(1.0 - e * e * (1.0 - rho * rho))) + kPi / 2.0) /
                    (t * std::sqrt(1.0 - t * t * e * e));
-    lh[k + 1] = matrix[k] * (2.0 / d) * (d / 2.0 - e - kPi / (2.0 * t) + r);
+    lh[k] = matrix(k) * (2.0 / d) * (d / 2.0 - e - kPi / (2.0 * t) + r);
   }
 }
 

@@ -22,32 +22,32 @@ std::optional<SchemeStart> start_scheme(const char* routine, const Real* fiberpr
   s.vmi = 1.0 - s.vfi;
   s.cf = inv(s.sf);
   s.cm = inv(s.sm);
-  s.num = -at(s.sm, 1, 2) / at(s.sm, 1, 1);
+  s.num = -s.sm(1, 2) / s.sm(1, 1);
   s.ryz = opt(yzratio, 1.0);
   return s;
 }
 
-M6 cylinder_eshelby(Real ryz, Real num) {
-  M6 e{};
+Mat<6> cylinder_eshelby(Real ryz, Real num) {
+  Mat<6> e{};
   const Int shape = kEllipticCylinder;
   GetEshelbyTensor(e.data(), &shape, &ryz, &num, nullptr);
   return e;
 }
 
-M6 host_cylinder_eshelby(Real ryz, const M6& host) {
-  M6 e{};
+Mat<6> host_cylinder_eshelby(Real ryz, const Mat<6>& host) {
+  Mat<6> e{};
   const Int shape = kCylinderInTransverseHost;
   const Real no_nu = 0.0;
   GetEshelbyTensor(e.data(), &shape, &ryz, &no_nu, host.data());
   return e;
 }
 
-M6 concentration(const M6& eshelby, const M6& cinc, const M6& cm, Real vinc, const Int* atype) {
-  M6 a{};
+Mat<6> concentration(const Mat<6>& eshelby, const Mat<6>& cinc, const Mat<6>& cm, Real vinc, const Int* atype) {
+  Mat<6> a{};
   GetStrainConcentrationTensor(a.data(), eshelby.data(), cinc.data(), cm.data(), &vinc, atype);
   return a;
 }
 
-void engineering_constants(Real* eng, const M6& s) { GetEngConstsFromComplianceMatrix(eng, s.data()); }
+void engineering_constants(Real* eng, const Mat<6>& s) { GetEngConstsFromComplianceMatrix(eng, s.data()); }
 
 }  // namespace qw::micro

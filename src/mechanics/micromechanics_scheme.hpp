@@ -11,8 +11,8 @@
 namespace qw::micro {
 
 struct SchemeStart {
-  M6 sf, sm;    // reduced fibre (bundle) and matrix compliances
-  M6 cf, cm;    // their stiffnesses
+  Mat<6> sf, sm;    // reduced fibre (bundle) and matrix compliances
+  Mat<6> cf, cm;    // their stiffnesses
   Real vfi;     // fibre bundle fraction, clamped
   Real vmi;     // 1 - vfi
   Real num;     // matrix Poisson ratio, -Sm12/Sm11
@@ -27,16 +27,16 @@ std::optional<SchemeStart> start_scheme(const char* routine, const Real* fiberpr
                                         const Real* yzratio);
 
 // Eshelby tensor of an elliptic cylinder (aspect ratio ryz) in the matrix.
-M6 cylinder_eshelby(Real ryz, Real num);
+Mat<6> cylinder_eshelby(Real ryz, Real num);
 
 // Eshelby tensor of a cylinder along axis 1 in the transversely isotropic host
 // of stiffness `host` (ryz enters the axial shear terms).
-M6 host_cylinder_eshelby(Real ryz, const M6& host);
+Mat<6> host_cylinder_eshelby(Real ryz, const Mat<6>& host);
 
 // Strain concentration tensor of the given kind (nullptr: dilute).
-M6 concentration(const M6& eshelby, const M6& cinc, const M6& cm, Real vinc, const Int* atype);
+Mat<6> concentration(const Mat<6>& eshelby, const Mat<6>& cinc, const Mat<6>& cm, Real vinc, const Int* atype);
 
 // eng (9) of the compliance s.
-void engineering_constants(Real* eng, const M6& s);
+void engineering_constants(Real* eng, const Mat<6>& s);
 
 }  // namespace qw::micro

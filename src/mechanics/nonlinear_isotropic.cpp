@@ -1,12 +1,12 @@
 #include "mechanics/nonlinear_isotropic.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/records/material.hpp"
+#include "core/small_matrix.hpp"
 #include "core/trace_output.hpp"
 #include "mechanics/nonlinear_laws.hpp"
 #include "mechanics/resin_curves.hpp"
@@ -15,8 +15,6 @@
 namespace qw {
 
 namespace {
-
-using Tensor = std::array<Real, 9>;  // 3 x 3, column-major
 
 constexpr Real kSqrt2 = 1.414213562373095;
 constexpr Real kSqrt1p5 = 1.224744871391589;
@@ -47,20 +45,22 @@ bool three_dimensional(const Int* ntens, const Int* ndi, const Int* nprops, Int 
 }
 
 // The strain tensor with half the engineering shear strains off the diagonal.
-Tensor strain_tensor(const Real* strain) {
-  const auto e = vec(strain, 6);
-  return {e(1), 0.5 * e(4), 0.5 * e(5), 0.5 * e(4), e(2), 0.5 * e(6), 0.5 * e(5), 0.5 * e(6), e(3)};
+Mat<3> strain_tensor(const Real* strain) {
+  const auto e = Vec<6>::from(strain);
+  return {{e(1), 0.5 * e(4), 0.5 * e(5), 0.5 * e(4), e(2), 0.5 * e(6), 0.5 * e(5), 0.5 * e(6), e(3)}};
 }
 
-Tensor deviator(const Tensor& t, Real trace) {
-  Tensor dev = t;
-  for (int k = 0; k < 3; ++k) dev[4 * k] -= trace / 3.0;
+Mat<3> deviator(const Mat<3>& t, Real trace) {
+  Mat<3> dev = t;
+  for (int k = 1; k <= 3; ++k) dev(k, k) -= trace / 3.0;
   return dev;
 }
 
-Real frobenius(const Tensor& t) {
+// The square root of the sum of the squared entries, column by column.
+Real frobenius(const Mat<3>& t) {
   Real s = 0.0;
-  for (Real x : t) s += x * x;
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i) s += t(i, j) * t(i, j);
   return std::sqrt(s);
 }
 
@@ -127,9 +127,9 @@ void GetStressFromIsotropicViscoElasticity(Real* stress, const Real* strain, con
   if (!three_dimensional(ntens, ndi, nprops, 5, stress)) return;
   const auto p = vec(props, *nprops);
   const Real e = p(1), gamma = p(2), nu = p(3), num = p(4), law = p(5);
-  const Tensor eps = strain_tensor(strain);
-  Real tr = eps[0] + eps[4] + eps[8];
-  const Tensor dev = deviator(eps, tr);
+  const Mat<3> eps = strain_tensor(strain);
+  Real tr = eps(1, 1) + eps(2, 2) + eps(3, 3);
+  const Mat<3> dev = deviator(eps, tr);
   Real normdev = frobenius(dev);
   Real normvol = std::fabs(tr);
   Real g = e / (2.0 * (1.0 + nu));
@@ -138,7 +138,7 @@ void GetStressFromIsotropicViscoElasticity(Real* stress, const Real* strain, con
   Real gammag = kSqrt1p5 * gamma / (1.0 + nu);
   Real young = e, poisson = nu, gamma_nu = gamma, slope = num;
   const Int three = 3;
-  Tensor sigma{};
+  Mat<3> sigma;
   if (law == 0.0) {
     GetLameStress(&tr, dev.data(), &g, &k, sigma.data(), &three);
   } else if (law == 1.0) {
@@ -158,38 +158,35 @@ void GetStressFromCubicElasticity(Real* stress, const Real* endstran, const Real
                                   const Int* ndi, const Int* nprops, const Real* c, const Int* noel) {
   if (!three_dimensional(ntens, ndi, nprops, 2, stress)) return;
   const Real temperature = props[0], factor = props[1];
-  const Tensor eps = strain_tensor(endstran);
-  const Real tr = eps[0] + eps[4] + eps[8];
+  const Mat<3> eps = strain_tensor(endstran);
+  const Real tr = eps(1, 1) + eps(2, 2) + eps(3, 3);
   const Real sign = (tr < 0.0 || (tr == 0.0 && std::signbit(tr))) ? -1.0 : 1.0;
 
   // Volumetric, normal deviatoric and shear parts, and their signed norms.
-  Tensor vol{}, normal{}, shear = eps;
-  for (int k = 0; k < 3; ++k) {
-    vol[4 * k] = tr / 3.0;
-    normal[4 * k] = eps[4 * k] - tr / 3.0;
-    shear[4 * k] = 0.0;
+  Mat<3> vol, normal, shear = eps;
+  for (int k = 1; k <= 3; ++k) {
+    vol(k, k) = tr / 3.0;
+    normal(k, k) = eps(k, k) - tr / 3.0;
+    shear(k, k) = 0.0;
   }
-  auto frobenius = [](const Tensor& t) {
-    Real sum = 0.0;
-    for (Real v : t) sum += v * v;
-    return std::sqrt(sum);
-  };
   const Real nv = sign * frobenius(vol), nn = sign * frobenius(normal), ns = frobenius(shear);
 
   namespace md = materialdata;
-  Real alpha[3];
+  Vec<3> alpha;
   const struct { const Allocatable<Real, 3>& field; Int ndata; Real x; } curves[3] = {
       {md::alpha1props, md::nalpha1data, nv}, {md::alpha2props, md::nalpha2data, nn}, {md::alpha3props, md::nalpha3data, ns}};
   for (int k = 0; k < 3; ++k) {
     const auto& f = curves[k].field;
-    if (!curve_value(alpha[k], f.data(), f.extent(0), f.extent(1), f.extent(2), curves[k].ndata, 2, curves[k].x,
+    if (!curve_value(alpha(k + 1), f.data(), f.extent(0), f.extent(1), f.extent(2), curves[k].ndata, 2, curves[k].x,
                      temperature, true)) {
       std::fill(stress, stress + 6, 0.0);
       return;
     }
   }
-  Tensor sigma{};
-  for (std::size_t k = 0; k < 9; ++k) sigma[k] = factor * (alpha[0] * vol[k] + alpha[1] * normal[k] + alpha[2] * shear[k]);
+  Mat<3> sigma;
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i)
+      sigma(i, j) = factor * (alpha(1) * vol(i, j) + alpha(2) * normal(i, j) + alpha(3) * shear(i, j));
   NyeNotation(stress, sigma.data());
 }
 
@@ -226,14 +223,9 @@ void GetStressFromNonlinearIsotropic(Real* stress, const Real* strain, const Rea
       nunew = nutrial;
     }
   }
-  std::array<Real, 36> c{};
-  isotropic_stiffness(c.data(), 6, 3, enew, nunew, shear);
-  const auto stiffness = mat(c.data(), 6, 6);
-  const auto s = vec(stress, 6);
-  for (Int i = 1; i <= 6; ++i) {
-    s(i) = 0.0;
-    for (Int j = 1; j <= 6; ++j) s(i) += stiffness(i, j) * e(j);
-  }
+  Mat<6> stiffness;
+  isotropic_stiffness(stiffness.data(), 6, 3, enew, nunew, shear);
+  (stiffness * Vec<6>::from(strain)).to(stress);
 }
 
 namespace {
@@ -265,12 +257,12 @@ void GetStressFromDevVolDecomposition(Real* stress, const Real* strain, const Re
     return;
   }
   const auto e = vec(strain, 6);
-  const Tensor eps = strain_tensor(strain);
+  const Mat<3> eps = strain_tensor(strain);
   const Real tr = e(1) + e(2) + e(3);
-  const Tensor dev = deviator(eps, tr);
-  const Real normvol = std::sqrt(eps[0] * eps[0] + eps[4] * eps[4] + eps[8] * eps[8]);
-  const Real normdevnormal = std::sqrt(dev[0] * dev[0] + dev[4] * dev[4] + dev[8] * dev[8]);
-  const Real normdevshear = std::sqrt(dev[3] * dev[3] + dev[6] * dev[6] + dev[7] * dev[7]);
+  const Mat<3> dev = deviator(eps, tr);
+  const Real normvol = std::sqrt(eps(1, 1) * eps(1, 1) + eps(2, 2) * eps(2, 2) + eps(3, 3) * eps(3, 3));
+  const Real normdevnormal = std::sqrt(dev(1, 1) * dev(1, 1) + dev(2, 2) * dev(2, 2) + dev(3, 3) * dev(3, 3));
+  const Real normdevshear = std::sqrt(dev(1, 2) * dev(1, 2) + dev(1, 3) * dev(1, 3) + dev(2, 3) * dev(2, 3));
 
   const ResinBranch& b = tr >= 0.0 ? kTension : kCompression;
   const Real g = resin_modulus(normdevnormal, b.g, b.gamma_g, b.normal_threshold, b.g_creep, b.gamma_g_creep);
@@ -279,11 +271,9 @@ void GetStressFromDevVolDecomposition(Real* stress, const Real* strain, const Re
 
   std::fill(stress, stress + 6, 0.0);
   if (vec(props, *nprops)(5) == 1.0) {
-    Tensor sigma{};
-    const auto s = mat(sigma.data(), 3, 3);
-    const auto d = mat(dev.data(), 3, 3);
-    for (Int j = 1; j <= 3; ++j)
-      for (Int i = 1; i <= 3; ++i) s(i, j) = i == j ? g * d(i, i) + k * tr : gs * d(i, j);
+    Mat<3> sigma;
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 3; ++i) sigma(i, j) = i == j ? g * dev(i, i) + k * tr : gs * dev(i, j);
     NyeNotation(stress, sigma.data());
   } else {  // the stress stays zero; the tangent is still formed
     record_error(kError, "Unsupported selector props(5) of the dev/vol stress law.", " Use 1.");

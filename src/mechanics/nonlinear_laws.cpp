@@ -1,10 +1,10 @@
 #include "mechanics/nonlinear_laws.hpp"
 
-#include <array>
 #include <cmath>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "numerics/root_finders.hpp"
 
 namespace qw {
@@ -38,13 +38,13 @@ void FPHahnTsai(Real* dout, const Real* args, const Int* na, const Int* ns) {
     NLHahnTsai(&d, &a(3), &a(4), &a(1), &a(2));
     *dout = a(3) * (1.0 - d) * a(2);
   } else if (mode == 1) {
-    std::array<Real, 4> work = {a(1), a(2), a(3), a(4)};
-    Real sigma = work[0];
+    Vec<4> work{{a(1), a(2), a(3), a(4)}};
+    Real sigma = work(1);
     const Real tol = 0.001;
     const Int maxit = 100, nargs = 4, secant = 2;
     Int istat = 0;
     fpsafe(FPHahnTsai, &sigma, work.data(), &tol, &maxit, &nargs, &secant, &istat);
-    work[0] = sigma;
+    work(1) = sigma;
     FPHahnTsai(dout, work.data(), &nargs, nullptr);
   } else {
     NLHahnTsai(dout, &a(3), &a(4), &a(1), &a(2));
@@ -63,7 +63,7 @@ Real GetMatParamByCurveFitting(const Real* l, const Real* eta, const Real* stres
       NLKrause(&d, eta, &total);
       break;
     case 3: {
-      const std::array<Real, 4> args = {*stress0, *strain0, *l, *eta};
+      const Vec<4> args{{*stress0, *strain0, *l, *eta}};
       const Int na = 4, fixed_point = 1;
       FPHahnTsai(&d, args.data(), &na, &fixed_point);
       break;

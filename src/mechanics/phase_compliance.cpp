@@ -22,35 +22,35 @@ constexpr Real kChruShapes[kVoidFamilies] = {1.5, 2.5, 3.73, 3.69, 4.05, 0.245, 
 constexpr Real kChruAverages[kVoidFamilies] = {0.07, 0.12, 0.15, 0.27, 0.15, 0.10, 0.09, 0.05};
 
 // Entry 9 of the engineering constants: -S12/S11.
-Real poisson_ratio(const M6& s) { return -at(s, 1, 2) / at(s, 1, 1); }
+Real poisson_ratio(const Mat<6>& s) { return -s(1, 2) / s(1, 1); }
 
 // The isotropic compliance of (E, nu).
 void IsotropicVoigtCompliance(Real* s, Real e, Real nu) {
-  M6 m{};
+  Mat<6> m{};
   const Real g = e / (2.0 * (1.0 + nu));
   for (int i = 1; i <= 3; ++i) {
-    for (int j = 1; j <= 3; ++j) at(m, i, j) = (i == j) ? 1.0 / e : -nu / e;
-    at(m, i + 3, i + 3) = 1.0 / g;
+    for (int j = 1; j <= 3; ++j) m(i, j) = (i == j) ? 1.0 / e : -nu / e;
+    m(i + 3, i + 3) = 1.0 / g;
   }
-  store(m, s);
+  m.to(s);
 }
 
 }  // namespace
 
 void GetVoigtComplianceMatrix(Real* s, const Real* props) {
   const Real e1 = props[0], e2 = props[1], g12 = props[2], g23 = props[3], nu12 = props[4];
-  M6 m{};
-  at(m, 1, 1) = 1.0 / e1;
-  at(m, 2, 2) = at(m, 3, 3) = 1.0 / e2;
-  at(m, 1, 2) = at(m, 1, 3) = at(m, 2, 1) = at(m, 3, 1) = -nu12 / e1;
-  at(m, 2, 3) = at(m, 3, 2) = -(e2 / (2.0 * g23) - 1.0) / e2;
-  at(m, 4, 4) = 1.0 / g23;
-  at(m, 5, 5) = at(m, 6, 6) = 1.0 / g12;
-  store(m, s);
+  Mat<6> m{};
+  m(1, 1) = 1.0 / e1;
+  m(2, 2) = m(3, 3) = 1.0 / e2;
+  m(1, 2) = m(1, 3) = m(2, 1) = m(3, 1) = -nu12 / e1;
+  m(2, 3) = m(3, 2) = -(e2 / (2.0 * g23) - 1.0) / e2;
+  m(4, 4) = 1.0 / g23;
+  m(5, 5) = m(6, 6) = 1.0 / g12;
+  m.to(s);
 }
 
 void GetEngConstsFromComplianceMatrix(Real* eng, const Real* s) {
-  const auto S = mat(s, 6, 6);
+  const auto S = Mat<6>::from(s);
   eng[0] = 1.0 / S(1, 1);
   eng[1] = 1.0 / S(2, 2);
   eng[2] = 1.0 / S(3, 3);
@@ -65,59 +65,59 @@ void GetEngConstsFromComplianceMatrix(Real* eng, const Real* s) {
 void GetFiberBundleComplianceMatrix(Real* sfb, const Real* sf, const Real* sinter, const Real* vf,
                                     const Real* vinter) {
   if (!FractionsUsable("GetFiberBundleComplianceMatrix", {{"vf", *vf}, {"vinter", *vinter}})) {
-    store(M6{}, sfb);
+    Mat<6>{}.to(sfb);
     return;
   }
-  const M6 Sinter = load(sinter);
+  const Mat<6> Sinter = Mat<6>::from(sinter);
   const Real nu_inter = poisson_ratio(Sinter);
   const Real c = 1.0 - *vinter / (*vf + *vinter);  // the fibre's share of the bundle
-  const M6 Cf = inv(load(sf)), Cinter = inv(Sinter);
-  M6 ecyl{}, a{}, cfb{};
+  const Mat<6> Cf = inv(Mat<6>::from(sf)), Cinter = inv(Sinter);
+  Mat<6> ecyl{}, a{}, cfb{};
   const Int shape = kEllipticCylinder, mori_tanaka = 3;
   const Real circular = 1.0;
   GetEshelbyTensor(ecyl.data(), &shape, &circular, &nu_inter, nullptr);
   GetStrainConcentrationTensor(a.data(), ecyl.data(), Cf.data(), Cinter.data(), &c, &mori_tanaka);
   GetAverageSCFromDualEquation(cfb.data(), a.data(), Cf.data(), Cinter.data(), &c);
-  store(inv(cfb), sfb);
+  inv(cfb).to(sfb);
 }
 
 void GetPorousResinComplianceMatrix(Real* spm, const Real* sm, const Real* vv, const Int* voidtype) {
-  store(M6{}, spm);
+  Mat<6>{}.to(spm);
   if (!FractionsUsable("GetPorousResinComplianceMatrix", {{"vv", *vv}})) return;
-  const M6 Sm = load(sm);
+  const Mat<6> Sm = Mat<6>::from(sm);
   const Real nu_m = poisson_ratio(Sm);
-  const M6 Cm = inv(Sm);
-  const M6 I = identity();
+  const Mat<6> Cm = inv(Sm);
+  const Mat<6> I = Mat<6>::identity();
   const Real v = *vv;
   if (*voidtype != 1) {
-    M6 es{};
+    Mat<6> es{};
     const Int shape = kSphere;
     const Real ratio = 1.0;
     GetEshelbyTensor(es.data(), &shape, &ratio, &nu_m, nullptr);
-    store(inv(Cm * (I - v * inv(I - (1.0 - v) * es))), spm);
+    inv(Cm * (I - v * inv(I - (1.0 - v) * es))).to(spm);
     return;
   }
-  M6 sum{};
+  Mat<6> sum{};
   for (Int k = 0; k < kVoidFamilies; ++k) {
-    M6 ek{};
+    Mat<6> ek{};
     GetEshelbyTensor(ek.data(), &kChruTypes[k], &kChruShapes[k], &nu_m, nullptr);
     sum = sum + (kChruAverages[k] * v) * inv(I - ek);
   }
-  const M6 S = inv(Cm * (I - sum * inv((1.0 - v) * I + sum)));
+  const Mat<6> S = inv(Cm * (I - sum * inv((1.0 - v) * I + sum)));
   // Isotropic projection of the porous compliance.
-  const Real e = 3.0 / (at(S, 1, 1) + at(S, 2, 2) + at(S, 3, 3));
+  const Real e = 3.0 / (S(1, 1) + S(2, 2) + S(3, 3));
   const Real nu =
-      -(at(S, 1, 2) + at(S, 1, 3) + at(S, 2, 1) + at(S, 2, 3) + at(S, 3, 1) + at(S, 3, 2)) * e / 6.0;
-  const Real g = 3.0 / (at(S, 4, 4) + at(S, 5, 5) + at(S, 6, 6));
-  const Real props[5] = {e, e, g, g, nu};
-  GetVoigtComplianceMatrix(spm, props);
+      -(S(1, 2) + S(1, 3) + S(2, 1) + S(2, 3) + S(3, 1) + S(3, 2)) * e / 6.0;
+  const Real g = 3.0 / (S(4, 4) + S(5, 5) + S(6, 6));
+  const Vec<5> props{{e, e, g, g, nu}};
+  GetVoigtComplianceMatrix(spm, props.data());
 }
 
 void GetPhaseReduction(Real* sf, Real* sm, const Real* fiberprops, const Real* matrixprops,
                        const Real* vf, const Real* vvoid, const Real* vint, const Real* interprops,
                        const Int* voidtype) {
-  store(M6{}, sf);
-  store(M6{}, sm);
+  Mat<6>{}.to(sf);
+  Mat<6>{}.to(sm);
   const Real em = matrixprops[0], num = matrixprops[1];
   const bool own_interphase = interprops != nullptr && interprops[0] + interprops[1] > 0.0;
   const Real ei = own_interphase ? interprops[0] : em;
@@ -126,20 +126,20 @@ void GetPhaseReduction(Real* sf, Real* sm, const Real* fiberprops, const Real* m
   if (!FractionsUsable("GetPhaseReduction", {{"vf", cf}, {"vint", ci}, {"vvoid", cv}})) return;
   const Int void_model = std::min(opt(voidtype, 0), Int{1});
 
-  M6 sf0{}, sm0{};
+  Mat<6> sf0{}, sm0{};
   GetVoigtComplianceMatrix(sf0.data(), fiberprops);
   IsotropicVoigtCompliance(sm0.data(), em, num);
   if (ci != 0.0) {
-    M6 si{};
+    Mat<6> si{};
     IsotropicVoigtCompliance(si.data(), ei, nui);
     GetFiberBundleComplianceMatrix(sf, sf0.data(), si.data(), &cf, &ci);
   } else {
-    store(sf0, sf);
+    sf0.to(sf);
   }
   if (cv != 0.0) {
     GetPorousResinComplianceMatrix(sm, sm0.data(), &cv, &void_model);
   } else {
-    store(sm0, sm);
+    sm0.to(sm);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/lamina_stiffness.hpp"
 #include "mechanics/orthotropic_stiffness.hpp"
 #include "mechanics/tensor_notation.hpp"
@@ -94,14 +95,11 @@ void GetNyeOffAxisSC(Real* scoff, const Real* dangle, const Real* props, const I
 
 void GetArbitraryBaseSC(Real* scbase, const Real* sc, const Real* base, const Int* scflag,
                         const Int* ntflag) {
-  const Int three = 3, six = 6;
-  std::array<Real, 9> d{};
-  MatrixTranspose(base, d.data(), &three, &three);  // the columns of base are the new axes
-  const auto D = mat(d.data(), 3, 3);
+  const Int six = 6;
+  const Mat<3> D = transpose(Mat<3>::from(base));  // the columns of base are the new axes
 
   // Stress transformation in Voigt order for D.
-  std::array<Real, 36> t{};
-  auto T = mat(t.data(), 6, 6);
+  Mat<6> T;
   for (Int I = 1; I <= 6; ++I) {
     const Int i = kVoigtPair[I - 1][0], j = kVoigtPair[I - 1][1];
     for (Int J = 1; J <= 6; ++J) {
@@ -111,29 +109,29 @@ void GetArbitraryBaseSC(Real* scbase, const Real* sc, const Real* base, const In
   }
   // Stiffness transforms with the stress transformation T, compliance with the
   // engineering-strain transformation T^-T, so that the two stay inverse.
-  std::array<Real, 36> m{};
+  Mat<6> m;
   if (*scflag != 0) {
-    m = t;
+    m = T;
   } else {
-    std::array<Real, 36> tinv{};
-    MatrixInverse(t.data(), tinv.data(), &six);
-    MatrixTranspose(tinv.data(), m.data(), &six, &six);
+    Mat<6> tinv;
+    MatrixInverse(T.data(), tinv.data(), &six);
+    m = transpose(tinv);
   }
 
-  std::array<Real, 36> x{}, y{}, mx{}, mt{};
+  Mat<6> x, y, mx;
   const Int to_voigt = 1, to_cyclic = 2;
   switch (*ntflag) {
     case 1: FlipVoigtNyeNotation(x.data(), sc, &six); break;
     case 2: FlipVoigtCyclicNotation(x.data(), sc, &six, &to_voigt); break;
-    default: std::copy_n(sc, 36, x.data());
+    default: x = Mat<6>::from(sc);
   }
+  const Mat<6> mt = transpose(m);
   MatrixProduct(m.data(), x.data(), mx.data(), &six, &six, &six);
-  MatrixTranspose(m.data(), mt.data(), &six, &six);
   MatrixProduct(mx.data(), mt.data(), y.data(), &six, &six, &six);
   switch (*ntflag) {
     case 1: FlipVoigtNyeNotation(scbase, y.data(), &six); break;
     case 2: FlipVoigtCyclicNotation(scbase, y.data(), &six, &to_cyclic); break;
-    default: std::copy_n(y.data(), 36, scbase);
+    default: y.to(scbase);
   }
 }
 

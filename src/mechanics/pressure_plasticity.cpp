@@ -7,6 +7,7 @@
 #include "core/error_record.hpp"
 #include "core/small_matrix.hpp"
 #include "core/trace_output.hpp"
+#include "mechanics/nye_vector.hpp"
 #include "mechanics/stress_measures.hpp"
 #include "numerics/linalg.hpp"
 
@@ -25,16 +26,9 @@ constexpr Int kMaxCorrections = 10;
 // The six stress components (s11, s22, s33, s12, s13, s23) of a reduced vector,
 // or false for a length the gradients do not know.
 bool full_components(const Real* s, Int n, Vec6& out) {
-  if (n == 3) {
-    out = Vec6::zero();
-    out(1) = s[0], out(2) = s[1], out(4) = s[2];
-  } else if (n == 4 || n == 6) {
-    out = Vec6::from(s, n);
-  } else {
-    out = Vec6::zero();
-    return false;
-  }
-  return true;
+  const bool known = n == 3 || n == 4 || n == 6;
+  out = known ? NyeFromReduced(s, n) : Vec6::zero();
+  return known;
 }
 
 // The deviatoric part of both gradients: 2 s11 - s22 - s33, ..., 6 s12, ...

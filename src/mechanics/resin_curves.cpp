@@ -6,7 +6,9 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/records/material.hpp"
+#include "core/small_matrix.hpp"
 #include "core/strings.hpp"
+#include "mechanics/nye_vector.hpp"
 #include "numerics/table_interpolation.hpp"
 
 namespace qw {
@@ -48,20 +50,20 @@ bool curve_value(Real& value, const Real* field, Int nslots, Int npoints, Int nc
   const View<const Real, 3> curve(field, nslots, npoints, ncolumns);
   const Int n = ndata > 0 ? ndata : 0;
   std::vector<Real> strain(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
-  Real slot_value[2];
+  Vec<2> slot_value;
   for (Int slot = 1; slot <= slots; ++slot) {
     for (Int k = 1; k <= n; ++k) {
       strain[k - 1] = curve(slot, k, 1);
       y[k - 1] = curve(slot, k, column);
     }
-    slot_value[slot - 1] = interpolate(strain.data(), y.data(), ndata, x0, cubic);
+    slot_value(slot) = interpolate(strain.data(), y.data(), ndata, x0, cubic);
   }
   if (slots == 1) {
-    value = slot_value[0];
+    value = slot_value(1);
     return true;
   }
-  const Real slot_temperature[2] = {temperatures(1), temperatures(2)};
-  value = interpolate(slot_temperature, slot_value, 2, temp, cubic);
+  const Vec<2> slot_temperature{{temperatures(1), temperatures(2)}};
+  value = interpolate(slot_temperature.data(), slot_value.data(), 2, temp, cubic);
   return true;
 }
 
@@ -99,20 +101,8 @@ Real EquivalentStrain(const Real* strain, const Int* ndi, const Int* ntens) {
     record_error(kError, "Unsupported number of strain components,", " 3, 4 or 6 are needed.");
     return 0.0;
   }
-  const auto eps = vec(strain, n);
-  Real e33 = 0.0, e12 = 0.0, e13 = 0.0, e23 = 0.0;
-  if (n == 3) {
-    e12 = eps(3);
-  } else if (n == 4) {
-    e33 = eps(3);
-    e12 = eps(4);
-  } else {
-    e33 = eps(3);
-    e12 = eps(4);
-    e13 = eps(5);
-    e23 = eps(6);
-  }
-  const Real e11 = eps(1), e22 = eps(2);
+  const Vec<6> eps = NyeFromReduced(strain, n);
+  const Real e11 = eps(1), e22 = eps(2), e33 = eps(3), e12 = eps(4), e13 = eps(5), e23 = eps(6);
   const Real size = std::sqrt(e11 * e11 + e22 * e22 + e33 * e33 +
                               2.0 * ((e12 / 2) * (e12 / 2) + (e13 / 2) * (e13 / 2) + (e23 / 2) * (e23 / 2)));
   return (e11 + 2.0 * e22 >= 0.0) ? size : -size;

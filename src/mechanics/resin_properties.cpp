@@ -6,6 +6,7 @@
 #include "core/error_record.hpp"
 #include "core/records/material.hpp"
 #include "core/records/job.hpp"
+#include "core/small_matrix.hpp"
 #include "core/trace_output.hpp"
 #include "mechanics/resin_curves.hpp"
 
@@ -254,7 +255,7 @@ void GetResinOrthotropicProperties(Real* e1, Real* e2, Real* e3, Real* nu12, Rea
   const bool spent = *d >= 1.0 && r.degr < 1.0;  // a failed point keeps its virgin moduli
   const Real tc = table_temperature(*temp);
 
-  Real modulus[3];
+  Vec<3> modulus;
   for (Int i = 1; i <= 3; ++i) {
     if (trace) TraceRecord().text("endstran(i)").integer(i).real(reached(i)).write();
     Real alpha = 0.0;
@@ -262,33 +263,33 @@ void GetResinOrthotropicProperties(Real* e1, Real* e2, Real* e3, Real* nu12, Rea
       if (!softening(alpha, materialdata::normalprops, materialdata::nnormaldata, reached(i), tc)) return;
       if (trace) trace_value("alpha_0", alpha);
     }
-    modulus[i - 1] = reached(i) == 0.0 ? r.e : r.e / (std::abs(reached(i)) * alpha + 1.0);
+    modulus(i) = reached(i) == 0.0 ? r.e : r.e / (std::abs(reached(i)) * alpha + 1.0);
   }
 
-  Real shear[3];
+  Vec<3> shear;
   const Real g0 = r.e / (2.0 * (1.0 + r.nu));
-  for (Int k = 0; k < 3; ++k) {
+  for (Int k = 1; k <= 3; ++k) {
     Real alpha = 0.0;
     if (!spent) {
-      if (!softening(alpha, materialdata::shearprops, materialdata::nsheardata, reached(4 + k), tc)) return;
-      if (trace && k == 0) trace_value("alpha 12 ohne vr", alpha);
+      if (!softening(alpha, materialdata::shearprops, materialdata::nsheardata, reached(3 + k), tc)) return;
+      if (trace && k == 1) trace_value("alpha 12 ohne vr", alpha);
     }
-    shear[k] = g0 / (std::abs(reached(4 + k)) * alpha + 1.0);
+    shear(k) = g0 / (std::abs(reached(3 + k)) * alpha + 1.0);
   }
 
   const Real nu = r.nu;
-  *e1 = modulus[0];
-  *e2 = modulus[1];
-  *e3 = modulus[2];
-  *nu21 = 2.0 * nu / (modulus[0] / modulus[1] + 1.0);
+  *e1 = modulus(1);
+  *e2 = modulus(2);
+  *e3 = modulus(3);
+  *nu21 = 2.0 * nu / (modulus(1) / modulus(2) + 1.0);
   *nu12 = 2.0 * nu - *nu21;
-  *nu31 = 2.0 * nu / (modulus[0] / modulus[2] + 1.0);
+  *nu31 = 2.0 * nu / (modulus(1) / modulus(3) + 1.0);
   *nu13 = 2.0 * nu - *nu31;
-  *nu32 = 2.0 * nu / (modulus[1] / modulus[2] + 1.0);
+  *nu32 = 2.0 * nu / (modulus(2) / modulus(3) + 1.0);
   *nu23 = 2.0 * nu - *nu32;
-  *g12 = shear[0];
-  *g13 = shear[1];
-  *g23 = shear[2];
+  *g12 = shear(1);
+  *g13 = shear(2);
+  *g23 = shear(3);
   *xt = r.xt;
   *xc = r.xc;
   *np = r.np;

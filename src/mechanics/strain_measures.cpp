@@ -1,9 +1,7 @@
 #include "mechanics/strain_measures.hpp"
 
-#include <array>
-
 #include "core/array_view.hpp"
-#include "numerics/arithmetic_forms.hpp"
+#include "core/small_matrix.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/linalg.hpp"
 
@@ -24,10 +22,9 @@ void GetSmallStrain(Real* small, const Real* dfgrd) {
 
 void GetGreenStrain(Real* green, const Real* dfgrd) {
   const Int three = 3;
-  std::array<Real, 9> ft{}, c{};
-  MatrixTranspose(dfgrd, ft.data(), &three, &three);
-  MatrixProduct(ft.data(), dfgrd, c.data(), &three, &three, &three);  // right Cauchy-Green
-  const auto C = mat(c.data(), 3, 3);
+  const Mat<3> ft = transpose(Mat<3>::from(dfgrd));
+  Mat<3> C;
+  MatrixProduct(ft.data(), dfgrd, C.data(), &three, &three, &three);  // right Cauchy-Green
   auto E = mat(green, 3, 3);
   for (Int j = 1; j <= 3; ++j)
     for (Int i = 1; i <= 3; ++i) E(i, j) = (C(i, j) - delta(i, j)) / 2.0;
@@ -35,11 +32,10 @@ void GetGreenStrain(Real* green, const Real* dfgrd) {
 
 void GetAlmansiStrain(Real* almansi, const Real* dfgrd) {
   const Int three = 3;
-  std::array<Real, 9> ft{}, b{}, binv{};
-  MatrixTranspose(dfgrd, ft.data(), &three, &three);
+  const Mat<3> ft = transpose(Mat<3>::from(dfgrd));
+  Mat<3> b, Binv;
   MatrixProduct(dfgrd, ft.data(), b.data(), &three, &three, &three);  // left Cauchy-Green
-  MatrixInverse(b.data(), binv.data(), &three);
-  const auto Binv = mat(binv.data(), 3, 3);
+  MatrixInverse(b.data(), Binv.data(), &three);
   auto E = mat(almansi, 3, 3);
   for (Int j = 1; j <= 3; ++j)
     for (Int i = 1; i <= 3; ++i) E(i, j) = (delta(i, j) - Binv(i, j)) / 2.0;

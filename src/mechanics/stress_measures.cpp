@@ -9,6 +9,7 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/merge_sort.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/linalg.hpp"
 
@@ -132,20 +133,20 @@ void GetPrincipals(Real* ps, const Real* svoigt, const Int* nvoigt) {
   std::fill_n(ps, 3, 0.0);
   if (!supported_length(n, "GetPrincipals")) return;
   // The full Voigt vector of the state.
-  std::array<Real, 6> v{};
+  Vec<6> v;
   switch (n) {
-    case 3: v = {svoigt[0], svoigt[1], 0.0, 0.0, 0.0, svoigt[2]}; break;
-    case 4: v = {svoigt[0], svoigt[1], svoigt[2], 0.0, 0.0, svoigt[3]}; break;
-    default: std::copy_n(svoigt, 6, v.data());
+    case 3: v = {{svoigt[0], svoigt[1], 0.0, 0.0, 0.0, svoigt[2]}}; break;
+    case 4: v = {{svoigt[0], svoigt[1], svoigt[2], 0.0, 0.0, svoigt[3]}}; break;
+    default: v = Vec<6>::from(svoigt);
   }
-  std::array<Real, 9> s{};
-  std::array<Real, 3> ascending{};
+  Mat<3> s;
+  Vec<3> ascending;
   std::array<Int, 3> order{};
   const Int three = 3, descending = -1;
   CauchyNotation(s.data(), v.data());
   MatrixEigenvalues(s.data(), ascending.data(), &three);
   fGetContinuous(ascending.data(), &three, order.data(), &descending);
-  for (int k = 0; k < 3; ++k) ps[k] = ascending[order[k] - 1];
+  for (int k = 0; k < 3; ++k) ps[k] = ascending(order[k]);
 }
 
 Real GetTrescaStress(const Real* principals) {

@@ -1,12 +1,10 @@
 #include "mechanics/stress_rotation.hpp"
 
-#include <array>
 #include <cmath>
 
-#include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
 #include "mechanics/tensor_notation.hpp"
-#include "numerics/arithmetic_forms.hpp"
 #include "numerics/arithmetic_norms.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/rotation.hpp"
@@ -15,17 +13,16 @@ namespace qw {
 
 namespace {
 
-using Mat3 = std::array<Real, 9>;
-
-// S' = R^T S R with R the rotation by theta_r about nrot.
-Mat3 rotated_stress(const Real* theta_r, const Real* nrot, Real s11, Real s22, Real s33, Real s12,
-                    Real s13, Real s23) {
-  const Real voigt[6] = {s11, s22, s33, s23, s13, s12};
+// S' = R^T S R with R the rotation by theta_r about nrot (the products of the
+// library's matrix product, which passes over zero factors).
+Mat<3> rotated_stress(const Real* theta_r, const Real* nrot, Real s11, Real s22, Real s33, Real s12,
+                      Real s13, Real s23) {
+  const Vec<6> voigt{{s11, s22, s33, s23, s13, s12}};
   const Int three = 3;
-  Mat3 s{}, r{}, rt{}, rts{}, rotated{};
-  CauchyNotation(s.data(), voigt);
+  Mat<3> s, r, rts, rotated;
+  CauchyNotation(s.data(), voigt.data());
   GetRotationMatrix(r.data(), nrot, theta_r);
-  MatrixTranspose(r.data(), rt.data(), &three, &three);
+  const Mat<3> rt = transpose(r);
   MatrixProduct(rt.data(), s.data(), rts.data(), &three, &three, &three);
   MatrixProduct(rts.data(), r.data(), rotated.data(), &three, &three, &three);
   return rotated;
@@ -36,7 +33,7 @@ Mat3 rotated_stress(const Real* theta_r, const Real* nrot, Real s11, Real s22, R
 void GetRotatedStresses(Real* sv, const Real* theta_r, const Real* nrot, const Real* s11,
                         const Real* s22, const Real* s33, const Real* s12, const Real* s13,
                         const Real* s23, const Int* soutflag) {
-  const Mat3 s = rotated_stress(theta_r, nrot, *s11, *s22, *s33, *s12, *s13, *s23);
+  const Mat<3> s = rotated_stress(theta_r, nrot, *s11, *s22, *s33, *s12, *s13, *s23);
   switch (opt(soutflag, 0)) {
     case 1: VoigtNotation(sv, s.data()); break;
     case 2: CyclicNotation(sv, s.data()); break;
@@ -52,8 +49,7 @@ void GetTVectorFromArbitraryRotation(Real* tv, const Real* theta_r, const Real* 
     record_error(kError, "Unknown PFlag in GetTVectorFromArbitraryRotation");
     return;
   }
-  Mat3 s = rotated_stress(theta_r, nrot, *s11, *s22, *s33, *s12, *s13, *s23);
-  const auto S = mat(s.data(), 3, 3);
+  const Mat<3> S = rotated_stress(theta_r, nrot, *s11, *s22, *s33, *s12, *s13, *s23);
   switch (face) {
     case 1: tv[0] = S(1, 1); tv[1] = S(1, 2); tv[2] = S(1, 3); break;
     case 2: tv[0] = S(2, 2); tv[1] = S(1, 2); tv[2] = S(2, 3); break;
@@ -62,25 +58,21 @@ void GetTVectorFromArbitraryRotation(Real* tv, const Real* theta_r, const Real* 
 }
 
 void GetPhiMeasuredFromXZPlane(Real* phixz, const Real* phixy, const Logical* clockwise) {
-  static constexpr Real e1[3] = {1.0, 0.0, 0.0}, e2[3] = {0.0, 1.0, 0.0}, e3[3] = {0.0, 0.0, 1.0};
+  static constexpr Vec<3> e1{{1.0, 0.0, 0.0}}, e2{{0.0, 1.0, 0.0}}, e3{{0.0, 0.0, 1.0}};
   const Int three = 3;
-  Mat3 r{}, rt{};
-  GetRotationMatrix(r.data(), e1, phixy);
-  const Real* turn = r.data();
-  if (*clockwise) {
-    MatrixTranspose(r.data(), rt.data(), &three, &three);
-    turn = rt.data();
-  }
-  Real ns[3], nt[3], f[3], w[3];
-  MatrixVectorProduct(turn, e2, ns, &three, &three);
-  CrossProduct(e1, ns, nt);
+  Mat<3> r;
+  GetRotationMatrix(r.data(), e1.data(), phixy);
+  const Mat<3> turn = *clockwise ? transpose(r) : r;
+  const Vec<3> ns = turn * e2;
+  Vec<3> nt, w;
+  CrossProduct(e1.data(), ns.data(), nt.data());
   // nt in the base (e3, e2, e1).
-  Mat3 base{};
-  GetTransformationMatrix(base.data(), e3, e2, e1);
-  MatrixVectorProduct(base.data(), nt, f, &three, &three);
-  const Real v[3] = {0.0, 0.0, std::signbit(f[0] * f[1]) ? 1.0 : -1.0};
-  CrossProduct(f, v, w);
-  *phixz = EuclideanAngle(e1, w, &three);
+  Mat<3> base;
+  GetTransformationMatrix(base.data(), e3.data(), e2.data(), e1.data());
+  const Vec<3> f = base * nt;
+  const Vec<3> v{{0.0, 0.0, std::signbit(f(1) * f(2)) ? 1.0 : -1.0}};
+  CrossProduct(f.data(), v.data(), w.data());
+  *phixz = EuclideanAngle(e1.data(), w.data(), &three);
 }
 
 }  // namespace qw

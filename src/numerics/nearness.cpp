@@ -14,8 +14,6 @@ namespace qw {
 
 namespace {
 
-constexpr Real kEps = std::numeric_limits<Real>::epsilon();  // 2^-52
-
 using Matrix = std::vector<Real>;
 
 Matrix square(Int n) { return Matrix(static_cast<std::size_t>(n) * n, 0.0); }
@@ -104,7 +102,7 @@ void GetNearestSPD(Real* pd, const Real* a, const Int* n) {
       break;
     }
     const Real mineigen = smallest_eigenvalue(result, n);
-    add_to_diagonal(result, nn, kEps - static_cast<Real>(k) * k * mineigen);
+    add_to_diagonal(result, nn, kEpsilon - static_cast<Real>(k) * k * mineigen);
   }
   std::copy(result.begin(), result.end(), pd);
 }
@@ -119,7 +117,7 @@ void GetNearestCorrelationMatrix(Real* corr, const Real* a, const Int* n, const 
   Matrix ds = square(nn), x(a, a + size), y(a, a + size);
   const Int conversion = cflag ? std::max<Int>(*cflag, 0) : 0;
   const Int maxiteration = maxiter ? std::max<Int>(*maxiter, 1) : 100;
-  const Real xtol = (tol && *tol > 0.0) ? std::max(*tol, kEps) : nn * kEps;
+  const Real xtol = (tol && *tol > 0.0) ? std::max(*tol, kEpsilon) : nn * kEpsilon;
   Matrix w(static_cast<std::size_t>(nn), 1.0);
   if (weights && std::any_of(weights, weights + nn, [](Real e) { return e != -1.0; }))
     w.assign(weights, weights + nn);
@@ -172,7 +170,7 @@ void GetNearestCorrelationMatrix(Real* corr, const Real* a, const Int* n, const 
       break;
     }
     x = y;
-    const Real alpha = 1.0 - (static_cast<Real>(k) * k * std::fabs(smallest_eigenvalue(y, n)) + kEps);
+    const Real alpha = 1.0 - (static_cast<Real>(k) * k * std::fabs(smallest_eigenvalue(y, n)) + kEpsilon);
     MatrixShrinkage(x.data(), identity.data(), y.data(), &alpha, n, n);
   }
   std::copy(y.begin(), y.end(), corr);

@@ -71,7 +71,7 @@ void bdsafe(RootFunction dfunc, const Real* x1, const Real* x2, Real* root, cons
         fb = fc;
         fc = fa;
       }
-      const Real tol1 = 4.440892098500626e-16 * std::fabs(b) + *xacc;
+      const Real tol1 = 2.0 * kEpsilon * std::fabs(b) + *xacc;
       const Real xm = 0.5 * (c - b);
       if (std::fabs(xm) <= tol1 || fb == 0.0) break;
       if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {

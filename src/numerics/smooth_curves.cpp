@@ -72,7 +72,6 @@ Real logistic(const Real* x, const Real* k, const Real* x0, const Real* l) {
 }
 
 Real LogarithmicBarrier(const Real* x, const Real* b) {
-  constexpr Real kEpsilon = 2.220446049250313e-16;
   return -std::log(std::max(*b - *x, kEpsilon));
 }
 

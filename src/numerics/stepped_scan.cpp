@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace qw {
 
@@ -27,8 +26,8 @@ ScanStep NextScanSample(Real last, Real xup, Real dx) {
   const Real next = last + dx;
   if (!(next > last)) return {ScanStep::kLost, next};
   if (next <= xup) return {ScanStep::kNext, next};
-  const Real rounding = std::min(kStepShare * dx, kRoundedAdditions * std::numeric_limits<Real>::epsilon() *
-                                                      std::max(std::abs(last), std::abs(xup)));
+  const Real rounding =
+      std::min(kStepShare * dx, kRoundedAdditions * kEpsilon * std::max(std::abs(last), std::abs(xup)));
   if (xup - last > rounding) return {ScanStep::kEnd, xup};
   return {ScanStep::kDone, next};  // also for an upper end that is not a number
 }

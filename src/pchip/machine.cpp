@@ -30,8 +30,9 @@ Int i1mach(const Int* i) {
 }
 
 Real d1mach(const Int* i) {
+  // Entry 3 keeps its 16-digit literal, 2^-53 + 2^-104: not half of kEpsilon.
   static constexpr Real values[5] = {4.450147717014403e-308, 8.988465674311579e+307, 1.110223024625157e-16,
-                                     2.220446049250313e-16, 0.301029995663981};
+                                     kEpsilon, 0.301029995663981};
   if (*i < 1 || *i > 5) out_of_bounds("D1MACH", 5, *i);
   return values[*i - 1];
 }

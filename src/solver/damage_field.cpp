@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
-#include <limits>
 #include <vector>
 
 #include "core/allocatable.hpp"
@@ -565,7 +564,7 @@ void vusdfld_dmg(const Int* nblock, const Int* nstatev, const Int* nfieldv, cons
                  const Int* nlength, TextLen cmname_len) {
   // The increment number from the step time.
   // A zero or invalid time increment gives no increment number (0).
-  const Real steps = std::ceil(*steptime / *dt - std::numeric_limits<Real>::epsilon());
+  const Real steps = std::ceil(*steptime / *dt - kEpsilon);
   const Int kinc = std::isfinite(steps) && std::abs(steps) < Real(kIntFill) ? static_cast<Int>(steps) : 0;
   // Every point's new state starts as its old one.
   const Int nb = *nblock, nsv = *nstatev, nfv = *nfieldv, ncomp = *ndir + *nshr;

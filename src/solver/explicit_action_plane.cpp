@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/array_build.hpp"
 #include "core/array_pack.hpp"
@@ -306,7 +305,7 @@ Real PlaneDamage(const Call& c, const Damage& d, const Vec<6>& sv, const Vec<6>&
 // plane of the search, the ply plane (theta = 0), is the one an exact tie
 // gives, in every unit system and on every machine.
 bool SameTractionOnEveryPlane(const Vec<6>& s) {
-  const Real tolerance = 64.0 * std::numeric_limits<Real>::epsilon() * std::max(std::fabs(s(2)), std::fabs(s(3)));
+  const Real tolerance = 64.0 * kEpsilon * std::max(std::fabs(s(2)), std::fabs(s(3)));
   return std::fabs(s(2) - s(3)) <= tolerance && std::fabs(s(4)) <= tolerance && std::fabs(s(5)) <= tolerance &&
          std::fabs(s(6)) <= tolerance;
 }

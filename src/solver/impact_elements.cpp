@@ -38,7 +38,6 @@ namespace larg = law_arg;
 // The truss under the impactor carries (almost) nothing: E, rho, A.
 constexpr Real kVanishingTruss[3] = {1e-20, 1e-20, 0.001};
 constexpr Int kVanishingTrussProps = 3;
-constexpr Real kEpsilon = 2.220446049250313e-16;
 constexpr Int kContactForces = 50;   // forces of the stiffness table of contact law 1
 constexpr Int kLawArgs = larg::kTableForces - 1 + 2 * kContactForces;
 using LawArgs = Vec<kLawArgs>;

@@ -143,7 +143,7 @@ const char* layout_fault(Int ncomp, Int nstatv, Int law, Int nprops, bool fatigu
   if (nstatv < resin_point::kStateUsed) return "umat_resin needs 22 state variables";
   if (law < 0 || law > 7) return "umat_resin: unknown resin law";
   if (nprops < properties_needed(law)) return "umat_resin: property vector too short for the resin law";
-  if (fatigue && (!column || std::nearbyint(1000.0 * step_parameter(column, cycle_row::kPeriod)) == 0.0))
+  if (fatigue && (!column || std::round(1000.0 * step_parameter(column, cycle_row::kPeriod)) == 0.0))
     return "umat_resin: fatigue needs a step column with a cycle period of at least 0.0005";
   return nullptr;
 }

@@ -1,10 +1,10 @@
-#include <algorithm>
 #include <cmath>
 
 #include "core/array_view.hpp"
 #include "core/records/cycle_parameters.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
+#include "core/scalar_math.hpp"
 #include "core/trace_output.hpp"
 #include "failure/cycle_counting.hpp"
 #include "failure/fatigue_life.hpp"
@@ -14,12 +14,6 @@ namespace qw::resin_point {
 namespace {
 
 namespace e = entry;
-
-// Nearest integer, held within the integer range.
-Int nearest_int(Real x) {
-  if (!(x == x)) return 0;
-  return static_cast<Int>(std::nearbyint(std::clamp(x, -Real(kIntFill), Real(kIntFill))));
-}
 
 void trace_logical(std::string_view label, bool value) { TraceRecord().text(label).text(value ? "T" : "F").write(); }
 
@@ -40,7 +34,7 @@ void fatigue_stage(Call& c) {
   const Real r = t1 / period;
   // Both nearest integers fit: the period is at least 0.0005, and a time too
   // large for an integer cannot end a period by the remainder test.
-  const Real ticks = std::nearbyint(1000.0 * t1), period_ticks = std::nearbyint(1000.0 * period);
+  const Real ticks = std::round(1000.0 * t1), period_ticks = std::round(1000.0 * period);
   const Real remainder = std::fmod(ticks, period_ticks);
 
   if (c.debug) {

@@ -18,7 +18,6 @@ constexpr Int kTrussDofs = 6;
 constexpr Int kAxialLoad = 1001;          // implicit: axial load on node 2
 constexpr Int kExplicitAxialLoad = 123;   // explicit: axial load on node 2
 constexpr Int kExplicitDynamics = 17;
-constexpr Real kMachineEpsilon = 2.220446049250313e-16;
 
 using Local = std::array<Real, 2>;
 using Global = std::array<Real, kTrussDofs>;
@@ -228,7 +227,7 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
   bool refused_one = false;   // the record takes the first refused element
   for (Int i = 1; i <= nb; ++i) {
     const TrussGeometry g = geometry(i, false);
-    const Real length0 = g.length > 0.0 ? g.length : kMachineEpsilon;
+    const Real length0 = g.length > 0.0 ? g.length : kEpsilon;
     const Real mass0 = 0.5 * rho * area0 * length0;
 
     if (operation == 1) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <type_traits>
 
+#include "core/array_view.hpp"
 #include "core/small_matrix.hpp"
 
 using qw::Mat;
@@ -122,5 +123,26 @@ TEST(SmallMatrix, LeadingPartsOfShorterArguments) {
   A.to(back.data(), 4, 4);
   EXPECT_EQ(back, a);
 }
+
+#ifdef QW_INDEX_CHECKS
+// The sanitizer build checks every index; one outside its extent ends the
+// process with the index, the dimension and the extent.
+TEST(SmallMatrixDeathTest, IndexOutsideItsExtentEndsTheProcess) {
+  Vec<3> v;
+  Mat<2, 3> m;
+  std::array<Real, 6> raw{};
+  const auto view = qw::mat(raw.data(), 2, 3);
+  const auto column = qw::vec(raw.data(), 6);
+  EXPECT_DEATH(v(4) = 1.0, "index 4 of dimension 1 outside 1..3");
+  EXPECT_DEATH(v(0) = 1.0, "index 0 of dimension 1 outside 1..3");
+  EXPECT_DEATH(m(3, 1) = 1.0, "index 3 of dimension 1 outside 1..2");
+  EXPECT_DEATH(m(1, 4) = 1.0, "index 4 of dimension 2 outside 1..3");
+  EXPECT_DEATH(view(1, 4) = 1.0, "index 4 of dimension 2 outside 1..3");
+  EXPECT_DEATH(column(7) = 1.0, "index 7 of dimension 1 outside 1..6");
+  // The last index inside each extent passes.
+  v(3) = m(2, 3) = view(2, 3) = column(6) = 1.0;
+  EXPECT_EQ(raw[5], 1.0);
+}
+#endif
 
 }  // namespace

@@ -260,6 +260,30 @@ def test_fatigue_without_a_usable_period_is_refused():
     assert q.errorhandling.errstat == -2
 
 
+def test_shortest_usable_period_is_half_a_thousandth():
+    # 1000 * 0.0005 is exactly 0.5: the nearest integer rounds it away from zero
+    # to one thousandth, so the period is usable; just below it rounds to zero.
+    fatigue_step(period=0.0005)
+    umat(STRAN, DSTRAN, kinc=2, statev=cycle_state(), time=(0.5, 0.5))
+    assert q.errorhandling.errstat == 0
+    fatigue_step(period=0.00049)
+    umat(STRAN, DSTRAN, kinc=2, statev=cycle_state(), time=(0.5, 0.5))
+    assert q.errorhandling.errstat == -2
+
+
+@pytest.mark.parametrize("period, t, ends", [
+    (0.0025, 0.003, True),     # nint(2.5) = 3 thousandths divides nint(3.0) = 3
+    (0.0025, 0.002, False),    # 2 thousandths are not a multiple of 3
+    (0.0035, 0.008, True),     # nint(3.5) = 4 divides nint(8.0) = 8
+    (0.0035, 0.0045, False),   # nint(4.5) = 5 is not a multiple of 4
+])
+def test_period_end_counts_halves_of_a_thousandth_away_from_zero(period, t, ends):
+    fatigue_step(period=period)
+    s = cycle_state(periods=50.0)                         # t / period stays below the period count
+    out = umat(0.01 * STRAN, 0 * DSTRAN, statev=s, kinc=2, time=(t, t))["statev"]
+    assert out[19] == (51.0 if ends else 50.0)
+
+
 def test_trace_of_the_debug_element(capfd):
     q.debugdata.edebug = 7
     umat(STRAN, DSTRAN, noel=7, materl=name("_GPRA"))

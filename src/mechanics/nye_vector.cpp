@@ -1,10 +1,10 @@
-#include "failure/nye_stress_vector.hpp"
+#include "mechanics/nye_vector.hpp"
 
 #include <algorithm>
 
 namespace qw {
 
-Vec<6> NyeStressFromVector(const Real* v, Int n) {
+Vec<6> NyeFromReduced(const Real* v, Int n) {
   Vec<6> s;
   if (n == 3) {
     s(1) = v[0], s(2) = v[1], s(4) = v[2];

@@ -1,7 +1,9 @@
 // The exact-type conversions of a call's arguments: a Python float for a
-// real, a small Python int for an integer, a left-out dimension from its
-// array, a zero for a produced scalar, a zero-filled hidden output, and a
-// ndarray of the declared type, rank and extents taken without numpy's
+// real, a small Python int for an integer (and, beside them, the other
+// numbers the general rules read exactly: ints and bools, numpy's integer,
+// bool and real scalars), a dimension from its array (checked against it
+// when given), a zero for a produced scalar, a zero-filled hidden output, and
+// a ndarray of the declared type, rank and extents taken without numpy's
 // general rules. Shared by the general call (engine.cpp), which falls back to
 // the general rules argument by argument, and the plain call (plain_call.cpp),
 // which hands the whole call to the general one when any argument needs them.
@@ -14,6 +16,7 @@
 #include "python/convert.hpp"
 #include "python/pyutil.hpp"
 #include "python/routine.hpp"
+#include "python/scalar_forms.hpp"
 
 namespace qw::py {
 
@@ -162,6 +165,24 @@ bool take_array(const Routine::Step& p, PyObject* g, State& s, void** av) {
   return true;
 }
 
+// A Python int (not a subclass) of one digit, |v| < 2^30, and its value.
+inline bool is_small_int(PyObject* g) {
+  return PyLong_CheckExact(g) && PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g));
+}
+inline Py_ssize_t small_int_value(PyObject* g) {
+  return PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g));
+}
+
+// An integer: a small Python int directly, any other number the general
+// rules read exactly by its value.
+inline bool take_int(PyObject* g, Int* v) {
+  if (is_small_int(g)) {
+    *v = static_cast<Int>(small_int_value(g));
+    return true;
+  }
+  return int_of_number(g, v);
+}
+
 // One argument by its exact-type path. `g` is what was given (nullptr:
 // nothing). What the native entry receives is placed in `av`. False leaves
 // the argument to the general rules (which then also raise any error).
@@ -171,21 +192,26 @@ bool convert_step(const Routine::Step& p, PyObject* g, State& s, void** av) {
   switch (p.op) {
     case Op::General: return false;
     case Op::Real:
-      if (!g || !PyFloat_CheckExact(g)) return false;
-      s.value(p.arg).d = PyFloat_AS_DOUBLE(g);
+      if (!g) return false;
+      if (PyFloat_CheckExact(g)) s.value(p.arg).d = PyFloat_AS_DOUBLE(g);
+      else if (is_small_int(g)) s.value(p.arg).d = static_cast<double>(small_int_value(g));  // exact: |v| < 2^30
+      else if (!real_of_number(g, &s.value(p.arg).d)) return false;
       av[p.native] = &s.value(p.arg);
       return true;
     case Op::Int:
-      if (!g || !PyLong_CheckExact(g) || !PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g))) return false;
-      s.value(p.arg).i = static_cast<Int>(PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g)));  // |v| < 2^30
+      if (!g || !take_int(g, &s.value(p.arg).i)) return false;
       av[p.native] = &s.value(p.arg);
       return true;
-    case Op::Dimension:
-      // The extent of its array (already converted, within 32 bits).
-      if (g) return false;
-      s.value(p.arg).i = p.dim_extent < 0 ? 1 : static_cast<Int>(*s.dims(p.dim_extent));
+    case Op::Dimension: {
+      // The extent of its array (already converted, within 32 bits); one
+      // given must equal it (the general rules say that it does not).
+      const Int extent = p.dim_extent < 0 ? 1 : static_cast<Int>(*s.dims(p.dim_extent));
+      Int given;
+      if (g && !(take_int(g, &given) && given == extent)) return false;
+      s.value(p.arg).i = extent;
       av[p.native] = &s.value(p.arg);
       return true;
+    }
     case Op::Zero:
       // A produced scalar, or the function's value, starts at zero.
       s.value(p.arg) = ScalarValue{};

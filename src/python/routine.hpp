@@ -14,6 +14,7 @@
 #include "python/binding.hpp"
 #include "python/callbacks.hpp"
 #include "python/expr.hpp"
+#include "python/keyword_index.hpp"
 #include "python/pyutil.hpp"
 
 namespace qw::py {
@@ -112,6 +113,7 @@ struct Routine {
   // written `[...]` in the `->` list, it may leave out).
   int required_results = 0;
   std::vector<Slot> slots;       // the Python call's parameters in order
+  KeywordIndex keywords;         // the slot of each keyword
   int nrequired = 0;
   int npositional = 0;           // the slots of arguments, which come first
   int ret = -1;                  // the `ret` argument

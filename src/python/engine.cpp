@@ -715,7 +715,7 @@ bool place_more(const Routine& r, CallState& s, const CallEnv& env, void** av, T
       } else {
         g = st.given;
       }
-      if (convert_step(step, g, s, av.data())) continue;  // placed too
+      if (convert_step(step, g, s, av.data()) || (g && convert_form(step, g, s, av.data()))) continue;  // placed too
       if (!convert_arg(r, step.arg, s, env)) return nullptr;
       if (step.native < 0) continue;
       if (step.absent_when_left_out && !st.given) {
@@ -763,9 +763,11 @@ bool place_more(const Routine& r, CallState& s, const CallEnv& env, void** av, T
 
 PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
   const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
-  if (r.plain && nargs <= r.npositional && (kwnames || nargs >= r.nrequired)) {
+  if (r.plain && nargs <= r.npositional) {
     PyObject* result;
-    if (call_plain(r, args, nargs, kwnames, result)) return result;
+    if (kwnames ? call_plain(r, args, nargs, kwnames, result)
+                : nargs >= r.nrequired && call_plain(r, args, nargs, result))
+      return result;
   }
   return call_general(r, args, nargs, kwnames);
 }

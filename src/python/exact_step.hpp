@@ -165,53 +165,31 @@ bool take_array(const Routine::Step& p, PyObject* g, State& s, void** av) {
   return true;
 }
 
-// A Python int (not a subclass) of one digit, |v| < 2^30, and its value.
-inline bool is_small_int(PyObject* g) {
-  return PyLong_CheckExact(g) && PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g));
-}
-inline Py_ssize_t small_int_value(PyObject* g) {
-  return PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g));
-}
-
-// An integer: a small Python int directly, any other number the general
-// rules read exactly by its value.
-inline bool take_int(PyObject* g, Int* v) {
-  if (is_small_int(g)) {
-    *v = static_cast<Int>(small_int_value(g));
-    return true;
-  }
-  return int_of_number(g, v);
-}
-
 // One argument by its exact-type path. `g` is what was given (nullptr:
 // nothing). What the native entry receives is placed in `av`. False leaves
-// the argument to the general rules (which then also raise any error).
+// the argument to convert_form, then to the general rules (which then also
+// raise any error).
 template <class State>
 bool convert_step(const Routine::Step& p, PyObject* g, State& s, void** av) {
   using Op = Routine::Step::Op;
   switch (p.op) {
     case Op::General: return false;
     case Op::Real:
-      if (!g) return false;
-      if (PyFloat_CheckExact(g)) s.value(p.arg).d = PyFloat_AS_DOUBLE(g);
-      else if (is_small_int(g)) s.value(p.arg).d = static_cast<double>(small_int_value(g));  // exact: |v| < 2^30
-      else if (!real_of_number(g, &s.value(p.arg).d)) return false;
+      if (!g || !PyFloat_CheckExact(g)) return false;
+      s.value(p.arg).d = PyFloat_AS_DOUBLE(g);
       av[p.native] = &s.value(p.arg);
       return true;
     case Op::Int:
-      if (!g || !take_int(g, &s.value(p.arg).i)) return false;
+      if (!g || !PyLong_CheckExact(g) || !PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g))) return false;
+      s.value(p.arg).i = static_cast<Int>(PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g)));  // |v| < 2^30
       av[p.native] = &s.value(p.arg);
       return true;
-    case Op::Dimension: {
-      // The extent of its array (already converted, within 32 bits); one
-      // given must equal it (the general rules say that it does not).
-      const Int extent = p.dim_extent < 0 ? 1 : static_cast<Int>(*s.dims(p.dim_extent));
-      Int given;
-      if (g && !(take_int(g, &given) && given == extent)) return false;
-      s.value(p.arg).i = extent;
+    case Op::Dimension:
+      // The extent of its array (already converted, within 32 bits).
+      if (g) return false;
+      s.value(p.arg).i = p.dim_extent < 0 ? 1 : static_cast<Int>(*s.dims(p.dim_extent));
       av[p.native] = &s.value(p.arg);
       return true;
-    }
     case Op::Zero:
       // A produced scalar, or the function's value, starts at zero.
       s.value(p.arg) = ScalarValue{};
@@ -235,6 +213,44 @@ bool convert_step(const Routine::Step& p, PyObject* g, State& s, void** av) {
     case Op::Array: return take_array(p, g, s, av);
   }
   return false;
+}
+
+// The forms people type every day beside the exact types, for an argument
+// given (g) that convert_step left: a real or an integer given as another
+// number that the general rules read exactly by its value (scalar_forms.hpp),
+// and a dimension argument given, equal to its array's extent. Kept out of
+// the loops over the steps, which the exact types serve on their own. False
+// as convert_step.
+template <class State>
+[[gnu::noinline]] bool convert_form(const Routine::Step& p, PyObject* g, State& s, void** av) {
+  using Op = Routine::Step::Op;
+  ScalarValue& v = s.value(p.arg);
+  // A small Python int, |v| < 2^30: the commonest of these forms (with
+  // numpy's float64 for a real), exact as a real too.
+  const bool small = PyLong_CheckExact(g) && PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g));
+  const auto small_value = [g] { return PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g)); };
+  switch (p.op) {
+    case Op::Real:
+      if (small) v.d = static_cast<double>(small_value());
+      else if (Py_TYPE(g) == &PyDoubleArrType_Type) v.d = PyFloat_AS_DOUBLE(g);  // numpy's float64, a float
+      else if (!real_of_number(g, &v.d)) return false;
+      break;
+    case Op::Int:
+      if (!int_of_number(g, &v.i)) return false;
+      break;
+    case Op::Dimension: {
+      // The general rules say it when it differs.
+      Int given;
+      if (small) given = static_cast<Int>(small_value());
+      else if (!int_of_number(g, &given)) return false;
+      if (given != (p.dim_extent < 0 ? 1 : *s.dims(p.dim_extent))) return false;
+      v.i = given;
+      break;
+    }
+    default: return false;
+  }
+  av[p.native] = &v;
+  return true;
 }
 
 }  // namespace qw::py

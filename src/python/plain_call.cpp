@@ -1,5 +1,6 @@
 #include "python/plain_call.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -26,8 +27,7 @@ class PlainState {
     held_[nheld_++] = k;  // each argument's step runs once
   }
   PyArrayObject* release(int k) { return std::exchange(arr_[k], nullptr); }
-  int overwrite(int k) const { return static_cast<int>((overwrite_ >> k) & 1); }
-  void set_overwrite(int k) { overwrite_ |= std::uint64_t{1} << k; }
+  int overwrite(int) const { return 0; }  // given true: never in a plain call
   npy_intp* dims(int at) { return dims_ + at; }
   char* text(int, int len_index, std::size_t len) {
     lens_[len_index] = len;
@@ -37,66 +37,26 @@ class PlainState {
   void* scratch(std::size_t bytes) { return arena_.take(bytes); }  // full: the general rules copy it
 
  private:
-  static_assert(kPlainArgs <= 64, "one overwrite flag per argument");
   ScalarValue v_[kPlainArgs];
   PyArrayObject* arr_[kPlainArgs];
   int held_[kPlainArgs];
   int nheld_ = 0;
-  std::uint64_t overwrite_ = 0;  // `overwrite_<name>` given true, by argument
   npy_intp dims_[kPlainExtents];
   TextLen lens_[kPlainTexts];
   CallArena<768> arena_;  // two 6x6 real matrices in row order and a text of 80
 };
 
-// Puts the arguments given by keyword at their positions beside those given
-// by position (`bound`: one entry per position, nullptr where nothing is
-// given) and notes the `overwrite_<name>` keywords given true. False when the
-// general rules must bind the call: a keyword unknown or given twice, a
-// required argument missing, an `overwrite_<name>` that is not a small int;
-// nothing is raised.
-[[gnu::noinline]] bool bind_keywords(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
-                                     PyObject** bound, PlainState& s) {
-  for (int j = 0; j < r.npositional; ++j) bound[j] = j < nargs ? args[j] : nullptr;
-  std::uint64_t overwrite_given = 0;  // by argument
-  const Py_ssize_t nkw = PyTuple_GET_SIZE(kwnames);
-  for (Py_ssize_t k = 0; k < nkw; ++k) {
-    PyObject* g = args[nargs + k];
-    const int j = r.keywords.find(PyTuple_GET_ITEM(kwnames, k));
-    if (j < 0) return false;
-    const Slot& slot = r.slots[j];
-    if (slot.use == Slot::Use::Overwrite) {
-      // Once, an int (a bool included) whose value the general rules read without overflow.
-      const std::uint64_t bit = std::uint64_t{1} << slot.arg;
-      if ((overwrite_given & bit) || !PyLong_Check(g) || !PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g)))
-        return false;
-      overwrite_given |= bit;
-      if (PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g)) != 0) s.set_overwrite(slot.arg);
-      continue;
-    }
-    if (slot.use != Slot::Use::Arg || bound[j]) return false;
-    bound[j] = g;
-  }
-  for (int j = 0; j < r.nrequired; ++j)
-    if (!bound[j]) return false;
-  return true;
-}
-
-}  // namespace
-
-bool call_plain(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject*& result) {
+// The call, its arguments at their positions (`nargs` of them; those after
+// them and nullptr ones are left out). Not inlined: the one body of both
+// ways in, so that the steps' paths are inlined into it.
+[[gnu::noinline]] bool run_plain(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObject*& result) {
   PlainState s;
   void* av[kPlainArgs];
-  PyObject* bound[kPlainArgs];
-  if (kwnames) {
-    if (!bind_keywords(r, args, nargs, kwnames, bound, s)) return false;
-    args = bound;
-    nargs = r.npositional;
-  }
   for (const Routine::Step& step : r.steps) {
     // Arguments without a position (slot -1) and those after the last given are left out.
     PyObject* g = static_cast<std::size_t>(step.slot) < static_cast<std::size_t>(nargs) ? args[step.slot] : nullptr;
     if (g == Py_None && step.optional) g = nullptr;
-    if (!convert_step(step, g, s, av)) return false;
+    if (!convert_step(step, g, s, av) && !(g && convert_form(step, g, s, av))) return false;
   }
   // Extents that must equal an integer argument (the general rules say which differs).
   for (const Routine::Check& c : r.checked)
@@ -113,6 +73,81 @@ bool call_plain(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObj
     return scalar_to_py(r.args[res.arg], &s.value(res.arg));
   });
   return true;
+}
+
+// The same names in the same order: the same tuple (a call site's constant),
+// or one made anew for each call (from a dictionary) of the same interned
+// names.
+bool same_names(PyObject* names, PyObject* last) {
+  if (names == last) return true;
+  const Py_ssize_t n = PyTuple_GET_SIZE(names);
+  if (!last || PyTuple_GET_SIZE(last) != n) return false;
+  for (Py_ssize_t k = 0; k < n; ++k)
+    if (PyTuple_GET_ITEM(names, k) != PyTuple_GET_ITEM(last, k)) return false;
+  return true;
+}
+
+// Puts the arguments given by keyword at their positions beside those given
+// by position (`bound`: one entry per position, nullptr where nothing is
+// given). False when the general rules must bind the call: a keyword unknown
+// or given twice, a required argument missing, an `overwrite_<name>` other
+// than a small int 0 (one that asks to work in the caller's array takes the
+// general way, which keeps the short way's test of an in/out array simple);
+// nothing is raised. A binding without `overwrite_<name>` is kept for the
+// next call with the same names.
+bool bind_keywords(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject** bound) {
+  const int given = static_cast<int>(nargs);  // at most r.npositional
+  std::copy(args, args + given, bound);
+  std::fill(bound + given, bound + r.npositional, nullptr);
+  const Py_ssize_t nkw = PyTuple_GET_SIZE(kwnames);
+  Routine::KeywordBinding& last = r.last_keywords;
+  if (nargs == last.nargs && same_names(kwnames, last.names)) {
+    // The same names as the last call: checked then.
+    for (Py_ssize_t k = 0; k < nkw; ++k) bound[last.positions[k]] = args[nargs + k];
+    return true;
+  }
+  static_assert(kPlainArgs <= 64, "a bit per argument");
+  std::uint64_t overwrite_seen = 0;  // by argument
+  std::int8_t positions[Routine::KeywordBinding::kMaxNames];
+  bool keep = nkw <= Routine::KeywordBinding::kMaxNames;
+  for (Py_ssize_t k = 0; k < nkw; ++k) {
+    PyObject* g = args[nargs + k];
+    const int j = r.keywords.find(PyTuple_GET_ITEM(kwnames, k));
+    if (j < 0) return false;
+    const Slot& slot = r.slots[j];
+    if (slot.use == Slot::Use::Overwrite) {
+      // Once, and a value the general rules read as false; each call's own.
+      const std::uint64_t bit = std::uint64_t{1} << slot.arg;
+      if ((overwrite_seen & bit) || !PyLong_Check(g) || !PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g)) ||
+          PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g)) != 0)
+        return false;
+      overwrite_seen |= bit;
+      keep = false;
+      continue;
+    }
+    if (slot.use != Slot::Use::Arg || bound[j]) return false;
+    bound[j] = g;
+    if (k < Routine::KeywordBinding::kMaxNames) positions[k] = static_cast<std::int8_t>(j);  // j < kPlainArgs
+  }
+  for (int j = given; j < r.nrequired; ++j)
+    if (!bound[j]) return false;
+  if (keep) {
+    Py_XSETREF(last.names, Py_NewRef(kwnames));
+    last.nargs = nargs;
+    std::copy(positions, positions + nkw, last.positions);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool call_plain(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObject*& result) {
+  return run_plain(r, args, nargs, result);
+}
+
+bool call_plain(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject*& result) {
+  PyObject* bound[kPlainArgs];
+  return bind_keywords(r, args, nargs, kwnames, bound) && run_plain(r, bound, r.npositional, result);
 }
 
 }  // namespace qw::py

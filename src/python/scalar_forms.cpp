@@ -39,7 +39,9 @@ Numpy numpy_integer(PyObject* g, long long* value, unsigned long long* uvalue) {
 
 bool int_of_number(PyObject* g, Int* v) {
   long long x;
-  if (PyLong_Check(g)) {
+  if (PyLong_CheckExact(g) && PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g))) {
+    x = PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g));  // |v| < 2^30
+  } else if (PyLong_Check(g)) {
     // An int of any size (a subclass read by its value, as the general rules do).
     int overflow = 0;
     x = PyLong_AsLongLongAndOverflow(g, &overflow);
@@ -64,13 +66,8 @@ bool int_of_number(PyObject* g, Int* v) {
 }
 
 bool real_of_number(PyObject* g, double* v) {
-  // numpy's float64 is a Python float; its exact type first (the test of a
-  // float's subclass walks the type's bases).
-  if (Py_TYPE(g) == &PyDoubleArrType_Type || PyFloat_Check(g)) {
-    *v = PyFloat_AS_DOUBLE(g);
-    return true;
-  }
-  if (PyLong_CheckExact(g)) {
+  const PyTypeObject* t = Py_TYPE(g);
+  if (t == &PyLong_Type) {
     // Correctly rounded, as float() of an int; too large for a real: refused.
     const double d = PyLong_AsDouble(g);
     if (d == -1.0 && PyErr_Occurred()) {
@@ -80,21 +77,29 @@ bool real_of_number(PyObject* g, double* v) {
     *v = d;
     return true;
   }
-  if (PyBool_Check(g)) {
+  if (t == &PyBool_Type) {
     *v = g == Py_True ? 1.0 : 0.0;
     return true;
   }
-  if (Py_TYPE(g) == &PyFloatArrType_Type) {
+  if (t == &PyFloatArrType_Type) {
     *v = static_cast<double>(PyArrayScalar_VAL(g, Float));
+    return true;
+  }
+  if (t == &PyDoubleArrType_Type) {  // numpy's float64 is a Python float
+    *v = PyFloat_AS_DOUBLE(g);
     return true;
   }
   long long x;
   unsigned long long ux;
   switch (numpy_integer(g, &x, &ux)) {
-    case Numpy::None: return false;
     // The conversions round to nearest, as numpy's float() of its scalars does.
     case Numpy::Signed: *v = static_cast<double>(x); return true;
     case Numpy::Unsigned: *v = static_cast<double>(ux); return true;
+    case Numpy::None: break;
+  }
+  if (PyFloat_Check(g)) {  // a subclass, read as a float by the general rules too
+    *v = PyFloat_AS_DOUBLE(g);
+    return true;
   }
   return false;
 }

@@ -167,6 +167,40 @@ def test_everyday_forms_raise_what_the_general_rules_raise(path, args, kwargs, c
         np.testing.assert_array_equal(a, b)
 
 
+def test_keyword_calls_in_turn_each_bind_their_own_names():
+    # The same routine called with other names, orders and counts of
+    # positions in turn, from call sites and from dictionaries (a new tuple of
+    # names each call), twice over: each call binds its own names.
+    a3 = np.asfortranarray(np.arange(9.0).reshape(3, 3))
+    calls = [
+        (lambda: u.real_swap(a=1.0, b=2.0), (2.0, 1.0)),
+        (lambda: u.real_swap(b=1.0, a=2.0), (1.0, 2.0)),
+        (lambda: u.real_swap(3.0, b=4.0), (4.0, 3.0)),
+        (lambda: u.real_swap(**{"b": 5.0, "a": 6.0}), (5.0, 6.0)),
+        (lambda: u.real_swap(**{"a": 7.0, "b": 8.0}), (8.0, 7.0)),
+        (lambda: u.real_swap(9.0, a=1.0), TypeError),
+        (lambda: u.real_swap(b=1.0), TypeError),
+        (lambda: u.real_swap(**{"a": 1.0, "c": 2.0}), TypeError),
+        (lambda: u.geteyematrix(n=2, k=1), np.eye(2, k=1)),
+        (lambda: u.geteyematrix(k=1, n=2), np.eye(2, k=1)),
+        (lambda: u.geteyematrix(2, k=-1), np.eye(2, k=-1)),
+        (lambda: u.geteyematrix(k=1), TypeError),
+        (lambda: m.matrixsum(a3, b=a3, n=3), 2 * a3),
+        (lambda: m.matrixsum(a3, b=a3, m=2), err),
+        (lambda: m.matrixsum(a3, b=a3, overwrite_a=0), 2 * a3),
+    ]
+    for _ in range(2):
+        for call, expected in calls:
+            if isinstance(expected, type):
+                with pytest.raises(expected):
+                    call()
+            elif isinstance(expected, tuple):
+                assert call() == expected
+            else:
+                np.testing.assert_array_equal(call(), expected)
+    np.testing.assert_array_equal(a3, np.arange(9.0).reshape(3, 3))
+
+
 @pytest.mark.parametrize("flag, worked_in", [(1, True), (True, True), (2**30, True), (-1, True), (0, False),
                                              (False, False)])
 def test_overwrite_given_by_keyword_works_in_the_callers_array(flag, worked_in):

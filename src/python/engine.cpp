@@ -763,11 +763,11 @@ bool place_more(const Routine& r, CallState& s, const CallEnv& env, void** av, T
 
 PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
   const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
-  if (r.plain && nargs <= r.npositional) {
-    PyObject* result;
-    if (kwnames ? call_plain(r, args, nargs, kwnames, result)
-                : nargs >= r.nrequired && call_plain(r, args, nargs, result))
-      return result;
+  PyObject* result;
+  if (r.plain && !kwnames && nargs >= r.nrequired && nargs <= r.npositional) {
+    if (call_plain(r, args, nargs, result)) return result;
+  } else if (r.plain && kwnames && nargs <= r.npositional) {
+    if (call_plain(r, args, nargs, kwnames, result)) return result;
   }
   return call_general(r, args, nargs, kwnames);
 }

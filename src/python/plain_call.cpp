@@ -87,55 +87,64 @@ bool same_names(PyObject* names, PyObject* last) {
   return true;
 }
 
+// An `overwrite_<name>` the general rules read as false: an int (a bool
+// included) of value 0. One asking to work in the caller's array takes the
+// general way, which keeps the short way's test of an in/out array simple.
+bool overwrite_false(PyObject* g) {
+  return PyLong_Check(g) && PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g)) &&
+         PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g)) == 0;
+}
+
 // Puts the arguments given by keyword at their positions beside those given
 // by position (`bound`: one entry per position, nullptr where nothing is
 // given). False when the general rules must bind the call: a keyword unknown
-// or given twice, a required argument missing, an `overwrite_<name>` other
-// than a small int 0 (one that asks to work in the caller's array takes the
-// general way, which keeps the short way's test of an in/out array simple);
-// nothing is raised. A binding without `overwrite_<name>` is kept for the
-// next call with the same names.
+// or given twice, a required argument missing, an `overwrite_<name>` not
+// false; nothing is raised. Where the names go is kept for the next call
+// with the same names (all but the values' test, it depends on nothing else).
 bool bind_keywords(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject** bound) {
+  using Binding = Routine::KeywordBinding;
   const int given = static_cast<int>(nargs);  // at most r.npositional
-  std::copy(args, args + given, bound);
-  std::fill(bound + given, bound + r.npositional, nullptr);
   const Py_ssize_t nkw = PyTuple_GET_SIZE(kwnames);
-  Routine::KeywordBinding& last = r.last_keywords;
+  if (nkw > Binding::kMaxNames) return false;
+  Binding& last = r.last_keywords;
   if (nargs == last.nargs && same_names(kwnames, last.names)) {
-    // The same names as the last call: checked then.
-    for (Py_ssize_t k = 0; k < nkw; ++k) bound[last.positions[k]] = args[nargs + k];
+    // The same names as a call before: checked then.
+    for (Py_ssize_t k = 0; k < nkw; ++k)
+      if (last.positions[k] == Binding::kOverwrite && !overwrite_false(args[nargs + k])) return false;
+    std::copy(args, args + given, bound);
+    std::fill(bound + given, bound + r.npositional, nullptr);
+    for (Py_ssize_t k = 0; k < nkw; ++k)
+      if (last.positions[k] != Binding::kOverwrite) bound[last.positions[k]] = args[nargs + k];
     return true;
   }
+  std::copy(args, args + given, bound);
+  std::fill(bound + given, bound + r.npositional, nullptr);
+  // Where each name goes, checked.
   static_assert(kPlainArgs <= 64, "a bit per argument");
   std::uint64_t overwrite_seen = 0;  // by argument
-  std::int8_t positions[Routine::KeywordBinding::kMaxNames];
-  bool keep = nkw <= Routine::KeywordBinding::kMaxNames;
+  std::int8_t positions[Binding::kMaxNames];
   for (Py_ssize_t k = 0; k < nkw; ++k) {
-    PyObject* g = args[nargs + k];
     const int j = r.keywords.find(PyTuple_GET_ITEM(kwnames, k));
     if (j < 0) return false;
     const Slot& slot = r.slots[j];
     if (slot.use == Slot::Use::Overwrite) {
-      // Once, and a value the general rules read as false; each call's own.
       const std::uint64_t bit = std::uint64_t{1} << slot.arg;
-      if ((overwrite_seen & bit) || !PyLong_Check(g) || !PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g)) ||
-          PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g)) != 0)
-        return false;
+      if (overwrite_seen & bit) return false;
       overwrite_seen |= bit;
-      keep = false;
+      positions[k] = Binding::kOverwrite;
       continue;
     }
     if (slot.use != Slot::Use::Arg || bound[j]) return false;
-    bound[j] = g;
-    if (k < Routine::KeywordBinding::kMaxNames) positions[k] = static_cast<std::int8_t>(j);  // j < kPlainArgs
+    bound[j] = args[nargs + k];
+    positions[k] = static_cast<std::int8_t>(j);  // below kPlainArgs
   }
   for (int j = given; j < r.nrequired; ++j)
     if (!bound[j]) return false;
-  if (keep) {
-    Py_XSETREF(last.names, Py_NewRef(kwnames));
-    last.nargs = nargs;
-    std::copy(positions, positions + nkw, last.positions);
-  }
+  Py_XSETREF(last.names, Py_NewRef(kwnames));
+  last.nargs = nargs;
+  std::copy(positions, positions + nkw, last.positions);
+  for (Py_ssize_t k = 0; k < nkw; ++k)
+    if (positions[k] == Binding::kOverwrite && !overwrite_false(args[nargs + k])) return false;
   return true;
 }
 

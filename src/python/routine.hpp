@@ -113,18 +113,6 @@ struct Routine {
   // written `[...]` in the `->` list, it may leave out).
   int required_results = 0;
   std::vector<Slot> slots;       // the Python call's parameters in order
-  KeywordIndex keywords;         // the slot of each keyword
-  // The short way's binding of its last call with keywords (plain_call.cpp):
-  // the tuple of names (held; a call site passes the same constant tuple
-  // each time), how many arguments came by position, and where each name's
-  // value goes.
-  struct KeywordBinding {
-    static constexpr int kMaxNames = 64;
-    PyObject* names = nullptr;
-    Py_ssize_t nargs = -1;
-    std::int8_t positions[kMaxNames];
-  };
-  mutable KeywordBinding last_keywords;
   int nrequired = 0;
   int npositional = 0;           // the slots of arguments, which come first
   int ret = -1;                  // the `ret` argument
@@ -184,6 +172,20 @@ struct Routine {
   void* entry = nullptr;
   const char* signature = nullptr;
   PyObject* doc = nullptr;       // built at first access
+  // Keywords, apart from what every call reads.
+  KeywordIndex keywords;         // the slot of each keyword
+  // The short way's binding of its last call with keywords (plain_call.cpp):
+  // the tuple of names (held; a call site passes the same constant tuple
+  // each time), how many arguments came by position, and where each name's
+  // value goes (kOverwrite: an `overwrite_<name>`).
+  struct KeywordBinding {
+    static constexpr int kMaxNames = 64;
+    static constexpr std::int8_t kOverwrite = -1;
+    PyObject* names = nullptr;
+    Py_ssize_t nargs = -1;
+    std::int8_t positions[kMaxNames];
+  };
+  mutable KeywordBinding last_keywords;
 
   // Parses a description; throws std::invalid_argument with the reason.
   static std::unique_ptr<Routine> create(const char* ns, const RoutineDef& def, std::span<const CallbackDef> callbacks = {});

@@ -14,6 +14,11 @@ enum class Numpy { None, Signed, Unsigned };
 
 Numpy numpy_integer(PyObject* g, long long* value, unsigned long long* uvalue) {
   const PyTypeObject* t = Py_TYPE(g);
+  // numpy's own integer types derive from its abstract signed or unsigned
+  // integer type directly: anything else is refused at once.
+  const PyTypeObject* base = t->tp_base;
+  if (base != &PySignedIntegerArrType_Type && base != &PyUnsignedIntegerArrType_Type && t != &PyBoolArrType_Type)
+    return Numpy::None;
   if (t == &PyLongArrType_Type) *value = PyArrayScalar_VAL(g, Long);
   else if (t == &PyIntArrType_Type) *value = PyArrayScalar_VAL(g, Int);
   else if (t == &PyBoolArrType_Type) *value = PyArrayScalar_VAL(g, Bool) != 0;

@@ -29,14 +29,12 @@ import subprocess
 import sys
 import sysconfig
 import tempfile
-import timeit
-from functools import partial
 from pathlib import Path
 
 import numpy as np
 
 import _qwelta as q
-from timing import interleaved
+from timing import rounds_best
 
 HERE = Path(__file__).resolve().parent
 SOURCE = HERE / "reference" / "reference.f90"
@@ -104,24 +102,7 @@ def load_reference():
     return import_built(MODULE, built), None
 
 
-# ---- timing --------------------------------------------------------------------------
-
-def rounds_best(cases, rounds, target_s=0.004):
-    """Best ns per call of every case, timed in turn in each round.
-
-    A case is a callable or a (statement, names) pair; statements are timed
-    without a function call around them, as the per-call figures need.
-    """
-    samples, calls = [], []
-    for case in cases:
-        t = timeit.Timer(case[0], globals=case[1]) if isinstance(case, tuple) else timeit.Timer(case)
-        n = 1
-        while t.timeit(n) < target_s / 4 and n < 1 << 22:  # calls per sample for about target_s
-            n *= 2
-        samples.append(partial(t.timeit, n * 4))
-        calls.append(n * 4)
-    return [seconds / n * 1e9 for seconds, n in zip(interleaved(samples, rounds), calls)]
-
+# ---- the calls -----------------------------------------------------------------------
 
 def umat_arguments():
     ntens = 6

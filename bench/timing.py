@@ -1,6 +1,7 @@
 """Timing shared by the benchmarks."""
 import time
 import timeit
+from functools import partial
 
 
 def interleaved(calls, rounds, before=None):
@@ -23,3 +24,20 @@ def statement_ns(stmt, number, repeat=7, **names):
     timeit's own loop (no function call around the statement); `names` are the
     names the statement uses."""
     return min(timeit.Timer(stmt, globals=names).repeat(repeat=repeat, number=number)) / number * 1e9
+
+
+def rounds_best(cases, rounds, target_s=0.004):
+    """Best ns per call of every case, timed in turn in each round.
+
+    A case is a callable or a (statement, names) pair; statements are timed
+    without a function call around them, as the per-call figures need.
+    """
+    samples, calls = [], []
+    for case in cases:
+        t = timeit.Timer(case[0], globals=case[1]) if isinstance(case, tuple) else timeit.Timer(case)
+        n = 1
+        while t.timeit(n) < target_s / 4 and n < 1 << 22:  # calls per sample for about target_s
+            n *= 2
+        samples.append(partial(t.timeit, n * 4))
+        calls.append(n * 4)
+    return [seconds / n * 1e9 for seconds, n in zip(interleaved(samples, rounds), calls)]

@@ -170,12 +170,23 @@ static PyObject* umat_lamina(PyObject* self, PyObject* const* args, Py_ssize_t n
   return r;
 }
 
+/* Takes any arguments, by position or by keyword, and does nothing: what the
+ * interpreter itself spends passing a call's arguments to a function. */
+static PyObject* pass_arguments(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  (void)self;
+  (void)args;
+  (void)nargs;
+  (void)kwnames;
+  Py_RETURN_NONE;
+}
+
 static PyMethodDef methods[] = {
     {"real_swap", (PyCFunction)(void (*)(void))real_swap, METH_FASTCALL, NULL},
     {"symmetrize", (PyCFunction)(void (*)(void))symmetrize, METH_FASTCALL, NULL},
     {"matrixsum", (PyCFunction)(void (*)(void))matrixsum, METH_FASTCALL, NULL},
     {"clen_trim", (PyCFunction)(void (*)(void))clen_trim, METH_FASTCALL, NULL},
     {"umat_lamina", (PyCFunction)(void (*)(void))umat_lamina, METH_FASTCALL, NULL},
+    {"pass_arguments", (PyCFunction)(void (*)(void))pass_arguments, METH_FASTCALL | METH_KEYWORDS, NULL},
     {NULL, NULL, 0, NULL},
 };
 

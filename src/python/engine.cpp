@@ -345,18 +345,7 @@ bool bind_slot(const Routine& r, CallState& s, int j, PyObject* g) {
   const Py_ssize_t nkw = PyTuple_GET_SIZE(kwnames);
   for (Py_ssize_t k = 0; k < nkw; ++k) {
     PyObject* key = PyTuple_GET_ITEM(kwnames, k);
-    int found = -1;
-    for (int j = 0; j < nslots; ++j)
-      if (r.slots[j].key == key) {
-        found = j;
-        break;
-      }
-    if (found < 0)
-      for (int j = 0; j < nslots; ++j)
-        if (PyUnicode_Compare(r.slots[j].key, key) == 0) {
-          found = j;
-          break;
-        }
+    const int found = r.keywords.find(key);
     if (found < 0) {
       PyErr_Format(PyExc_TypeError, msg::kInvalidKeyword, key, r.qualname.c_str());
       return false;
@@ -726,7 +715,7 @@ bool place_more(const Routine& r, CallState& s, const CallEnv& env, void** av, T
       } else {
         g = st.given;
       }
-      if (convert_step(step, g, s, av.data())) continue;  // placed too
+      if (convert_step(step, g, s, av.data()) || (g && convert_form(step, g, s, av.data()))) continue;  // placed too
       if (!convert_arg(r, step.arg, s, env)) return nullptr;
       if (step.native < 0) continue;
       if (step.absent_when_left_out && !st.given) {
@@ -774,9 +763,11 @@ bool place_more(const Routine& r, CallState& s, const CallEnv& env, void** av, T
 
 PyObject* call_routine(const Routine& r, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
   const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+  PyObject* result;
   if (r.plain && !kwnames && nargs >= r.nrequired && nargs <= r.npositional) {
-    PyObject* result;
     if (call_plain(r, args, nargs, result)) return result;
+  } else if (r.plain && kwnames && nargs <= r.npositional) {
+    if (call_plain(r, args, nargs, kwnames, result)) return result;
   }
   return call_general(r, args, nargs, kwnames);
 }

@@ -1,7 +1,9 @@
 // The exact-type conversions of a call's arguments: a Python float for a
-// real, a small Python int for an integer, a left-out dimension from its
-// array, a zero for a produced scalar, a zero-filled hidden output, and a
-// ndarray of the declared type, rank and extents taken without numpy's
+// real, a small Python int for an integer (and, beside them, the other
+// numbers the general rules read exactly: ints and bools, numpy's integer,
+// bool and real scalars), a dimension from its array (checked against it
+// when given), a zero for a produced scalar, a zero-filled hidden output, and
+// a ndarray of the declared type, rank and extents taken without numpy's
 // general rules. Shared by the general call (engine.cpp), which falls back to
 // the general rules argument by argument, and the plain call (plain_call.cpp),
 // which hands the whole call to the general one when any argument needs them.
@@ -14,6 +16,7 @@
 #include "python/convert.hpp"
 #include "python/pyutil.hpp"
 #include "python/routine.hpp"
+#include "python/scalar_forms.hpp"
 
 namespace qw::py {
 
@@ -164,7 +167,8 @@ bool take_array(const Routine::Step& p, PyObject* g, State& s, void** av) {
 
 // One argument by its exact-type path. `g` is what was given (nullptr:
 // nothing). What the native entry receives is placed in `av`. False leaves
-// the argument to the general rules (which then also raise any error).
+// the argument to convert_form, then to the general rules (which then also
+// raise any error).
 template <class State>
 bool convert_step(const Routine::Step& p, PyObject* g, State& s, void** av) {
   using Op = Routine::Step::Op;
@@ -209,6 +213,44 @@ bool convert_step(const Routine::Step& p, PyObject* g, State& s, void** av) {
     case Op::Array: return take_array(p, g, s, av);
   }
   return false;
+}
+
+// The forms people type every day beside the exact types, for an argument
+// given (g) that convert_step left: a real or an integer given as another
+// number that the general rules read exactly by its value (scalar_forms.hpp),
+// and a dimension argument given, equal to its array's extent. Kept out of
+// the loops over the steps, which the exact types serve on their own. False
+// as convert_step.
+template <class State>
+[[gnu::noinline]] bool convert_form(const Routine::Step& p, PyObject* g, State& s, void** av) {
+  using Op = Routine::Step::Op;
+  ScalarValue& v = s.value(p.arg);
+  // A small Python int, |v| < 2^30: the commonest of these forms (with
+  // numpy's float64 for a real), exact as a real too.
+  const bool small = PyLong_CheckExact(g) && PyUnstable_Long_IsCompact(reinterpret_cast<PyLongObject*>(g));
+  const auto small_value = [g] { return PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(g)); };
+  switch (p.op) {
+    case Op::Real:
+      if (small) v.d = static_cast<double>(small_value());
+      else if (Py_TYPE(g) == &PyDoubleArrType_Type) v.d = PyFloat_AS_DOUBLE(g);  // numpy's float64, a float
+      else if (!real_of_number(g, &v.d)) return false;
+      break;
+    case Op::Int:
+      if (!int_of_number(g, &v.i)) return false;
+      break;
+    case Op::Dimension: {
+      // The general rules say it when it differs.
+      Int given;
+      if (small) given = static_cast<Int>(small_value());
+      else if (!int_of_number(g, &given)) return false;
+      if (given != (p.dim_extent < 0 ? 1 : *s.dims(p.dim_extent))) return false;
+      v.i = given;
+      break;
+    }
+    default: return false;
+  }
+  av[p.native] = &v;
+  return true;
 }
 
 }  // namespace qw::py

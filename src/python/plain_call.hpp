@@ -1,5 +1,6 @@
 // The short way through a call: a routine whose arguments all have an
-// exact-type path, called by position with arguments that take it.
+// exact-type path, called with arguments that take it, by position or by
+// keyword.
 #pragma once
 
 #include "python/pyutil.hpp"
@@ -15,5 +16,10 @@ inline constexpr int kPlainArgs = 40, kPlainExtents = 48, kPlainTexts = 4;
 // `result` (nullptr with an exception when the routine failed). False when
 // some argument needs the general rules: nothing was kept, nothing raised.
 bool call_plain(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObject*& result);
+// The same for a call with keywords (`kwnames`, their values after the
+// `nargs` positional ones), which are put at their positions first; also
+// false when they need the general rules' binding (a name unknown or given
+// twice, a required argument missing).
+bool call_plain(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject*& result);
 
 }  // namespace qw::py

@@ -14,6 +14,7 @@
 #include "python/binding.hpp"
 #include "python/callbacks.hpp"
 #include "python/expr.hpp"
+#include "python/keyword_index.hpp"
 #include "python/pyutil.hpp"
 
 namespace qw::py {
@@ -171,6 +172,20 @@ struct Routine {
   void* entry = nullptr;
   const char* signature = nullptr;
   PyObject* doc = nullptr;       // built at first access
+  // Keywords, apart from what every call reads.
+  KeywordIndex keywords;         // the slot of each keyword
+  // The short way's binding of its last call with keywords (plain_call.cpp):
+  // the tuple of names (held; a call site passes the same constant tuple
+  // each time), how many arguments came by position, and where each name's
+  // value goes (kOverwrite: an `overwrite_<name>`).
+  struct KeywordBinding {
+    static constexpr int kMaxNames = 64;
+    static constexpr std::int8_t kOverwrite = -1;
+    PyObject* names = nullptr;
+    Py_ssize_t nargs = -1;
+    std::int8_t positions[kMaxNames];
+  };
+  mutable KeywordBinding last_keywords;
 
   // Parses a description; throws std::invalid_argument with the reason.
   static std::unique_ptr<Routine> create(const char* ns, const RoutineDef& def, std::span<const CallbackDef> callbacks = {});

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "python/routine.hpp"
 #include "python/plain_call.hpp"
@@ -370,6 +372,9 @@ void intern_keys(Routine& r) {
                                                        : base + "_extra_args";
     s.key = PyUnicode_InternFromString(key.c_str());
   }
+  std::vector<PyObject*> names;
+  for (const Slot& s : r.slots) names.push_back(s.key);
+  r.keywords.build(std::move(names));
   for (Arg& a : r.args) a.key = PyUnicode_InternFromString(a.name.c_str());
 }
 

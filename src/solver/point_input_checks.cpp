@@ -112,6 +112,12 @@ bool check_rows(const Real* values, Int first, Int last, std::string_view label,
   return false;
 }
 
+// The carries of the rows a point reads (none for no rows).
+std::uint64_t rows_carries(const ReadRows& rows) {
+  if (!rows.values || rows.last < rows.first) return 0;
+  return run_carries(rows.values + (rows.first - 1), static_cast<Long>(rows.last) - rows.first + 1);
+}
+
 bool check_properties(const Real* props, Int nprops, std::string_view routine) {
   return check_rows(props, 1, nprops, "Non-finite property", routine);
 }
@@ -158,6 +164,12 @@ bool check_point_inputs(Real* stress, Real* ddsdde, Int ntens, const Real* stran
                         const Real* statev, Int nstatv, std::string_view routine, const PointReads& reads) {
   const std::uint64_t carries = component_carries(stress, stran, dstran, count_of(ntens)) |
                                 run_carries(statev, count_of(nstatv)) | run_carries(reads.dtime, 1);
+  // The usual point is sound: every value it reads in one sum of carries, and
+  // the checks below, which name the first fault, only for one that is not.
+  const std::uint64_t read_carries = run_carries(reads.props, count_of(reads.nprops)) |
+                                     run_carries(reads.temp, 1) | run_carries(reads.dtemp, 1) |
+                                     rows_carries(reads.impactor);
+  if (finite(carries | read_carries) && !(reads.dtime && *reads.dtime < 0.0)) return true;
   const bool sound = check_finite(carries, routine) && check_time_increment(reads.dtime, routine) &&
                      check_properties(reads.props, reads.nprops, routine) &&
                      check_finite_value(reads.temp, "Non-finite temperature", routine) &&

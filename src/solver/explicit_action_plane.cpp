@@ -450,12 +450,13 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
   const OldState first(mat(stateold, nb, ns), 1);
   const Real ply_entry = named ? first(layout::kPlyEntry) : 0.0;
   const Real section_entry = named ? first(layout::kSectionEntry) : 0.0;
-  // A ply without material (all constants zero) has no stiffness to divide by.
-  const bool known = (full || reduced) && ns >= layout::kStateCount &&
-                     ReadPly(props, *nprops, ply_entry, section_entry, ply) && (full || ply.has_constants) &&
-                     !(ply.has_constants && has_no_material(ply.nye.data(), 9));
-  if (!known) {
-    std::fill_n(statenew, std::max(nb, 0) * std::max(ns, 0), 0.0);
+  // A block or state the routine has no layout for is answered with zeros; properties it cannot
+  // read (too few entries, or a ply without material: all constants zero, no stiffness to divide
+  // by) refuse the block as a bad property does: zero stress and energies, the old state.
+  const bool layout_known = (full || reduced) && ns >= layout::kStateCount;
+  if (!layout_known) std::fill_n(statenew, std::max(nb, 0) * std::max(ns, 0), 0.0);
+  if (!layout_known || !ReadPly(props, *nprops, ply_entry, section_entry, ply) || !(full || ply.has_constants) ||
+      (ply.has_constants && has_no_material(ply.nye.data(), 9))) {
     record_error(kError, "Unsupported block, state or property size", " in vumat_bogenfeld.");
     return;
   }

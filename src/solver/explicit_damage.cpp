@@ -367,13 +367,18 @@ void vumat_cartesian(const Int* nblock, const Int* ndir, const Int* nshr, const 
   }
   const Int nb = *nblock, ns = *nstatev, ntens = *ndir + *nshr;
   explicit_block::StartBlock(nb, ntens, ns, stateold, stressnew, statenew, enerinternnew, enerinelasnew);
-  if (*ndir != 3 || *nshr != 3 || ns < explicit_damage::kStateCount || *nprops < kPropCount) {
+  // A block or state the routine has no layout for is answered with zeros; properties it cannot
+  // use refuse the block as a bad property does: zero stress and energies, the old state.
+  if (*ndir != 3 || *nshr != 3 || ns < explicit_damage::kStateCount) {
     std::fill_n(statenew, std::max(nb, 0) * std::max(ns, 0), 0.0);
     record_error(kError, "Unsupported block, state or property size", " in vumat_cartesian.");
     return;
   }
+  if (*nprops < kPropCount) {
+    record_error(kError, "Unsupported block, state or property size", " in vumat_cartesian.");
+    return;
+  }
   if (has_no_material(props, *nprops)) {  // no stiffness to divide by
-    explicit_block::ZeroBlock(nb, ntens, ns, stressnew, statenew, enerinternnew, enerinelasnew);
     record_error(kError, kNoPropsMaterial, " in vumat_cartesian.");
     return;
   }

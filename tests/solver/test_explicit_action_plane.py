@@ -244,24 +244,38 @@ def test_ply_and_section_of_the_one_value_form_are_truncated(record, ply_record)
     np.testing.assert_allclose(stressnew, engineering(BLOCK) @ c.T, rtol=1e-10, atol=1e-9)
 
 
+@pytest.fixture
+def carried_state():
+    """A state as a running analysis passes it: points active (entry 19), some damage and history."""
+    state = np.zeros((3, 47))
+    state[:, 18] = 1.0
+    state[:, 2] = (0.1, 0.2, 0.3)
+    state[:, 30:36] = 1e-4
+    return state
+
+
 @pytest.mark.parametrize("props", [np.zeros(9), np.zeros(29)], ids=["nine", "long"])
-def test_empty_properties_are_refused(record, props):
-    """Without elastic constants the stiffness would divide by zero."""
-    (stressnew, statenew, ein, eel), _ = call(props, BLOCK)
+def test_empty_properties_are_refused(record, carried_state, props):
+    """Without elastic constants the stiffness would divide by zero: the block is refused as a bad
+    property refuses it, zero stress and energies and the state as it came (a zero state would
+    delete every point)."""
+    (stressnew, statenew, ein, eel), _ = call(props, BLOCK, stateold=carried_state.copy())
     assert record.errstat == -2
-    for out in (stressnew, statenew, ein, eel):
+    for out in (stressnew, ein, eel):
         np.testing.assert_array_equal(out, 0.0)
+    np.testing.assert_array_equal(statenew, carried_state)
 
 
 @pytest.mark.parametrize("count", [10, 20, 22, 28])
-def test_long_form_short_of_entries_is_refused(record, count):
+def test_long_form_short_of_entries_is_refused(record, carried_state, count):
     """The long form reads 29 entries; a shorter vector used to read the missing ones (strengths,
     toughnesses) as 0 and go on. 21 values are the packed stiffness, a form of its own."""
-    (stressnew, statenew, ein, eel), _ = call(properties()[:count], BLOCK)
+    (stressnew, statenew, ein, eel), _ = call(properties()[:count], BLOCK, stateold=carried_state.copy())
     assert record.errstat == -2
     assert message().startswith("Unsupported block, state or property size")
-    for out in (stressnew, statenew, ein, eel):
+    for out in (stressnew, ein, eel):
         np.testing.assert_array_equal(out, 0.0)
+    np.testing.assert_array_equal(statenew, carried_state)
 
 
 def test_empty_block_returns_empty_outputs(record):

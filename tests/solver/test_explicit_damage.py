@@ -310,26 +310,30 @@ def test_failed_fibres_delete_the_point():
     assert ein[0] == 3.0 and eel[0] == 3.0
 
 
-@pytest.mark.parametrize("kwargs, message", [
-    (dict(nstatev=81), "state"),
-    (dict(props=np.zeros(38)), "properties"),
+def test_short_state_is_refused(record):
+    """A state shorter than the routine's layout is not its state: every output zero."""
+    stressnew, statenew, ein, eel = call(properties(), BLOCK, nstatev=81)
+    assert record.errstat == -2
+    for out in (stressnew, statenew, ein, eel):
+        np.testing.assert_array_equal(out, 0.0)
+
+
+@pytest.mark.parametrize("props, totaltime, text", [
+    (np.zeros(38), 1.0, "Unsupported block, state or property size in vumat_cartesian."),
+    (np.zeros(39), 0.0, "No material data in the properties in vumat_cartesian."),
+    (np.zeros(39), 1.0, "No material data in the properties in vumat_cartesian."),
 ])
-def test_short_arrays_are_refused(record, kwargs, message):
-    props = kwargs.pop("props", properties())
-    stressnew, statenew, ein, eel = call(props, BLOCK, **kwargs)
+def test_unusable_properties_are_refused(record, props, totaltime, text):
+    """Too few properties, or all-zero ones with no stiffness to divide by: zero stress and
+    energies and a record, never NaN, and the state as it came (a zero state deletes every point)."""
+    state = fresh_state(4, 1e-4)
+    state[:, 0:3] = (0.1, 0.2, 0.3)
+    stressnew, statenew, ein, eel = call(props, BLOCK, stateold=state.copy(), totaltime=totaltime)
     assert record.errstat == -2
-    for out in (stressnew, statenew, ein, eel):
+    assert message_text() == text
+    for out in (stressnew, ein, eel):
         np.testing.assert_array_equal(out, 0.0)
-
-
-@pytest.mark.parametrize("totaltime", [0.0, 1.0])
-def test_empty_properties_are_refused(record, totaltime):
-    """All-zero properties hold no stiffness to divide by: zeros and a record, never NaN."""
-    stressnew, statenew, ein, eel = call(np.zeros(39), BLOCK, totaltime=totaltime)
-    assert record.errstat == -2
-    assert message_text() == "No material data in the properties in vumat_cartesian."
-    for out in (stressnew, statenew, ein, eel):
-        np.testing.assert_array_equal(out, 0.0)
+    np.testing.assert_array_equal(statenew, state)
 
 
 def test_quadratic_family_weights_the_shear_partners():

@@ -87,23 +87,20 @@ void Find_Allowable_nogrowth_comp(const Real* layup, const Real* tply, const Rea
   const Int ni = std::max(*ninter, 0);
   auto History = View<Real, 3>(eps_th_results, ni, 6, kAllowableSteps);
   std::fill_n(eps_th_results, History.size(), 0.0);
-  if (*nprops < kNeededProps) {
-    record_error(kError, "Unsupported properties in Find_Allowable_nogrowth_comp");
+  const auto refuse = [&] {
     *strainallowable = 0.0;
     std::fill_n(forceallowables_perinterface, ni, 0.0);
     std::fill_n(allowables_perinterface, ni, 0.0);
-    return;
+  };
+  if (*nprops < kNeededProps) {
+    record_error(kError, "Unsupported properties in Find_Allowable_nogrowth_comp");
+    return refuse();
   }
   const auto Sizes = mat(dmgsizes, ni, 2);
   const Real dinc = opt(dmgincrement_in, kDefaultDamageIncrement);
   for (Int i = 1; i <= ni && !dmgincrement_in; ++i) {
     if (Sizes(i, 1) == 0.0 || Sizes(i, 2) == 0.0) continue;   // not counted
-    if (!DamageIncrementIsSmall(dinc, Sizes(i, 1), Sizes(i, 2), "Find_Allowable_nogrowth_comp")) {
-      *strainallowable = 0.0;
-      std::fill_n(forceallowables_perinterface, ni, 0.0);
-      std::fill_n(allowables_perinterface, ni, 0.0);
-      return;
-    }
+    if (!DamageIncrementIsSmall(dinc, Sizes(i, 1), Sizes(i, 2), "Find_Allowable_nogrowth_comp")) return refuse();
   }
   const Real gc = critical_rate(props, inloadcycles);
   TraceRecord().text("ERR for a life of ").text("Ncycles").text(" cycles is ").real(gc).write();

@@ -129,7 +129,7 @@ void GetUDStrengthFromBridgingMatrix(Real* ud, const Real* bridging, const Real*
   const auto bridge = Mat<6>::from(bridging);
   const Real ef1 = fiberprops[0], ef2 = fiberprops[1], gf12 = fiberprops[2], su_f = fiberprops[3];
   const Real emt = matrixprops[2], sy_m = matrixprops[3], su_m = matrixprops[4];
-  const Real cf = clamp01(*vf), cm = 1.0 - cf;
+  const Real cf = *vf, cm = 1.0 - cf;
   const Vec<3> entries{{bridge(1, 1), bridge(2, 2), bridge(6, 6)}};
   for (int j = 1; j <= 3; ++j) {
     const Real b = entries(j);

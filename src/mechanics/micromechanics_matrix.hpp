@@ -31,7 +31,7 @@ inline Mat<6> inv(const Mat<6>& a) {
 
 inline bool all_zero(const Mat<6>& a) { return a == Mat<6>{}; }  // a NaN counts as non-zero
 
-// A volume fraction clamped to [0, 1]; NaN passes unchanged.
+// A share (a weight of the bridging matrix) clamped to [0, 1]; NaN passes unchanged.
 inline Real clamp01(Real v) {
   if (v > 1.0) return 1.0;
   if (v < 0.0) return 0.0;

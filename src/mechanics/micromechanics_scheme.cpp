@@ -17,8 +17,7 @@ std::optional<SchemeStart> start_scheme(const char* routine, const Real* fiberpr
   GetPhaseReduction(s.sf.data(), s.sm.data(), fiberprops, matrixprops, vf, vvoid, vint, interprops,
                     voidtype);
   if (all_zero(s.sf) && all_zero(s.sm)) return std::nullopt;
-  const Real vii = clamp01(opt(vint, 0.0));
-  s.vfi = clamp01(*vf + vii);  // the fibre bundle, fibre plus interphase, is the inclusion
+  s.vfi = *vf + opt(vint, 0.0);  // the fibre bundle, fibre plus interphase, is the inclusion
   s.vmi = 1.0 - s.vfi;
   s.cf = inv(s.sf);
   s.cm = inv(s.sm);

@@ -13,7 +13,7 @@ namespace qw::micro {
 struct SchemeStart {
   Mat<6> sf, sm;    // reduced fibre (bundle) and matrix compliances
   Mat<6> cf, cm;    // their stiffnesses
-  Real vfi;     // fibre bundle fraction, clamped
+  Real vfi;     // fibre bundle fraction, vf + vint
   Real vmi;     // 1 - vfi
   Real num;     // matrix Poisson ratio, -Sm12/Sm11
   Real ryz;     // fibre cross-section aspect ratio

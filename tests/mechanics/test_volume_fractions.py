@@ -122,7 +122,7 @@ def message_name(argument):
     return {"vinc1": "vinc(1)", "vinc2": "vinc(2)"}.get(argument, argument)
 
 
-REFUSALS = [(routine, argument, bad) for routine, spec in ROUTINES.items() for argument in spec[1] for bad in BAD]
+REFUSALS = [(routine, argument, bad) for routine, entry in ROUTINES.items() for argument in entry[1] for bad in BAD]
 
 
 @pytest.mark.parametrize("routine, argument, bad", REFUSALS)
@@ -133,7 +133,7 @@ def test_fraction_outside_the_unit_range_is_refused(routine, argument, bad):
     assert recorded() == (-2, f"Volume fraction {message_name(argument)} not within [0, 1] in {routine}")
 
 
-SUMMED = [routine for routine, spec in ROUTINES.items() if spec[2]]
+SUMMED = [routine for routine, entry in ROUTINES.items() if entry[2]]
 
 
 @pytest.mark.parametrize("routine", SUMMED)
@@ -148,8 +148,8 @@ def test_fractions_adding_up_to_more_than_one_are_refused(routine):
     assert recorded() == (-2, f"Volume fractions {names} above 1 in {routine}")
 
 
-NEIGHBOURS = [(routine, fractions, expected) for routine, spec in ROUTINES.items()
-              for fractions, expected in spec[3]]
+NEIGHBOURS = [(routine, fractions, expected) for routine, entry in ROUTINES.items()
+              for fractions, expected in entry[3]]
 
 
 @pytest.mark.parametrize("routine, fractions, expected", NEIGHBOURS,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/error_record.hpp"
 #include "mechanics/eshelby.hpp"
 #include "mechanics/micromechanics_matrix.hpp"
 #include "mechanics/volume_fractions.hpp"
@@ -65,6 +66,11 @@ void GetEngConstsFromComplianceMatrix(Real* eng, const Real* s) {
 void GetFiberBundleComplianceMatrix(Real* sfb, const Real* sf, const Real* sinter, const Real* vf,
                                     const Real* vinter) {
   if (!FractionsUsable("GetFiberBundleComplianceMatrix", {{"vf", *vf}, {"vinter", *vinter}})) {
+    Mat<6>{}.to(sfb);
+    return;
+  }
+  if (*vf + *vinter == 0.0) {  // no bundle: the fibre's share of it is 0/0
+    record_error(kError, "Volume fractions vf + vinter zero in GetFiberBundleComplianceMatrix");
     Mat<6>{}.to(sfb);
     return;
   }

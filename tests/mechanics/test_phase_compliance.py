@@ -37,6 +37,13 @@ def test_interphase_of_fibre_material_leaves_the_fibre():
     np.testing.assert_allclose(mm.getfiberbundlecompliancematrix(sf, sf, 0.6, 0.1), sf, rtol=1e-12, atol=1e-20)
 
 
+def test_bundle_without_fibre_or_interphase_is_refused():
+    """Neither phase present: the fibre's share of the bundle is 0/0, which came back as a NaN matrix."""
+    sfb = mm.getfiberbundlecompliancematrix(isotropic_compliance(*GLASS), isotropic_compliance(*RESIN), 0.0, 0.0)
+    np.testing.assert_array_equal(sfb, 0.0)
+    assert recorded() == (-2, "Volume fractions vf + vinter zero in GetFiberBundleComplianceMatrix")
+
+
 def test_soft_interphase_softens_the_fibre_within_the_bounds():
     sf, si = mm.getvoigtcompliancematrix(FIBRE), isotropic_compliance(*RESIN)
     sfb = mm.getfiberbundlecompliancematrix(sf, si, 0.6, 0.05)

@@ -90,10 +90,6 @@ bool real_of_number(PyObject* g, double* v) {
     *v = static_cast<double>(PyArrayScalar_VAL(g, Float));
     return true;
   }
-  if (t == &PyDoubleArrType_Type) {  // numpy's float64 is a Python float
-    *v = PyFloat_AS_DOUBLE(g);
-    return true;
-  }
   long long x;
   unsigned long long ux;
   switch (numpy_integer(g, &x, &ux)) {
@@ -102,7 +98,7 @@ bool real_of_number(PyObject* g, double* v) {
     case Numpy::Unsigned: *v = static_cast<double>(ux); return true;
     case Numpy::None: break;
   }
-  if (PyFloat_Check(g)) {  // a subclass, read as a float by the general rules too
+  if (PyFloat_Check(g)) {  // numpy's float64 or another subclass, read as a float by the general rules too
     *v = PyFloat_AS_DOUBLE(g);
     return true;
   }

@@ -96,6 +96,9 @@ void MCrckSPC3D(Real* rmc, const Real* s22, const Real* s33, const Real* s12, co
     return;
   const Vec<2> par = gp ? Vec<2>::from(gp) : kSPC3DParameters;
   const Vec<2> range = salims ? Vec<2>::from(salims) : kSPC3DRange;
+  // Neither search ends on an infinite range (the golden section would give
+  // NaN, the scan would not end).
+  if (!RangeEndsUsable("MCrckSPC3D", {{"salims(1)", range(1)}, {"salims(2)", range(2)}})) return;
   const Real x1 = shear_c(1), x2 = shear_c(2), x3 = shear_c(3);
 
   const auto search = SearchPlaneMaximum(range(1) * kDeg2Rad, range(2) * kDeg2Rad,

@@ -64,4 +64,13 @@ bool StressVectorUsable(std::string_view routine, Real* index, std::string_view 
   return true;
 }
 
+bool RangeEndsUsable(std::string_view routine, std::initializer_list<NamedValue> ends) {
+  for (const NamedValue& e : ends) {
+    if (std::isfinite(e.value)) continue;
+    refuse("Range end", e.name, "not a finite number", routine);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace qw

@@ -44,4 +44,9 @@ bool TransverseStressUsable(std::string_view routine, Real* index, const Real* s
 // "<name>(k)".
 bool StressVectorUsable(std::string_view routine, Real* index, std::string_view name, const Real* values, Int n);
 
+// Whether both ends of a search range are finite numbers. Otherwise records
+// error -2 "Range end <name> not a finite number in <routine>" for the first
+// that is not, and returns false.
+bool RangeEndsUsable(std::string_view routine, std::initializer_list<NamedValue> ends);
+
 }  // namespace qw

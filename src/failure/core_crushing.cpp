@@ -33,11 +33,20 @@ bool core_strengths_usable(const char* routine, Real xc33, Real x13, Real x23) {
   return StrengthsUsable(routine, {{"xc33", xc33}, {"x13", x13}, {"x23", x23}});
 }
 
+// A refused stress gives the effort NaN.
+bool core_stresses_usable(const char* routine, Real* rcc, const Real* s33u, const Real* s33m, const Real* s33l,
+                          const Real* taou, const Real* taom, const Real* taol) {
+  return StressesUsable(routine, rcc, {{"s33u", *s33u}, {"s33m", *s33m}, {"s33l", *s33l}}) &&
+         StressVectorUsable(routine, rcc, "taou", taou, 2) && StressVectorUsable(routine, rcc, "taom", taom, 2) &&
+         StressVectorUsable(routine, rcc, "taol", taol, 2);
+}
+
 }  // namespace
 
 void CCPetras(Real* rcc, const Real* s33u, const Real* s33m, const Real* s33l, const Real* taou,
               const Real* taom, const Real* taol, const Real* xc33, const Real* x13, const Real* x23) {
   *rcc = 0.0;
+  if (!core_stresses_usable("CCPetras", rcc, s33u, s33m, s33l, taou, taom, taol)) return;
   if (!core_strengths_usable("CCPetras", *xc33, *x13, *x23)) return;
   *rcc = largest_crushing_effort(s33u, s33m, s33l, taou, taom, taol, [&](Real s33, bool crushed, const Vec<2>& tao) {
     const Real crushing = crushed ? std::abs(s33) / *xc33 : 0.0;
@@ -49,6 +58,7 @@ void CCBesant(Real* rcc, const Real* s33u, const Real* s33m, const Real* s33l, c
               const Real* taom, const Real* taol, const Real* xc33, const Real* x13, const Real* x23,
               const Real* besantexponent) {
   *rcc = 0.0;
+  if (!core_stresses_usable("CCBesant", rcc, s33u, s33m, s33l, taou, taom, taol)) return;
   if (!core_strengths_usable("CCBesant", *xc33, *x13, *x23)) return;
   const Real p = *besantexponent;
   *rcc = largest_crushing_effort(s33u, s33m, s33l, taou, taom, taol, [&](Real s33, bool crushed, const Vec<2>& tao) {

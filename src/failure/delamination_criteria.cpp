@@ -20,6 +20,7 @@ Real by_sign(Real stress, Real tension, Real compression) { return stress > 0.0 
 void DelLee(Real* rdel, const Real* s33, const Real* s12, const Real* s13, const Real* xt33,
             const Real* xc33, const Real* ilss) {
   *rdel = 0.0;
+  if (!StressesUsable("DelLee", rdel, {{"s33", *s33}, {"s12", *s12}, {"s13", *s13}})) return;
   if (!StrengthsUsable("DelLee", {{"xt33", *xt33}, {"xc33", *xc33}, {"ilss", *ilss}})) return;
   // The normal quotient keeps its sign: with shear a compressive s33 never
   // governs; without shear it is the result (negative under compression).
@@ -31,6 +32,7 @@ void DelLee(Real* rdel, const Real* s33, const Real* s12, const Real* s13, const
 void DelOchoaEngblom(Real* rdel, const Real* s33, const Real* s13, const Real* s23, const Real* xt33,
                      const Real* xc33, const Real* ilss) {
   *rdel = 0.0;
+  if (!StressesUsable("DelOchoaEngblom", rdel, {{"s33", *s33}, {"s13", *s13}, {"s23", *s23}})) return;
   if (!StrengthsUsable("DelOchoaEngblom", {{"xt33", *xt33}, {"xc33", *xc33}, {"ilss", *ilss}})) return;
   *rdel = std::sqrt((square(*s23) + square(*s13)) / square(*ilss) + square(*s33 / by_sign(*s33, *xt33, *xc33)));
 }
@@ -38,6 +40,7 @@ void DelOchoaEngblom(Real* rdel, const Real* s33, const Real* s13, const Real* s
 void DelHashin(Real* rdel, const Real* s33, const Real* s13, const Real* s23, const Real* xt22,
                const Real* xc22, const Real* ilss) {
   *rdel = 0.0;
+  if (!StressesUsable("DelHashin", rdel, {{"s33", *s33}, {"s13", *s13}, {"s23", *s23}})) return;
   if (!StrengthsUsable("DelHashin", {{"xt22", *xt22}, {"xc22", *xc22}, {"ilss", *ilss}})) return;
   *rdel = std::sqrt(square(*s33 / by_sign(*s33, *xt22, *xc22)) + square(*s23 / *ilss) + square(*s13 / *ilss));
 }
@@ -45,6 +48,7 @@ void DelHashin(Real* rdel, const Real* s33, const Real* s13, const Real* s23, co
 void DelPuck(Real* rdel, const Real* s33, const Real* s13, const Real* s23, const Real* xt22,
              const Real* xc22, const Real* ilss, const Real* gp) {
   *rdel = 0.0;
+  if (!StressesUsable("DelPuck", rdel, {{"s33", *s33}, {"s13", *s13}, {"s23", *s23}})) return;
   if (!StrengthsUsable("DelPuck", {{"xt22", *xt22}, {"xc22", *xc22}, {"ilss", *ilss}})) return;
   const PuckParameters p = PuckParametersFrom(gp);
   *rdel = PuckActionPlaneExposure(*s33, *s13, *s23, *xt22, PuckTransverseResistance(*xc22, p), *ilss, p);
@@ -53,6 +57,7 @@ void DelPuck(Real* rdel, const Real* s33, const Real* s13, const Real* s23, cons
 void DelChoiChang(Real* rdel, const Real* s22l, const Real* s13l, const Real* s23u, const Real* xt22l,
                   const Real* xc22l, const Real* ilssl, const Real* ilssu, const Real* da) {
   *rdel = 0.0;
+  if (!StressesUsable("DelChoiChang", rdel, {{"s22l", *s22l}, {"s13l", *s13l}, {"s23u", *s23u}})) return;
   if (!StrengthsUsable("DelChoiChang", {{"xt22l", *xt22l}, {"xc22l", *xc22l}, {"ilssl", *ilssl}, {"ilssu", *ilssu}}))
     return;
   const Real y = by_sign(*s22l, *xt22l, *xc22l);
@@ -63,6 +68,7 @@ void DelChai(Real* rdel, const Real* s22l, const Real* s13l, const Real* s23u, c
              const Real* xc22l, const Real* x23u, const Real* ilssl, const Real* df1, const Real* df2,
              const Real* df3) {
   *rdel = 0.0;
+  if (!StressesUsable("DelChai", rdel, {{"s22l", *s22l}, {"s13l", *s13l}, {"s23u", *s23u}})) return;
   if (!StrengthsUsable("DelChai", {{"xt22l", *xt22l}, {"xc22l", *xc22l}, {"x23u", *x23u}, {"ilssl", *ilssl}})) return;
   const Real y = by_sign(*s22l, *xt22l, *xc22l);
   const Real v = *df1 * square(*s22l / y) + *df2 * square(*s23u / *x23u) + 1.875 * *df3 * square(*s13l / *ilssl);

@@ -20,6 +20,7 @@ constexpr char kChristensenAdvice[] = "evaluation. Please check your input param
 void FBChangChang(Real* rfb, const Real* s11, const Real* s12, const Real* xt11, const Real* xc11,
                   const Real* x12) {
   *rfb = 0.0;
+  if (!StressesUsable("FBChangChang", rfb, {{"s11", *s11}, {"s12", *s12}})) return;
   if (!StrengthsUsable("FBChangChang", {{"xt11", *xt11}, {"xc11", *xc11}, {"x12", *x12}})) return;
   *rfb = std::sqrt(square(*s11 / StrengthBySign(*s11, *xt11, *xc11)) + square(*s12 / *x12));
 }
@@ -27,6 +28,7 @@ void FBChangChang(Real* rfb, const Real* s11, const Real* s12, const Real* xt11,
 void FBHashin(Real* rfb, const Real* s11, const Real* s12, const Real* s13, const Real* xt11, const Real* xc11,
               const Real* x12, const Real* x13, const Real* alpha) {
   *rfb = 0.0;
+  if (!StressesUsable("FBHashin", rfb, {{"s11", *s11}, {"s12", *s12}, {"s13", *s13}})) return;
   if (!StrengthsUsable("FBHashin", {{"xt11", *xt11}, {"xc11", *xc11}, {"x12", *x12}, {"x13", *x13}})) return;
   const Real shear = square(*s12 / *x12) + square(*s13 / *x13);
   *rfb = std::sqrt(opt(alpha, 1.0) * shear + square(*s11 / StrengthBySign(*s11, *xt11, *xc11)));
@@ -35,6 +37,7 @@ void FBHashin(Real* rfb, const Real* s11, const Real* s12, const Real* s13, cons
 void FBChristensen(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* xt11,
                    const Real* xc11) {
   *rfb = 0.0;
+  if (!StressesUsable("FBChristensen", rfb, {{"s11", *s11}, {"s22", *s22}, {"s33", *s33}})) return;
   if (!StrengthsUsable("FBChristensen", {{"xt11", *xt11}, {"xc11", *xc11}})) return;
   const Real a = (1.0 / *xt11 - 1.0 / *xc11) * *s11;
   const Real b = square(*s11) / (*xt11 * *xc11) - 0.25 * square(1.0 / *xt11 + 1.0 / *xc11) * *s11 * (*s22 + *s33);
@@ -62,6 +65,7 @@ void FBBahei(Real* rfb, const Real* stressvector, const Real* xlnorm, const Real
     record_error(kError, "Unsupported length of the stress vector in FBBahei");
     return;
   }
+  if (!StressVectorUsable("FBBahei", rfb, "stressvector", stressvector, needed)) return;
   if (!StrengthsUsable("FBBahei", {{"xlnorm", *xlnorm}, {"xtnorm", *xtnorm}, {"xlshear", *xlshear},
                                    {"xtshear", *xtshear}}))
     return;

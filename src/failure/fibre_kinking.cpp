@@ -77,6 +77,7 @@ void FBLaRC05(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
               const Real* x12, const Real* g12, const Real* a0, const Real* sainc, const Int* gsflag,
               const Int* fcl) {
   *rfb = 0.0;
+  if (!PlyStressUsable("FBLaRC05", rfb, s11, s22, s33, s12, s13, s23)) return;
   if (!larc_strengths_usable("FBLaRC05", *xt11, *xc11, *xt22, *xc22, *x12)) return;
   if (*s11 >= 0.0) {
     *rfb = *s11 / *xt11;
@@ -103,6 +104,7 @@ void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, c
                  const Real* xt22_std, const Real* x23_std, const Real* x12_std, const Real* g12, const Real* a0,
                  const Real* sainc, const Int* gsflag, const Int* fcl, const Real* x_is) {
   *rfb = 0.0;
+  if (!PlyStressUsable("FBLaRC05_is", rfb, s11, s22, s33, s12, s13, s23)) return;
   // An absent vector gives no in-situ strength, as one of zeros does.
   const Vec<9> in_situ_given = x_is ? Vec<9>::from(x_is) : Vec<9>::zero();
   if (!StrengthsUsable("FBLaRC05_is", {{"xt11_std", *xt11_std}, {"xc11_std", *xc11_std}, {"xt22_std", *xt22_std},
@@ -148,6 +150,7 @@ void FBLaRC04(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
               const Real* x12, const Real* e11, const Real* e22, const Real* g12, const Real* nu12,
               const Real* gc, const Real* a0, const Int* fcl) {
   *rfb = 0.0;
+  if (!PlyStressUsable("FBLaRC04", rfb, s11, s22, s33, s12, s13, s23)) return;
   if (!larc_strengths_usable("FBLaRC04", *xt11, *xc11, *xt22, *xc22, *x12)) return;
   const Real a0_r = FractureAngle(a0);
   const Real g = LaRCToughnessRatio(gc);

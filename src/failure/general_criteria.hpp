@@ -5,7 +5,8 @@
 // Strengths are magnitudes: one that is not a positive finite number records
 // error -2 and gives 0 (StrengthsUsable), except GPMaxNominal's xc11, which
 // may carry its sign (the fatigue law passes its stored negative value);
-// GPMaxNominal checks only the strength its stress reads.
+// GPMaxNominal checks only the strength its stress reads. A stress component
+// that is not a finite number records error -2 and gives NaN (StressesUsable).
 #pragma once
 
 #include "core/native.hpp"

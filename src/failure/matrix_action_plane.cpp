@@ -41,6 +41,7 @@ void MCrckVDI2014(Real* rmc, const Real* s11, const Real* s22, const Real* s33, 
                   const Real* xc22, const Real* x12, Real* outtheta, const Real* gp, const Real* wp,
                   const Real* sainc, const Int* gsflag) {
   *rmc = 0.0;
+  if (!PlyStressUsable("MCrckVDI2014", rmc, s11, s22, s33, s12, s13, s23)) return;
   if (!StrengthsUsable("MCrckVDI2014", {{"xt11", *xt11}, {"xc11", *xc11}, {"xt22", *xt22}, {"xc22", *xc22},
                                         {"x12", *x12}}))
     return;
@@ -85,6 +86,7 @@ void MCrckSPC3D(Real* rmc, const Real* s22, const Real* s33, const Real* s12, co
                 const Real* xt23, const Real* xcs, Real* outtheta, const Real* gp, const Real* sainc,
                 const Real* salims, const Int* gsflag) {
   *rmc = 0.0;
+  if (!TransverseStressUsable("MCrckSPC3D", rmc, s22, s33, s12, s13, s23)) return;
   // xt11 and xc11 are not read; the compression shear strengths when given.
   const Vec<3> shear_c = xcs ? Vec<3>::from(xcs) : Vec<3>{{*xt12, *xt13, *xt23}};
   if (!StrengthsUsable("MCrckSPC3D", {{"xt22", *xt22}, {"xc22", *xc22}, {"xt33", *xt33}, {"xc33", *xc33},
@@ -94,6 +96,9 @@ void MCrckSPC3D(Real* rmc, const Real* s22, const Real* s33, const Real* s12, co
     return;
   const Vec<2> par = gp ? Vec<2>::from(gp) : kSPC3DParameters;
   const Vec<2> range = salims ? Vec<2>::from(salims) : kSPC3DRange;
+  // Neither search ends on an infinite range (the golden section would give
+  // NaN, the scan would not end).
+  if (!RangeEndsUsable("MCrckSPC3D", {{"salims(1)", range(1)}, {"salims(2)", range(2)}})) return;
   const Real x1 = shear_c(1), x2 = shear_c(2), x3 = shear_c(3);
 
   const auto search = SearchPlaneMaximum(range(1) * kDeg2Rad, range(2) * kDeg2Rad,
@@ -120,6 +125,7 @@ void MCrckCamanho(Real* rmc, const Real* s22, const Real* s33, const Real* s12, 
                   const Real* s23, const Real* xt22, const Real* /*xc22*/, const Real* x12, const Real* x23,
                   Real* outtheta, const Real* a0, const Real* sainc, const Int* gsflag) {
   *rmc = 0.0;
+  if (!TransverseStressUsable("MCrckCamanho", rmc, s22, s33, s12, s13, s23)) return;
   // xc22 is not read.
   if (!StrengthsUsable("MCrckCamanho", {{"xt22", *xt22}, {"x12", *x12}, {"x23", *x23}})) return;
   const Real eta = half_friction(a0);
@@ -143,6 +149,7 @@ void MCrckWiegand(Real* rmc, const Real* s22, const Real* s33, const Real* s12, 
                   const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, Real* outtheta,
                   const Real* a0, const Real* sainc, const Int* gsflag) {
   *rmc = 0.0;
+  if (!TransverseStressUsable("MCrckWiegand", rmc, s22, s33, s12, s13, s23)) return;
   if (!StrengthsUsable("MCrckWiegand", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
   const Real eta = half_friction(a0);
   const Real st = *xc22 / (2.0 * std::tan(FractureAngle(a0)));
@@ -161,6 +168,7 @@ void MCrckPuck(Real* rmc, const Real* s22, const Real* s33, const Real* s12, con
                const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, Real* outtheta,
                const Real* gp, const Real* sainc, const Int* gsflag, Int* tcflag) {
   *rmc = 0.0;
+  if (!TransverseStressUsable("MCrckPuck", rmc, s22, s33, s12, s13, s23)) return;
   if (!StrengthsUsable("MCrckPuck", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
   const PuckParameters p = PuckParametersFrom(gp);
   const Real ra = PuckTransverseResistance(*xc22, p);

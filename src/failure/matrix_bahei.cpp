@@ -12,6 +12,9 @@ namespace qw {
 void MCrckBahei(Real* rmc, const Real* stressvector, const Real* xnorm, const Real* xshear,
                 const Int* nstress, const Real* interphase, Int* failmode) {
   *rmc = 0.0;
+  const Int n = opt(nstress, 6);
+  // The components the layout of n reads (never more than six).
+  if (!StressVectorUsable("MCrckBahei", rmc, "stressvector", stressvector, std::clamp<Int>(n, 0, 6))) return;
   // (strength, friction) of the interface, where one is given.
   const Vec<2> phase = interphase ? Vec<2>::from(interphase) : Vec<2>{{-1.0, -1.0}};
   const bool interface = phase(1) != -1.0 && phase(2) != -1.0;
@@ -19,7 +22,7 @@ void MCrckBahei(Real* rmc, const Real* stressvector, const Real* xnorm, const Re
   if (!StrengthsUsable("MCrckBahei", {{"xnorm", *xnorm}, {"xshear", *xshear}}) ||
       (interface && !StrengthsUsable("MCrckBahei", {{"interphase(1)", phase(1)}})))
     return;
-  const Vec<6> s = NyeFromReduced(stressvector, opt(nstress, 6));
+  const Vec<6> s = NyeFromReduced(stressvector, n);
   const Real s11 = s(1), s22 = s(2), s33 = s(3), s12 = s(4), s13 = s(5), s23 = s(6);
   const Real vonmises = (s11 * s11 + s22 * s22 + s33 * s33 - s11 * s22 - s22 * s33 - s33 * s11) /
                             (*xnorm * *xnorm) +

@@ -36,6 +36,7 @@ void MCrckCuntze2012(Real* rmc, const Real* s22, const Real* s33, const Real* s1
                      const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, const Real* gp,
                      const Real* mint) {
   *rmc = 0.0;
+  if (!TransverseStressUsable("MCrckCuntze2012", rmc, s22, s33, s12, s13, s23)) return;
   if (!StrengthsUsable("MCrckCuntze2012", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
   if (stress_free(s22, s33, s12, s13, s23)) return;
   const Vec<2> b = gp ? Vec<2>::from(gp) : kParameters2012;
@@ -61,6 +62,7 @@ void MCrckCuntze2004(Real* rmc, const Real* s22, const Real* s33, const Real* s1
                      const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, const Real* x13,
                      const Real* gp, const Real* mint) {
   *rmc = 0.0;
+  if (!TransverseStressUsable("MCrckCuntze2004", rmc, s22, s33, s12, s13, s23)) return;
   if (!StrengthsUsable("MCrckCuntze2004", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}, {"x13", *x13}})) return;
   if (stress_free(s22, s33, s12, s13, s23)) return;
   const Vec<3> b = gp ? Vec<3>::from(gp) : kParameters2004;

@@ -28,6 +28,7 @@ void MCrckLaRC05(Real* rmc, const Real* s22, const Real* s33, const Real* s12, c
                  const Real* s23, const Real* xt22, const Real* xc22, const Real* x12, const Real* a0,
                  Real* outtheta, const Real* sainc, const Int* gsflag) {
   *rmc = 0.0;
+  if (!TransverseStressUsable("MCrckLaRC05", rmc, s22, s33, s12, s13, s23)) return;
   if (!StrengthsUsable("MCrckLaRC05", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
   const LaRCConstants k = GetLaRCConstants(FractureAngle(a0), *xc22, *x12);
   const Real dx = opt(sainc, kDefaultStep) * kDeg2Rad;
@@ -47,6 +48,7 @@ void MCrckLaRC04(Real* rmc, const Real* s11, const Real* s22, const Real* s33, c
                  const Real* nu12, const Real* gc, const Real* a0, Real* outtheta, const Real* sainc,
                  const Real* fcl, const Int* gsflag) {
   *rmc = 0.0;
+  if (!PlyStressUsable("MCrckLaRC04", rmc, s11, s22, s33, s12, s13, s23)) return;
   // xt11 is not read.
   if (!StrengthsUsable("MCrckLaRC04", {{"xc11", *xc11}, {"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
   const Real g = LaRCToughnessRatio(gc);

@@ -37,6 +37,7 @@ bool orthotropic_strengths_usable(const char* routine, Real xt22, Real xc22, Rea
 void MCrckChangChang(Real* rmc, const Real* s22, const Real* s12, const Real* xt22, const Real* xc22,
                      const Real* x12) {
   *rmc = 0.0;
+  if (!StressesUsable("MCrckChangChang", rmc, {{"s22", *s22}, {"s12", *s12}})) return;
   if (!StrengthsUsable("MCrckChangChang", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
   const Real y = *s22 > 0.0 ? *xt22 : *xc22;
   *rmc = std::sqrt(square(*s22 / y) + square(*s12 / *x12));
@@ -45,6 +46,7 @@ void MCrckChangChang(Real* rmc, const Real* s22, const Real* s12, const Real* xt
 void MCrckChai(Real* rmc, const Real* s22, const Real* s12, const Real* s23, const Real* xt22,
                const Real* xc22, const Real* x12, const Real* x23, const Real* /*dang*/) {
   *rmc = 0.0;
+  if (!StressesUsable("MCrckChai", rmc, {{"s22", *s22}, {"s12", *s12}, {"s23", *s23}})) return;
   if (!StrengthsUsable("MCrckChai", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}, {"x23", *x23}})) return;
   const Real y = *s22 >= 0.0 ? *xt22 : *xc22;
   *rmc = std::sqrt(square(*s22 / y) + square(*s12 / *x12) + square(*s23 / *x23));
@@ -54,6 +56,7 @@ void MCrckChristensen(Real* rmc, const Real* s22, const Real* s33, const Real* s
                       const Real* s23, const Real* xt22, const Real* xc22, const Real* xt33,
                       const Real* xc33, const Real* x12, const Real* x13, const Real* x23) {
   *rmc = 0.0;
+  if (!TransverseStressUsable("MCrckChristensen", rmc, s22, s33, s12, s13, s23)) return;
   if (!orthotropic_strengths_usable("MCrckChristensen", *xt22, *xc22, *xt33, *xc33, *x12, *x13, *x23)) return;
   const Real a = (1.0 / *xt22 - 1.0 / *xc22) * *s22 + (1.0 / *xt33 - 1.0 / *xc33) * *s33;
   const Real b = (square(*s23) - *s22 * *s33) / square(*x23) + square(*s12 / *x12) + square(*s13 / *x13) +
@@ -69,6 +72,7 @@ void MCrckHashin1989(Real* rmc, const Real* s22, const Real* s33, const Real* s1
                      const Real* s23, const Real* xt22, const Real* xc22, const Real* xt33,
                      const Real* xc33, const Real* x12, const Real* x13, const Real* x23) {
   *rmc = 0.0;
+  if (!TransverseStressUsable("MCrckHashin1989", rmc, s22, s33, s12, s13, s23)) return;
   if (!orthotropic_strengths_usable("MCrckHashin1989", *xt22, *xc22, *xt33, *xc33, *x12, *x13, *x23)) return;
   const Real m = *s22 + *s33;
   const Real shear = square(*s12 / *x12) + square(*s13 / *x13);
@@ -92,6 +96,7 @@ void MCrckHashinComplete(Real* rmc, const Real* s22, const Real* s33, const Real
                          const Real* s23, const Real* xt22, const Real* xc22, const Real* x12,
                          const Real* x23) {
   *rmc = 0.0;
+  if (!TransverseStressUsable("MCrckHashinComplete", rmc, s22, s33, s12, s13, s23)) return;
   if (!transverse_strengths_usable("MCrckHashinComplete", *xt22, *xc22, *x12, *x23)) return;
   const Real m = *s22 + *s33;
   const Real shear = (square(*s13) + square(*s12)) / square(*x12);
@@ -109,6 +114,7 @@ void MCrckHashinComplete(Real* rmc, const Real* s22, const Real* s33, const Real
 void MCrckHashin3D(Real* rmc, const Real* s22, const Real* s12, const Real* s13, const Real* s23,
                    const Real* xt22, const Real* xc22, const Real* x12, const Real* x23) {
   *rmc = 0.0;
+  if (!StressesUsable("MCrckHashin3D", rmc, {{"s22", *s22}, {"s12", *s12}, {"s13", *s13}, {"s23", *s23}})) return;
   if (!transverse_strengths_usable("MCrckHashin3D", *xt22, *xc22, *x12, *x23)) return;
   const Real shear = (square(*s12) + square(*s13)) / square(*x12);
   const Real transverse = square(*s23 / *x23);
@@ -124,6 +130,7 @@ void MCrckHashin3D(Real* rmc, const Real* s22, const Real* s12, const Real* s13,
 void MCrckHashinPS(Real* rmc, const Real* s22, const Real* s12, const Real* xt22, const Real* xc22,
                    const Real* x12, const Real* x23) {
   *rmc = 0.0;
+  if (!StressesUsable("MCrckHashinPS", rmc, {{"s22", *s22}, {"s12", *s12}})) return;
   if (!transverse_strengths_usable("MCrckHashinPS", *xt22, *xc22, *x12, *x23)) return;
   const Real shear = square(*s12 / *x12);
   if (*s22 >= 0.0) {

@@ -37,6 +37,7 @@ void GPPolyCamanho(Real* rgp, const Real* s11, const Real* s22, const Real* s33,
   // Only the Tsai-Wu row (ptype 0) reads the compressive strengths, only the
   // row of ptype 2 leaves x13 out.
   *rgp = 0.0;
+  if (!PlyStressUsable("GPPolyCamanho", rgp, s11, s22, s33, s12, s13, s23)) return;
   if (!StrengthsUsable("GPPolyCamanho", {{"xt11", *xt11}, {"xt22", *xt22}, {"x12", *x12}, {"x23", *x23}}) ||
       (type != 2 && !StrengthsUsable("GPPolyCamanho", {{"x13", *x13}})) ||
       (type == 0 && !StrengthsUsable("GPPolyCamanho", {{"xc11", *xc11}, {"xc22", *xc22}})))
@@ -73,6 +74,7 @@ void GPPolynomial(Real* rgp, const Real* s11, const Real* s22, const Real* s33, 
                   const Real* xc22, const Real* xt33, const Real* xc33, const Real* x12, const Real* x13,
                   const Real* x23, const Real* xint, const Int* ptype) {
   *rgp = 0.0;
+  if (!PlyStressUsable("GPPolynomial", rgp, s11, s22, s33, s12, s13, s23)) return;
   if (!StrengthsUsable("GPPolynomial", {{"xt11", *xt11}, {"xc11", *xc11}, {"xt22", *xt22}, {"xc22", *xc22},
                                         {"xt33", *xt33}, {"xc33", *xc33}, {"x12", *x12}, {"x13", *x13},
                                         {"x23", *x23}}))

@@ -28,12 +28,20 @@ bool resin_strengths_usable(const char* routine, Real xt, Real xc) {
   return StrengthsUsable(routine, {{"xt", xt}, {"xc", xc}});
 }
 
+// A refused stress sets `index` (when given) to NaN and leaves d as it came.
+bool resin_stress_usable(const char* routine, Real* index, const Real* stress) {
+  return StressVectorUsable(routine, index, "stress", stress, 6);
+}
+
 }  // namespace
 
 // A refused strength leaves the damage d as it came (it never falls) and
-// zeroes the other results.
+// zeroes the other results; a refused stress leaves d as it came too and
+// gives NaN for the other results (GPHa, whose d is an output only: NaN for
+// all but life).
 
 void GPDruckerPrager(const Real* stress, const Real* xt, const Real* xc, Real* d, Real* di1) {
+  if (!resin_stress_usable("GPDruckerPrager", di1, stress)) return;
   if (!resin_strengths_usable("GPDruckerPrager", *xt, *xc)) {
     *di1 = 0.0;
     return;
@@ -54,6 +62,7 @@ void GPDruckerPrager(const Real* stress, const Real* xt, const Real* xc, Real* d
 }
 
 void GPBauwens(const Real* stress, const Real* xt, const Real* xc, Real* d) {
+  if (!resin_stress_usable("GPBauwens", nullptr, stress)) return;
   if (!resin_strengths_usable("GPBauwens", *xt, *xc)) return;
   const Real f = 0.5 * (1.0 / *xt + 1.0 / *xc) * mises_of(stress) +
                  0.5 * (1.0 / *xt - 1.0 / *xc) * FirstStressInvariant(stress);
@@ -61,6 +70,7 @@ void GPBauwens(const Real* stress, const Real* xt, const Real* xc, Real* d) {
 }
 
 void GPRaghava(const Real* stress, const Real* xt, const Real* xc, Real* d) {
+  if (!resin_stress_usable("GPRaghava", nullptr, stress)) return;
   if (!resin_strengths_usable("GPRaghava", *xt, *xc)) return;
   const Real mises = mises_of(stress);
   const Real f = (1.0 / *xt - 1.0 / *xc) * FirstStressInvariant(stress) + mises * mises / (*xt * *xc);
@@ -69,6 +79,10 @@ void GPRaghava(const Real* stress, const Real* xt, const Real* xc, Real* d) {
 
 void GPHa(const Real* stress, const Real* xt, const Real* xc, const Real* np, Real* d, Real* di1,
           Real* dmises, Real* i1cr, Real* misescr, Real* life) {
+  if (!resin_stress_usable("GPHa", d, stress)) {
+    *di1 = *dmises = *i1cr = *misescr = *d;
+    return;
+  }
   if (!resin_strengths_usable("GPHa", *xt, *xc)) {
     *d = *di1 = *dmises = *i1cr = *misescr = 0.0;
     return;

@@ -9,7 +9,10 @@
 namespace qw {
 
 // The stress in the axes turned by theta_r about nrot (R^T S R), as a Voigt
-// (soutflag 1), cyclic (2) or Nye (absent or other) vector.
+// (soutflag 1), cyclic (2) or Nye (absent or other) vector. nrot is a
+// direction: any non-zero length turns about its unit vector; a zero or
+// non-finite axis records error -2 and gives NaN (here and in the traction
+// below).
 void GetRotatedStresses(Real* sv, const Real* theta_r, const Real* nrot, const Real* s11,
                         const Real* s22, const Real* s33, const Real* s12, const Real* s13,
                         const Real* s23, const Int* soutflag);

@@ -1,6 +1,8 @@
 #include "numerics/golden_search.hpp"
 
+#include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -35,6 +37,16 @@ void abandon(Logical* update, Logical* finish) {
   *finish = 1;
 }
 
+// A range with an end that is not a finite number has no golden section (its
+// points are NaN) and no end a scan reaches. Records the error.
+bool range_finite(Real xlow, Real xup, const char* routine) {
+  if (std::isfinite(xlow) && std::isfinite(xup)) return true;
+  std::string what = "Range end not a finite number in ";
+  what.append(routine);
+  record_error(kError, what, {}, {0, 0}, {xlow, xup});
+  return false;
+}
+
 // A scan whose step is not a positive finite number, or no longer changes the
 // abscissa, would never reach the end of its range (or would not step at
 // all): it records the error and ends.
@@ -62,7 +74,7 @@ void IniGoldenSearch(Real* x, Real* y, Real* xmove, Real* lplimits, Int* incr, I
   for (Int i = 1; i <= 4; ++i) move(i) = 0.0;
   limits(1) = limits(2) = 0.0;
 
-  if (!points_fit(np, isgolden)) {
+  if (!points_fit(np, isgolden) || !range_finite(*xlow, *xup, "IniGoldenSearch")) {
     *finish = 1;
     return;
   }
@@ -108,7 +120,11 @@ void GSSAFE(Real* xi, Real* yi, const Real* dx, Real* x, Real* y, Real* xmove, R
 
   if (P == 0 && I == N) return end_with_budget_spent();
 
-  if ((P == 0 || P == 1) && !golden && !ScanStepUsable(*dx)) return refuse_step(*dx, update, finish);
+  // The range as the state holds it: the scan's next sample and its end, the
+  // golden section's bracket width (0 and that width).
+  const bool active = (P == 0 || P == 1);
+  if (active && !range_finite(golden ? 0.0 : limits(1), limits(2), "GSSAFE")) return abandon(update, finish);
+  if (active && !golden && !ScanStepUsable(*dx)) return refuse_step(*dx, update, finish);
 
   if (P == 0) {
     Real next = limits(1);

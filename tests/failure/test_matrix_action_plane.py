@@ -277,11 +277,15 @@ def test_unusable_scan_step_is_refused(record, sainc):
     assert message() == "Unusable step in the fracture-plane scan. Please check sainc and the range."
 
 
-@pytest.mark.parametrize("salims", [[float("nan"), 178.0], [-float("inf"), 178.0], [2.0, float("inf")]])
-def test_unusable_spc3d_range_is_refused(record, salims):
-    out = mc.mcrckspc3d(YT, 0.0, 0.0, 0.0, 0.0, XT, XC, YT, YC, YT, YC, SL, SL, ST, salims=salims)
+@pytest.mark.parametrize("gsflag", [0, 1])
+@pytest.mark.parametrize("salims, end", [([float("nan"), 178.0], 1), ([-float("inf"), 178.0], 1),
+                                         ([2.0, float("inf")], 2), ([0.0, float("nan")], 2)])
+def test_unusable_spc3d_range_is_refused(record, salims, end, gsflag):
+    # The golden-section search (gsflag 1) returned (NaN, -1) with errstat 0 for an end that is not finite.
+    out = mc.mcrckspc3d(YT, 0.0, 0.0, 0.0, 0.0, XT, XC, YT, YC, YT, YC, SL, SL, ST, salims=salims, gsflag=gsflag)
     assert out == (0.0, -1.0)
     assert record.errstat == -2
+    assert message() == f"Range end salims({end}) not a finite number in MCrckSPC3D"
 
 
 def test_golden_search_accepts_any_step(record):

@@ -121,6 +121,36 @@ def test_rotated_stresses(axis, theta):
                                   la.gettvectorfromarbitraryrotation(theta, axis, *STRESS, 3))
 
 
+@pytest.mark.parametrize("axis", [(1.0, 1.0, 0.0), (0.0, 0.0, 2.0), (-3.0, 0.0, 0.0), (1e-200, -2e-200, 2e-200),
+                                  (4e300, 1e300, -8e300), (0.3, -1.7, 0.4)])
+@pytest.mark.parametrize("theta", [np.pi / 2, 0.7, -2.0])
+def test_an_axis_of_any_length_turns_about_its_direction(axis, theta):
+    """The axis is a direction: the rotation is numpy's about the unit axis. Unnormalised, the axis (1, 1, 0)
+    at 90 degrees turned the stress below (trace 25) into one of trace 71, and (0, 0, 2) into one of 220."""
+    unit = np.array(axis) / np.max(np.abs(axis))
+    unit = unit / np.linalg.norm(unit)
+    stress = (10.0, 5.0, 10.0, 3.0, 2.0, 1.0)                 # trace 25
+    r = rodrigues(unit, theta)
+    turned = r.T @ from_nye(stress) @ r
+    sv = la.getrotatedstresses(theta, np.array(axis), *stress)
+    np.testing.assert_allclose(sv, nye(turned), rtol=0, atol=1e-13 * 25)
+    assert sv[:3].sum() == pytest.approx(25.0, rel=1e-14)
+    tv = la.gettvectorfromarbitraryrotation(theta, np.array(axis), *stress, 2)
+    np.testing.assert_allclose(tv, [turned[1, 1], turned[0, 1], turned[1, 2]], rtol=0, atol=1e-13 * 25)
+    assert recorded()[0] == 0
+
+
+@pytest.mark.parametrize("axis", [(0.0, 0.0, 0.0), (np.nan, 0.0, 1.0), (0.0, np.inf, 0.0), (1.0, 1.0, -np.inf)])
+def test_an_axis_without_a_direction_is_refused(axis):
+    sv = la.getrotatedstresses(0.5, np.array(axis), *STRESS)
+    assert np.isnan(sv).all()
+    assert recorded() == (-2, "Rotation axis nrot zero or not finite in GetRotatedStresses")
+    _qwelta.errorhandling.rsxerr(1)
+    tv = la.gettvectorfromarbitraryrotation(0.5, np.array(axis), *STRESS)
+    assert np.isnan(tv).all()
+    assert recorded() == (-2, "Rotation axis nrot zero or not finite in GetTVectorFromArbitraryRotation")
+
+
 def test_unknown_face_is_recorded():
     assert not la.gettvectorfromarbitraryrotation(0.3, AXES[0], *STRESS, 4).any()
     assert recorded() == (-2, "Unknown PFlag in GetTVectorFromArbitraryRotation")

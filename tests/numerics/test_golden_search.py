@@ -169,6 +169,35 @@ def test_stepped_scan_refuses_a_step_that_never_ends_it(record, dx):
     assert (search.update[()], search.finish[()]) == (0, 1)
 
 
+@pytest.mark.parametrize("gsflag", [1, 0])
+@pytest.mark.parametrize("xlow, xup", [(0.0, math.inf), (-math.inf, 1.0), (0.0, math.nan), (math.nan, 1.0),
+                                       (-math.inf, math.inf)])
+def test_a_range_end_that_is_not_a_number_is_refused(record, gsflag, xlow, xup):
+    """A golden section of an infinite range is NaN (the search ended at xi = NaN with errstat 0), and a scan
+    towards an infinite end never ends (it asked for points until its caller stopped it): the start of the
+    search refuses the range and ends it, so a caller's loop asks for nothing."""
+    search = Search(xlow, xup, 0.1, gsflag, 50)
+    assert record.errstat == -2
+    assert message() == "Range end not a finite number in IniGoldenSearch"
+    assert search.finish[()] == 1
+    for out in (search.x, search.y, search.xmove, search.lplimits):
+        np.testing.assert_array_equal(out, 0.0)
+    assert search.run(math.sin) == []
+
+
+@pytest.mark.parametrize("gsflag, entry, bad", [(0, 1, math.inf), (0, 1, math.nan), (0, 0, -math.inf),
+                                                (1, 1, math.inf), (1, 1, math.nan)])
+def test_gssafe_refuses_a_state_with_a_range_that_is_not_a_number(record, gsflag, entry, bad):
+    """GSSAFE reads the range from the state (the scan's next point and end, the golden section's bracket
+    width): a state whose range is not finite is refused and ends the search, without asking for a point."""
+    search = Search(0.0, 1.0, 0.1, gsflag, 50)
+    search.lplimits[entry] = bad
+    search.step()
+    assert record.errstat == -2
+    assert message() == "Range end not a finite number in GSSAFE"
+    assert (search.update[()], search.finish[()]) == (0, 1)
+
+
 def test_stepped_scan_of_a_negative_function_reports_zero():
     search = Search(1.0, 2.0, 0.25, 0, 5)
     assert len(search.run(lambda x: -1.0 - x)) == 5

@@ -19,11 +19,13 @@ static const RoutineDef defs[] = {
     QW_ROUTINE("getnyeoffaxissc", "scoff: out d(ntens,ntens); dangle: d; props: d(9); ntens: i; scflag: i",
                GetNyeOffAxisSC),
     QW_ROUTINE("getrotatedstresses",
-               "sv: out d(6); theta_r: d; nrot: d(3); s11: d; s22: d; s33: d; s12: d; s13: d; s23: d; "
+               "sv: out d(6); theta_r: d; nrot: d(3) {axis, turned about as a unit vector}; "
+               "s11: d; s22: d; s33: d; s12: d; s13: d; s23: d; "
                "soutflag: i = 0",
                GetRotatedStresses),
     QW_ROUTINE("gettvectorfromarbitraryrotation",
-               "tv: out d(3); theta_r: d; nrot: d(3); s11: d; s22: d; s33: d; s12: d; s13: d; s23: d; "
+               "tv: out d(3); theta_r: d; nrot: d(3) {axis, turned about as a unit vector}; "
+               "s11: d; s22: d; s33: d; s12: d; s13: d; s23: d; "
                "tflag: i = 3",
                GetTVectorFromArbitraryRotation),
     QW_ROUTINE("gettvectoronrotatedxyplane", "tv: out d(3); theta_r: d; s22: d; s33: d; s12: d; s13: d; s23: d",

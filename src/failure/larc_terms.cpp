@@ -65,7 +65,8 @@ MisalignedStress Misaligned(const Vec<6>& sigpsi, Real s11, Real s22, Real s12, 
 
 namespace {
 // The compression s22 - s11, as a fraction of G12, up to which the kink index
-// is taken as it comes: the misalignment is at most 5 times its unloaded value.
+// is taken as it comes: without shear the misalignment is then at most 5
+// times its initial value.
 constexpr Real kKinkLimit = 0.8;
 }  // namespace
 

@@ -90,13 +90,15 @@ void FBLaRC05(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
 
   const Real st = GetLaRCConstants(a0_r, *xc22, *x12).st, sl = *x12;
   const Kinking k = kinking(a0_r, st, sl, *xc11, *xc11, *g12);
+  const KinkLimit limit = KinkLimitOnRay(*s11, *s22, *g12);
+  Vec<6> s = limit.evaluated(s11, s22, s33, s12, s13, s23);
   auto index = [&](Real psi) {
-    const Vec<6> spsi = StressTurnedAboutFibre(psi, s11, s22, s33, s12, s13, s23);
-    const KinkTraction t = kink_traction(Misaligned(spsi, *s11, *s22, *s12, *g12, k.phi0).sig);
+    const Vec<6> spsi = StressTurnedAboutFibre(psi, &s(1), &s(2), &s(3), &s(4), &s(5), &s(6));
+    const KinkTraction t = kink_traction(Misaligned(spsi, s(1), s(2), s(4), *g12, k.phi0).sig);
     return square(t.tau_t / (st - k.eta_t * t.sn)) + square(t.tau_l / (sl - k.eta_l * t.sn)) +
            square(std::fmax(t.sn, 0.0) / *xt22);
   };
-  *rfb = SearchPlaneMaximum(0.0, kPi, step, search, kMaxPlanePoints, index).value;
+  *rfb = limit.index(SearchPlaneMaximum(0.0, kPi, step, search, kMaxPlanePoints, index).value);
 }
 
 void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* s12,
@@ -132,9 +134,11 @@ void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, c
   if (!search_step_fits(step, search, "Unsupported angle step of the kink-plane search in FBLaRC05_is")) return;
 
   const Kinking k = kinking(a0_r, *x23_std, *x12_std, *xc11_std, xc, *g12);
+  const KinkLimit limit = KinkLimitOnRay(*s11, *s22, *g12);
+  Vec<6> s = limit.evaluated(s11, s22, s33, s12, s13, s23);
   auto index = [&](Real psi) {
-    const Vec<6> spsi = StressTurnedAboutFibre(psi, s11, s22, s33, s12, s13, s23);
-    const auto [sm, phi] = Misaligned(spsi, *s11, *s22, *s12, *g12, k.phi0);
+    const Vec<6> spsi = StressTurnedAboutFibre(psi, &s(1), &s(2), &s(3), &s(4), &s(5), &s(6));
+    const auto [sm, phi] = Misaligned(spsi, s(1), s(2), s(4), *g12, k.phi0);
     const Real c2 = square(std::cos(phi)), s2 = square(std::sin(phi));
     const Real sl_phi = s13_strength * c2 + s12_strength * s2;
     const Real yt_phi = zt * c2 + yt * s2;
@@ -142,7 +146,7 @@ void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, c
     return square(t.tau_t / (s23_strength - k.eta_t * t.sn)) + square(t.tau_l / (sl_phi - k.eta_l * t.sn)) +
            square(std::fmax(t.sn, 0.0) / yt_phi);
   };
-  *rfb = SearchPlaneMaximum(0.0, kPi, step, search, kMaxPlanePoints, index).value;
+  *rfb = limit.index(SearchPlaneMaximum(0.0, kPi, step, search, kMaxPlanePoints, index).value);
 }
 
 void FBLaRC04(Real* rfb, const Real* s11, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
@@ -158,21 +162,25 @@ void FBLaRC04(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
     *rfb = *s11 / *xt11;
     return;
   }
-  const Real psi = PrincipalPlaneAngle(*s22, *s33, *s23);  // in the 2-3 plane
-  const Vec<6> spsi = StressTurnedAboutFibre(psi, s11, s22, s33, s12, s13, s23);
+  const KinkLimit limit = KinkLimitOnRay(*s11, *s22, *g12);
+  Vec<6> s = limit.evaluated(s11, s22, s33, s12, s13, s23);
+  const Real psi = PrincipalPlaneAngle(s(2), s(3), s(6));  // in the 2-3 plane
+  const Vec<6> spsi = StressTurnedAboutFibre(psi, &s(1), &s(2), &s(3), &s(4), &s(5), &s(6));
   if (LaRCFclUnsupported(opt(fcl, 0), "Unsupported fcl in FBLaRC04: only fcl = 0 is evaluated")) return;
 
   const Real st = GetLaRCConstants(a0_r, *xc22, *x12).st, sl = *x12;
   const Kinking k = kinking(a0_r, st, sl, *xc11, *xc11, *g12);
-  const Vec<6> sm = Misaligned(spsi, *s11, *s22, *s12, *g12, k.phi0).sig;
+  const Vec<6> sm = Misaligned(spsi, s(1), s(2), s(4), *g12, k.phi0).sig;
   const Real sm22 = sm(2), tm12 = sm(4), tm13 = sm(5);
+  Real f = 0.0;
   if (sm22 < 0.0) {
-    *rfb = square(tm12 / (sl - k.eta_l * sm22));
+    f = square(tm12 / (sl - k.eta_l * sm22));
   } else {
     const Real ratio = sm22 / *xt22;
-    *rfb = (1.0 - g) * ratio + g * square(ratio) + square(tm12 / sl) +
-           LaRCTransverseShearTerm(tm13, sl, *e11, *e22, *nu12, *g12);
+    f = (1.0 - g) * ratio + g * square(ratio) + square(tm12 / sl) +
+        LaRCTransverseShearTerm(tm13, sl, *e11, *e22, *nu12, *g12);
   }
+  *rfb = limit.index(f);
 }
 
 }  // namespace qw

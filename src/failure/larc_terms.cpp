@@ -63,4 +63,34 @@ MisalignedStress Misaligned(const Vec<6>& sigpsi, Real s11, Real s22, Real s12, 
   return {T * sigpsi, phi};
 }
 
+namespace {
+// The compression s22 - s11, as a fraction of G12, up to which the kink index
+// is taken as it comes: without shear the misalignment is then at most 5
+// times its initial value.
+constexpr Real kKinkLimit = 0.8;
+}  // namespace
+
+KinkLimit KinkLimitOnRay(Real s11, Real s22, Real g12) {
+  KinkLimit limit{};
+  const Real compression = s22 - s11;
+  if (g12 > 0.0 && compression > kKinkLimit * g12) {
+    limit.past = true;
+    limit.q = compression / (kKinkLimit * g12);
+  }
+  return limit;
+}
+
+Vec<6> KinkLimit::evaluated(const Real* s11, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
+                            const Real* s23) const {
+  Vec<6> s{{*s11, *s22, *s33, *s12, *s13, *s23}};
+  if (past)
+    for (int i = 1; i <= 6; ++i) s(i) /= q;
+  return s;
+}
+
+Real KinkLimit::index(Real f) const {
+  if (!past) return f;
+  return std::fmax(q * q * f, 4.0 * (q - 1.0));
+}
+
 }  // namespace qw

@@ -66,4 +66,28 @@ struct MisalignedStress {
 // γm = (φ0 G12 + |s12|)/(G12 + s11 − s22) − φ0 uses the unturned ply stresses.
 MisalignedStress Misaligned(const Vec<6>& sigpsi, Real s11, Real s22, Real s12, Real g12, Real phi0);
 
+// The misalignment's denominator G12 + s11 - s22 passes 0 (the pole of the
+// fibres' shear instability) when the compression s22 - s11 reaches G12. Up to
+// 0.8 G12 the kink index is that of the state. Beyond it the state has kinked:
+// its index continues from the kink index f of the state where its load ray
+// crossed 0.8 G12 (the limit state, the stress over q = (s22 - s11)/(0.8 G12)),
+// as q^2 f, a quadratic index scaled with the load, and is at least
+// 4 (q - 1), which is 1 at the pole and grows past it. So along any ray the
+// index is continuous and, past the limit, rises with the load.
+struct KinkLimit {
+  bool past = false;  // the state lies beyond the limit on its ray
+  Real q = 1.0;       // its load over that of the limit state
+
+  // The stress the kink index is evaluated on: the state's own, or the
+  // limit state's.
+  Vec<6> evaluated(const Real* s11, const Real* s22, const Real* s33, const Real* s12, const Real* s13,
+                   const Real* s23) const;
+  // The criterion's index from the kink index f of the evaluated stress.
+  Real index(Real f) const;
+};
+
+// The limit of a compressed state (s11 < 0) with shear modulus g12; a state
+// with s22 - s11 <= 0.8 g12, or a g12 that is not positive, is not past it.
+KinkLimit KinkLimitOnRay(Real s11, Real s22, Real g12);
+
 }  // namespace qw

@@ -82,10 +82,14 @@ void GPPolynomial(Real* rgp, const Real* s11, const Real* s22, const Real* s33, 
   const Int type = opt(ptype, 0);
   Real f1 = 0.0, f2 = 0.0, f3 = 0.0, f11 = 0.0, f22 = 0.0, f33 = 0.0;
   if (type == 1) {
-    // Hill's quadratic form with the strength of each stress's sign.
+    // Hill's quadratic form with the strength of each stress's sign. A zero
+    // transverse stress takes the side of its transverse partner: Yc with Zt
+    // would turn the 1-2 interaction 2 xint (F11 + F22 - F33) of plane stress
+    // away from Hill's -F11 (xint -0.5, Z = Y), so that the form could even be
+    // indefinite. Both zero leave nothing for the side to change.
     f11 = 1.0 / square(StrengthBySign(*s11, *xt11, *xc11));
-    f22 = 1.0 / square(StrengthBySign(*s22, *xt22, *xc22));
-    f33 = 1.0 / square(StrengthBySign(*s33, *xt33, *xc33));
+    f22 = 1.0 / square(StrengthBySign(SideOf(*s22, *s33), *xt22, *xc22));
+    f33 = 1.0 / square(StrengthBySign(SideOf(*s33, *s22), *xt33, *xc33));
   } else {
     f1 = 1.0 / *xt11 - 1.0 / *xc11;
     f2 = 1.0 / *xt22 - 1.0 / *xc22;

@@ -316,3 +316,98 @@ def test_larc05_default_golden_search_finds_the_global_kink_plane():
         reference = larc05_reference(stress, fine)
         assert larc05(stress, gsflag=1) == pytest.approx(reference, rel=1e-4), stress
         assert larc05(stress, gsflag=1) >= larc05(stress) * (1 - 1e-12)   # never below the 5-degree scan
+
+
+# Past the misalignment's pole. The kink misalignment (phi0 G12 + |s12|)/(G12 + s11 - s22)
+# grows without bound as the compression s22 - s11 reaches G12, where the fibres lose their
+# shear stability: such a state has kinked. Up to 0.8 G12 the index is the state's own; past
+# it the index continues from the state where the load ray crossed 0.8 G12.
+
+# The strengths of the guide's example (MPa): the index is 1 at s11 = -Xc = -1200.
+GXT, GXC, GYT, GYC, GSL, GG12 = 2000.0, 1200.0, 50.0, 200.0, 80.0, 5000.0
+GST = transverse_shear_strength(GYC, math.radians(A0))
+POLE_CRITERIA = {
+    "fblarc05": lambda s: fb.fblarc05(*s, GXT, GXC, GYT, GYC, GSL, GG12),
+    "fblarc05 golden": lambda s: fb.fblarc05(*s, GXT, GXC, GYT, GYC, GSL, GG12, gsflag=1),
+    "fblarc05_is": lambda s: fb.fblarc05_is(*s, GXT, GXC, GYT, GST, GSL, GG12),
+    "fblarc04": lambda s: fb.fblarc04(*s, GXT, GXC, GYT, GYC, GSL, 140000.0, 10000.0, GG12, 0.3),
+}
+POLE_RAYS = [
+    (-1.0, 0.0, 0.0, 0.0, 0.0, 0.0),            # pure fibre compression
+    (-1.0, 0.02, -0.05, 0.05, 0.03, 0.02),      # with every component
+    (-1.0, -0.3, -0.1, 0.02, 0.01, 0.03),       # transverse compression
+    (-1.0, 0.1, 0.0, 0.0, 0.0, 0.0),            # transverse tension moves the pole nearer
+    (-1.0, -0.5, -0.5, 0.0, 0.0, 0.0),          # a pressure whose friction holds the index below 1 up to the pole
+]
+
+
+@pytest.mark.parametrize("ray", POLE_RAYS)
+@pytest.mark.parametrize("name", list(POLE_CRITERIA))
+def test_kink_index_never_falls_back_below_one_past_the_pole(name, ray):
+    # A fine scan to 3 times the pole's load: the index that has reached 1 stays there,
+    # and from 0.8 G12 on it rises with the load. Pure compression gave 38.4 at -4000,
+    # 0.755 at -4800, 0 (NaN for fblarc04) at the pole -5000.
+    criterion, ray = POLE_CRITERIA[name], np.array(ray)
+    pole = GG12 / (ray[1] - ray[0])
+    loads = np.linspace(0.0, 3.0 * pole, 3001)
+    index = np.array([criterion(tuple(load * ray)) for load in loads])
+    assert np.all(np.isfinite(index))
+    first = np.argmax(index >= 1.0)
+    assert index[first] >= 1.0 and np.all(index[first:] >= 1.0)
+    past = index[loads >= 0.8 * pole]
+    assert np.all(np.diff(past) >= -1e-12 * past[1:])
+    assert index[loads >= pole].min() >= 1.0    # at and past the pole the ply has kinked
+    assert criterion(tuple(pole * ray)) >= 1.0
+
+
+@pytest.mark.parametrize("s11", [-600.0, -500.0])
+@pytest.mark.parametrize("name", list(POLE_CRITERIA))
+def test_bisection_of_the_load_factor_finds_the_compression_strength(name, s11):
+    # The guide's plain bisection for a criterion of no fixed degree, on [0, 16]: for
+    # s11 = -600 its first midpoint 8 lies at -4800, which gave 0.755 and a factor of 8.10.
+    criterion = POLE_CRITERIA[name]
+    lo, hi = 0.0, 16.0
+    while hi - lo > 1e-10:
+        mid = 0.5 * (lo + hi)
+        lo, hi = (mid, hi) if criterion((mid * s11, 0.0, 0.0, 0.0, 0.0, 0.0)) < 1.0 else (lo, mid)
+    assert lo == pytest.approx(GXC / abs(s11), abs=1e-8)
+
+
+PAST_LIMIT = [
+    (-4600.0, 0.0, 0.0, 0.0, 0.0, 0.0),
+    (-5290.0, 0.0, 0.0, 0.0, 0.0, 0.0),          # at the pole
+    (-7000.0, -40.0, 30.0, 60.0, -20.0, 25.0),   # past it
+    (-4000.0, 500.0, 0.0, 40.0, 0.0, 0.0),       # transverse tension beyond the limit
+]
+
+
+def kinked(reference, stress):
+    """The continuation from the limit state on the stress's ray: q^2 f there, at least 4 (q - 1)."""
+    q = (stress[1] - stress[0]) / (0.8 * G12)
+    assert q > 1.0
+    return max(q * q * reference(tuple(np.array(stress) / q)), 4.0 * (q - 1.0))
+
+
+@pytest.mark.parametrize("stress", PAST_LIMIT)
+def test_index_past_the_limit_continues_from_the_limit_state(stress):
+    # The rotation references evaluated on the ray's state at s22 - s11 = 0.8 G12.
+    assert larc05(stress) == pytest.approx(kinked(lambda s: larc05_reference(s, scan_angles(5.0)), stress),
+                                           rel=1e-10)
+    assert larc04(stress) == pytest.approx(kinked(lambda s: larc04_reference(s, G_SINGLE), stress), rel=1e-10)
+    assert larc05_is(stress) == pytest.approx(kinked(lambda s: larc05_is_reference(s, np.zeros(9), scan_angles(5.0)),
+                                                     stress), rel=1e-10)
+
+
+@pytest.mark.parametrize("criterion, reference", [
+    (larc05, lambda s: larc05_reference(s, scan_angles(5.0))),
+    (larc04, lambda s: larc04_reference(s, G_SINGLE)),
+])
+@pytest.mark.parametrize("base", [(0.0, 0.0, 0.0, 0.0, 0.0, 0.0), (0.0, 30.0, -20.0, 40.0, 15.0, 10.0)])
+def test_limit_is_continuous_and_keeps_the_states_below_it(criterion, reference, base):
+    # s22 - s11 = 0.8 G12 exactly keeps the state's own index; split by 1e-12 either side gives it too
+    s11 = base[1] - 0.8 * G12
+    at = (s11,) + base[1:]
+    assert criterion(at) == pytest.approx(reference(at), rel=1e-12)
+    for split in (-1e-12, 1e-12):
+        near = (s11 * (1 + split),) + base[1:]
+        assert criterion(near) == pytest.approx(criterion(at), rel=1e-9)

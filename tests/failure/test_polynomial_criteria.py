@@ -70,14 +70,54 @@ def test_tsai_wu_plane_stress_against_the_textbook_polynomial():
 
 
 def test_tsai_hill_with_sign_dependent_strengths():
-    # ptype 1, xint -0.5: (s1/X)^2 - (1/X^2 + 1/Y^2 - 1/Z^2) s1 s2 + (s2/Y)^2 + (t/S)^2, a pure square root
-    for s1, s2, t in [(800.0, 25.0, 40.0), (-500.0, -100.0, 20.0), (-900.0, -30.0, -70.0)]:
+    # ptype 1, xint -0.5: (s1/X)^2 - (1/X^2 + 1/Y^2 - 1/Z^2) s1 s2 + (s2/Y)^2 + (t/S)^2, a pure square root;
+    # s33 = 0 takes the side of s22 (Zt with Yt, Zc with Yc)
+    for s1, s2, t in [(800.0, 25.0, 40.0), (-500.0, -100.0, 20.0), (-900.0, -30.0, -70.0), (600.0, -80.0, 30.0)]:
         x = XT if s1 >= 0 else XC
-        y = YT if s2 >= 0 else YC
-        z = ZT  # s33 = 0 counts as tension
+        y, z = (YT, ZT) if s2 >= 0 else (YC, ZC)
         index2 = (s1 / x) ** 2 + (s2 / y) ** 2 - (1 / x**2 + 1 / y**2 - 1 / z**2) * s1 * s2 + (t / S12) ** 2
         assert polynomial({"s11": s1, "s22": s2, "s12": t}, xint=-0.5, ptype=1) == pytest.approx(
             np.sqrt(index2), rel=1e-13)
+
+
+# A transversely isotropic ply (MPa): Zt = Yt, Zc = Yc.
+TI = dict(xt11=1500.0, xc11=1200.0, xt22=40.0, xc22=246.0, xt33=40.0, xc33=246.0, x12=68.0, x13=68.0, x23=50.0)
+
+
+def tsai_hill_plane_stress(s1, s2, t):
+    """(s1/X)^2 - s1 s2/X^2 + (s2/Y)^2 + (t/S)^2, its square root; X, Y by the sign of each stress."""
+    x = TI["xt11"] if s1 >= 0 else TI["xc11"]
+    y = TI["xt22"] if s2 >= 0 else TI["xc22"]
+    return np.sqrt((s1 / x) ** 2 - s1 * s2 / x**2 + (s2 / y) ** 2 + (t / TI["x12"]) ** 2)
+
+
+def tsai_hill(s11, s22, s33, s12, s13=0.0, s23=0.0):
+    return gp.gppolynomial(s11, s22, s33, s12, s13, s23, **TI, xint=-0.5, ptype=1)
+
+
+@pytest.mark.parametrize("s1, s2, t, expected", [
+    (500.0, -100.0, 30.0, 0.702),    # gave 0 with a "Negative root" note: Zt for s33 = 0 beside Yc
+    (800.0, -150.0, 0.0, 0.842),     # gave 0
+    (-600.0, -100.0, 30.0, 0.754),   # gave 6.09
+    (500.0, 20.0, 30.0, 0.7425),
+    (-600.0, 20.0, 30.0, 0.8384),
+])
+def test_tsai_hill_plane_stress_in_every_sign_quadrant(s1, s2, t, expected, record):
+    # A zero s33 takes the side of s22, so plane stress is the textbook form in all four quadrants
+    assert tsai_hill(s1, s2, 0.0, t) == pytest.approx(tsai_hill_plane_stress(s1, s2, t), rel=1e-13)
+    assert tsai_hill(s1, s2, 0.0, t) == pytest.approx(expected, abs=6e-4)
+    # the same state in the 1-3 plane: a zero s22 takes the side of s33
+    assert tsai_hill(s1, 0.0, s2, 0.0, t) == pytest.approx(tsai_hill(s1, s2, 0.0, t), rel=1e-13)
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("s2", [-100.0, 20.0])
+def test_zero_transverse_stress_is_the_limit_from_its_partners_side(s2):
+    # s33 split by 1e-12 MPa on the side of s22 gives the same index as s33 = 0
+    side = np.copysign(1e-12, s2)
+    for s1 in (500.0, -600.0):
+        assert tsai_hill(s1, s2, 0.0, 30.0) == pytest.approx(tsai_hill(s1, s2, side, 30.0), rel=1e-12)
+        assert tsai_hill(s1, 0.0, s2, 30.0) == pytest.approx(tsai_hill(s1, side, s2, 30.0), rel=1e-12)
 
 
 def test_camanho_interaction_only_for_xint_up_to_one():

@@ -7,13 +7,15 @@ namespace qw::py {
 static const RoutineDef fibre_defs[] = {
     QW_ROUTINE("fblarc05",
                "rfb: out d; s11: d; s22: d; s33: d; s12: d; s13: d; s23: d; xt11: d; xc11: d; xt22: d; xc22: d; "
-               "x12: d; g12: d; a0: d = 53.0 {degrees}; sainc: d = 5.0 {degrees, at least 180/199 for a scan}; "
+               "x12: d; g12: d {past s22 - s11 = 0.8 g12 the ply has kinked}; a0: d = 53.0 {degrees}; "
+               "sainc: d = 5.0 {degrees, at least 180/199 for a scan}; "
                "gsflag: i = 0 {1 golden-section search, else stepped scan}; "
                "fcl: i = 0 {non-zero gives 0 under compression}",
                FBLaRC05),
     QW_ROUTINE("fblarc05_is",
                "rfb: out d; s11: d; s22: d; s33: d; s12: d; s13: d; s23: d; xt11_std: d; xc11_std: d; "
-               "xt22_std: d; x23_std: d; x12_std: d; g12: d; a0: d = 53.0 {degrees}; "
+               "xt22_std: d; x23_std: d; x12_std: d; g12: d {past s22 - s11 = 0.8 g12 the ply has kinked}; "
+               "a0: d = 53.0 {degrees}; "
                "sainc: d = 5.0 {degrees, at least 180/199 for a scan}; "
                "gsflag: i = 0 {1 golden-section search, else stepped scan}; "
                "fcl: i = 0 {non-zero gives 0 under compression}; "
@@ -21,7 +23,8 @@ static const RoutineDef fibre_defs[] = {
                FBLaRC05_is),
     QW_ROUTINE("fblarc04",
                "rfb: out d; s11: d; s22: d; s33: d; s12: d; s13: d; s23: d; xt11: d; xc11: d; xt22: d; xc22: d; "
-               "x12: d; e11: d; e22: d; g12: d; nu12: d; gc: d(2) = (0, 0) {(GIc, GIIc), 0.35 as ratio unless both "
+               "x12: d; e11: d; e22: d; g12: d {past s22 - s11 = 0.8 g12 the ply has kinked}; nu12: d; "
+               "gc: d(2) = (0, 0) {(GIc, GIIc), 0.35 as ratio unless both "
                "non-zero}; a0: d = 53.0 {degrees}; fcl: i = 0 {non-zero gives 0 under compression}",
                FBLaRC04),
     QW_ROUTINE("fbchangchang", "rfb: out d; s11: d; s12: d; xt11: d; xc11: d; x12: d", FBChangChang),

@@ -284,27 +284,28 @@ def test_period_end_counts_halves_of_a_thousandth_away_from_zero(period, t, ends
     assert out[19] == (51.0 if ends else 50.0)
 
 
-def compressive_cycles(level, r_crit, exp_woehler, cycles=3):
+def compressive_cycles(level, r_crit, exp_woehler, cycles=3, unit=1.0):
     """Uniaxial cycles between level and level/2 times Xt (the other stresses 0), one period of two
     increments each, as a host drives them: stress-controlled, a strain predicted by the last accepted
-    tangent, then Newton on the returned tangent from the state at the increment's start. Returns the
-    accepted (state, stress, strain, tangent) after each cycle."""
+    tangent, then Newton on the returned tangent from the state at the increment's start; E and Xt in
+    `unit` times the tests' unit. Returns the accepted (state, stress, strain, tangent) after each cycle."""
     fatigue_step(algo=1)
     q.materialdata.r_crit = np.array([r_crit])
     props = resin_props()
     props[8] = props[18] = exp_woehler
+    props[[0, 3, 10, 13]] /= unit
     state, stress, strain, tangent = np.zeros(22), np.zeros(6), np.zeros(6), None
     kinc, t, out = 0, 0.0, []
     for _ in range(cycles):
         for target in (level, 0.5 * level):
             kinc += 1
-            want = np.array([target * XT, 0, 0, 0, 0, 0])
+            want = np.array([target * XT / unit, 0, 0, 0, 0, 0])
             d = np.zeros(6) if tangent is None else np.linalg.solve(tangent, want - stress)
             for _ in range(20):
                 args = umat_args(stress.copy(), state.copy(), strain, d, props, time=(t, t), dtime=0.5, kinc=kinc,
                                  name=name(), jstep=(1, 1, 0, 0))
                 r = q.toplevel.umat_resin(*args)
-                if np.max(np.abs(want - args[0])) < 1e-9 * XT:
+                if np.max(np.abs(want - args[0])) < 1e-9 * XT / unit:
                     break
                 d = d + np.linalg.solve(r[1], want - args[0])
             else:
@@ -343,11 +344,16 @@ def test_compressive_cycle_beyond_a_positive_critical_ratio_uses_no_life(record,
     assert [s[0] for s, *_ in runs] == [1.0, 2.0, 3.0]      # the cycles are still counted
 
 
-@pytest.mark.parametrize("level", [-0.2, -0.4, -0.6])
-def test_compressive_cycle_with_a_negative_critical_ratio_uses_its_life(record, level):
-    # R = -1.5 (about -Xc/Xt) puts these cycles on the compression-governed line with a positive denominator.
-    runs = compressive_cycles(level, -1.5, EXP_W)
-    nf = woehler_life(level, 0.5 * level, -1.5, EXP_W)
+@pytest.mark.parametrize("unit", [1.0, 1e3])
+@pytest.mark.parametrize("r_crit, level", [
+    (-1.5, -0.2), (-1.5, -0.4), (-1.5, -0.6),     # R about -Xc/Xt: every compressive cycle has a life
+    (0.1, -0.05),                                # a positive R still does where the mean is above -R
+])
+def test_compressive_cycle_on_a_positive_denominator_uses_its_life(record, r_crit, level, unit):
+    # These cycles lie on the compression-governed line with a positive denominator; the life is that of
+    # the stresses over Xt, in any stress unit.
+    runs = compressive_cycles(level, r_crit, EXP_W, unit=unit)
+    nf = woehler_life(level, 0.5 * level, r_crit, EXP_W)
     for k, (state, *_) in enumerate(runs[1:], 1):        # a period ends at the first increment of the next
         assert state[12] == pytest.approx(nf, rel=1e-8)
         assert state[5] == pytest.approx(k / nf, rel=1e-8)

@@ -173,25 +173,29 @@ LIFE_CURVE = (1.0, -0.1, 1.0, 1.0)        # a, b, u, v of every component of the
 STRENGTH_EXP, STIFFNESS_EXP = (1.5, 2.0), (1.2, 3.0)
 
 
-def fatigue_step_run(level, jumps=(1.0, 1e9), max_blocks=60):
+def fatigue_step_run(level, jumps=(1.0, 1e9), max_blocks=60, unit=1.0):
     """Load cycles between level and 0.1 level times Xt (uniaxial fibre stress, the other stresses 0), one
-    period of two increments each, algorithm 6. Each increment is stress-controlled: a strain predicted by
-    the last accepted tangent, then Newton on the returned tangent, every iteration from the state at the
-    increment's start. Returns per completed cycle the state entries of layer 1: cycle number after the
-    jump, block size, permitted jump, consumed life fraction and fibre failure flag."""
+    period of two increments each, algorithm 6, with moduli and strengths in `unit` times MPa. Each
+    increment is stress-controlled: a strain predicted by the last accepted tangent, then Newton on the
+    returned tangent, every iteration from the state at the increment's start. Returns per completed cycle
+    the state entries of layer 1: cycle number after the jump, block size, permitted jump, consumed life
+    fraction and fibre failure flag."""
     step_table(algo=6, jumps=jumps, calc=1e6, maxcycle=1e12)
     props = ply_props()
+    for first in (0, 74):
+        props[first:first + 6] /= unit                   # moduli
+        props[first + 9:first + 18] /= unit               # strengths
     state, stress, strain, tangent = np.zeros(NSTATV), np.zeros(6), np.zeros(6), None
     kinc, t, blocks = 0, 0.0, []
     for _ in range(max_blocks):
         for target in (level, 0.1 * level):
             kinc += 1
-            want = np.array([target * TENSION[0], 0, 0, 0, 0, 0])
+            want = np.array([target * TENSION[0] / unit, 0, 0, 0, 0, 0])
             d = np.zeros(6) if tangent is None else np.linalg.solve(tangent, want - stress)
             for _ in range(20):
                 out = q.toplevel.umat_shokrieh(*umat_args(stress.copy(), state.copy(), strain, d, props,
                                                           time=(t, t), dtime=0.5, kinc=kinc, jstep=(1, 1, 0, 0)))
-                if np.max(np.abs(want - out[0])) < 1e-9 * TENSION[0]:
+                if np.max(np.abs(want - out[0])) < 1e-9 * TENSION[0] / unit:
                     break
                 d = d + np.linalg.solve(out[2], want - out[0])
             else:
@@ -245,3 +249,12 @@ def test_algorithm_6_keeps_the_step_smallest_jump(smallest, spent):
     blocks = fatigue_step_run(0.9, jumps=(smallest, 1e9))
     assert [b["block"] for b in blocks[:2]] == [119.0, smallest]
     assert blocks[-2]["n"] == spent
+
+
+def test_algorithm_6_jumps_alike_in_another_stress_unit():
+    # The same ply and load in GPa: stress over strength and the factors do not change, nor may the jumps.
+    mpa, gpa = fatigue_step_run(0.6), fatigue_step_run(0.6, unit=1e3)
+    assert [b["block"] for b in gpa] == [b["block"] for b in mpa]
+    for a, b in zip(mpa, gpa):
+        assert b["permitted"] == pytest.approx(a["permitted"], rel=1e-6)
+        assert b["nm"] == pytest.approx(a["nm"], rel=1e-6)

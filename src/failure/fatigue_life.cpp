@@ -31,6 +31,35 @@ void GetEquivalentFatigueStress(const Real* stress, const Real* xt, const Real* 
     *eq_stress = -0.5 * (r - 1.0) * i1 - 0.5 * w;
 }
 
+namespace {
+
+// The equivalent amplitude f of a cycle of mean eq_m and amplitude eq_a on
+// the mean-stress line it lies on, and that line's denominator with m_crit
+// divided out: f is eq_a (times |R| on the compression-governed line) over
+// it, an amplitude the Woehler law can take only where it is positive.
+struct Amplitude {
+  Real f, denominator;
+};
+
+Amplitude equivalent_amplitude(Real eq_m, Real eq_a, Real ratio, Real m_crit) {
+  if (eq_m == 0.0) return {m_crit * eq_a / (m_crit + eq_a), 1.0 + eq_a / m_crit};
+  const Real q = eq_a / eq_m;
+  if (q >= 0.0 || std::fabs(q) >= std::fabs(m_crit))
+    return {m_crit * eq_a / ((1.0 - eq_m) * m_crit + eq_a), (1.0 - eq_m) + eq_a / m_crit};
+  // compression-governed
+  const Real r = std::fabs(ratio);
+  return {m_crit * r * eq_a / ((eq_m + r) * m_crit - eq_a), (eq_m + r) - eq_a / m_crit};
+}
+
+}  // namespace
+
+bool FatigueCycleUsable(Real eq_min, Real eq_max) {
+  if (materialdata::r_crit.size() < 1) return true;   // GetFatigueLife records that itself
+  const Real ratio = materialdata::r_crit(1);
+  const Real m_crit = (1.0 - ratio) / (1.0 + ratio);
+  return equivalent_amplitude((eq_max + eq_min) / 2.0, (eq_max - eq_min) / 2.0, ratio, m_crit).denominator > 0.0;
+}
+
 void GetFatigueLife(const Real* eq_min, const Real* eq_max, const Real* a_woehler, const Real* exp_woehler,
                     const Real* /*alpha*/, const Real* dn, Real* nf, Real* life, const Int* noel) {
   if (materialdata::r_crit.size() < 1) {
@@ -54,18 +83,7 @@ void GetFatigueLife(const Real* eq_min, const Real* eq_max, const Real* a_woehle
     trace_value("m_crit", m_crit);
   }
 
-  // Equivalent amplitude of the cycle.
-  Real f;
-  if (eq_m == 0.0) {
-    f = m_crit * eq_a / (m_crit + eq_a);
-  } else {
-    const Real q = eq_a / eq_m;
-    if (q >= 0.0 || std::fabs(q) >= std::fabs(m_crit))
-      f = m_crit * eq_a / ((1.0 - eq_m) * m_crit + eq_a);
-    else   // compression-governed
-      f = m_crit * std::fabs(ratio) * eq_a / ((eq_m + std::fabs(ratio)) * m_crit - eq_a);
-  }
-
+  const Real f = equivalent_amplitude(eq_m, eq_a, ratio, m_crit).f;
   *nf = std::pow(f / *a_woehler, 1.0 / *exp_woehler);
   if (debug) {
     trace_value("f", f);

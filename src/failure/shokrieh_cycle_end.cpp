@@ -31,31 +31,17 @@ Real smallest(const Vec<6>& x) {
   return m;
 }
 
-// Ply parameters at the mean temperature of the cycle, with the moduli and
-// strengths lowered by the present factors.
-struct CycleParameters {
-  PlyParameters ply;
-  Vec<9> deprops, dxprops;
-
-  CycleParameters(const Call& c, Real temp_ev) {
-    ply.evaluate(c.props, c.nprops, temp_ev);
-    degrade_properties(ply, c.de, c.df, deprops, dxprops);
-  }
-};
-
-// The parameters of component i, as the per-component routines take them:
-// strengths (and failure strains) of its tension and compression entries.
+// The parameters of component i at the mean temperature of the cycle, as the
+// per-component routines take them.
 struct ComponentParameters {
   Real a, b, u, v, alpha_t, alpha_c, beta_t, beta_c, gamma, lambda;
-  Real xf_t, xf_c, xf_t_n, xf_c_n, epsf_t, epsf_c, e_0, e_n;
+  Real xctratio;   // |compressive| over tensile strength
 };
 
-ComponentParameters component(const CycleParameters& ev, int i) {
-  const PlyParameters& p = ev.ply;
-  const int t = TensionEntry(i), k = CompressionEntry(i);
-  return {p.a(i),        p.b(i),        p.u(i),       p.v(i),       p.alpha_t(i),   p.alpha_c(i),
-          p.beta_t(i),   p.beta_c(i),   p.gamma(i),   p.lambda(i),  p.xprops(t),    p.xprops(k),
-          ev.dxprops(t), ev.dxprops(k), p.epsfprops(t), p.epsfprops(k), p.eprops(i), ev.deprops(i)};
+ComponentParameters component(const PlyParameters& p, int i) {
+  return {p.a(i),      p.b(i),      p.u(i),     p.v(i),      p.alpha_t(i), p.alpha_c(i),
+          p.beta_t(i), p.beta_c(i), p.gamma(i), p.lambda(i),
+          std::fabs(p.xprops(CompressionEntry(i))) / p.xprops(TensionEntry(i))};
 }
 
 // Strength factors of component i: tension and compression apart for the
@@ -63,14 +49,13 @@ ComponentParameters component(const CycleParameters& ev, int i) {
 Real* tension_factor(Call& c, int i) { return &c.df(TensionEntry(i)); }
 Real* compression_factor(Call& c, int i) { return &c.df(CompressionEntry(i)); }
 
-void gradual_degradation(Call& c, const CycleParameters& ev, Vec<6>& cjump_nf) {
+void gradual_degradation(Call& c, const PlyParameters& ev, Vec<6>& cjump_nf) {
   for (int i = 1; i <= 6; ++i) {
     const ComponentParameters p = component(ev, i);
-    const Real xctratio = std::fabs(p.xf_c) / p.xf_t;
     const Logical isshear = IsShear(i) ? 1 : 0;
     // Copies: the zero guards of the degradation stay out of the records.
     Real peak_t = c.sig_peak_t(i), bottom_t = c.sig_bot_t(i), peak_c = c.sig_peak_c(i), bottom_c = c.sig_bot_c(i);
-    GradualDegradation(&peak_t, &bottom_t, &peak_c, &bottom_c, &xctratio, &p.a, &p.b, &p.u, &p.v, &c.rellife(i),
+    GradualDegradation(&peak_t, &bottom_t, &peak_c, &bottom_c, &p.xctratio, &p.a, &p.b, &p.u, &p.v, &c.rellife(i),
                        &c.n, &c.njimp_calc, &p.alpha_t, &p.alpha_c, &p.beta_t, &p.beta_c, &p.gamma, &p.lambda,
                        &c.de(i), tension_factor(c, i),
                        compression_factor(c, i), &c.ply.degr_fac, &kEquivalentCycles,
@@ -79,26 +64,38 @@ void gradual_degradation(Call& c, const CycleParameters& ev, Vec<6>& cjump_nf) {
   for (int i = 1; i <= 6; ++i) c.deprops(i) = c.ply.eprops(i) * c.de(i);
 }
 
-// Permitted jump per component, by the sense in which the degradation takes
-// its cycle; a compression-dominated cycle enters as magnitudes over the
-// compressive strength.
-void allowable_jumps(Call& c, const CycleParameters& ev, Vec<6>& njimp_dir) {
+// Permitted jump per component, on the cycle and the life the degradation
+// works with: the constant-life relation on the stress ratios of the cycle,
+// the residual strength of the governing sense and the residual stiffness as
+// factors (falling from 1 towards the stress level), the consumed life
+// fraction as the degradation left it. A component without amplitude limits
+// nothing; one with nothing left to lose (its strength of the governing sense
+// fully degraded, or its life spent) permits 1e8 cycles.
+void allowable_jumps(Call& c, const PlyParameters& ev, Vec<6>& njimp_dir) {
   for (int i = 1; i <= 6; ++i) {
     const ComponentParameters p = component(ev, i);
     const CycleExtremes cycle =
         GoverningCycle({c.sig_peak_t(i), c.sig_bot_t(i), c.sig_peak_c(i), c.sig_bot_c(i)}, IsShear(i));
     const bool compression = CompressionDominated(cycle);
-    const Real speak = compression ? -cycle.bottom_c : cycle.peak_t;
-    Real sbottom = compression ? -cycle.peak_c : cycle.bottom_t;
-    const Real f0 = compression ? p.xf_c : p.xf_t;
-    const Real eps_f = compression ? p.epsf_c : p.epsf_t;
-    const Real alpha = compression ? p.alpha_c : p.alpha_t;
-    const Real beta = compression ? p.beta_c : p.beta_t;
-    const Real x_n = compression ? p.xf_c_n : p.xf_t_n;
-    const Real* df = compression ? compression_factor(c, i) : tension_factor(c, i);
-    AllowableCycleJump(&speak, &sbottom, &p.xf_t, &p.xf_c, &f0, &p.e_0, &eps_f, &p.a, &p.b, &p.u, &p.v,
-                       &c.rellife(i), &njimp_dir(i), &alpha, &beta, &p.gamma, &p.lambda, &x_n, &p.e_n, &c.de(i), df,
-                       &c.ply.degr_fac, &kJumpTolerance);
+    const Real df = compression ? *compression_factor(c, i) : *tension_factor(c, i);
+    if (df <= c.ply.degr_fac || c.rellife(i) >= 1.0) {
+      njimp_dir(i) = 1.0e8;
+      continue;
+    }
+    const Real sigma_o = std::fmax(cycle.peak_t, cycle.bottom_t), sigma_u = std::fmin(cycle.peak_t, cycle.bottom_t);
+    if (!(sigma_o > sigma_u)) {
+      njimp_dir(i) = kHuge;
+      continue;
+    }
+    Real n_f = 0.0;
+    GetFatigueLifeShokrieh(&cycle.bottom_t, &cycle.peak_t, &cycle.bottom_c, &cycle.peak_c, &p.xctratio, &p.u,
+                           &p.v, &p.a, &p.b, &n_f);
+    const Real level = compression ? std::fabs(std::fmin(cycle.bottom_c, cycle.peak_c)) : std::fabs(sigma_o);
+    const ResidualCurve strength{1.0, level, compression ? p.alpha_c : p.alpha_t,
+                                 compression ? p.beta_c : p.beta_t};
+    const ResidualCurve stiffness{1.0, level, p.gamma, p.lambda};
+    njimp_dir(i) = CyclesToResidualLimit(strength, df, stiffness, c.de(i), kJumpTolerance,
+                                         std::log10(n_f), c.rellife(i), true);
   }
 }
 
@@ -124,7 +121,8 @@ void end_of_cycle(Call& c) {
   const Real temp_ev = (c.statev(e::kLowestTemp) + c.statev(e::kHighestTemp)) * 0.5;
   c.statev(e::kMeanTemp) = temp_ev;
   if (c.debug) trace_text("GetShokriehProperties");
-  const CycleParameters ev(c, temp_ev);
+  PlyParameters ev;
+  ev.evaluate(c.props, c.nprops, temp_ev);
 
   Vec<6> cjump_nf{{kHuge, kHuge, kHuge, kHuge, kHuge, kHuge}};   // a component not degraded limits nothing
   if (!iscatastropic) gradual_degradation(c, ev, cjump_nf);

@@ -199,22 +199,29 @@ void AllowableCycleJump(const Real* speak, Real* sbottom, const Real* ft, const 
     f = std::min(*a * std::pow(10.0, *b), f);
   }
   const Real log_n_f = std::log10(f / *a) / *b;
-  const Real n_f = std::pow(10.0, log_n_f);
+  const ResidualCurve strength{*f0, sigma_max, *alpha, *beta};
+  const ResidualCurve stiffness{*e0, sigma_max / *eps_f, *gamma, *lambda};
+  *cjimp = CyclesToResidualLimit(strength, *x_n, stiffness, *e_n, *njimp_dtol, log_n_f, *nm, false);
+}
+
+Real CyclesToResidualLimit(const ResidualCurve& strength, Real x_n, const ResidualCurve& stiffness, Real e_n,
+                           Real njimp_dtol, Real log_n_f, Real nm, bool held) {
   const Real span = log_n_f + kLog10Four;
+  // Cycles at which a curve reaches njimp_dtol times its present value: the
+  // target as a fraction of the curve's fall, then the curve's inverse. Held,
+  // a target below the floor is reached only at the end of the life.
+  const auto cycles_to = [&](const ResidualCurve& curve, Real present) {
+    Real level = (present * njimp_dtol - curve.floor) / (curve.start - curve.floor);
+    if (held) level = std::clamp(level, 0.0, 1.0);
+    return std::pow(10.0, std::pow(1.0 - std::pow(level, curve.p), 1.0 / curve.r) * span - kLog10Four);
+  };
+  const Real n_strength = cycles_to(strength, x_n);
+  const Real n_stiffness = cycles_to(stiffness, e_n);
 
-  // Cycle counts at which the residual strength (falling from f0 towards
-  // sigma_max) and the residual stiffness (falling from e0 towards
-  // sigma_max / eps_f) reach njimp_dtol times their present values.
-  const Real strength_ratio = (*x_n * *njimp_dtol - sigma_max) / (*f0 - sigma_max);
-  const Real n_strength =
-      std::pow(10.0, std::pow(1.0 - std::pow(strength_ratio, *alpha), 1.0 / *beta) * span - kLog10Four);
-  const Real e_floor = sigma_max / *eps_f;
-  const Real stiffness_ratio = (*e_n * *njimp_dtol - e_floor) / (*e0 - e_floor);
-  const Real n_stiffness =
-      std::pow(10.0, std::pow(1.0 - std::pow(stiffness_ratio, *gamma), 1.0 / *lambda) * span - kLog10Four);
-
-  const Real rel_life = std::max(1.0, std::min(n_f, kHuge) * *nm);
-  *cjimp = std::min(n_stiffness, n_strength) - rel_life;
+  const Real n_f = std::pow(10.0, log_n_f);
+  const Real rel_life = std::max(1.0, std::min(n_f, kHuge) * nm);
+  const Real jump = std::min(n_stiffness, n_strength) - rel_life;
+  return held ? std::max(jump, 0.0) : jump;
 }
 
 }  // namespace qw

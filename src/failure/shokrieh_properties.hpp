@@ -58,4 +58,20 @@ void AllowableCycleJump(const Real* speak, Real* sbottom, const Real* ft, const 
                         const Real* gamma, const Real* lambda, const Real* x_n, const Real* e_n, const Real* de,
                         const Real* df, const Real* degr_fac, const Real* njimp_dtol);
 
+// A residual property of a component on its Shokrieh curve: it falls from
+// `start` at a quarter cycle to `floor` at the end of the life, with the
+// exponents p (taken reciprocal) and r.
+struct ResidualCurve {
+  Real start, floor, p, r;
+};
+
+// The permitted jump of AllowableCycleJump on a life of 10^log_n_f cycles of
+// which the fraction nm is used: the cycles until the residual strength x_n
+// or the residual stiffness e_n falls to njimp_dtol times its present value,
+// less the cycles used (at least 1). `held` keeps the targets within the
+// curves (a target below a floor is reached at the end of the life) and the
+// jump not below 0; otherwise both are as the arithmetic gives them.
+Real CyclesToResidualLimit(const ResidualCurve& strength, Real x_n, const ResidualCurve& stiffness, Real e_n,
+                           Real njimp_dtol, Real log_n_f, Real nm, bool held);
+
 }  // namespace qw

@@ -1,6 +1,8 @@
 #include <cmath>
+#include <cstdio>
 
 #include "core/array_view.hpp"
+#include "core/error_record.hpp"
 #include "core/records/cycle_parameters.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
@@ -16,6 +18,52 @@ namespace {
 namespace e = entry;
 
 void trace_logical(std::string_view label, bool value) { TraceRecord().text(label).text(value ? "T" : "F").write(); }
+
+// The life a completed cycle uses, the degradation it calls for and the
+// remaining cycles.
+void use_life(Call& c, Real eq_min, Real eq_max) {
+  auto& s = c.statev;
+  Real nf = 0.0;
+  GetFatigueLife(&eq_min, &eq_max, &c.a_woehler, &c.exp_woehler, &c.num, &c.dn, &nf, &c.life, &c.noel);
+  s(e::kCyclesToFailure) = nf;
+  if (c.debug) {
+    trace_value("So", eq_max);
+    trace_value("Su", eq_min);
+    trace_value("Nf", nf);
+    trace_value("life", c.life);
+    trace_value("Cycle", s(e::kCycle));
+    trace_value("dn", c.dn);
+  }
+  if (c.law == 7) {
+    if (c.life == 1.0) {
+      if (c.debug) {
+        const auto iso = isotropic_set(c);
+        trace_values("Degradation based on", iso.data(), 12);
+      }
+      degrade_orthotropic(c, 1.0);
+      if (c.debug) trace_values("Props after degradation", c.degpeprops.data(), 12);
+    }
+  } else {
+    degrade_isotropic(c);
+  }
+  s(e::kLifeUsed) = c.life;
+  if (c.life == 1.0) {
+    s(e::kFailed) = 1.0;
+    s(e::kRemainingCycles) = kHuge;
+  } else {
+    s(e::kRemainingCycles) = (1.0 - c.life) * nf;
+  }
+  if (c.debug) trace_value("statev(12)", s(e::kRemainingCycles));
+}
+
+// A cycle the Woehler law cannot take uses no life: the life, the cycles to
+// failure and the degradation stay as they were, and the note names the cycle.
+void refuse_cycle(const Call& c, Real eq_min, Real eq_max) {
+  char what[80];
+  std::snprintf(what, sizeof what, "umat_resin: cycle %.15g outside the Woehler law, no life used.", c.n);
+  record_error(kNote, what, {}, {c.noel, 0}, {eq_min, eq_max});
+  if (c.debug) trace_text("Cycle outside the Woehler law, no life used");
+}
 
 }  // namespace
 
@@ -52,38 +100,11 @@ void fatigue_stage(Call& c) {
   if (t2 != 0.0 && (remainder == 0.0 || r >= s(e::kPeriods))) {
     if (c.debug) trace_text("Cycle completed");
     s(e::kPeriods) += 1.0;
-    Real nf = 0.0;
     const Real eq_min = s(e::kCycleSmallest), eq_max = s(e::kCycleLargest);
-    GetFatigueLife(&eq_min, &eq_max, &c.a_woehler, &c.exp_woehler, &c.num, &c.dn, &nf, &c.life, &c.noel);
-    s(e::kCyclesToFailure) = nf;
-    if (c.debug) {
-      trace_value("So", eq_max);
-      trace_value("Su", eq_min);
-      trace_value("Nf", nf);
-      trace_value("life", c.life);
-      trace_value("Cycle", s(e::kCycle));
-      trace_value("dn", c.dn);
-    }
-    if (c.law == 7) {
-      if (c.life == 1.0) {
-        if (c.debug) {
-          const auto iso = isotropic_set(c);
-          trace_values("Degradation based on", iso.data(), 12);
-        }
-        degrade_orthotropic(c, 1.0);
-        if (c.debug) trace_values("Props after degradation", c.degpeprops.data(), 12);
-      }
-    } else {
-      degrade_isotropic(c);
-    }
-    s(e::kLifeUsed) = c.life;
-    if (c.life == 1.0) {
-      s(e::kFailed) = 1.0;
-      s(e::kRemainingCycles) = kHuge;
-    } else {
-      s(e::kRemainingCycles) = (1.0 - c.life) * nf;
-    }
-    if (c.debug) trace_value("statev(12)", s(e::kRemainingCycles));
+    if (FatigueCycleUsable(eq_min, eq_max))
+      use_life(c, eq_min, eq_max);
+    else
+      refuse_cycle(c, eq_min, eq_max);
     if (jumpalgo <= 3) {
       const Real njimp_zul = step(cr::kPermittedJump);
       CycleCount(&c.dn, &c.n, &maxcycle, &t1, &time_calc, &period, &njimp_min, &njimp_max, &njimp_zul, &ncycles,

@@ -338,24 +338,20 @@ def test_consumed_life_keeps_its_value_when_the_peak_drops():
     assert component(states[3], 1)["df_t"] < component(states[1], 1)["df_t"]
 
 
-def permitted_jump(x_n, f0, level, e_n, e0, eps_f, alpha, beta, gamma, lam, nm):
-    """Cycles a component may still run, below the overload level: on a life of 1e8 cycles, until its
-    strength (from f0 towards the level) or its stiffness (from e0 towards level / eps_f) reaches 90 %
-    of the present value."""
-    span = 8.0 + fatigue_reference.L4
-
-    def reached(ratio, p, r):
-        return 10.0 ** ((1.0 - ratio ** p) ** (1.0 / r) * span - fatigue_reference.L4)
-
-    n_strength = reached((0.9 * x_n - level) / (f0 - level), alpha, beta)
-    floor = level / eps_f
-    n_stiffness = reached((0.9 * e_n - floor) / (e0 - floor), gamma, lam)
-    return min(n_strength, n_stiffness) - max(1.0, 1e8 * nm)
+def permitted_jump(level, nf, df, de, nm, strength_exp, stiffness_exp=(1.2, 3.0)):
+    """Cycles a component may still run at the stress level `level` (a ratio to its strength) on its life
+    nf, of which the fraction nm is used: until its strength factor df (falling from 1 towards the level)
+    or its stiffness factor de (likewise) reaches 90 % of its present value."""
+    n_strength = fatigue_reference.cycles_at(0.9 * df, nf, *strength_exp, level)
+    n_stiffness = fatigue_reference.cycles_at(0.9 * de, nf, *stiffness_exp, level)
+    return max(min(n_strength, n_stiffness) - max(1.0, nf * nm), 0.0)
 
 
 def test_algorithm_6_takes_a_tensile_cycle_in_tension(record):
     # Fibre cycle 0.5 Xt -> 0.55 Xt: tension-dominated, though its bottom over Xc (0.625) exceeds its peak
-    # over Xt (0.55). The fibre's compressive exponents differ, so a compressive reading would show.
+    # over Xt (0.55). The fibre's compressive exponents differ, so a compressive reading would show. The
+    # jump is that of the fibre's own life and its factors after the block of 1e3 cycles; the unloaded
+    # components have no amplitude and limit nothing.
     step_table(algo=6, jumps=(1.0, 1e9))
     props = ply_props()
     for offset in (0, 74):
@@ -366,13 +362,31 @@ def test_algorithm_6_takes_a_tensile_cycle_in_tension(record):
         eps = np.linalg.solve(stiffness(ELASTIC), [level * XT[0], 0, 0, 0, 0, 0])
         s = call(eps, statev=s, time=(t, 11.0 + t), dtime=0.5, kinc=1 if t == 0.0 else 2, props=props)["statev"]
     life = fatigue_reference.fatigue_life(0.55, 0.5, XC[0] / XT[0], 1.0, -0.1, 1.0, 1.0)
-    moduli = ELASTIC[:6]
-    strengths = np.array([XT[0], XT[1], XT[2], 70.0, 70.0, 70.0])
-    jumps = [permitted_jump(strengths[0], strengths[0], 0.55, moduli[0], moduli[0], XT[0] / moduli[0], 1.5, 2.0,
-                            1.2, 3.0, 1e3 / life)]
-    # The unloaded components: their level is 0 and their life fraction stays 0.
-    jumps += [permitted_jump(x, x, 0.0, e, e, x / e, 1.5, 2.0, 1.2, 3.0, 0.0) for x, e in zip(strengths[1:],
-                                                                                                moduli[1:])]
-    assert s[76] == pytest.approx(min(jumps), rel=1e-9)
+    df_t = fatigue_reference.curve(1e3, life, 1.5, 2.0, 0.55)
+    de = fatigue_reference.curve(1e3, life, 1.2, 3.0, 0.55)
+    expected = permitted_jump(0.55, life, df_t, de, 1e3 / life, (1.5, 2.0))
+    assert s[76] == pytest.approx(expected, rel=1e-9)
     assert s[43] == math.floor(s[76]) and s[0] == 1e3 + s[43]
+    assert record.errstat == 0
+
+
+def test_algorithm_6_takes_a_compressive_cycle_on_the_compressive_strength(record):
+    # 0 -> -0.6 Yc, a first block of one cycle: the transverse component's jump follows its compressive
+    # strength factor (exponents of its own, which fall first here) at the level 0.6 on the life of the
+    # cycle; the other components carry no load and limit nothing.
+    step_table(algo=6, jumps=(1.0, 1e12))
+    s = fresh_state()
+    s[0], s[43] = 1.0, 1.0
+    for kinc, (t, level) in enumerate([(0.0, 1.0), (0.5, 0.0)], 1):
+        eps = np.linalg.solve(stiffness(ELASTIC), [0.0, -0.6 * XC[1] * level, 0.0, 0.0, 0.0, 0.0])
+        s = call(eps, statev=s, time=(t, 11.0 + t), dtime=0.5, kinc=kinc, props=own_exponent_props())["statev"]
+    exps = dict(EXPONENTS, alpha_c=ALPHA_2C, beta_c=BETA_2C)
+    extremes = (0.0, -0.6 * XC[1] / XT[1], 0.0, -0.6)
+    state = fatigue_reference.block(extremes, XC[1] / XT[1], (1.0, -0.1, 1.0, 1.0), exps,
+                                    dict(nm=0.0, de=1.0, df_t=1.0, df_c=1.0), 1.0, 1.0, shear=False)
+    life = fatigue_reference.fatigue_life(1e-8, -0.6 * XC[1] / XT[1], XC[1] / XT[1], 1.0, -0.1, 1.0, 1.0)
+    expected = permitted_jump(0.6, life, state["df_c"], state["de"], state["nm"], (ALPHA_2C, BETA_2C))
+    assert component(s, 1) == pytest.approx(state, rel=1e-9)
+    assert s[76] == pytest.approx(expected, rel=1e-9)
+    assert s[43] == math.floor(s[76]) and s[0] == 1.0 + s[43]
     assert record.errstat == 0

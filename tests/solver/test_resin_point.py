@@ -284,6 +284,83 @@ def test_period_end_counts_halves_of_a_thousandth_away_from_zero(period, t, ends
     assert out[19] == (51.0 if ends else 50.0)
 
 
+def compressive_cycles(level, r_crit, exp_woehler, cycles=3, unit=1.0):
+    """Uniaxial cycles between level and level/2 times Xt (the other stresses 0), one period of two
+    increments each, as a host drives them: stress-controlled, a strain predicted by the last accepted
+    tangent, then Newton on the returned tangent from the state at the increment's start; E and Xt in
+    `unit` times the tests' unit. Returns the accepted (state, stress, strain, tangent) after each cycle."""
+    fatigue_step(algo=1)
+    q.materialdata.r_crit = np.array([r_crit])
+    props = resin_props()
+    props[8] = props[18] = exp_woehler
+    props[[0, 3, 10, 13]] /= unit
+    state, stress, strain, tangent = np.zeros(22), np.zeros(6), np.zeros(6), None
+    kinc, t, out = 0, 0.0, []
+    for _ in range(cycles):
+        for target in (level, 0.5 * level):
+            kinc += 1
+            want = np.array([target * XT / unit, 0, 0, 0, 0, 0])
+            d = np.zeros(6) if tangent is None else np.linalg.solve(tangent, want - stress)
+            for _ in range(20):
+                args = umat_args(stress.copy(), state.copy(), strain, d, props, time=(t, t), dtime=0.5, kinc=kinc,
+                                 name=name(), jstep=(1, 1, 0, 0))
+                r = q.toplevel.umat_resin(*args)
+                if np.max(np.abs(want - args[0])) < 1e-9 * XT / unit:
+                    break
+                d = d + np.linalg.solve(r[1], want - args[0])
+            else:
+                pytest.fail(f"no equilibrium at increment {kinc}")
+            state, stress, strain, tangent = r[0], args[0], strain + d, r[1]
+            t += 0.5
+        out.append((state.copy(), stress.copy(), strain.copy(), tangent.copy()))
+    return out
+
+
+def woehler_life(eq_min, eq_max, r_crit, exp_woehler):
+    """Cycles to failure on the compression-governed line of the mean-stress correction:
+    f = m |R| a / ((m_eq + |R|) m - a), m = (1 - R)/(1 + R), N = (f / A)^(1/exponent)."""
+    m, r = (1 - r_crit) / (1 + r_crit), abs(r_crit)
+    mean, amp = (eq_max + eq_min) / 2, (eq_max - eq_min) / 2
+    assert amp / abs(mean) < abs(m)                       # the cycle lies on the compression-governed line
+    f = m * r * amp / ((mean + r) * m - amp)
+    return (f / A_W) ** (1 / exp_woehler)
+
+
+@pytest.mark.parametrize("exp_woehler", [-0.08, -0.1])
+@pytest.mark.parametrize("level", [-0.2, -0.6])
+def test_compressive_cycle_beyond_a_positive_critical_ratio_uses_no_life(record, level, exp_woehler):
+    # With R = 0.1 the compression-governed line's denominator is negative for these cycles: the life would
+    # be NaN (exponent -0.08) or rise with the load (-0.1). The cycle uses no life and the point keeps
+    # answering with its elastic stiffness.
+    runs = compressive_cycles(level, 0.1, exp_woehler)
+    assert record.errstat == -1
+    assert message() == "umat_resin: cycle 1 outside the Woehler law, no life used."
+    compliance = np.linalg.inv(iso_stiffness())
+    for state, stress, strain, tangent in runs:
+        assert np.isfinite(state).all()
+        assert state[5] == 0.0 and state[11] == 0.0 and state[12] == 0.0 and state[17] == 0.0
+        np.testing.assert_allclose(strain, compliance @ stress, rtol=1e-12, atol=1e-15)
+        np.testing.assert_allclose(tangent, iso_stiffness(), rtol=1e-9)
+    assert [s[0] for s, *_ in runs] == [1.0, 2.0, 3.0]      # the cycles are still counted
+
+
+@pytest.mark.parametrize("unit", [1.0, 1e3])
+@pytest.mark.parametrize("r_crit, level", [
+    (-1.5, -0.2), (-1.5, -0.4), (-1.5, -0.6),     # R about -Xc/Xt: every compressive cycle has a life
+    (0.1, -0.05),                                # a positive R still does where the mean is above -R
+])
+def test_compressive_cycle_on_a_positive_denominator_uses_its_life(record, r_crit, level, unit):
+    # These cycles lie on the compression-governed line with a positive denominator; the life is that of
+    # the stresses over Xt, in any stress unit.
+    runs = compressive_cycles(level, r_crit, EXP_W, unit=unit)
+    nf = woehler_life(level, 0.5 * level, r_crit, EXP_W)
+    for k, (state, *_) in enumerate(runs[1:], 1):        # a period ends at the first increment of the next
+        assert state[12] == pytest.approx(nf, rel=1e-8)
+        assert state[5] == pytest.approx(k / nf, rel=1e-8)
+        assert state[11] == pytest.approx((1 - k / nf) * nf, rel=1e-8)
+    assert record.errstat == 0
+
+
 def test_trace_of_the_debug_element(capfd):
     q.debugdata.edebug = 7
     umat(STRAN, DSTRAN, noel=7, materl=name("_GPRA"))

@@ -163,3 +163,98 @@ def test_trace_of_the_debug_element(capfd):
         assert label in out
     umat(np.array([0.001, 0, 0, 0, 0, 0]), noel=6)
     assert "START TopLevel" not in capfd.readouterr().out
+
+
+# ---- A fatigue step driven as a host drives it ------------------------------------------------------
+import fatigue_reference as ref  # noqa: E402
+
+XCT = COMPRESSION[0] / TENSION[0]
+LIFE_CURVE = (1.0, -0.1, 1.0, 1.0)        # a, b, u, v of every component of the ply
+STRENGTH_EXP, STIFFNESS_EXP = (1.5, 2.0), (1.2, 3.0)
+
+
+def fatigue_step_run(level, jumps=(1.0, 1e9), max_blocks=60, unit=1.0):
+    """Load cycles between level and 0.1 level times Xt (uniaxial fibre stress, the other stresses 0), one
+    period of two increments each, algorithm 6, with moduli and strengths in `unit` times MPa. Each
+    increment is stress-controlled: a strain predicted by the last accepted tangent, then Newton on the
+    returned tangent, every iteration from the state at the increment's start. Returns per completed cycle
+    the state entries of layer 1: cycle number after the jump, block size, permitted jump, consumed life
+    fraction and fibre failure flag."""
+    step_table(algo=6, jumps=jumps, calc=1e6, maxcycle=1e12)
+    props = ply_props()
+    for first in (0, 74):
+        props[first:first + 6] /= unit                   # moduli
+        props[first + 9:first + 18] /= unit               # strengths
+    state, stress, strain, tangent = np.zeros(NSTATV), np.zeros(6), np.zeros(6), None
+    kinc, t, blocks = 0, 0.0, []
+    for _ in range(max_blocks):
+        for target in (level, 0.1 * level):
+            kinc += 1
+            want = np.array([target * TENSION[0] / unit, 0, 0, 0, 0, 0])
+            d = np.zeros(6) if tangent is None else np.linalg.solve(tangent, want - stress)
+            for _ in range(20):
+                out = q.toplevel.umat_shokrieh(*umat_args(stress.copy(), state.copy(), strain, d, props,
+                                                          time=(t, t), dtime=0.5, kinc=kinc, jstep=(1, 1, 0, 0)))
+                if np.max(np.abs(want - out[0])) < 1e-9 * TENSION[0] / unit:
+                    break
+                d = d + np.linalg.solve(out[2], want - out[0])
+            else:
+                pytest.fail(f"no equilibrium at increment {kinc}")
+            stress, state, tangent, strain = out[0], out[1], out[2], strain + d
+            t += 0.5
+        blocks.append(dict(n=state[1], block=state[44], permitted=state[77], nm=state[47], failed=state[45]))
+        if state[45] == 1.0:
+            return blocks
+    pytest.fail("the fibre life was not spent")
+
+
+def second_block(level):
+    """The permitted jump after the first cycle (a block of one cycle) by the constant-life relation and the
+    residual strength and stiffness curves: the cycles until either has fallen to 90 % of its value after
+    that cycle, less the one cycle used."""
+    nf = ref.fatigue_life(level, 0.1 * level, XCT, *LIFE_CURVE)
+    df_t = ref.curve(1.0, nf, *STRENGTH_EXP, level)
+    de = ref.curve(1.0, nf, *STIFFNESS_EXP, level)
+    n_strength = ref.cycles_at(0.9 * df_t, nf, *STRENGTH_EXP, level)
+    n_stiffness = ref.cycles_at(0.9 * de, nf, *STIFFNESS_EXP, level)
+    return min(n_strength, n_stiffness) - 1.0
+
+
+@pytest.mark.parametrize("level", [0.3, 0.6, 0.9, 0.99])
+def test_algorithm_6_spends_the_constant_life_in_tens_of_blocks(record, level):
+    blocks = fatigue_step_run(level)
+    nf = ref.fatigue_life(level, 0.1 * level, XCT, *LIFE_CURVE)
+    # The second block is the permitted jump of the first cycle, in whole cycles; no block jumps by less
+    # than nothing.
+    assert blocks[0]["permitted"] == pytest.approx(second_block(level), rel=1e-9)
+    assert blocks[0]["block"] == np.floor(second_block(level))
+    assert all(b["permitted"] >= 0.0 for b in blocks)
+    # The life is spent by the cycle the relation gives, within a few percent (or the last cycle of one).
+    spent = blocks[-2]["n"]                                # the cycle count at the end of the failing block
+    assert abs(spent - nf) <= max(0.05 * nf, 1.0)
+    assert len(blocks) < 30
+    assert record.errstat == 0
+
+
+def test_algorithm_6_jumps_less_as_the_load_rises():
+    # About 1,720, 282, 119 and 23 cycles in the second block at 0.3, 0.6, 0.9 and 0.99 Xt.
+    jumps = [fatigue_step_run(level)[0]["block"] for level in (0.3, 0.6, 0.9, 0.99)]
+    assert all(a > b for a, b in zip(jumps, jumps[1:]))
+
+
+@pytest.mark.parametrize("smallest, spent", [(1.0, 121.0), (100.0, 220.0)])
+def test_algorithm_6_keeps_the_step_smallest_jump(smallest, spent):
+    # At 0.9 Xt the first cycle permits 119 more; after that block nothing is left, so the step's smallest
+    # jump takes the next block.
+    blocks = fatigue_step_run(0.9, jumps=(smallest, 1e9))
+    assert [b["block"] for b in blocks[:2]] == [119.0, smallest]
+    assert blocks[-2]["n"] == spent
+
+
+def test_algorithm_6_jumps_alike_in_another_stress_unit():
+    # The same ply and load in GPa: stress over strength and the factors do not change, nor may the jumps.
+    mpa, gpa = fatigue_step_run(0.6), fatigue_step_run(0.6, unit=1e3)
+    assert [b["block"] for b in gpa] == [b["block"] for b in mpa]
+    for a, b in zip(mpa, gpa):
+        assert b["permitted"] == pytest.approx(a["permitted"], rel=1e-6)
+        assert b["nm"] == pytest.approx(a["nm"], rel=1e-6)

@@ -7,7 +7,7 @@ static const RoutineDef defs[] = {
     QW_ROUTINE("getequivalentfatiguestress", "stress: d(6); xt: d; xc: d; np: d; eq_stress: inplace d",
                GetEquivalentFatigueStress),
     QW_ROUTINE("getfatiguelife",
-               "eq_min: d; eq_max: d; a_woehler: d; exp_woehler: d; alpha: d; dn: d; nf: inplace d; "
+               "eq_min: d {over the tensile strength}; eq_max: d {over the tensile strength}; a_woehler: d; exp_woehler: d; alpha: d; dn: d; nf: inplace d; "
                "life: inplace d; noel: i",
                GetFatigueLife),
 };

@@ -250,17 +250,20 @@ def test_camanho_matrix_onset_follows_its_degree_one_scaling():
 
 
 def test_kinking_onset_is_approximate():
-    """Family 3, mode 2 (fibre compression past half of Xc): the kinking index is taken as of degree 2, but
-    grows faster than the square of the stress (about s^2.4 about its onset: the fibre misalignment grows
-    with the stress, the friction denominators are affine), and without bound as |s11| nears G12. So the
-    onset taken back by the square root of the index lands early. What holds: for points at most 5 % past
-    the onset, the index of the onset strain (a fresh point taken there in one increment) lies within 4 %
-    below 1 (o^(n (1 - n / 2)) with n = 2.4 is 0.977 at o = 1.05); far past the onset only the crack-band
-    law about the stored onset and final strains."""
+    """Family 3, mode 2 (fibre compression past half of Xc): the kinking index, calibrated on the ply's own Xc
+    and shear strengths, reaches 1 at Xc under compression alone (it once read Yc as Xc and a shear strength of
+    70 written in the code: onset at 0.74 Xc), so the first point of the scan that initiates lies within one
+    spacing past Xc / E11c. The index is taken as of degree 2 but grows faster than the square of the stress
+    past its onset (the fibre misalignment grows with the stress, the friction denominators are affine), so
+    an onset taken back from far past it lands early. What holds: for points at most 5 % past the onset, the
+    index of the onset strain (a fresh point taken there in one increment) lies within 4 % of 1; far past the
+    onset only the crack-band law about the stored onset and final strains."""
     mode, comp, gc, length, cap = 2, 0, GC[1], LENGTHS[0], 0.99
     strain, stress, state = one_increment_scan(3, comp, -1, 1.2 * XC / E11C)
     damaged = state[:, 8 + mode] > 0.0
     first = strain[damaged].min()                      # the onset, to the spacing of the scan (0.05 %)
+    spacing = strain[1] - strain[0]
+    assert XC / E11C <= first <= XC / E11C + spacing
     np.testing.assert_array_equal(damaged, strain >= first)
     np.testing.assert_array_equal(state[:, 72 + mode - 1] >= 1.0, damaged)
     eps0, epsf = state[damaged, 44 + mode], state[damaged, 53 + mode]
@@ -272,7 +275,7 @@ def test_kinking_onset_is_approximate():
     _, onset_state, _, _ = call(properties(nu=(0.0, 0.0, 0.0), criterion=3),
                                 np.outer(-eps0[near], np.eye(6)[comp]), stateold=fresh_state(near.sum(), 0.0))
     index_at_onset = onset_state[:, 72 + mode - 1]
-    assert (index_at_onset <= 1.0 + 1e-9).all() and index_at_onset.min() > 0.96
+    assert (np.abs(index_at_onset - 1.0) < 0.04).all()
 
 
 def test_damage_is_kept_on_unloading():
@@ -474,12 +477,11 @@ def test_fired_mode_takes_its_onset_afresh_when_its_own_strain_opens(record, cri
     full damage with the fibre and thickness strains held at zero. The mode is undamaged until then, so the
     onset is taken where its index reaches 1 on this path (not the values stored when it fired, Yt / E2): the
     stress is the closed-form law, elastic in C22 to Yt, then the bilinear damage of final strain
-    2 Gc / (Yt L) (family 2: the final strain that keeps the area of the mode's own triangle) on Matzenmiller's
-    stiffness; its work is the area under that law."""
+    2 Gc / (Yt L) in both families (family 2 once kept the area of the mode's own triangle under uniaxial
+    stress instead, 2 Gc E2 / (Yt C22 L)) on Matzenmiller's stiffness; its work is the area under that law."""
     fire = int(np.ceil(0.0128 / STEP))
     eps0 = YT / damaged_stiffness(E11C, E22T)[1, 1]          # a zero fibre strain takes the compression modulus
-    epsf = OWN_FINAL[2] if criterion != 2 else OWN_ONSET[2] * OWN_FINAL[2] / eps0
-    epsf = max(epsf, 1.1 * eps0)
+    epsf = max(OWN_FINAL[2], 1.1 * eps0)
     opening = int(np.ceil(1.02 * epsf / (STEP / 64)))
     increments = np.zeros((2 * fire + opening, 1, 6))
     increments[:fire, 0, 0] = STEP

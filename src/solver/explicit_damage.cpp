@@ -163,7 +163,8 @@ Vec<9> FinalStrains(const Material& m, const Vec<3>& length) {
   Vec<9> strainx1;
   for (Int z = 1; z <= 9; ++z) {
     const Real stress = z <= 6 ? m.strength(z) : 2.0 * m.strength(z);
-    strainx1(z) = CrackBandFinalStrain(m.gc(z), length(explicit_damage::LengthDirection(z)), stress, 1.1 * m.strainx0(z));
+    const Real band = length(explicit_damage::LengthDirection(z));
+    strainx1(z) = CrackBandFinalStrain(m.gc(z), band, stress, 1.1 * m.strainx0(z));
   }
   return strainx1;
 }

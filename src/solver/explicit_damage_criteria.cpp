@@ -193,8 +193,8 @@ void EvolveModeDamage(const ModeInputs& in, const Vec<9>& r_old, const OldState&
         Real sigeq = 0.0;
         if (in.family == 2) {
           // The crack band of the mode's own stress at onset, as the other
-          // families take it: Gc / L whatever the lateral strains. A shear
-          // stress works on twice its tensorial strain.
+          // families take it (Gc / L under uniaxial stress, alike on any
+          // path). A shear stress works on twice its tensorial strain.
           sigeq = std::fabs(in.s_ctrl(z)) / scale;
           const Real band_stress = z <= 6 ? sigeq : 2.0 * sigeq;
           epsf = 2.0 * in.gc(z) / (band_stress * in.length(LengthDirection(z)));

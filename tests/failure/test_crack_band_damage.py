@@ -111,6 +111,10 @@ def test_a_plane_without_strain_stays_undamaged_and_unset(record, scale):
     assert sdv[3] == pytest.approx(max(2 * g / (0.5 * sig), 1.2 * eps0 / 6), rel=1e-14)
     eps1 = sdv[3]
     assert bogenfeld(sdv, evoigt=EVOIGT / 3)[0] == pytest.approx((1 - 1 / 2) * eps1 / (eps1 - eps0 / 6), rel=1e-13)
+    # the tie split by 1e-12: a strain of its own, however small, is a first evaluation (d = 0, onset set)
+    d, sdv = bogenfeld([-1.0] * 4, evoigt=scale * UNSTRAINED + 1e-12 * EVOIGT)
+    own = eps0 if scale == 0.0 else math.hypot(0.0024, 0.0016)    # a closing normal strain does not count
+    assert d == 0.0 and sdv[0] == pytest.approx(1e-12 * own, rel=1e-9, abs=0.0) and sdv[1] > 0.0
 
 
 def test_a_started_plane_without_strain_keeps_its_state():

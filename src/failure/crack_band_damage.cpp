@@ -78,12 +78,18 @@ void BogenfeldDegradation(Real* d, Real* sdv, const Real* svoigt, const Real* ev
   }
   const auto state = vec(sdv, *nsdv);
   const auto p = vec(props, *nprops);
+  const Real phi = p(1);
+  const Real eps = FracturePlaneStrain(phi, evoigt);
+  // The law divides by the plane's strain: from a zero strain its onset would
+  // be 0 (0/0 at the first evaluation, full damage at any later strain), and
+  // a started plane would take a damage of minus infinity. A plane that
+  // carries no strain is undamaged and keeps its state, so a plane not yet
+  // started takes its onset where its own strain first opens.
+  if (!(eps > 0.0)) return;
   const Int one = 1;
   Vec<6> stress;
   FlipVoigtNyeNotation(stress.data(), svoigt, &one);
-  const Real phi = p(1);
   const Vec<3> sfrac = plane_traction(phi, stress);
-  const Real eps = FracturePlaneStrain(phi, evoigt);
 
   const bool first = std::all_of(sdv, sdv + *nsdv, [](Real x) { return x == -1.0; });
   Real lm = 0.0;
@@ -98,19 +104,6 @@ void BogenfeldDegradation(Real* d, Real* sdv, const Real* svoigt, const Real* ev
   Real eps1 = no_final_strain ? 0.0 : state(4);
   BiLinearEvolution(&eps, &state(1), &state(2), &state(3), &lm, d, &eps1);
   if (no_final_strain) state(4) = eps1;
-}
-
-void StrainedPlaneDegradation(Real* d, Real* sdv, const Real* svoigt, const Real* evoigt,
-                              const Real* charelemlength, const Real* props, const Int* nsdv, const Int* nprops) {
-  // The law divides by the plane's strain: from a zero strain its onset would
-  // be 0 (0/0 at the first evaluation, full damage at any later strain), and
-  // a started plane would take a damage of minus infinity.
-  if (!(FracturePlaneStrain(props[0], evoigt) > 0.0)) {
-    *d = 0.0;
-    return;
-  }
-  const Int mode = 3;
-  BogenfeldDegradation(d, sdv, svoigt, evoigt, charelemlength, props, &mode, nsdv, nprops);
 }
 
 void FalzonDegradationParameters(const Real* stressela, const Real* strain, const Real* phirad, Real* dsix,

@@ -16,17 +16,12 @@ Real FracturePlaneStrain(Real phi, const Real* evoigt);
 // Damage d of the fracture plane props(1) for mode 3 (mode 0 gives 0). The
 // state sdv (all -1 before the first evaluation) keeps the onset strain, the
 // onset traction norm, the mixed-mode fracture energy from props(2..5) and the
-// final strain. d is not bounded. Needs nsdv >= 4 and nprops >= 5.
+// final strain. d is not bounded. A plane that carries no strain (its
+// equivalent strain is 0) is undamaged: d = 0, and its state is left as it
+// came, so a plane not yet started takes its onset where its own strain first
+// opens. Needs nsdv >= 4 and nprops >= 5.
 void BogenfeldDegradation(Real* d, Real* sdv, const Real* svoigt, const Real* evoigt, const Real* charelemlength,
                           const Real* props, const Int* mode, const Int* nsdv, const Int* nprops);
-
-// The Bogenfeld degradation of mode 3 (the arguments of BogenfeldDegradation)
-// of a plane that carries strain. A plane that carries none (its equivalent
-// strain is 0) is undamaged: d = 0, and its state is left as it came, so a
-// plane not yet started takes its onset where its own strain first opens, as
-// one does whose index reaches 1 on a strain of its own. Needs nprops >= 1.
-void StrainedPlaneDegradation(Real* d, Real* sdv, const Real* svoigt, const Real* evoigt,
-                              const Real* charelemlength, const Real* props, const Int* nsdv, const Int* nprops);
 
 // Damage w_matrixmode of the fracture plane at phirad (stress and strain in
 // Nye order) with its onset values epsi, sigi, gmix and final strain epsu set

@@ -423,11 +423,11 @@ Real MatrixDegradation(DamageCall& c, const SectionPoint& p) {
     return d;
   const Real props[5] = {b(blk::kPlaneAngle), md::pfprops(2, c.ply, c.section), md::pfprops(3, c.ply, c.section),
                          md::pfprops(4, c.ply, c.section), md::pfprops(5, c.ply, c.section)};
-  const Int nsdv = 4, nprops5 = 5;
+  const Int nsdv = 4, nprops5 = 5, mode = 3;
   // A plane that carries no strain stays undamaged and takes no onset yet, as
   // the explicit point's plane does.
   const auto degrade = [&](const Real* svoigt, const Real* evoigt, const Real* lengths) {
-    StrainedPlaneDegradation(&d, &b(blk::kMatrixDegradation), svoigt, evoigt, lengths, props, &nsdv, &nprops5);
+    BogenfeldDegradation(&d, &b(blk::kMatrixDegradation), svoigt, evoigt, lengths, props, &mode, &nsdv, &nprops5);
   };
   const Int e = c.e;
   Vec<6> snye, enye, sv, ev;

@@ -291,10 +291,10 @@ void FibreReduction(const Call& c, Damage& d) {
 // the plane's onset, which it then fills). It runs only while the plane
 // carries strain; until then the plane is undamaged and s stays unset.
 Real PlaneDamage(const Call& c, const Damage& d, const Vec<6>& sv, const Vec<6>& ev, Vec<4>& s) {
-  const Int nsdv = 4, nprop = 5;
+  const Int nsdv = 4, nprop = 5, mode = 3;
   const Vec<5> plane{{d.phi, c.plane_gc(1), c.plane_gc(2), c.plane_gc(3), c.plane_gc(4)}};
   Real w3 = d.wd(3);
-  StrainedPlaneDegradation(&w3, s.data(), sv.data(), ev.data(), d.length.data(), plane.data(), &nsdv, &nprop);
+  BogenfeldDegradation(&w3, s.data(), sv.data(), ev.data(), d.length.data(), plane.data(), &mode, &nsdv, &nprop);
   return w3;
 }
 

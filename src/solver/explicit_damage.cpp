@@ -157,17 +157,14 @@ void ReadState(const Material& m, const OldState& so, Point& p) {
   p.c0 = DamagedStiffness(m, p.dir, Vec<6>::zero());
 }
 
-// The direction whose crack-band length regularises mode z: its own for the
-// normal modes, 2 for shear 12 and 31, 3 for shear 23.
-constexpr Int LengthDirection(Int z) { return z <= 6 ? (z + 1) / 2 : (z == 8 ? 3 : 2); }
-
 // Final strains of the crack band: the softening triangle holds Gc / L.
 // Shear strains are tensorial, so a shear stress works on twice them.
 Vec<9> FinalStrains(const Material& m, const Vec<3>& length) {
   Vec<9> strainx1;
   for (Int z = 1; z <= 9; ++z) {
     const Real stress = z <= 6 ? m.strength(z) : 2.0 * m.strength(z);
-    strainx1(z) = CrackBandFinalStrain(m.gc(z), length(LengthDirection(z)), stress, 1.1 * m.strainx0(z));
+    const Real band = length(explicit_damage::LengthDirection(z));
+    strainx1(z) = CrackBandFinalStrain(m.gc(z), band, stress, 1.1 * m.strainx0(z));
   }
   return strainx1;
 }
@@ -210,9 +207,14 @@ explicit_damage::ModeInputs CriterionInputs(const Material& m, const Point& p) {
   explicit_damage::ModeInputs in;
   in.family = m.criterion_flag;
   in.xi = m.xi;
+  in.kink_strength = m.strength;
   if (m.strength_deg_flag == 1) {
     // Each threshold weakens with the damage of its own mode.
-    for (Int z = 1; z <= 9; ++z) in.xi(z) *= 1.0 - std::min(p.r_old(z), 1.0);
+    for (Int z = 1; z <= 9; ++z) {
+      const Real retained = 1.0 - std::min(p.r_old(z), 1.0);
+      in.xi(z) *= retained;
+      in.kink_strength(z) *= retained;
+    }
   }
   if (m.es_flag == 1 || m.es_flag == 2) {
     const Vec<6>& ee = p.elastic;
@@ -223,6 +225,7 @@ explicit_damage::ModeInputs CriterionInputs(const Material& m, const Point& p) {
     };
     split(ee, in.deg_ctrl);
     split(trial, in.s_ctrl);
+    in.trial6 = trial;
     for (Int s = 1; s <= 3; ++s) in.deg_ctrl(6 + s) = ee(3 + s), in.s_ctrl(6 + s) = trial(3 + s);
     if (m.es_flag == 1) {
       in.effort = in.deg_ctrl;

@@ -16,7 +16,6 @@ namespace {
 constexpr Real kAngle0 = 53.0;      // degrees
 constexpr Real kAngleInc = 4.0;     // degrees
 constexpr Int kGoldenSearch = 1;
-constexpr Real kKinkShearStrength = 70.0;   // transverse and in-plane shear strength of the kinking index
 
 // Direction of mode z: 1-3 for the normal modes, 0 for shear.
 constexpr Int Direction(Int z) { return z <= 6 ? (z + 1) / 2 : 0; }
@@ -51,13 +50,22 @@ Int LastMode(Int family) {
 
 bool QuadraticFamily(Int family) { return family == 1 || family == 5; }
 
-Real FibreKinkingIndex(const ModeInputs& in, Real s11) {
-  const Transverse t = TransverseOf(in.effort6);
-  const Real xt = in.xi(1), xc = in.xi(2), yt = in.xi(3);
+// The LaRC05 fibre index of the stress s (cyclic order) with the fibre
+// stress s11 and the thresholds x (indexed by mode): the in-situ vector by
+// name in the criterion's order (Xt, Yt, Zt, Xc, -, -, S12, S13, S23), the
+// transverse shear strength S23 and, as the in-plane one that calibrates the
+// kink misalignment, S13, the strength the index takes at zero misalignment
+// (its blend is S13 cos^2 phi + S12 sin^2 phi), so that uniaxial fibre
+// compression kinks at Xc in any unit system.
+Real FibreKinkingIndex(const Vec<9>& x, const Vec<6>& s, Real s11, Real g12) {
+  const Transverse t = TransverseOf(s);
+  const Real xt = x(1), xc = x(2), yt = x(3), zt = x(5);
+  const Real s12 = x(7), s23 = x(8), s13 = x(9);
+  const Vec<9> in_situ{{xt, yt, zt, xc, 0.0, 0.0, s12, s13, s23}};
   const Int fcl = 0;
   Real rfb = 0.0;
-  FBLaRC05_is(&rfb, &s11, &t.s22, &t.s33, &t.s12, &t.s13, &t.s23, &xt, &xc, &yt, &kKinkShearStrength,
-              &kKinkShearStrength, &in.g12, &kAngle0, &kAngleInc, &kGoldenSearch, &fcl, in.xi.data());
+  FBLaRC05_is(&rfb, &s11, &t.s22, &t.s33, &t.s12, &t.s13, &t.s23, &xt, &xc, &yt, &s23, &s13, &g12, &kAngle0,
+              &kAngleInc, &kGoldenSearch, &fcl, in_situ.data());
   return rfb;
 }
 
@@ -75,7 +83,9 @@ struct Index {
 Index FibreCompressionIndex(const ModeInputs& in) {
   const Real ratio = std::fabs(in.effort(2) / in.xi(2));
   if (ratio < 0.5) return {std::max(ratio, 0.0)};
-  const Real kinking = FibreKinkingIndex(in, in.effort(2));
+  // Kinking is a stress criterion: it takes the trial stress and the
+  // strengths whether the inputs are strains or stresses.
+  const Real kinking = FibreKinkingIndex(in.kink_strength, in.trial6, std::min(in.trial6(1), 0.0), in.g12);
   return kinking > ratio ? Index{kinking, true, 2.0} : Index{ratio};
 }
 
@@ -93,7 +103,7 @@ Index FailureIndex(const ModeInputs& in, Int z, const NewState& newst) {
     for (Int p : Partners(z)) sum += std::pow(w * in.effort(p) / in.xi(p), 2);
     return {std::sqrt(sum)};
   }
-  if (z == 1) return {FibreKinkingIndex(in, in.effort(1))};
+  if (z == 1) return {FibreKinkingIndex(in.xi, in.effort6, in.effort(1), in.g12)};
   if (z == 2) return FibreCompressionIndex(in);
   const Transverse t = TransverseOf(in.effort6);
   const Real yt = in.xi(3), yc = in.xi(4), s12 = in.xi(7), s23 = in.xi(8);
@@ -182,7 +192,12 @@ void EvolveModeDamage(const ModeInputs& in, const Vec<9>& r_old, const OldState&
         Real epsf;
         Real sigeq = 0.0;
         if (in.family == 2) {
-          epsf = in.strainx0(z) * in.strainx1(z) / eps0;
+          // The crack band of the mode's own stress at onset, as the other
+          // families take it (Gc / L under uniaxial stress, alike on any
+          // path). A shear stress works on twice its tensorial strain.
+          sigeq = std::fabs(in.s_ctrl(z)) / scale;
+          const Real band_stress = z <= 6 ? sigeq : 2.0 * sigeq;
+          epsf = 2.0 * in.gc(z) / (band_stress * in.length(LengthDirection(z)));
         } else {
           const Real length = in.length(n == 0 ? 1 : n);
           sigeq = q.stress_sum / (scale * scale * eps0);

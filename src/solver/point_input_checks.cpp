@@ -213,7 +213,10 @@ RefusedPoints check_block_inputs(Int nblock, Int ntens, const Real* stressold, c
     const std::string_view fault = point_fault(nblock, std::max(ntens, 0), k, stressold, straininc, stateold,
                                                std::max(nstatev, 0), enerinternold, density, reads.charlength);
     if (fault.empty()) continue;
-    if (!refused.any()) record_error(kError, fault, " in " + std::string(routine) + ".", {k, 0});
+    // The row of the first refused point (from 1) in the message, so that an
+    // analyst can find its element.
+    if (!refused.any())
+      record_error(kError, fault, " at point " + std::to_string(k) + " in " + std::string(routine) + ".", {k, 0});
     refused.refuse(k);
   }
   return refused;

@@ -117,14 +117,15 @@ struct BlockReads {
 // <routine>.") or negative ("Negative time increment in <routine>."), a
 // property that is not finite ("Non-finite property <i> in <routine>."), an
 // impactor row that is not finite ("Non-finite impactor value <row> in
-// <routine>."). A
-// fault of one point refuses that point alone: a value that is not finite
-// ("Non-finite input in <routine>."), a density that is not positive
-// ("Density not positive in <routine>."), a characteristic length that is not
-// finite ("Non-finite characteristic length in <routine>.") or not positive
-// ("Characteristic length not positive in <routine>."); the record (level
-// -2) takes the first such point as its first integer. The other points are
-// updated as if alone; `keep_refused_points` gives the refused their answer.
+// <routine>."). A fault of one point refuses that point alone: a value that
+// is not finite ("Non-finite input at point <k> in <routine>."), a density
+// that is not positive ("Density not positive at point <k> ..."), a
+// characteristic length that is not finite ("Non-finite characteristic
+// length at point <k> ...") or not positive ("Characteristic length not
+// positive at point <k> ..."); k is the row of the first such point, counted
+// from 1, which the record (level -2) also takes as its first integer. The
+// other points are updated as if alone; `keep_refused_points` gives the
+// refused their answer.
 RefusedPoints check_block_inputs(Int nblock, Int ntens, const Real* stressold, const Real* straininc,
                                  const Real* stateold, Int nstatev, const Real* enerinternold, const Real* density,
                                  std::string_view routine, const BlockReads& reads = {});

@@ -91,6 +91,44 @@ def test_same_plane_softens_alike_in_every_unit_system(cel_mm):
         assert bogenfeld(sdv, svoigt=svoigt, evoigt=3 * EVOIGT, cel=cel, props=props)[0] == pytest.approx(d, rel=1e-13)
 
 
+# A plane that carries no strain: the normal strain of plane 2 closing, no shear on it.
+UNSTRAINED = np.array([0.001, -0.002, 0.0005, 0.0, 0.0004, 0.0])
+
+
+@pytest.mark.parametrize("scale", [0.0, 1.0])
+def test_a_plane_without_strain_stays_undamaged_and_unset(record, scale):
+    """An unset plane without strain of its own took its onset strain 0 and returned d = NaN (0/0), so that
+    its next call, at a sixth of the real onset strain, returned d = 1. It is undamaged, with no error, and
+    its state stays unset (also with no strain at all); the first strain it carries then sets its onset as
+    a first evaluation does: the closed-form onset values, d = 0, and the law beyond."""
+    d, sdv = bogenfeld([-1.0] * 4, evoigt=scale * UNSTRAINED)
+    assert d == 0.0 and record.errstat == 0
+    np.testing.assert_array_equal(sdv, -1.0)
+    d, sdv = bogenfeld(sdv, evoigt=EVOIGT / 6)
+    assert d == 0.0
+    eps0, sig, g, _ = onset_values()
+    np.testing.assert_allclose(sdv[:3], [eps0 / 6, sig, g], rtol=1e-14)
+    assert sdv[3] == pytest.approx(max(2 * g / (0.5 * sig), 1.2 * eps0 / 6), rel=1e-14)
+    eps1 = sdv[3]
+    assert bogenfeld(sdv, evoigt=EVOIGT / 3)[0] == pytest.approx((1 - 1 / 2) * eps1 / (eps1 - eps0 / 6), rel=1e-13)
+    # the tie split by 1e-12: a strain of its own, however small, is a first evaluation (d = 0, onset set)
+    d, sdv = bogenfeld([-1.0] * 4, evoigt=scale * UNSTRAINED + 1e-12 * EVOIGT)
+    own = eps0 if scale == 0.0 else math.hypot(0.0024, 0.0016)    # a closing normal strain does not count
+    assert d == 0.0 and sdv[0] == pytest.approx(1e-12 * own, rel=1e-9, abs=0.0) and sdv[1] > 0.0
+
+
+def test_a_started_plane_without_strain_keeps_its_state():
+    """A started plane that closes returned d = -inf (1 - eps0 / 0); it returns 0 and keeps its onset values.
+    A strain 1e-12 of its onset gives the law's raw (negative) d, no jump back above 0."""
+    _, started = bogenfeld([-1.0] * 4)
+    d, sdv = bogenfeld(started, evoigt=UNSTRAINED)
+    assert d == 0.0
+    np.testing.assert_array_equal(sdv, started)
+    eps0, eps1 = started[0], started[3]
+    d_near = bogenfeld(started, evoigt=1e-12 * EVOIGT)[0]
+    assert d_near == pytest.approx((1 - 1e12) * eps1 / (eps1 - eps0), rel=1e-9) and d_near < 0.0
+
+
 def test_only_a_fully_unset_state_is_initialised():
     d, sdv = bogenfeld([-1.0, -1.0, -1.0, -1.0, 0.0])
     np.testing.assert_array_equal(sdv, [-1.0, -1.0, -1.0, 0.0, 0.0])

@@ -250,17 +250,20 @@ def test_camanho_matrix_onset_follows_its_degree_one_scaling():
 
 
 def test_kinking_onset_is_approximate():
-    """Family 3, mode 2 (fibre compression past half of Xc): the kinking index is taken as of degree 2, but
-    grows faster than the square of the stress (about s^2.4 about its onset: the fibre misalignment grows
-    with the stress, the friction denominators are affine), and without bound as |s11| nears G12. So the
-    onset taken back by the square root of the index lands early. What holds: for points at most 5 % past
-    the onset, the index of the onset strain (a fresh point taken there in one increment) lies within 4 %
-    below 1 (o^(n (1 - n / 2)) with n = 2.4 is 0.977 at o = 1.05); far past the onset only the crack-band
-    law about the stored onset and final strains."""
+    """Family 3, mode 2 (fibre compression past half of Xc): the kinking index, calibrated on the ply's own Xc
+    and shear strengths, reaches 1 at Xc under compression alone (it once read Yc as Xc and a shear strength of
+    70 written in the code: onset at 0.74 Xc), so the first point of the scan that initiates lies within one
+    spacing past Xc / E11c. The index is taken as of degree 2 but grows faster than the square of the stress
+    past its onset (the fibre misalignment grows with the stress, the friction denominators are affine), so
+    an onset taken back from far past it lands early. What holds: for points at most 5 % past the onset, the
+    index of the onset strain (a fresh point taken there in one increment) lies within 4 % of 1; far past the
+    onset only the crack-band law about the stored onset and final strains."""
     mode, comp, gc, length, cap = 2, 0, GC[1], LENGTHS[0], 0.99
     strain, stress, state = one_increment_scan(3, comp, -1, 1.2 * XC / E11C)
     damaged = state[:, 8 + mode] > 0.0
     first = strain[damaged].min()                      # the onset, to the spacing of the scan (0.05 %)
+    spacing = strain[1] - strain[0]
+    assert XC / E11C <= first <= XC / E11C + spacing
     np.testing.assert_array_equal(damaged, strain >= first)
     np.testing.assert_array_equal(state[:, 72 + mode - 1] >= 1.0, damaged)
     eps0, epsf = state[damaged, 44 + mode], state[damaged, 53 + mode]
@@ -272,7 +275,7 @@ def test_kinking_onset_is_approximate():
     _, onset_state, _, _ = call(properties(nu=(0.0, 0.0, 0.0), criterion=3),
                                 np.outer(-eps0[near], np.eye(6)[comp]), stateold=fresh_state(near.sum(), 0.0))
     index_at_onset = onset_state[:, 72 + mode - 1]
-    assert (index_at_onset <= 1.0 + 1e-9).all() and index_at_onset.min() > 0.96
+    assert (np.abs(index_at_onset - 1.0) < 0.04).all()
 
 
 def test_damage_is_kept_on_unloading():
@@ -474,12 +477,11 @@ def test_fired_mode_takes_its_onset_afresh_when_its_own_strain_opens(record, cri
     full damage with the fibre and thickness strains held at zero. The mode is undamaged until then, so the
     onset is taken where its index reaches 1 on this path (not the values stored when it fired, Yt / E2): the
     stress is the closed-form law, elastic in C22 to Yt, then the bilinear damage of final strain
-    2 Gc / (Yt L) (family 2: the final strain that keeps the area of the mode's own triangle) on Matzenmiller's
-    stiffness; its work is the area under that law."""
+    2 Gc / (Yt L) in both families (family 2 once kept the area of the mode's own triangle under uniaxial
+    stress instead, 2 Gc E2 / (Yt C22 L)) on Matzenmiller's stiffness; its work is the area under that law."""
     fire = int(np.ceil(0.0128 / STEP))
     eps0 = YT / damaged_stiffness(E11C, E22T)[1, 1]          # a zero fibre strain takes the compression modulus
-    epsf = OWN_FINAL[2] if criterion != 2 else OWN_ONSET[2] * OWN_FINAL[2] / eps0
-    epsf = max(epsf, 1.1 * eps0)
+    epsf = max(OWN_FINAL[2], 1.1 * eps0)
     opening = int(np.ceil(1.02 * epsf / (STEP / 64)))
     increments = np.zeros((2 * fire + opening, 1, 6))
     increments[:fire, 0, 0] = STEP
@@ -539,3 +541,153 @@ def test_opening_a_held_ply_is_continuous_across_the_firing_of_its_mode(criterio
     assert below < YT <= past
     assert peak_below <= below and peak_past <= past
     assert energy_past == pytest.approx(energy_below, rel=1e-2)
+
+
+# --- the same path in two unit systems: N, mm, MPa and N, m, Pa ---------------------------------------------
+
+UNITS = {"mm": (1.0, 1.0, 1.0), "m": (1e6, 1e-3, 1e3)}       # stress, length and toughness factors
+
+
+def unit_properties(unit, es_flag, criterion, s12=S12, s13=S13):
+    stress, _, toughness = UNITS[unit]
+    p = properties(es_flag=es_flag, criterion=criterion)
+    p[[0, 1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 14, 18, 19]] *= stress
+    p[15:18] = np.array([s12, s13, S23]) * stress
+    p[24:29] *= toughness
+    return p
+
+
+def ramp(props, increments, lengths):
+    """One point driven through the increments (steps, 6) as a solver drives it, stress, state and energy
+    carried: the stresses, states and inelastic energies after each increment."""
+    def step(inc, state, stress, energy, totaltime=1.0):
+        z = np.zeros
+        return tl.vumat_cartesian(
+            3, 3, 0, 0.0, totaltime, 1e-3, "QWL_EXPLICIT", z((1, 3)), np.array([lengths]), props, np.ones(1),
+            np.asfortranarray([inc]), z((1, 3)), z(1), z((1, 6)), z((1, 9)), z((1, 1)), stress, state, energy,
+            z(1), z(1), z((1, 6)), z((1, 9)), z((1, 1)))
+    start = np.zeros((1, 82))
+    start[0, 18] = 1.0
+    stress, state, energy, _ = step(np.zeros(6), start, np.zeros((1, 6)), np.zeros(1), totaltime=0.0)
+    history = []
+    for inc in increments:
+        stress, state, energy, inelastic = step(inc, state, stress, energy)
+        history.append((stress[0].copy(), state[0].copy(), inelastic[0]))
+    return history
+
+
+@pytest.mark.parametrize("unit", list(UNITS))
+@pytest.mark.parametrize("s12, s13, early", [(S12, S13, 1e-12), (100.0, 60.0, 1e-12), (60.0, 90.0, 2e-3)])
+@pytest.mark.parametrize("es_flag", [1, 2])
+@pytest.mark.parametrize("criterion", [2, 3, 4, 5, 6])
+def test_uniaxial_fibre_compression_starts_at_xc(criterion, es_flag, s12, s13, early, unit):
+    """Uniaxial stress (lateral strains -nu12 and -nu13 times the fibre strain: the strain signs take E11c,
+    E22t and E33, whose compliance gives s22 = s33 = 0) ramped in fibre compression. The kinking families
+    read Yc as Xc and Xc as Yt, exchanged S13 and S23, and calibrated the misalignment on a shear strength of
+    70 written in the code: onset at -885 (0.74 Xc) in MPa, 0.999 Xc in Pa. With the ply's own strengths
+    (the strengths themselves where the inputs are strains) they start at -Xc in every family and unit: to
+    the ramp's step: the onset strain stored is Xc / E11c to rounding, but for the blend S13 cos^2(phi) +
+    S12 sin^2(phi) of the kink's misalignment of a few degrees, which starts a ply weaker in S12 than in S13
+    slightly early (0.16 % at S12 = 2/3 S13)."""
+    stress_unit, length_unit, _ = UNITS[unit]
+    props = unit_properties(unit, es_flag, criterion, s12, s13)
+    onset = XC / E11C
+    d = np.array([-1.0, NU12, NU13, 0.0, 0.0, 0.0])
+    steps = 0.9 * onset * d, *[2.5e-4 * onset * d] * 480     # to 1.02 Xc
+    history = ramp(props, np.array(steps), np.array(LENGTHS) * length_unit)
+    stress = np.array([h[0] for h in history]) / stress_unit
+    started = np.array([h[1][46] != 0.0 for h in history])
+    k = np.argmax(started)
+    assert k > 0 and started[k:].all()
+    np.testing.assert_allclose(stress[:k, 1:3], 0.0, atol=1e-9 * XC)      # uniaxial until the onset
+    trial = -E11C * np.array([h[1][20] for h in history])    # the undamaged |s11| of each increment
+    assert -stress[k - 1, 0] == pytest.approx(trial[k - 1], rel=1e-12)
+    assert (1.0 - early) * XC <= trial[k] and trial[k - 1] <= XC * (1.0 + 1e-12)
+    assert (1.0 - early) * onset <= history[k][1][46] <= (1.0 + 1e-12) * onset
+
+
+@pytest.mark.parametrize("es_flag", [1, 2])
+def test_onset_of_fibre_compression_is_the_same_in_either_unit(es_flag):
+    onsets = []
+    for unit in UNITS:
+        d = np.array([-1.0, NU12, NU13, 0.0, 0.0, 0.0]) * 2.5e-4 * XC / E11C
+        history = ramp(unit_properties(unit, es_flag, 3), np.array([d] * 4040),
+                       np.array(LENGTHS) * UNITS[unit][1])
+        started = [k for k, h in enumerate(history) if h[1][46] != 0.0]
+        onsets.append((started[0], history[started[0]][1][46], history[started[0]][1][55]))
+    assert onsets[0][0] == onsets[1][0]
+    np.testing.assert_allclose(onsets[0][1:], onsets[1][1:], rtol=1e-9)
+
+
+def transverse_tension_to_full_damage(props, held, stress_unit=1.0, steps=1500):
+    """Transverse tension (mode 3, crack band L2 = 1) ramped to full damage as one point of a solid: held
+    laterally (uniaxial strain: the fibre and thickness strains zero) or free (uniaxial stress: the fibre and
+    thickness strains of each increment solved for s11 = s33 = 0 by Newton's method on the undamaged
+    lateral stiffness). The inelastic energy at full damage and the mode's onset and final strains."""
+    lengths = np.array([1.0, 1.0, 1.0]) * (1e-3 if stress_unit != 1.0 else 1.0)
+    z = np.zeros
+
+    def step(inc, state, stress, energy, totaltime=1.0):
+        return tl.vumat_cartesian(
+            3, 3, 0, 0.0, totaltime, 1e-3, "QWL_EXPLICIT", z((1, 3)), np.array([lengths]), props, np.ones(1),
+            np.asfortranarray([inc]), z((1, 3)), z(1), z((1, 6)), z((1, 9)), z((1, 1)), stress, state, energy,
+            z(1), z(1), z((1, 6)), z((1, 9)), z((1, 1)))
+
+    start = np.zeros((1, 82))
+    start[0, 18] = 1.0
+    stress, state, energy, _ = step(np.zeros(6), start, np.zeros((1, 6)), np.zeros(1), totaltime=0.0)
+    lateral = stiffness(E11C, E22T)[np.ix_([0, 2], [0, 2])] * stress_unit
+    inc = np.zeros(6)
+    for _ in range(steps):
+        inc[1] = 1.3 * 2.0 * GC[2] / YT / steps
+        if not held:
+            for _ in range(50):
+                trial = step(inc, state, stress, energy)[0][0, [0, 2]]
+                if np.abs(trial).max() <= 1e-11 * YT * stress_unit:
+                    break
+                inc[[0, 2]] -= np.linalg.solve(lateral, trial)
+        stress, state, energy, inelastic = step(inc, state, stress, energy)
+        if state[0, 11] >= 1.0:
+            return inelastic[0] / stress_unit, state[0, 47], state[0, 56]
+    raise AssertionError("the mode was not fully damaged")
+
+
+@pytest.mark.parametrize("es_flag", [1, 2])
+def test_every_family_dissipates_alike_in_transverse_tension(es_flag):
+    """Family 2 took the final strain of its mode from the strength over the uniaxial-stress modulus, so a
+    laterally held element (as every element inside a solid is), whose onset stress is not the strength's,
+    dissipated 0.333 (es_flag 2) and 0.339 (es_flag 1) against Gc / L = 0.3 (+11 %, +13 %). It takes the final
+    strain from the mode's stress at onset, as the other families do: under uniaxial stress Gc / L to the
+    ramp's step; under uniaxial strain what family 1 dissipates, which a closed form gives: elastic in C22 to
+    the onset strain (Yt / C22 for stress inputs, Yt / E22t for strain inputs), then the bilinear damage d of
+    final strain 2 Gc / (s0 L), s0 the stress at onset, on Matzenmiller's stiffness, whose C22 falls convexly
+    in d, so that the held element dissipates less than Gc / L (5.6 % with es_flag 2, 3.9 % with 1)."""
+    gc_per_length = GC[2] / 1.0
+    free = {c: transverse_tension_to_full_damage(properties(es_flag=es_flag, criterion=c), held=False)
+            for c in (1, 2)}
+    for energy, _, _ in free.values():
+        assert energy == pytest.approx(gc_per_length, rel=1e-3)
+    held = {c: transverse_tension_to_full_damage(properties(es_flag=es_flag, criterion=c), held=True)
+            for c in (1, 2)}
+    for got, want in zip(held[2], held[1]):
+        assert got == pytest.approx(want, rel=1e-12)
+
+    c22 = stiffness(E11C, E22T)[1, 1]
+    eps0 = YT / c22 if es_flag == 2 else YT / E22T
+    epsf = 2.0 * GC[2] / (c22 * eps0 * 1.0)
+    strain = np.linspace(eps0, epsf, 200001)
+    d = epsf / (epsf - eps0) * (1.0 - eps0 / strain)
+    law = np.array([damaged_stiffness(E11C, E22T, retention=(1.0, 1.0 - min(x, 0.9999), 1.0))[1, 1]
+                    for x in d[::100]])
+    law = np.interp(strain, strain[::100], law) * strain
+    closed_form = 0.5 * c22 * eps0 ** 2 + np.trapz(law, strain)
+    energy, onset, final = held[2]
+    assert onset == pytest.approx(eps0, rel=2e-3) and final == pytest.approx(epsf, rel=2e-3)
+    assert energy == pytest.approx(closed_form, rel=3e-3)
+    assert energy < 0.97 * gc_per_length
+
+
+def test_a_held_element_dissipates_alike_in_either_unit():
+    mm = transverse_tension_to_full_damage(unit_properties("mm", 2, 2), held=True)
+    m = transverse_tension_to_full_damage(unit_properties("m", 2, 2), held=True, stress_unit=1e6)
+    np.testing.assert_allclose(m, mm, rtol=1e-9)

@@ -56,11 +56,17 @@ def usermat(routine, first=()):
     return run
 
 
+def of_the_point(run, text):
+    """The refusal of a fault of one point: a block routine names the point, here the first and only row."""
+    return f"{text} at point 1" if getattr(run, "block", False) else text
+
+
 def peridigm(routine, first=()):
     def run(inputs, props=PLY, dtime=0.1):
         stressnew, statenew = routine(*first, inputs["stress"][None, :], inputs["state"][None, :],
                                       inputs["increment"][None, :], props, 0.0, 1.0, dtime, 1, 3, 3)
         return stressnew[0], None, statenew[0], None
+    run.block = True
     return run
 
 
@@ -76,6 +82,7 @@ def explicit(routine, props, last=(), keeps_state=True, charlength=(1,)):
         stressnew, statenew, enerintern = out[-5:-2] if last else out[:3]
         return stressnew[0], None, statenew[0], enerintern
     run.keeps_state = keeps_state
+    run.block = True
     return run
 
 
@@ -138,7 +145,7 @@ def test_non_finite_input_is_refused(record, name, kind, value):
     inputs = sound_inputs()
     inputs[kind][-1] = value if kind != "strain" else -value
     out = run(inputs)
-    assert_refused(record, refuser, run, inputs, out, "Non-finite input")
+    assert_refused(record, refuser, run, inputs, out, of_the_point(run, "Non-finite input"))
 
 
 @pytest.mark.parametrize("ndi, ntens", [(2, 3), (3, 4), (3, 6)])
@@ -192,7 +199,7 @@ def test_a_density_that_is_not_positive_is_refused(record, name, density):
     refuser, run = RUNNERS[name]
     inputs = sound_inputs()
     out = run(inputs, density=density)
-    assert_refused(record, refuser, run, inputs, out, "Density not positive")
+    assert_refused(record, refuser, run, inputs, out, of_the_point(run, "Density not positive"))
 
 
 @pytest.mark.parametrize("name, props, text", [
@@ -353,7 +360,7 @@ def test_one_bad_point_leaves_its_neighbours_as_if_alone(record, name, kind, val
     place = (1, -1) if bad[kind].ndim == 2 else 1
     bad[kind][place] = value
     stress, state, enerintern, enerinelas = run_block(name, bad, [0, 1, 2])
-    assert (record.errstat, message()) == (-2, f"{text} in {name}.")
+    assert (record.errstat, message()) == (-2, f"{text} at point 2 in {name}.")
     assert record.errintv[0] == 2                          # the point refused
     assert not stress[1].any() and enerintern[1] == 0.0 and enerinelas[1] == 0.0
     np.testing.assert_array_equal(state[1], bad["state"][1])
@@ -372,6 +379,25 @@ def test_every_point_bad_refuses_the_block_point_by_point(record):
     assert record.errstat == -2 and record.errintv[0] == 1
     assert not stress.any() and not enerintern.any()
     np.testing.assert_array_equal(state, inputs["state"])
+
+
+@pytest.mark.parametrize("name", list(BLOCK_POINTS))
+@pytest.mark.parametrize("nblock, bad_rows", [(5, (2, 4)), (1200, (1186, 1199))])
+def test_a_block_refusal_names_its_first_refused_point(record, name, nblock, bad_rows):
+    """The message named only the routine; an analyst could not find the element. It names the first refused
+    point by its row in the block, counted from 1 (the record's first integer too), within the record's 80
+    characters; the second bad point is refused as well, unnamed."""
+    inputs = block_inputs()
+    rows = np.arange(nblock) % 3
+    bad = {key: np.ascontiguousarray(value[rows]) for key, value in inputs.items()}
+    for row in bad_rows:
+        bad["stress"][row, 0] = np.nan
+    stress = run_block(name, bad, np.arange(nblock))[0]
+    first = bad_rows[0] + 1
+    expected = f"Non-finite input at point {first} in {name}."
+    assert len(expected) <= 80
+    assert (record.errstat, message(), record.errintv[0]) == (-2, expected, first)
+    assert not stress[list(bad_rows)].any() and stress[0].any()
 
 
 @pytest.mark.parametrize("name", ["vumat_cartesian", "vumat_bogenfeld"])
@@ -410,7 +436,7 @@ def test_the_peridigm_forwarder_refuses_only_the_bad_point(record, kind):
                                  3, 3)
 
     stress, state = call(bad, [0, 1, 2])
-    assert (record.errstat, message()) == (-2, "Non-finite input in abq_umat_to_peridigm_upermat.")
+    assert (record.errstat, message()) == (-2, "Non-finite input at point 2 in abq_umat_to_peridigm_upermat.")
     assert not stress[1].any()
     np.testing.assert_array_equal(state[1], bad["state"][1])
     record.rsxerr(1)
@@ -508,8 +534,8 @@ def explicit_refusal(name, ndir=3, nshr=3, nstatev=NSTATV, props=None, charlengt
     ("vumat_cartesian", dict(props=np.zeros(39)), "No material data in the properties"),
     ("vumat_bogenfeld", dict(nstatev=46), "Unsupported block, state or property size"),
     ("vumat_bogenfeld", dict(props=BOGENFELD_PLY[:28]), "Unsupported block, state or property size"),
-    ("vumat_bogenfeld", dict(charlength=0.0), "Characteristic length not positive"),
-    ("vumat_bogenfeld", dict(charlength=np.nan), "Non-finite characteristic length"),
+    ("vumat_bogenfeld", dict(charlength=0.0), "Characteristic length not positive at point 1"),
+    ("vumat_bogenfeld", dict(charlength=np.nan), "Non-finite characteristic length at point 1"),
     ("vumat_bogenfeld", dict(ndir=4), "Unsupported stress components"),
     ("vumat_lamina", dict(props=PLY[:4]), "Unsupported number of properties"),
     ("vumat_lamina", dict(props=np.zeros(9)), "No material data in the properties"),

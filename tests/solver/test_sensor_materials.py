@@ -133,7 +133,7 @@ def test_vumat_sensor_matches_its_implicit_twin(record):
 def test_vumat_sensor_refuses_a_density_that_is_not_positive(record, rho):
     """Only the point of that density is refused; its neighbour is the point run alone."""
     straininc, stressnew, statenew, enerintern, *_ = vumat(3, 3, np.ones((2, 6)), density=np.array([1.0, rho]))
-    assert record.errstat == -2 and message() == "Density not positive in vumat_sensor."
+    assert record.errstat == -2 and message() == "Density not positive at point 2 in vumat_sensor."
     assert record.errintv[0] == 2
     assert not stressnew[1].any() and enerintern[1] == 0.0
     np.testing.assert_array_equal(statenew[1], 1.0)             # the state as it came

@@ -233,6 +233,25 @@ def test_cscs_converges_to_its_fixed_point():
     assert recorded()[0] == 0
 
 
+@pytest.mark.parametrize("vf", [0.3, 0.7])
+def test_cscs_axial_shear_is_the_one_phase_self_consistent_modulus(vf):
+    """Glass in epoxy (Ef 85, nuf 0.2, Em 3.4, num 0.3 GPa). Each phase a
+    cylinder in the composite itself: sum v_r (G_r - G) / (G_r + G) = 0, the
+    root of G**2 - (vf - vm)(Gf - Gm) G - Gf Gm = 0 (Hill 1965, J. Mech. Phys.
+    Solids 13, 213). The three-phase composite cylinder gives Hashin's G12,
+    far below it (6.168 against 16.458 at vf 0.7)."""
+    ef, nuf, em, num = 85.0, 0.2, 3.4, 0.3
+    gf, gm, vm = shear_modulus(ef, nuf), shear_modulus(em, num), 1 - vf
+    b = (vf - vm) * (gf - gm)
+    one_phase = (b + np.sqrt(b * b + 4 * gf * gm)) / 2
+    composite_cylinder = gm * ((gf + gm) + vf * (gf - gm)) / ((gf + gm) - vf * (gf - gm))
+    sc = mm.cscs(isotropic_fibre(ef, nuf), np.array([em, num]), vf)
+    assert sc[5] == pytest.approx(one_phase, rel=1e-6) and sc[4] == pytest.approx(one_phase, rel=1e-6)
+    assert sc[5] > 1.1 * composite_cylinder
+    if vf == 0.7:
+        assert (round(sc[5], 3), round(composite_cylinder, 3)) == (16.458, 6.168)
+
+
 def host_eshelby(c):
     """Eshelby tensor of a circular cylinder along axis 1 in a transversely
     isotropic host of stiffness c (shear diagonal doubled)."""

@@ -1,6 +1,7 @@
 #include "io/section_card.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -105,44 +106,83 @@ void note_section_without_material(Int unit, Int number, Int k, bool material_gi
                " has plies but no material.", {}, {number, k});
 }
 
+// A per-ply list of a section block: the line of its keyword and its count
+// (line 0: the block gave none).
+struct PlyList {
+  std::size_t line = 0;
+  Int count = 0;
+};
+
+// The per-ply lists of a block hold one value (for every ply) or one per
+// ply of its "+Orientation"; any other length but none is recorded naming
+// its line.
+void check_ply_lists(Int unit, const PlyList& orientation, std::initializer_list<PlyList> lists) {
+  if (orientation.line == 0) return;
+  const Int plies = orientation.count;
+  for (const PlyList& list : lists) {
+    // An empty list is a section without that list, which is checked on its own.
+    if (list.line == 0 || list.count <= 1 || list.count == plies) continue;
+    record_card_fault(unit, list.line, list.line,
+                      std::to_string(list.count) + " values for " + std::to_string(plies) + " plies; 1 or " +
+                          std::to_string(plies) + " expected.",
+                      list.count);
+  }
+}
+
 // The section blocks of the card into `read`: how many were completed and
 // the line each one opened on. A block the card leaves open is recorded:
-// its section is not completed.
+// at the end of the file its section is not completed; a "++Begin Section"
+// inside it completes it before the next one opens.
 void read_sections(Int unit, CardRead& read) {
   using namespace sectiondata;
   auto& matidlist = materialdata::matidlist;
   Int k = 1, number = 0, cm = 0, co = 0, ct = 0;
   bool in_block = false, material_given = false;
   std::size_t begin_line = 0;
+  PlyList material, orientation, thickness;
+  // The open block's section, as its "++End Section" completes it.
+  auto complete = [&] {
+    in_block = false;
+    if (k <= secidlist.extent(0)) secidlist(k) = number;
+    if (cm == 1) copy_first_row(matidlist, k, co);
+    if (ct == 1 && co >= 1) copy_first_row(plythickness, k, co);
+    check_ply_lists(unit, orientation, {material, thickness});
+    note_section_without_material(unit, number, k, material_given);
+    material_given = false;
+    read.lines.push_back(begin_line);
+    material = orientation = thickness = PlyList{};
+    ++k;
+  };
   std::string line;
   while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
     const KeywordLine key(line);
     if (key.is("++Begin Section")) {
+      if (in_block) {
+        record_card_fault(unit, line_number(unit), line_number(unit),
+                          "section " + std::to_string(number) + " not closed by ++End Section.", number);
+        complete();
+      }
       in_block = true;
       material_given = false;
       begin_line = line_number(unit);
       key.read_block_number(6, number);
     } else if (key.is("+Material") && in_block) {
-      cm = read_column(unit, matidlist, k);
+      material.line = line_number(unit);
+      cm = material.count = read_column(unit, matidlist, k);
       material_given = cm > 0;
     } else if (key.is("+Orientation") && in_block) {
-      co = read_column(unit, plyorientation, k);
+      orientation.line = line_number(unit);
+      co = orientation.count = read_column(unit, plyorientation, k);
     } else if (key.is("+Thickness") && in_block) {
-      ct = read_column(unit, plythickness, k);
+      thickness.line = line_number(unit);
+      ct = thickness.count = read_column(unit, plythickness, k);
     } else if (key.is("+Extension") && in_block) {
       read_column(unit, seflags, k);
     } else if (key.is("+Strength") && in_block && !key.options_are("TYPE=INSITU")) {
       const Real strength = read_strength(unit);
       if (k <= xcstrength.extent(0)) xcstrength(k) = strength;
     } else if (key.is("++End Section")) {
-      in_block = false;
-      if (k <= secidlist.extent(0)) secidlist(k) = number;
-      if (cm == 1) copy_first_row(matidlist, k, co);
-      if (ct == 1 && co >= 1) copy_first_row(plythickness, k, co);
-      note_section_without_material(unit, number, k, material_given);
-      material_given = false;
-      read.lines.push_back(begin_line);
-      ++k;
+      complete();
     }
   }
   read.blocks = k - 1;

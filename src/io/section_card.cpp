@@ -114,14 +114,13 @@ struct PlyList {
 };
 
 // The per-ply lists of a block hold one value (for every ply) or one per
-// ply of its "+Orientation"; any other length but none is recorded naming
-// its line.
+// ply of its "+Orientation"; any other length, none included, is recorded
+// naming its line.
 void check_ply_lists(Int unit, const PlyList& orientation, std::initializer_list<PlyList> lists) {
   if (orientation.line == 0) return;
   const Int plies = orientation.count;
   for (const PlyList& list : lists) {
-    // An empty list is a section without that list, which is checked on its own.
-    if (list.line == 0 || list.count <= 1 || list.count == plies) continue;
+    if (list.line == 0 || list.count == 1 || list.count == plies) continue;
     record_card_fault(unit, list.line, list.line,
                       std::to_string(list.count) + " values for " + std::to_string(plies) + " plies; 1 or " +
                           std::to_string(plies) + " expected.",

@@ -130,7 +130,7 @@ CASES = {
     **{f"{n} materials for 8 plies": (replace("SectionCard.qwl", "+Material\n1\n", f"+Material\n{' 1' * n}\n"),
                                       -2, f"SectionCard.qwl line 3, +Material: {n} values for 8 plies; 1 or 8 "
                                       "expected.", [3, n])
-       for n in [2, 7, 9]},
+       for n in [0, 2, 7, 9]},
     **{f"{n} thicknesses for 8 plies": (replace("SectionCard.qwl", "0.125\n", f"{' 0.125' * n}\n"), -2,
                                         f"SectionCard.qwl line 7, +Thickness: {n} values for 8 plies; 1 or 8 "
                                         "expected.", [7, n])

@@ -285,11 +285,12 @@ bool start_job() {
   const TextLen outdir_len = sizeof jobdata::joboutdir;
   cards.outdir.assign(outdir, outdir_len);
   cards.step = read_step_card(deck.data(), outdir, jobdata::nsteps, deck.size(), outdir_len);
-  cards.section = read_section_card(deck.data(), outdir, deck.size(), outdir_len);
   // A job whose points take their constants from the records cannot run a
-  // ply without them: a material of the plies without "+Elastic" refuses it.
-  const Int missing_elastic = cards.deck_reads_records ? kError : kNote;
-  cards.material = read_material_card(deck.data(), outdir, sectiondata::nplies, sectiondata::nsec, missing_elastic,
+  // ply without them: a ply without material, or a material of the plies
+  // without "+Elastic", refuses it.
+  const Int missing = cards.deck_reads_records ? kError : kNote;
+  cards.section = read_section_card(deck.data(), outdir, missing, deck.size(), outdir_len);
+  cards.material = read_material_card(deck.data(), outdir, sectiondata::nplies, sectiondata::nsec, missing,
                                       deck.size(), outdir_len);
   cards.damage =
       read_damage_card(deck.data(), outdir, sectiondata::nplies, sectiondata::nsec, deck.size(), outdir_len);

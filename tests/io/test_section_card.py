@@ -94,6 +94,13 @@ def test_section_without_material_is_recorded(job, card, number, column):
     assert _qwelta.errorhandling.errintv[:2].tolist() == [number, column]
 
 
+def test_section_without_material_names_an_unknown_keyword_of_its_block(job):
+    read(job, "++Begin Section, SecID=4\n+Materal\n1\n+Orientation\n0 90\n+Strength\n5\n++End Section\n")
+    assert int(_qwelta.errorhandling.errstat) == -1
+    assert message() == "SectionCard.qwl line 2: '+Materal' is not a keyword of this card."
+    assert _qwelta.errorhandling.errintv[:2].tolist() == [2, 4]
+
+
 @pytest.mark.parametrize("lists, text, intv", [
     ("+Material\n+Orientation\n0 90\n", "line 2, +Material: 0 values for 2 plies; 1 or 2 expected.", [2, 0]),
     ("+Orientation\n0 90 0\n+Material\n1 2\n", "line 4, +Material: 2 values for 3 plies; 1 or 3 expected.",

@@ -144,6 +144,13 @@ CASES = {
                              "MaterialCard.qwl: material 1 has no +Elastic.", [1, 2]),
     "material block of another number": (replace("MaterialCard.qwl", "MatID=1", "MatID=2"), -2,
                                          "MaterialCard.qwl: no block for material 1.", [1, 0]),
+    "section material keyword misspelt": (replace("SectionCard.qwl", "+Material", "+Materal"), -2,
+                                          "SectionCard.qwl line 3: '+Materal' is not a keyword of this card.", [3, 1]),
+    "section material list lost": (replace("SectionCard.qwl", "+Material\n1\n", ""), -2,
+                                   "SectionCard.qwl: section 1 has plies but no material.", [1, 1]),
+    "section material keyword misspelt, points with their own constants": (
+        both(OWN_CONSTANTS, replace("SectionCard.qwl", "+Material", "+Materal")), -1,
+        "SectionCard.qwl line 3: '+Materal' is not a keyword of this card.", [3, 1]),
     "elastic keyword misspelt, points with their own constants": (
         both(OWN_CONSTANTS, replace("MaterialCard.qwl", "+Elastic", "+Elastik")), -1,
         "MaterialCard.qwl line 4: '+Elastik' is not a keyword of this card.", [4, 1]),

@@ -372,3 +372,29 @@ def test_elastic_constants_need_a_positive_definite_stiffness(cards, values):
 def test_table_of_constants_holds_both_kinds():
     kinds = [positive_definite(v) for v in CONSTANTS]
     assert kinds.count(True) >= 4 and kinds.count(False) >= 8
+
+
+MODEL_DATA = ("                 E L E M E N T   D E F I N I T I O N S\n\n"
+              "         1  S4R          1       1       2       3       4\n\n  ELEMENT SETS\n"
+              "                    N O D E   D E F I N I T I O N S\n\n"
+              + "".join(f"{n:>10d}  {x:14.6E}  {y:14.6E}  {0.0:14.6E}\n"
+                        for n, (x, y) in enumerate([(0, 0), (100, 0), (100, 20), (0, 20)], start=1))
+              + "\n  END OF NODES\n")
+
+
+@pytest.mark.parametrize("damage", [None, remove("SectionCard.qwl")], ids=["started", "refused"])
+def test_explicit_analysis_start_reads_the_model_data_of_a_started_job_only(cards, damage):
+    (cards / "plate.dat").write_text(MODEL_DATA)
+    if damage:
+        damage(cards)
+    q.elementdata.nelem = 0
+    q.jobdata.jobfilepath = str(cards / "plate")
+    q.jobdata.joboutdir = str(cards)
+    top.vexternaldb_iocontrol(0, np.array([0, 0, 1, 0], dtype=np.int32), np.zeros(3))
+    if damage:
+        assert int(err.errstat) == -2
+        assert q.elementdata.elemlist is None and int(q.elementdata.nelem) == 0 and q.jobdata.stepid is None
+    else:
+        assert int(err.errstat) == 0
+        assert q.elementdata.elemlist.tolist() == [1] and int(q.elementdata.nelem) == 1
+        np.testing.assert_array_equal(q.nodaldata.nodalcoords[:, 2, 0], [100.0, 20.0, 0.0])

@@ -238,7 +238,8 @@ def test_job_start_names_what_is_wrong_with_its_cards(cards, tmp_path, damage, e
         # refused: the records hold nothing of it, and the corrected job starts without a job end
         assert [name for rec, name in ARRAYS if getattr(rec, name) is not None] == []
         assert counts() == before
-    else:
+    else:   # started, notes and all
+        assert q.jobdata.stepid.tolist() == [0, 2] and q.materialdata.peprops is not None
         reset()
     err.rsxerr(1)
     good = tmp_path / "good"

@@ -14,11 +14,14 @@ one-line reproduction, and the exit status is 1 when there were findings.
 A share of the run's time (--job-share) goes to job starts: a copy of the
 deck and the four cards of examples/solver_job with a few kinds of damage
 (lines truncated, deleted, duplicated or swapped, keywords misspelt or
-grafted, numbers huge, negative, zero, NaN or inf as text or words, binary
-and non-UTF-8 bytes, long lines, other line ends, files cut, empty, missing
-or made directories), started and ended in a child process of their own
-under the same time limit. Beyond a crash, a hang or an exception, a start
-whose error record names none of the job's files is a finding.
+grafted, a block's "++End" forgotten, a section's per-ply list one value
+short or one long, a damage group moved to another ply or interface,
+numbers huge, negative, zero, NaN or inf as text or words, binary and
+non-UTF-8 bytes, long lines, other line ends, files cut, empty, missing or
+made directories), started and ended in a child process of their own under
+the same time limit. Beyond a crash, a hang or an exception, a start whose
+error record names none of the job's files, and a refused start that leaves
+records filled, are findings.
 
     python scripts/fuzz.py --seconds 180
     python scripts/fuzz.py --replay math.bdsafe:1234    (a finding's reproduction)
@@ -70,6 +73,9 @@ JOB_FILES = [DECK, "StepCard.qwl", "SectionCard.qwl", "MaterialCard.qwl", "Damag
 # A record of a job start names one of these: the deck (by the job's name, as
 # "plate.pes or .inp" when it does not open) or a card.
 JOB_FILE_NAMES = ["plate."] + JOB_FILES[1:]
+# Records a job start fills, which a refused one (level -2 or -3) leaves released.
+REFUSED_START_RELEASES = [("jobdata", "stepid"), ("impactdata", "cprops"), ("sectiondata", "plythickness"),
+                          ("materialdata", "matidlist"), ("materialdata", "peprops"), ("damagedata", "delamdds")]
 
 
 # ---- docstrings ------------------------------------------------------------------------------------------------
@@ -374,8 +380,76 @@ def number_text(texts):
     return damage
 
 
+def forget_end(r, lines):
+    """A block's "++End" line left out: the block stays open up to the next "++Begin" or the file's end."""
+    ends = [k for k, l in enumerate(lines) if l[:5].lower() == b"++end"]
+    if not ends:
+        return "no ++End"
+    k = r.choice(ends)
+    del lines[k]
+    return f"line {k + 1}"
+
+
+PER_PLY = (b"+material", b"+orientation", b"+thickness")
+
+
+def list_length(change):
+    """A per-ply list of a section (its first data line) one value short or one long."""
+    def damage(r, lines):
+        spots = [k + 1 for k, l in enumerate(lines[:-1]) if l.strip().lower() in PER_PLY and NUMBER.search(lines[k + 1])]
+        if not spots:
+            return "no per-ply list"
+        k = r.choice(spots)
+        values = NUMBER.findall(lines[k])
+        values = values[:-1] if change < 0 else values + [r.choice(values)]
+        lines[k] = b", ".join(values)
+        return f"line {k + 1}"
+    return damage
+
+
+def misspell_known_keyword(r, lines):
+    """A keyword line's word written wrong (two letters swapped, one doubled or one lost), its options kept."""
+    spots = [k for k, l in enumerate(lines) if re.match(rb"\+{1,2}[A-Za-z]{3}", l)]
+    if not spots:
+        return "no keyword"
+    k = r.choice(spots)
+    line = bytearray(lines[k])
+    word_end = re.match(rb"\+*[A-Za-z ]+", bytes(line)).end()
+    at = r.randrange(line.count(b"+", 0, 2) + 1, word_end - 1)
+    how = r.randrange(3)
+    if how == 0:
+        line[at], line[at + 1] = line[at + 1], line[at]
+    elif how == 1:
+        line[at:at] = line[at:at + 1]
+    else:
+        del line[at]
+    lines[k] = bytes(line)
+    return f"line {k + 1}"
+
+
+def move_group(r, lines):
+    """A damage group whose first value (its ply or interface) names another place."""
+    spots = []
+    for k, l in enumerate(lines):
+        if l[:1] == b"+" and l.lower().startswith(b"+abstraction"):
+            m = k + 1
+            while m < len(lines) and lines[m][:1] not in (b"+", b"*"):
+                if NUMBER.match(lines[m].lstrip()):
+                    spots.append(m)
+                m += 1
+    if not spots:
+        return "no damage group"
+    k = r.choice(spots)
+    first = NUMBER.match(lines[k].lstrip())
+    start = len(lines[k]) - len(lines[k].lstrip()) + first.start()
+    lines[k] = lines[k][:start] + str(r.choice([1, 2, 3, 5, 7, 8, 9, -1])).encode() + lines[k][start + first.end():]
+    return f"line {k + 1}"
+
+
 LINE_DAMAGES = {"truncate": truncate_line, "delete": delete_line, "duplicate": duplicate_line, "swap": swap_lines,
                 "misspell": misspell_keyword, "graft": graft_keyword, "long": long_line,
+                "forgotten-end": forget_end, "list-short": list_length(-1), "list-long": list_length(+1),
+                "misspelt-keyword": misspell_known_keyword, "group-moved": move_group,
                 **{kind: number_text(texts) for kind, texts in NUMBER_TEXTS.items()}}
 
 
@@ -462,9 +536,14 @@ def start_damaged_job(q, seed, report=None, under=None):
         q.toplevel.uexternaldb_iocontrol(0, 0, np.zeros(2), 0.0, 1, 1)
         errstat = int(q.errorhandling.errstat)
         text = bytes(np.asarray(q.errorhandling.errstring).item()).decode(errors="replace").rstrip()
+        # a refused start keeps nothing it filled
+        kept = [name for rec, name in REFUSED_START_RELEASES
+                if errstat <= -2 and getattr(getattr(q, rec), name) is not None]
         q.toplevel.uexternaldb_iocontrol(3, 0, np.zeros(2), 0.0, 1, 1)
         if report:
             report(f"errstat {errstat}" + (f": {text}" if errstat else ""))
+        if kept:
+            return f"errstat {errstat}: {text!r}, yet the records keep {', '.join(kept)}"
         if errstat == 0 or any(name in text for name in JOB_FILE_NAMES):
             return ""
         return f"errstat {errstat}: {text!r} names no file"

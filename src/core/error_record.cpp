@@ -19,11 +19,14 @@ namespace {
 // Errors met by the recording calls, and the watches that keep them out of
 // the record.
 unsigned long long errors_met = 0;
+// Those of level kError or graver that no watch kept out of the record.
+unsigned long long errors_met_at_error_level = 0;
 int watches_not_recording = 0;
 
 }  // namespace
 
-ErrorWatch::ErrorWatch(bool record) : start_(errors_met), record_(record) {
+ErrorWatch::ErrorWatch(bool record)
+    : start_(errors_met), start_errors_(errors_met_at_error_level), record_(record) {
   if (!record_) ++watches_not_recording;
 }
 
@@ -32,6 +35,8 @@ ErrorWatch::~ErrorWatch() {
 }
 
 bool ErrorWatch::met() const { return errors_met != start_; }
+
+bool ErrorWatch::met_error() const { return errors_met_at_error_level != start_errors_; }
 
 void xerr(const Int* lop, const char* xerrmsg, const Int* intv, const Real* realv,
           const Int* asciim, const Int* pyerr, const Int* nintv, const Int* nrealv,
@@ -48,6 +53,7 @@ void xerr(const Int* lop, const char* xerrmsg, const Int* intv, const Real* real
     throw Abort(std::string(rtrim(std::string_view(xerrmsg, len))));
   }
   ++errors_met;
+  if (*lop <= kError && watches_not_recording == 0) ++errors_met_at_error_level;
   if (er::errstat != 0 || watches_not_recording > 0) return;
 
   const Int ni = std::max<Int>(*nintv, 0);

@@ -43,9 +43,12 @@ class ErrorWatch {
 
   // Whether an error was met since the watch began.
   bool met() const;
+  // Whether one of level kError or graver (not a note) was met outside the
+  // watches that keep errors out of the record.
+  bool met_error() const;
 
  private:
-  unsigned long long start_;
+  unsigned long long start_, start_errors_;
   bool record_;
 };
 

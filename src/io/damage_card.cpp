@@ -122,6 +122,10 @@ class DamageReader {
     while (read_line(unit_, line, kCardLineWidth) == LineRead::ok) {
       const KeywordLine key(line);
       if (key.is("++Begin Damage")) {
+        if (in_block_) {
+          record_card_fault(unit_, line_number(unit_), line_number(unit_),
+                            "site " + std::to_string(site_) + " not closed by ++End Damage.", site_);
+        }
         in_block_ = true;
         begin_line = line_number(unit_);
         key.read_block_number(6, site_);
@@ -174,8 +178,36 @@ class DamageReader {
     }
     if (dds.extent(0) != 3 || !in_range(site_, dds.extent(2)) || dds.extent(1) < 1) return;
     const Int columns = dds.extent(1);
+    const std::size_t keyword_line = line_number(unit_);
     std::vector<Real> values;
-    if (read_data_block(unit_, values)) store_dds(values, &dds(1, 1, site_), columns);
+    std::vector<std::size_t> lines;
+    if (!read_data_block(unit_, values, lines)) return;
+    if (groups_in_place(values, lines, keyword_line, kind, columns)) store_dds(values, &dds(1, 1, site_), columns);
+  }
+
+  // Group j of a block stands for ply j (interface j of a delamination): a
+  // first value other than 0 that names another one, or more groups than
+  // there are, is recorded naming the line, and the block is not stored.
+  bool groups_in_place(const std::vector<Real>& values, const std::vector<std::size_t>& lines,
+                       std::size_t keyword_line, Int kind, Int columns) const {
+    const bool interfaces = kind == kDelamination;
+    const std::string what = interfaces ? "interface" : "ply";
+    const auto groups = static_cast<Int>(values.size() / 4);
+    if (groups > columns) {
+      const std::string all = columns == 1 ? what : interfaces ? "interfaces" : "plies";
+      record_card_fault(unit_, keyword_line, keyword_line,
+                        std::to_string(groups) + " groups for " + std::to_string(columns) + " " + all + ".", groups);
+      return false;
+    }
+    for (Int j = 1; j <= groups; ++j) {
+      const auto first = static_cast<std::size_t>(4 * (j - 1));
+      const Real named = values[first];
+      if (named == 0.0 || named == static_cast<Real>(j)) continue;
+      record_card_fault(unit_, lines[first], keyword_line,
+                        "group " + std::to_string(j) + " names " + what + " " + message_number(named) + ".", j);
+      return false;
+    }
+    return true;
   }
 
   void create_buckling_lists(Int interfaces) {

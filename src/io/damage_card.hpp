@@ -17,7 +17,10 @@ CardRead read_damage_card(const char* filepath, const char* workspace, Int nplie
 // the card does not open; nothing changes when neither opens. Arrays are
 // created on first use for nplies plies and nsec sections; sites, layers and
 // values that lie outside the arrays as they exist are passed over. A block
-// left open at the end of the file is recorded.
+// left open (at the end of the file, or by the next "++Begin Damage") is
+// recorded; so is an "+Abstraction" block whose group j names another ply
+// (interface) than j by its first value (0 names none), or that holds more
+// groups than plies (interfaces): such a block is not stored.
 void getdamagedatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,
                            TextLen filepath_len, TextLen workspace_len);
 

@@ -51,11 +51,12 @@ void record_bad_item(Report report, Int unit, std::size_t keyword_line, Int item
 }
 
 template <class T>
-bool read_block(Int unit, std::vector<T>& values, Report report) {
+bool read_block(Int unit, std::vector<T>& values, Report report, std::vector<std::size_t>* lines = nullptr) {
   static const Int two = 2;
   const std::size_t keyword_line = line_number(unit);
   const Int count = getsizeofdata(&unit, "*+", &two, 2);
   values.assign(count_of(count), T{0});
+  if (lines != nullptr) lines->assign(values.size(), 0);
   std::size_t filled = 0;
   std::string line;
   for (;;) {
@@ -63,6 +64,7 @@ bool read_block(Int unit, std::vector<T>& values, Report report) {
     if (status == LineRead::error) {
       record_error(kError, "Error: Error in GetDataPoints", kReadAdvice);
       values.clear();
+      if (lines != nullptr) lines->clear();
       return false;
     }
     if (status == LineRead::end || ends_block(line)) break;
@@ -70,6 +72,7 @@ bool read_block(Int unit, std::vector<T>& values, Report report) {
     const auto fields = free_format_fields(line);
     for (Int i = 0; i < items && filled < values.size(); ++i, ++filled) {
       const auto k = static_cast<std::size_t>(i);
+      if (lines != nullptr) (*lines)[filled] = line_number(unit);
       if (k >= fields.size() || !read_value(fields[k], values[filled])) {
         // An item that is no number of the type: the value stays 0.
         record_bad_item<T>(report, unit, keyword_line, i, fields);
@@ -94,6 +97,9 @@ void copy_block(const Int* fileid, T* outdata, const Int* n) {
 
 bool read_data_block(Int unit, std::vector<Real>& values) { return read_block(unit, values, Report::card); }
 bool read_data_block(Int unit, std::vector<Int>& values) { return read_block(unit, values, Report::card); }
+bool read_data_block(Int unit, std::vector<Real>& values, std::vector<std::size_t>& lines) {
+  return read_block(unit, values, Report::card, &lines);
+}
 
 void record_card_fault(Int unit, std::size_t line, std::size_t keyword_line, std::string_view what, Int item,
                        Int level) {

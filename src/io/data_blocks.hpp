@@ -24,6 +24,8 @@ inline constexpr std::size_t kDataLineWidth = 256;
 // block (record_card_fault).
 bool read_data_block(Int unit, std::vector<Real>& values);
 bool read_data_block(Int unit, std::vector<Int>& values);
+// The same, with the line (from 1) each value stands on in `lines`.
+bool read_data_block(Int unit, std::vector<Real>& values, std::vector<std::size_t>& lines);
 
 // Records a fault of a card: "<file> line <n>, <keyword>: " followed by
 // `what`, the keyword taken from line keyword_line (none when that line holds

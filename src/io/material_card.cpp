@@ -1,6 +1,7 @@
 #include "io/material_card.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/error_record.hpp"
 #include "core/records/material.hpp"
 #include "core/strings.hpp"
+#include "core/text.hpp"
 #include "io/card_files.hpp"
 #include "io/data_blocks.hpp"
 #include "io/file_units.hpp"
@@ -43,6 +45,15 @@ int curing_set(const KeywordLine& key) {
 // Curing keywords without options, by set.
 constexpr const char* kCuringKeywords[] = {"+GelPoint", "+Enthalpie", "+Expansion", "+Shrinkage", nullptr,
                                            "+Transition", nullptr, nullptr};
+
+// Whether the keyword is one of the card's inside a block (whatever its options).
+bool is_card_keyword(const KeywordLine& key) {
+  static constexpr const char* keywords[] = {
+      "+Elastic", "+Strength", "+Hygrothermal", "+Fracture", "+Failure", "+ModelID", "+Regularization", "+Table",
+      "+Calibration", "+I10", "+Curing", "+GelPoint", "+Enthalpie", "+Expansion", "+Shrinkage", "+Transition"};
+  return is_temperature(key) || std::any_of(std::begin(keywords), std::end(keywords),
+                                            [&](const char* k) { return key.is(k); });
+}
 
 // Pass one: the largest value count of every sized keyword; rewinds after.
 CardSizes measure_card(Int unit) {
@@ -178,13 +189,16 @@ class MaterialReader {
     while (read_line(unit_, line, kCardLineWidth) == LineRead::ok) {
       const KeywordLine key(line);
       if (key.is("++Begin Material")) {
-        if (in_block_) fault(line_number(unit_), "the block still open is dropped.", block_.number);
+        // The block still open is dropped.
+        if (in_block_)
+          fault(line_number(unit_), "material " + std::to_string(block_.number) + " not closed.", block_.number);
         const Int number = block_.number;
         block_ = MaterialBlock{};
         block_.number = number;
         key.read_block_number(6, block_.number);
         in_block_ = true;
         begin_line_ = line_number(unit_);
+        unknown_line_ = 0;
       } else if (key.is("++End Material")) {
         if (in_block_) {
           if (!store_block(block_, where_, nplies_, nsec_)) {
@@ -193,6 +207,7 @@ class MaterialReader {
           }
           Seen& seen = seen_[block_.number];
           if (seen.line == 0) seen.line = begin_line_;
+          if (seen.unknown_line == 0) seen.unknown_line = unknown_line_;
           seen.elastic = seen.elastic || block_.elastic.given;
           ++blocks_;
         }
@@ -214,7 +229,9 @@ class MaterialReader {
   // "+Elastic" (no block of that number, or none that gives it) starts a job
   // whose points of those plies have no stiffness: say so for the first such
   // material, ply by ply and section by section.
-  void note_material_without_elastic() const {
+  // A keyword line the card does not know in one of its blocks (a misspelt
+  // "+Elastic") is named in place of the material.
+  void note_material_without_elastic(Int level) const {
     const auto& ids = materialdata::matidlist;
     if (blocks_ == 0) return;
     for (Int s = 1; s <= std::min(nsec_, ids.extent(1)); ++s) {
@@ -225,10 +242,14 @@ class MaterialReader {
         if (found != seen_.end() && found->second.elastic) continue;
         const std::string card = file_label(unit_path(unit_)) + ": ";
         if (found == seen_.end()) {
-          record_error(kNote, card + "no block for material " + std::to_string(id) + ".", {}, {id, 0});
+          record_error(level, card + "no block for material " + std::to_string(id) + ".", {}, {id, 0});
+        } else if (const Seen& seen = found->second; seen.unknown_line > 0) {
+          const std::string keyword(rtrim(KeywordLine(line_at(unit_, seen.unknown_line)).keyword));
+          record_card_fault(unit_, seen.unknown_line, 0,
+                            "'" + keyword.substr(0, 16) + "' is not a keyword of this card.", id, level);
         } else {
-          record_error(kNote, card + "material " + std::to_string(id) + " has no +Elastic.", {},
-                       {id, static_cast<Int>(found->second.line)});
+          record_error(level, card + "material " + std::to_string(id) + " has no +Elastic.", {},
+                       {id, static_cast<Int>(seen.line)});
         }
         return;
       }
@@ -308,8 +329,14 @@ class MaterialReader {
       read_once(b.temps);
     } else {
       for (int set = 0; set < kCuringSets; ++set) {
-        if (kCuringKeywords[set] != nullptr && key.is(kCuringKeywords[set])) read_once(b.curing[set]);
+        if (kCuringKeywords[set] != nullptr && key.is(kCuringKeywords[set])) {
+          read_once(b.curing[set]);
+          return;
+        }
       }
+      // A keyword line ("+" in column 1) that is none of the card's.
+      if (!key.keyword.empty() && key.keyword[0] == '+' && !is_card_keyword(key) && unknown_line_ == 0)
+        unknown_line_ = line_number(unit_);
     }
   }
 
@@ -335,13 +362,17 @@ class MaterialReader {
   Int nplies_, nsec_;
   MaterialPositions where_;
   bool in_block_ = false;
-  // Per material number: its first block's line and whether a block gave "+Elastic".
+  // Per material number: its first block's line, whether a block gave
+  // "+Elastic", and the first line of its blocks whose keyword the card
+  // does not know (0: none).
   struct Seen {
     std::size_t line = 0;
     bool elastic = false;
+    std::size_t unknown_line = 0;
   };
   std::unordered_map<Int, Seen> seen_;
   std::size_t begin_line_ = 0;
+  std::size_t unknown_line_ = 0;   // of the open block
   Int blocks_ = 0;
   MaterialBlock block_;
 };
@@ -371,7 +402,7 @@ const PlyPositions& MaterialPositions::of(Int number) const {
   return found == positions_.end() ? nowhere : found->second;
 }
 
-CardRead read_material_card(const char* filepath, const char* workspace, Int nplies, Int nsec,
+CardRead read_material_card(const char* filepath, const char* workspace, Int nplies, Int nsec, Int missing_elastic,
                             TextLen filepath_len, TextLen workspace_len) {
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "MaterialCard");
   if (unit < 0) return {};
@@ -384,14 +415,14 @@ CardRead read_material_card(const char* filepath, const char* workspace, Int npl
   if (!materialdata::matidlist.allocated()) return read;
   MaterialReader reader(unit, sizes, nplies, nsec);
   reader.read();
-  reader.note_material_without_elastic();
+  reader.note_material_without_elastic(missing_elastic);
   read.blocks = reader.blocks();
   return read;
 }
 
 void getmaterialdatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,
                              TextLen filepath_len, TextLen workspace_len) {
-  read_material_card(filepath, workspace, *nplies, *nsec, filepath_len, workspace_len);
+  read_material_card(filepath, workspace, *nplies, *nsec, kNote, filepath_len, workspace_len);
 }
 
 }  // namespace qw

@@ -9,8 +9,9 @@
 namespace qw {
 
 // getmaterialdatafromfile, telling which file it read and how many material
-// blocks it stored.
-CardRead read_material_card(const char* filepath, const char* workspace, Int nplies, Int nsec,
+// blocks it stored; a material of the plies left without "+Elastic" is
+// recorded at level `missing_elastic`.
+CardRead read_material_card(const char* filepath, const char* workspace, Int nplies, Int nsec, Int missing_elastic,
                             TextLen filepath_len, TextLen workspace_len);
 
 // Reads "<workspace>/MaterialCard.qwl", or the fallback file `filepath` when
@@ -24,7 +25,8 @@ CardRead read_material_card(const char* filepath, const char* workspace, Int npl
 // no finite, positive definite 3D stiffness (at any temperature of the
 // block) are recorded, naming the material and the line of its "+Elastic".
 // A card with material blocks that gives no "+Elastic" for a material of
-// the plies records a note naming the card and the material.
+// the plies records a note naming the card and the material, or the first
+// keyword line of that material's blocks that is no keyword of the card.
 void getmaterialdatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,
                              TextLen filepath_len, TextLen workspace_len);
 

@@ -1,6 +1,7 @@
 #include "io/section_card.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "core/records/material.hpp"
 #include "core/records/section.hpp"
 #include "core/strings.hpp"
+#include "core/text.hpp"
 #include "io/card_files.hpp"
 #include "io/data_blocks.hpp"
 #include "io/file_units.hpp"
@@ -96,53 +98,111 @@ void copy_first_row(const Allocatable<T, 2>& table, Int k, Int plies) {
 }
 
 // A section block without "+Material" values whose first ply has no material
-// either: the job would run on plies without elastic constants, so say so.
-void note_section_without_material(Int unit, Int number, Int k, bool material_given) {
+// either: the job would run on plies without elastic constants, so say so
+// at `level`, naming the first keyword line of the block that is none of
+// the card's (a misspelt "+Material") where there is one.
+void note_section_without_material(Int unit, Int number, Int k, bool material_given, std::size_t unknown_line,
+                                   Int level) {
   const auto& matidlist = materialdata::matidlist;
   if (material_given || k < 1 || k > matidlist.extent(1) || matidlist.extent(0) < 1) return;
   if (matidlist(1, k) != kIntFill) return;
-  record_error(kNote, file_label(unit_path(unit)) + ": section " + std::to_string(number) +
+  if (unknown_line > 0) {
+    const std::string keyword(rtrim(KeywordLine(line_at(unit, unknown_line)).keyword));
+    record_card_fault(unit, unknown_line, 0, "'" + keyword.substr(0, 16) + "' is not a keyword of this card.", number,
+                      level);
+    return;
+  }
+  record_error(level, file_label(unit_path(unit)) + ": section " + std::to_string(number) +
                " has plies but no material.", {}, {number, k});
+}
+
+// Whether the keyword is one of the card's inside a block (whatever its options).
+bool is_card_keyword(const KeywordLine& key) {
+  for (const char* k : {"+Material", "+Orientation", "+Thickness", "+Extension", "+Strength"})
+    if (key.is(k)) return true;
+  return false;
+}
+
+// A per-ply list of a section block: the line of its keyword and its count
+// (line 0: the block gave none).
+struct PlyList {
+  std::size_t line = 0;
+  Int count = 0;
+};
+
+// The per-ply lists of a block hold one value (for every ply) or one per
+// ply of its "+Orientation"; any other length, none included, is recorded
+// naming its line.
+void check_ply_lists(Int unit, const PlyList& orientation, std::initializer_list<PlyList> lists) {
+  if (orientation.line == 0) return;
+  const Int plies = orientation.count;
+  for (const PlyList& list : lists) {
+    if (list.line == 0 || list.count == 1 || list.count == plies) continue;
+    record_card_fault(unit, list.line, list.line,
+                      std::to_string(list.count) + " values for " + std::to_string(plies) + " plies; 1 or " +
+                          std::to_string(plies) + " expected.",
+                      list.count);
+  }
 }
 
 // The section blocks of the card into `read`: how many were completed and
 // the line each one opened on. A block the card leaves open is recorded:
-// its section is not completed.
-void read_sections(Int unit, CardRead& read) {
+// at the end of the file its section is not completed; a "++Begin Section"
+// inside it completes it before the next one opens.
+void read_sections(Int unit, CardRead& read, Int missing_material) {
   using namespace sectiondata;
   auto& matidlist = materialdata::matidlist;
   Int k = 1, number = 0, cm = 0, co = 0, ct = 0;
   bool in_block = false, material_given = false;
-  std::size_t begin_line = 0;
+  std::size_t begin_line = 0, unknown_line = 0;
+  PlyList material, orientation, thickness;
+  // The open block's section, as its "++End Section" completes it.
+  auto complete = [&] {
+    in_block = false;
+    if (k <= secidlist.extent(0)) secidlist(k) = number;
+    if (cm == 1) copy_first_row(matidlist, k, co);
+    if (ct == 1 && co >= 1) copy_first_row(plythickness, k, co);
+    check_ply_lists(unit, orientation, {material, thickness});
+    note_section_without_material(unit, number, k, material_given, unknown_line, missing_material);
+    material_given = false;
+    unknown_line = 0;
+    read.lines.push_back(begin_line);
+    material = orientation = thickness = PlyList{};
+    ++k;
+  };
   std::string line;
   while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
     const KeywordLine key(line);
     if (key.is("++Begin Section")) {
+      if (in_block) {
+        record_card_fault(unit, line_number(unit), line_number(unit),
+                          "section " + std::to_string(number) + " not closed by ++End Section.", number);
+        complete();
+      }
       in_block = true;
       material_given = false;
       begin_line = line_number(unit);
       key.read_block_number(6, number);
     } else if (key.is("+Material") && in_block) {
-      cm = read_column(unit, matidlist, k);
+      material.line = line_number(unit);
+      cm = material.count = read_column(unit, matidlist, k);
       material_given = cm > 0;
     } else if (key.is("+Orientation") && in_block) {
-      co = read_column(unit, plyorientation, k);
+      orientation.line = line_number(unit);
+      co = orientation.count = read_column(unit, plyorientation, k);
     } else if (key.is("+Thickness") && in_block) {
-      ct = read_column(unit, plythickness, k);
+      thickness.line = line_number(unit);
+      ct = thickness.count = read_column(unit, plythickness, k);
     } else if (key.is("+Extension") && in_block) {
       read_column(unit, seflags, k);
     } else if (key.is("+Strength") && in_block && !key.options_are("TYPE=INSITU")) {
       const Real strength = read_strength(unit);
       if (k <= xcstrength.extent(0)) xcstrength(k) = strength;
     } else if (key.is("++End Section")) {
-      in_block = false;
-      if (k <= secidlist.extent(0)) secidlist(k) = number;
-      if (cm == 1) copy_first_row(matidlist, k, co);
-      if (ct == 1 && co >= 1) copy_first_row(plythickness, k, co);
-      note_section_without_material(unit, number, k, material_given);
-      material_given = false;
-      read.lines.push_back(begin_line);
-      ++k;
+      complete();
+    } else if (in_block && unknown_line == 0 && !key.keyword.empty() && key.keyword[0] == '+' &&
+               !is_card_keyword(key)) {
+      unknown_line = line_number(unit);
     }
   }
   read.blocks = k - 1;
@@ -163,7 +223,7 @@ void compute_zcoords() {
 
 }  // namespace
 
-CardRead read_section_card(const char* filepath, const char* workspace, TextLen filepath_len,
+CardRead read_section_card(const char* filepath, const char* workspace, Int missing_material, TextLen filepath_len,
                            TextLen workspace_len) {
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "SectionCard");
   if (unit < 0) return {};
@@ -171,14 +231,14 @@ CardRead read_section_card(const char* filepath, const char* workspace, TextLen 
   CardRead read{unit_path(unit), 0, {}};
   count_sections(unit);
   create_tables();
-  read_sections(unit, read);
+  read_sections(unit, read, missing_material);
   compute_zcoords();
   return read;
 }
 
 void getsectiondatafromfile(const char* filepath, const char* workspace, TextLen filepath_len,
                             TextLen workspace_len) {
-  read_section_card(filepath, workspace, filepath_len, workspace_len);
+  read_section_card(filepath, workspace, kNote, filepath_len, workspace_len);
 }
 
 }  // namespace qw

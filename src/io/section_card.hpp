@@ -9,14 +9,19 @@
 namespace qw {
 
 // getsectiondatafromfile, telling which file it read and how many section
-// blocks it completed.
-CardRead read_section_card(const char* filepath, const char* workspace, TextLen filepath_len,
+// blocks it completed; a section whose plies have no material is recorded
+// at level `missing_material`.
+CardRead read_section_card(const char* filepath, const char* workspace, Int missing_material, TextLen filepath_len,
                            TextLen workspace_len);
 
 // Reads "<workspace>/SectionCard.qwl", or the fallback file `filepath` when
 // the card does not open; nothing changes when neither opens. A section
 // block left open at the end of the file is recorded (its section is not
-// completed).
+// completed), and so is one left open by the next "++Begin Section" (its
+// section is completed there). A "+Material" or "+Thickness" list of
+// another length than 1 or the block's "+Orientation" count is recorded
+// naming its line. A section whose plies have no material is noted, naming
+// the first keyword line of its block that is none of the card's.
 void getsectiondatafromfile(const char* filepath, const char* workspace, TextLen filepath_len,
                             TextLen workspace_len);
 

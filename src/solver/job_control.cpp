@@ -87,13 +87,16 @@ void VUEXTERNALDB_IOControl(const Int* lop, const Int* i_array, const Int* niarr
     jobdata::stepcount = std::max(jobdata::stepcount, kstep);
     UEXTERNALDB_IOControl(&code, &lrestart, time, &dtime, &kstep, &kinc, &exflag);
     return;
-  } else {
-    UEXTERNALDB_IOControl(&code, &lrestart, time, &dtime, &kstep, &kinc, &exflag);
-    if (*lop == 0) {
+  } else if (*lop == 0) {
+    // The analysis start (code 0 of the job-control routine); the model data
+    // belong to a job that started, never to a refused start.
+    if (start_job()) {
       const std::string datfile = std::string(rtrim(text(jobdata::jobfilepath, sizeof jobdata::jobfilepath))) + ".dat";
       getabqdatafromfile(datfile.data(), datfile.size());
-      return;
     }
+    return;
+  } else {
+    UEXTERNALDB_IOControl(&code, &lrestart, time, &dtime, &kstep, &kinc, &exflag);
   }
   // The element reference data collected during an initialisation step.
   if (*lop == kExplicitStepEnd && kstep > 0 && step_kind(kstep) == kStepInitialization) {

@@ -23,8 +23,12 @@ void VUEXTERNALDB_IOControl(const Int* lop, const Int* i_array, const Int* niarr
 // lop 2 clears the transverse stress stores, lop 3 releases the job's arrays.
 void UACCESS_IOControl(const Int* lop, const Real* dtime);
 
-// The parts of the routine, for the front ends.
-void start_job();
+// The parts of the routine, for the front ends. A start that records an
+// error (level -2 or graver) is refused: it releases what it filled and puts
+// back the counts it set, so the corrected start in the same process begins
+// afresh; a start while a job is still open is refused and changes nothing.
+// Returns whether the job started.
+bool start_job();
 void end_job();
 
 }  // namespace qw

@@ -2,6 +2,7 @@
 // four card readers, the checks of what they read and the section
 // transverse-shear matrices.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,36 @@ void build_section_matrices(const JobCards& cards) {
   }
 }
 
+// The values a job start sets beside the arrays that the job end releases:
+// a refused start puts them back as they were, and releases the material
+// arrays that the job end keeps if the start created them.
+class StartState {
+ public:
+  StartState() {
+    for (std::size_t k = 0; k < kInts.size(); ++k) ints_[k] = *kInts[k];
+    for (std::size_t k = 0; k < kKept.size(); ++k) had_[k] = kKept[k]->allocated();
+  }
+
+  void restore() const {
+    for (std::size_t k = 0; k < kInts.size(); ++k) *kInts[k] = ints_[k];
+    for (std::size_t k = 0; k < kKept.size(); ++k)
+      if (!had_[k]) kKept[k]->release();
+  }
+
+ private:
+  static constexpr std::array<Int*, 21> kInts = {
+      &jobdata::nsteps, &jobdata::solverid, &loaddata::nimp, &damagedata::ndmg, &sectiondata::nsec,
+      &sectiondata::nplies, &debugdata::nupdate, &debugdata::edebug, &debugdata::ndebug, &debugdata::fdebug,
+      &debugdata::verbose, &debugdata::unitid, &materialdata::modelid, &materialdata::ntempdata,
+      &materialdata::nflowdata, &materialdata::nsecantdata, &materialdata::nalpha1data,
+      &materialdata::nalpha2data, &materialdata::nalpha3data, &materialdata::nnormaldata,
+      &materialdata::nsheardata};
+  static constexpr std::array<AllocatableBase*, 3> kKept = {&materialdata::temperatures, &materialdata::r_crit,
+                                                            &materialdata::i10};
+  std::array<Int, kInts.size()> ints_{};
+  std::array<bool, kKept.size()> had_{};
+};
+
 std::string padded_path(std::string_view path) {
   std::string p(kPathWidth, ' ');
   set_text(p.data(), kPathWidth, path);
@@ -209,7 +240,14 @@ std::string padded_path(std::string_view path) {
 
 }  // namespace
 
-void start_job() {
+bool start_job() {
+  // A job still open keeps its records: the start changes nothing of it.
+  if (jobdata::stepid.allocated()) {
+    record_error(kSevere, "Job start refused: a job is still open. End it (operation 3) first.");
+    return false;
+  }
+  const StartState before;
+  const ErrorWatch watch;
   // The impact element's table outlives deallocall; a job records its own
   // target response, never the previous job's. Likewise the hydrostatic
   // cut-off of a job that never reached its end is not this job's.
@@ -236,9 +274,6 @@ void start_job() {
       // The record holds 80 characters: the path gives way at its front.
       const std::string what = "Cannot open input deck ", tried = ".pes or .inp";
       record_error(kSevere, what + path_tail(job, kMessageLength - what.size() - tried.size()) + tried);
-    } else if (jobdata::stepid.allocated()) {
-      record_error(kSevere, "Cannot process any input file. Execution stops.",
-                   " Please check paths and your input deck format.");
     } else {
       scan_steps(unit);
       set_impact_records(scan_impactors(unit));
@@ -250,14 +285,24 @@ void start_job() {
   const TextLen outdir_len = sizeof jobdata::joboutdir;
   cards.outdir.assign(outdir, outdir_len);
   cards.step = read_step_card(deck.data(), outdir, jobdata::nsteps, deck.size(), outdir_len);
-  cards.section = read_section_card(deck.data(), outdir, deck.size(), outdir_len);
-  cards.material =
-      read_material_card(deck.data(), outdir, sectiondata::nplies, sectiondata::nsec, deck.size(), outdir_len);
+  // A job whose points take their constants from the records cannot run a
+  // ply without them: a ply without material, or a material of the plies
+  // without "+Elastic", refuses it.
+  const Int missing = cards.deck_reads_records ? kError : kNote;
+  cards.section = read_section_card(deck.data(), outdir, missing, deck.size(), outdir_len);
+  cards.material = read_material_card(deck.data(), outdir, sectiondata::nplies, sectiondata::nsec, missing,
+                                      deck.size(), outdir_len);
   cards.damage =
       read_damage_card(deck.data(), outdir, sectiondata::nplies, sectiondata::nsec, deck.size(), outdir_len);
   check_card_files(cards);
   check_ply_thicknesses(cards.section);
   build_section_matrices(cards);
+  if (!watch.met_error()) return true;
+  // Refused: nothing of this start stays, so that the corrected start in
+  // the same process begins from the records as they were.
+  end_job();
+  before.restore();
+  return false;
 }
 
 }  // namespace qw

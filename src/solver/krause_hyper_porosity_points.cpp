@@ -107,9 +107,10 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
     const PlyName name = ply_named(statev, ns);
     Vec<9> constants;
     // The record names the ply and section the state asked for.
-    if (!ply_constants_from_record(constants, name.ply, name.section))
-      return fail_without_material(kNoPlyMaterial, "umat_hyper", stress, ddsdde, n,
-                                   {ply_record_number(name.ply), ply_record_number(name.section)});
+    if (!ply_constants_from_record(constants, name.ply, name.section)) {
+      const Int ply = ply_record_number(name.ply), section = ply_record_number(name.section);
+      return fail_without_material(no_ply_material(ply, section), "umat_hyper", stress, ddsdde, n, {ply, section});
+    }
     if (!check_material_constants(constants.data(), 9, "umat_hyper")) return zero_stress_and_tangent(stress, ddsdde, n);
     const Int nine = 9;
     stiffness_of_constants(constants.data(), &nine, c.data(), ntens);

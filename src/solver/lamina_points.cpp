@@ -88,9 +88,10 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
     if (nsv < kSectionIndex)
       return fail_lamina_point("Too few state variables for the ply and section", stress, ddsdde, sse, n);
     // The record names the ply and section the state asked for.
-    if (!ply_constants_from_record(constants, sv(kPlyIndex), sv(kSectionIndex)))
-      return fail_lamina_point(kNoPlyMaterial, stress, ddsdde, sse, n,
-                               {ply_record_number(sv(kPlyIndex)), ply_record_number(sv(kSectionIndex))});
+    if (!ply_constants_from_record(constants, sv(kPlyIndex), sv(kSectionIndex))) {
+      const Int ply = ply_record_number(sv(kPlyIndex)), section = ply_record_number(sv(kSectionIndex));
+      return fail_lamina_point(no_ply_material(ply, section), stress, ddsdde, sse, n, {ply, section});
+    }
     if (!check_material_constants(constants.data(), 9, "umat_lamina"))
       return refuse_lamina_point(stress, ddsdde, sse, n);
   } else {

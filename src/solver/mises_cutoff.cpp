@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/array_view.hpp"
@@ -80,6 +81,12 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
   if (!(n == 3 || n == 4 || n == 6) || nd < 1 || nd > 3 || nd > n || np < 2 || *nstatv < 2 * n + 1 ||
       (plastic && nvalue < 1)) {
     record_error(kError, "Unsupported input", " in umat_hail.");
+    zero_stress_and_tangent(stress, ddsdde, n);
+    return;
+  }
+  // Rows of (yield stress, plastic strain): a lone value would be dropped.
+  if (plastic && np > 3 && (np - 3) % 2 != 0) {
+    record_error(kError, "Half a hardening row in " + std::to_string(np) + " properties", " of umat_hail.", {np, 0});
     zero_stress_and_tangent(stress, ddsdde, n);
     return;
   }

@@ -12,6 +12,10 @@ bool has_no_material(const Real* constants, Int count) {
   return std::all_of(constants, constants + std::max<Int>(count, 0), [](Real v) { return v == 0.0; });
 }
 
+std::string no_ply_material(Int ply, Int section) {
+  return "No material data for ply " + std::to_string(ply) + " of section " + std::to_string(section);
+}
+
 std::string_view elastic_constants_fault(const Real* props, Int count) {
   if (has_no_material(props, count)) return kNoPropsMaterial;
   if (count != 2 && count != 5 && count != 9) return kUnsupportedPropertyCount;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "core/native.hpp"
@@ -24,7 +25,10 @@ void fail_without_material(std::string_view what, std::string_view routine, Real
 // or 9, which leaves the constants undefined. Empty when they give them.
 std::string_view elastic_constants_fault(const Real* props, Int count);
 
-inline constexpr std::string_view kNoPlyMaterial = "No material data for the ply and section";
+// "No material data for ply <ply> of section <section>": a point whose state
+// names a ply or section (column of the records) that the records do not
+// hold, or hold without a material.
+std::string no_ply_material(Int ply, Int section);
 inline constexpr std::string_view kNoPropsMaterial = "No material data in the properties";
 inline constexpr std::string_view kUnsupportedPropertyCount = "Unsupported number of properties";
 

@@ -140,16 +140,38 @@ def test_sites_outside_one_to_ndmg_are_recorded_and_write_nothing(job, record, s
         assert unallocated(a) or np.all((a == 0) | (a == LARGEST)), name
 
 
-def test_more_groups_than_plies_and_longer_blocks_stay_in_the_arrays(job, record):
-    read(job, """++Begin Damage, DmgID=1
-+Abstraction, TYPE=Matrix
-1 1 1 0
-2 2 2 0
-3 3 3 0
-4 4 4 0
-++End Damage
-""", nplies=2)
-    np.testing.assert_array_equal(dmg.matrixdds[:2, :, 0], [[1, 2], [1, 2]])
+@pytest.mark.parametrize("kind, groups, text, intv", [
+    # more groups than plies (interfaces)
+    ("Matrix", "1 1 1 0\n2 2 2 0\n3 3 3 0\n4 4 4 0\n", "line 2, +Abstraction: 4 groups for 2 plies.", [2, 4]),
+    ("Delamination", "1 1 1 0\n2 2 2 0\n", "line 2, +Abstraction: 2 groups for 1 interface.", [2, 2]),
+    # a group whose first value names another ply (interface) than its position
+    ("Fiber", "1 1 1 0\n\n1 2 2 0\n", "line 5, +Abstraction: group 2 names ply 1.", [5, 2]),
+    ("Fiber", "2, 1, 1, 0, 2, 2, 2, 0\n", "line 3, +Abstraction: group 1 names ply 2.", [3, 1]),
+    ("User", "-1 1 1 0\n", "line 3, +Abstraction: group 1 names ply -1.", [3, 1]),
+])
+def test_groups_out_of_place_are_refused_and_not_stored(job, record, kind, groups, text, intv):
+    read(job, f"++Begin Damage, DmgID=1\n+Abstraction, TYPE={kind}\n{groups}++End Damage\n", nplies=2)
+    assert int(record.errstat) == -2
+    assert message() == "DamageCard.qwl " + text
+    assert record.errintv[:2].tolist() == intv
+    dds = getattr(dmg, {"Delamination": "delamdds"}.get(kind, kind.lower() + "dds"))
+    assert not np.any(dds)
+
+
+def test_groups_in_place_or_naming_none_are_stored(job, record):
+    read(job, "++Begin Damage, DmgID=1\n+Abstraction, TYPE=Matrix\n1 1.5 2.5 0\n0 3.5 4.5 0\n++End Damage\n",
+         nplies=2)
+    assert int(record.errstat) == 0
+    np.testing.assert_array_equal(dmg.matrixdds[:2, :, 0], [[1.5, 3.5], [2.5, 4.5]])
+
+
+def test_block_opened_inside_another_is_a_fault(job, record):
+    read(job, "++Begin Damage, DmgID=1\n+Position\n1 2 3 4\n++Begin Damage, DmgID=2\n+Position\n5 6 7 8\n"
+              "++End Damage\n")
+    assert int(record.errstat) == -2
+    assert message() == "DamageCard.qwl line 4, ++Begin Damage: site 1 not closed by ++End Damage."
+    assert record.errintv[:2].tolist() == [4, 1]
+    np.testing.assert_array_equal(dmg.dmgplane, [[1, 5], [2, 6], [3, 7], [4, 8]])
 
 
 def test_later_reading_writes_into_existing_arrays(job):

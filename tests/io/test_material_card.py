@@ -226,7 +226,8 @@ def test_block_opened_inside_another_is_a_fault(job, record):
 ++End Material
 """)
     assert int(record.errstat) == -2
-    assert message() == "MaterialCard.qwl line 4, ++Begin Material: the block still open is dropped."
+    assert message() == "MaterialCard.qwl line 4, ++Begin Material: material 1 not closed."
+    assert record.errintv[:2].tolist() == [4, 1]
     assert not np.any(mat.peprops) and np.any(mat.psprops)
 
 

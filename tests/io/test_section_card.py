@@ -80,7 +80,6 @@ def test_single_ply_without_material_keeps_material_one(job):
 
 @pytest.mark.parametrize("card, number, column", [
     ("++Begin Section, SecID=4\n+Orientation\n0 90\n+Thickness\n0.5\n++End Section\n", 4, 1),
-    ("++Begin Section, SecID=4\n+Material\n+Orientation\n0 90\n++End Section\n", 4, 1),   # no values
     ("++Begin Section, SecID=1\n+Material\n2\n+Orientation\n0 90 0\n++End Section\n"
      "++Begin Section, SecID=9\n+Orientation\n45 -45\n++End Section\n", 9, 2),
     # a material block after the end line belongs to no section
@@ -93,6 +92,27 @@ def test_section_without_material_is_recorded(job, card, number, column):
     assert message() == f"SectionCard.qwl: section {number} has plies but no material."
     assert mat.matidlist[0, column - 1] == FILL
     assert _qwelta.errorhandling.errintv[:2].tolist() == [number, column]
+
+
+def test_section_without_material_names_an_unknown_keyword_of_its_block(job):
+    read(job, "++Begin Section, SecID=4\n+Materal\n1\n+Orientation\n0 90\n+Strength\n5\n++End Section\n")
+    assert int(_qwelta.errorhandling.errstat) == -1
+    assert message() == "SectionCard.qwl line 2: '+Materal' is not a keyword of this card."
+    assert _qwelta.errorhandling.errintv[:2].tolist() == [2, 4]
+
+
+@pytest.mark.parametrize("lists, text, intv", [
+    ("+Material\n+Orientation\n0 90\n", "line 2, +Material: 0 values for 2 plies; 1 or 2 expected.", [2, 0]),
+    ("+Orientation\n0 90 0\n+Material\n1 2\n", "line 4, +Material: 2 values for 3 plies; 1 or 3 expected.",
+     [4, 2]),
+    ("+Orientation\n0 90\n+Thickness\n1 1 1\n", "line 4, +Thickness: 3 values for 2 plies; 1 or 2 expected.",
+     [4, 3]),
+])
+def test_per_ply_list_of_another_length_is_refused(job, lists, text, intv):
+    read(job, f"++Begin Section, SecID=4\n{lists}++End Section\n")
+    assert int(_qwelta.errorhandling.errstat) == -2
+    assert message() == "SectionCard.qwl " + text
+    assert _qwelta.errorhandling.errintv[:2].tolist() == intv
 
 
 def test_insitu_strength_reads_no_value(job):

@@ -13,8 +13,7 @@ imp = q.impactdata
 load = q.loaddata
 dbg = q.debugdata
 G = 9.80665
-NO_DECK = ("Cannot process any input file. Execution stops."
-           " Please check paths and your input deck format.")[:80]
+STILL_OPEN = "Job start refused: a job is still open. End it (operation 3) first."
 
 DECK = """*Heading
 ** three steps, an impactor
@@ -158,12 +157,21 @@ def test_pes_deck_comes_before_inp_deck(job):
     np.testing.assert_array_equal(job_.stepid, [5])
 
 
-def test_without_deck_the_start_records_and_still_reads_the_cards(job):
+def test_without_deck_the_start_is_refused_and_keeps_nothing_of_the_cards(job):
     write_cards(job)
+    sec.nsec, sec.nplies = 0, 0
+    mat.temperatures = None
     start()
     assert int(q.errorhandling.errstat) == -3
     assert message().startswith("Cannot open input deck ") and message().endswith("/job.pes or .inp")
     assert job_.stepid is None and int(load.nimp) == 0
+    assert (int(sec.nsec), int(sec.nplies), int(dbg.nupdate)) == (0, 0, 0)      # as they were before
+    assert sec.sehmatrix is None and mat.peprops is None and mat.temperatures is None
+    # the deck written, the job starts in the same process
+    (job / "job.inp").write_text(DECK)
+    q.errorhandling.rsxerr(1)
+    start()
+    assert int(q.errorhandling.errstat) == 0
     assert (int(sec.nsec), int(sec.nplies)) == (1, 4) and int(dbg.nupdate) == 4
     assert sec.sehmatrix[0, 0, 0] > 0.0
 
@@ -179,16 +187,20 @@ def test_deck_path_too_long_for_the_record_keeps_its_end(job):
     assert got.startswith("Cannot open input deck ...") and got.endswith("e" * 20 + "/myjob.pes or .inp")
 
 
-def test_second_start_records_and_keeps_the_steps(job):
+def test_second_start_is_refused_and_keeps_the_open_job(job):
     (job / "job.inp").write_text(DECK)
     write_cards(job)
     start()
+    peprops = mat.peprops.copy()
     (job / "job.inp").write_text("*Step\n*Step\n*Step\n*Step, name=QWL_DIC\n")
+    write_cards(job, norient=2, nsections=2)
     start()
     assert int(q.errorhandling.errstat) == -3
-    assert message() == NO_DECK.rstrip()
+    assert message() == STILL_OPEN
     np.testing.assert_array_equal(job_.stepid, [1, 1, 3])
-    assert int(job_.nsteps) == 3 and int(load.nimp) == 0
+    assert int(job_.nsteps) == 3 and int(load.nimp) == 1 and imp.cprops.shape == (20, 1)
+    assert (int(sec.nsec), int(sec.nplies)) == (1, 4)
+    np.testing.assert_array_equal(mat.peprops, peprops)
 
 
 def test_job_end_releases_the_records(job):
@@ -230,10 +242,11 @@ def test_two_jobs_in_a_row_at_different_sizes(job):
 def test_unreadable_impactor_position_is_recorded(job, position):
     (job / "job.inp").write_text(f"*Step\n*Instance, name=QWL_SENSORELEMENT\n{position}\n*Step\n")
     start()
-    assert int(load.nimp) == 1 and int(q.errorhandling.errstat) == -2
+    assert int(q.errorhandling.errstat) == -2
     assert message() == "job.inp line 3, *Instance: three numbers expected for the impactor position."
     assert q.errorhandling.errintv[:2].tolist() == [3, 1]
-    assert load.dprops[1, 0] == (1.0 if position.startswith("1.0") else 0.0)
+    # refused: nothing of the impactor stays
+    assert int(load.nimp) == 0 and load.dprops is None and imp.cprops is None and job_.stepid is None
 
 
 # ---------------------------------------------------------------- increments
@@ -446,7 +459,7 @@ def material_block(number, body=f"+Elastic\n{ELASTIC9}\n"):
     (material_block(1) + material_block(2, f"+Strength\n1 2\n{ELASTIC9}\n"), -1,
      "MaterialCard.qwl: material 2 has no +Elastic.", [2, 5]),
     (material_block(1) + material_block(2, f"+Elastc\n{ELASTIC9}\n"), -1,
-     "MaterialCard.qwl: material 2 has no +Elastic.", [2, 5]),
+     "MaterialCard.qwl line 6: '+Elastc' is not a keyword of this card.", [6, 2]),
     # a misspelt opening line leaves the material without a block
     (material_block(1) + material_block(2).replace("++Begin Material", "++Begin Materal"), -1,
      "MaterialCard.qwl: no block for material 2.", [2, 0]),

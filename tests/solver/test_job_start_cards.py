@@ -1,6 +1,7 @@
 """Job start from damaged copies of the example job's deck and cards: every
 fault is recorded naming the file (with the line and keyword where there is
-one), the undamaged example starts clean, and so does the next good job."""
+one), the undamaged example starts clean, a refused start leaves nothing in
+the records, and the corrected job then starts in the same process."""
 import pathlib
 import shutil
 
@@ -74,6 +75,8 @@ def sections_in_the_deck(where):
     (where / "SectionCard.qwl").unlink()
 
 
+SECOND_SECTION = "++Begin Section, SecID=2\n+Material\n1\n+Orientation\n0 90 90 0\n+Thickness\n0.125\n"
+GROUPS_1_TO_3 = "1, 0.0, 0.0, 0\n2, 0.0, 0.0, 0\n3, 0.0, 0.0, 0\n"
 ELASTIC = "181000.0, 10300.0, 10300.0, 0.28, 0.28, 0.40, 7170.0, 7170.0, 3680.0"
 OWN_CONSTANTS = replace("plate.inp", "constants=1", "constants=9")   # the deck's points take no record
 CYCLES = ("+Cycle\n0 1 3 1 1 {n}\n0 1 3 1 1 {n}\n+Cycle, TYPE=INDIVIDUAL\n1 2 3\n4 5 6\n++End Step")
@@ -113,9 +116,60 @@ CASES = {
                           "DamageCard.qwl line 3, ++Begin Damage: not closed by ++End Damage.", [3, 1]),
     "step block open": (replace("StepCard.qwl", "++End Step", ""), -2,
                         "StepCard.qwl line 2, ++Begin Step: not closed by ++End Step.", [2, 0]),
+    # a block opened inside one whose "++End" is forgotten
+    "section block inside another": (
+        replace("SectionCard.qwl", "+Extension", SECOND_SECTION + "+Extension"), -2,
+        "SectionCard.qwl line 9, ++Begin Section: section 1 not closed by ++End Section.", [9, 1]),
     "material block inside another": (
         replace("MaterialCard.qwl", "** Xt", "++Begin Material, MatID=2\n** Xt"), -2,
-        "MaterialCard.qwl line 6, ++Begin Material: the block still open is dropped.", [6, 1]),
+        "MaterialCard.qwl line 6, ++Begin Material: material 1 not closed.", [6, 1]),
+    "damage block inside another": (
+        replace("DamageCard.qwl", "** one group", "++Begin Damage, DmgID=2\n** one group"), -2,
+        "DamageCard.qwl line 6, ++Begin Damage: site 1 not closed by ++End Damage.", [6, 1]),
+    # per-ply lists of one value for all plies or one per orientation, nothing between
+    **{f"{n} materials for 8 plies": (replace("SectionCard.qwl", "+Material\n1\n", f"+Material\n{' 1' * n}\n"),
+                                      -2, f"SectionCard.qwl line 3, +Material: {n} values for 8 plies; 1 or 8 "
+                                      "expected.", [3, n])
+       for n in [0, 2, 7, 9]},
+    **{f"{n} thicknesses for 8 plies": (replace("SectionCard.qwl", "0.125\n", f"{' 0.125' * n}\n"), -2,
+                                        f"SectionCard.qwl line 7, +Thickness: {n} values for 8 plies; 1 or 8 "
+                                        "expected.", [7, n])
+       for n in [7, 9]},
+    "a material for each ply": (replace("SectionCard.qwl", "+Material\n1\n", "+Material\n1 1 1 1 1 1 1 1\n"),
+                                0, "", None),
+    # a material of the plies without elastic constants, in a job whose points read them from the records
+    "elastic keyword misspelt": (replace("MaterialCard.qwl", "+Elastic", "+Elastik"), -2,
+                                 "MaterialCard.qwl line 4: '+Elastik' is not a keyword of this card.", [4, 1]),
+    "elastic keyword lost": (replace("MaterialCard.qwl", "+Elastic\n", ""), -2,
+                             "MaterialCard.qwl: material 1 has no +Elastic.", [1, 2]),
+    "material block of another number": (replace("MaterialCard.qwl", "MatID=1", "MatID=2"), -2,
+                                         "MaterialCard.qwl: no block for material 1.", [1, 0]),
+    "section material keyword misspelt": (replace("SectionCard.qwl", "+Material", "+Materal"), -2,
+                                          "SectionCard.qwl line 3: '+Materal' is not a keyword of this card.", [3, 1]),
+    "section material list lost": (replace("SectionCard.qwl", "+Material\n1\n", ""), -2,
+                                   "SectionCard.qwl: section 1 has plies but no material.", [1, 1]),
+    "section material keyword misspelt, points with their own constants": (
+        both(OWN_CONSTANTS, replace("SectionCard.qwl", "+Material", "+Materal")), -1,
+        "SectionCard.qwl line 3: '+Materal' is not a keyword of this card.", [3, 1]),
+    "elastic keyword misspelt, points with their own constants": (
+        both(OWN_CONSTANTS, replace("MaterialCard.qwl", "+Elastic", "+Elastik")), -1,
+        "MaterialCard.qwl line 4: '+Elastik' is not a keyword of this card.", [4, 1]),
+    # damage groups stand at the ply or interface their first value names (0: none)
+    "delamination group out of position": (replace("DamageCard.qwl", GROUPS_1_TO_3, ""), -2,
+                                           "DamageCard.qwl line 8, +Abstraction: group 1 names interface 4.",
+                                           [8, 1]),
+    "delamination group of interface 2.5": (replace("DamageCard.qwl", "2, 0.0", "2.5, 0.0"), -2,
+                                            "DamageCard.qwl line 9, +Abstraction: group 2 names interface 2.5.",
+                                            [9, 2]),
+    "fibre group out of position": (
+        replace("DamageCard.qwl", "++End Damage", "+Abstraction, TYPE=Fiber\n1, 5.0, 3.0, 0\n3, 4.0, 2.0, 0\n"
+                                                  "++End Damage"), -2,
+        "DamageCard.qwl line 14, +Abstraction: group 2 names ply 3.", [14, 2]),
+    "more groups than interfaces": (
+        replace("DamageCard.qwl", "4, 8.0, 5.0, 0\n", "4, 8.0, 5.0, 0\n" + "".join(f"{j}, 1, 1, 0\n" for j in range(5, 9))),
+        -2, "DamageCard.qwl line 7, +Abstraction: 8 groups for 7 interfaces.", [7, 8]),
+    "delamination groups naming no interface": (replace("DamageCard.qwl", GROUPS_1_TO_3, GROUPS_1_TO_3.replace(
+        "1,", "0,").replace("2,", "0,").replace("3,", "0,")), 0, "", None),
     "strength given twice": (replace("MaterialCard.qwl", "++End Material", "+Strength\n1 2\n++End Material"), -2,
                              "MaterialCard.qwl line 9, +Strength: given twice; the first is kept.", [9, 0]),
     # elastic counts that no layout expands
@@ -148,10 +202,27 @@ CASES = {
 }
 
 
+# What a job start fills: arrays, and counts with the values they hold before it.
+ARRAYS = [(q.jobdata, "stepid"), (q.impactdata, "cprops"), (q.loaddata, "dprops"), (q.materialdata, "matidlist"),
+          (q.materialdata, "peprops"), (q.materialdata, "temperatures"), (q.sectiondata, "plyorientation"),
+          (q.sectiondata, "plythickness"), (q.sectiondata, "sehmatrix"), (q.damagedata, "delamdds"),
+          (q.bukdata, "bukintdatalist"), (q.shokriehdata, "cycleprops")]
+COUNTS = [(q.jobdata, "nsteps"), (q.jobdata, "solverid"), (q.loaddata, "nimp"), (q.damagedata, "ndmg"),
+          (q.sectiondata, "nsec"), (q.sectiondata, "nplies"), (q.debugdata, "nupdate"), (q.materialdata, "ntempdata")]
+
+
+def counts():
+    return {name: int(getattr(rec, name)) for rec, name in COUNTS}
+
+
 @pytest.mark.parametrize("damage, errstat, text, intv", CASES.values(), ids=CASES.keys())
 def test_job_start_names_what_is_wrong_with_its_cards(cards, tmp_path, damage, errstat, text, intv):
     if damage:
         damage(cards)
+    q.materialdata.temperatures = None
+    for k, (rec, name) in enumerate(COUNTS):
+        setattr(rec, name, -7 - k)        # values no start sets
+    before = counts()
     start(cards)
     assert int(err.errstat) == errstat
     if errstat:
@@ -163,14 +234,70 @@ def test_job_start_names_what_is_wrong_with_its_cards(cards, tmp_path, damage, e
             assert len(message()) == 80 and message().startswith(head + "...") and want.endswith(message()[len(head) + 3:])
         if intv is not None:
             assert err.errintv[:2].tolist() == intv
-    # the next good job starts clean
-    reset()
+    if errstat <= -2:
+        # refused: the records hold nothing of it, and the corrected job starts without a job end
+        assert [name for rec, name in ARRAYS if getattr(rec, name) is not None] == []
+        assert counts() == before
+    else:   # started, notes and all
+        assert q.jobdata.stepid.tolist() == [0, 2] and q.materialdata.peprops is not None
+        reset()
+    err.rsxerr(1)
     good = tmp_path / "good"
     shutil.copytree(EXAMPLE, good)
     start(good)
     assert int(err.errstat) == 0
     assert (int(q.sectiondata.nplies), int(q.sectiondata.nsec)) == (8, 1)
     np.testing.assert_array_equal(q.materialdata.peprops[:9, 0, 0], [float(v) for v in ELASTIC.split(",")])
+    np.testing.assert_array_equal(q.sectiondata.plyorientation[:, 0], [0, 45, -45, 90, 90, -45, 45, 0])
+    np.testing.assert_array_equal(q.damagedata.delamdds[:2, :, 0].T, [[0, 0]] * 3 + [[8, 5]] + [[0, 0]] * 3)
+    assert q.jobdata.stepid.tolist() == [0, 2] and int(q.damagedata.ndmg) == 1
+
+
+def test_start_while_a_job_is_open_is_refused_and_changes_nothing(cards, tmp_path):
+    start(cards)
+    assert int(err.errstat) == 0
+    kept = {name: np.copy(getattr(rec, name)) for rec, name in ARRAYS if getattr(rec, name) is not None}
+    other = tmp_path / "other"
+    shutil.copytree(EXAMPLE, other)
+    replace("SectionCard.qwl", "0, 45, -45, 90, 90, -45, 45, 0", "90 0 0 90 90 0 0 90")(other)
+    (other / "plate.inp").write_text((other / "plate.inp").read_text() + "*Step, name=Drop-QWL_IMPACT\n")
+    before = counts()
+    start(other)
+    assert int(err.errstat) == -3
+    assert message() == "Job start refused: a job is still open. End it (operation 3) first."
+    assert counts() == before
+    for rec, name in ARRAYS:
+        if name in kept:
+            np.testing.assert_array_equal(getattr(rec, name), kept[name], err_msg=name)
+        else:
+            assert getattr(rec, name) is None, name
+    # ended, the other job starts
+    top.uexternaldb_iocontrol(3, 0, [0.0, 0.0], 0.0, 1, 1)
+    err.rsxerr(1)
+    start(other)
+    assert int(err.errstat) == 0 and q.jobdata.stepid.tolist() == [0, 2, 3]
+    np.testing.assert_array_equal(q.sectiondata.plyorientation[:, 0], [90, 0, 0, 90, 90, 0, 0, 90])
+
+
+def test_groups_naming_no_interface_stay_at_their_position(cards):
+    zeros = GROUPS_1_TO_3.replace("1,", "0,").replace("2,", "0,").replace("3,", "0,")
+    replace("DamageCard.qwl", GROUPS_1_TO_3 + "4, 8.0", zeros + "0, 8.0")(cards)
+    start(cards)
+    assert int(err.errstat) == 0
+    np.testing.assert_array_equal(q.damagedata.delamdds[:2, :, 0].T, [[0, 0]] * 3 + [[8, 5]] + [[0, 0]] * 3)
+
+
+def test_section_opened_inside_another_keeps_both_sections(cards):
+    replace("SectionCard.qwl", "+Extension", SECOND_SECTION + "+Extension")(cards)
+    q.iohandling.getsectiondatafromfile(str(cards / "none.inp"), str(cards))
+    assert int(err.errstat) == -2
+    assert (int(q.sectiondata.nsec), int(q.sectiondata.nplies)) == (2, 8)
+    angles = q.sectiondata.plyorientation
+    np.testing.assert_array_equal(angles[:, 0], [0, 45, -45, 90, 90, -45, 45, 0])
+    np.testing.assert_array_equal(angles[:4, 1], [0, 90, 90, 0])
+    np.testing.assert_array_equal(q.sectiondata.plythickness[:4, :], np.full((4, 2), 0.125))
+    np.testing.assert_array_equal(q.sectiondata.plythickness[4:, 0], np.full(4, 0.125))
+    assert q.materialdata.matidlist[:4, 1].tolist() == [1] * 4
 
 
 # ---- elastic constants: a positive definite 3D stiffness, or refused --------------------
@@ -246,3 +373,29 @@ def test_elastic_constants_need_a_positive_definite_stiffness(cards, values):
 def test_table_of_constants_holds_both_kinds():
     kinds = [positive_definite(v) for v in CONSTANTS]
     assert kinds.count(True) >= 4 and kinds.count(False) >= 8
+
+
+MODEL_DATA = ("                 E L E M E N T   D E F I N I T I O N S\n\n"
+              "         1  S4R          1       1       2       3       4\n\n  ELEMENT SETS\n"
+              "                    N O D E   D E F I N I T I O N S\n\n"
+              + "".join(f"{n:>10d}  {x:14.6E}  {y:14.6E}  {0.0:14.6E}\n"
+                        for n, (x, y) in enumerate([(0, 0), (100, 0), (100, 20), (0, 20)], start=1))
+              + "\n  END OF NODES\n")
+
+
+@pytest.mark.parametrize("damage", [None, remove("SectionCard.qwl")], ids=["started", "refused"])
+def test_explicit_analysis_start_reads_the_model_data_of_a_started_job_only(cards, damage):
+    (cards / "plate.dat").write_text(MODEL_DATA)
+    if damage:
+        damage(cards)
+    q.elementdata.nelem = 0
+    q.jobdata.jobfilepath = str(cards / "plate")
+    q.jobdata.joboutdir = str(cards)
+    top.vexternaldb_iocontrol(0, np.array([0, 0, 1, 0], dtype=np.int32), np.zeros(3))
+    if damage:
+        assert int(err.errstat) == -2
+        assert q.elementdata.elemlist is None and int(q.elementdata.nelem) == 0 and q.jobdata.stepid is None
+    else:
+        assert int(err.errstat) == 0
+        assert q.elementdata.elemlist.tolist() == [1] and int(q.elementdata.nelem) == 1
+        np.testing.assert_array_equal(q.nodaldata.nodalcoords[:, 2, 0], [100.0, 20.0, 0.0])

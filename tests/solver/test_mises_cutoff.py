@@ -10,6 +10,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 
 tl = _qwelta.toplevel
 E, NU = 1000.0, 0.3
@@ -250,6 +251,37 @@ def test_rejects_what_does_not_fit(record, nstatv, props):
     assert record.errstat == -2
     assert not stress.any() and not ddsdde.any()
     np.testing.assert_array_equal(statev, np.ones(nstatv))
+
+
+def isotropic_stiffness(e, nu):
+    lam, mu = e * nu / ((1 + nu) * (1 - 2 * nu)), e / (2 * (1 + nu))
+    c = np.zeros((6, 6))
+    c[:3, :3] = lam
+    c[np.arange(3), np.arange(3)] += 2 * mu
+    c[np.arange(3, 6), np.arange(3, 6)] = mu
+    return c
+
+
+@pytest.mark.parametrize("props", [[E, NU, 1.0, 10.0, 0.0, 20.0], [E, NU, 1.0, *TABLE, 30.0],
+                                   [E, NU, 1.0, *TABLE, 30.0, 2.0, 40.0]])
+def test_half_a_hardening_row_is_refused(record, props):
+    statev = np.linspace(1e-4, 1e-3, 13)
+    stress0 = np.full(6, 2.0)
+    stress, statev_out, ddsdde, *_ = hail(np.full(6, 1e-4), props, statev=statev.copy(), stress=stress0.copy())
+    assert record.errstat == -2
+    assert message() == f"Half a hardening row in {len(props)} properties of umat_hail."
+    assert record.errintv[:2].tolist() == [len(props), 0]
+    assert not stress.any() and not ddsdde.any()
+    np.testing.assert_array_equal(statev_out, statev)
+
+
+@pytest.mark.parametrize("props", [[E, NU, 1.0, 10.0, 0.0], [E, NU, 1.0, *TABLE],
+                                   [E, NU, 0.0, 10.0, 0.0, 20.0]])   # no plasticity: the table is not read
+def test_whole_rows_or_no_plasticity_update_elastically(record, props):
+    dstran = np.array([1e-4, -2e-5, 0.0, 1e-5, 0.0, -3e-5])
+    stress, statev, ddsdde, *_ = hail(dstran, props)
+    assert record.errstat == 0
+    np.testing.assert_allclose(stress, isotropic_stiffness(E, NU) @ dstran, rtol=1e-12, atol=1e-15)
 
 
 def run_fresh(code):

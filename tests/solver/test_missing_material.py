@@ -67,7 +67,7 @@ def ply_state(ply, section, nstatv=40):
 def test_ply_without_material_records_and_returns_zeros(two_sections, routine, ply, section):
     stress, statev, ddsdde, *_ = call(routine, [1.0], ply_state(ply, section))
     assert two_sections.errstat == -2
-    assert message() == f"No material data for the ply and section in {routine}."
+    assert message() == f"No material data for ply {ply} of section {section} in {routine}."
     assert not stress.any() and not ddsdde.any()
     assert two_sections.errintv[:2].tolist() == [ply, section]        # the ply and section asked for
 
@@ -83,10 +83,11 @@ def test_ply_with_material_reads_its_constants(two_sections, routine):
 
 @pytest.mark.parametrize("routine", ["umat_lamina", "umat_hyper"])
 @pytest.mark.parametrize("ply, section, what", [
-    (1e30, 2, "No material data for the ply and section"),            # far past any Int
-    (-1e30, 2, "No material data for the ply and section"),
-    (2.0**31, 2, "No material data for the ply and section"),         # just past the largest Int
-    (3, 2.0**32 + 2, "No material data for the ply and section"),     # wraps to 2 if cast through 64 bits
+    # the record holds them to an Int, and so does the message
+    (1e30, 2, "No material data for ply 2147483647 of section 2"),               # far past any Int
+    (-1e30, 2, "No material data for ply -2147483648 of section 2"),
+    (2.0**31, 2, "No material data for ply 2147483647 of section 2"),            # just past the largest Int
+    (3, 2.0**32 + 2, "No material data for ply 3 of section 2147483647"),        # wraps to 2 if cast through 64 bits
     (np.nan, 2, "Non-finite input"),
     (3, -np.inf, "Non-finite input"),
 ])

@@ -218,3 +218,28 @@ def test_compression_prints_the_critical_rate_on_every_call(capfd):
         lines.append(capfd.readouterr().out)
     assert [line.split()[:7] for line in lines] == [["ERR", "for", "a", "life", "of", "Ncycles", "cycles"]] * 3
     assert [float(line.split()[-1]) for line in lines] == pytest.approx([0.3, 20.0, 0.3], rel=1e-15)
+
+
+def test_a_paris_pair_read_as_a_fatigue_threshold_is_never_reached(capfd):
+    # nf = 2, cf = 0.001 as c1, c2: the threshold 2 * 1000 ** 1000 is infinite, and no step grows the delamination.
+    governing, _, history, perinterface = compression(props(gc=0.3, c1=2.0, c2=1e-3), sizes=SIZES[:1],
+                                                      inloadcycles=1000.0)
+    assert capfd.readouterr().out.split()[-1] == "Infinity"
+    assert governing == perinterface[0] == pytest.approx(-0.1, rel=1e-12)
+    assert np.count_nonzero(history[0, 0]) == 100
+    assert recorded() == (-1, "No growth within the strain steps of Find_Allowable_nogrowth_comp")
+
+
+def test_sizes_are_full_lengths_and_widths_and_the_offset_is_that_of_the_release_rates(capfd):
+    # The step history of a 30 long, 20 wide delamination off the centre line by 3 holds the rates of the half-sizes
+    # 15 and 10 and the offset 3, computed from the energy balance of the plies on either side of the interface.
+    sizes, e, step = np.array([[30.0, 20.0]]), 3.0, 0.2
+    history = d.find_allowable_nogrowth_comp(LAYUP, TPLY, e, LENGTH, WIDTH, props(), sizes, dmgincrement_in=step)[2]
+    for j in (0, 2):
+        strain = history[0, 0, j]
+        dof = np.array([strain, 0, 0, 0, 0, 0.0])
+        whole, lower, upper = abd(CFRP, LAYUP, TPLY), abd(CFRP, LAYUP[:1], TPLY), abd(CFRP, LAYUP[1:], TPLY)
+        rates = d.energyreleaserate(dof, whole, np.asfortranarray(np.stack([lower, upper])), 15.0, 10.0, WIDTH, LENGTH,
+                                    0.0, np.asfortranarray(np.stack([whole @ dof, lower @ dof, upper @ dof])), e_in=e,
+                                    da_in=step, db_in=step)
+        assert history[0, [1, 2, 4, 5], j] == pytest.approx(rates, rel=1e-12)

@@ -151,12 +151,6 @@ def ritz_matrices(plies, angles, thickness, a, b, phi_deg, nglob, shape):
     return k, g
 
 
-def ritz_eigenvalues(plies, angles, thickness, a, b, phi_deg, nglob, shape):
-    """The eigenvalues of K^-1 G in increasing order (real: K is positive definite, G symmetric)."""
-    k, g = ritz_matrices(plies, angles, thickness, a, b, phi_deg, nglob, shape)
-    return np.sort(np.linalg.eigvals(np.linalg.solve(k, g)).real)
-
-
 def ritz_buckling(plies, angles, thickness, a, b, phi_deg, nglob, shape, lowest_positive=False):
     """(eps, nx, mode) of a clamped sublaminate from the generalised eigenproblem K c = mu G c of ritz_matrices:
     of the dominant eigenvalue, or of the lowest positive critical load when lowest_positive is true."""

@@ -82,12 +82,6 @@ Real paris_rate(Real g, Real cf, Real nf) {
 
 }  // namespace
 
-bool DamageIncrementIsSmall(Real increment, Real dmglength, Real dmgwidth, std::string_view routine) {
-  // It grows the half-length and the half-width.
-  return DefaultStepIsSmall(increment, 0.5 * dmglength, routine, "dmgincrement_in") &&
-         DefaultStepIsSmall(increment, 0.5 * dmgwidth, routine, "dmgincrement_in");
-}
-
 void DelaCompGrowth(const Real* layup, const Real* tply, const Real* indof, const Int* dela_interface,
                     const Real* props, const Real* length, const Real* width, const Real* extensdmg,
                     Real* results, const Real* dmgwidth, const Real* dmglength, const Int* totalcycles,
@@ -101,8 +95,6 @@ void DelaCompGrowth(const Real* layup, const Real* tply, const Real* indof, cons
     record_error(kError, "Unsupported input in DelaCompGrowth");
     return;
   }
-  const Real dinc = opt(dmgincrement_in, kDefaultDamageIncrement);
-  if (!dmgincrement_in && !DamageIncrementIsSmall(dinc, *dmglength, *dmgwidth, "DelaCompGrowth")) return;
   auto R = mat(results, kRows, static_cast<std::ptrdiff_t>(total) + 1);
   const Real cj = step;
   const Real nf = props[10], cf = props[11];
@@ -144,7 +136,7 @@ void DelaCompGrowth(const Real* layup, const Real* tply, const Real* indof, cons
     Real a = R(4, k) / 2.0, b = R(5, k) / 2.0;
     Real gx, gy, gyl, gyr;
     EnergyReleaseRate(dof, abd.data(), abdsub.data(), &a, &b, width, length, &unused, forcecases.data(), &gx, &gy,
-                      &gyl, &gyr, extensdmg, &dinc, &dinc, nullptr, nullptr);
+                      &gyl, &gyr, extensdmg, dmgincrement_in, dmgincrement_in, nullptr, nullptr);
     const Real dadn = paris_rate(gx, cf, nf), dbdn = paris_rate(gy, cf, nf);
     const Real b_grown = b + cj * dbdn, a_grown = a + cj * dadn;
     ++k;

@@ -8,8 +8,6 @@
 // routine writes a results table of 13 reals per reported load cycle.
 #pragma once
 
-#include <string_view>
-
 #include "core/native.hpp"
 
 namespace qw {
@@ -17,11 +15,12 @@ namespace qw {
 // Columns 1 .. of results(13, totalcycles + 1): the cycle, Nx, the end
 // displacement, length, width and area of the delamination, da/dN, db/dN and
 // the energy release rates gx, gy, gy_left, gy_right. Optional: incyclejump (1),
-// dmgincrement_in (kDefaultDamageIncrement); instressratio is not used. Inputs
-// outside their range (a cycle step below 1, a negative totalcycles, an
-// interface outside 0..nplies, fewer than 12 properties or 6 strains) and a
-// default increment not small against the half-length or half-width of the
-// delamination record error -2 and leave the table zero.
+// dmgincrement_in (the growth step of the energy release rates in length and
+// in width; left out, each rate takes the step EnergyReleaseRate takes for
+// it, a fixed share of the half-length or half-width it grows);
+// instressratio is not used. Inputs outside their range (a cycle step below
+// 1, a negative totalcycles, an interface outside 0..nplies, fewer than 12
+// properties or 6 strains) record error -2 and leave the table zero.
 void DelaCompGrowth(const Real* layup, const Real* tply, const Real* indof, const Int* dela_interface,
                     const Real* props, const Real* length, const Real* width, const Real* extensdmg,
                     Real* results, const Real* dmgwidth, const Real* dmglength, const Int* totalcycles,
@@ -40,15 +39,6 @@ void delaTension(const Real* layup, const Real* tply, const Real* indof, const I
                  const Real* indmgwidth, const Real* indmglength, const Real* l_crack, const Int* totalcycles,
                  const Int* nplies, const Int* nprops, const Int* ndof, const Int* incyclejump,
                  const Real* instressratio, const Real* paris_ng);
-
-// The damage increment of a caller that gives none (millimetres, the host's
-// default), by which the energy release rates grow the delamination.
-inline constexpr Real kDefaultDamageIncrement = 0.1;
-
-// Whether the default damage increment is small against the half-length and
-// half-width of a delamination of full sizes dmglength, dmgwidth; otherwise
-// records error -2 naming the routine and the argument to give.
-bool DamageIncrementIsSmall(Real increment, Real dmglength, Real dmgwidth, std::string_view routine);
 
 // Columns of the table of delaTension.
 inline constexpr Int kTensionColumns = 1000;

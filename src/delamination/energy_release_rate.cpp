@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string>
 
 #include "core/array_view.hpp"
-#include "core/error_record.hpp"
 #include "delamination/strip_energy.hpp"
 #include "delamination/strip_forces.hpp"
 #include "numerics/linalg.hpp"
@@ -76,14 +74,6 @@ Transfer transfer(const Real* abd, const Real* abdsub, const Real* forcecases, R
 
 }  // namespace
 
-bool DefaultStepIsSmall(Real step, Real dimension, std::string_view routine, std::string_view argument) {
-  if (step <= kSmallStepFraction * dimension) return true;
-  std::string what(routine);
-  what.append(": default ").append(argument).append(" is too large");
-  record_error(kError, what, "; give it.");
-  return false;
-}
-
 void EnergySublaminat(const Real* abd_in, const Real* dof_in, const Real* a_el, const Real* b_el,
                       const Real* forces, Real* energy, Real* nsub, Logical* bstatus, const Real* buckfactor_in,
                       const Real* r_in) {
@@ -127,15 +117,11 @@ void EnergyReleaseRate(const Real* dof, const Real* abd, const Real* abdsub, con
                        const Real* width, const Real* length, const Real* areaclean, const Real* forcecases,
                        Real* gx, Real* gy, Real* gy_left, Real* gy_right, const Real* e_in, const Real* da_in,
                        const Real* db_in, const Real* buckfactor_in, const Real* r_in) {
-  const Real da = opt(da_in, kDefaultLengthStep), db = opt(db_in, kDefaultWidthStep);
-  const Real e = opt(e_in, 0.0), r = opt(r_in, 0.0);
   const Real A = *a, B = *b, W = *width, L = *length;
-  // A default step as large as the delamination gives rates of no meaning.
-  if ((!da_in && !DefaultStepIsSmall(da, A, "EnergyReleaseRate", "da_in")) ||
-      (!db_in && !DefaultStepIsSmall(db, B, "EnergyReleaseRate", "db_in"))) {
-    *gx = *gy = *gy_left = *gy_right = 0.0;
-    return;
-  }
+  // A step left out grows the dimension by the same share in any length unit.
+  const Real da = da_in ? *da_in : kDefaultStepFraction * A;
+  const Real db = db_in ? *db_in : kDefaultStepFraction * B;
+  const Real e = opt(e_in, 0.0), r = opt(r_in, 0.0);
   const Real unit = 1.0;
   Real u0;
   LinearElasticEnergy(dof, abd, &unit, &u0, &kSix);

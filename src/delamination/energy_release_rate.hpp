@@ -3,8 +3,6 @@
 // in length and in width.
 #pragma once
 
-#include <string_view>
-
 #include "core/native.hpp"
 
 namespace qw {
@@ -19,24 +17,16 @@ void EnergySublaminat(const Real* abd_in, const Real* dof_in, const Real* a_el, 
 
 // Energy release rates of growth in length (gx), in width on both sides (gy),
 // on the left (gy_left) and on the right (gy_right). areaclean is not used.
-// Optional: e_in (0), da_in (kDefaultLengthStep), db_in (kDefaultWidthStep),
-// buckfactor_in (1), r_in (0). A step left out that is not small against the
-// half-length a or half-width b it perturbs records error -2 and gives zero
-// rates.
+// Optional: e_in (0), da_in and db_in (kDefaultStepFraction of the half-length
+// a and of the half-width b they grow: a model gives the same rates in any
+// length unit), buckfactor_in (1), r_in (0). Steps given are used as they are.
 void EnergyReleaseRate(const Real* dof, const Real* abd, const Real* abdsub, const Real* a, const Real* b,
                        const Real* width, const Real* length, const Real* areaclean, const Real* forcecases,
                        Real* gx, Real* gy, Real* gy_left, Real* gy_right, const Real* e_in, const Real* da_in,
                        const Real* db_in, const Real* buckfactor_in, const Real* r_in);
 
-// Growth steps of a caller that gives none (lengths in millimetres: the host's
-// defaults). A default step is used only where it is small against the
-// delamination dimension it perturbs, at most kSmallStepFraction of it.
-inline constexpr Real kDefaultLengthStep = 1.0;
-inline constexpr Real kDefaultWidthStep = 0.1;
-inline constexpr Real kSmallStepFraction = 0.1;
-
-// Whether the default `step` of `argument` is small against `dimension`;
-// otherwise records error -2 naming the routine and the argument to give.
-bool DefaultStepIsSmall(Real step, Real dimension, std::string_view routine, std::string_view argument);
+// The growth step of a caller that gives none, as a fraction of the
+// half-length or half-width it grows.
+inline constexpr Real kDefaultStepFraction = 1e-4;
 
 }  // namespace qw

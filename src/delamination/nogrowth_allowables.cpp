@@ -97,11 +97,6 @@ void Find_Allowable_nogrowth_comp(const Real* layup, const Real* tply, const Rea
     return refuse();
   }
   const auto Sizes = mat(dmgsizes, ni, 2);
-  const Real dinc = opt(dmgincrement_in, kDefaultDamageIncrement);
-  for (Int i = 1; i <= ni && !dmgincrement_in; ++i) {
-    if (Sizes(i, 1) == 0.0 || Sizes(i, 2) == 0.0) continue;   // not counted
-    if (!DamageIncrementIsSmall(dinc, Sizes(i, 1), Sizes(i, 2), "Find_Allowable_nogrowth_comp")) return refuse();
-  }
   const Real gc = critical_rate(props, inloadcycles);
   TraceRecord().text("ERR for a life of ").text("Ncycles").text(" cycles is ").real(gc).write();
 
@@ -115,7 +110,7 @@ void Find_Allowable_nogrowth_comp(const Real* layup, const Real* tply, const Rea
     auto analyse = [&](Real strain, Int j) {
       const std::array<Real, 6> dof = {strain, 0.0, 0.0, 0.0, 0.0, 0.0};
       DelaCompGrowth(layup, tply, dof.data(), &i, props, length, width, extensdmg, table.data(), &Sizes(i, 2),
-                     &Sizes(i, 1), &one, nplies, nprops, &six, &one, nullptr, &dinc);
+                     &Sizes(i, 1), &one, nplies, nprops, &six, &one, nullptr, dmgincrement_in);
       const Real gx = T(9, 2), gy = T(10, 2), nx = T(2, 2);
       const Real row[6] = {strain, gx, gy, nx, T(11, 2), T(12, 2)};
       for (Int c = 1; c <= 6; ++c) History(i, c, j) = row[c - 1];

@@ -14,11 +14,11 @@ inline constexpr Int kAllowableSteps = 100;
 
 // eps_th_results(ninter, 6, 100): per interface and step the strain, gx, gy,
 // Nx, gy_left, gy_right. Optional: inincrement (-0.001, used as -|.|),
-// dmgincrement_in (kDefaultDamageIncrement), inloadcycles (static limit). An
-// interface whose energy release rate stays at or below the limit over all
-// steps gets the last step's strain and force and records note -1; fewer than
-// 12 properties, or a default increment not small against the half-length or
-// half-width of a counted delamination, record error -2 with zero outputs.
+// dmgincrement_in (left out, the steps DelaCompGrowth takes without it),
+// inloadcycles (static limit). An interface whose energy release rate stays
+// at or below the limit over all steps gets the last step's strain and force
+// and records note -1; fewer than 12 properties record error -2 with zero
+// outputs.
 void Find_Allowable_nogrowth_comp(const Real* layup, const Real* tply, const Real* extensdmg, const Real* length,
                                   const Real* width, const Real* props, Real* strainallowable,
                                   Real* forceallowables_perinterface, Real* eps_th_results, const Real* dmgsizes,

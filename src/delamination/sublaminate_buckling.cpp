@@ -54,13 +54,14 @@ bool compression_and_tension(const Vec<3>& n) {
 
 // The largest eigenvalue lambda of KG c = lambda KK c and its mode (unit
 // length, largest entry positive) by the full symmetric eigenproblem of
-// U^-T KG U^-1 with KK = U^T U. False when KK is not positive definite or U
+// U^-T KG U^-1 with KK = U^T U; `smallest` (when given) the smallest
+// eigenvalue. False when KK is not positive definite or U
 // cannot be inverted: the caller then falls back to the shifted power
 // iteration. A failed inversion has recorded its error by then (unless the
 // caller's watch does not record), and the analysis reports a failure even
 // when the fallback succeeds; with finite entries the inversion does not
 // fail, the diagonal of a Cholesky factor being positive.
-bool largest_eigenpair(Real* lambda, Real* mode, const Mat<6>& kk, const Mat<6>& kg) {
+bool largest_eigenpair(Real* lambda, Real* mode, const Mat<6>& kk, const Mat<6>& kg, Real* smallest = nullptr) {
   const Int six = 6;
   Mat<6> factor;
   CholeskyFactorization(kk.data(), factor.data(), &six);
@@ -75,6 +76,7 @@ bool largest_eigenpair(Real* lambda, Real* mode, const Mat<6>& kk, const Mat<6>&
   Vec<6> values = Vec<6>::filled(-1.0);
   MatrixEigenVectors(c.data(), vectors.data(), &six, values.data());
   *lambda = values(6);
+  if (smallest) *smallest = values(1);
   // The mode V y of the largest eigenvalue's vector y.
   const Vec<6> x = V * vectors.col(6);
   Real largest = 0.0;
@@ -165,7 +167,7 @@ void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsiz
 bool sublaminate_buckling_strain(Real* eps, Real* nx, Real* eigvec, const Real* dsize, const Real* nglob,
                                  const LaminateAbd& global, const LaminateAbd& local, Real h, const Int* dshape,
                                  bool record) {
-  const ErrorWatch watch(record);
+  const ErrorWatch setup(record);
   const Real a = dsize[0], b = dsize[1], phi = dsize[2];
   const Vec<3> force = -Vec<3>::from(nglob);  // compression positive
 
@@ -190,9 +192,33 @@ bool sublaminate_buckling_strain(Real* eps, Real* nx, Real* eigvec, const Real* 
   const Int maxiter = 2000;
   const Vec<6> start = Vec<6>::filled(1.0);
   const Real tolerance = 1e-10;
+  const bool matrices_failed = setup.met();
   Real lambda = 0.0;
-  PowerIteration(&lambda, eigvec, m.data(), &six, &maxiter, start.data(), &tolerance);
-  if (lambda < 0.0 && compression_and_tension(force)) {
+  bool converged = true;
+  {
+    // A failed iteration has a fallback below; it is not an error of its own.
+    const ErrorWatch iteration(false);
+    PowerIteration(&lambda, eigvec, m.data(), &six, &maxiter, start.data(), &tolerance);
+    converged = !iteration.met();
+  }
+  const ErrorWatch watch(record);
+  bool resolved = false;
+  if (!converged) {
+    // Two eigenvalues of nearly equal magnitude compete for dominance (two
+    // modes of nearly the same critical load, or a compressive and a tensile
+    // one): the lowest positive critical load belongs to the largest
+    // eigenvalue of the full eigenproblem. Without it (KK not positive
+    // definite) the iteration's failure and its last iterate stand.
+    Real lowest = 0.0;
+    resolved = largest_eigenpair(&lambda, eigvec, kk, kg, &lowest);
+    if (resolved) {
+      // Positive beyond the rounding of the largest magnitude, or nothing buckles.
+      if (!(lambda > 1e-12 * std::max(std::abs(lowest), std::abs(lambda)))) lambda = 0.0;
+    } else {
+      PowerIteration(&lambda, eigvec, m.data(), &six, &maxiter, start.data(), &tolerance);
+    }
+  }
+  if (!resolved && lambda < 0.0 && compression_and_tension(force)) {
     // The dominant mode buckles under the reversed load. The lowest positive
     // critical load belongs to the largest eigenvalue: from the full
     // eigenproblem, or, when KK is not positive definite, by the iteration
@@ -214,11 +240,11 @@ bool sublaminate_buckling_strain(Real* eps, Real* nx, Real* eigvec, const Real* 
     *eps = 0.0;
     *nx = 0.0;
     std::fill_n(eigvec, 6, 0.0);
-    return !watch.met();
+    return !matrices_failed && !watch.met();
   }
   *nx = (1.0 / lambda) / h;
   *eps = a11 / lambda;
-  return !watch.met();
+  return !matrices_failed && !watch.met();
 }
 
 }  // namespace qw

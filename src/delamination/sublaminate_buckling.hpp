@@ -26,8 +26,11 @@ void GetSubKK(Real* subkk, const Real* dred, const Real* a, const Real* b, const
 // (a, b, angle) under the membrane force nglob: the buckling strain eps in
 // the laminate x direction, the mean buckling stress nx and the mode eigvec(6)
 // of the dominant mode; under a force of compression and tension together,
-// of the lowest positive critical load. A sublaminate that does not buckle
-// (no positive critical load) gets eps = nx = 0 and a zero mode.
+// of the lowest positive critical load; where the power iteration does not
+// converge (two leading eigenvalues of nearly equal magnitude), the lowest
+// positive critical load of the full eigenproblem. A
+// sublaminate that does not buckle (no positive critical load) gets
+// eps = nx = 0 and a zero mode.
 void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsize, const Real* nglob,
                              const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                              const Int* dshape, const Int* nplies);
@@ -36,8 +39,8 @@ void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsiz
 // A, B and D in the laminate's axes (global) and in the delamination's
 // (local), each about the sublaminate's mid-plane. False when a step of the
 // analysis fails (an unknown shape code, a singular stiffness, an eigenvalue
-// iteration that does not converge): the outputs are then not to be relied
-// on. The failure is recorded unless `record` is false, whatever the record
+// iteration that does not converge where the full eigenproblem cannot stand
+// in for it): the outputs are then not to be relied on. The failure is recorded unless `record` is false, whatever the record
 // held before.
 bool sublaminate_buckling_strain(Real* eps, Real* nx, Real* eigvec, const Real* dsize, const Real* nglob,
                                  const LaminateAbd& global, const LaminateAbd& local, Real h, const Int* dshape,

@@ -39,18 +39,32 @@ TEST(DelaminationAbsentArguments, TensionGrowthStepsATenthOfTheCycles) {
 
 TEST(DelaminationAbsentArguments, CompressionGrowthStepsOneCycle) {
   const Real dof[6] = {-0.004, 0, 0, 0, 0, 0};
-  const Real dmgwidth = 20.0, dmglength = 30.0, increment = 0.1;
+  const Real dmgwidth = 20.0, dmglength = 30.0;
   const Int interface = 6, total = 3, one = 1;
   std::vector<Real> absent(13 * 4), given(13 * 4);
   qw::DelaCompGrowth(kLayup, &kTply, dof, &interface, kProps, &kLength, &kWidth, &kNoOffset, absent.data(),
                      &dmgwidth, &dmglength, &total, &kPlies, &kNprops, &kNdof, nullptr, nullptr, nullptr);
   qw::DelaCompGrowth(kLayup, &kTply, dof, &interface, kProps, &kLength, &kWidth, &kNoOffset, given.data(),
-                     &dmgwidth, &dmglength, &total, &kPlies, &kNprops, &kNdof, &one, nullptr, &increment);
+                     &dmgwidth, &dmglength, &total, &kPlies, &kNprops, &kNdof, &one, nullptr, nullptr);
   EXPECT_EQ(absent, given);
   EXPECT_EQ(absent[13 * 3], 3.0);
 }
 
-TEST(DelaminationAbsentArguments, EnergyReleaseRateGrowsTheLengthByOneAndTheWidthByATenth) {
+TEST(DelaminationAbsentArguments, CompressionGrowthStepIsATenThousandthOfTheHalfSize) {
+  // A square delamination: the length and width steps left out are both a ten-thousandth of its half side.
+  const Real dof[6] = {-0.004, 0, 0, 0, 0, 0};
+  const Real side = 20.0, increment = qw::kDefaultStepFraction * (side / 2.0);
+  const Int interface = 6, total = 1;
+  std::vector<Real> absent(13 * 2), given(13 * 2);
+  qw::DelaCompGrowth(kLayup, &kTply, dof, &interface, kProps, &kLength, &kWidth, &kNoOffset, absent.data(), &side,
+                     &side, &total, &kPlies, &kNprops, &kNdof, nullptr, nullptr, nullptr);
+  qw::DelaCompGrowth(kLayup, &kTply, dof, &interface, kProps, &kLength, &kWidth, &kNoOffset, given.data(), &side,
+                     &side, &total, &kPlies, &kNprops, &kNdof, nullptr, nullptr, &increment);
+  EXPECT_EQ(absent, given);
+  EXPECT_GT(absent[13 + 8], 0.0);
+}
+
+TEST(DelaminationAbsentArguments, EnergyReleaseRateStepsATenThousandthOfTheHalfSizes) {
   // One isotropic layer split into two equal halves.
   const Real e = 70e3, nu = 0.3, t = 0.5, q = e / (1 - nu * nu);
   std::array<Real, 36> abd{};
@@ -70,12 +84,13 @@ TEST(DelaminationAbsentArguments, EnergyReleaseRateGrowsTheLengthByOneAndTheWidt
   forces[0] = a11 * dof[0], forces[1] = forces[2] = half11 * dof[0];
   forces[3] = nu * a11 * dof[0], forces[4] = forces[5] = nu * half11 * dof[0];
 
-  const Real a = 15.0, b = 10.0, w = 100.0, l = 150.0, unused = 0.0, tenth = 0.1, zero = 0.0, one = 1.0;
+  const Real a = 15.0, b = 10.0, w = 100.0, l = 150.0, unused = 0.0, zero = 0.0, one = 1.0;
+  const Real da = qw::kDefaultStepFraction * a, db = qw::kDefaultStepFraction * b;
   Real absent[4], given[4];
   qw::EnergyReleaseRate(dof, abd.data(), abdsub.data(), &a, &b, &w, &l, &unused, forces.data(), &absent[0],
                         &absent[1], &absent[2], &absent[3], nullptr, nullptr, nullptr, nullptr, nullptr);
   qw::EnergyReleaseRate(dof, abd.data(), abdsub.data(), &a, &b, &w, &l, &unused, forces.data(), &given[0],
-                        &given[1], &given[2], &given[3], &zero, &one, &tenth, &one, &zero);
+                        &given[1], &given[2], &given[3], &zero, &da, &db, &one, &zero);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(absent[i], given[i]);
   EXPECT_GT(absent[0], 0.0);
 }

@@ -1,6 +1,7 @@
 """Exact integrals of the Ritz series of a delaminated sublaminate, built
 independently of the library: polynomials in (xi, eta) as coefficient arrays
 p[i, j] of xi**i * eta**j, integrated over the unit disk or the square."""
+import functools
 import math
 
 import numpy as np
@@ -71,10 +72,16 @@ def basis(shape):
     return [mul(w0, poly({m: 1.0})) for m in MONOMIALS]
 
 
-def gram(shape, form):
-    """6 x 6 matrix of integral(form(phi_i, phi_j)) over the shape's domain."""
+@functools.lru_cache(maxsize=None)
+def _gram(shape, form):
     phi = basis(shape)
     return np.array([[integral(form(pi, pj), shape) for pj in phi] for pi in phi])
+
+
+def gram(shape, form):
+    """6 x 6 matrix of integral(form(phi_i, phi_j)) over the shape's domain (worked out once per shape and form,
+    so that sweeps over many sublaminates stay quick)."""
+    return _gram(shape, form).copy()
 
 
 # The bilinear forms of the matrix tables, in normalised coordinates.
@@ -124,13 +131,9 @@ def abd(plies, angles, thickness):
     return m
 
 
-def ritz_buckling(plies, angles, thickness, a, b, phi_deg, nglob, shape, lowest_positive=False):
-    """(eps, nx, mode) of a clamped sublaminate, from the plate energy in
-    physical coordinates (twisting term as the true w_xy**2) and the
-    generalised eigenproblem K c = mu G c: of the dominant eigenvalue, or of
-    the lowest positive critical load when lowest_positive is true."""
-    h = sum(thickness)
-    a11 = np.linalg.inv(abd(plies, angles, thickness))[0, 0]
+def ritz_matrices(plies, angles, thickness, a, b, phi_deg, nglob, shape):
+    """Stiffness K and geometric matrix G of a clamped sublaminate, from the plate energy in physical coordinates
+    (twisting term as the true w_xy**2), for the force nglob (tension positive) on the laminate."""
     abd_s = abd(plies, [t - phi_deg for t in angles], thickness)
     amat, bmat, dmat = abd_s[:3, :3], abd_s[:3, 3:], abd_s[3:, 3:]
     dred = dmat - bmat @ np.linalg.inv(amat) @ bmat
@@ -145,6 +148,15 @@ def ritz_buckling(plies, angles, thickness, a, b, phi_deg, nglob, shape, lowest_
                 + dred[0, 1] / (a * a * b * b) * gram(shape, k3) + 4 * dred[2, 2] / (a * a * b * b) * gram(shape, twist)
                 + dred[0, 2] / (a**3 * b) * gram(shape, k16) + dred[1, 2] / (a * b**3) * gram(shape, k26))
     g = area * (ns[0] / a**2 * gram(shape, xx) + ns[1] / b**2 * gram(shape, yy) + ns[2] / (a * b) * gram(shape, xy))
+    return k, g
+
+
+def ritz_buckling(plies, angles, thickness, a, b, phi_deg, nglob, shape, lowest_positive=False):
+    """(eps, nx, mode) of a clamped sublaminate from the generalised eigenproblem K c = mu G c of ritz_matrices:
+    of the dominant eigenvalue, or of the lowest positive critical load when lowest_positive is true."""
+    h = sum(thickness)
+    a11 = np.linalg.inv(abd(plies, angles, thickness))[0, 0]
+    k, g = ritz_matrices(plies, angles, thickness, a, b, phi_deg, nglob, shape)
     lam, vec = np.linalg.eig(np.linalg.solve(k, g))
     if lowest_positive:
         # The lowest positive critical load 1/lambda belongs to the largest

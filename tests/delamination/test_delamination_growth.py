@@ -249,17 +249,48 @@ def test_compression_increment_given_in_metres_gives_the_same_rates(record):
     assert record.errstat == 0
 
 
-@pytest.mark.parametrize("width, length", [(20.0 * METRES, 30.0 * METRES), (1.9, 30.0), (20.0, 1.9)])
-def test_compression_without_an_increment_too_large_for_the_delamination_is_refused(width, length, record):
-    # The default 0.1 against the half-sizes: the delamination in metres, or 1.9 wide or long in millimetres.
-    res = d.delacompgrowth(LAYUP, TPLY, STRAIN, 6, CFRP, LENGTH, WIDTH, 0.0, width, length, 2)
-    assert res.shape == (13, 3) and not res.any()
-    assert record.errstat == -2
-    assert message() == "DelaCompGrowth: default dmgincrement_in is too large; give it."
+def growth(width, length, strain, totalcycles=1, metres=False, **kw):
+    """The growth table of a delamination width by length (millimetres) under the axial strain, computed in
+    millimetres or in metres."""
+    props, unit = CFRP.copy(), 1.0
+    if metres:
+        props[[0, 1, 2, 6, 7, 8]] *= PASCALS
+        props[11] *= METRES / (PASCALS * METRES) ** props[10]   # da/dN = cf G^nf: a length from N/m
+        unit = METRES
+    return d.delacompgrowth(LAYUP, TPLY * unit, np.array([strain, 0, 0, 0, 0, 0.0]), 6, props, LENGTH * unit,
+                            WIDTH * unit, 0.0, width * unit, length * unit, totalcycles, **kw)
 
 
-def test_compression_default_increment_of_a_tenth_of_the_half_size_is_used(record):
-    res = d.delacompgrowth(LAYUP, TPLY, STRAIN, 6, CFRP, LENGTH, WIDTH, 0.0, 2.0, 30.0, 1)
-    assert np.array_equal(res, d.delacompgrowth(LAYUP, TPLY, STRAIN, 6, CFRP, LENGTH, WIDTH, 0.0, 2.0, 30.0, 1,
-                                                dmgincrement_in=0.1))
+# Delaminations (width, length, strain) that buckle, one only 1.9 long: a step of fixed length would not suit it.
+GROWING = [(20.0, 30.0, -0.004), (20.0, 1.9, -0.01), (2.0, 20.0, -0.03)]
+
+
+@pytest.mark.parametrize("width, length, strain", GROWING)
+def test_compression_without_an_increment_gives_the_rates_given_increments_tend_to(width, length, strain, record):
+    """The rates of every column lie within 0.5 % of the limit that given increments of a tenth, a hundredth and
+    a thousandth of the smaller half-size approach, closer than the smallest of them."""
+    half = min(width, length) / 2
+    steps = [growth(width, length, strain, 3, dmgincrement_in=f * half)[8:12, 1:] for f in (1e-1, 1e-2, 1e-3)]
+    limit = growth(width, length, strain, 3, dmgincrement_in=1e-6 * half)[8:12, 1:]
+    scale = np.abs(limit).max()
+    errors = [np.abs(x - limit).max() for x in steps]
+    assert errors[2] < 0.2 * errors[1] < 0.04 * errors[0]
+    default = growth(width, length, strain, 3)[8:12, 1:]
+    assert np.abs(default - limit).max() <= min(5e-3 * scale, 0.2 * errors[2])
     assert record.errstat == 0
+
+
+@pytest.mark.parametrize("width, length, strain", GROWING + [(1.9, 30.0, -0.004), (20.0, 1.9, -0.004)])
+def test_compression_without_an_increment_gives_the_same_table_in_metres_and_millimetres(width, length, strain,
+                                                                                         record):
+    mm, m = growth(width, length, strain, 3), growth(width, length, strain, 3, metres=True)
+    assert record.errstat == 0
+    # Lengths, widths, areas and growth rates per cycle in metres; energy release rates in N/m against N/mm.
+    np.testing.assert_allclose(m[3:5], mm[3:5] * METRES, rtol=1e-8)
+    if np.abs(mm[8:12]).max() < 1e-5:
+        # Nothing buckles: rates of the rounding of the energy balance, as small in either system.
+        assert np.abs(m[8:12]).max() < 1e-5 * PASCALS * METRES
+    else:
+        # A release rate is a difference quotient of the specimen's energy: it carries the rounding of that
+        # energy over the energy a step releases, up to a few 1e-7 for the narrow delamination.
+        np.testing.assert_allclose(m[8:12], mm[8:12] * PASCALS * METRES, rtol=1e-6)

@@ -1,10 +1,11 @@
 """The sequential search of a laminate for the sublaminates that buckle first."""
 import numpy as np
 import pytest
+import scipy.linalg
 
 import _qwelta
 from error_support import message
-from ritz_support import reduced_stiffness, ritz_buckling
+from ritz_support import abd, reduced_stiffness, ritz_buckling, ritz_matrices
 
 sub = _qwelta.sublaminate
 
@@ -101,6 +102,10 @@ WEAKEST_FIRST = [
     pytest.param(*repeated((0.0,), 11), id="equal plies, 11"),
     pytest.param(*scattered(13, 1), id="scattered, 13 plies"),
     pytest.param(*scattered(20, 8), id="scattered, 20 plies"),
+    # Sublaminates whose two leading modes nearly tie, which the power iteration alone cannot separate: the
+    # plies above interface 1 (10 plies, seed 7) and above interface 6 (13 plies, seed 5).
+    pytest.param(*scattered(10, 7), id="near-equal modes, scattered, 10 plies"),
+    pytest.param(*scattered(13, 5), id="near-equal modes, scattered, 13 plies"),
 ]
 
 
@@ -112,10 +117,9 @@ def with_fibres_only(plies, k):
     return (elastic,) + plies[1:]
 
 
-# Laminates where analyses of candidates record errors: singular sublaminates, and eigenvalue iterations that do
-# not converge (scattered, 10 plies, seed 7: the plies above interface 1; 13 plies, seed 5: the plies above
-# interface 6). Each comes with the first candidate, in the search's order, whose analysis from its plies
-# records an error: (interface, first ply, last ply).
+# Laminates where analyses of candidates record errors: singular sublaminates. Each comes with the first
+# candidate, in the search's order, whose analysis from its plies records an error: (interface, first ply, last
+# ply).
 FAILING_ANALYSES = [
     pytest.param(with_fibres_only(laminate([0.0, 45.0, 90.0], 0.2e-3), 3), delaminations(DELAM, DELAM), [1, 1],
                  (2, 3, 3), id="fibres-only top ply"),
@@ -124,11 +128,9 @@ FAILING_ANALYSES = [
     # Ply 2 alone is a candidate of the second pass only, once the first has removed ply 1.
     pytest.param(with_fibres_only(laminate([0.0, 90.0, 0.0], 0.2e-3), 2), delaminations(DELAM, DELAM), [1, 1],
                  (2, 2, 2), id="fibres-only middle ply"),
-    pytest.param(*scattered(10, 7), (1, 2, 10), id="no convergence, scattered, 10 plies"),
-    pytest.param(*scattered(13, 5), (6, 7, 13), id="no convergence, scattered, 13 plies"),
-    # Both fail, with different errors: ply 1 alone is singular, the plies above it do not converge.
+    # Ply 1 alone is singular; the plies above it, whose two leading modes nearly tie, buckle without an error.
     pytest.param(with_fibres_only(scattered(10, 7)[0], 1), *scattered(10, 7)[1:], (1, 1, 1),
-                 id="fibres-only bottom ply below no convergence"),
+                 id="fibres-only bottom ply below near-equal modes"),
 ]
 SEARCHED = WEAKEST_FIRST + [pytest.param(*p.values[:3], id=p.id) for p in FAILING_ANALYSES]
 
@@ -181,6 +183,22 @@ def test_an_error_recorded_before_the_search_changes_no_record(record, plies, de
     sublaminate(plies, first, last, delam[:, i - 1], shapes[i - 1])
     alone = (record.errstat, message())
     assert alone[0] < 0 and searched == alone
+
+
+@pytest.mark.parametrize("n, seed, interface", [(10, 7, 1), (13, 5, 6)])
+def test_a_candidate_with_near_equal_leading_modes_takes_part_in_the_search(n, seed, interface, record):
+    # The plies above the interface, whose two leading modes nearly tie, buckle at the largest eigenvalue of the
+    # generalised eigenproblem written in the test, and the search runs through without an error.
+    plies, delam, shapes = scattered(n, seed)
+    part = [CFRP] * (n - interface), plies[1][interface:], plies[2][interface:]
+    k, g = ritz_matrices(*part, *delam[:, interface - 1], (-1.0, 0.0, 0.0), shapes[interface - 1])
+    lam = scipy.linalg.eigh(g, k, eigvals_only=True)
+    assert lam[-2] > 0.99 * lam[-1]                  # too close for 2000 steps of the iteration
+    eps, nx, _ = sublaminate(plies, interface + 1, n, delam[:, interface - 1], shapes[interface - 1])
+    assert eps == pytest.approx(np.linalg.inv(abd(*part))[0, 0] / lam[-1], rel=1e-9)
+    assert nx == pytest.approx(1 / lam[-1] / part[2].sum(), rel=1e-9)
+    assert_weakest_first(plies, delam, shapes, *search(plies, delam, shapes))
+    assert record.errstat == 0
 
 
 def test_a_square_delamination_described_turned_buckles_alike(record):

@@ -125,6 +125,25 @@ def test_lifting_force_changes_only_the_central_entry_until_buckling_is_found():
     np.testing.assert_array_equal(dg8.getdf8(vec, eps, 2.0, A, B, abd, 0), dg8.getdf8(vec, eps, 0.0, A, B, abd, 1))
 
 
+def test_the_perturbing_term_is_an_energy_whose_weight_changes_with_the_length_unit():
+    # The same plate in millimetres and newtons, then in metres: the term pi a b g0 eb^2 / 10 (N mm, then N m) is
+    # 1000 times smaller in metres, while the stiffness it acts on (N/mm, then N/m) is 1000 times larger: its
+    # first push off the flat state, measured in one length, is a thousandth of the one in millimetres.
+    rng = np.random.default_rng(9)
+    abd_mm = random_abd(rng)
+    abd_mm[3:, 3:] = np.abs(abd_mm[3:, 3:]) + 10 * np.eye(3)
+    units = np.concatenate([np.ones(3), np.ones(3) * 1e-6])     # A in N/m from N/mm, D in N m from N mm
+    push = []
+    for length, abd in ((1.0, abd_mm), (1e-3, abd_mm * 1e3 * np.outer(np.sqrt(units), np.sqrt(units)))):
+        a, b, g0 = 10.0 * length, 8.0 * length, 500.0 / length    # g0 in N/mm, then N/m
+        flat = np.zeros(8)
+        term = dg8.getf8(flat, ZERO, g0, 0.003, a, b, abd, 1)[4] - dg8.getf8(flat, ZERO, g0, 0.003, a, b, abd, 0)[4]
+        assert term == pytest.approx(PI * a * b * g0 * 0.003**2 / 10, rel=1e-12)
+        stiffness = dg8.getdf8(flat, ZERO, g0, a, b, abd, 0).reshape(8, 8, order="F")[4, 4]
+        push.append(term / stiffness / length)                      # in millimetres
+    assert push[1] == pytest.approx(1e-3 * push[0], rel=1e-10)
+
+
 def test_symmetry_of_the_field_under_reflection_of_the_ellipse():
     # y -> -y turns p2, q1 and r4 over and keeps the energy (no shear coupling).
     rng = np.random.default_rng(9)

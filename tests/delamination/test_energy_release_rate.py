@@ -118,18 +118,13 @@ def test_mirrored_offset_swaps_the_sides():
     assert left != pytest.approx(right, rel=1e-6)
 
 
-def test_python_grows_the_length_by_one_unless_told():
-    default = rates([-0.004])
-    assert np.array_equal(default, rates([-0.004], da_in=1.0))
-    assert default[0] != rates([-0.004], da_in=0.1)[0]
-
-
 # The same specimen in metres and pascals: lengths 1e-3, stresses 1e6, energy release rates 1e3 times the values in
 # millimetres and megapascals.
 METRES, PASCALS = 1e-3, 1e6
 
 
 def rates_in_metres(strain, a=15.0, b=10.0, interface=6, **kw):
+    """The rates of the specimen in metres, the delamination of half-sizes a and b given in millimetres."""
     ply = CFRP.copy()
     ply[[0, 1, 2, 6, 7, 8]] *= PASCALS
     dof, whole, abdsub, forces = delamination_case(ply, LAYUP, TPLY * METRES, interface, strain)
@@ -144,25 +139,44 @@ def test_steps_given_in_either_unit_system_give_the_same_rates(record):
     assert record.errstat == 0
 
 
-@pytest.mark.parametrize("a, b, given, argument", [
-    # The same delamination in metres: the steps in millimetres exceed it.
-    (15.0 * METRES, 10.0 * METRES, {}, "da_in"),
-    (15.0 * METRES, 10.0 * METRES, dict(da_in=0.1 * METRES), "db_in"),
-    (15.0 * METRES, 10.0 * METRES, dict(db_in=0.1 * METRES), "da_in"),
-    # In millimetres: the length step 1.0 is more than a tenth of a = 9.9, the width step of b = 0.9.
-    (9.9, 10.0, {}, "da_in"),
-    (15.0, 0.9, {}, "db_in"),
-])
-def test_a_default_step_that_is_not_small_against_the_delamination_is_refused(a, b, given, argument, record):
-    metres = a < 1.0
-    got = (rates_in_metres([-0.004], a / METRES, b / METRES, **given) if metres else rates([-0.004], a, b, **given))
-    assert not got.any()
-    assert record.errstat == -2
-    assert message() == f"EnergyReleaseRate: default {argument} is too large; give it."
+# Delaminations of the suite in millimetres that buckle, the small and narrow ones among them that a step of fixed
+# length would not suit: (a, b, strain).
+BUCKLED_MM = [(15.0, 10.0, -0.004), (15.0, 10.0, -0.01), (9.9, 10.0, -0.004), (5.0, 5.0, -0.002),
+              (3.0, 3.0, -0.004), (5.0, 2.0, -0.01), (20.0, 1.5, -0.012), (20.0, 1.5, -0.02), (0.95, 10.0, -0.01)]
 
 
-@pytest.mark.parametrize("a, b", [(10.0, 1.0), (15.0, 10.0)])
-def test_default_steps_of_a_tenth_or_less_are_used(a, b, record):
-    # The steps 1.0 and 0.1 are exactly a tenth of (10, 1): still small.
-    assert np.array_equal(rates([-0.004], a, b), rates([-0.004], a, b, da_in=1.0, db_in=0.1))
+@pytest.mark.parametrize("a, b, strain", BUCKLED_MM)
+def test_left_out_steps_give_the_rates_that_given_steps_tend_to(a, b, strain, record):
+    """No delamination is refused a left-out step: its rates lie within 0.5 % of the limit that given steps
+    of a/10, a/100, a/1000 (b alike) approach, closer than the smallest of them."""
+    rate_of = lambda **steps: rates([strain], a, b, **steps)
+    steps = [rate_of(da_in=f * a, db_in=f * b) for f in (1e-1, 1e-2, 1e-3)]
+    limit = rate_of(da_in=1e-6 * a, db_in=1e-6 * b)     # the error of a step falls with it, to rounding there
+    scale = np.abs(limit).max()
+    errors = [np.abs(x - limit).max() for x in steps]
+    assert errors[2] < 0.2 * errors[1] < 0.04 * errors[0]   # the given steps converge
+    default = rate_of()
+    assert np.abs(default - limit).max() <= 5e-3 * scale
+    assert np.abs(default - limit).max() <= 0.2 * errors[2]
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("a, b", [(15.0, 0.9), (2.0, 1.5), (9.9, 10.0), (0.5, 0.5)])
+def test_no_delamination_is_refused_a_left_out_step(a, b, record):
+    # Unbuckled (the first two, and the smallest): no energy is released, to the rounding of the energy balance.
+    got = rates([-0.004], a, b)
+    assert np.all(np.isfinite(got)) and record.errstat == 0
+    if a * b < 5.0:
+        assert np.abs(got).max() < 1e-5
+
+
+@pytest.mark.parametrize("a, b, strain", BUCKLED_MM[:5] + [(15.0, 0.9, -0.004), (2.0, 1.5, -0.004)])
+def test_left_out_steps_give_the_same_rates_in_metres_and_millimetres(a, b, strain, record):
+    mm = rates([strain], a, b, e_in=2.0 * min(b, 1.0))
+    m = rates_in_metres([strain], a, b, e_in=2.0 * min(b, 1.0) * METRES)
+    if np.abs(mm).max() < 1e-5:
+        # Nothing buckles: rates of the rounding of the energy balance, as small in either system.
+        assert np.abs(m).max() < 1e-5 * PASCALS * METRES
+    else:
+        np.testing.assert_allclose(m, mm * PASCALS * METRES, rtol=1e-8)
     assert record.errstat == 0

@@ -178,20 +178,68 @@ def test_compression_allowables_with_the_increment_given_are_those_of_either_uni
     assert record.errstat == 0
 
 
-@pytest.mark.parametrize("sizes", [SIZES * METRES, np.array([[20.0, 20.0], [1.5, 20.0]]),
-                                   np.array([[20.0, 1.5], [0.0, 1.0]])])
-def test_compression_without_an_increment_too_large_for_a_delamination_is_refused(capfd, sizes, record):
-    out = compression(sizes=sizes)
-    assert not any(np.any(x) for x in out)
-    assert record.errstat == -2
-    assert message() == "Find_Allowable_nogrowth_comp: default dmgincrement_in is too large; give it."
-    assert capfd.readouterr().out == ""
+# Delaminations (length, width in millimetres) of the suite, with lengths or widths of 1.5 and 2.0 that a fixed
+# step would not suit, and interfaces that are not counted (a zero size).
+NARROW = [SIZES, np.array([[20.0, 20.0], [1.5, 20.0]]), np.array([[20.0, 1.5], [0.0, 1.0]]),
+          np.array([[20.0, 2.0], [0.0, 1.0]])]
 
 
-def test_compression_default_increment_is_used_where_small_and_uncounted_interfaces_do_not_count(capfd, record):
-    # The second interface is 1.0 wide, but not delaminated along its length: it is not counted.
-    sizes = np.array([[20.0, 2.0], [0.0, 1.0]])
-    default, given = compression(sizes=sizes), compression(sizes=sizes, dmgincrement_in=0.1)
-    for x, y in zip(default, given):
-        np.testing.assert_array_equal(x, y)
-    assert default[0] < 0 and record.errstat == 0
+@pytest.mark.parametrize("sizes", NARROW)
+def test_compression_without_an_increment_gives_the_allowables_given_increments_tend_to(capfd, sizes, record):
+    """Allowables within 0.5 % of the limit that given increments of a tenth, a hundredth and a thousandth of
+    the smallest half-size approach, and closer to it than the smallest of them."""
+    half = sizes[sizes > 0].min() / 2
+    steps = [compression(sizes=sizes, dmgincrement_in=f * half)[3] for f in (1e-1, 1e-2, 1e-3)]
+    limit = compression(sizes=sizes, dmgincrement_in=1e-6 * half)[3]
+    counted = (sizes > 0).all(axis=1)
+    errors = [np.abs(x - limit)[counted].max() for x in steps]
+    assert errors[2] < 0.2 * errors[1] < 0.04 * errors[0]
+    default = compression(sizes=sizes)
+    # The steps left out, a ten-thousandth of each half-size, are smaller than the smallest given here.
+    assert np.abs(default[3] - limit)[counted].max() <= min(5e-3 * np.abs(limit).max(), errors[2])
+    assert not default[3][~counted].any() and default[0] == default[3][counted].max() < 0
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("sizes", NARROW)
+def test_compression_without_an_increment_gives_the_allowables_of_either_unit_system(capfd, sizes, record):
+    mm, m = compression(sizes=sizes), compression_in_metres(sizes=sizes)
+    assert m[0] == pytest.approx(mm[0], rel=1e-9)                     # strains
+    np.testing.assert_allclose(m[3], mm[3], rtol=1e-9)
+    np.testing.assert_allclose(m[1], mm[1] * PASCALS * METRES, rtol=1e-9)   # forces per width
+    assert record.errstat == 0
+
+
+def test_compression_prints_the_critical_rate_on_every_call(capfd):
+    # The line names the life "Ncycles" as a word, whatever the count; the static rate without one.
+    lines = []
+    for kw in ({}, dict(inloadcycles=1000.0), dict(inloadcycles=1.0)):
+        compression(props(gc=0.3, c1=2.0, c2=3.0), sizes=SIZES[:1], **kw)
+        lines.append(capfd.readouterr().out)
+    assert [line.split()[:7] for line in lines] == [["ERR", "for", "a", "life", "of", "Ncycles", "cycles"]] * 3
+    assert [float(line.split()[-1]) for line in lines] == pytest.approx([0.3, 20.0, 0.3], rel=1e-15)
+
+
+def test_a_paris_pair_read_as_a_fatigue_threshold_is_never_reached(capfd):
+    # nf = 2, cf = 0.001 as c1, c2: the threshold 2 * 1000 ** 1000 is infinite, and no step grows the delamination.
+    governing, _, history, perinterface = compression(props(gc=0.3, c1=2.0, c2=1e-3), sizes=SIZES[:1],
+                                                      inloadcycles=1000.0)
+    assert capfd.readouterr().out.split()[-1] == "Infinity"
+    assert governing == perinterface[0] == pytest.approx(-0.1, rel=1e-12)
+    assert np.count_nonzero(history[0, 0]) == 100
+    assert recorded() == (-1, "No growth within the strain steps of Find_Allowable_nogrowth_comp")
+
+
+def test_sizes_are_full_lengths_and_widths_and_the_offset_is_that_of_the_release_rates(capfd):
+    # The step history of a 30 long, 20 wide delamination off the centre line by 3 holds the rates of the half-sizes
+    # 15 and 10 and the offset 3, computed from the energy balance of the plies on either side of the interface.
+    sizes, e, step = np.array([[30.0, 20.0]]), 3.0, 0.2
+    history = d.find_allowable_nogrowth_comp(LAYUP, TPLY, e, LENGTH, WIDTH, props(), sizes, dmgincrement_in=step)[2]
+    for j in (0, 2):
+        strain = history[0, 0, j]
+        dof = np.array([strain, 0, 0, 0, 0, 0.0])
+        whole, lower, upper = abd(CFRP, LAYUP, TPLY), abd(CFRP, LAYUP[:1], TPLY), abd(CFRP, LAYUP[1:], TPLY)
+        rates = d.energyreleaserate(dof, whole, np.asfortranarray(np.stack([lower, upper])), 15.0, 10.0, WIDTH, LENGTH,
+                                    0.0, np.asfortranarray(np.stack([whole @ dof, lower @ dof, upper @ dof])), e_in=e,
+                                    da_in=step, db_in=step)
+        assert history[0, [1, 2, 4, 5], j] == pytest.approx(rates, rel=1e-12)

@@ -5,10 +5,11 @@ import math
 
 import numpy as np
 import pytest
+import scipy.linalg
 
 import _qwelta
 from error_support import message
-from ritz_support import NORMALISATION, abd, gram, ritz_buckling, xx, yy
+from ritz_support import NORMALISATION, abd, gram, ritz_buckling, ritz_matrices, xx, yy
 
 sub = _qwelta.sublaminate
 
@@ -117,6 +118,52 @@ def test_tension_alone_does_not_buckle(nglob, shape, record):
     assert record.errstat == 0
     assert ritz_buckling([CFRP] * 4, CROSS_PLY[1], CROSS_PLY[2], 10.0, 10.0, 0.0, nglob, shape,
                          lowest_positive=True)[1] == 0.0
+
+
+def random_sublaminates(count, seed):
+    """Valid sublaminates of the rectangles (shapes 2 and 3) as a laminate's search meets them: 1 to 9 plies of
+    random angles and thicknesses over a random delamination, under axial compression."""
+    rng = np.random.default_rng(seed)
+    for _ in range(count):
+        n = int(rng.integers(1, 10))
+        angles, thick = rng.uniform(-90.0, 90.0, n).round(), rng.uniform(0.05e-3, 0.4e-3, n)
+        dsize = (*rng.uniform(0.005, 0.04, 2), rng.uniform(-90.0, 90.0))
+        yield angles, thick, dsize, int(rng.choice([2, 3]))
+
+
+def generalised_buckling(angles, thick, dsize, shape):
+    """(eps, nx, mode, eigenvalues) of the lowest positive critical load of K c = mu G c, by scipy's symmetric
+    definite solver (mu = 1/lambda, lambda the eigenvalues of G c = lambda K c)."""
+    plies = [CFRP] * len(angles)
+    k, g = ritz_matrices(plies, angles, thick, *dsize, (-1.0, 0.0, 0.0), shape)
+    lam, vec = scipy.linalg.eigh(g, k)
+    mode = vec[:, -1] / np.linalg.norm(vec[:, -1])
+    a11 = np.linalg.inv(abd(plies, angles, thick))[0, 0]
+    return a11 / lam[-1], 1 / lam[-1] / sum(thick), mode, lam
+
+
+# The power iteration's step shrinks the error by the ratio of the two largest eigenvalue magnitudes: at a ratio
+# above 1e-10 ** (1 / 2000) it cannot reach its tolerance 1e-10 within its 2000 steps.
+ITERATION_REACH = 1e-10 ** (1 / 2000)
+
+
+def test_sublaminates_with_two_near_equal_leading_modes_buckle_at_the_lowest_critical_load(record):
+    """Where two modes of nearly equal critical load compete, the iteration alone gives up (about one
+    sublaminate of a hundred): every sublaminate gives its buckling strain, that of the generalised eigenproblem
+    solved in the test, without an error."""
+    competing = 0
+    for angles, thick, dsize, shape in random_sublaminates(1500, 46):
+        eps, nx, mode = buckle(stack(angles, thick), dsize, shape=shape)
+        ref_eps, ref_nx, ref_mode, lam = generalised_buckling(angles, thick, dsize, shape)
+        magnitudes = np.sort(np.abs(lam))
+        assert lam[-1] == magnitudes[-1] > 0        # compression: the dominant mode buckles
+        competing += magnitudes[-2] > ITERATION_REACH * magnitudes[-1]
+        assert eps == pytest.approx(ref_eps, rel=1e-9)
+        assert nx == pytest.approx(ref_nx, rel=1e-9)
+        if magnitudes[-2] < (1 - 1e-6) * magnitudes[-1]:   # a mode of its own, not a near double root
+            assert same_mode(mode, ref_mode)
+        assert record.errstat == 0
+    assert competing >= 10
 
 
 @pytest.mark.parametrize("shape", [1, 2, 3])

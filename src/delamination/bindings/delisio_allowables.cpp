@@ -10,7 +10,9 @@ static const RoutineDef defs[] = {
                "eps_th_results: out d(ninter,6,100); dmgsizes: d(ninter,2); allowables_perinterface: out d(ninter); "
                "nplies: i = shape(layup, 0); nprops: i = shape(props, 0); ninter: i = shape(dmgsizes, 0); "
                "inincrement: d = -0.001; "
-               "dmgincrement_in: d = ?0.1 {left out: refused when above a tenth of a half length or width}; "
+               "dmgincrement_in: d = ?a/10000, b/10000 {growth step of the release rates, left out: a "
+               "ten-thousandth of the half length and of the half width, given: used as it is for both, "
+               "results as before bit for bit}; "
                "inloadcycles: d = 1.0",
                Find_Allowable_nogrowth_comp),
     QW_ROUTINE("find_allowable_nogrowth_tension",

@@ -34,9 +34,11 @@ static const RoutineDef defs[] = {
                "dof: d(6); abd: d(6,6); abdsub: d(2,6,6); a: d; b: d; width: d; length: d; "
                "areaclean: d {not used}; forcecases: d(3,6); gx: out d; gy: out d; gy_left: out d; "
                "gy_right: out d; e_in: d = 0.0; "
-               "da_in: d = ?1.0 {left out: refused when above a tenth of a}; "
-               "db_in: d = ?0.1 {left out: refused when above a tenth of b}; buckfactor_in: d = 1.0; "
-               "r_in: d = 0.0",
+               "da_in: d = ?a/10000 {length step, left out: a ten-thousandth of a, the same share in any "
+               "length unit, given: used as it is, results as before bit for bit}; "
+               "db_in: d = ?b/10000 {width step, left out: a ten-thousandth of b, given: used as it is, "
+               "results as before bit for bit}; "
+               "buckfactor_in: d = 1.0; r_in: d = 0.0",
                EnergyReleaseRate),
     QW_ROUTINE("fibertension_lefm",
                "sigma11_ply: d; b_crack: d; gic: d {not used}; nprops: i = shape(props, 0); props: d(nprops); "

@@ -12,7 +12,9 @@ static const RoutineDef defs[] = {
                "width: d; extensdmg: d; results: out d(13,totalcycles+1); dmgwidth: d; dmglength: d; "
                "totalcycles: i; nplies: i = shape(layup, 0); nprops: i = shape(props, 0); "
                "ndof: i = shape(indof, 0); incyclejump: i = 1; instressratio: d = 0.1 {not used}; "
-               "dmgincrement_in: d = ?0.1 {left out: refused when above a tenth of the half length or width}",
+               "dmgincrement_in: d = ?a/10000, b/10000 {growth step of the release rates, left out: a "
+               "ten-thousandth of the half length a and of the half width b of each column, given: used as it "
+               "is for both, results as before bit for bit}",
                DelaCompGrowth),
     QW_ROUTINE("delatensiongrowth",
                "layup: d(nplies); tply: d; indof: d(ndof); ncrack: i; props: d(nprops); length: d {not used}; "

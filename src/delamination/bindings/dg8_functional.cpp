@@ -10,7 +10,7 @@ static const RoutineDef defs[] = {
                GetStrainEnergy8),
     QW_ROUTINE("getf8",
                "f: out d(8); vec: d(8); eps: d(3); g0: d; epsbucklin: d; a: d; b: d; abd: d(6,6); "
-               "w: b {0 adds the lifting force to f(5)}",
+               "w: b {0 lowers f(5) by the perturbing energy pi a b g0 epsbucklin**2 / 10}",
                GetF8),
     QW_ROUTINE("getdf8",
                "df: out d(64); vec: d(8); eps: d(3); g0: d {not used}; a: d; b: d; abd: d(6,6); w: b {not used}",

@@ -557,15 +557,20 @@ def unit_properties(unit, es_flag, criterion, s12=S12, s13=S13):
     return p
 
 
+def one_point_step(props, lengths, inc, state, stress, energy, totaltime=1.0):
+    """One increment of a single point: stress, state, internal and inelastic energy."""
+    z = np.zeros
+    return tl.vumat_cartesian(
+        3, 3, 0, 0.0, totaltime, 1e-3, "QWL_EXPLICIT", z((1, 3)), np.array([lengths]), props, np.ones(1),
+        np.asfortranarray([inc]), z((1, 3)), z(1), z((1, 6)), z((1, 9)), z((1, 1)), stress, state, energy,
+        z(1), z(1), z((1, 6)), z((1, 9)), z((1, 1)))
+
+
 def ramp(props, increments, lengths):
     """One point driven through the increments (steps, 6) as a solver drives it, stress, state and energy
     carried: the stresses, states and inelastic energies after each increment."""
     def step(inc, state, stress, energy, totaltime=1.0):
-        z = np.zeros
-        return tl.vumat_cartesian(
-            3, 3, 0, 0.0, totaltime, 1e-3, "QWL_EXPLICIT", z((1, 3)), np.array([lengths]), props, np.ones(1),
-            np.asfortranarray([inc]), z((1, 3)), z(1), z((1, 6)), z((1, 9)), z((1, 1)), stress, state, energy,
-            z(1), z(1), z((1, 6)), z((1, 9)), z((1, 1)))
+        return one_point_step(props, lengths, inc, state, stress, energy, totaltime)
     start = np.zeros((1, 82))
     start[0, 18] = 1.0
     stress, state, energy, _ = step(np.zeros(6), start, np.zeros((1, 6)), np.zeros(1), totaltime=0.0)
@@ -625,13 +630,9 @@ def transverse_tension_to_full_damage(props, held, stress_unit=1.0, steps=1500):
     thickness strains of each increment solved for s11 = s33 = 0 by Newton's method on the undamaged
     lateral stiffness). The inelastic energy at full damage and the mode's onset and final strains."""
     lengths = np.array([1.0, 1.0, 1.0]) * (1e-3 if stress_unit != 1.0 else 1.0)
-    z = np.zeros
 
     def step(inc, state, stress, energy, totaltime=1.0):
-        return tl.vumat_cartesian(
-            3, 3, 0, 0.0, totaltime, 1e-3, "QWL_EXPLICIT", z((1, 3)), np.array([lengths]), props, np.ones(1),
-            np.asfortranarray([inc]), z((1, 3)), z(1), z((1, 6)), z((1, 9)), z((1, 1)), stress, state, energy,
-            z(1), z(1), z((1, 6)), z((1, 9)), z((1, 1)))
+        return one_point_step(props, lengths, inc, state, stress, energy, totaltime)
 
     start = np.zeros((1, 82))
     start[0, 18] = 1.0

@@ -138,10 +138,22 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
   bool in_block = false;
   std::size_t begin_line = 0;
   PendingSwitches pending;
+  // The open block's switches take effect, as its "++End Step" makes them.
+  auto complete = [&] {
+    in_block = false;
+    pending.apply();
+    pending = PendingSwitches{};
+    read.lines.push_back(begin_line);
+    ++read.blocks;
+  };
   std::string line;
   while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
     const KeywordLine key(line);
     if (key.is("++Begin Step")) {
+      if (in_block) {
+        record_card_fault(unit, line_number(unit), line_number(unit), "step block not closed by ++End Step.");
+        complete();
+      }
       in_block = true;  // the block number is not used
       begin_line = line_number(unit);
     } else if (key.is("+Debug") && in_block) {
@@ -165,11 +177,7 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
       if (cycles.allocate(1, std::max<Int>(nsteps, 0))) cycles.fill(1.0);
       read_cycle_parameters(unit, nsteps);
     } else if (key.is("++End Step")) {
-      in_block = false;
-      pending.apply();
-      pending = PendingSwitches{};
-      read.lines.push_back(begin_line);
-      ++read.blocks;
+      complete();
     }
   }
   // Values pending in a block that was not closed are dropped.

@@ -123,6 +123,9 @@ CASES = {
     "material block inside another": (
         replace("MaterialCard.qwl", "** Xt", "++Begin Material, MatID=2\n** Xt"), -2,
         "MaterialCard.qwl line 6, ++Begin Material: material 1 not closed.", [6, 1]),
+    "step block inside another": (
+        replace("StepCard.qwl", "+Update", "++Begin Step, Step=2\n+Update"), -2,
+        "StepCard.qwl line 5, ++Begin Step: step block not closed by ++End Step.", [5, 0]),
     "damage block inside another": (
         replace("DamageCard.qwl", "** one group", "++Begin Damage, DmgID=2\n** one group"), -2,
         "DamageCard.qwl line 6, ++Begin Damage: site 1 not closed by ++End Damage.", [6, 1]),

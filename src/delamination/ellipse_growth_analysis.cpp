@@ -67,6 +67,34 @@ bool load_steps_usable(const Real* limstrain, const Int* ninc) {
   return false;
 }
 
+// Eps_End above Eps_Start, else the error is recorded: an empty or falling
+// range makes no load step and would report nothing of the load.
+bool load_range_usable(const Real* limstrain) {
+  if (limstrain[1] > limstrain[0]) return true;
+  record_error(kError, "Error: Eps_End not above Eps_Start, no load step!", " Check limstrain.");
+  return false;
+}
+
+// A finite load ratio that is not zero, else the error is recorded: a zero
+// ratio loads nothing, an undefined one nothing that can be solved.
+bool load_ratio_usable(const Real* relstrain) {
+  bool loaded = false, finite = true;
+  for (int i = 0; i < 3; ++i) {
+    loaded = loaded || relstrain[i] != 0.0;
+    finite = finite && std::isfinite(relstrain[i]);
+  }
+  if (loaded && finite) return true;
+  record_error(kError, "Error: Zero or undefined load ratio!", " Check relstrain.");
+  return false;
+}
+
+// The checks of every input that a run needs before its first step.
+bool run_usable(const Int* sublamstack, const Int* nplies, const Real* limstrain, const Real* relstrain,
+                const Int* ninc) {
+  return sublaminate_in_laminate(sublamstack, nplies) && load_steps_usable(limstrain, ninc) &&
+         load_range_usable(limstrain) && load_ratio_usable(relstrain);
+}
+
 }  // namespace
 
 void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstrain, const Real* relstrain,
@@ -77,13 +105,24 @@ void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstr
   *success = 0.0;
   for (int i = 0; i < 3; ++i) strains[i] = 0.0;
   if (!sublaminate_in_laminate(sublamstack, nplies) || !load_steps_usable(limstrain, ninc)) return;
+  // The load is the nominal strain times relstrain: (limstrain, relstrain)
+  // and (-limstrain, -relstrain) are the same load (compression may be
+  // written as a falling negative nominal strain). It is stepped in the form
+  // whose nominal strain rises; the strains reported are x-strains of the
+  // load, the same in both forms.
+  Real lim[2] = {limstrain[0], limstrain[1]}, rel[3] = {relstrain[0], relstrain[1], relstrain[2]};
+  if (lim[1] < lim[0]) {
+    for (Real& v : lim) v = -v;
+    for (Real& v : rel) v = -v;
+  }
+  if (!load_range_usable(lim) || !load_ratio_usable(rel)) return;
   const Int first = sublamstack[0] - 1, n = sublamstack[1] - sublamstack[0] + 1, ellipse = 1;
   Real epsbucklin = 0.0, nx = 0.0, mode[6];
-  GetSubLamBucklingStrain(&epsbucklin, &nx, mode, delamination, relstrain, plyelastic + 9 * first,
+  GetSubLamBucklingStrain(&epsbucklin, &nx, mode, delamination, rel, plyelastic + 9 * first,
                           plyorientation + first, plythickness + first, &ellipse, &n);
-  DelaminationGrowthFromBuckling(success, strains, &epsbucklin, mode, limstrain, relstrain, plyelastic,
-                                 plyorientation, plythickness, delamination, sublamstack, kmd, gamma, width, radius,
-                                 ninc, nprec, nplies);
+  DelaminationGrowthFromBuckling(success, strains, &epsbucklin, mode, lim, rel, plyelastic, plyorientation,
+                                 plythickness, delamination, sublamstack, kmd, gamma, width, radius, ninc, nprec,
+                                 nplies);
 }
 
 void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* epsbucklin, const Real* mode,
@@ -94,7 +133,14 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
                                     const Int* nprec, const Int* nplies) {
   *success = 0.0;
   for (int i = 0; i < 3; ++i) strains[i] = 0.0;
-  if (!sublaminate_in_laminate(sublamstack, nplies) || !load_steps_usable(limstrain, ninc)) return;
+  if (!run_usable(sublamstack, nplies, limstrain, relstrain, ninc)) return;
+  if (*epsbucklin <= 0.0) {
+    // The sublaminate buckles under no positive multiple of relstrain: the
+    // rising strain leads away from buckling (tension, or compression that
+    // is being taken off).
+    record_error(kError, "Error: The load does not run towards buckling!", " Check limstrain and relstrain.");
+    return;
+  }
 
   Real amat[9], abd[36];
   sublaminate_stiffness(amat, abd, plyelastic, plyorientation, plythickness, sublamstack, nplies);
@@ -130,6 +176,7 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
   Real wprev = 0.0, dwprev = 0.0, mprev = 1.0;
   Long k = 0;
   Int growth_steps = 0;
+  bool grew = false;   // a release rate above gamma was met
   const Long max_load_steps = kDg8LoadStepsPerIncrement * *ninc + kDg8ExtraLoadSteps;
   const std::string limit = std::to_string(kLoadIterations);
 
@@ -178,6 +225,7 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
 
     bool at_size_limit = false, out_of_steps = false;
     while (serr > *gamma) {
+      grew = true;
       if (growth_steps >= kDg8MaxGrowthSteps) {
         out_of_steps = true;
         break;
@@ -229,7 +277,17 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
     mprev = m;
   }
 
-  if (*success == 0.0) *success = 1.0;
+  if (*success == 0.0) {
+    if (!found && !grew) {
+      // Up to Eps_End neither the nonlinear path buckled nor did the
+      // delamination grow: nothing but the linear buckling strain to report.
+      record_error(kNote, "Note: Neither buckling nor growth up to Eps_End!", " Check ninc and limstrain.");
+    } else {
+      *success = 1.0;
+      if (relstrain[0] == 0.0)
+        record_error(kNote, "Note: Zero relstrain(1): strains are x-strains, all zero!", " Turn the axes.");
+    }
+  }
   strains[0] = relstrain[0] * eb;
   strains[1] = relstrain[0] * epsfound;
   strains[2] = relstrain[0] * epsgrow;

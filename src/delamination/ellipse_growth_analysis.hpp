@@ -9,7 +9,8 @@ namespace qw {
 
 // The whole analysis of the sublaminate plies sublamstack(1)..sublamstack(2):
 // its linear buckling (an ellipse under nglob = relstrain), then the load
-// steps and growth below.
+// steps and growth below. A falling range limstrain(2) < limstrain(1) is the
+// same load as (-limstrain, -relstrain), and is analysed in that form.
 void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstrain, const Real* relstrain,
                                 const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                                 const Real* delamination, const Int* sublamstack, const Real* kmd, const Real* gamma,
@@ -19,9 +20,14 @@ void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstr
 // Load steps and growth once the linear buckling strain epsbucklin and the
 // buckling mode(6) of the sublaminate are known (GetSubLamBucklingStrain of
 // the sublaminate plies, ellipse shape, nglob = relstrain).
-// success: 1 completed, -1 a load step not converged or the load steps or
-// growth steps exhausted, -2 trivial solution, -3 a growth step not
-// converged, 0 with zero strains for a sublaminate outside plies 1..nplies.
+// The nominal strain rises from limstrain(1) to limstrain(2) > limstrain(1).
+// success: 1 completed with buckling or growth found, -1 a load step not
+// converged or the load steps or growth steps exhausted, -2 trivial
+// solution, -3 a growth step not converged; 0 with zero strains for input
+// refused before any step (a sublaminate outside plies 1..nplies, no
+// increment, strain limits not finite or not rising, a zero or undefined
+// relstrain, epsbucklin <= 0: no buckling as the strain rises), and 0 with a
+// note when neither buckling nor growth was found up to limstrain(2).
 // strains := relstrain(1) * (epsbucklin, buckling strain of the nonlinear
 // path, strain at the onset of growth).
 void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* epsbucklin, const Real* mode,

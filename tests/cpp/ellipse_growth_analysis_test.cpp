@@ -52,6 +52,11 @@ class Dg8Growth : public ::testing::Test {
     qw::rsxerr(&reset, &yes);
   }
   static Int Level() { return qw::errorhandling::errstat; }
+  // The recorded message without its trailing blanks.
+  static std::string Message() {
+    std::string m(qw::errorhandling::errstring, 80);
+    return m.substr(0, m.find_last_not_of(' ') + 1);
+  }
   // Input refused before any step: no success, no strains, the error recorded.
   static void ExpectRefused(GrowthCase& c) {
     Reset();
@@ -64,16 +69,24 @@ class Dg8Growth : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Dg8Growth, NoLoadStepWhenTheEndStrainIsNotAboveTheStart) {
+TEST_F(Dg8Growth, EndStrainNotAboveTheStartIsRefusedBeforeAnyStep) {
+  // No load step would be made, and nothing of the load reported.
+  for (std::array<Real, 2> limstrain : {std::array<Real, 2>{0.01, 0.01}, {0.01, 0.005}}) {
+    GrowthCase c;
+    c.limstrain = limstrain;
+    c.relstrain = {-0.5, 0.0, 0.0};
+    ExpectRefused(c);
+    EXPECT_EQ(Message(), "Error: Eps_End not above Eps_Start, no load step! Check limstrain.");
+  }
+}
+
+TEST_F(Dg8Growth, NoBucklingAsTheStrainRisesIsRefusedBeforeAnyStep) {
+  // A sublaminate that buckles under no positive multiple of relstrain, as under tension.
   GrowthCase c;
-  c.limstrain = {0.01, 0.01};
-  c.relstrain = {-0.5, 0.0, 0.0};
-  c.Run();
-  EXPECT_EQ(c.success, 1.0);
-  EXPECT_EQ(c.strains[0], -0.5 * c.epsbucklin);
-  EXPECT_EQ(c.strains[1], 0.0);
-  EXPECT_EQ(c.strains[2], 0.0);
-  EXPECT_EQ(Level(), 0);
+  c.epsbucklin = 0.0;
+  c.mode = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  ExpectRefused(c);
+  EXPECT_EQ(Message(), "Error: The load does not run towards buckling! Check limstrain and relstrain.");
 }
 
 TEST_F(Dg8Growth, SublaminateOutsideTheLaminateIsRefusedWithZeroResults) {

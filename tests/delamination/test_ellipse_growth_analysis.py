@@ -31,11 +31,84 @@ def linear_buckling(relstrain=COMPRESSION, delamination=CIRCLE):
     return eps
 
 
-def test_no_load_step_reports_the_linear_buckling_strain_only():
-    success, strains = analyse(limstrain=(0.01, 0.005), relstrain=np.array([-0.5, 0.0, 0.0]))
-    assert success == 1.0
-    np.testing.assert_array_equal(strains, [-0.5 * linear_buckling(np.array([-0.5, 0.0, 0.0])), 0.0, 0.0])
+def mirrored(limstrain, relstrain):
+    """The same load, nominal strain and ratio both negated."""
+    return tuple(-np.asarray(limstrain, float)), -np.asarray(relstrain, float)
+
+
+AWAY_FROM_BUCKLING = "Error: The load does not run towards buckling! Check limstrain and relstrain."
+NO_LOAD_STEP = "Error: Eps_End not above Eps_Start, no load step! Check limstrain."
+NO_RATIO = "Error: Zero or undefined load ratio! Check relstrain."
+
+
+@pytest.mark.parametrize("limstrain, relstrain, message", [
+    ((0.0, 0.01), (1.0, 0.0, 0.0), AWAY_FROM_BUCKLING),      # tension does not buckle the sublaminate
+    ((0.01, 0.005), (-0.5, 0.0, 0.0), AWAY_FROM_BUCKLING),   # compression being taken off
+    ((0.01, 0.01), (-0.5, 0.0, 0.0), NO_LOAD_STEP),
+    ((0.0, 0.01), (0.0, 0.0, 0.0), NO_RATIO),
+    ((0.0, 0.01), (np.nan, 0.0, 0.0), NO_RATIO),
+])
+@pytest.mark.parametrize("form", ["as written", "mirrored"])
+def test_a_load_that_cannot_buckle_the_sublaminate_is_refused_in_either_sign_form(limstrain, relstrain, message,
+                                                                                 form):
+    if form == "mirrored":
+        limstrain, relstrain = mirrored(limstrain, relstrain)
+    success, strains = analyse(limstrain=limstrain, relstrain=np.asarray(relstrain, float))
+    assert success == 0.0 and not strains.any()
+    assert recorded() == (-2, message)
+
+
+# Loads written with a rising nominal strain; the mirrored form writes compression as a falling negative strain.
+SIGN_FORM_LOADS = {
+    "compression, growth": dict(limstrain=(0.0, 0.02), relstrain=(-1.0, 0.0, 0.0), gamma=0.2, width=21.0),
+    "compression from a pre-strain": dict(limstrain=(0.0002, 0.01), relstrain=(-1.0, 0.0, 0.0)),
+    "mixed load, turned ellipse": dict(limstrain=(0.0, 0.01), relstrain=(-1.0, 0.3, -0.2),
+                                       delamination=(12.0, 8.0, 30.0)),
+}
+
+
+@pytest.mark.parametrize("load", SIGN_FORM_LOADS.values(), ids=SIGN_FORM_LOADS.keys())
+def test_both_sign_forms_of_a_load_give_the_same_strains(load):
+    rising = analyse(**{**load, "relstrain": np.asarray(load["relstrain"], float)})
     assert recorded()[0] == 0
+    limstrain, relstrain = mirrored(load["limstrain"], load["relstrain"])
+    falling = analyse(**{**load, "limstrain": limstrain, "relstrain": relstrain})
+    assert recorded()[0] == 0
+    assert rising[0] == falling[0] == 1.0
+    # Negating both factors is exact, so the loads epsilon * relstrain of the two forms are the same numbers; the
+    # strains may differ by rounding only.
+    np.testing.assert_allclose(falling[1], rising[1], rtol=1e-12, atol=0.0)
+    assert rising[1][1] < rising[1][0] < 0.0   # buckled past the linear buckling strain, in compression
+    if load.get("gamma"):
+        assert rising[1][2] < rising[1][1]
+
+
+NOTHING_FOUND = "Note: Neither buckling nor growth up to Eps_End! Check ninc and limstrain."
+
+
+@pytest.mark.parametrize("limstrain, relstrain, ninc", [
+    ((0.0, 0.0003), (-1.0, 0.0, 0.0), 40),     # the range ends below the linear buckling strain 5.03e-4
+    ((0.0, -0.0003), (1.0, 0.0, 0.0), 40),     # the same, compression written negative
+    ((0.0, 0.01), (-1.0, 0.0, 0.0), 4),        # four steps: the step control sees buckling from the sixth on
+    ((0.01, 0.005), (1.0, 0.0, 0.0), 40),      # tension being taken off
+])
+def test_a_run_that_finds_nothing_is_not_reported_completed(limstrain, relstrain, ninc):
+    relstrain = np.asarray(relstrain, float)
+    success, strains = analyse(limstrain=limstrain, relstrain=relstrain, ninc=ninc)
+    assert success == 0.0
+    assert recorded() == (-1, NOTHING_FOUND)
+    # The linear buckling strain of the compressive direction, as an x-strain.
+    np.testing.assert_array_equal(strains, [-linear_buckling(np.array([-1.0, 0.0, 0.0])), 0.0, 0.0])
+
+
+@pytest.mark.parametrize("form", ["as written", "mirrored"])
+def test_a_load_without_x_strain_notes_that_its_strains_are_zero(form):
+    limstrain, relstrain = (0.0, 0.01), np.array([0.0, -1.0, 0.0])   # compression along y
+    if form == "mirrored":
+        limstrain, relstrain = mirrored(limstrain, relstrain)
+    success, strains = analyse(limstrain=limstrain, relstrain=relstrain)
+    assert success == 1.0 and not strains.any()
+    assert recorded() == (-1, "Note: Zero relstrain(1): strains are x-strains, all zero! Turn the axes.")
 
 
 def test_compression_buckles_the_sublaminate_without_growth_below_the_critical_rate():

@@ -17,7 +17,7 @@ static const RoutineDef defs[] = {
                GetEnergyReleaseRate8),
     QW_ROUTINE("delaminationgrowthanalysis",
                "success: out d {1 completed, -1 load step not converged or steps exhausted, -2 trivial solution, "
-               "-3 growth step not converged}; strains: out d(3); limstrain: d(2); relstrain: d(3); "
+               "-3 growth step not converged, 0 refused or neither buckling nor growth found}; strains: out d(3); limstrain: d(2); relstrain: d(3); "
                "plyelastic: d(9,nplies); plyorientation: d(nplies); plythickness: d(nplies); delamination: d(3); "
                "sublamstack: i(2); kmd: d; gamma: d; width: d; radius: d; ninc: i; nprec: i; "
                "nplies: i = shape(plyelastic, 1)",

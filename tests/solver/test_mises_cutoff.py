@@ -16,6 +16,14 @@ tl = _qwelta.toplevel
 E, NU = 1000.0, 0.3
 G = E / (2 * (1 + NU))
 TABLE = [10.0, 0.0, 20.0, 1.0]            # (yield, plastic strain) rows: slope 10
+# A table whose slope changes at every row: 10000, 1250 and 400/3 between the rows, and
+# none beyond. Between rows the yield stress is linear, so the tangent must take the slope
+# of the row interval the return lands in, not a slope smoothed across the rows.
+ROWS = np.array([[250.0, 0.0], [350.0, 0.01], [400.0, 0.05], [420.0, 0.2]])
+MULTI = [2e5, 0.3, 1.0, *ROWS.ravel()]
+G_M, K_M = 2e5 / 2.6, 2e5 / (3 * 0.4)
+# (11, 22, 33, 12, 13, 23): tensor index pairs of the stress and strain components.
+PAIRS = [(0, 0), (1, 1), (2, 2), (0, 1), (0, 2), (1, 2)]
 
 
 def hail(dstran, props, statev=None, stress=None, ndi=3):
@@ -98,22 +106,28 @@ def test_tangent_is_the_derivative_of_the_update(record, dstran, ndi):
     assert record.errstat == 0
 
 
-def test_plane_stress_newton_converges_on_a_strain_target(record):
-    # Solve for the strain that gives a prescribed uniaxial stress state with the returned
-    # tangent, as a solver's equilibrium iterations would: quadratic convergence. The table
-    # hardens steeply enough that no iterate's trial mean stress reaches the cut-off.
-    props = [E, NU, 1.0, 10.0, 0.0, 20.0, 0.01]
-    target = np.array([12.0, 0.0, 0.0])
-    strain = np.array([0.012, -0.004, 0.0])
+@pytest.mark.parametrize("props, target, strain, tol", [
+    # Plane stress, uniaxial: the table hardens steeply enough that no iterate's trial mean
+    # stress reaches the cut-off.
+    ([E, NU, 1.0, 10.0, 0.0, 20.0, 0.01], [12.0, 0.0, 0.0], [0.012, -0.004, 0.0], 1e-12),
+    # 3D, compression with shear: the iterates cross rows of the table; 1e-10 is some hundred
+    # roundings of the stress.
+    (MULTI, [-380.0, 0.0, 0.0, 60.0, 0.0, 0.0], [-0.01, 0.003, 0.003, 0.002, 0.0, 0.0], 1e-10),
+])
+def test_newton_converges_on_a_strain_target(record, props, target, strain, tol):
+    # Solve for the strain that gives a prescribed stress state with the returned tangent, as
+    # a solver's equilibrium iterations would: quadratic convergence.
+    target, strain = np.array(target), np.array(strain)
+    ndi = 2 if len(strain) == 3 else 3
     residuals = []
     for _ in range(12):
-        stress, statev, ddsdde, *_ = hail(strain, props, ndi=2)
+        stress, statev, ddsdde, *_ = hail(strain, props, ndi=ndi)
         r = stress - target
         residuals.append(np.abs(r).max())
-        if residuals[-1] < 1e-12:
+        if residuals[-1] < tol:
             break
         strain = strain - np.linalg.solve(ddsdde, r)
-    assert residuals[-1] < 1e-12, residuals
+    assert residuals[-1] < tol, residuals
     close = [(a, b) for a, b in zip(residuals, residuals[1:]) if a < 0.1 and b > 1e-15]
     assert close and all(b < a * a for a, b in close), residuals
 
@@ -212,16 +226,6 @@ def test_plane_stress_path_with_unloading_stays_on_the_surface(record):
             assert np.sqrt(s11**2 - s11 * s22 + s22**2 + 3 * s12**2) == pytest.approx(
                 table_yield(STEEL, statev[6]), rel=1e-10)
     assert plastic >= 3 and record.errstat == 0
-
-
-# A table whose slope changes at every row: 10000, 1250 and 400/3 between the rows, and
-# none beyond. Between rows the yield stress is linear, so the tangent must take the slope
-# of the row interval the return lands in, not a slope smoothed across the rows.
-ROWS = np.array([[250.0, 0.0], [350.0, 0.01], [400.0, 0.05], [420.0, 0.2]])
-MULTI = [2e5, 0.3, 1.0, *ROWS.ravel()]
-G_M, K_M = 2e5 / 2.6, 2e5 / (3 * 0.4)
-# (11, 22, 33, 12, 13, 23): tensor index pairs of the stress and strain components.
-PAIRS = [(0, 0), (1, 1), (2, 2), (0, 1), (0, 2), (1, 2)]
 
 
 def landing_slope(p):

@@ -51,11 +51,14 @@ struct HailState {
 };
 
 // The slope of the piecewise linear yield stress of table(nvalue, 2) on the
-// row interval a growing plastic strain enters; zero past the last row.
+// row interval a growing plastic strain enters; zero past the last row, and
+// zero on an interval whose strains do not rise (a table the hardening
+// routine refuses, with its yield stress 0 and slope 0).
 Real interpolated_slope(const Real* table, Int nvalue, Real strain) {
   const auto T = mat(table, nvalue, 2);
   for (Int k = 1; k < nvalue; ++k)
-    if (strain < T(k + 1, 2)) return (T(k + 1, 1) - T(k, 1)) / (T(k + 1, 2) - T(k, 2));
+    if (strain < T(k + 1, 2))
+      return T(k + 1, 2) > T(k, 2) ? (T(k + 1, 1) - T(k, 1)) / (T(k + 1, 2) - T(k, 2)) : 0.0;
   return 0.0;
 }
 
@@ -130,7 +133,8 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
       GetHardeningFromTable(&yield, &slope, &strain, table.data(), &nvalue);
     };
     // The table's slope is smoothed between rows; the plane-stress return
-    // needs the slope of the interpolated yield stress itself for its tangent.
+    // needs the slope of the interpolated yield stress itself for its Newton
+    // iteration and its tangent.
     auto exact_hardening = [&](Real strain, Real& yield, Real& slope) {
       hardening(strain, yield, slope);
       slope = interpolated_slope(table.data(), nvalue, strain);
@@ -161,6 +165,8 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
       eqplas += r.deqpl;
       *spd = r.deqpl * (syiel0 + r.syield) / 2.0;
     } else if (smises > kYieldFactor * syiel0) {
+      // The iteration steps with the table's smoothed slope; the tangent below
+      // takes the slope of the yield stress the return lands on.
       Real deqpl = 0.0, syield = syiel0;
       bool converged = false;
       for (Int iteration = 1; iteration <= kNewtonLimit; ++iteration) {
@@ -190,6 +196,9 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
       eqplas += deqpl;
       *spd = deqpl * (syiel0 + syield) / 2.0;
 
+      // The derivative of the returned stress: the yield stress is linear
+      // between rows, so its slope is that of the row interval of eqplas.
+      hard = interpolated_slope(table.data(), nvalue, eqplas);
       const Real effg = eg * syield / smises, effg2 = 2.0 * effg, effg3 = 1.5 * effg2;
       const Real efflam = (ebulk3 - effg2) / 3.0;
       const Real effhrd = eg3 * hard / (eg3 + hard) - effg3;

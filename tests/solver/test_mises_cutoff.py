@@ -16,6 +16,14 @@ tl = _qwelta.toplevel
 E, NU = 1000.0, 0.3
 G = E / (2 * (1 + NU))
 TABLE = [10.0, 0.0, 20.0, 1.0]            # (yield, plastic strain) rows: slope 10
+# A table whose slope changes at every row: 10000, 1250 and 400/3 between the rows, and
+# none beyond. Between rows the yield stress is linear, so the tangent must take the slope
+# of the row interval the return lands in, not a slope smoothed across the rows.
+ROWS = np.array([[250.0, 0.0], [350.0, 0.01], [400.0, 0.05], [420.0, 0.2]])
+MULTI = [2e5, 0.3, 1.0, *ROWS.ravel()]
+G_M, K_M = 2e5 / 2.6, 2e5 / (3 * 0.4)
+# (11, 22, 33, 12, 13, 23): tensor index pairs of the stress and strain components.
+PAIRS = [(0, 0), (1, 1), (2, 2), (0, 1), (0, 2), (1, 2)]
 
 
 def hail(dstran, props, statev=None, stress=None, ndi=3):
@@ -98,22 +106,28 @@ def test_tangent_is_the_derivative_of_the_update(record, dstran, ndi):
     assert record.errstat == 0
 
 
-def test_plane_stress_newton_converges_on_a_strain_target(record):
-    # Solve for the strain that gives a prescribed uniaxial stress state with the returned
-    # tangent, as a solver's equilibrium iterations would: quadratic convergence. The table
-    # hardens steeply enough that no iterate's trial mean stress reaches the cut-off.
-    props = [E, NU, 1.0, 10.0, 0.0, 20.0, 0.01]
-    target = np.array([12.0, 0.0, 0.0])
-    strain = np.array([0.012, -0.004, 0.0])
+@pytest.mark.parametrize("props, target, strain, tol", [
+    # Plane stress, uniaxial: the table hardens steeply enough that no iterate's trial mean
+    # stress reaches the cut-off.
+    ([E, NU, 1.0, 10.0, 0.0, 20.0, 0.01], [12.0, 0.0, 0.0], [0.012, -0.004, 0.0], 1e-12),
+    # 3D, compression with shear: the iterates cross rows of the table; 1e-10 is some hundred
+    # roundings of the stress.
+    (MULTI, [-380.0, 0.0, 0.0, 60.0, 0.0, 0.0], [-0.01, 0.003, 0.003, 0.002, 0.0, 0.0], 1e-10),
+])
+def test_newton_converges_on_a_strain_target(record, props, target, strain, tol):
+    # Solve for the strain that gives a prescribed stress state with the returned tangent, as
+    # a solver's equilibrium iterations would: quadratic convergence.
+    target, strain = np.array(target), np.array(strain)
+    ndi = 2 if len(strain) == 3 else 3
     residuals = []
     for _ in range(12):
-        stress, statev, ddsdde, *_ = hail(strain, props, ndi=2)
+        stress, statev, ddsdde, *_ = hail(strain, props, ndi=ndi)
         r = stress - target
         residuals.append(np.abs(r).max())
-        if residuals[-1] < 1e-12:
+        if residuals[-1] < tol:
             break
         strain = strain - np.linalg.solve(ddsdde, r)
-    assert residuals[-1] < 1e-12, residuals
+    assert residuals[-1] < tol, residuals
     close = [(a, b) for a, b in zip(residuals, residuals[1:]) if a < 0.1 and b > 1e-15]
     assert close and all(b < a * a for a, b in close), residuals
 
@@ -212,6 +226,169 @@ def test_plane_stress_path_with_unloading_stays_on_the_surface(record):
             assert np.sqrt(s11**2 - s11 * s22 + s22**2 + 3 * s12**2) == pytest.approx(
                 table_yield(STEEL, statev[6]), rel=1e-10)
     assert plastic >= 3 and record.errstat == 0
+
+
+def landing_slope(p):
+    """The slope of the piecewise linear yield stress on the interval a plastic strain lies in."""
+    k = np.searchsorted(ROWS[:, 1], p, side="right")
+    return 0.0 if k >= len(ROWS) else (ROWS[k, 0] - ROWS[k - 1, 0]) / (ROWS[k, 1] - ROWS[k - 1, 1])
+
+
+def radial_return_tangent(stress0, eqplas0, dstran):
+    """Radial return in 3D written independently: the returned stress and d(stress)/d(strain)
+    in engineering shear, from sigma = p 1 + (Y(p0 + dp) / q) s_trial with
+    dp = (q - Y(p0 + dp)) / 3G, so d(dp)/dq = 1 / (3G + H) and dq = 3G s_trial : d(eps) / q."""
+    n = len(dstran)
+    eps, s0 = np.zeros((3, 3)), np.zeros((3, 3))
+    for k, (i, j) in enumerate(PAIRS[:n]):
+        eps[i, j] = eps[j, i] = dstran[k] if i == j else dstran[k] / 2
+        s0[i, j] = s0[j, i] = stress0[k]
+    p = np.trace(s0) / 3 + K_M * np.trace(eps)
+    s_trial = s0 - np.trace(s0) / 3 * np.eye(3) + 2 * G_M * (eps - np.trace(eps) / 3 * np.eye(3))
+    q = np.sqrt(1.5 * np.sum(s_trial**2))
+    yield_of = lambda x: np.interp(x, ROWS[:, 1], ROWS[:, 0])
+    dp = bisect(lambda x: q - 3 * G_M * x - yield_of(eqplas0 + x), 0.0, q / (3 * G_M))
+    y, h = yield_of(eqplas0 + dp), landing_slope(eqplas0 + dp)
+    i3 = np.eye(3)
+    unit = np.einsum("ik,jl->ijkl", i3, i3) / 2 + np.einsum("il,jk->ijkl", i3, i3) / 2
+    ones = np.einsum("ij,kl->ijkl", i3, i3)
+    c = (K_M * ones + 2 * G_M * y / q * (unit - ones / 3)
+         + 3 * G_M * (h / (3 * G_M + h) - y / q) * np.einsum("ij,kl->ijkl", s_trial, s_trial) / q**2)
+    sigma = p * i3 + y / q * s_trial
+    stress = np.array([sigma[i, j] for i, j in PAIRS[:n]])
+    return stress, eqplas0 + dp, np.array([[c[i, j, k, l] for k, l in PAIRS[:n]] for i, j in PAIRS[:n]])
+
+
+def rotated_strain(strain, angles):
+    """Engineering-shear components of a principal strain tensor turned by three angles."""
+    r = np.eye(3)
+    for axis, a in enumerate(angles):
+        c, s = np.cos(a), np.sin(a)
+        turn = np.eye(3)
+        i, j = [k for k in range(3) if k != axis]
+        turn[i, i], turn[i, j], turn[j, i], turn[j, j] = c, -s, s, c
+        r = turn @ r
+    t = r @ np.diag(strain) @ r.T
+    return np.array([t[i, j] * (1 if i == j else 2) for i, j in PAIRS])
+
+
+def relative_difference(a, b):
+    return np.linalg.norm(a - b) / np.linalg.norm(b)
+
+
+# Central differences with h = 1e-7 against increments of 1e-2 and more: the truncation error
+# is of relative order (h / 1e-2)^2 = 1e-10; the rounding of stresses up to 5e3 gives
+# 2.2e-16 * 5e3 / h = 1e-5 in entries of order 1e5, 1e-10 relative; the Newton iteration's
+# residual (below 1e-6 of the yield stress, contracted once more) is smaller still.
+@pytest.mark.parametrize("start, dstran", [
+    (0.0, [0.02, -0.01, -0.01, 0.0, 0.0, 0.0]),                 # uniaxial, lands between rows 2 and 3
+    (0.0, [-0.03, 0.0, 0.0, 0.0, 0.0, 0.0]),                    # uniaxial strain in compression
+    (0.0, [0.0, 0.0, 0.0, 0.03, 0.0, 0.0]),                     # pure shear
+    (0.0, [0.0, 0.0, 0.0, 0.0, 0.0, 0.2]),                      # pure shear, between rows 3 and 4
+    (0.0, [0.01, -0.008, -0.003, 0.012, -0.006, 0.003]),        # mixed
+    (0.0, rotated_strain([0.02, -0.01, -0.01], [0.3, -0.7, 1.1])),    # uniaxial, turned
+    (0.0, rotated_strain([0.015, 0.0, -0.018], [1.2, 0.4, -0.5])),    # turned, three principal values
+    ([0.004, -0.002, -0.002, 0.0, 0.0, 0.0], [0.0, 0.01, -0.01, 0.015, 0.0, 0.0]),  # from a hardened state
+    (0.0, [0.02, -0.02, 0.0, 0.01]),                            # plane strain (ntens 4)
+])
+def test_3d_tangent_is_the_derivative_of_the_returned_stress(record, start, dstran):
+    dstran = np.asarray(dstran, float)
+    n = len(dstran)
+    stress0, statev0 = np.zeros(n), np.zeros(2 * n + 1)
+    if np.ndim(start):
+        stress0, statev0, *_ = hail(np.asarray(start), MULTI)
+    # The trial mean stress stays below the cut-off, which would end every later call of the process.
+    assert stress0[:3].mean() + K_M * (dstran[:3].sum() + 2e-7) < 250.0
+    stress, statev, ddsdde, *_ = hail(dstran, MULTI, statev=statev0.copy(), stress=stress0.copy())
+    assert statev[-1] > statev0[-1]
+    reference, eqplas, tangent = radial_return_tangent(stress0, statev0[-1], dstran)
+    np.testing.assert_allclose(stress, reference, rtol=1e-9, atol=1e-9 * np.abs(reference).max())
+    assert statev[-1] == pytest.approx(eqplas, rel=1e-9)
+    h = 1e-7
+    numeric = np.empty((n, n))
+    for j in range(n):
+        e = np.zeros(n)
+        e[j] = h
+        plus = hail(dstran + e, MULTI, statev=statev0.copy(), stress=stress0.copy())[0]
+        minus = hail(dstran - e, MULTI, statev=statev0.copy(), stress=stress0.copy())[0]
+        numeric[:, j] = (plus - minus) / (2 * h)
+    assert relative_difference(ddsdde, numeric) < 1e-6
+    assert relative_difference(ddsdde, tangent) < 1e-9
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("ntens", [6, 3])
+@pytest.mark.parametrize("gamma, eqplas0, slope", [
+    (0.01, 0.0, 10000.0), (0.03, 0.0, 1250.0), (0.1, 0.0, 400.0 / 3),
+    (0.01, 0.25, 0.0),                                                  # from beyond the table
+])
+def test_pure_shear_tangent_is_shear_modulus_and_hardening_in_series(record, ntens, gamma, eqplas0, slope):
+    # tau = Y / sqrt3 and gamma = tau / G + sqrt3 dp, so d(tau)/d(gamma) = G H / (3 G + H).
+    dstran = np.zeros(ntens)
+    shear = 3 if ntens == 6 else 2
+    dstran[shear] = gamma
+    statev0 = np.zeros(2 * ntens + 1)
+    statev0[-1] = eqplas0
+    stress, statev, ddsdde, *_ = hail(dstran, MULTI, statev=statev0, ndi=3 if ntens == 6 else 2)
+    assert statev[-1] > eqplas0
+    assert landing_slope(statev[-1]) == pytest.approx(slope, rel=1e-12)
+    expected = G_M * slope / (3 * G_M + slope)
+    assert ddsdde[shear, shear] == pytest.approx(expected, rel=1e-9, abs=1e-9 * G_M)
+    assert record.errstat == 0
+
+
+def one_sided_tangent(dstran, props, ndi, side, row, h):
+    """Second-order one-sided differences, each column stepping to the side of the row
+    strain that the return lands on, so that no evaluation crosses the row."""
+    n = len(dstran)
+    base = hail(dstran, props, ndi=ndi)[0]
+    numeric = np.empty((n, n))
+    for j in range(n):
+        for sign in (1.0, -1.0):
+            e = np.zeros(n)
+            e[j] = sign * h
+            one, statev1, *_ = hail(dstran + e, props, ndi=ndi)
+            two, statev2, *_ = hail(dstran + 2 * e, props, ndi=ndi)
+            if np.sign(statev1[-1] - row) == side and np.sign(statev2[-1] - row) == side:
+                numeric[:, j] = (-3 * base + 4 * one - two) / (2 * sign * h)
+                break
+        else:
+            raise AssertionError(f"column {j} crosses the row either way")
+    return numeric
+
+
+@pytest.mark.parametrize("kind", ["uniaxial", "shear", "plane stress shear"])
+@pytest.mark.parametrize("row", [1, 2])
+@pytest.mark.parametrize("side", [1, -1])
+def test_tangent_across_a_row_takes_the_slope_of_the_side_landed_on(record, kind, row, side):
+    # Land 1e-8 above or below a row strain, where the slope jumps: central differences would
+    # straddle the row, so one-sided ones of second order are taken on the landing side. Their
+    # step of 1e-6 keeps the truncation error near (1e-6 / 1e-2)^2 = 1e-8 and the Newton
+    # iteration's residual, about 1e-8 in the stress near a row, below 1e-7 after division.
+    target = ROWS[row, 1] + side * 1e-8
+    q = 3 * G_M * target + np.interp(target, ROWS[:, 1], ROWS[:, 0])     # trial Mises stress
+    if kind == "uniaxial":
+        dstran, ndi = q / (3 * G_M) * np.array([1.0, -0.5, -0.5, 0.0, 0.0, 0.0]), 3
+    else:
+        dstran = np.zeros(6 if kind == "shear" else 3)
+        dstran[3 if kind == "shear" else 2] = q / (np.sqrt(3) * G_M)
+        ndi = 3 if kind == "shear" else 2
+    stress, statev, ddsdde, *_ = hail(dstran, MULTI, ndi=ndi)
+    assert np.sign(statev[-1] - ROWS[row, 1]) == side
+    numeric = one_sided_tangent(dstran, MULTI, ndi, side, ROWS[row, 1], 1e-6)
+    assert relative_difference(ddsdde, numeric) < 1e-6
+    if kind != "plane stress shear":
+        assert relative_difference(ddsdde, radial_return_tangent(np.zeros(6), 0.0, dstran)[2]) < 1e-9
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("dstran, ndi", [([0, 0, 0, 0.1, 0, 0], 3), ([0, 0, 0.1], 2)])
+def test_table_with_a_repeated_strain_keeps_the_tangent_finite(record, dstran, ndi):
+    # The hardening routine refuses the table (yield stress 0, slope 0); the slope of the
+    # tangent is 0 on that interval too, not an infinite quotient.
+    stress, statev, ddsdde, *_ = hail(np.array(dstran, float), [E, NU, 1.0, 10.0, 0.1, 20.0, 0.1], ndi=ndi)
+    assert record.errstat == -2
+    assert np.isfinite(stress).all() and np.isfinite(statev).all() and np.isfinite(ddsdde).all()
 
 
 @pytest.mark.parametrize("factor, plastic", [(1.0000005, False), (1.0000015, True)])

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "core/array_build.hpp"
 #include "core/array_pack.hpp"
@@ -19,6 +21,7 @@
 #include "mechanics/stress_rotation.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_products.hpp"
+#include "numerics/linalg.hpp"
 #include "solver/explicit_action_plane_state.hpp"
 #include "solver/explicit_block.hpp"
 #include "solver/missing_material.hpp"
@@ -202,6 +205,9 @@ void ReadState(const Call& c, const OldState& so, const Point& p, Damage& d) {
   d.c_dmg = c.c_cyc;
   d.wd = so.get<4>(layout::kDamage);
   d.f_iff = so(layout::kInterFibreIndex);
+  // A damaged fracture plane has reached its index: a state that holds the
+  // damage alone (an initial state seeding a damaged region) is read so.
+  if (so(layout::kDamage, 3) > 0.0) d.f_iff = std::max(d.f_iff, 1.0);
   d.phi = so(layout::kPlaneAngle) * kDeg2Rad;
   d.w1 = p.old_stress(1) > 0.0 ? so(layout::kDamage, 1) : so(layout::kDamage, 2);
 }
@@ -216,11 +222,33 @@ struct FibreMode {
   Real strength, gc, floor;
 };
 
+// Whether a stored pair of onset and final strain gives a damage: every
+// pair the onset below stores does (0 < onset < final, finite); a state that
+// holds a damage without its pair (zeros) would divide 0 by 0.
+bool UsableStrains(Real eps0, Real epsf) { return eps0 > 0.0 && epsf > eps0 && std::isfinite(epsf); }
+
+// The onset values of fibre mode f at onset strain eps0: the onset stress is
+// the strength, and the final strain holds the toughness over the crack band
+// of the element's length (the floor for a length that is not positive).
+void FibreOnset(const FibreMode& f, Real eps0, Real length, const NewState& st, Real& epsf) {
+  const Real stress = std::fabs(f.strength);
+  epsf = length > 0.0 ? CrackBandFinalStrain(f.gc, length, stress, f.floor * eps0) : f.floor * eps0;
+  st(f.onset_strain) = eps0, st(f.final_strain) = epsf;
+  if (f.toughness != 0) st(f.toughness) = f.gc;
+  st(f.onset_stress) = stress;
+}
+
 // Bilinear damage of fibre mode f at equivalent strain epseq under the trial
 // fibre stress s11: the mode initiates where its index (of degree 1 in the
-// stress) reaches 1 and then softens. False while it stays undamaged.
-bool FibreDamage(const FibreMode& f, Real s11, Real epseq, Real length, const OldState& so, const NewState& st,
-                 Real& damage) {
+// stress) reaches 1 and then softens. Returns whether the mode is damaged;
+// nullopt for a damaged state whose onset cannot be had.
+//
+// A state that holds the mode's damage but not its onset and final strain (an
+// initial state seeding a damaged region) takes the onset of the ply: where a
+// fibre stress alone reaches the strength, at the strain |strength| / E1, with
+// the final strain of that onset; the damage it holds is kept.
+std::optional<bool> FibreDamage(const FibreMode& f, Real s11, Real epseq, Real length, Real e1, const OldState& so,
+                                const NewState& st, Real& damage) {
   Real eps0 = so(f.onset_strain), epsf = so(f.final_strain);
   const Real d_old = so(layout::kDamage, f.damage);
   if (!(d_old > 0.0)) {
@@ -229,21 +257,20 @@ bool FibreDamage(const FibreMode& f, Real s11, Real epseq, Real length, const Ol
     if (!(index >= 1.0)) return false;
     // Onset where the index reached 1, whatever the increment overshot: at
     // the strength itself.
-    const Real stress = std::fabs(f.strength);
     eps0 = epseq / index;
-    // The band of the element's length, however short in the model's units;
-    // a length that is not positive has no band and gives the floor.
-    epsf = length > 0.0 ? CrackBandFinalStrain(f.gc, length, stress, f.floor * eps0) : f.floor * eps0;
-    st(f.onset_strain) = eps0, st(f.final_strain) = epsf;
-    if (f.toughness != 0) st(f.toughness) = f.gc;
-    st(f.onset_stress) = stress;
+    FibreOnset(f, eps0, length, st, epsf);
+  } else if (!UsableStrains(eps0, epsf)) {
+    eps0 = std::fabs(f.strength) / e1;
+    FibreOnset(f, eps0, length, st, epsf);
+    if (!UsableStrains(eps0, epsf)) return std::nullopt;
   }
   damage = std::min(std::max({BilinearDamage(eps0, epsf, epseq), d_old, 0.0}), kWmax(f.damage));
   return true;
 }
 
-// Fibre tension damage of a positive trial fibre stress.
-void FibreTension(const Call& c, const OldState& so, const NewState& st, const Point& p, Damage& d) {
+// Fibre tension damage of a positive trial fibre stress; false where the
+// state cannot be read.
+bool FibreTension(const Call& c, const OldState& so, const NewState& st, const Point& p, Damage& d) {
   const FibreMode tension{.damage = 1,
                           .onset_strain = layout::kTensionOnsetStrain,
                           .final_strain = layout::kTensionFinalStrain,
@@ -254,12 +281,14 @@ void FibreTension(const Call& c, const OldState& so, const NewState& st, const P
                           .gc = c.gc_ft,
                           .floor = 1.2};
   const Real epseq = std::sqrt(d.ee(1) * d.ee(1) + d.ee(4) * d.ee(4) + d.ee(6) * d.ee(6));
-  if (FibreDamage(tension, p.sig(1), epseq, d.length(1), so, st, d.wd(1)))
-    d.w1 = 1.0 - (1.0 - d.wd(1)) * (1.0 - so(layout::kDamage, 2));
+  const auto damaged = FibreDamage(tension, p.sig(1), epseq, d.length(1), c.e1, so, st, d.wd(1));
+  if (damaged.value_or(false)) d.w1 = 1.0 - (1.0 - d.wd(1)) * (1.0 - so(layout::kDamage, 2));
+  return damaged.has_value();
 }
 
-// Fibre compression damage of a negative trial fibre stress.
-void FibreCompression(const Call& c, const OldState& so, const NewState& st, const Point& p, Damage& d) {
+// Fibre compression damage of a negative trial fibre stress; false where the
+// state cannot be read.
+bool FibreCompression(const Call& c, const OldState& so, const NewState& st, const Point& p, Damage& d) {
   const FibreMode compression{.damage = 2,
                               .onset_strain = layout::kCompressionOnsetStrain,
                               .final_strain = layout::kCompressionFinalStrain,
@@ -271,8 +300,9 @@ void FibreCompression(const Call& c, const OldState& so, const NewState& st, con
                               .floor = 1.5};
   const Real ec = std::max(-d.ee(1), 0.0);
   const Real epseq = std::sqrt(ec * ec + d.ee(4) * d.ee(4) + d.ee(6) * d.ee(6));
-  if (FibreDamage(compression, p.sig(1), epseq, d.length(1), so, st, d.wd(2)))
-    d.w1 = 1.0 - (1.0 - so(layout::kDamage, 1)) * (1.0 - d.wd(2));
+  const auto damaged = FibreDamage(compression, p.sig(1), epseq, d.length(1), c.e1, so, st, d.wd(2));
+  if (damaged.value_or(false)) d.w1 = 1.0 - (1.0 - so(layout::kDamage, 1)) * (1.0 - d.wd(2));
+  return damaged.has_value();
 }
 
 // Fibre reduction of the fibre-related stiffness entries.
@@ -325,10 +355,31 @@ void StorePlaneState(const NewState& st, const Vec<4>& s) {
   st(layout::kPlaneToughness) = s(3), st(layout::kPlaneFinalStrain) = s(4);
 }
 
+// The onset values of a fracture plane that the state holds as reached but
+// without them (an initial state seeding a damaged region): those of the
+// plane opened by the ply's transverse tensile strength alone, at the strain
+// of the undamaged ply under that stress, by the law of a plane's onset.
+// False where they cannot be had.
+bool DerivedPlaneState(const Call& c, const Damage& d, Vec<4>& s) {
+  const Real back = -d.phi, zero = 0.0, yt = std::fabs(c.yt);
+  const Real fibre_axis[3] = {1.0, 0.0, 0.0};
+  const Int cyclic = 2;
+  Vec<6> stress;
+  GetRotatedStresses(stress.data(), &back, fibre_axis, &zero, &yt, &zero, &zero, &zero, &zero, &cyclic);
+  Mat<6> compliance;
+  if (!InvertMatrix(c.c_cyc.data(), compliance.data(), 6)) return false;
+  Vec<6> strain = compliance * stress;   // engineering shear: halved to tensorial
+  for (Int i = 4; i <= 6; ++i) strain(i) *= 0.5;
+  s = {{-1.0, -1.0, -1.0, -1.0}};
+  PlaneDamage(c, d, ToVoigt(stress), ToVoigt(strain), s);
+  return UsableStrains(s(1), s(4));
+}
+
 // Inter-fibre failure: Wiegand's index until it reaches 1, which fixes the
 // fracture plane; the damage on that plane from then on. Returns false when
 // the index stays below 1 (no inter-fibre damage this increment), else the
-// new inter-fibre damage w3.
+// new inter-fibre damage w3; nullopt for a reached plane whose onset cannot
+// be had.
 //
 // The plane's onset values are those of the first increment in which it
 // carries strain. A plane whose index reaches 1 with no strain of its own (a
@@ -339,13 +390,19 @@ void StorePlaneState(const NewState& st, const Vec<4>& s) {
 // 1. Taking an onset before the plane strains would add the traction it
 // already carries to the elastic rise of its opening, a jump in the peak
 // stress and the work as the Poisson stress passes the strength.
-bool InterFibre(const Call& c, const OldState& so, const NewState& st, Damage& d, Real& w3) {
+//
+// A plane whose state is neither unset nor started (zeros: an initial state
+// that seeds the plane's damage or index alone) takes the onset values of its
+// plane from the ply (DerivedPlaneState); the damage the state holds is kept.
+std::optional<bool> InterFibre(const Call& c, const OldState& so, const NewState& st, Damage& d, Real& w3) {
   if (d.f_iff >= 1.0) {
     Vec<4> s = PlaneState(so);
     // Only a plane yet to start reads the stress, for its onset traction.
     const bool unset = Unset(s);
+    const bool derived = !unset && !UsableStrains(s(1), s(4));
+    if (derived && !DerivedPlaneState(c, d, s)) return std::nullopt;
     w3 = PlaneDamage(c, d, unset ? ToVoigt(SecantStress(d.c_dmg, d.ee)) : Vec<6>::zero(), ToVoigt(d.ee), s);
-    if (unset) StorePlaneState(st, s);
+    if (unset || derived) StorePlaneState(st, s);
     return true;
   }
   Vec<6> sdf = SecantStress(d.c_dmg, d.ee);
@@ -403,17 +460,31 @@ Real StoreState(const NewState& st, Point& p, Damage& d) {
 }
 
 // Fibre and inter-fibre damage of a 3D point with crack-band lengths
-// `length`; returns the specific strain energy of the new stress.
-Real DamagePart(const Call& c, const Vec<3>& length, const OldState& so, const NewState& st, Point& p) {
+// `length`; returns the specific strain energy of the new stress, or nullopt
+// for a damaged state whose onset values cannot be had.
+std::optional<Real> DamagePart(const Call& c, const Vec<3>& length, const OldState& so, const NewState& st,
+                               Point& p) {
   Damage d;
   d.length = length;
   ReadState(c, so, p, d);
-  if (p.sig(1) > 0.0) FibreTension(c, so, st, p, d);
-  else if (p.sig(1) < 0.0) FibreCompression(c, so, st, p, d);
+  if (p.sig(1) > 0.0 && !FibreTension(c, so, st, p, d)) return std::nullopt;
+  if (p.sig(1) < 0.0 && !FibreCompression(c, so, st, p, d)) return std::nullopt;
   FibreReduction(c, d);
   Real w3 = 0.0;
-  if (InterFibre(c, so, st, d, w3)) PlaneDegradation(so, p, d, w3);
+  const auto plane = InterFibre(c, so, st, d, w3);
+  if (!plane) return std::nullopt;
+  if (*plane) PlaneDegradation(so, p, d, w3);
   return StoreState(st, p, d);
+}
+
+// A point refused inside its update: zero stress and energies (the block's
+// start), the state as it came; the first refused point of the block named.
+void RefusePoint(RefusedPoints& refused, Int k, const OldState& so, const NewState& st, Int nstatev) {
+  for (Int i = 1; i <= nstatev; ++i) st(i) = so(i);
+  if (!refused.any())
+    record_error(kError, "Damaged state without derivable onset",
+                 " at point " + std::to_string(k) + " in vumat_bogenfeld.", {k, 0});
+  refused.refuse(k);
 }
 
 // Specific stress power of the increment (shear strains doubled).
@@ -466,7 +537,7 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
   const Call c = Prepare(ply, nd, *nshr, full, *totaltime);
   // Refused points stay as the block started: zero stress and energies, the
   // old state. The crack-band lengths are read by the damage part only.
-  const RefusedPoints refused =
+  RefusedPoints refused =
       check_block_inputs(nb, ntens, stressold, straininc, stateold, ns, enerinternold, density, "vumat_bogenfeld",
                          {.props = props, .nprops = *nprops, .charlength = c.damage_part ? charlength : nullptr});
   if (refused.all()) return;
@@ -488,12 +559,17 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
     const OldState so(vold, k);
     const NewState st(vnew, k);
     Trial(c, sold, dstrain, k, p);
-    const Real sse = c.damage_part ? DamagePart(c, Vec<3>{{len(k, 1), len(k, 2), len(k, 3)}}, so, st, p) : 0.0;
+    const auto sse =
+        c.damage_part ? DamagePart(c, Vec<3>{{len(k, 1), len(k, 2), len(k, 3)}}, so, st, p) : std::optional{0.0};
+    if (!sse) {
+      RefusePoint(refused, k, so, st, ns);
+      continue;
+    }
     for (Int i = 1; i <= ntens; ++i) snew(k, i) = p.sig(i);
     // Specific energies; a deleted point stores no more.
     const Real delta = st(layout::kDeletionFlag);
     ein(k) = ein_old(k) + delta * StressPower(c, p) / rho(k);
-    eel(k) = ein(k) - delta * sse / rho(k);
+    eel(k) = ein(k) - delta * *sse / rho(k);
   }
 }
 

@@ -15,6 +15,9 @@ namespace qw {
 // (ndir 3, nshr 1). Needs nstatev >= 47; damage is followed for 3D blocks
 // with the long property form; other sizes and unknown ply or section
 // numbers of the one-value form record error -2 and leave the outputs zero.
+// A state that holds a damage without its onset values (a seeded damaged
+// region) takes the onset of that mode from the ply; a ply that gives none
+// refuses the point (-2): zero stress and energies, the state as it came.
 void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const Int* nstatev, const Int* nfieldv,
                      const Int* nprops, const Int* lanneal, const Real* steptime, const Real* totaltime,
                      const Real* dt, const char* cmname, const Real* coordmp, const Real* charlength,

@@ -495,3 +495,147 @@ def test_opening_a_held_ply_is_continuous_across_the_firing_of_its_plane(record,
     assert HELD_YT <= peak_below <= HELD_YT + c[2, 2] * step             # at most one increment past Yt
     assert abs(peak_past - peak_below) <= 2 * gap * HELD_YT * (1 + 1e-9)   # the gap in the held stress
     assert work_past == pytest.approx(work_below, rel=5 * gap)
+
+
+# Initial states that seed a damaged region: a damage entry and nothing else (no onset or final strains,
+# no plane state, index or angle). Entry (counted from 0) and the onset values the point derives from the
+# ply, by the law of each mode: a fibre mode where a fibre stress alone reaches its strength (strain
+# strength / E1, final strain of the crack band over L1); the fracture plane (stored angle 0: the plane
+# normal to axis 2) where Yt alone opens it (strain Yt / E2, toughness G_I, band over L2).
+SEEDS = {
+    "fibre tension": (0, [12, 13, 14, 44], [XT / E1, max(2 * GC[0] / (LENGTHS[0] * XT), 1.2 * XT / E1), GC[0], XT]),
+    "fibre compression": (1, [15, 16, 45], [XC / E1, max(2 * GC[1] / (LENGTHS[0] * XC), 1.5 * XC / E1), XC]),
+    "plane": (2, [6, 7, 8, 10], [YT / E2, YT, GC[2], max(2 * GC[2] / (LENGTHS[1] * YT), 1.2 * YT / E2)]),
+}
+# Unit strain increments (tensorial shear) of the three loads.
+LOADS = {"tension": [1, 0, 0, 0, 0, 0], "compression": [-1, 0, 0, 0, 0, 0], "shear": [0, 0, 0, 1, 0, 0],
+         "transverse": [0, 1, 0, 0, 0, 0], "mixed": [1, -0.2, 0.3, 0.1, -0.05, 0.2]}
+
+
+def seeded_state(seed, damage, nb=1):
+    state = np.zeros((nb, 47))
+    state[:, 18] = 1.0
+    state[:, SEEDS[seed][0]] = damage
+    return state
+
+
+def degraded_stiffness(w1, d3, nu=(0.3, 0.28, 0.4)):
+    """Cyclic stiffness (engineering shear) with the fibre reduction w1 (1 - w1 on C11, C12, C13, C21, C31,
+    1 - 2 w1 / 3 on G12, G31) and the open crack of damage d3 on the plane normal to axis 2 (1 - d3 on every
+    tensor component with an index 2: row and column 2, G12, G23)."""
+    c = np.linalg.inv(compliance(nu))
+    c[0, :3] *= 1 - w1
+    c[1:3, 0] *= 1 - w1
+    c[3, 3] *= 1 - 2 * w1 / 3
+    c[5, 5] *= 1 - 2 * w1 / 3
+    c[1, :] *= 1 - d3
+    c[[0, 2], 1] *= 1 - d3
+    c[3, 3] *= 1 - d3
+    c[4, 4] *= 1 - d3
+    return c
+
+
+# (seed, load, fibre reduction): the fibre mode of the load's sign reduces by its own damage; with no old
+# fibre stress, a load that starts no fibre mode (tension below Xt, shear) takes the compression damage.
+@pytest.mark.parametrize("seed, load, w1", [
+    ("fibre tension", "tension", 0.1), ("fibre tension", "compression", 0.0), ("fibre tension", "shear", 0.0),
+    ("fibre compression", "tension", 0.1), ("fibre compression", "compression", 0.1),
+    ("fibre compression", "shear", 0.1), ("fibre compression", "mixed", 0.1),
+    ("plane", "transverse", 0.0), ("plane", "compression", 0.0), ("plane", "shear", 0.0), ("plane", "mixed", 0.0),
+])
+@pytest.mark.parametrize("size", [1e-300, 1e-12, 1e-6, 1e-4])
+def test_seeded_damage_is_read_with_the_onset_of_its_mode(record, seed, load, w1, size):
+    """A state holding a damage of 0.1 and nothing else (formerly NaN stress, state and energies for every
+    increment size, recorded as a non-finite stress in MCrckWiegand) keeps that damage and answers with the
+    stiffness it degrades, below every onset; the onset values it lacked are those of its mode, taken from
+    the ply."""
+    entry, onset_entries, onset = SEEDS[seed]
+    inc = size * np.array([LOADS[load]])
+    (stress, state, ein, eel), _ = call(properties(), inc, stateold=seeded_state(seed, 0.1))
+    assert record.errstat == 0
+    for out in (stress, state, ein, eel):
+        assert np.isfinite(out).all()
+    assert state[0, entry] == 0.1 and state[0, [0, 1, 2][:entry] + [0, 1, 2][entry + 1:]].sum() == 0.0
+    expected = engineering(inc) @ degraded_stiffness(w1, 0.1 if seed == "plane" else 0.0).T
+    np.testing.assert_allclose(stress, expected, rtol=1e-10, atol=1e-12 * np.abs(expected).max())
+    # The onset of the seeded mode, where the update reads it (a fibre mode under its sign, the plane always).
+    if seed == "plane" or {"fibre tension": 1, "fibre compression": -1}[seed] * inc[0, 0] > 0:
+        np.testing.assert_allclose(state[0, onset_entries], onset, rtol=1e-12)
+        if seed == "plane":
+            assert state[0, 9] == 1.0 and state[0, 11] == 0.0     # the index reached, the plane kept
+    power = (0.5 * stress * engineering(inc)).sum()
+    assert ein[0] == pytest.approx(power, rel=1e-10, abs=1e-300)
+
+
+def drive_point(props, strains, stateold=None, stressold=None):
+    """One point taken through the total strains `strains` (rows), one increment each, from rest or from
+    `stateold` (its total strain in entries 21-26) and `stressold`; its stresses and states after each."""
+    state = seeded_state("plane", 0.0) if stateold is None else stateold
+    stress = np.zeros((1, 6)) if stressold is None else stressold
+    total = state[0, 20:26].copy()
+    out = []
+    for eps in strains:
+        (stress, state, _, _), _ = call(props, [np.asarray(eps) - total], stateold=state, stressold=stress)
+        total = np.asarray(eps, dtype=float)
+        out.append((stress.copy(), state.copy()))
+    return out
+
+
+# (seed, strain component, sign, the onset strain of the mode in the ply without Poisson coupling)
+FROM_REST = [("fibre tension", 0, 1, XT / E1), ("fibre compression", 0, -1, XC / E1), ("plane", 1, 1, YT / E2)]
+
+
+@pytest.mark.parametrize("seed, comp, sign, eps_onset", FROM_REST)
+@pytest.mark.parametrize("further", [1.1, 0.6], ids=["loaded further", "unloaded"])
+def test_seeded_damage_continues_as_the_point_driven_to_it(record, seed, comp, sign, eps_onset, further):
+    """A point driven from rest past its onset to a damage d_a, then loaded further or unloaded, and a point
+    seeded with d_a alone (no strain, no onset values) taken to the same strain in one increment: the same
+    stress, and the same damage, which grows on loading and is kept on unloading. The stress is the closed
+    form of the law: (1 - d) on the stiffness terms of the mode."""
+    props = properties(NO_POISSON)
+    entry = SEEDS[seed][0]
+
+    def strain(e):
+        v = np.zeros(6)
+        v[comp] = sign * e
+        return v
+
+    eps_a = 1.04 * eps_onset if seed == "plane" else 1.5 * eps_onset
+    # The plane takes its onset in the increment where its index reaches 1: an increment that ends there.
+    path = [eps_onset * (1 + 1e-10), eps_a] if seed == "plane" else [eps_a]
+    rest = drive_point(props, [strain(e) for e in path])
+    d_a = rest[-1][1][0, entry]
+    assert 0.1 < d_a < 0.9
+    eps_b = further * eps_a
+    continued = drive_point(props, [strain(eps_b)], stateold=rest[-1][1], stressold=rest[-1][0])[0]
+    seeded = drive_point(props, [strain(eps_b)], stateold=seeded_state(seed, d_a))[0]
+    assert record.errstat == 0
+
+    modulus = (E1, E2)[comp]
+    eps0, epsf = SEEDS[seed][2][0], SEEDS[seed][2][1 if seed != "plane" else 3]
+    d_b = max(d_a, epsf / (epsf - eps0) * (1 - eps0 / eps_b))
+    assert (d_b > d_a) == (further > 1)
+    law = sign * (1 - d_b) * modulus * eps_b
+    for stress, state in (continued, seeded):
+        assert state[0, entry] == pytest.approx(d_b, rel=1e-6)
+        assert stress[0, comp] == pytest.approx(law, rel=1e-6)
+        np.testing.assert_allclose(np.delete(stress[0], comp), 0.0, atol=1e-12 * abs(law))   # plane at 180 deg
+    assert seeded[0][0, comp] == pytest.approx(continued[0][0, comp], rel=1e-6)
+
+
+def test_seeded_damage_without_a_derivable_onset_refuses_its_point(record):
+    """A seeded fibre compression damage in a ply of zero compressive strength has no onset to derive
+    (onset strain 0): its point is refused by name, zero stress and energies and the state as it came, and
+    the block's other point is updated as alone."""
+    props = properties(NO_POISSON)
+    props[12] = 0.0
+    state = seeded_state("fibre compression", 0.1, nb=2)
+    state[0, 1] = 0.0
+    inc = np.array([[1e-3, 0, 0, 0, 0, 0], [-1e-3, 0, 0, 0, 0, 0]])
+    (stress, new, ein, eel), _ = call(props, inc, stateold=state.copy())
+    assert record.errstat == -2
+    assert message() == "Damaged state without derivable onset at point 2 in vumat_bogenfeld."
+    np.testing.assert_array_equal(stress[1], 0.0)
+    np.testing.assert_array_equal(new[1], state[1])
+    assert ein[1] == 0.0 and eel[1] == 0.0
+    assert stress[0, 0] == pytest.approx(E1 * 1e-3, rel=1e-12) and np.isfinite(new).all()

@@ -125,6 +125,62 @@ TEST_F(BoxSection, SingleCellBoxMatchesThinWalledClosedForms) {
   EXPECT_NEAR(zmst, 0.0, 1e-12);
 }
 
+TEST_F(BoxSection, MassMomentsOfTheSymmetricBoxAboutItsCentres) {
+  // Shear centre and mass centre coincide and the principal axes are the
+  // reference axes: iyys and izzs are the mass's second moments about the
+  // centre (z and y distances), itt their sum.
+  const Box s;
+  s.build();
+  set_loads(0, 0, 0, 0, 0, 0);
+  qw::GetEquivalentXSection();
+  using namespace bd::quer;
+  const Real iy = 4 * s.mu * s.h * s.h / 4 + 2 * s.rho * s.b * s.h * s.h / 4 + 2 * s.rho * s.h * s.h * s.h / 12;
+  const Real iz = 4 * s.mu * s.b * s.b / 4 + 2 * s.rho * s.h * s.b * s.b / 4 + 2 * s.rho * s.b * s.b * s.b / 12;
+  EXPECT_NEAR(iyys, iy, 1e-12 * iy);
+  EXPECT_NEAR(izzs, iz, 1e-12 * iz);
+  EXPECT_NEAR(izys, 0.0, 1e-12);
+  EXPECT_NEAR(itt, iy + iz, 1e-12 * (iy + iz));
+}
+
+TEST_F(BoxSection, UnevenBoxProductStiffnessAndPolarMassMoment) {
+  // One heavy, stiff corner: dzy is the stiffness-weighted product of the
+  // distances from the stiffness centre, itt the polar mass moment about the
+  // mass centre, both summed here over flanges and walls (Simpson's rule is
+  // exact for the walls' quadratic integrands).
+  const Real b = 4.0, h = 2.0, bk = 1.5, rho = 0.25;
+  const Real fy[4] = {0, b, b, 0}, fz[4] = {0, 0, h, h}, fb[4] = {3, 3, 9, 3}, fm[4] = {0.5, 0.5, 2, 0.5};
+  for (int i = 0; i < 4; ++i) add_flange(fy[i], fz[i], fb[i], fm[i]);
+  for (Int k = 1; k <= 4; ++k) add_wall(k, k % 4 + 1, bk, 2.0, rho);
+  add_cell({1, 2, 3, 4});
+  set_loads(0, 0, 0, 0, 0, 0);
+  qw::GetEquivalentXSection();
+  // Integrals of f over the flanges (weights w) and the walls (weight per length wk).
+  auto sum = [&](const Real w[4], Real wk, auto f) {
+    Real total = 0.0;
+    for (int i = 0; i < 4; ++i) {
+      total += w[i] * f(fy[i], fz[i]);
+      const int j = (i + 1) % 4;
+      const Real len = std::hypot(fy[j] - fy[i], fz[j] - fz[i]);
+      const Real ym = (fy[i] + fy[j]) / 2, zm = (fz[i] + fz[j]) / 2;
+      total += wk * len * (f(fy[i], fz[i]) + 4 * f(ym, zm) + f(fy[j], fz[j])) / 6;
+    }
+    return total;
+  };
+  const Real ea = sum(fb, bk, [](Real, Real) { return 1.0; });
+  const Real ys = sum(fb, bk, [](Real y, Real) { return y; }) / ea;
+  const Real zs = sum(fb, bk, [](Real, Real z) { return z; }) / ea;
+  const Real mass = sum(fm, rho, [](Real, Real) { return 1.0; });
+  const Real yt = sum(fm, rho, [](Real y, Real) { return y; }) / mass;
+  const Real zt = sum(fm, rho, [](Real, Real z) { return z; }) / mass;
+  const Real dzy = sum(fb, bk, [&](Real y, Real z) { return (y - ys) * (z - zs); });
+  const Real itt = sum(fm, rho, [&](Real y, Real z) { return (y - yt) * (y - yt) + (z - zt) * (z - zt); });
+  EXPECT_NEAR(bd::quer::ys, ys, 1e-12);
+  EXPECT_NEAR(bd::quer::zt, zt, 1e-12);
+  EXPECT_GT(dzy, 1.0);
+  EXPECT_NEAR(bd::quer::dzy, dzy, 1e-12 * dzy);
+  EXPECT_NEAR(bd::quer::itt, itt, 1e-12 * itt);
+}
+
 TEST_F(BoxSection, TorqueAloneGivesTheBredtFlowAndTwist) {
   const Box s;
   s.build();

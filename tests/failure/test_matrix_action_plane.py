@@ -73,6 +73,30 @@ def test_fracture_angle_under_transverse_compression(name):
     assert min(abs(theta - t) for t in plane_angle_from_ply_plane(COMPRESSION_ANGLE[name])) < 0.05
 
 
+def compression_exposure(name, alpha):
+    """The closed form on the plane at `alpha` (radians from the thickness direction) under sigma22 = -Yc alone."""
+    sn, tau = -YC * math.cos(alpha) ** 2, YC * math.sin(alpha) * math.cos(alpha)
+    if name == "puck":
+        p = 0.15                                      # the default p⊥⊥-
+        ra = YC / (2.0 * (1.0 + p))
+        return math.hypot(tau / ra, p * sn / ra) + p * sn / ra
+    a0 = math.radians(53.0)                           # LaRC's friction from the default fracture angle
+    eta = -1.0 / math.tan(2.0 * a0)
+    st = YC * math.cos(a0) * (math.sin(a0) + math.cos(a0) / math.tan(2.0 * a0))
+    return (tau / (st - eta * sn)) ** 2
+
+
+@pytest.mark.parametrize("name, shortfall", [("larc05", 0.0054), ("larc04", 0.0054), ("puck", 0.0011)])
+def test_default_scan_reads_its_five_degree_planes_below_the_strength(name, shortfall):
+    """At sigma22 = -Yc the default scan (steps of 5 degrees) misses the fracture plane and reads low; a fine
+    scan reads the strength."""
+    default = CRITERIA[name](-YC, 0.0, 0.0, 0.0, 0.0)[0]
+    planes = np.radians(np.arange(0.0, 181.0, 5.0))
+    assert default == pytest.approx(max(compression_exposure(name, a) for a in planes), rel=1e-12)
+    assert 1.0 - default == pytest.approx(shortfall, abs=1e-4)
+    assert CRITERIA[name](-YC, 0.0, 0.0, 0.0, 0.0, gsflag=0, sainc=0.01)[0] == pytest.approx(1.0, abs=1e-7)
+
+
 def test_larc05_fine_scan_lands_on_the_fracture_plane():
     rmc, outtheta = mc.mcrcklarc05(-YC, 0.0, 0.0, 0.0, 0.0, YT, YC, SL, sainc=1.0)
     assert rmc == pytest.approx(1.0, rel=1e-12)

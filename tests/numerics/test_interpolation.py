@@ -143,6 +143,24 @@ def test_cubichermitianarclength_of_a_line():
     assert s == pytest.approx(2.0 * np.sqrt(2.0), rel=1e-15)
 
 
+def test_cubichermitianarclength_integrates_the_interpolated_integrand_not_the_length():
+    """y = x**2 on 0..3: the integral of the monotone interpolant of sqrt(1 + d**2) at the points (d the monotone
+    slopes), below the chord and the length of the interpolated curve."""
+    from scipy.integrate import quad
+    from scipy.interpolate import PchipInterpolator
+    x = np.arange(4.0)
+    y = x ** 2
+    s = M.cubichermitianarclength(x, y, 0.0, 3.0)
+    curve = PchipInterpolator(x, y)
+    integrand = PchipInterpolator(x, np.sqrt(1.0 + curve.derivative()(x) ** 2))
+    assert s == pytest.approx(integrand.integrate(0.0, 3.0), rel=1e-13)
+    assert round(s, 3) == 9.050
+    slope = curve.derivative()
+    length = quad(lambda t: np.sqrt(1.0 + slope(t) ** 2), 0.0, 3.0, points=[1.0, 2.0], epsabs=1e-12)[0]
+    assert round(length, 3) == 9.729
+    assert s < np.hypot(3.0, 9.0) < length          # even below the chord
+
+
 ROUTINES = ["linearinterpolation", "cubichermitianinterpolation"]
 BAD_TABLES = [([0.0, 1.0, 1.0], [0.0, 1.0, 2.0]), ([0.0, 2.0, 1.0], [0.0, 1.0, 2.0]), ([1.0], [2.0]), ([], [])]
 

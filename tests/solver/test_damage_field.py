@@ -193,6 +193,21 @@ def test_fatigue_step_runs_the_drivers_on_the_block_stress():
     np.testing.assert_array_equal(field, [fg, ff, 0.0, 0.0, 0.0])
 
 
+@pytest.mark.parametrize("kinds, kstep, evaluated", [
+    ((0, 1), 2, True), ((0, 3), 2, True), ((0, 2, 1), 3, True),       # fatigue and impact steps after the first
+    ((1, 2), 1, False), ((3, 1), 1, False),                          # the first step, whatever its kind
+    ((0, 2), 2, False), ((0, 4), 2, False), ((0, 5), 2, False),      # structural response, relaxation, image correlation
+])
+def test_drivers_run_in_fatigue_and_impact_steps_after_the_first(kinds, kstep, evaluated):
+    """A ply stress past Yt sets the matrix flag only where the drivers run; without element records the
+    element index stays 0 in every step."""
+    steps(*kinds)
+    section_records(pfflags=(0, 0, 1, 0, 0))                          # Hashin plane stress
+    _, s = damage(np.zeros(5), started(b2=1.2 * STRENGTHS[1]), kstep=kstep)
+    assert b(s, 9) == (1.0 if evaluated else 0.0)
+    assert b(s, 23) == 0.0
+
+
 def test_flags_only_rise_and_give_the_mode_code():
     steps(0, 1, 2)
     section_records()

@@ -10,7 +10,7 @@ from error_support import message
 from umat_argument_list import umat_args
 
 sys.path.insert(0, str(Path(__file__).parents[1] / "failure"))
-from shokrieh_support import ELASTIC, HUGE, ply_props, step_table, stiffness  # noqa: E402
+from shokrieh_support import DEGR_FAC, ELASTIC, HUGE, ply_props, step_table, stiffness  # noqa: E402
 
 NSTATV = 312
 
@@ -110,6 +110,21 @@ def test_first_matrix_failure_records_its_fracture_angle_once():
     assert 0.0 < first[4] < np.pi / 2                        # radians, no longer the unset -1
     later = umat(compliance @ np.array([0.0, -100.0, 0.0, 60.0, 0.0, 0.0]), statev=first.copy(), kinc=2)["statev"]
     assert later[4] == first[4]
+
+
+def test_static_step_softens_the_ply_at_its_first_matrix_failure():
+    """A step whose cycle column is static: the call that fails the matrix answers with the degraded ply."""
+    compliance = np.linalg.inv(stiffness(ELASTIC))
+    below = umat(compliance @ np.array([0.0, 0.98 * 50.0, 0.0, 0.0, 0.0, 0.0]))
+    np.testing.assert_allclose(below["ddsdde"], stiffness(ELASTIC), rtol=1e-12, atol=1e-9)
+    strain = compliance @ np.array([0.0, 1.02 * 50.0, 0.0, 0.0, 0.0, 0.0])   # just past Yt
+    r = umat(strain)
+    degraded = ELASTIC.copy()
+    degraded[1:6] *= DEGR_FAC          # E2, E3, G12, G13, G23
+    degraded[8] *= DEGR_FAC            # nu23
+    np.testing.assert_allclose(r["ddsdde"], stiffness(degraded), rtol=1e-12, atol=1e-9)
+    np.testing.assert_allclose(r["stress"], stiffness(degraded) @ strain, rtol=1e-12, atol=1e-12)
+    assert r["statev"][46] == 1.0 and r["statev"][45] == 0.0   # matrix failed, fibre not
 
 
 @pytest.mark.parametrize("procedure, start", [(6, 0.0), (7, 0.0), (1, 1.0)])

@@ -174,7 +174,7 @@ LIFE_CURVE = (1.0, -0.1, 1.0, 1.0)        # a, b, u, v of every component of the
 STRENGTH_EXP, STIFFNESS_EXP = (1.5, 2.0), (1.2, 3.0)
 
 
-def fatigue_step_run(level, jumps=(1.0, 1e9), max_blocks=60, unit=1.0, component=0):
+def fatigue_step_run(level, jumps=(1.0, 1e9), max_blocks=60, unit=1.0, component=0, beyond=0):
     """Load cycles between level and 0.1 level times the tensile strength of one stress component (fibre 0,
     transverse 1; the other stresses 0), one period of two increments each, algorithm 6, with moduli and
     strengths in `unit` times MPa. Each increment is stress-controlled: Newton from the strain at the
@@ -184,7 +184,7 @@ def fatigue_step_run(level, jumps=(1.0, 1e9), max_blocks=60, unit=1.0, component
     1: cycle number after the jump, block size, permitted jump, consumed life fraction, fibre failure flag
     and, of the loaded component, the stiffness and tension strength factors. The run ends at the first call
     that flags fibre or matrix failure, with the state it returns: the cycle number of the record before it
-    is the cycle in which the ply failed."""
+    is the cycle in which the ply failed; with `beyond`, that many cycles after it."""
     step_table(algo=6, jumps=jumps, calc=1e6, maxcycle=1e14)
     props = ply_props()
     for first in (0, 74):
@@ -192,7 +192,7 @@ def fatigue_step_run(level, jumps=(1.0, 1e9), max_blocks=60, unit=1.0, component
         props[first + 9:first + 18] /= unit               # strengths
     strength = TENSION[component] / unit
     state, stress, strain = np.zeros(NSTATV), np.zeros(6), np.zeros(6)
-    kinc, t, blocks = 0, 0.0, []
+    kinc, t, blocks, failed_in = 0, 0.0, [], None
 
     def record(s):
         i = component + 1                                # Nye component, 1-based
@@ -208,9 +208,11 @@ def fatigue_step_run(level, jumps=(1.0, 1e9), max_blocks=60, unit=1.0, component
             for _ in range(50):
                 out = q.toplevel.umat_shokrieh(*umat_args(stress.copy(), state.copy(), strain, d, props,
                                                           time=(t, t), dtime=0.5, kinc=kinc, jstep=(1, 1, 0, 0)))
-                if out[1][45] == 1.0 or out[1][46] == 1.0:
-                    record(out[1])
-                    return blocks
+                if failed_in is None and (out[1][45] == 1.0 or out[1][46] == 1.0):
+                    failed_in = len(blocks)
+                    if not beyond:
+                        record(out[1])
+                        return blocks
                 if peak:
                     tangent = out[2]
                 if np.max(np.abs(want - out[0])) < 1e-13 * strength:
@@ -221,6 +223,8 @@ def fatigue_step_run(level, jumps=(1.0, 1e9), max_blocks=60, unit=1.0, component
             stress, state, strain = out[0], out[1], strain + d
             t += 0.5
         record(state)
+        if failed_in is not None and len(blocks) - failed_in >= beyond:
+            return blocks
     pytest.fail("the ply did not fail")
 
 
@@ -277,15 +281,12 @@ def failure_life(level, component):
 
 
 def own_jump(level, component, b):
-    """The jump the loaded component permits after the block b (its tension strength and stiffness factors,
-    consumed life): the cycles until either factor falls to 90 % of its value, less the cycles used, not below
-    0; 1e8 once the strength is fully degraded or the life spent."""
+    """The jump the loaded component permits after the block b, by its tension strength and stiffness
+    factors and consumed life; 1e8 once the strength is fully degraded or the life spent."""
     if b["df"] <= DEGR_FAC or b["nm"] >= 1.0:
         return 1e8
     nf = ref.fatigue_life(level, 0.1 * level, COMPRESSION[component] / TENSION[component], *LIFE_CURVE)
-    n_strength = ref.cycles_at(0.9 * b["df"], nf, *STRENGTH_EXP, level)
-    n_stiffness = ref.cycles_at(0.9 * b["de"], nf, *STIFFNESS_EXP, level)
-    return max(min(n_strength, n_stiffness) - max(1.0, nf * b["nm"]), 0.0)
+    return ref.permitted_jump(level, nf, b["df"], b["de"], b["nm"], STRENGTH_EXP, STIFFNESS_EXP)
 
 
 @pytest.mark.parametrize("level", [0.3, 0.6, 0.9, 0.99])
@@ -352,3 +353,12 @@ def test_algorithm_6_jumps_alike_in_another_stress_unit():
     for a, b in zip(mpa, gpa):
         assert b["permitted"] == pytest.approx(a["permitted"], rel=1e-6)
         assert b["nm"] == pytest.approx(a["nm"], rel=1e-6)
+
+
+def test_algorithm_6_jumps_on_after_the_matrix_has_failed(record):
+    # The failed matrix is not approached again: its components are fully degraded and permit 1e8 cycles
+    # each, the unloaded fibre limits nothing, so the blocks after the failure are 1e8, not the smallest jump.
+    blocks = fatigue_step_run(0.6, jumps=(1.0, 1e12), max_blocks=30, component=1, beyond=5)
+    assert [b["block"] for b in blocks[-4:]] == [1e8] * 4
+    assert blocks[-1]["n"] == pytest.approx(failure_life(0.6, 1) + 5e8, abs=4.0)
+    assert record.errstat == 0

@@ -309,10 +309,21 @@ void GradualDegradation(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbo
                         const Real* beta_c, const Real* gamma, const Real* lambda, Real* de, Real* df_t, Real* df_c,
                         const Real* degr_fac, const Int* dmgflag, const Logical* isshear, const Int* noel,
                         Real* cjump_nf, const Real* lim) {
+  DegradeGradually(speak_t, sbottom_t, speak_c, sbottom_c, xctratio, a, b, u, v, nm, n, cjimp, alpha_t, alpha_c,
+                   beta_t, beta_c, gamma, lambda, de, df_t, df_c, degr_fac, dmgflag, isshear, cjump_nf, lim,
+                   *noel == debugdata::edebug);
+}
+
+void DegradeGradually(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbottom_c, const Real* xctratio,
+                      const Real* a, const Real* b, const Real* u, const Real* v, Real* nm, const Real* n,
+                      const Real* cjimp, const Real* alpha_t, const Real* alpha_c, const Real* beta_t,
+                      const Real* beta_c, const Real* gamma, const Real* lambda, Real* de, Real* df_t, Real* df_c,
+                      const Real* degr_fac, const Int* dmgflag, const Logical* isshear, Real* cjump_nf,
+                      const Real* lim, bool traced) {
   Call k{nm, de, df_t, df_c, cjump_nf,
          *xctratio, *a, *b, *u, *v, *n, *cjimp, *degr_fac, *lim, *dmgflag, *isshear != 0,
          {*alpha_t, *beta_t}, {*alpha_c, *beta_c}, {*gamma, *lambda},
-         Trace(*noel == debugdata::edebug)};
+         Trace(traced)};
   const CycleExtremes cycle = GoverningCycle({*speak_t, *sbottom_t, *speak_c, *sbottom_c}, k.shear);
   for (Real* s : {sbottom_t, speak_t, sbottom_c, speak_c})
     if (*s == 0.0) *s = kZeroStress;

@@ -29,6 +29,15 @@ void GradualDegradation(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbo
                         const Real* degr_fac, const Int* dmgflag, const Logical* isshear, const Int* noel,
                         Real* cjump_nf, const Real* lim);
 
+// The same, with its traces written only when `traced`: a search over trial
+// blocks degrades copies of a component many times and traces none of them.
+void DegradeGradually(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbottom_c, const Real* xctratio,
+                      const Real* a, const Real* b, const Real* u, const Real* v, Real* nm, const Real* n,
+                      const Real* cjimp, const Real* alpha_t, const Real* alpha_c, const Real* beta_t,
+                      const Real* beta_c, const Real* gamma, const Real* lambda, Real* de, Real* df_t, Real* df_c,
+                      const Real* degr_fac, const Int* dmgflag, const Logical* isshear, Real* cjump_nf,
+                      const Real* lim, bool traced);
+
 // The normalised extremes of one load cycle of a stress component: peak and
 // bottom over the tensile strength and over the compressive strength, each
 // with the sign of the stress.

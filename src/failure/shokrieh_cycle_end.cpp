@@ -50,17 +50,8 @@ Real* tension_factor(Call& c, int i) { return &c.df(TensionEntry(i)); }
 Real* compression_factor(Call& c, int i) { return &c.df(CompressionEntry(i)); }
 
 void gradual_degradation(Call& c, const PlyParameters& ev, Vec<6>& cjump_nf) {
-  for (int i = 1; i <= 6; ++i) {
-    const ComponentParameters p = component(ev, i);
-    const Logical isshear = IsShear(i) ? 1 : 0;
-    // Copies: the zero guards of the degradation stay out of the records.
-    Real peak_t = c.sig_peak_t(i), bottom_t = c.sig_bot_t(i), peak_c = c.sig_peak_c(i), bottom_c = c.sig_bot_c(i);
-    GradualDegradation(&peak_t, &bottom_t, &peak_c, &bottom_c, &p.xctratio, &p.a, &p.b, &p.u, &p.v, &c.rellife(i),
-                       &c.n, &c.njimp_calc, &p.alpha_t, &p.alpha_c, &p.beta_t, &p.beta_c, &p.gamma, &p.lambda,
-                       &c.de(i), tension_factor(c, i),
-                       compression_factor(c, i), &c.ply.degr_fac, &kEquivalentCycles,
-                       &isshear, &c.noel, &cjump_nf(i), &c.lim);
-  }
+  for (int i = 1; i <= 6; ++i)
+    degrade_component(c, ev, i, c.n, c.njimp_calc, c.rellife(i), c.de(i), c.df, cjump_nf(i), c.debug);
   for (int i = 1; i <= 6; ++i) c.deprops(i) = c.ply.eprops(i) * c.de(i);
 }
 
@@ -99,10 +90,9 @@ void allowable_jumps(Call& c, const PlyParameters& ev, Vec<6>& njimp_dir) {
   }
 }
 
-// Algorithm 6 jumps by the smallest permitted jump of the components, in
-// whole cycles within the step's bounds; a block holds at least one cycle.
+// Algorithm 6 jumps by the smallest permitted jump of the components.
 void jump_by_allowable_cycles(Call& c, Real allowable) {
-  c.njimp = std::fmax(std::fmin(std::fmax(std::floor(allowable), c.njimp_min), c.njimp_max), 1.0);
+  c.njimp = jump_for(c, allowable);
   c.n += c.njimp;
   c.statev(e::kBlockSize) = c.njimp;
 }
@@ -148,7 +138,7 @@ void end_of_cycle(Call& c) {
   if (c.jumpalgo == 6) {
     Vec<6> njimp_dir;
     allowable_jumps(c, ev, njimp_dir);
-    c.statev(e::kSmallestJump) = smallest(njimp_dir);
+    c.statev(e::kSmallestJump) = jump_short_of_failure(c, ev, smallest(njimp_dir));
     jump_by_allowable_cycles(c, c.statev(e::kSmallestJump));
     jumped = true;
   } else if (c.jumpalgo != 4 && c.jumpalgo != 5 && c.jumpalgo != 7) {
@@ -181,6 +171,24 @@ void start_of_block(Call& c) {
 }
 
 }  // namespace
+
+void degrade_component(const Call& c, const PlyParameters& ev, int i, Real n, Real cycles, Real& rellife, Real& de,
+                       Vec<9>& df, Real& cjump_nf, bool traced) {
+  const ComponentParameters p = component(ev, i);
+  const Logical isshear = IsShear(i) ? 1 : 0;
+  // Copies: the zero guards of the degradation stay out of the records.
+  Real peak_t = c.sig_peak_t(i), bottom_t = c.sig_bot_t(i), peak_c = c.sig_peak_c(i), bottom_c = c.sig_bot_c(i);
+  // A shear component has one strength factor, of both senses.
+  DegradeGradually(&peak_t, &bottom_t, &peak_c, &bottom_c, &p.xctratio, &p.a, &p.b, &p.u, &p.v, &rellife, &n, &cycles,
+                   &p.alpha_t, &p.alpha_c, &p.beta_t, &p.beta_c, &p.gamma, &p.lambda, &de, &df(TensionEntry(i)),
+                   &df(CompressionEntry(i)), &c.ply.degr_fac, &kEquivalentCycles, &isshear, &cjump_nf, &c.lim,
+                   traced);
+}
+
+// Whole cycles within the step's bounds; a block holds at least one cycle.
+Real jump_for(const Call& c, Real permitted) {
+  return std::fmax(std::fmin(std::fmax(std::floor(permitted), c.njimp_min), c.njimp_max), 1.0);
+}
 
 void finish_fatigue_call(Call& c) {
   if (c.debug) trace_text("Bottom of cycle?");

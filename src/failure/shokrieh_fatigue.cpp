@@ -153,12 +153,8 @@ void read_state(Call& c) {
 }
 
 void failure_indices(Call& c) {
-  Real g_f_n = 0.0, g_m_n = 0.0;
-  const auto sig = vec(c.stress, 6);
-  GPMaxNominal(&g_f_n, &sig(1), &c.dxprops(1), &c.dxprops(2));
-  const Real xc22 = std::fabs(c.dxprops(4));
-  MCrckPuck(&g_m_n, &sig(2), &sig(3), &sig(4), &sig(5), &sig(6), &c.dxprops(3), &xc22, &c.dxprops(7), &c.phi_frac,
-            nullptr, &kPuckStep, nullptr, nullptr);
+  const FailureIndices now = ply_failure_indices(c.stress, c.dxprops, &c.phi_frac);
+  const Real g_f_n = now.fibre, g_m_n = now.matrix;
   c.g_f = std::fmin(std::fmax(c.g_f, g_f_n), 1.0);
   c.g_m = std::fmin(std::fmax(c.g_m, g_m_n), 1.0);
   c.statev(e::kFibreIndex) = c.g_f;
@@ -247,6 +243,16 @@ void undamaged_response(Call& c) {
 }
 
 }  // namespace
+
+FailureIndices ply_failure_indices(const Real* stress, const Vec<9>& dxprops, Real* phi_frac) {
+  FailureIndices g{0.0, 0.0};
+  const Real* x = dxprops.data();   // paired order: x[0] Xt, x[1] Xc, x[2] Yt, x[3] Yc, x[6] S12
+  GPMaxNominal(&g.fibre, &stress[0], &x[0], &x[1]);
+  const Real xc22 = std::fabs(x[3]);
+  MCrckPuck(&g.matrix, &stress[1], &stress[2], &stress[3], &stress[4], &stress[5], &x[2], &xc22, &x[6], phi_frac,
+            nullptr, &kPuckStep, nullptr, nullptr);
+  return g;
+}
 
 bool on_period(const Call& c, Real t) {
   return std::fmod(std::round(t * 1000.0), c.period_thousandths) == 0.0;

@@ -110,6 +110,34 @@ void degrade_properties(const PlyParameters& ply, const Vec<6>& de, const Vec<9>
 // consumed lives of its components); a failed ply keeps no shear nonlinearity.
 void sudden_degradation(Call& c, const Real* rellife);
 
+// The fibre (maximum nominal stress) and matrix (Puck's action plane, planes
+// 1 degree apart) failure indices of a ply stress against the residual
+// strengths dxprops; the matrix criterion records a first fracture angle in
+// phi_frac while that is negative.
+struct FailureIndices {
+  Real fibre, matrix;
+};
+FailureIndices ply_failure_indices(const Real* stress, const Vec<9>& dxprops, Real* phi_frac);
+
+// Gradual degradation of component i, by the cycle recorded in c with the
+// parameters ev, over a block of `cycles` cycles that ends at cycle n: its
+// consumed life, stiffness factor and strength factors (df in paired order)
+// and the cycles it permits after the block. Traced when `traced`.
+void degrade_component(const Call& c, const PlyParameters& ev, int i, Real n, Real cycles, Real& rellife, Real& de,
+                       Vec<9>& df, Real& cjump_nf, bool traced);
+
+// The jump that algorithm 6 takes for a permitted jump: whole cycles within
+// the step's smallest and largest jump, at least one.
+Real jump_for(const Call& c, Real permitted);
+
+// The permitted jump held short of the ply's own failure: a block of the last
+// cycle that, by the degradation of the block and the failure rules, would
+// fail the ply (a strength or stiffness factor at or below degr_fac, a life
+// spent, a fibre or matrix index of 1 with the residual strengths) is cut to
+// the largest that does not, to within a cycle; the step's smallest jump then
+// takes the ply across. A jump that fails nothing stays as it is.
+Real jump_short_of_failure(const Call& c, const PlyParameters& ev, Real permitted);
+
 // The state of the call written back into statev.
 void write_back_state(Call& c);
 

@@ -25,6 +25,15 @@ def cycles_at(factor, nf, p, r, s):
     return 10.0 ** ((1.0 - level ** p) ** (1.0 / r) * (math.log10(nf) + L4) - L4)
 
 
+def permitted_jump(level, nf, df, de, nm, strength_exp, stiffness_exp):
+    """Cycles a component may still run at the stress level `level` (a ratio to its strength) on its life
+    nf, of which the fraction nm is used: until its strength factor df (falling from 1 towards the level)
+    or its stiffness factor de (likewise) reaches 90 % of its present value."""
+    n_strength = cycles_at(0.9 * df, nf, *strength_exp, level)
+    n_stiffness = cycles_at(0.9 * de, nf, *stiffness_exp, level)
+    return max(min(n_strength, n_stiffness) - max(1.0, nf * nm), 0.0)
+
+
 def fatigue_life(high, low, xct, a, b, u, v):
     """Cycles to failure by the constant-life relation and the life curve f = a N^b (at least 10 cycles)."""
     amplitude, mean = (high - low) / 2.0, (high + low) / 2.0

@@ -338,13 +338,7 @@ def test_consumed_life_keeps_its_value_when_the_peak_drops():
     assert component(states[3], 1)["df_t"] < component(states[1], 1)["df_t"]
 
 
-def permitted_jump(level, nf, df, de, nm, strength_exp, stiffness_exp=(1.2, 3.0)):
-    """Cycles a component may still run at the stress level `level` (a ratio to its strength) on its life
-    nf, of which the fraction nm is used: until its strength factor df (falling from 1 towards the level)
-    or its stiffness factor de (likewise) reaches 90 % of its present value."""
-    n_strength = fatigue_reference.cycles_at(0.9 * df, nf, *strength_exp, level)
-    n_stiffness = fatigue_reference.cycles_at(0.9 * de, nf, *stiffness_exp, level)
-    return max(min(n_strength, n_stiffness) - max(1.0, nf * nm), 0.0)
+STIFFNESS_EXP = (1.2, 3.0)   # gamma, lambda of the ply
 
 
 def test_algorithm_6_takes_a_tensile_cycle_in_tension(record):
@@ -364,7 +358,7 @@ def test_algorithm_6_takes_a_tensile_cycle_in_tension(record):
     life = fatigue_reference.fatigue_life(0.55, 0.5, XC[0] / XT[0], 1.0, -0.1, 1.0, 1.0)
     df_t = fatigue_reference.curve(1e3, life, 1.5, 2.0, 0.55)
     de = fatigue_reference.curve(1e3, life, 1.2, 3.0, 0.55)
-    expected = permitted_jump(0.55, life, df_t, de, 1e3 / life, (1.5, 2.0))
+    expected = fatigue_reference.permitted_jump(0.55, life, df_t, de, 1e3 / life, (1.5, 2.0), STIFFNESS_EXP)
     assert s[76] == pytest.approx(expected, rel=1e-9)
     assert s[43] == math.floor(s[76]) and s[0] == 1e3 + s[43]
     assert record.errstat == 0
@@ -385,8 +379,37 @@ def test_algorithm_6_takes_a_compressive_cycle_on_the_compressive_strength(recor
     state = fatigue_reference.block(extremes, XC[1] / XT[1], (1.0, -0.1, 1.0, 1.0), exps,
                                     dict(nm=0.0, de=1.0, df_t=1.0, df_c=1.0), 1.0, 1.0, shear=False)
     life = fatigue_reference.fatigue_life(1e-8, -0.6 * XC[1] / XT[1], XC[1] / XT[1], 1.0, -0.1, 1.0, 1.0)
-    expected = permitted_jump(0.6, life, state["df_c"], state["de"], state["nm"], (ALPHA_2C, BETA_2C))
+    expected = fatigue_reference.permitted_jump(0.6, life, state["df_c"], state["de"], state["nm"],
+                                                (ALPHA_2C, BETA_2C), STIFFNESS_EXP)
     assert component(s, 1) == pytest.approx(state, rel=1e-9)
     assert s[76] == pytest.approx(expected, rel=1e-9)
     assert s[43] == math.floor(s[76]) and s[0] == 1.0 + s[43]
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("n, block", [(1e6, 1e5), (4.8e7, 1e6), (4.88e7, 1e5)])
+def test_algorithm_6_stops_short_of_the_compressive_factor_reaching_degr_fac(capfd, record, n, block):
+    # Fibre cycles 0.3 Xt -> 0.03 Xt, the factors on their curves after n cycles. The compressive factor
+    # follows its own curve at the cycle's smallest compression ratio, 0.0375, and reaches DEGR_FAC at 0.85
+    # of the life, where the failure rules fail the fibres. The jump is the fibre's own permitted jump where
+    # that stops short of it, else the cycles up to it; the degradation traces the six components of the
+    # debug element once, and none of the blocks it tries.
+    step_table(algo=6, jumps=(1.0, 1e12))
+    q.debugdata.edebug = 3
+    level, level_c, exps = 0.3, 0.03 * XT[0] / XC[0], (1.5, 2.0)
+    life = fatigue_reference.fatigue_life(level, 0.1 * level, XC[0] / XT[0], 1.0, -0.1, 1.0, 1.0)
+    s = fresh_state()
+    s[0], s[43], s[46] = n, block, (n - block) / life
+    s[64] = fatigue_reference.curve(n - block, life, *exps, level)
+    s[65] = fatigue_reference.curve(n - block, life, *exps, level_c)
+    for kinc, (t, stress) in enumerate([(0.0, level), (0.5, 0.1 * level)], 1):
+        eps = np.linalg.solve(stiffness(ELASTIC), [stress * XT[0], 0, 0, 0, 0, 0])
+        s = call(eps, statev=s, time=(t, 11.0 + t), dtime=0.5, kinc=kinc, noel=3)["statev"]
+    own = fatigue_reference.permitted_jump(level, life, fatigue_reference.curve(n, life, *exps, level),
+                                           fatigue_reference.curve(n, life, *STIFFNESS_EXP, level), n / life,
+                                           exps, STIFFNESS_EXP)
+    to_failure = fatigue_reference.cycles_at(DEGR_FAC, life, *exps, level_c) - n
+    assert s[76] == pytest.approx(min(own, to_failure), rel=1e-9, abs=1.0)
+    assert s[43] == math.floor(s[76]) and s[0] == n + s[43]
+    assert capfd.readouterr().out.count("New Implementation for stiffness degradation") == 6
     assert record.errstat == 0

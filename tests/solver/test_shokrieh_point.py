@@ -1,4 +1,5 @@
 """The Shokrieh fatigue law as an implicit user material."""
+import math
 import sys
 from pathlib import Path
 
@@ -188,39 +189,58 @@ LIFE_CURVE = (1.0, -0.1, 1.0, 1.0)        # a, b, u, v of every component of the
 STRENGTH_EXP, STIFFNESS_EXP = (1.5, 2.0), (1.2, 3.0)
 
 
-def fatigue_step_run(level, jumps=(1.0, 1e9), max_blocks=60, unit=1.0):
-    """Load cycles between level and 0.1 level times Xt (uniaxial fibre stress, the other stresses 0), one
-    period of two increments each, algorithm 6, with moduli and strengths in `unit` times MPa. Each
-    increment is stress-controlled: a strain predicted by the last accepted tangent, then Newton on the
-    returned tangent, every iteration from the state at the increment's start. Returns per completed cycle
-    the state entries of layer 1: cycle number after the jump, block size, permitted jump, consumed life
-    fraction and fibre failure flag."""
-    step_table(algo=6, jumps=jumps, calc=1e6, maxcycle=1e12)
+def fatigue_step_run(level, jumps=(1.0, 1e9), max_blocks=60, unit=1.0, component=0, beyond=0):
+    """Load cycles between level and 0.1 level times the tensile strength of one stress component (fibre 0,
+    transverse 1; the other stresses 0), one period of two increments each, algorithm 6, with moduli and
+    strengths in `unit` times MPa. Each increment is stress-controlled: Newton from the strain at the
+    increment's start, every iteration from the state at the increment's start, on the tangent that the
+    peak increment returns (the one that ends a cycle returns the tangent of the next cycle, with the damage
+    of the block; its stress is that of the cycle). Returns per completed cycle the state entries of layer
+    1: cycle number after the jump, block size, permitted jump, consumed life fraction, fibre failure flag
+    and, of the loaded component, the stiffness and tension strength factors. The run ends at the first call
+    that flags fibre or matrix failure, with the state it returns: the cycle number of the record before it
+    is the cycle in which the ply failed; with `beyond`, that many cycles after it."""
+    step_table(algo=6, jumps=jumps, calc=1e6, maxcycle=1e14)
     props = ply_props()
     for first in (0, 74):
         props[first:first + 6] /= unit                   # moduli
         props[first + 9:first + 18] /= unit               # strengths
-    state, stress, strain, tangent = np.zeros(NSTATV), np.zeros(6), np.zeros(6), None
-    kinc, t, blocks = 0, 0.0, []
+    strength = TENSION[component] / unit
+    state, stress, strain = np.zeros(NSTATV), np.zeros(6), np.zeros(6)
+    kinc, t, blocks, failed_in = 0, 0.0, [], None
+
+    def record(s):
+        i = component + 1                                # Nye component, 1-based
+        blocks.append(dict(n=s[1], block=s[44], permitted=s[77], nm=s[46 + i], failed=s[45],
+                           de=s[58 + i], df=s[64 + (2 * i - 1 if i <= 3 else i + 3)]))
+
     for _ in range(max_blocks):
-        for target in (level, 0.1 * level):
+        for peak, target in ((True, level), (False, 0.1 * level)):
             kinc += 1
-            want = np.array([target * TENSION[0] / unit, 0, 0, 0, 0, 0])
-            d = np.zeros(6) if tangent is None else np.linalg.solve(tangent, want - stress)
-            for _ in range(20):
+            want = np.zeros(6)
+            want[component] = target * strength
+            d = np.zeros(6)
+            for _ in range(50):
                 out = q.toplevel.umat_shokrieh(*umat_args(stress.copy(), state.copy(), strain, d, props,
                                                           time=(t, t), dtime=0.5, kinc=kinc, jstep=(1, 1, 0, 0)))
-                if np.max(np.abs(want - out[0])) < 1e-9 * TENSION[0] / unit:
+                if failed_in is None and (out[1][45] == 1.0 or out[1][46] == 1.0):
+                    failed_in = len(blocks)
+                    if not beyond:
+                        record(out[1])
+                        return blocks
+                if peak:
+                    tangent = out[2]
+                if np.max(np.abs(want - out[0])) < 1e-13 * strength:
                     break
-                d = d + np.linalg.solve(out[2], want - out[0])
+                d = d + np.linalg.solve(tangent, want - out[0])
             else:
                 pytest.fail(f"no equilibrium at increment {kinc}")
-            stress, state, tangent, strain = out[0], out[1], out[2], strain + d
+            stress, state, strain = out[0], out[1], strain + d
             t += 0.5
-        blocks.append(dict(n=state[1], block=state[44], permitted=state[77], nm=state[47], failed=state[45]))
-        if state[45] == 1.0:
+        record(state)
+        if failed_in is not None and len(blocks) - failed_in >= beyond:
             return blocks
-    pytest.fail("the fibre life was not spent")
+    pytest.fail("the ply did not fail")
 
 
 def second_block(level):
@@ -235,19 +255,94 @@ def second_block(level):
     return min(n_strength, n_stiffness) - 1.0
 
 
+def puck_transverse_tension(s22, yt, yc):
+    """Puck's action-plane exposure of a transverse tension s22 alone, on the planes 1 degree apart that the
+    failure rules look at: on the plane at theta the normal stress s22 cos^2 and the transverse shear
+    -s22 sin cos, resisted by RA = yc / (2 (1 + p_perp-)), with Puck's inclinations p_perp+- = 0.15."""
+    theta = np.radians(np.arange(181.0))
+    sn, tnt = s22 * np.cos(theta) ** 2, -s22 * np.sin(theta) * np.cos(theta)
+    ra = yc / (2.0 * 1.15)
+    p = 0.15 / ra
+    return np.max(p * sn + np.sqrt(((1.0 / yt - p) * sn) ** 2 + (tnt / ra) ** 2))
+
+
+def failure_life(level, component):
+    """The cycle at which the failure rules fail the ply under the cycles of fatigue_step_run, on the closed
+    curves of the loaded component at the life of the constant-life relation: the first cycle at which a
+    strength or stiffness factor falls to DEGR_FAC (both senses: the compressive factor follows its own curve
+    at the cycle's smallest compression ratio), the fibre index |s11| / (Xt df_t) or Puck's matrix index with
+    the residual Yt and Yc reaches 1, or the life ends."""
+    xct = COMPRESSION[component] / TENSION[component]
+    nf = ref.fatigue_life(level, 0.1 * level, xct, *LIFE_CURVE)
+    level_c = 0.1 * level / xct
+
+    def margin(log_n):
+        n = 10.0 ** log_n
+        df_t, df_c = ref.curve(n, nf, *STRENGTH_EXP, level), ref.curve(n, nf, *STRENGTH_EXP, level_c)
+        de = ref.curve(n, nf, *STIFFNESS_EXP, level)
+        if component == 0:
+            index = level / df_t
+        else:
+            index = puck_transverse_tension(level * TENSION[1], TENSION[1] * df_t, COMPRESSION[1] * df_c)
+        return max(index - 1.0, DEGR_FAC - min(df_t, df_c, de))
+
+    low, high = 0.0, math.log10(nf)
+    if margin(high) <= 0.0:
+        return nf
+    for _ in range(200):
+        mid = 0.5 * (low + high)
+        low, high = (low, mid) if margin(mid) >= 0.0 else (mid, high)
+    return 10.0 ** high
+
+
+def own_jump(level, component, b):
+    """The jump the loaded component permits after the block b, by its tension strength and stiffness
+    factors and consumed life; 1e8 once the strength is fully degraded or the life spent."""
+    if b["df"] <= DEGR_FAC or b["nm"] >= 1.0:
+        return 1e8
+    nf = ref.fatigue_life(level, 0.1 * level, COMPRESSION[component] / TENSION[component], *LIFE_CURVE)
+    return ref.permitted_jump(level, nf, b["df"], b["de"], b["nm"], STRENGTH_EXP, STIFFNESS_EXP)
+
+
 @pytest.mark.parametrize("level", [0.3, 0.6, 0.9, 0.99])
 def test_algorithm_6_spends_the_constant_life_in_tens_of_blocks(record, level):
     blocks = fatigue_step_run(level)
-    nf = ref.fatigue_life(level, 0.1 * level, XCT, *LIFE_CURVE)
+    life = failure_life(level, 0)
     # The second block is the permitted jump of the first cycle, in whole cycles; no block jumps by less
     # than nothing.
     assert blocks[0]["permitted"] == pytest.approx(second_block(level), rel=1e-9)
     assert blocks[0]["block"] == np.floor(second_block(level))
     assert all(b["permitted"] >= 0.0 for b in blocks)
-    # The life is spent by the cycle the relation gives, within a few percent (or the last cycle of one).
+    # The life is spent by the cycle at which the failure rules fail the fibres: at the end of the
+    # constant-life relation's life, or at 0.3 Xt and 0.6 Xt earlier, when the compressive factor reaches
+    # DEGR_FAC (a few percent, or the last cycle of one).
     spent = blocks[-2]["n"]                                # the cycle count at the end of the failing block
-    assert abs(spent - nf) <= max(0.05 * nf, 1.0)
+    assert abs(spent - life) <= max(0.05 * life, 1.0)
     assert len(blocks) < 30
+    assert record.errstat == 0
+
+
+@pytest.mark.parametrize("component, level, smallest, largest", [
+    (1, 0.6, 1.0, 1e8), (1, 0.6, 1.0, 1e9), (1, 0.6, 1.0, 1e12), (1, 0.6, 1e3, 1e12),
+    (0, 0.3, 1.0, 1e6), (0, 0.3, 1.0, 1e7), (0, 0.3, 1.0, 1e12), (0, 0.3, 1e3, 1e12)])
+def test_algorithm_6_ends_the_life_where_the_failure_rules_do(record, component, level, smallest, largest):
+    """Transverse tension at 0.6 Yt fails the matrix by Puck's index with the residual strengths at 0.28 of
+    the constant-life relation's life (5.83e9 of 2.05e10 cycles); fibre tension at 0.3 Xt fails the fibres as
+    the compressive factor reaches DEGR_FAC at 0.85 of it (4.89e7 of 5.74e7). Whatever the largest jump, the
+    ply fails within a few smallest jumps of that cycle. A jump that stops short of it is the component's own
+    permitted jump; the one that would pass it stops short, and the smallest jumps go across."""
+    life = failure_life(level, component)
+    blocks = fatigue_step_run(level, jumps=(smallest, largest), max_blocks=200, component=component)
+    spent = blocks[-2]["n"]
+    assert life - 1e-9 * life <= spent <= life + 4.0 * smallest
+    for b in blocks[:-1]:
+        start = b["n"] - b["block"]                        # the cycle of the factors the block ends with
+        jump = min(max(math.floor(own_jump(level, component, b)), smallest), largest)
+        if start + jump < life - 10.0 * smallest:
+            assert b["block"] == jump
+            assert b["permitted"] == pytest.approx(own_jump(level, component, b), rel=1e-9)
+        else:
+            assert b["block"] == smallest or b["n"] <= life + 1e-9 * life
     assert record.errstat == 0
 
 
@@ -273,3 +368,12 @@ def test_algorithm_6_jumps_alike_in_another_stress_unit():
     for a, b in zip(mpa, gpa):
         assert b["permitted"] == pytest.approx(a["permitted"], rel=1e-6)
         assert b["nm"] == pytest.approx(a["nm"], rel=1e-6)
+
+
+def test_algorithm_6_jumps_on_after_the_matrix_has_failed(record):
+    # The failed matrix is not approached again: its components are fully degraded and permit 1e8 cycles
+    # each, the unloaded fibre limits nothing, so the blocks after the failure are 1e8, not the smallest jump.
+    blocks = fatigue_step_run(0.6, jumps=(1.0, 1e12), max_blocks=30, component=1, beyond=5)
+    assert [b["block"] for b in blocks[-4:]] == [1e8] * 4
+    assert blocks[-1]["n"] == pytest.approx(failure_life(0.6, 1) + 5e8, abs=4.0)
+    assert record.errstat == 0

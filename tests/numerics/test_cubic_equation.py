@@ -46,10 +46,10 @@ def test_cubic_with_one_real_root_agrees_with_numpy(coefficients):
     np.testing.assert_allclose(m.solution3pe(*coefficients), real * 3, rtol=1e-12)
 
 
-# A double root is only determined to about sqrt(c eps) times the scale of the roots by coefficients that
-# carry c units of rounding at that scale, a triple root to about (c eps)^(1/3). Coefficients formed from
-# data carry up to some tens of units (c = 100: 3e-7 and 3e-5 of the scale); the tolerances below take
-# about three times that.
+# Coefficients that carry c units of rounding at the scale of the roots move a double root by about
+# sqrt(c eps) of that scale and a triple root by about (c eps)^(1/3) of it: numpy's roots of exact
+# coefficients (c of a few) and coefficients formed from invariants (c up to some tens) are no closer.
+# With c = 100 that is 1.5e-7 and 2.8e-5; the tolerances allow several times that.
 DOUBLE_TOL, TRIPLE_TOL = 1e-6, 1e-4
 
 

@@ -218,6 +218,10 @@ void compute_zcoords() {
       plyzcoord.extent(1) != s) {
     return;
   }
+  // A ply thickness that is negative or not a number leaves the coordinates
+  // zero, unrecorded here: the job start refuses such a card naming the
+  // section and its line.
+  const ErrorWatch quiet(false);
   GetSectionZCoord(plyzcoord.data(), matidlist.data(), plythickness.data(), &n, &s, nullptr);
 }
 

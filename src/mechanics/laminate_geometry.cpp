@@ -1,6 +1,8 @@
 #include "mechanics/laminate_geometry.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -17,6 +19,20 @@ Real thickness_sum(const Real* t, Int first, Int last) {
 
 }  // namespace
 
+bool ply_thicknesses_fit(const Real* plythickness, Int first, Int last, const char* routine, Int section) {
+  for (Int k = first; k <= last; ++k) {
+    const Real t = plythickness[k - 1];
+    if (std::isfinite(t) && t >= 0.0) continue;
+    std::string what = "Thickness of ply " + std::to_string(k);
+    if (section > 0) what += " of section " + std::to_string(section);
+    what += " negative or not finite in ";
+    what += routine;
+    record_error(kError, what, {}, {k, section}, {t, 0.0});
+    return false;
+  }
+  return true;
+}
+
 Real GetPlyZCoord(const Real* plythickness, const Int* iply, const Int* nplies, const Int* zpos,
                   const Real* refoffset) {
   const Int n = *nplies, k = *iply;
@@ -24,6 +40,7 @@ Real GetPlyZCoord(const Real* plythickness, const Int* iply, const Int* nplies, 
     record_error(kError, "Unsupported ply index in GetPlyZCoord");
     return 0.0;
   }
+  if (!ply_thicknesses_fit(plythickness, 1, n, "GetPlyZCoord")) return 0.0;
   const Real setoffset = -thickness_sum(plythickness, 1, n) / 2.0 - opt(refoffset, 0.0);
   switch (*zpos) {
     case 2: return setoffset + thickness_sum(plythickness, 1, k);
@@ -36,6 +53,10 @@ void GetSubLaminateStack(Int* sublamstack, const Real* plythickness, const Int* 
   const Int n = *nplies, i = *intface;
   if (i < 0 || i > n) {
     record_error(kError, "Unsupported interface in GetSubLaminateStack");
+    sublamstack[0] = sublamstack[1] = 0;
+    return;
+  }
+  if (!ply_thicknesses_fit(plythickness, 1, n, "GetSubLaminateStack")) {
     sublamstack[0] = sublamstack[1] = 0;
     return;
   }
@@ -82,6 +103,11 @@ void GetSectionZCoord(Real* plyzcoord, const Int* sectionlist, const Real* plyth
       }
     }
     if (nply == 0) continue;  // an empty section, or one led by a fill value, keeps zeros
+    if (!ply_thicknesses_fit(plythickness + static_cast<std::ptrdiff_t>(s - 1) * n, 1, nply, "GetSectionZCoord",
+                             s)) {
+      std::fill_n(plyzcoord, static_cast<std::ptrdiff_t>(npoints) * ns, 0.0);
+      return;
+    }
     PlyZWalk walk(plythickness + static_cast<std::ptrdiff_t>(s - 1) * n, nply);
     for (Int k = 1; k <= nply; ++k) {
       z(2 * k - 1, s) = walk.bottom();

@@ -4,6 +4,8 @@
 // Ply 1 is the bottom ply; z is measured from the laminate's mid-plane,
 // positive upward. Section points of a laminate of n plies: entry 2k - 1 the
 // bottom and 2k the middle of ply k, entry 2n + 1 the top of the last ply.
+// A negative or non-finite ply thickness is refused (error -2 naming the ply):
+// the result is then zero (all sections' coordinates for GetSectionZCoord).
 #pragma once
 
 #include "core/native.hpp"
@@ -26,6 +28,12 @@ Real GetdAngle(const Real* plyorientation, const Int* luflag, const Int* iply, c
 // positions hold defint (absent: 2147483647), each from its own mid-plane.
 void GetSectionZCoord(Real* plyzcoord, const Int* sectionlist, const Real* plythickness, const Int* nplies,
                       const Int* nsec, const Int* defint);
+
+// Whether the thicknesses of plies first..last are finite numbers, 0 or more.
+// Otherwise records the error (-2) naming the first such ply (and the
+// section, when given) and the routine. A negative thickness turns a ply's
+// stiffness around and a NaN one spreads through every sum.
+bool ply_thicknesses_fit(const Real* plythickness, Int first, Int last, const char* routine, Int section = 0);
 
 // The plies' z, walked from ply 1 upward with the thickness below carried
 // along, so a loop over the plies costs O(n) instead of GetPlyZCoord's O(n^2).

@@ -48,8 +48,14 @@ void thickness_integrals(Real* const x[3], const Real* plyelastic, const Real* p
       for (int i = 0; i < 9; ++i) x[p][i] *= kFactor[p];
 }
 
+// A (p 1), B (2) or D (3) of the routine's ply stack; a zero matrix when a
+// ply thickness is refused.
 void thickness_integral(Real* x, int p, const Real* plyelastic, const Real* plyorientation,
-                        const Real* plythickness, Int nplies) {
+                        const Real* plythickness, Int nplies, const char* routine) {
+  if (!ply_thicknesses_fit(plythickness, 1, nplies, routine)) {
+    std::fill_n(x, 9, 0.0);
+    return;
+  }
   Real* const xs[3] = {p == 1 ? x : nullptr, p == 2 ? x : nullptr, p == 3 ? x : nullptr};
   thickness_integrals(xs, plyelastic, plyorientation, plythickness, nplies);
 }
@@ -58,17 +64,17 @@ void thickness_integral(Real* x, int p, const Real* plyelastic, const Real* plyo
 
 void GetAMatrix(Real* a, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                 const Int* nplies) {
-  thickness_integral(a, 1, plyelastic, plyorientation, plythickness, *nplies);
+  thickness_integral(a, 1, plyelastic, plyorientation, plythickness, *nplies, "GetAMatrix");
 }
 
 void GetBMatrix(Real* b, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                 const Int* nplies) {
-  thickness_integral(b, 2, plyelastic, plyorientation, plythickness, *nplies);
+  thickness_integral(b, 2, plyelastic, plyorientation, plythickness, *nplies, "GetBMatrix");
 }
 
 void GetDMatrix(Real* d, const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                 const Int* nplies) {
-  thickness_integral(d, 3, plyelastic, plyorientation, plythickness, *nplies);
+  thickness_integral(d, 3, plyelastic, plyorientation, plythickness, *nplies, "GetDMatrix");
 }
 
 void abd_matrices(Real* a, Real* b, Real* d, const Real* plyelastic, const Real* plyorientation,
@@ -108,6 +114,7 @@ void GetSubLaminateXMatrix(Real* xsub, const char* slflag, const Real* plyelasti
     record_error(kError, "Unsupported sublaminate in GetSubLaminateXMatrix");
     return;
   }
+  if (!ply_thicknesses_fit(plythickness, first, last, "GetSubLaminateXMatrix")) return;
   const Int n = last - first + 1;
   const Real* elastic = plyelastic + 9 * static_cast<std::ptrdiff_t>(first - 1);
   const Real* angles = plyorientation + (first - 1);
@@ -122,6 +129,7 @@ void GetSubLaminateXMatrix(Real* xsub, const char* slflag, const Real* plyelasti
 
 Real GetEffectivePlateStiffness(const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                                 const Int* nplies) {
+  if (!ply_thicknesses_fit(plythickness, 1, *nplies, "GetEffectivePlateStiffness")) return 0.0;
   Mat<3> D;
   GetDMatrix(D.data(), plyelastic, plyorientation, plythickness, nplies);
   const Real alpha = (D(1, 2) + 2.0 * D(3, 3)) / std::sqrt(D(1, 1) * D(2, 2));
@@ -132,6 +140,10 @@ void GetVMatrix(Real* v, const Real* plyorientation, const Real* plythickness, c
   static constexpr Real kAmplitude[3] = {1.0, 2.0, 4.0};
   static constexpr Real kFrequency[4] = {2.0, 4.0, 2.0, 4.0};
   const Int n = *nplies;
+  if (!ply_thicknesses_fit(plythickness, 1, n, "GetVMatrix")) {
+    std::fill_n(v, 12, 0.0);
+    return;
+  }
   Real h = 0.0;
   for (Int k = 0; k < n; ++k) h += plythickness[k];
   auto V = mat(v, 4, 3);
@@ -178,6 +190,7 @@ Real GetDecoupAngle(const Real* plyelastic, const Real* plyorientation, const Re
     record_error(kError, "Unsupported number of plies in GetDecoupAngle");
     return 0.0;
   }
+  if (!ply_thicknesses_fit(plythickness, 1, n, "GetDecoupAngle")) return 0.0;
   const auto theta = vec(plyorientation, n);
   if (n == 1) return theta(1);
   const auto elastic = mat(plyelastic, 9, n);

@@ -4,7 +4,9 @@
 //
 // A laminate is given by plyelastic(9, nplies) (the nine elastic constants
 // of each ply), plyorientation(nplies) in degrees and plythickness(nplies);
-// ply 1 is the bottom ply and z is measured from the mid-plane, upward.
+// ply 1 is the bottom ply and z is measured from the mid-plane, upward. The
+// routines that take plythickness refuse a negative or non-finite thickness
+// of a ply they use (error -2 naming the ply): their result is then zero.
 #pragma once
 
 #include "core/native.hpp"

@@ -23,6 +23,10 @@ void GetSectionStrain(Real* plystrain, const Real* se, const Real* plyorientatio
                       const Int* nplies, const Real* reference) {
   Int n = *nplies;
   if (n < 1) return;
+  if (!ply_thicknesses_fit(plythickness, 1, n, "GetSectionStrain")) {
+    std::fill_n(plystrain, 9 * static_cast<std::ptrdiff_t>(n), 0.0);
+    return;
+  }
   const Real ref = opt(reference, 0.0);
   const Int npoints = 2 * n + 1;
   std::vector<Real> z(npoints), laminate_strain(3 * static_cast<std::size_t>(npoints));

@@ -13,7 +13,8 @@ namespace qw {
 void GetPlyStrain(Real* plystrain, const Real* se, const Real* plyzcoord, const Int* nzcrd);
 
 // Ply-axis strains at the bottom, middle and top of every ply: column
-// 3(k - 1) + j holds point j of ply k; z measured from z = reference.
+// 3(k - 1) + j holds point j of ply k; z measured from z = reference. A
+// negative or non-finite ply thickness is refused (-2 naming the ply; zeros).
 void GetSectionStrain(Real* plystrain, const Real* se, const Real* plyorientation, const Real* plythickness,
                       const Int* nplies, const Real* reference);
 

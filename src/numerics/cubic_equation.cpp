@@ -1,38 +1,99 @@
 #include "numerics/cubic_equation.hpp"
 
-#include <utility>
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
+
+#include "core/error_record.hpp"
 
 namespace qw {
 
-Real cuberoot(const Real* a) {
-  const Real v = *a;
-  if (v == 0.0) return 0.0;
-  if (v > 0.0) return std::exp(std::log(v) / 3.0);
-  return -std::exp(std::log(std::abs(v)) / 3.0);
+namespace {
+
+constexpr Real kEps = std::numeric_limits<Real>::epsilon();
+
+// Units of eps that p and q carry from their own reduction (the rounding of
+// its terms, which cancel where p or q is small).
+constexpr Real kReductionRounding = 8.0;
+
+// Units of eps, at the scale of the roots, that coefficients formed from data
+// carry (the invariants of a turned stress: up to some tens). A complex pair
+// closer than about sqrt(4 kDataRounding eps) * scale (3e-7 of it) to the real
+// axis is a double root lost in that rounding.
+constexpr Real kDataRounding = 128.0;
+
+// The depressed cubic t^3 + p t + q = 0 of a cubic, with the sizes of the
+// terms p and q were formed from and the shift s of its roots.
+struct Depressed {
+  Real p, q;
+  Real p_terms, q_terms;
+  Real s;
+};
+
+// The change of the discriminant's two terms q^2/4 and p^3/27 when p and q
+// move by dp and dq, and the rounding of forming them.
+Real discriminant_rounding(Real p, Real q, Real dp, Real dq) {
+  const Real aq = std::abs(q), ap = std::abs(p);
+  const Real q_term = aq * aq / 4.0, p_term = ap * ap * ap / 27.0;
+  const Real q_moved = (aq + dq) * (aq + dq) / 4.0, p_moved = (ap + dp) * (ap + dp) * (ap + dp) / 27.0;
+  return (q_moved - q_term) + (p_moved - p_term) + 4.0 * kEps * (q_term + p_term);
 }
 
-void SpecialCase(const Real* p, const Real* q, Real* xx1, Real* xx2, Real* xx3) {
+// Cardano's real root u + v of t^3 + p t + q = 0 for a discriminant d >= 0.
+Real cardano_root(Real q, Real d) {
+  const Real root_d = std::sqrt(d);
+  const Real s1 = root_d - q / 2.0, s2 = -q / 2.0 - root_d;
+  return cuberoot(&s1) + cuberoot(&s2);
+}
+
+// Roots of the depressed cubic, ascending where they are real.
+//
+// A discriminant d zero to within the rounding of its two terms gives a
+// double root: where |d| lies within the rounding of the reduction, and where
+// d > 0 (one real root) lies within the rounding that data coefficients carry
+// at the scale of the roots. A double root is only determined to about
+// sqrt(eps) * scale by such coefficients; Cardano's single root there would
+// drop two real roots. A d < 0 beyond the reduction's rounding keeps the
+// three roots of the trigonometric method, which resolve close roots as well
+// as the coefficients allow.
+void depressed_roots(const Depressed& c, Real* xx1, Real* xx2, Real* xx3) {
   constexpr Real kSixthPi = 0.5235987755982988;
   constexpr Real kTwoThirdsPi = 2.0943951023931953;
   constexpr Real kFourThirdsPi = 4.1887902047863905;
-  const Real pp = *p, qq = *q;
-  const Real discriminant = qq * qq / 4.0 + pp * pp * pp / 27.0;
+  const Real p = c.p, q = c.q;
+  const Real discriminant = q * q / 4.0 + p * p * p / 27.0;
 
-  if (discriminant >= 0.0) {
-    const Real root_d = std::sqrt(discriminant);
-    const Real s1 = root_d - qq / 2.0, s2 = -qq / 2.0 - root_d;
-    const Real t = cuberoot(&s1) + cuberoot(&s2);
-    *xx1 = *xx2 = *xx3 = t;
+  // The scale of the roots: exact where d vanishes (roots s + r, s + r, s - 2 r, r^2 = -p/3).
+  const Real scale = std::abs(c.s) + 2.0 * std::sqrt(std::abs(p) / 3.0);
+  const Real dp_reduction = kReductionRounding * kEps * c.p_terms;
+  const Real dq_reduction = kReductionRounding * kEps * c.q_terms;
+  const Real dp_data = kDataRounding * kEps * scale * scale, dq_data = dp_data * scale;
+  const bool vanishes =
+      std::abs(discriminant) <= discriminant_rounding(p, q, dp_reduction, dq_reduction) ||
+      (discriminant > 0.0 && discriminant <= discriminant_rounding(p, q, dp_data, dq_data));
+  if (vanishes) {
+    // A double root r and the simple root -2 r (the roots add up to 0); with
+    // p and q both lost in the rounding, the triple root 0.
+    const bool triple = std::abs(p) <= std::max(dp_reduction, dp_data) &&
+                        std::abs(q) <= std::max(dq_reduction, dq_data);
+    const Real simple = triple ? 0.0 : cardano_root(q, std::max(discriminant, 0.0));
+    const Real twice = -simple / 2.0;
+    *xx1 = std::min(simple, twice);
+    *xx2 = twice;
+    *xx3 = std::max(simple, twice);
+    return;
+  }
+  if (discriminant > 0.0) {
+    *xx1 = *xx2 = *xx3 = cardano_root(q, discriminant);
     return;
   }
   // Three real roots.
-  const Real r = std::sqrt(-(pp * pp * pp) / 27.0);
-  const Real theta = std::atan(qq / std::sqrt(4.0 * r * r - qq * qq));
+  const Real r = std::sqrt(-(p * p * p) / 27.0);
+  const Real theta = std::atan(q / std::sqrt(4.0 * r * r - q * q));
   const Real alpha = theta / 3.0 + kSixthPi;
   const Real m = 2.0 * cuberoot(&r);
-  Real roots[3] = {m * std::cos(alpha), m * std::cos(alpha + kTwoThirdsPi),
-                   m * std::cos(alpha + kFourThirdsPi)};
+  Real roots[3] = {m * std::cos(alpha), m * std::cos(alpha + kTwoThirdsPi), m * std::cos(alpha + kFourThirdsPi)};
   // Three compare-exchanges sort them (safe with not-a-number entries too).
   if (roots[1] < roots[0]) std::swap(roots[0], roots[1]);
   if (roots[2] < roots[1]) std::swap(roots[1], roots[2]);
@@ -42,14 +103,38 @@ void SpecialCase(const Real* p, const Real* q, Real* xx1, Real* xx2, Real* xx3) 
   *xx3 = roots[2];
 }
 
+}  // namespace
+
+Real cuberoot(const Real* a) {
+  const Real v = *a;
+  if (v == 0.0) return 0.0;
+  if (v > 0.0) return std::exp(std::log(v) / 3.0);
+  return -std::exp(std::log(std::abs(v)) / 3.0);
+}
+
+void SpecialCase(const Real* p, const Real* q, Real* xx1, Real* xx2, Real* xx3) {
+  depressed_roots({*p, *q, std::abs(*p), std::abs(*q), 0.0}, xx1, xx2, xx3);
+}
+
 void Solution3PE(const Real* a, const Real* b, const Real* c, const Real* d, Real* x1, Real* x2,
                  Real* x3) {
+  *x1 = *x2 = *x3 = 0.0;
+  if (!(std::isfinite(*a) && std::isfinite(*b) && std::isfinite(*c) && std::isfinite(*d))) {
+    record_error(kError, "Coefficient not a finite number: not a cubic in Solution3PE");
+    return;
+  }
+  if (*a == 0.0) {
+    record_error(kError, "Leading coefficient a = 0: not a cubic in Solution3PE");
+    return;
+  }
   const Real s = *b / (3.0 * *a);
   const Real ca = *c / *a;
   const Real p = ca - 3.0 * s * s;
   const Real q = *d / *a - ca * s + 2.0 * s * s * s;
+  const Real p_terms = std::abs(ca) + 3.0 * s * s;
+  const Real q_terms = std::abs(*d / *a) + std::abs(ca * s) + 2.0 * std::abs(s * s * s);
   Real t1 = 0.0, t2 = 0.0, t3 = 0.0;
-  SpecialCase(&p, &q, &t1, &t2, &t3);
+  depressed_roots({p, q, p_terms, q_terms, s}, &t1, &t2, &t3);
   *x1 = t1 - s;
   *x2 = t2 - s;
   *x3 = t3 - s;

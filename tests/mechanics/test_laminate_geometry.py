@@ -89,3 +89,70 @@ def test_interface_factors():
     qu = q.copy()
     qu[1, 1] = q[0, 0]
     assert lam.getchaidelamfactors(q, qu, 30.0, 1e-4, 1e-4, g23, g23, g13, g13)[0] == 0.0
+
+
+# Every lamination routine that takes a ply-thickness list, called on a three-ply stack (0, 45, 90 degrees).
+SE = np.array([1e-3, -2e-4, 5e-4, 0.3, -0.1, 0.2])
+THICKNESS_ROUTINES = {
+    "GetAMatrix": lambda e, a, t: lam.getamatrix(e, a, t),
+    "GetBMatrix": lambda e, a, t: lam.getbmatrix(e, a, t),
+    "GetDMatrix": lambda e, a, t: lam.getdmatrix(e, a, t),
+    "GetSubLaminateXMatrix": lambda e, a, t: lam.getsublaminatexmatrix("D", e, a, t, np.array([1, 3], np.int32)),
+    "GetEffectivePlateStiffness": lambda e, a, t: lam.geteffectiveplatestiffness(e, a, t),
+    "GetVMatrix": lambda e, a, t: lam.getvmatrix(a, t),
+    "GetDecoupAngle": lambda e, a, t: lam.getdecoupangle(e, a, t),
+    "GetPlyZCoord": lambda e, a, t: lam.getplyzcoord(t, 1, 2),
+    "GetSubLaminateStack": lambda e, a, t: lam.getsublaminatestack(t, 1),
+    "GetSectionStrain": lambda e, a, t: lam.getsectionstrain(SE, a, t),
+    "GetSectionZCoord": lambda e, a, t: lam.getsectionzcoord(np.arange(1, 4, dtype=np.int32).reshape(3, 1),
+                                                             t.reshape(3, 1)),
+}
+
+
+def three_plies(thick):
+    return np.tile(KS_PLY.reshape(9, 1), (1, 3)), np.array([0.0, 45.0, 90.0]), np.array(thick, float)
+
+
+@pytest.mark.parametrize("routine", sorted(THICKNESS_ROUTINES))
+@pytest.mark.parametrize("ply, bad", [(1, -1e-4), (2, np.nan), (3, np.inf), (2, -np.inf), (3, -1e-300)])
+def test_a_negative_or_non_finite_ply_thickness_is_refused(routine, ply, bad):
+    """A negative thickness turned a ply's stiffness around ([0/90] with (0.1, -0.1) gave A22 < 0 and A66 = 0
+    with errstat 0) and a NaN one spread through every result: refused naming the ply, the result zero."""
+    thick = [1e-4, 2e-4, 1.5e-4]
+    thick[ply - 1] = bad
+    got = THICKNESS_ROUTINES[routine](*three_plies(thick))
+    section = " of section 1" if routine == "GetSectionZCoord" else ""
+    assert recorded() == (-2, f"Thickness of ply {ply}{section} negative or not finite in {routine}")
+    assert not np.any(np.asarray(got))
+
+
+@pytest.mark.parametrize("routine", sorted(THICKNESS_ROUTINES))
+@pytest.mark.parametrize("thick", [[1e-4, 0.0, 2e-4], [0.0, 1e-4, -0.0]])
+def test_a_zero_ply_thickness_stays_accepted(routine, thick):
+    got = THICKNESS_ROUTINES[routine](*three_plies(thick))
+    assert recorded()[0] == 0
+    assert np.all(np.isfinite(np.asarray(got)))
+
+
+def test_the_refusal_names_the_ply_in_the_whole_stack_and_its_section():
+    """Only the plies a routine uses are checked, and named by their place in the list it was given."""
+    elastic, angles, _ = three_plies([0.0] * 3)
+    thick = np.array([1e-4, 2e-4, np.nan])
+    np.testing.assert_array_equal(lam.getsublaminatexmatrix("A", elastic, angles, thick, np.array([1, 2], np.int32)),
+                                  lam.getamatrix(elastic[:, :2], angles[:2], thick[:2]))
+    assert recorded()[0] == 0
+    assert not lam.getsublaminatexmatrix("A", elastic, angles, thick, np.array([2, 3], np.int32)).any()
+    assert recorded() == (-2, "Thickness of ply 3 negative or not finite in GetSubLaminateXMatrix")
+
+
+def test_section_coordinates_refuse_a_ply_of_a_later_section():
+    """The positions past a section's last ply are not read; a bad ply of section 2 zeroes every section."""
+    fill = 2**31 - 1
+    lists = np.array([[1, 1, fill], [4, 5, 6]], np.int32).T
+    thick = np.array([[0.2, 0.3, np.nan], [0.1, 0.1, 0.2]]).T
+    z = lam.getsectionzcoord(lists, thick)
+    assert recorded()[0] == 0
+    np.testing.assert_allclose(z[:, 0], [-0.25, -0.15, -0.05, 0.1, 0.25, 0, 0], atol=1e-15)
+    thick[1, 1] = -0.1
+    assert not lam.getsectionzcoord(lists, thick).any()
+    assert recorded() == (-2, "Thickness of ply 2 of section 2 negative or not finite in GetSectionZCoord")

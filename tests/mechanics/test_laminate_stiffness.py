@@ -4,6 +4,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from laminate_support import plane_stress_qbar
 from mechanics_support import KS_PLY
 
 la, lam = _qwelta.lamina, _qwelta.laminate
@@ -135,3 +136,29 @@ def test_dominant_ply_angle_weighs_thickness_and_anisotropy():
     assert lam.getdecoupangle(elastic, angles, thick) == 0.0
     elastic[:, 0] = [10e9, 10e9, 10e9, 0.3, 0.3, 0.3, 4e9, 4e9, 4e9]  # now isotropic: no weight
     assert lam.getdecoupangle(elastic, angles, thick) == 60.0
+
+
+def written_out_abd(angles, thick):
+    """A, B and D from Qbar written out and the ply faces z from the mid-plane."""
+    z = np.concatenate([[0.0], np.cumsum(thick)]) - np.sum(thick) / 2
+    mats = [np.zeros((3, 3)) for _ in range(3)]
+    for k, deg in enumerate(angles):
+        q = plane_stress_qbar(KS_PLY, deg)
+        for p in range(3):
+            mats[p] += q * (z[k + 1] ** (p + 1) - z[k] ** (p + 1)) / (p + 1)
+    return mats
+
+
+@pytest.mark.parametrize("angles, thick", [
+    ([0.0, 90.0], [1e-4, 2e-4]),
+    ([30.0, 0.0, -45.0], [2e-4, 0.0, 1.5e-4]),        # a ply of zero thickness adds nothing
+    ([0.0, 90.0, 45.0, 90.0], [0.0, 1e-4, 1e-4, 0.0]),
+    ([45.0, -45.0], [0.0, 0.0]),                       # no thickness at all: zero matrices
+])
+def test_a_b_d_against_the_stack_written_out(angles, thick):
+    plies = np.tile(KS_PLY.reshape(9, 1), (1, len(angles))), np.array(angles), np.array(thick)
+    expected = written_out_abd(angles, thick)
+    for name, want in zip(("getamatrix", "getbmatrix", "getdmatrix"), expected):
+        got = getattr(lam, name)(*plies)
+        np.testing.assert_allclose(got, want, rtol=1e-12, atol=1e-12 * np.abs(want).max())
+    assert int(_qwelta.errorhandling.errstat) == 0

@@ -1,10 +1,14 @@
 """Cubic equations in closed form."""
+import math
+
 import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 
 m = _qwelta.math
+EPS = np.finfo(float).eps
 
 
 @pytest.mark.parametrize("a, expected", [(-8.0, -2.0), (27.0, 3.0), (0.0, 0.0), (2.0, 2.0 ** (1 / 3))])
@@ -14,7 +18,10 @@ def test_cube_root(a, expected):
 
 @pytest.mark.parametrize("p, q, expected", [
     (-7.0, 6.0, (-3.0, 1.0, 2.0)),      # three real roots, ascending
-    (-3.0, 2.0, (-2.0, -2.0, -2.0)),    # D = 0: the simple root three times
+    (-3.0, 2.0, (-2.0, 1.0, 1.0)),      # D = 0: the simple root and the double root twice
+    (1.0, 2.0, (-1.0, -1.0, -1.0)),     # D > 0: t^2 - t + 2 has no real root
+    (-12.0, -16.0, (-2.0, -2.0, 4.0)),  # D = 0, the double root below the simple one
+    (0.0, 0.0, (0.0, 0.0, 0.0)),        # triple root
     (0.0, -8.0, (2.0, 2.0, 2.0)),
     (3.0, -4.0, (1.0, 1.0, 1.0)),       # one real root, t^2 + t + 4 has none
 ])
@@ -22,18 +29,95 @@ def test_depressed_cubic(p, q, expected):
     np.testing.assert_allclose(m.specialcase(p, q), expected, atol=1e-12)
 
 
-@pytest.mark.parametrize("roots", [(1.0, 2.0, 3.0), (-4.0, 0.5, 7.0), (-1e-3, 0.0, 1e-3), (10.0, 11.0, 12.5)])
+@pytest.mark.parametrize("roots", [(1.0, 2.0, 3.0), (-4.0, 0.5, 7.0), (-1e-3, 0.0, 1e-3), (10.0, 11.0, 12.5),
+                                   (1.0, 1.0 + 1e-5, 2.0)])   # close, but resolved by the coefficients
 @pytest.mark.parametrize("scale", [1.0, -2.5])
 def test_cubic_with_three_real_roots_returns_them_ascending(roots, scale):
     coefficients = scale * np.poly(roots)
     np.testing.assert_allclose(m.solution3pe(*coefficients), sorted(roots), atol=1e-9)
 
 
-def test_cubic_with_one_real_root_agrees_with_numpy():
-    coefficients = (2.0, -3.0, 5.0, 7.0)
+@pytest.mark.parametrize("coefficients", [(2.0, -3.0, 5.0, 7.0),
+                                          tuple(np.poly([1 + 1e-3j, 1 - 1e-3j, 2.0]).real)])
+def test_cubic_with_one_real_root_agrees_with_numpy(coefficients):
+    """One real root and a complex pair (also one near the real axis) give the real root three times."""
     real = [r.real for r in np.roots(coefficients) if abs(r.imag) < 1e-12]
     assert len(real) == 1
     np.testing.assert_allclose(m.solution3pe(*coefficients), real * 3, rtol=1e-12)
+
+
+# Coefficients that carry c units of rounding at the scale of the roots move a double root by about
+# sqrt(c eps) of that scale and a triple root by about (c eps)^(1/3) of it: numpy's roots of exact
+# coefficients (c of a few) and coefficients formed from invariants (c up to some tens) are no closer.
+# With c = 100 that is 1.5e-7 and 2.8e-5; the tolerances allow several times that.
+DOUBLE_TOL, TRIPLE_TOL = 1e-6, 1e-4
+
+
+@pytest.mark.parametrize("coefficients, expected", [
+    ((1.0, -100.0, 0.0, 0.0), (0.0, 0.0, 100.0)),       # principal stresses of uniaxial 100 MPa
+    ((1.0, -60.0, 900.0, -4000.0), (10.0, 10.0, 40.0)),  # diag(40, 10, 10) from its invariants
+    ((1.0, -4.0, 5.0, -2.0), (1.0, 1.0, 2.0)),           # (x - 1)^2 (x - 2)
+    ((-3.0, 15.0, -9.0, -27.0), (-1.0, 3.0, 3.0)),       # -3 (x + 1) (x - 3)^2
+    ((2.0, 6e-3, 0.0, -8e-9), (-2e-3, -2e-3, 1e-3)),     # 2 (x + 2e-3)^2 (x - 1e-3), rounded coefficients
+    ((0.5, -3.0, 6.0, -4.0), (2.0, 2.0, 2.0)),           # 0.5 (x - 2)^3
+])
+def test_cubic_with_a_double_or_triple_root(coefficients, expected):
+    """The real roots ascending with the double root twice (the roots from exact coefficients to rounding),
+    and in agreement with numpy's roots within the accuracy a double or triple root allows."""
+    got = m.solution3pe(*coefficients)
+    scale = max(abs(x) for x in expected)
+    np.testing.assert_allclose(got, expected, rtol=0, atol=1e-12 * scale)
+    assert got[0] == got[1] or got[1] == got[2]
+    reference = np.sort(np.roots(coefficients).real)
+    tol = TRIPLE_TOL if len(set(expected)) == 1 else DOUBLE_TOL
+    np.testing.assert_allclose(got, reference, rtol=0, atol=tol * scale)
+
+
+def random_rotation(rng):
+    q, r = np.linalg.qr(rng.standard_normal((3, 3)))
+    return q * np.sign(np.diag(r))
+
+
+def invariants(s):
+    """I1, I2 (sum of the principal minors), I3 of a symmetric 3x3 tensor."""
+    i2 = s[0, 0] * s[1, 1] + s[1, 1] * s[2, 2] + s[0, 0] * s[2, 2] - s[0, 1] ** 2 - s[1, 2] ** 2 - s[0, 2] ** 2
+    return np.trace(s), i2, np.linalg.det(s)
+
+
+@pytest.mark.parametrize("principal", [
+    (100.0, 0.0, 0.0), (-250.0, 0.0, 0.0),             # uniaxial tension and compression: a double root 0
+    (50.0, 50.0, 0.0), (-80.0, 0.0, -80.0),            # equal biaxial
+    (40.0, 10.0, 10.0), (-30.0, -30.0, 80.0), (2e-3, -1e-3, 2e-3),
+    (1200.0, 1200.0, 1200.0), (-5.0, -5.0, -5.0),       # hydrostatic: a triple root
+])
+def test_principal_stresses_of_a_turned_state_from_its_invariants(principal):
+    """A state with repeated principal stresses, turned by random rotations: the characteristic polynomial
+    lambda^3 - I1 lambda^2 + I2 lambda - I3 from the invariants computed here carries their rounding, which
+    decides the sign of the discriminant. The roots are the eigenvalues of the turned tensor (eigvalsh)."""
+    rng = np.random.default_rng(53)
+    scale = max(abs(x) for x in principal)
+    tol = TRIPLE_TOL if len(set(principal)) == 1 else DOUBLE_TOL
+    for _ in range(25):
+        q = random_rotation(rng)
+        s = q @ np.diag(principal) @ q.T
+        i1, i2, i3 = invariants(s)
+        got = m.solution3pe(1.0, -i1, i2, -i3)
+        assert got[0] <= got[1] <= got[2]
+        np.testing.assert_allclose(got, np.linalg.eigvalsh(s), rtol=0, atol=tol * scale)
+
+
+@pytest.mark.parametrize("coefficients, what", [
+    ((0.0, 1.0, 2.0, 3.0), "Leading coefficient a = 0: not a cubic in Solution3PE"),
+    ((0.0, 0.0, 0.0, 0.0), "Leading coefficient a = 0: not a cubic in Solution3PE"),
+    ((math.nan, 1.0, 1.0, 1.0), "Coefficient not a finite number: not a cubic in Solution3PE"),
+    ((1.0, math.inf, 0.0, 0.0), "Coefficient not a finite number: not a cubic in Solution3PE"),
+    ((1.0, 0.0, 0.0, math.nan), "Coefficient not a finite number: not a cubic in Solution3PE"),
+])
+def test_solution3pe_refuses_what_is_not_a_cubic(record, coefficients, what):
+    """A zero leading coefficient divided by zero (NaN roots with errstat 0): refused, roots 0."""
+    assert m.solution3pe(*coefficients) == (0.0, 0.0, 0.0)
+    assert record.errstat == -2
+    assert message() == what
 
 
 @pytest.mark.parametrize("dy, expected", [(0.0, 1.0), (0.75, 1.25), (-2.4, 2.6)])

@@ -155,6 +155,22 @@ def test_hertz_force_solves_the_contact_law_with_exponent_three_halves(job, jpro
     assert job.errstat == 0          # selector 3 is the plain Hertz law, not an unknown one
 
 
+def test_hertz_force_where_the_cubic_has_a_double_root(job):
+    """The Hertz force F = k x^3 solves x^2 = delta - w F, a cubic in x = sqrt(indentation) (w the impactor's
+    compliance, delta the approach). At delta = 4 / (27 w^2 k^2) the cubic has the double root -2 / (3 w k) and
+    the simple root 1 / (3 w k), so F = 1 / (27 w^3 k^2) in closed form: the element takes the simple, largest
+    root, as it does where the discriminant is clearly non-zero."""
+    dt, mass = 1e-4, 1.0
+    k, _ = hertz_k(0)
+    compliance = 0.25 * dt * dt / mass
+    approach = 4.0 / (27.0 * compliance**2 * k**2)
+    v = (approach - 0.5 * dt * dt * G) / dt          # the approach predicted for no force
+    el, c = contact_setup([1, 0, 0], props_for(mass=mass, energy=0.5 * mass * v * v))
+    c, _ = el.call(c, IMPACT, 1, dt)
+    assert c[0] == pytest.approx(1.0 / (27.0 * compliance**3 * k**2), rel=1e-10)
+    assert job.errstat == 0
+
+
 def test_an_unknown_root_finding_procedure_records_and_gives_no_force(job):
     el, c = contact_setup([5, 0, 0])
     c, _ = el.call(c, IMPACT, 1, 1e-4)

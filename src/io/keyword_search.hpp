@@ -7,7 +7,8 @@
 namespace qw {
 
 // True when a line beginning with the first lkey characters of `keyword`
-// (leading blanks of the line and letter case ignored) is found within ulimit
+// (leading blanks and tabs of the line and letter case ignored, a tab read as
+// a blank) is found within ulimit
 // lines, forward, or backward when dirflag is -1. With returnkey 1 the next
 // read returns the line examined last.
 Logical get2nextkey(const Int* fileid, const Int* dirflag, const char* keyword, const Int* lkey,

@@ -7,7 +7,6 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
-#include "core/strings.hpp"
 #include "core/text.hpp"
 #include "io/card_files.hpp"
 #include "io/file_units.hpp"

@@ -345,6 +345,7 @@ TYPED = {
     # labels and options with blanks or tabs around "="
     "labels with blanks around =": both(
         replace("MaterialCard.qwl", "MatID=1", "MatID = 1"), replace("SectionCard.qwl", "SecID=1", "SecID\t=\t1"),
+        replace("SectionCard.qwl", "++End Section", "+Strength, TYPE = INSITU\n60.0\n++End Section"),  # passed over
         replace("DamageCard.qwl", "DmgID=1", "DmgID =1"),
         replace("DamageCard.qwl", "TYPE=Delamination", "TYPE = Delamination"),
         replace("StepCard.qwl", "TYPE=ELEMENT", "TYPE =ELEMENT")),

@@ -18,10 +18,13 @@ grafted, a block's "++End" forgotten, a section's per-ply list one value
 short or one long, a damage group moved to another ply or interface,
 numbers huge, negative, zero, NaN or inf as text or words, binary and
 non-UTF-8 bytes, long lines, other line ends, files cut, empty, missing or
-made directories), started and ended in a child process of their own under
-the same time limit. Beyond a crash, a hang or an exception, a start whose
-error record names none of the job's files, and a refused start that leaves
-records filled, are findings.
+made directories; and, changing only how the cards are typed, tabs for
+blanks, an indented keyword line, a list run on with a comma at a line
+end), started and ended in a child process of their own under the same
+time limit. Beyond a crash, a hang or an exception, a start whose error
+record names none of the job's files, a refused start that leaves records
+filled, and a copy changed only as typed that does not start clean with the
+example's records ("misread"), are findings.
 
     python scripts/fuzz.py --seconds 180
     python scripts/fuzz.py --replay math.bdsafe:1234    (a finding's reproduction)
@@ -446,11 +449,51 @@ def move_group(r, lines):
     return f"line {k + 1}"
 
 
+def tabs_for_blanks(r, lines):
+    """Blanks typed as tabs: each run of blanks of one line, or of every line, one tab."""
+    spots = [k for k, l in enumerate(lines) if b" " in l]
+    if not spots:
+        return "no blank"
+    which = spots if r.random() < 0.5 else [r.choice(spots)]
+    for k in which:
+        lines[k] = re.sub(rb" +", b"\t", lines[k])
+    return "every line" if len(which) > 1 else f"line {which[0] + 1}"
+
+
+def indent_keyword(r, lines):
+    """A keyword line of a card or the deck typed with blanks or tabs before it."""
+    spots = [k for k, l in enumerate(lines) if re.match(rb"\+[+A-Za-z]|\*[A-Za-z]", l)]
+    if not spots:
+        return "no keyword line"
+    k = r.choice(spots)
+    lines[k] = r.choice([b" ", b"   ", b"\t", b" \t"]) + lines[k]
+    return f"line {k + 1}"
+
+
+def comma_at_line_end(r, lines):
+    """A line of values run on over two lines, with a comma at the end of the first."""
+    def values(line):
+        return re.split(rb"[ \t]*,[ \t]*|[ \t]+", line.strip())
+    spots = [k for k, l in enumerate(lines) if re.match(rb"[ \t]*[-+]?\.?\d", l) and len(values(l)) >= 2]
+    if not spots:
+        return "no line of values"
+    k = r.choice(spots)
+    values = values(lines[k])
+    cut = r.randrange(1, len(values))
+    lines[k:k + 1] = [b", ".join(values[:cut]) + b",", b", ".join(values[cut:])]
+    return f"line {k + 1}"
+
+
+# Damages that change how a card is typed, not what it says: a start from
+# such a copy is clean and reads what the example's cards say.
+AS_TYPED = {"tabs": tabs_for_blanks, "indent": indent_keyword, "comma-at-end": comma_at_line_end}
+
 LINE_DAMAGES = {"truncate": truncate_line, "delete": delete_line, "duplicate": duplicate_line, "swap": swap_lines,
                 "misspell": misspell_keyword, "graft": graft_keyword, "long": long_line,
                 "forgotten-end": forget_end, "list-short": list_length(-1), "list-long": list_length(+1),
                 "misspelt-keyword": misspell_known_keyword, "group-moved": move_group,
                 **{kind: number_text(texts) for kind, texts in NUMBER_TEXTS.items()}}
+LINE_DAMAGES.update(AS_TYPED)
 
 
 # Kinds of damage to the bytes of a file: (new bytes, where).
@@ -519,23 +562,52 @@ class JobMaker:
         return self.done
 
 
+# Records a start fills from what the cards and the deck say.
+READ_RECORDS = [("jobdata", "stepid"), ("loaddata", "nimp"), ("debugdata", "edebug"), ("debugdata", "nupdate"),
+                ("sectiondata", "secidlist"), ("sectiondata", "plyorientation"), ("sectiondata", "plythickness"),
+                ("sectiondata", "seflags"), ("sectiondata", "xcstrength"), ("materialdata", "matidlist"),
+                ("materialdata", "peprops"), ("materialdata", "psprops"), ("damagedata", "dmgplane"),
+                ("damagedata", "delamdds")]
+INTACT = {}    # the records of the example's own start, once taken
+
+
+def start_job(q, where):
+    """Starts the job in `where` afresh; (errstat, record text, the records it read)."""
+    import numpy as np
+    q.datahandling.deallocall()
+    q.toplevel.uexternaldb_iocontrol(3, 0, np.zeros(2), 0.0, 1, 1)
+    q.errorhandling.rsxerr(1)
+    q.jobdata.jobfilepath = os.path.join(where, "plate")
+    q.jobdata.joboutdir = where
+    q.toplevel.uexternaldb_iocontrol(0, 0, np.zeros(2), 0.0, 1, 1)
+    errstat = int(q.errorhandling.errstat)
+    text = bytes(np.asarray(q.errorhandling.errstring).item()).decode(errors="replace").rstrip()
+    records = {f"{rec}.{name}": (None if getattr(getattr(q, rec), name) is None
+                                 else np.array(getattr(getattr(q, rec), name), copy=True))
+               for rec, name in READ_RECORDS}
+    return errstat, text, records
+
+
 def start_damaged_job(q, seed, report=None, under=None):
     """Starts and ends a job from a damaged copy (made in a new directory
-    under `under`); '' when its record, if any, names a file, else what it holds."""
+    under `under`); '' when its record, if any, names a file (and a copy
+    damaged only as typed starts clean with the example's records), else the
+    kind of finding ("unnamed", "misread") and what it holds."""
     import numpy as np
+    if not INTACT:
+        intact = tempfile.mkdtemp(prefix="job-", dir=under)
+        try:
+            shutil.copytree(EXAMPLE_JOB, intact, dirs_exist_ok=True)
+            errstat, text, INTACT["records"] = start_job(q, intact)
+        finally:
+            shutil.rmtree(intact, ignore_errors=True)
+        assert errstat == 0, f"the example job starts with errstat {errstat}: {text}"
     where = tempfile.mkdtemp(prefix="job-", dir=under)
     try:
         done = JobMaker(seed).build(where)
         if report:
             report(done)
-        q.datahandling.deallocall()
-        q.toplevel.uexternaldb_iocontrol(3, 0, np.zeros(2), 0.0, 1, 1)
-        q.errorhandling.rsxerr(1)
-        q.jobdata.jobfilepath = os.path.join(where, "plate")
-        q.jobdata.joboutdir = where
-        q.toplevel.uexternaldb_iocontrol(0, 0, np.zeros(2), 0.0, 1, 1)
-        errstat = int(q.errorhandling.errstat)
-        text = bytes(np.asarray(q.errorhandling.errstring).item()).decode(errors="replace").rstrip()
+        errstat, text, records = start_job(q, where)
         # a refused start keeps nothing it filled
         kept = [name for rec, name in REFUSED_START_RELEASES
                 if errstat <= -2 and getattr(getattr(q, rec), name) is not None]
@@ -543,10 +615,18 @@ def start_damaged_job(q, seed, report=None, under=None):
         if report:
             report(f"errstat {errstat}" + (f": {text}" if errstat else ""))
         if kept:
-            return f"errstat {errstat}: {text!r}, yet the records keep {', '.join(kept)}"
+            return f"unnamed errstat {errstat}: {text!r}, yet the records keep {', '.join(kept)}"
+        if all(kind in AS_TYPED for _, kind, _ in done):
+            if errstat != 0:
+                return f"misread errstat {errstat}: {text!r} for a copy only typed otherwise"
+            differ = [name for name, value in INTACT["records"].items()
+                      if (value is None) != (records[name] is None)
+                      or (value is not None and not np.array_equal(value, records[name], equal_nan=True))]
+            if differ:
+                return f"misread {', '.join(differ)} other than the example's, for a copy only typed otherwise"
         if errstat == 0 or any(name in text for name in JOB_FILE_NAMES):
             return ""
-        return f"errstat {errstat}: {text!r} names no file"
+        return f"unnamed errstat {errstat}: {text!r} names no file"
     finally:
         shutil.rmtree(where, ignore_errors=True)
 
@@ -601,10 +681,10 @@ def job_outcome(q, seed):
     what is wrong with its files, it raises nothing) or a record that names
     none of them."""
     try:
-        unnamed = start_damaged_job(q, seed, under=os.getcwd())
+        finding = start_damaged_job(q, seed, under=os.getcwd())
     except Exception as e:  # noqa: BLE001
         return "exception " + one_line(e)
-    return "unnamed " + unnamed if unnamed else "ok"
+    return finding or "ok"
 
 
 # ---- the parent ------------------------------------------------------------------------------------------------
@@ -817,9 +897,9 @@ def replay_job(q, seed, show_only):
             shutil.rmtree(where, ignore_errors=True)
         return
     try:
-        unnamed = start_damaged_job(q, seed, report)
-        if unnamed:
-            print("-> the record names no file", flush=True)
+        finding = start_damaged_job(q, seed, report)
+        if finding:
+            print("->", finding, flush=True)
     except Exception as e:  # noqa: BLE001
         print("raised", type(e).__name__, str(e)[:300], flush=True)
 

@@ -1,5 +1,7 @@
 #include "io/card_files.hpp"
 
+#include <algorithm>
+
 #include "core/strings.hpp"
 #include "core/text.hpp"
 #include "core/text_convert.hpp"
@@ -33,13 +35,42 @@ Int open_card_file(const char* filepath, TextLen filepath_len, const char* works
   return open_on_free_unit(std::string(rtrim(text(filepath, filepath_len))));
 }
 
+bool is_keyword_line(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos || line[first] != '+' || first + 1 == line.size()) return false;
+  const char next = line[first + 1];
+  return next == '+' || (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z');
+}
+
+namespace {
+
+// The options text without the blanks before and after each "=".
+std::string close_equal_signs(std::string_view options) {
+  std::string closed;
+  for (std::size_t p = 0; p < options.size(); ++p) {
+    if (options[p] != '=') {
+      closed += options[p];
+      continue;
+    }
+    closed.erase(std::min(closed.find_last_not_of(' ') + 1, closed.size()));
+    closed += '=';
+    while (p + 1 < options.size() && options[p + 1] == ' ') ++p;
+  }
+  return closed;
+}
+
+}  // namespace
+
 KeywordLine::KeywordLine(const std::string& line) {
-  const Int n = static_cast<Int>(line.size());
-  keyword.assign(line.size(), ' ');
-  std::string after(line.size(), ' ');
-  split(keyword.data(), after.data(), line.data(), ",", &n, keyword.size(), after.size(), line.size(), 1);
+  std::string blanked(line);
+  std::replace(blanked.begin(), blanked.end(), '\t', ' ');
+  blanked.erase(0, std::min(blanked.find_first_not_of(' '), blanked.size()));
+  const Int n = static_cast<Int>(blanked.size());
+  keyword.assign(blanked.size(), ' ');
+  std::string after(blanked.size(), ' ');
+  split(keyword.data(), after.data(), blanked.data(), ",", &n, keyword.size(), after.size(), blanked.size(), 1);
   const std::size_t first = after.find_first_not_of(' ');
-  options = first == std::string::npos ? std::string() : after.substr(first);
+  options = first == std::string::npos ? std::string() : close_equal_signs(std::string_view(after).substr(first));
 }
 
 bool KeywordLine::is(std::string_view literal) const {

@@ -38,8 +38,16 @@ struct CardRead {
   std::vector<std::size_t> lines;
 };
 
-// A keyword line cut at its first comma: the keyword keeps its leading blanks,
-// the options lose theirs.
+// Whether a line is a keyword line of a card: its first characters other
+// than blanks and tabs are "++", or "+" followed by a letter. A line that
+// starts with a signed value ("+1.5") is a value line.
+bool is_keyword_line(std::string_view line);
+
+// A line cut at its first comma, tabs read as blanks: the keyword without its
+// leading blanks, so that an indented keyword line is the keyword it names,
+// and the options without their leading blanks and without the blanks
+// around each "=" ("TYPE = ELEMENT" is "TYPE=ELEMENT", "MatID = 1" is
+// "MatID=1").
 struct KeywordLine {
   std::string keyword;
   std::string options;

@@ -7,7 +7,6 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
-#include "core/strings.hpp"
 #include "core/text.hpp"
 #include "io/card_files.hpp"
 #include "io/file_units.hpp"
@@ -18,14 +17,18 @@ namespace {
 
 constexpr const char* kReadAdvice = "Read operation exited with an error.";
 
-bool ends_block(const std::string& line) { return !line.empty() && (line[0] == '*' || line[0] == '+'); }
-
-// Items of a line, its leading blanks removed first.
-Int items_of(const std::string& line) {
-  const std::size_t first = line.find_first_not_of(" \t");
-  if (first == std::string::npos) return 0;
-  return countitems(line.data() + first, line.size() - first);
+// Whether the line ends a data block ended by the lines that begin with one
+// of the characters `stops`: "+" stands for a keyword line (indented or
+// not; "+1.5" is a value), any other character for itself in column 1.
+bool ends_block(std::string_view stops, const std::string& line) {
+  if (line.empty()) return false;
+  if (line[0] != '+' && stops.find(line[0]) != std::string_view::npos) return true;
+  return stops.find('+') != std::string_view::npos && is_keyword_line(line);
 }
+
+constexpr std::string_view kBlockStops = "*+";
+
+Int items_of(const std::string& line) { return static_cast<Int>(data_line_items(line).size()); }
 
 // How a value that does not read is recorded: by the primitives' own
 // message, or, for the card readers, naming the file, the line and the
@@ -41,7 +44,7 @@ void record_bad_item(Report report, Int unit, std::size_t keyword_line, Int item
   }
   const auto k = static_cast<std::size_t>(item);
   std::string what;
-  if (k < fields.size()) {
+  if (k < fields.size() && !fields[k].empty()) {
     what.append(1, '\'').append(fields[k].substr(0, 16));
     what.append(std::is_same_v<T, Int> ? "' is no integer." : "' is no number.");
   } else {
@@ -67,13 +70,13 @@ bool read_block(Int unit, std::vector<T>& values, Report report, std::vector<std
       if (lines != nullptr) lines->clear();
       return false;
     }
-    if (status == LineRead::end || ends_block(line)) break;
-    const Int items = items_of(line);
-    const auto fields = free_format_fields(line);
+    if (status == LineRead::end || ends_block(kBlockStops, line)) break;
+    const auto fields = data_line_items(line);
+    const Int items = static_cast<Int>(fields.size());
     for (Int i = 0; i < items && filled < values.size(); ++i, ++filled) {
       const auto k = static_cast<std::size_t>(i);
       if (lines != nullptr) (*lines)[filled] = line_number(unit);
-      if (k >= fields.size() || !read_value(fields[k], values[filled])) {
+      if (!read_value(fields[k], values[filled])) {
         // An item that is no number of the type: the value stays 0.
         record_bad_item<T>(report, unit, keyword_line, i, fields);
         values[filled] = T{0};
@@ -135,7 +138,7 @@ Int getsizeofdata(const Int* fileid, const char* skeys, const Int* ls, TextLen s
     ++lines_read;
     // A unit that cannot be read gives nothing but read errors: that ends the block too.
     if (status != LineRead::ok) break;
-    if (stops.find(line[0]) != std::string_view::npos) break;
+    if (ends_block(stops, line)) break;
     sum += items_of(line);
   }
   for (std::size_t i = 0; i < lines_read; ++i) step_back(*fileid);

@@ -1,6 +1,7 @@
 // Data blocks of the card files: the free-format numbers that follow a
-// keyword line up to the next line whose column 1 is "*" or "+", or up to the
-// end of the file.
+// keyword line up to the next line whose column 1 is "*", the next keyword
+// line (is_keyword_line: indented or not), or the end of the file. The items
+// of a line are those of data_line_items.
 #pragma once
 
 #include <array>
@@ -47,7 +48,8 @@ void store_dds(const std::vector<Real>& values, Real* xdds, Int nplies);
 
 // Native entries.
 // Number of items of the block that ends at a line whose column 1 is one of
-// the first ls characters of skeys; the position is unchanged.
+// the first ls characters of skeys, "+" standing for a keyword line; the
+// position is unchanged.
 Int getsizeofdata(const Int* fileid, const char* skeys, const Int* ls, TextLen skeys_len);
 // The block's values into outdata(1..), at most n of them; outdata unchanged
 // after a read error.

@@ -21,6 +21,26 @@ std::vector<std::string_view> free_format_fields(std::string_view line) {
   return fields;
 }
 
+std::vector<std::string_view> data_line_items(std::string_view line) {
+  std::vector<std::string_view> items;
+  auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t p = 0;
+  // Past blanks, then past a comma and the blanks after it.
+  auto skip_separator = [&] {
+    while (p < line.size() && is_blank(line[p])) ++p;
+    if (p < line.size() && line[p] == ',') ++p;
+    while (p < line.size() && is_blank(line[p])) ++p;
+  };
+  skip_separator();
+  while (p < line.size()) {
+    const std::size_t start = p;
+    while (p < line.size() && !is_blank(line[p]) && line[p] != ',') ++p;
+    items.push_back(line.substr(start, p - start));
+    skip_separator();
+  }
+  return items;
+}
+
 bool read_real(std::string_view field, Real& value) {
   if (field.empty() || field.size() > 64) return false;
   std::string s(field);

@@ -13,6 +13,13 @@ namespace qw {
 // The value fields of a line, in order.
 std::vector<std::string_view> free_format_fields(std::string_view line);
 
+// The items of a line of a card's data block, in order: values separated by
+// blanks or tabs, or by one comma with blanks or tabs around it. A comma
+// before the first item or after the last one separates nothing, so that a
+// list may run on over lines with a comma at each line end; an item between
+// two commas with nothing else is an empty text (a value missing).
+std::vector<std::string_view> data_line_items(std::string_view line);
+
 // One field read as a real or a 32-bit integer; false when it does not read.
 bool read_real(std::string_view field, Real& value);
 bool read_int(std::string_view field, Int& value);

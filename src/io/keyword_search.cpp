@@ -13,13 +13,14 @@ namespace {
 
 constexpr const char* kReadAdvice = "Read operation exited with an error.";
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// Letter case ignored, a tab read as a blank.
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c == '\t' ? ' ' : c; }
 
-// Whether the line, its leading blanks removed, begins with the first lkey
-// characters of the keyword, letter case ignored; positions beyond either
-// text read as blanks.
+// Whether the line, its leading blanks and tabs removed, begins with the
+// first lkey characters of the keyword, letter case ignored and tabs read as
+// blanks; positions beyond either text read as blanks.
 bool begins_with(const std::string& line, const char* keyword, Int lkey, TextLen keyword_len) {
-  const std::size_t first = std::min(line.find_first_not_of(' '), line.size());
+  const std::size_t first = std::min(line.find_first_not_of(" \t"), line.size());
   const std::size_t rest = line.size() - first;
   // Beyond both texts everything compares blank against blank.
   const std::size_t n = std::min<std::size_t>(count_of(lkey), std::max(rest, keyword_len));

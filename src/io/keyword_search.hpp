@@ -7,13 +7,13 @@
 namespace qw {
 
 // True when a line beginning with the first lkey characters of `keyword`
-// (leading blanks of the line and letter case ignored) is found within ulimit
-// lines, forward, or backward when dirflag is -1. With returnkey 1 the next
-// read returns the line examined last.
+// (leading blanks and tabs of the line and letter case ignored, a tab read as
+// a blank) is found within ulimit lines, forward, or backward when dirflag is
+// -1. With returnkey 1 the next read returns the line examined last.
 Logical get2nextkey(const Int* fileid, const Int* dirflag, const char* keyword, const Int* lkey,
                     const Int* ulimit, const Int* returnkey, TextLen keyword_len);
-// Lines from the position to the end of the file that begin with `keyword`;
-// rewinds when rwd is absent or true.
+// Lines from the position to the end of the file that begin with `keyword`
+// (by the same rule); rewinds when rwd is absent or true.
 Int getnumberofkeywords(const Int* fileid, const char* keyword, const Int* lkey, const Logical* rwd,
                         TextLen keyword_len);
 // Lines from the position to the end of the file; rewinds when rwd is absent or true.

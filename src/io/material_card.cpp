@@ -334,8 +334,8 @@ class MaterialReader {
           return;
         }
       }
-      // A keyword line ("+" in column 1) that is none of the card's.
-      if (!key.keyword.empty() && key.keyword[0] == '+' && !is_card_keyword(key) && unknown_line_ == 0)
+      // A keyword line that is none of the card's.
+      if (is_keyword_line(key.keyword) && !is_card_keyword(key) && unknown_line_ == 0)
         unknown_line_ = line_number(unit_);
     }
   }

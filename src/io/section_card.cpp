@@ -28,7 +28,8 @@ void count_sections(Int unit) {
   std::string line;
   while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
     // Only an "+Orientation" line without options counts plies.
-    if (match(line.data(), "+Orientation", line.size(), 12)) {
+    const KeywordLine key(line);
+    if (key.is("+Orientation") && key.options_blank()) {
       sectiondata::nplies = std::max(sectiondata::nplies, getsizeofdata(&unit, "*+", &two, 2));
     }
   }
@@ -200,8 +201,7 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
       if (k <= xcstrength.extent(0)) xcstrength(k) = strength;
     } else if (key.is("++End Section")) {
       complete();
-    } else if (in_block && unknown_line == 0 && !key.keyword.empty() && key.keyword[0] == '+' &&
-               !is_card_keyword(key)) {
+    } else if (in_block && unknown_line == 0 && is_keyword_line(key.keyword) && !is_card_keyword(key)) {
       unknown_line = line_number(unit);
     }
   }

@@ -58,19 +58,15 @@ std::string upper(std::string_view s) {
 }
 
 // A deck line cut at its first comma: the keyword part trimmed and the rest,
-// both upper-cased.
+// both upper-cased, tabs read as blanks (KeywordLine).
 struct DeckLine {
   std::string keyword;
   std::string rest;
 };
 
 DeckLine split_deck_line(const std::string& line) {
-  char head[kLineWidth], tail[kLineWidth];
-  const Int n = static_cast<Int>(kLineWidth);
-  split(head, tail, line.data(), ",", &n, kLineWidth, kLineWidth, line.size(), 1);
-  std::string_view h = rtrim(text(head, kLineWidth));
-  h.remove_prefix(std::min(h.size(), h.find_first_not_of(' ')));
-  return {upper(h), upper(rtrim(text(tail, kLineWidth)))};
+  const KeywordLine key(line);
+  return {upper(rtrim(key.keyword)), upper(rtrim(key.options))};
 }
 
 bool is_impactor_line(const DeckLine& d) {

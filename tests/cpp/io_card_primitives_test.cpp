@@ -10,6 +10,8 @@
 
 #include "core/error_record.hpp"
 #include "core/records/error.hpp"
+#include "core/text.hpp"
+#include "io/card_files.hpp"
 #include "io/data_blocks.hpp"
 #include "io/file_units.hpp"
 #include "io/keyword_search.hpp"
@@ -88,6 +90,47 @@ TEST_F(CardPrimitives, BlockEndedByKeywordLine) {
   EXPECT_EQ(v, (std::vector<Real>{1, 2, 3, 0, 7, -1}));  // an unreadable item reads as 0
   EXPECT_EQ(qw::errorhandling::errstat, qw::kError);
   EXPECT_EQ(f.next(), "+Next");
+}
+
+TEST_F(CardPrimitives, KeywordLinesIndentedOrNot) {
+  struct Case { const char* line; bool keyword; };
+  const Case cases[] = {
+      {"+Strength", true},  {" +Strength", true}, {"\t \t+strength", true}, {"++End Section", true},
+      {"  ++", true},       {"+1.5", false},      {" +1, +1", false},        {"+.5", false},
+      {"+ Strength", false}, {"+", false},        {"*Step", false},          {"1, 2", false},
+      {"", false},          {"\t", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qw::is_keyword_line(c.line), c.keyword) << c.line;
+}
+
+TEST_F(CardPrimitives, KeywordLineTabsIndentAndEqualSigns) {
+  const qw::KeywordLine key("\t +Debug,\tTYPE =\tELEMENT , X = 1");
+  EXPECT_TRUE(key.is("+Debug"));
+  EXPECT_EQ(qw::rtrim(key.options), "TYPE=ELEMENT , X=1");
+  Int number = -1;
+  qw::KeywordLine("++Begin Material, MatID = 12").read_block_number(6, number);
+  EXPECT_EQ(number, 12);
+}
+
+TEST_F(CardPrimitives, BlockTypedWithTabsSignsAndRunOnLines) {
+  // tabs, a blank before a comma, signed values, commas at line ends; an indented keyword line ends the block
+  OpenFile f("1\t2 ,3,\n+4.5, +6,\n\t,7\n  +Next\n");
+  EXPECT_EQ(size_of(f.unit()), 6);
+  const auto v = reals(f.unit(), 8);
+  EXPECT_EQ(v, (std::vector<Real>{1, 2, 3, 4.5, 6, 7, -1, -1}));
+  EXPECT_EQ(qw::errorhandling::errstat, 0);
+  EXPECT_EQ(f.next(), "  +Next");
+}
+
+TEST_F(CardPrimitives, EmptyValueBetweenCommas) {
+  OpenFile f("1, ,3\n+End\n");
+  EXPECT_EQ(size_of(f.unit()), 3);
+  std::vector<Real> values;
+  ASSERT_TRUE(qw::read_data_block(f.unit(), values));
+  EXPECT_EQ(values, (std::vector<Real>{1, 0, 3}));  // the empty value reads as 0, and is recorded
+  EXPECT_EQ(qw::errorhandling::errstat, qw::kError);
+  EXPECT_EQ(qw::errorhandling::errintv(1), 1);  // line 1, value 2
+  EXPECT_EQ(qw::errorhandling::errintv(2), 2);
 }
 
 TEST_F(CardPrimitives, EmptyBlockAndBlockToEndOfFile) {

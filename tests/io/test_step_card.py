@@ -45,8 +45,11 @@ DEBUG_BLOCK = """** switches of the job
         ("++Begin Step, Step=1\n+Verbose\n1\n++End Step\n", dict(DEFAULTS, verbose=1)),
         # a block that is never closed gives nothing
         (DEBUG_BLOCK, DEFAULTS),
-        # keyword and option case does not count; leading blanks do
-        ("++BEGIN STEP, step=1\n+debug, type=nodal\n7\n +Debug, TYPE=FILE\n8\n++end step\n", dict(DEFAULTS, ndebug=7)),
+        # keyword and option case does not count, nor do blanks and tabs before a keyword or around "="
+        ("++BEGIN STEP, step=1\n+debug, type=nodal\n7\n +Debug, TYPE=FILE\n8\n++end step\n",
+         dict(DEFAULTS, ndebug=7, fdebug=8)),
+        ("\t++Begin Step,\tStep = 1\n  +Debug , TYPE =\tELEMENT\n\t12\n\t+Update\n3,\n \t++End\tStep\n",
+         dict(DEFAULTS, edebug=12, nupdate=3)),
         # an option followed by a further option is no match
         ("++Begin Step\n+Debug, TYPE=ELEMENT, X=1\n5\n++End Step\n", DEFAULTS),
         ("++Begin Step\n+Debug, TYPE=FILE\n5\n+Debug, TYPE=FILE\n6\n++End Step\n", dict(DEFAULTS, fdebug=6)),

@@ -511,8 +511,9 @@ def test_start_without_section_card_says_nothing_of_materials(job):
 @pytest.mark.parametrize("card_name, text, expect, intv", [
     ("MaterialCard.qwl", material_block(1, f"+Elastic\n140000 9000\n9000 0.3 abc 0.45 5000 5000 3100\n"),
      "MaterialCard.qwl line 4, +Elastic: 'abc' is no number.", [4, 3]),
-    ("MaterialCard.qwl", material_block(1, "+Elastic\n140000, 0.3,\n"),
-     "MaterialCard.qwl line 3, +Elastic: value 3 missing.", [3, 3]),
+    # a comma at the line end separates nothing; an empty value between two commas is missing
+    ("MaterialCard.qwl", material_block(1, "+Elastic\n140000, , 0.3,\n"),
+     "MaterialCard.qwl line 3, +Elastic: value 2 missing.", [3, 2]),
     ("MaterialCard.qwl", material_block(1, f"+Elastic\n{ELASTIC9}\n+Failure, TYPE=INITIATION\n1 2.5\n"),
      "MaterialCard.qwl line 5, +Failure: '2.5' is no integer.", [5, 2]),
     ("SectionCard.qwl", TWO_SECTIONS.replace("0.25\n++End Section\n++Begin Section, SecID=20",

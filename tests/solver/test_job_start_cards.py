@@ -3,6 +3,7 @@ fault is recorded naming the file (with the line and keyword where there is
 one), the undamaged example starts clean, a refused start leaves nothing in
 the records, and the corrected job then starts in the same process."""
 import pathlib
+import re
 import shutil
 
 import numpy as np
@@ -73,6 +74,23 @@ def sections_in_the_deck(where):
     with open(where / "plate.inp", "a") as deck:
         deck.write((where / "SectionCard.qwl").read_text())
     (where / "SectionCard.qwl").unlink()
+
+
+def retype(names, line_change):
+    """Every line of the named files typed otherwise, as line_change(line) gives it."""
+    def damage(where):
+        for name in names:
+            lines = (where / name).read_text().split("\n")
+            (where / name).write_text("\n".join(line_change(line) for line in lines))
+    return damage
+
+
+CARD_FILES = ["StepCard.qwl", "SectionCard.qwl", "MaterialCard.qwl", "DamageCard.qwl"]
+ALL_FILES = CARD_FILES + ["plate.inp"]
+
+
+def tabs_for_blanks(line):
+    return re.sub(" +", "\t", line)
 
 
 SECOND_SECTION = "++Begin Section, SecID=2\n+Material\n1\n+Orientation\n0 90 90 0\n+Thickness\n0.125\n"
@@ -202,6 +220,15 @@ CASES = {
                               [10, 6])
        for n in ["1e8", "1e9"]},
     "cycle list of 3": (replace("StepCard.qwl", "++End Step", CYCLES.format(n=3)), 0, "", None),
+    # an empty value between two commas, and a comment indented among the values, are no values
+    "empty value between two commas": (replace("SectionCard.qwl", "0, 45, -45,", "0, 45, ,"), -2,
+                                       "SectionCard.qwl line 6, +Orientation: value 3 missing.", [6, 3]),
+    "indented comment among values": (replace("SectionCard.qwl", "+Orientation\n", "+Orientation\n\t** bottom first\n"),
+                                      -2, "SectionCard.qwl line 6, +Orientation: '**' is no number.", [6, 1]),
+    # "*User<tab>Material,<tab>constants=1": the deck's points still read the records
+    "deck typed with tabs, no cards": (
+        both(retype(["plate.inp"], tabs_for_blanks), remove("SectionCard.qwl", "MaterialCard.qwl", "DamageCard.qwl")),
+        -2, "No section card {dir}/SectionCard.qwl", [0, 0]),
 }
 
 
@@ -254,6 +281,105 @@ def test_job_start_names_what_is_wrong_with_its_cards(cards, tmp_path, damage, e
     np.testing.assert_array_equal(q.sectiondata.plyorientation[:, 0], [0, 45, -45, 90, 90, -45, 45, 0])
     np.testing.assert_array_equal(q.damagedata.delamdds[:2, :, 0].T, [[0, 0]] * 3 + [[8, 5]] + [[0, 0]] * 3)
     assert q.jobdata.stepid.tolist() == [0, 2] and int(q.damagedata.ndmg) == 1
+
+
+# ---- cards as an analyst types them: what they say is read ---------------------------------
+
+STRENGTH = [1500.0, 40.0, 40.0, 1500.0, 246.0, 246.0, 68.0, 68.0, 50.0, 80.0]
+ANGLES = [0, 45, -45, 90, 90, -45, 45, 0]
+# what the example's cards state, its step switches set apart from their defaults
+SWITCHES = replace("StepCard.qwl", "TYPE=ELEMENT\n0\n+Update\n1\n", "TYPE=ELEMENT\n7\n+Update\n3\n")
+AS_STATED = {
+    "stepid": [0, 2], "edebug": 7, "nupdate": 3, "nplies": 8, "nsec": 1, "secidlist": [1],
+    "plyorientation": ANGLES, "plythickness": [0.125] * 8, "matidlist": [1] * 8, "seflags": [1, 1],
+    "xcstrength": [1500.0], "peprops": [[float(v) for v in ELASTIC.split(",")]] * 8, "psprops": [STRENGTH] * 8,
+    "ndmg": 1, "dmgplane": [50.0, 10.0, 0.0, 0.0], "delamdds": [[0, 0]] * 3 + [[8, 5]] + [[0, 0]] * 3,
+}
+
+
+def as_read():
+    sd, md, dd = q.sectiondata, q.materialdata, q.damagedata
+    return {
+        "stepid": q.jobdata.stepid.tolist(), "edebug": int(q.debugdata.edebug), "nupdate": int(q.debugdata.nupdate),
+        "nplies": int(sd.nplies), "nsec": int(sd.nsec), "secidlist": sd.secidlist.tolist(),
+        "plyorientation": sd.plyorientation[:, 0].tolist(), "plythickness": sd.plythickness[:, 0].tolist(),
+        "matidlist": md.matidlist[:, 0].tolist(), "seflags": sd.seflags[:, 0].tolist(),
+        "xcstrength": sd.xcstrength.tolist(), "peprops": md.peprops[:9, :, 0].T.tolist(),
+        "psprops": md.psprops[:10, :, 0].T.tolist(), "ndmg": int(dd.ndmg),
+        "dmgplane": None if dd.dmgplane is None else dd.dmgplane[:, 0].tolist(),
+        "delamdds": None if dd.delamdds is None else dd.delamdds[:2, :, 0].T.tolist(),
+    }
+
+
+def indent_keyword_lines(line):
+    """Card keyword lines after a tab and a blank, the deck's after two blanks; comments stay."""
+    if line[:1] == "+":
+        return "\t " + line
+    return "  " + line if line[:1] == "*" and line[:2] != "**" else line
+
+
+def value_lines_run_on(line):
+    """A line of several values split in two, a comma at the end of the first."""
+    items = re.split(r"\s*,\s*", line)
+    if line[:1] in "+*" or len(items) < 2:
+        return line
+    half = len(items) // 2
+    return ", ".join(items[:half]) + ",\n" + ", ".join(items[half:]) + ","
+
+
+TYPED = {
+    # values separated by tabs, keyword lines, options and comments too
+    **{f"tabs in {name}": retype([name], tabs_for_blanks) for name in ALL_FILES},
+    "tabs in every file": retype(ALL_FILES, tabs_for_blanks),
+    # indented keyword lines, in the cards and the deck's step lines
+    "indented strength": replace("MaterialCard.qwl", "+Strength", " +Strength"),
+    "every keyword line indented": retype(ALL_FILES, indent_keyword_lines),
+    # a value line may start with its sign
+    "signed values": both(replace("SectionCard.qwl", "1, 1\n", "+1, +1\n"),
+                          replace("SectionCard.qwl", "0, 45,", "+0, +45,"),
+                          replace("SectionCard.qwl", "0.125\n", "+0.125\n"),
+                          replace("DamageCard.qwl", "50.0, 10.0", "+50.0, +10.0")),
+    # lists run on over lines with a comma at each line end, and a blank before a comma
+    "commas at line ends": retype(CARD_FILES, value_lines_run_on),
+    "blanks before commas": retype(CARD_FILES, lambda line: line.replace(", ", " , ")),
+    # labels and options with blanks or tabs around "="
+    "labels with blanks around =": both(
+        replace("MaterialCard.qwl", "MatID=1", "MatID = 1"), replace("SectionCard.qwl", "SecID=1", "SecID\t=\t1"),
+        replace("SectionCard.qwl", "++End Section", "+Strength, TYPE = INSITU\n60.0\n++End Section"),  # passed over
+        replace("DamageCard.qwl", "DmgID=1", "DmgID =1"),
+        replace("DamageCard.qwl", "TYPE=Delamination", "TYPE = Delamination"),
+        replace("StepCard.qwl", "TYPE=ELEMENT", "TYPE =ELEMENT")),
+}
+
+
+@pytest.mark.parametrize("damage", TYPED.values(), ids=TYPED.keys())
+def test_cards_typed_otherwise_are_read_as_they_state(cards, damage):
+    SWITCHES(cards)
+    damage(cards)
+    start(cards)
+    assert int(err.errstat) == 0, message()
+    assert as_read() == AS_STATED
+
+
+def test_deck_step_and_impactor_lines_typed_with_tabs(cards):
+    with open(cards / "plate.inp", "a") as deck:
+        deck.write("\t*Step,\tname=Drop-QWL_IMPACT\n*Static\n\t*Instance,\tname = Ball-QWL_SENSORELEMENT\n"
+                   "0\t0,\t12.5,\n")
+    start(cards)
+    assert int(err.errstat) == 0, message()
+    assert q.jobdata.stepid.tolist() == [0, 2, 3]
+    assert int(q.loaddata.nimp) == 1 and q.loaddata.dprops[1:4, 0].tolist() == [0.0, 0.0, 12.5]
+
+
+def test_outline_with_blanks_around_its_labels(cards):
+    # a matrix zone of ply 2 outlined by a triangle, its options written with blanks around "="
+    replace("DamageCard.qwl", "++End Damage", "+Abstraction, TYPE = Matrix\n1, 0, 0, 0\n2, 6.0, 4.0, 0\n"
+            "+Table, LayID = 2, TYPE = Matrix\n1, -3.0, -2.0\n2,\t3.0, -2.0\n 3, 0.0, 2.5\n++End Damage")(cards)
+    start(cards)
+    assert int(err.errstat) == 0, message()
+    assert q.damagedata.matrixdds[:2, 1, 0].tolist() == [6.0, 4.0]
+    # (entry, ply, kind, site): kind 3 is the matrix
+    assert q.damagedata.dmgpoints[:9, 1, 2, 0].tolist() == [1, -3, -2, 2, 3, -2, 3, 0, 2.5]
 
 
 def test_start_while_a_job_is_open_is_refused_and_changes_nothing(cards, tmp_path):

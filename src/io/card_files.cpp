@@ -33,6 +33,13 @@ Int open_card_file(const char* filepath, TextLen filepath_len, const char* works
   return open_on_free_unit(std::string(rtrim(text(filepath, filepath_len))));
 }
 
+bool is_keyword_line(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos || line[first] != '+' || first + 1 >= line.size()) return false;
+  const char next = line[first + 1];
+  return next == '+' || (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z');
+}
+
 KeywordLine::KeywordLine(const std::string& line) {
   const Int n = static_cast<Int>(line.size());
   keyword.assign(line.size(), ' ');

@@ -36,7 +36,16 @@ struct CardRead {
   std::string path;
   Int blocks = 0;
   std::vector<std::size_t> lines;
+  // The first block without the keyword nothing stands in for ("+Orientation"
+  // of a section, "+Position" of a damage site): its opening line (0: none)
+  // and its number.
+  std::size_t lacking_line = 0;
+  Int lacking_number = 0;
 };
+
+// Whether a line is a keyword line: its first characters other than blanks
+// and tabs are "++", or "+" followed by a letter ("+1.5" is a value).
+bool is_keyword_line(std::string_view line);
 
 // A keyword line cut at its first comma: the keyword keeps its leading blanks,
 // the options lose theirs.

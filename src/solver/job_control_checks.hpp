@@ -32,6 +32,11 @@ bool deck_reads_records(Int unit);
 // reads the records (an error) or the sections name materials (a note).
 void check_card_files(const JobCards& cards);
 
+// A section block without "+Orientation" (no ply angles, no ply count) and a
+// damage block without "+Position" (no site): the first of each is recorded
+// naming the card, the block's line and its number.
+void check_indispensable_keywords(const JobCards& cards);
+
 // Every ply of the sections read has a finite, positive thickness.
 void check_ply_thicknesses(const CardRead& sections);
 

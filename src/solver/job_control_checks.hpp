@@ -1,7 +1,8 @@
 // What the job start checks of the deck and cards it read: cards the deck
 // needs that are missing, empty or unreadable, and sections whose plies or
 // matrices cannot carry a job. Each check records its fault naming the file
-// (and the line and keyword where there is one); the first fault wins.
+// (and the line and keyword where there is one); the first fault wins, and
+// a refusal wins over the notes the job start holds.
 #pragma once
 
 #include <string>

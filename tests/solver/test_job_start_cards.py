@@ -255,6 +255,8 @@ CASES = {
     "interlaminar shear strength -1e-300": (replace("MaterialCard.qwl", "50.0, 80.0", "50.0\n-1e-300"), -2,
                                             "MaterialCard.qwl line 9, +Strength: ILSS -1e-300; strengths are 0 or "
                                             "positive.", [9, 10]),
+    "strength Yt inf": (replace("MaterialCard.qwl", "1500.0, 40.0", "1500.0, inf"), -2,
+                        "MaterialCard.qwl line 8, +Strength: 'inf' is no number.", [8, 2]),
     "strength Zt 0": (replace("MaterialCard.qwl", "1500.0, 40.0, 40.0", "1500.0, 40.0, 0.0"), 0, "", None),
     "section strength negative": (replace("SectionCard.qwl", "1500.0", "-1500.0"), -2,
                                   "SectionCard.qwl line 12, +Strength: section 1 strength -1500 negative.", [12, 1]),

@@ -184,10 +184,14 @@ class DamageReader {
       plane.fill(-kHuge);
     }
     const bool fits = in_range(site_, plane.extent(1)) && plane.extent(0) > 0;
+    const std::size_t keyword_line = line_number(unit_);
     const Int given =
         read_block_into<Real>(unit_, fits ? &plane(1, site_) : nullptr, static_cast<std::size_t>(plane.extent(0)));
-    // The angle, fourth, is 0 when not given.
+    // No centre without x, y and z; the angle, fourth, is 0 when not given.
     constexpr Int kAngleRow = 4;
+    if (fits && given < 3)
+      record_card_fault(unit_, keyword_line, keyword_line, std::to_string(given) + " values; x, y and z expected.",
+                        given);
     if (fits && given < kAngleRow && plane.extent(0) >= kAngleRow) plane(kAngleRow, site_) = 0.0;
   }
 

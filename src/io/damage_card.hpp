@@ -21,7 +21,8 @@ CardRead read_damage_card(const char* filepath, const char* workspace, Int nplie
 // recorded; so is an "+Abstraction" block whose group j names another ply
 // (interface) than j by its first value (0 names none), or that holds more
 // groups than plies (interfaces): such a block is not stored. A "+Position"
-// without its fourth value, the angle, stores 0 there. A keyword line, or an
+// of fewer than three values (no centre) is recorded; one without its fourth
+// value, the angle, stores 0 there. A keyword line, or an
 // "+Abstraction" or "+Table" kind, that the card does not know inside a
 // block is noted (notes wait for the end of the card).
 void getdamagedatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,

@@ -240,6 +240,8 @@ CASES = {
     "orientation keyword misspelt": (replace("SectionCard.qwl", "+Orientation", "+Orientaton"), -2,
                                      "SectionCard.qwl line 2, ++Begin Section: section 1 has no +Orientation.",
                                      [2, 1]),
+    "position without z": (replace("DamageCard.qwl", "50.0, 10.0, 0.0, 0.0", "50.0, 10.0"), -2,
+                           "DamageCard.qwl line 4, +Position: 2 values; x, y and z expected.", [4, 2]),
     "position keyword misspelt": (replace("DamageCard.qwl", "+Position", "+Postion"), -2,
                                   "DamageCard.qwl line 3, ++Begin Damage: site 1 has no +Position.", [3, 1]),
     "a note of the step card, then a section without ply angles": (

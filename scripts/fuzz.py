@@ -14,8 +14,9 @@ one-line reproduction, and the exit status is 1 when there were findings.
 A share of the run's time (--job-share) goes to job starts: a copy of the
 deck and the four cards of examples/solver_job with a few kinds of damage
 (lines truncated, deleted, duplicated or swapped, keywords misspelt or
-grafted, a block's "++End" forgotten, a section's per-ply list one value
-short or one long, a damage group moved to another ply or interface,
+grafted, a keyword with one letter dropped, a block's "++End" forgotten, a
+section's per-ply list one value short or one long, one value too many for
+a keyword, a damage group moved to another ply or interface,
 numbers huge, negative, zero, NaN or inf as text or words, binary and
 non-UTF-8 bytes, long lines, other line ends, files cut, empty, missing or
 made directories; and, changing only how the cards are typed, tabs for
@@ -430,6 +431,36 @@ def misspell_known_keyword(r, lines):
     return f"line {k + 1}"
 
 
+def drop_letter(r, lines):
+    """One letter dropped from a keyword's word ("+Orientaton", "++Begn Section"), its options kept."""
+    spots = [k for k, l in enumerate(lines) if re.match(rb"\+{1,2}[A-Za-z]{2}", l)]
+    if not spots:
+        return "no keyword"
+    k = r.choice(spots)
+    word = re.match(rb"(\+*)([A-Za-z ]+)", lines[k])
+    letters = [m for m in range(word.start(2), word.end(2)) if lines[k][m:m + 1].isalpha()]
+    at = r.choice(letters)
+    lines[k] = lines[k][:at] + lines[k][at + 1:]
+    return f"line {k + 1}"
+
+
+def value_too_many(r, lines):
+    """One value more than a keyword gives: a copy of the last value of its block's last line, appended."""
+    spots = []
+    for k, l in enumerate(lines):
+        if l[:1] == b"+" and k + 1 < len(lines) and lines[k + 1][:1] not in (b"+", b"*"):
+            m = k + 1
+            while m + 1 < len(lines) and lines[m + 1][:1] not in (b"+", b"*"):
+                m += 1
+            if NUMBER.search(lines[m]):
+                spots.append(m)
+    if not spots:
+        return "no value line"
+    k = r.choice(spots)
+    lines[k] = lines[k].rstrip() + b", " + NUMBER.findall(lines[k])[-1]
+    return f"line {k + 1}"
+
+
 def move_group(r, lines):
     """A damage group whose first value (its ply or interface) names another place."""
     spots = []
@@ -492,6 +523,7 @@ LINE_DAMAGES = {"truncate": truncate_line, "delete": delete_line, "duplicate": d
                 "misspell": misspell_keyword, "graft": graft_keyword, "long": long_line,
                 "forgotten-end": forget_end, "list-short": list_length(-1), "list-long": list_length(+1),
                 "misspelt-keyword": misspell_known_keyword, "group-moved": move_group,
+                "letter-dropped": drop_letter, "value-too-many": value_too_many,
                 **{kind: number_text(texts) for kind, texts in NUMBER_TEXTS.items()}}
 LINE_DAMAGES.update(AS_TYPED)
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/abort.hpp"
 #include "core/byte_copy.hpp"
@@ -23,7 +25,51 @@ unsigned long long errors_met = 0;
 unsigned long long errors_met_at_error_level = 0;
 int watches_not_recording = 0;
 
+// The first note met under the holds, as the record would have taken it.
+struct HeldNote {
+  bool held = false;
+  Int level = 0;
+  std::string message;
+  std::vector<Int> intv, asciim;
+  std::vector<Real> realv;
+  Int rows = 0, cols = 0;
+};
+int note_holds = 0;
+HeldNote held_note;
+
+void write_record(Int level, const char* message, std::size_t len, const Int* intv, Int ni, const Real* realv,
+                  Int nr, const Int* asciim, Int rows, Int cols) {
+  const Int keep = std::min<Int>(8, rows);
+  er::errintv.release();
+  er::errrealv.release();
+  er::errasciim.release();
+  er::errintv.allocate(ni);
+  er::errrealv.allocate(nr);
+  er::errasciim.allocate(keep, cols);
+
+  er::errstat = level;
+  std::memset(er::errstring, ' ', sizeof er::errstring);
+  copy_bytes(er::errstring, message, len);
+
+  std::copy(intv, intv + ni, er::errintv.data());
+  std::copy(realv, realv + nr, er::errrealv.data());
+  for (Int j = 1; j <= cols; ++j)
+    for (Int k = 1; k <= keep; ++k) er::errasciim(k, j) = asciim[(k - 1) + (j - 1) * rows];
+}
+
 }  // namespace
+
+NoteHold::NoteHold() { ++note_holds; }
+
+NoteHold::~NoteHold() {
+  if (--note_holds > 0) return;
+  HeldNote note = std::move(held_note);
+  held_note = HeldNote{};
+  if (!note.held || er::errstat != 0) return;
+  write_record(note.level, note.message.data(), note.message.size(), note.intv.data(),
+               static_cast<Int>(note.intv.size()), note.realv.data(), static_cast<Int>(note.realv.size()),
+               note.asciim.data(), note.rows, note.cols);
+}
 
 ErrorWatch::ErrorWatch(bool record)
     : start_(errors_met), start_errors_(errors_met_at_error_level), record_(record) {
@@ -60,23 +106,19 @@ void xerr(const Int* lop, const char* xerrmsg, const Int* intv, const Real* real
   const Int nr = std::max<Int>(*nrealv, 0);
   const Int rows = std::max<Int>(*nrows, 0);
   const Int cols = std::max<Int>(*ncols, 0);
-  const Int keep = std::min<Int>(8, rows);
-
-  er::errintv.release();
-  er::errrealv.release();
-  er::errasciim.release();
-  er::errintv.allocate(ni);
-  er::errrealv.allocate(nr);
-  er::errasciim.allocate(keep, cols);
-
-  er::errstat = *lop;
-  std::memset(er::errstring, ' ', sizeof er::errstring);
-  copy_bytes(er::errstring, xerrmsg, len);
-
-  std::copy(intv, intv + ni, er::errintv.data());
-  std::copy(realv, realv + nr, er::errrealv.data());
-  for (Int j = 1; j <= cols; ++j)
-    for (Int k = 1; k <= keep; ++k) er::errasciim(k, j) = asciim[(k - 1) + (j - 1) * rows];
+  if (*lop == kNote && note_holds > 0) {
+    if (held_note.held) return;
+    held_note.held = true;
+    held_note.level = *lop;
+    held_note.message.assign(xerrmsg, len);
+    held_note.intv.assign(intv, intv + ni);
+    held_note.realv.assign(realv, realv + nr);
+    held_note.asciim.assign(asciim, asciim + static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    held_note.rows = rows;
+    held_note.cols = cols;
+    return;
+  }
+  write_record(*lop, xerrmsg, len, intv, ni, realv, nr, asciim, rows, cols);
 }
 
 void rsxerr(Int* reset, const Logical* lop) {

@@ -52,6 +52,18 @@ class ErrorWatch {
   bool record_;
 };
 
+// Holds the notes (level kNote) that the record would take while it lives:
+// an error recorded after a note is then not hidden behind it. When the
+// outermost hold ends, the first note held is recorded, unless the record
+// took something meanwhile. Holds nest.
+class NoteHold {
+ public:
+  NoteHold();
+  ~NoteHold();
+  NoteHold(const NoteHold&) = delete;
+  NoteHold& operator=(const NoteHold&) = delete;
+};
+
 // Native entries of the record's routines.
 //   xerr(lop, xerrmsg, intv, realv, asciim, pyerr) with assumed-shape
 //   intv(:), realv(:), asciim(:,:) whose extents trail the arguments.

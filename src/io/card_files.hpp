@@ -36,6 +36,11 @@ struct CardRead {
   std::string path;
   Int blocks = 0;
   std::vector<std::size_t> lines;
+  // The first block without the keyword nothing stands in for ("+Orientation"
+  // of a section, "+Position" of a damage site): its opening line (0: none)
+  // and its number.
+  std::size_t lacking_line = 0;
+  Int lacking_number = 0;
 };
 
 // Whether a line is a keyword line of a card: its first characters other

@@ -12,6 +12,7 @@
 #include "core/text_convert.hpp"
 #include "io/block_columns.hpp"
 #include "io/card_files.hpp"
+#include "io/card_notes.hpp"
 #include "io/data_blocks.hpp"
 #include "io/file_units.hpp"
 #include "io/keyword_search.hpp"
@@ -77,6 +78,9 @@ struct TableOptions {
   }
 };
 
+// The keywords of the card inside a block (whatever their options).
+constexpr const char* kDamageKeywords[] = {"+Position", "+Abstraction", "+Table"};
+
 bool in_range(Int k, Int extent) { return k >= 1 && k <= extent; }
 
 struct Sizes {
@@ -114,10 +118,17 @@ class DamageReader {
   DamageReader(Int unit, Int nplies, Int nsec, Sizes sizes)
       : unit_(unit), nplies_(std::max<Int>(nplies, 0)), nsec_(std::max<Int>(nsec, 0)), sizes_(sizes) {}
 
-  // Reads the card; returns the number of blocks it completed.
-  Int read() {
-    Int blocks = 0;
+  // Reads the card into `read`: the number of blocks it completed, and the
+  // first of them without "+Position".
+  void read(CardRead& read) {
     std::size_t begin_line = 0;
+    bool position_given = false;
+    // A site in range whose block gives no position: nothing stands in for it.
+    auto lacks_position = [&] {
+      if (position_given || !in_range(site_, sites()) || read.lacking_line > 0) return;
+      read.lacking_line = begin_line;
+      read.lacking_number = site_;
+    };
     std::string line;
     while (read_line(unit_, line, kCardLineWidth) == LineRead::ok) {
       const KeywordLine key(line);
@@ -125,24 +136,33 @@ class DamageReader {
         if (in_block_) {
           record_card_fault(unit_, line_number(unit_), line_number(unit_),
                             "site " + std::to_string(site_) + " not closed by ++End Damage.", site_);
+          lacks_position();
         }
         in_block_ = true;
+        position_given = false;
         begin_line = line_number(unit_);
         key.read_block_number(6, site_);
         if (!in_range(site_, sites())) note_site_out_of_range();
       } else if (key.is("+Position") && in_block_) {
+        position_given = true;
         read_position();
       } else if (key.is("+Abstraction") && in_block_) {
-        read_abstraction(abstraction_kind(key.options));
+        const Int kind = abstraction_kind(key.options);
+        if (kind == 0) note_passed_over_as(unit_, line, true, site_);
+        read_abstraction(kind);
       } else if (key.is("+Table") && in_block_) {
-        read_outline(TableOptions(key.options));
+        const TableOptions options(key.options);
+        if (options.kind == 0 || options.layer == 0) note_passed_over_as(unit_, line, true, site_);
+        read_outline(options);
       } else if (key.is("++End Damage")) {
+        if (in_block_) lacks_position();
         in_block_ = false;
-        ++blocks;
+        ++read.blocks;
+      } else if (in_block_) {
+        note_passed_over(unit_, line, kDamageKeywords, site_);
       }
     }
     if (in_block_) record_card_fault(unit_, begin_line, begin_line, "not closed by ++End Damage.", site_);
-    return blocks;
   }
 
  private:
@@ -164,7 +184,15 @@ class DamageReader {
       plane.fill(-kHuge);
     }
     const bool fits = in_range(site_, plane.extent(1)) && plane.extent(0) > 0;
-    read_block_into<Real>(unit_, fits ? &plane(1, site_) : nullptr, static_cast<std::size_t>(plane.extent(0)));
+    const std::size_t keyword_line = line_number(unit_);
+    const Int given =
+        read_block_into<Real>(unit_, fits ? &plane(1, site_) : nullptr, static_cast<std::size_t>(plane.extent(0)));
+    // No centre without x, y and z; the angle, fourth, is 0 when not given.
+    constexpr Int kAngleRow = 4;
+    if (fits && given < 3)
+      record_card_fault(unit_, keyword_line, keyword_line, std::to_string(given) + " values; x, y and z expected.",
+                        given);
+    if (fits && given < kAngleRow && plane.extent(0) >= kAngleRow) plane(kAngleRow, site_) = 0.0;
   }
 
   void read_abstraction(Int kind) {
@@ -243,9 +271,11 @@ CardRead read_damage_card(const char* filepath, const char* workspace, Int nplie
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "DamageCard");
   if (unit < 0) return {};
   const UnitCloser closer(unit);
+  // Its notes wait for the end of the card: a refusal after one shows.
+  const NoteHold notes;
   CardRead read{unit_path(unit), 0, {}};
   const Sizes sizes = count_blocks(unit);
-  read.blocks = DamageReader(unit, nplies, nsec, sizes).read();
+  DamageReader(unit, nplies, nsec, sizes).read(read);
   return read;
 }
 

@@ -8,8 +8,8 @@
 
 namespace qw {
 
-// getdamagedatafromfile, telling which file it read and how many damage
-// blocks it completed.
+// getdamagedatafromfile, telling which file it read, how many damage blocks
+// it completed and the first of them (of a site in range) without "+Position".
 CardRead read_damage_card(const char* filepath, const char* workspace, Int nplies, Int nsec, TextLen filepath_len,
                           TextLen workspace_len);
 
@@ -20,7 +20,11 @@ CardRead read_damage_card(const char* filepath, const char* workspace, Int nplie
 // left open (at the end of the file, or by the next "++Begin Damage") is
 // recorded; so is an "+Abstraction" block whose group j names another ply
 // (interface) than j by its first value (0 names none), or that holds more
-// groups than plies (interfaces): such a block is not stored.
+// groups than plies (interfaces): such a block is not stored. A "+Position"
+// of fewer than three values (no centre) is recorded; one without its fourth
+// value, the angle, stores 0 there. A keyword line, or an
+// "+Abstraction" or "+Table" kind, that the card does not know inside a
+// block is noted (notes wait for the end of the card).
 void getdamagedatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,
                            TextLen filepath_len, TextLen workspace_len);
 

@@ -1,6 +1,7 @@
 #include "io/material_card.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "core/strings.hpp"
 #include "core/text.hpp"
 #include "io/card_files.hpp"
+#include "io/card_notes.hpp"
 #include "io/data_blocks.hpp"
 #include "io/file_units.hpp"
 #include "io/material_block.hpp"
@@ -51,16 +53,22 @@ bool is_card_keyword(const KeywordLine& key) {
   static constexpr const char* keywords[] = {
       "+Elastic", "+Strength", "+Hygrothermal", "+Fracture", "+Failure", "+ModelID", "+Regularization", "+Table",
       "+Calibration", "+I10", "+Curing", "+GelPoint", "+Enthalpie", "+Expansion", "+Shrinkage", "+Transition"};
-  return is_temperature(key) || std::any_of(std::begin(keywords), std::end(keywords),
-                                            [&](const char* k) { return key.is(k); });
+  return is_temperature(key) || keyword_among(key, keywords);
 }
+
+// The most values a block stores of the keywords that take up to so many.
+constexpr Int kMostStrengths = 10, kMostPerPly = 5;
+
+// Names of the strengths in their order, as a refusal names one.
+constexpr const char* kStrengthNames[kMostStrengths] = {"Xt", "Yt", "Zt", "Xc", "Yc", "Zc", "S12", "S13", "S23",
+                                                        "ILSS"};
 
 // Pass one: the largest value count of every sized keyword; rewinds after.
 CardSizes measure_card(Int unit) {
   CardSizes sizes;
   bool in_block = false;
   std::string line;
-  auto raise = [&](Int& size) { size = std::max(size, block_size(unit)); };
+  auto raise = [&](Int& size, Int most = kIntFill) { size = std::max(size, std::min(block_size(unit), most)); };
   while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
     const KeywordLine key(line);
     if (key.is("++Begin Material")) {
@@ -72,13 +80,13 @@ CardSizes measure_card(Int unit) {
     } else if (key.is("+Elastic")) {
       raise(sizes.elastic);
     } else if (key.is("+Strength")) {
-      raise(sizes.strength);
+      raise(sizes.strength, kMostStrengths);
     } else if (key.is("+Hygrothermal")) {
-      raise(sizes.hygrothermal);
+      raise(sizes.hygrothermal, kMostPerPly);
     } else if (key.is("+Fracture")) {
-      raise(sizes.fracture);
+      raise(sizes.fracture, kMostPerPly);
     } else if (key.is("+Failure") && failure_kind(key) == kProperties) {
-      raise(sizes.properties);
+      raise(sizes.properties, kMostPerPly);
     } else if (key.is("+Regularization") && key.options_contain("TYPE=VISCOUS")) {
       raise(sizes.regularization);
     } else if (key.is("+Curing") && (curing_set(key) == 6 || curing_set(key) == 7)) {
@@ -141,19 +149,23 @@ void create_arrays(const CardSizes& sizes, Int nplies, Int nsec) {
   cuprops.fill(kHuge);
 }
 
-// Rows 1 to count of column (p, s) of a per-ply table, within its extents.
+// Rows 1 to count of column (p, s) of a per-ply table, no more than `most`,
+// within its extents.
 template <class T>
-void store_rows(const Allocatable<T, 3>& table, const std::vector<T>& values, const PlyPositions& positions) {
+void store_rows(const Allocatable<T, 3>& table, const std::vector<T>& values, const PlyPositions& positions,
+                Int most = kIntFill) {
   for (const auto& [p, s] : positions) {
     if (p > table.extent(1) || s > table.extent(2)) continue;
-    const auto rows = std::min<std::size_t>(values.size(), static_cast<std::size_t>(table.extent(0)));
+    const auto rows = std::min<std::size_t>(values.size(), static_cast<std::size_t>(std::min(table.extent(0), most)));
     std::copy_n(values.begin(), rows, &table(1, p, s));
   }
 }
 
+// The first `most` values of a keyword that stores up to so many (the
+// others were noted as the block was read).
 template <class T>
 void store_if(const BlockValues<T>& v, Int most, const Allocatable<T, 3>& table, const PlyPositions& positions) {
-  if (v.given && v.count() >= 1 && v.count() <= most) store_rows(table, v.values, positions);
+  if (v.given && v.count() >= 1) store_rows(table, v.values, positions, most);
 }
 
 // The block's values into the record, once the block is read. Returns
@@ -163,11 +175,11 @@ bool store_block(const MaterialBlock& block, const MaterialPositions& where, Int
   if (block.idmodel.given && !block.idmodel.values.empty()) modelid = block.idmodel.values[0];
   const PlyPositions& positions = where.of(block.number);
   const bool sound = store_temperature_blocks(block, positions);
-  store_if(block.hygrothermal, 5, phprops, positions);
-  store_if(block.fracture, 5, pfprops, positions);
-  store_if(block.damage, 5, pdprops, positions);
-  store_if(block.failure, 5, pfflags, positions);
-  store_if(block.evolution, 5, peflags, positions);
+  store_if(block.hygrothermal, kMostPerPly, phprops, positions);
+  store_if(block.fracture, kMostPerPly, pfprops, positions);
+  store_if(block.damage, kMostPerPly, pdprops, positions);
+  store_if(block.failure, kMostPerPly, pfflags, positions);
+  store_if(block.evolution, kMostPerPly, peflags, positions);
   const auto& limits = block.degradation;
   if (limits.given && (limits.count() == 6 || limits.count() == 12)) {
     std::vector<Real> twelve = limits.values;
@@ -215,8 +227,11 @@ class MaterialReader {
         block_ = MaterialBlock{};
         block_.number = number;
         in_block_ = false;
-      } else if (in_block_) {
-        read_keyword(key);
+      } else if (in_block_ && !read_keyword(key)) {
+        note_passed_over_as(unit_, line, is_card_keyword(key), block_.number);
+        // A keyword line ("+" in column 1) that is none of the card's.
+        if (is_keyword_line(key.keyword) && !is_card_keyword(key) && unknown_line_ == 0)
+          unknown_line_ = line_number(unit_);
       }
     }
     // A block the card leaves open is not stored.
@@ -278,7 +293,36 @@ class MaterialReader {
     return true;
   }
 
-  void read_keyword(const KeywordLine& key) {
+  // The values of a keyword that stores up to `most` of them: more are noted.
+  template <class T>
+  void read_most(BlockValues<T>& v, Int most) {
+    if (read_once(v)) note_values_not_stored(unit_, v.line, v.count(), most);
+  }
+
+  // Strengths are 0 (not given) or positive: another value is refused,
+  // naming its line.
+  void read_strengths(BlockValues<Real>& v) {
+    if (v.given) {
+      given_twice();
+      return;
+    }
+    v.given = true;
+    v.line = line_number(unit_);
+    std::vector<std::size_t> lines;
+    read_data_block(unit_, v.values, lines);
+    note_values_not_stored(unit_, v.line, v.count(), kMostStrengths);
+    for (std::size_t j = 0; j < std::min<std::size_t>(v.values.size(), kMostStrengths); ++j) {
+      const Real x = v.values[j];
+      if (std::isfinite(x) && x >= 0.0) continue;
+      record_card_fault(unit_, lines[j], v.line,
+                        std::string(kStrengthNames[j]) + " " + message_number(x) + "; strengths are 0 or positive.",
+                        static_cast<Int>(j + 1));
+      return;
+    }
+  }
+
+  // The block's keyword on its line; false for a line the card passes over.
+  bool read_keyword(const KeywordLine& key) {
     auto& b = block_;
     if (key.is("+Elastic")) {
       // Other counts would be dropped at the block's end without a word.
@@ -286,21 +330,21 @@ class MaterialReader {
         fault(b.elastic.line, std::to_string(b.elastic.count()) + " values; 2, 5 or 9 expected.",
               b.elastic.count());
     } else if (key.is("+Strength")) {
-      read_once(b.strength);
+      read_strengths(b.strength);
     } else if (key.is("+Hygrothermal")) {
-      read_once(b.hygrothermal);
+      read_most(b.hygrothermal, kMostPerPly);
     } else if (key.is("+Fracture")) {
-      read_once(b.fracture);
+      read_most(b.fracture, kMostPerPly);
     } else if (key.is("+Failure")) {
       switch (failure_kind(key)) {
-        case kInitiation: read_once(b.failure); break;
-        case kEvolution: read_once(b.evolution); break;
+        case kInitiation: read_most(b.failure, kMostPerPly); break;
+        case kEvolution: read_most(b.evolution, kMostPerPly); break;
         case kDegradation: read_once(b.degradation); break;
-        case kProperties: read_once(b.damage); break;
-        default: break;
+        case kProperties: read_most(b.damage, kMostPerPly); break;
+        default: return false;
       }
     } else if (key.is("+ModelID")) {
-      read_once(b.idmodel);
+      read_most(b.idmodel, 1);
     } else if (key.is("+Regularization") && key.options_contain("TYPE=VISCOUS")) {
       read_regularization();
     } else if (key.is("+Table") && key.options_contain("TYPE=TEMPERATURE")) {
@@ -319,25 +363,27 @@ class MaterialReader {
         }
       } else if (kind >= 0) {
         read_curve_line(unit_, b, kind, key.options, sizes_);
+      } else {
+        return false;
       }
     } else if (key.is("+I10")) {
       read_single(materialdata::i10);
     } else if (key.is("+Curing")) {
       const int set = curing_set(key);
-      if (set >= 0) read_once(b.curing[set]);
+      if (set < 0) return false;
+      read_once(b.curing[set]);
     } else if (is_temperature(key)) {
       read_once(b.temps);
     } else {
       for (int set = 0; set < kCuringSets; ++set) {
         if (kCuringKeywords[set] != nullptr && key.is(kCuringKeywords[set])) {
           read_once(b.curing[set]);
-          return;
+          return true;
         }
       }
-      // A keyword line that is none of the card's.
-      if (is_keyword_line(key.keyword) && !is_card_keyword(key) && unknown_line_ == 0)
-        unknown_line_ = line_number(unit_);
+      return false;
     }
+    return true;
   }
 
   void read_regularization() {
@@ -349,10 +395,12 @@ class MaterialReader {
   }
 
   // One global value, created with one entry on first use; the first value
-  // of the block counts.
+  // of the block counts (more are noted).
   void read_single(Allocatable<Real, 1>& target) {
+    const std::size_t keyword_line = line_number(unit_);
     std::vector<Real> values;
     if (!read_data_block(unit_, values) || values.empty()) return;
+    note_values_not_stored(unit_, keyword_line, static_cast<Int>(values.size()), 1);
     if (!target.allocated()) target.allocate(1);
     if (target.extent(0) >= 1) target(1) = values[0];
   }
@@ -407,6 +455,8 @@ CardRead read_material_card(const char* filepath, const char* workspace, Int npl
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "MaterialCard");
   if (unit < 0) return {};
   const UnitCloser closer(unit);
+  // Its notes wait for the end of the card: a refusal after one shows.
+  const NoteHold notes;
   CardRead read{unit_path(unit), 0, {}};
   const CardSizes sizes = measure_card(unit);
   merge_card_temperatures(unit);

@@ -27,6 +27,11 @@ CardRead read_material_card(const char* filepath, const char* workspace, Int npl
 // A card with material blocks that gives no "+Elastic" for a material of
 // the plies records a note naming the card and the material, or the first
 // keyword line of that material's blocks that is no keyword of the card.
+// A strength below 0 is recorded naming its line. A keyword that stores up
+// to so many values ("+Strength" 10; "+Hygrothermal", "+Fracture" and the
+// "+Failure" lists 5; "+ModelID" 1) stores the first of more and notes the
+// count; a keyword line, option or curve kind inside a block that the card
+// does not know is noted. Notes wait for the end of the card.
 void getmaterialdatafromfile(const char* filepath, const char* workspace, const Int* nplies, const Int* nsec,
                              TextLen filepath_len, TextLen workspace_len);
 

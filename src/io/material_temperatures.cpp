@@ -75,10 +75,13 @@ bool store_temperature_blocks(const MaterialBlock& block, const PlyPositions& po
   using namespace materialdata;
   const auto& elastic = block.elastic;
   const auto& strength = block.strength;
-  const Int ne = elastic.given ? elastic.count() : 0, ns = strength.given ? strength.count() : 0;
+  // The factor table has a column for every strength given; the first ten
+  // are stored.
+  const Int ne = elastic.given ? elastic.count() : 0, given = strength.given ? strength.count() : 0;
+  const Int ns = std::min<Int>(given, 10);
   const Int t = temperatures.allocated() ? temperatures.extent(0) : 0;
   const bool scaled = block.temps.given && block.factors.given && t > 0 &&
-                      static_cast<Long>(block.factors.count()) == static_cast<Long>(t) * (ne + ns);
+                      static_cast<Long>(block.factors.count()) == static_cast<Long>(t) * (ne + given);
   // Factor of value j (1-based; strengths after the elastic constants) at temperature k.
   auto factor = [&](Int k, Int j) {
     return block.factors.values[static_cast<std::size_t>(static_cast<Long>(j - 1) * t + (k - 1))];
@@ -98,7 +101,7 @@ bool store_temperature_blocks(const MaterialBlock& block, const PlyPositions& po
       for (const auto& [p, s] : positions) put_rows(peprops, p, s, (k - 1) * rows + 1, nye, 9);
     }
   }
-  if (ns >= 1 && ns <= 10) {
+  if (ns >= 1) {
     for (const auto& [p, s] : positions) put_rows(psprops, p, s, 1, strength.values.data(), ns);
     for (Int k = 1; scaled && k <= t; ++k) {
       std::vector<Real> values(strength.values);

@@ -11,6 +11,7 @@
 #include "core/strings.hpp"
 #include "core/text.hpp"
 #include "io/card_files.hpp"
+#include "io/card_notes.hpp"
 #include "io/data_blocks.hpp"
 #include "io/file_units.hpp"
 #include "io/free_format.hpp"
@@ -61,29 +62,43 @@ void create_tables() {
   sefmatrix.reallocate(2 * n + 1, 4, s);
 }
 
-// Values of a block into column k of a table, from row 1, as many as the column holds.
+// Values of a block into column k of a table, from row 1, as many as the
+// column holds, or `most` when that is fewer (the others noted).
 template <class T>
-Int read_column(Int unit, const Allocatable<T, 2>& table, Int k) {
+Int read_column(Int unit, const Allocatable<T, 2>& table, Int k, Int most = kIntFill) {
+  const std::size_t keyword_line = line_number(unit);
   std::vector<T> values;
   if (!read_data_block(unit, values)) return 0;
+  const auto count = static_cast<Int>(values.size());
+  note_values_not_stored(unit, keyword_line, count, most);
   if (k >= 1 && k <= table.extent(1)) {
-    const auto rows = static_cast<std::size_t>(table.extent(0));
+    const auto rows = static_cast<std::size_t>(std::min(table.extent(0), most));
     std::copy_n(values.begin(), std::min(values.size(), rows), &table(1, k));
   }
-  return static_cast<Int>(values.size());
+  return count;
 }
 
 // The first value of the next line that is not blank, read as a real; a
-// line that holds no real is left to be read again as a keyword line.
-Real read_strength(Int unit) {
+// line that holds no real is left to be read again as a keyword line. The
+// section's compressive strength divides its buckling stress: a negative
+// one is refused, naming its line; more values than one are noted.
+Real read_strength(Int unit, Int number) {
+  static const Int two = 2;
   const std::size_t keyword_line = line_number(unit);
+  note_values_not_stored(unit, keyword_line, getsizeofdata(&unit, "*+", &two, 2), 1);
   std::string line;
   LineRead status;
   while ((status = read_line(unit, line, kDataLineWidth)) == LineRead::ok) {
     const auto fields = free_format_fields(line);
     if (fields.empty()) continue;
     Real value = 0.0;
-    if (read_real(fields[0], value)) return value;
+    if (read_real(fields[0], value)) {
+      if (value < 0.0)
+        record_card_fault(unit, line_number(unit), keyword_line,
+                          "section " + std::to_string(number) + " strength " + message_number(value) + " negative.",
+                          number);
+      return value;
+    }
     step_back(unit);
     break;
   }
@@ -117,12 +132,8 @@ void note_section_without_material(Int unit, Int number, Int k, bool material_gi
                " has plies but no material.", {}, {number, k});
 }
 
-// Whether the keyword is one of the card's inside a block (whatever its options).
-bool is_card_keyword(const KeywordLine& key) {
-  for (const char* k : {"+Material", "+Orientation", "+Thickness", "+Extension", "+Strength"})
-    if (key.is(k)) return true;
-  return false;
-}
+// The keywords of the card inside a block (whatever their options).
+constexpr const char* kSectionKeywords[] = {"+Material", "+Orientation", "+Thickness", "+Extension", "+Strength"};
 
 // A per-ply list of a section block: the line of its keyword and its count
 // (line 0: the block gave none).
@@ -165,6 +176,11 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
     if (ct == 1 && co >= 1) copy_first_row(plythickness, k, co);
     check_ply_lists(unit, orientation, {material, thickness});
     note_section_without_material(unit, number, k, material_given, unknown_line, missing_material);
+    // Nothing stands in for the ply angles: a job refuses the block.
+    if (orientation.line == 0 && read.lacking_line == 0) {
+      read.lacking_line = begin_line;
+      read.lacking_number = number;
+    }
     material_given = false;
     unknown_line = 0;
     read.lines.push_back(begin_line);
@@ -195,14 +211,18 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
       thickness.line = line_number(unit);
       ct = thickness.count = read_column(unit, plythickness, k);
     } else if (key.is("+Extension") && in_block) {
-      read_column(unit, seflags, k);
-    } else if (key.is("+Strength") && in_block && !key.options_are("TYPE=INSITU")) {
-      const Real strength = read_strength(unit);
+      read_column(unit, seflags, k, 2);
+    } else if (key.is("+Strength") && in_block && key.options_are("TYPE=INSITU")) {
+      // passed over: no value is read
+    } else if (key.is("+Strength") && in_block) {
+      const Real strength = read_strength(unit, number);
       if (k <= xcstrength.extent(0)) xcstrength(k) = strength;
     } else if (key.is("++End Section")) {
       complete();
-    } else if (in_block && unknown_line == 0 && is_keyword_line(key.keyword) && !is_card_keyword(key)) {
-      unknown_line = line_number(unit);
+    } else if (in_block) {
+      note_passed_over(unit, line, kSectionKeywords, number);
+      if (unknown_line == 0 && is_keyword_line(key.keyword) && !keyword_among(key, kSectionKeywords))
+        unknown_line = line_number(unit);
     }
   }
   read.blocks = k - 1;
@@ -232,6 +252,8 @@ CardRead read_section_card(const char* filepath, const char* workspace, Int miss
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "SectionCard");
   if (unit < 0) return {};
   const UnitCloser closer(unit);
+  // Its notes wait for the end of the card: a refusal after one shows.
+  const NoteHold notes;
   CardRead read{unit_path(unit), 0, {}};
   count_sections(unit);
   create_tables();

@@ -21,7 +21,11 @@ CardRead read_section_card(const char* filepath, const char* workspace, Int miss
 // section is completed there). A "+Material" or "+Thickness" list of
 // another length than 1 or the block's "+Orientation" count is recorded
 // naming its line. A section whose plies have no material is noted, naming
-// the first keyword line of its block that is none of the card's.
+// the first keyword line of its block that is none of the card's. Every
+// keyword line of a block the card does not know, more than two
+// "+Extension" flags (the first two are stored) and more than one
+// "+Strength" value are noted; a negative "+Strength" is recorded. The
+// first block without "+Orientation" is told in the result.
 void getsectiondatafromfile(const char* filepath, const char* workspace, TextLen filepath_len,
                             TextLen workspace_len);
 

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/error_record.hpp"
 #include "core/records/cycle_parameters.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
 #include "io/card_files.hpp"
+#include "io/card_notes.hpp"
 #include "io/data_blocks.hpp"
 #include "io/file_units.hpp"
 
@@ -22,11 +24,14 @@ struct PendingList {
   Int count = 0;  // values of the list's last block
   bool pending = false;
 
-  // Reads a block into the list; a list pending in the block keeps its length.
-  void read(Int unit) {
+  // Reads a block into the list; a list pending in the block keeps its
+  // length. Values past the `most` the switch uses are noted.
+  void read(Int unit, Int most) {
+    const std::size_t keyword_line = line_number(unit);
     std::vector<Int> block;
     if (!read_data_block(unit, block)) return;
     count = static_cast<Int>(block.size());
+    note_values_not_stored(unit, keyword_line, count, most);
     if (!pending) values.assign(block.size(), 0);
     std::copy_n(block.begin(), std::min(block.size(), values.size()), values.begin());
     // A block without values leaves the switch alone.
@@ -51,11 +56,18 @@ struct PendingSwitches {
   }
 };
 
-// One integer of a "+Debug" block; a block without values sets nothing.
+// One integer of a "+Debug" block; a block without values sets nothing,
+// one with more is noted.
 void read_one(Int unit, std::optional<Int>& slot) {
+  const std::size_t keyword_line = line_number(unit);
   std::vector<Int> block;
-  if (read_data_block(unit, block) && !block.empty()) slot = block[0];
+  if (!read_data_block(unit, block) || block.empty()) return;
+  note_values_not_stored(unit, keyword_line, static_cast<Int>(block.size()), 1);
+  slot = block[0];
 }
+
+// The keywords of the card inside a block (whatever their options).
+constexpr const char* kStepKeywords[] = {"+Debug", "+Verbose", "+Update", "+Cycle"};
 
 // Cycle parameters of every solver step, m per step, step 1 first: column j of
 // the table is step j, its rows those of core/records/cycle_parameters.hpp.
@@ -126,6 +138,8 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
   const Int unit = open_card_file(filepath, filepath_len, workspace, workspace_len, "StepCard");
   if (unit < 0) return {};
   const UnitCloser closer(unit);
+  // Its notes wait for the end of the card: a refusal after one shows.
+  const NoteHold notes;
   CardRead read{unit_path(unit), 0, {}};
 
   debugdata::fdebug = 0;
@@ -156,18 +170,16 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
       }
       in_block = true;  // the block number is not used
       begin_line = line_number(unit);
-    } else if (key.is("+Debug") && in_block) {
-      if (key.options_are("TYPE=ELEMENT")) {
-        read_one(unit, pending.edebug);
-      } else if (key.options_are("TYPE=NODAL")) {
-        read_one(unit, pending.ndebug);
-      } else if (key.options_are("TYPE=FILE")) {
-        read_one(unit, pending.fdebug);
-      }
+    } else if (key.is("+Debug") && in_block && key.options_are("TYPE=ELEMENT")) {
+      read_one(unit, pending.edebug);
+    } else if (key.is("+Debug") && in_block && key.options_are("TYPE=NODAL")) {
+      read_one(unit, pending.ndebug);
+    } else if (key.is("+Debug") && in_block && key.options_are("TYPE=FILE")) {
+      read_one(unit, pending.fdebug);
     } else if (key.is("+Verbose") && in_block) {
-      pending.verbose.read(unit);
+      pending.verbose.read(unit, 2);
     } else if (key.is("+Update") && (key.options_blank() || (in_block && key.options_are("TYPE=INC")))) {
-      pending.update.read(unit);
+      pending.update.read(unit, 1);
     } else if (key.is("+Cycle") && (key.options_blank() || (in_block && key.options_contain("TYPE=GENERAL")))) {
       read_cycle_parameters(unit, nsteps);
     } else if (key.is("+Cycle") && in_block && key.options_are("TYPE=INDIVIDUAL")) {
@@ -178,6 +190,8 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
       read_cycle_parameters(unit, nsteps);
     } else if (key.is("++End Step")) {
       complete();
+    } else if (in_block) {
+      note_passed_over(unit, line, kStepKeywords, 0);
     }
   }
   // Values pending in a block that was not closed are dropped.

@@ -117,6 +117,19 @@ void check_card_files(const JobCards& cards) {
   }
 }
 
+void check_indispensable_keywords(const JobCards& cards) {
+  if (cards.section.lacking_line > 0) {
+    const Int number = cards.section.lacking_number;
+    record_card_fault(cards.section.path, cards.section.lacking_line, "++Begin Section",
+                      "section " + std::to_string(number) + " has no +Orientation.", number);
+  }
+  if (cards.damage.lacking_line > 0) {
+    const Int number = cards.damage.lacking_number;
+    record_card_fault(cards.damage.path, cards.damage.lacking_line, "++Begin Damage",
+                      "site " + std::to_string(number) + " has no +Position.", number);
+  }
+}
+
 void check_ply_thicknesses(const CardRead& sections) {
   const auto& thickness = sectiondata::plythickness;
   for (Int s = 1; s <= sections_read(sections); ++s) {
@@ -143,9 +156,29 @@ bool section_matrices_finite(Int s) {
   return true;
 }
 
+namespace {
+
+// The first ply of section s whose elastic constants are all 0 (its
+// material gave none); 0 when every ply has some.
+Int ply_without_constants(Int s) {
+  const auto& pe = materialdata::peprops;
+  if (!pe.allocated() || pe.extent(0) < 9 || s > pe.extent(2)) return 0;
+  for (Int p = 1; p <= std::min(plies_of(s), pe.extent(1)); ++p) {
+    const Real* c = &pe(1, p, s);
+    if (std::all_of(c, c + 9, [](Real v) { return v == 0.0; })) return p;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void record_section_matrices_fault(const JobCards& cards, Int s, bool finite) {
   if (s <= sections_read(cards.section)) {
-    record_section_fault(cards.section, s, finite ? "matrices not formed." : "matrices overflow.");
+    // Named by their cause where a ply has no constants.
+    const Int p = ply_without_constants(s);
+    record_section_fault(cards.section, s,
+                         p > 0 ? "ply " + std::to_string(p) + " has no +Elastic."
+                         : finite ? "matrices not formed." : "matrices overflow.");
     return;
   }
   const std::string card = card_path(cards.outdir.data(), cards.outdir.size(), "SectionCard");

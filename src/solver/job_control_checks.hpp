@@ -1,7 +1,8 @@
 // What the job start checks of the deck and cards it read: cards the deck
 // needs that are missing, empty or unreadable, and sections whose plies or
 // matrices cannot carry a job. Each check records its fault naming the file
-// (and the line and keyword where there is one); the first fault wins.
+// (and the line and keyword where there is one); the first fault wins, and
+// a refusal wins over the notes the job start holds.
 #pragma once
 
 #include <string>
@@ -31,6 +32,11 @@ bool deck_reads_records(Int unit);
 // descriptors are per ply); a material card without blocks when the deck
 // reads the records (an error) or the sections name materials (a note).
 void check_card_files(const JobCards& cards);
+
+// A section block without "+Orientation" (no ply angles, no ply count) and a
+// damage block without "+Position" (no site): the first of each is recorded
+// naming the card, the block's line and its number.
+void check_indispensable_keywords(const JobCards& cards);
 
 // Every ply of the sections read has a finite, positive thickness.
 void check_ply_thicknesses(const CardRead& sections);

@@ -244,6 +244,9 @@ bool start_job() {
   }
   const StartState before;
   const ErrorWatch watch;
+  // Notes of the cards wait for the end of the start: a refusal after them
+  // is what the record shows.
+  const NoteHold notes;
   // The impact element's table outlives deallocall; a job records its own
   // target response, never the previous job's. Likewise the hydrostatic
   // cut-off of a job that never reached its end is not this job's.
@@ -291,6 +294,7 @@ bool start_job() {
   cards.damage =
       read_damage_card(deck.data(), outdir, sectiondata::nplies, sectiondata::nsec, deck.size(), outdir_len);
   check_card_files(cards);
+  check_indispensable_keywords(cards);
   check_ply_thicknesses(cards.section);
   build_section_matrices(cards);
   if (!watch.met_error()) return true;

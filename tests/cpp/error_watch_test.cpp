@@ -65,3 +65,36 @@ TEST(ErrorWatch, AWatchThatDoesNotRecordKeepsOnlyItsOwnErrorsOut) {
 }
 
 }  // namespace
+
+// Notes held back: an error recorded after a note is what the record shows;
+// without one the first note held reaches the record when the outermost
+// hold ends, with its integers.
+TEST(NoteHold, AnErrorAfterANoteIsNotHiddenAndTheFirstNoteOtherwiseStands) {
+  clear_errors();
+  {
+    const qw::NoteHold outer;
+    {
+      const qw::NoteHold inner;
+      qw::record_error(qw::kNote, "First note", {}, {3, 1});
+      qw::record_error(qw::kNote, "Second note");
+    }
+    // The inner hold has ended, the outer one still holds.
+    EXPECT_EQ(qw::errorhandling::errstat, 0);
+  }
+  EXPECT_EQ(qw::errorhandling::errstat, qw::kNote);
+  EXPECT_EQ(message(), "First note");
+  EXPECT_EQ(qw::errorhandling::errintv(1), 3);
+  EXPECT_EQ(qw::errorhandling::errintv(2), 1);
+  clear_errors();
+  {
+    const qw::NoteHold hold;
+    const qw::ErrorWatch watch;
+    qw::record_error(qw::kNote, "A note");
+    qw::record_error(qw::kError, "The refusal");
+    EXPECT_TRUE(watch.met_error());
+    EXPECT_EQ(qw::errorhandling::errstat, qw::kError);
+  }
+  EXPECT_EQ(qw::errorhandling::errstat, qw::kError);
+  EXPECT_EQ(message(), "The refusal");
+  clear_errors();
+}

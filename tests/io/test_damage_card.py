@@ -108,16 +108,19 @@ def test_keywords_outside_a_block_are_passed_over(job):
     assert unallocated(dmg.dmgplane) and unallocated(dmg.matrixdds)
 
 
-@pytest.mark.parametrize("card", [
-    # layers outside 1..nplies, no kind word at the sixth character
-    "++Begin Damage, DmgID=1\n+Table, TYPE=Core, LayID=9\n1 2 3\n++End Damage\n",
-    "++Begin Damage, DmgID=1\n+Table, TYPE=Core, LayID=-1\n1 2 3\n++End Damage\n",
-    "++Begin Damage, DmgID=1\n+Table, KIND=Cork, LayID=1\n1 2 3\n++End Damage\n",
+@pytest.mark.parametrize("card, errstat", [
+    # layers outside 1..nplies, no kind word at the sixth character (a kind the card does not know: noted)
+    ("++Begin Damage, DmgID=1\n+Table, TYPE=Core, LayID=9\n1 2 3\n++End Damage\n", 0),
+    ("++Begin Damage, DmgID=1\n+Table, TYPE=Core, LayID=-1\n1 2 3\n++End Damage\n", 0),
+    ("++Begin Damage, DmgID=1\n+Table, KIND=Cork, LayID=1\n1 2 3\n++End Damage\n", -1),
 ])
-def test_layers_outside_the_arrays_write_nothing(job, record, card):
+def test_layers_outside_the_arrays_write_nothing(job, record, card, errstat):
     read(job, card)
     assert unallocated(dmg.dmgpoints) or np.all(dmg.dmgpoints == LARGEST)
-    assert int(record.errstat) == 0
+    assert int(record.errstat) == errstat
+    if errstat:
+        assert message() == "DamageCard.qwl line 2, +Table: 'KIND=Cork, LayID=1' passed over."
+        assert record.errintv[:2].tolist() == [2, 1]
 
 
 @pytest.mark.parametrize("site, text", [

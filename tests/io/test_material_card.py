@@ -106,8 +106,11 @@ def test_isotropic_constants_and_dropped_counts(job, record):
     np.testing.assert_allclose(mat.peprops[:, 0, 0], [70000] * 3 + [0.25] * 3 + [g] * 3 + [0])
     assert not np.any(mat.peprops[:, 0, 1])
     assert np.all(mat.pelimits == -1)
-    assert mat.phprops.shape == (6, 1, 2) and not np.any(mat.phprops)
-    # the elastic count that no layout expands is named; the others are dropped without a word
+    # up to five hygrothermal values are stored: the first five of six (noted), in the plies of material 1
+    assert mat.phprops.shape == (5, 1, 2)
+    np.testing.assert_array_equal(mat.phprops[:, 0, :].T, [[1, 2, 3, 4, 5], [0] * 5])
+    # the elastic count that no layout expands is named, not hidden behind the earlier note;
+    # a degradation count of neither 6 nor 12 is dropped without a word
     assert int(record.errstat) == -2
     assert message() == "MaterialCard.qwl line 10, +Elastic: 10 values; 2, 5 or 9 expected."
     assert record.errintv[:2].tolist() == [10, 10]

@@ -455,14 +455,13 @@ def material_block(number, body=f"+Elastic\n{ELASTIC9}\n"):
     # a block split in two, the second giving the constants, and an unused material without them
     (material_block(2, "+Strength\n1 2\n") + material_block(1) + material_block(2) + material_block(7, ""),
      0, "", [0, 0]),
-    # the "+Elastic" line lost, or misspelt: the block is named with the line it begins on
-    (material_block(1) + material_block(2, f"+Strength\n1 2\n{ELASTIC9}\n"), -1,
-     "MaterialCard.qwl: material 2 has no +Elastic.", [2, 5]),
-    (material_block(1) + material_block(2, f"+Elastc\n{ELASTIC9}\n"), -1,
-     "MaterialCard.qwl line 6: '+Elastc' is not a keyword of this card.", [6, 2]),
-    # a misspelt opening line leaves the material without a block
-    (material_block(1) + material_block(2).replace("++Begin Material", "++Begin Materal"), -1,
-     "MaterialCard.qwl: no block for material 2.", [2, 0]),
+    # the "+Elastic" line lost, or misspelt, or a misspelt opening line that leaves material 2 without a block:
+    # section 20 then has a ply with constants on one without, whose matrices cannot be formed; the start is
+    # refused naming that ply, and the note that names the material is not shown in place of the refusal
+    *[(card, -2, "SectionCard.qwl line 9, ++Begin Section: section 20 ply 1 has no +Elastic.", [9, 20])
+      for card in [material_block(1) + material_block(2, f"+Strength\n1 2\n{ELASTIC9}\n"),
+                   material_block(1) + material_block(2, f"+Elastc\n{ELASTIC9}\n"),
+                   material_block(1) + material_block(2).replace("++Begin Material", "++Begin Materal")]],
     # the first ply of the first section comes first
     (material_block(2, ""), -1, "MaterialCard.qwl: no block for material 1.", [1, 0]),
 ])

@@ -229,6 +229,66 @@ CASES = {
     "deck typed with tabs, no cards": (
         both(retype(["plate.inp"], tabs_for_blanks), remove("SectionCard.qwl", "MaterialCard.qwl", "DamageCard.qwl")),
         -2, "No section card {dir}/SectionCard.qwl", [0, 0]),
+    # more values than a keyword stores: the first are stored, and a note names the line and the count
+    "eleven strengths": (replace("MaterialCard.qwl", "50.0, 80.0", "50.0, 80.0, 90.0"), -1,
+                         "MaterialCard.qwl line 7, +Strength: 11 values; the first 10 are stored.", [7, 11]),
+    **{f"{n} values of +{keyword}": (
+        replace("MaterialCard.qwl", "++End Material", f"+{keyword}\n{' 1' * n}\n++End Material"), -1,
+        f"MaterialCard.qwl line 9, +{keyword.split(',')[0]}: {n} values; the first {most} stored.", [9, n])
+       for keyword, n, most in [("Fracture", 6, "5 are"), ("Hygrothermal", 9, "5 are"), ("Failure", 6, "5 are"),
+                                ("Failure, TYPE=EVOLUTION", 7, "5 are"), ("Failure, TYPE=PROPERTIES", 6, "5 are"),
+                                ("ModelID", 2, "is")]},
+    "three section method flags": (replace("SectionCard.qwl", "1, 1\n", "1, 1, 1\n"), -1,
+                                   "SectionCard.qwl line 9, +Extension: 3 values; the first 2 are stored.", [9, 3]),
+    "two update intervals": (replace("StepCard.qwl", "+Update\n1\n", "+Update\n1 5\n"), -1,
+                             "StepCard.qwl line 5, +Update: 2 values; the first is stored.", [5, 2]),
+    "degradation limits of six values": (
+        replace("MaterialCard.qwl", "++End Material", "+Failure, TYPE=DEGRADATION\n1 1 1 1 1 1\n++End Material"),
+        0, "", None),
+    # keyword lines, options and damage kinds a card does not know: noted, naming the card, the line and the keyword
+    "strength keyword misspelt": (replace("MaterialCard.qwl", "+Strength", "+Strenght"), -1,
+                                  "MaterialCard.qwl line 7: '+Strenght' is not a keyword of this card.", [7, 1]),
+    "extension keyword misspelt": (replace("SectionCard.qwl", "+Extension", "+Extention"), -1,
+                                   "SectionCard.qwl line 9: '+Extention' is not a keyword of this card.", [9, 1]),
+    "update keyword misspelt": (replace("StepCard.qwl", "+Update", "+Updte"), -1,
+                                "StepCard.qwl line 5: '+Updte' is not a keyword of this card.", [5, 0]),
+    "debug option misspelt": (replace("StepCard.qwl", "TYPE=ELEMENT", "TYPE=ELEMNT"), -1,
+                              "StepCard.qwl line 3, +Debug: 'TYPE=ELEMNT' passed over.", [3, 0]),
+    "failure option misspelt": (replace("MaterialCard.qwl", "++End Material", "+Failure, TYPE=EVOLUTOIN\n1\n"
+                                                                             "++End Material"), -1,
+                                "MaterialCard.qwl line 9, +Failure: 'TYPE=EVOLUTOIN' passed over.", [9, 1]),
+    "abstraction keyword misspelt": (replace("DamageCard.qwl", "+Abstraction", "+Abstracton"), -1,
+                                     "DamageCard.qwl line 7: '+Abstracton' is not a keyword of this card.", [7, 1]),
+    "damage kind misspelt": (replace("DamageCard.qwl", "TYPE=Delamination", "TYPE=Delamniation"), -1,
+                             "DamageCard.qwl line 7, +Abstraction: 'TYPE=Delamniation' passed over.", [7, 1]),
+    "damage kind in lower case": (replace("DamageCard.qwl", "TYPE=Delamination", "TYPE=delamination"), -1,
+                                  "DamageCard.qwl line 7, +Abstraction: 'TYPE=delamination' passed over.", [7, 1]),
+    # what nothing stands in for: refused naming the card, the block and the keyword, after any note
+    "orientation keyword misspelt": (replace("SectionCard.qwl", "+Orientation", "+Orientaton"), -2,
+                                     "SectionCard.qwl line 2, ++Begin Section: section 1 has no +Orientation.",
+                                     [2, 1]),
+    "position without z": (replace("DamageCard.qwl", "50.0, 10.0, 0.0, 0.0", "50.0, 10.0"), -2,
+                           "DamageCard.qwl line 4, +Position: 2 values; x, y and z expected.", [4, 2]),
+    "position keyword misspelt": (replace("DamageCard.qwl", "+Position", "+Postion"), -2,
+                                  "DamageCard.qwl line 3, ++Begin Damage: site 1 has no +Position.", [3, 1]),
+    "a note of the step card, then a section without ply angles": (
+        both(replace("StepCard.qwl", "+Update", "+Updte"), replace("SectionCard.qwl", "+Orientation\n", "")), -2,
+        "SectionCard.qwl line 2, ++Begin Section: section 1 has no +Orientation.", [2, 1]),
+    "a note, then a refusal of the same card": (
+        both(replace("MaterialCard.qwl", "** Xt", "+Fracture\n0 1 2 3 4 5\n** Xt"),
+             replace("MaterialCard.qwl", "1500.0, 40.0", "1500.0, -40.0")), -2,
+        "MaterialCard.qwl line 10, +Strength: Yt -40; strengths are 0 or positive.", [10, 2]),
+    # strengths are 0 (not given) or positive
+    "strength Yt -40": (replace("MaterialCard.qwl", "1500.0, 40.0", "1500.0, -40.0"), -2,
+                        "MaterialCard.qwl line 8, +Strength: Yt -40; strengths are 0 or positive.", [8, 2]),
+    "interlaminar shear strength -1e-300": (replace("MaterialCard.qwl", "50.0, 80.0", "50.0\n-1e-300"), -2,
+                                            "MaterialCard.qwl line 9, +Strength: ILSS -1e-300; strengths are 0 or "
+                                            "positive.", [9, 10]),
+    "strength Yt inf": (replace("MaterialCard.qwl", "1500.0, 40.0", "1500.0, inf"), -2,
+                        "MaterialCard.qwl line 8, +Strength: 'inf' is no number.", [8, 2]),
+    "strength Zt 0": (replace("MaterialCard.qwl", "1500.0, 40.0, 40.0", "1500.0, 40.0, 0.0"), 0, "", None),
+    "section strength negative": (replace("SectionCard.qwl", "1500.0", "-1500.0"), -2,
+                                  "SectionCard.qwl line 12, +Strength: section 1 strength -1500 negative.", [12, 1]),
 }
 
 
@@ -528,3 +588,93 @@ def test_explicit_analysis_start_reads_the_model_data_of_a_started_job_only(card
         assert int(err.errstat) == 0
         assert q.elementdata.elemlist.tolist() == [1] and int(q.elementdata.nelem) == 1
         np.testing.assert_array_equal(q.nodaldata.nodalcoords[:, 2, 0], [100.0, 20.0, 0.0])
+
+
+# ---- what the cards store when a note is given: the data as written --------------------------------
+
+STRENGTHS = [1500.0, 40.0, 40.0, 1500.0, 246.0, 246.0, 68.0, 68.0, 50.0, 80.0]
+
+
+def started_with_note(text):
+    assert int(err.errstat) == -1 and message() == text
+
+
+def test_eleven_strengths_store_the_first_ten_at_every_ply(cards):
+    replace("MaterialCard.qwl", "50.0, 80.0", "50.0, 80.0, 90.0")(cards)
+    start(cards)
+    started_with_note("MaterialCard.qwl line 7, +Strength: 11 values; the first 10 are stored.")
+    ps = q.materialdata.psprops
+    assert ps.shape == (10, 8, 1)
+    np.testing.assert_array_equal(ps[:, :, 0].T, [STRENGTHS] * 8)
+
+
+def test_eleven_strengths_scaled_by_a_table_with_a_column_for_each(cards):
+    # two temperatures; the table lists every value written, the eleventh strength too: 2 x (9 + 11) factors
+    factors = ["1 1"] * 9 + ["1 0.5"] * 10 + ["1 0.25"]
+    replace("MaterialCard.qwl", "50.0, 80.0\n", "50.0, 80.0, 90.0\n+Temperature\n293.15 353.15\n"
+            "+Table, TYPE=TEMPERATURE\n" + "\n".join(factors) + "\n")(cards)
+    start(cards)
+    assert int(err.errstat) == -1 and message().startswith("MaterialCard.qwl line 7, +Strength: 11 values")
+    ps = q.materialdata.psprops[:, 0, 0]
+    assert ps.shape == (20,)
+    np.testing.assert_array_equal(ps, STRENGTHS + [0.5 * x for x in STRENGTHS])
+
+
+@pytest.mark.parametrize("keyword, values, record, rows", [
+    ("Fracture", [0, 0.2, 0.3, 0.4, 0.5, 0.6], "pfprops", 5),
+    ("Hygrothermal", [1, 2, 3, 4, 5, 6, 7], "phprops", 5),
+    ("Failure", [0, 1, 9, 3, 0, 4], "pfflags", 5),
+])
+def test_up_to_five_values_store_the_first_five(cards, keyword, values, record, rows):
+    replace("MaterialCard.qwl", "++End Material", f"+{keyword}\n{', '.join(map(str, values))}\n++End Material")(cards)
+    start(cards)
+    started_with_note(f"MaterialCard.qwl line 9, +{keyword}: {len(values)} values; the first 5 are stored.")
+    table = getattr(q.materialdata, record)
+    assert table.shape[0] == rows
+    np.testing.assert_array_equal(table[:, :, 0].T, [values[:rows]] * 8)
+
+
+def test_misspelt_keywords_lose_their_data_as_before_and_the_job_starts(cards):
+    replace("MaterialCard.qwl", "+Strength", "+Strenght")(cards)
+    replace("SectionCard.qwl", "+Extension", "+Extention")(cards)
+    replace("StepCard.qwl", "+Update\n1", "+Updte\n7")(cards)
+    replace("DamageCard.qwl", "TYPE=Delamination", "TYPE=Delamniation")(cards)
+    start(cards)
+    # the first note is the first card's (the step card is read first)
+    started_with_note("StepCard.qwl line 5: '+Updte' is not a keyword of this card.")
+    assert q.jobdata.stepid.tolist() == [0, 2] and int(q.debugdata.nupdate) == 1
+    assert not np.any(q.materialdata.psprops) and not np.any(q.sectiondata.seflags)
+    assert q.damagedata.delamdds is None
+    np.testing.assert_array_equal(q.materialdata.peprops[:9, 0, 0], [float(v) for v in ELASTIC.split(",")])
+
+
+def test_the_card_of_the_example_gives_no_note(cards):
+    start(cards)
+    assert int(err.errstat) == 0
+
+
+@pytest.mark.parametrize("given, plane", [
+    ("50.0, 10.0, 0.0", [50, 10, 0, 0]),          # the angle left out: 0
+    ("50.0, 10.0, 0.0, 30.0", [50, 10, 0, 30]),
+    ("50.0 10.0\n2.5", [50, 10, 2.5, 0]),
+])
+def test_position_without_its_angle_stores_0(cards, given, plane):
+    replace("DamageCard.qwl", "50.0, 10.0, 0.0, 0.0", given)(cards)
+    start(cards)
+    assert int(err.errstat) == 0
+    np.testing.assert_array_equal(q.damagedata.dmgplane[:, 0], plane)
+
+
+def test_site_angle_left_out_turns_the_zones_as_angle_0(cards):
+    """A point 7 along x and one 7 along y of the centre: in the 8 x 5 zone unturned, not both when turned."""
+    def flags():
+        out = []
+        for dx, dy in [(7.0, 0.0), (0.0, 7.0)]:
+            sdv = np.zeros(12)
+            q.damage.getdamagefromdds(sdv, np.array([50.0 + dx, 10.0 + dy, 0.0]), np.eye(3), 4, 1)
+            out.append(int(sdv[3]))
+        return out
+    replace("DamageCard.qwl", "50.0, 10.0, 0.0, 0.0", "50.0, 10.0, 0.0")(cards)
+    start(cards)
+    assert int(err.errstat) == 0
+    assert flags() == [1, 0]

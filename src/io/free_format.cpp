@@ -32,9 +32,10 @@ std::vector<std::string_view> data_line_items(std::string_view line) {
     while (p < line.size() && is_blank(line[p])) ++p;
   };
   skip_separator();
-  while (p < line.size()) {
+  // A slash ends the values of the line, as in free_format_fields.
+  while (p < line.size() && line[p] != '/') {
     const std::size_t start = p;
-    while (p < line.size() && !is_blank(line[p]) && line[p] != ',') ++p;
+    while (p < line.size() && !is_blank(line[p]) && line[p] != ',' && line[p] != '/') ++p;
     items.push_back(line.substr(start, p - start));
     skip_separator();
   }

@@ -17,7 +17,8 @@ std::vector<std::string_view> free_format_fields(std::string_view line);
 // blanks or tabs, or by one comma with blanks or tabs around it. A comma
 // before the first item or after the last one separates nothing, so that a
 // list may run on over lines with a comma at each line end; an item between
-// two commas with nothing else is an empty text (a value missing).
+// two commas with nothing else is an empty text (a value missing). A slash
+// ends the items of the line ("1.0, 2.0 / note" holds two).
 std::vector<std::string_view> data_line_items(std::string_view line);
 
 // One field read as a real or a 32-bit integer; false when it does not read.

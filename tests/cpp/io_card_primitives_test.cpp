@@ -122,6 +122,16 @@ TEST_F(CardPrimitives, BlockTypedWithTabsSignsAndRunOnLines) {
   EXPECT_EQ(f.next(), "  +Next");
 }
 
+TEST_F(CardPrimitives, SlashEndsTheValuesOfItsLine) {
+  // "2/" and "2 / note" end their line's values at the slash, in the count as in the read
+  OpenFile f("1, 2/\n3 / three\n4,/ 5\n+Next\n");
+  EXPECT_EQ(size_of(f.unit()), 4);
+  const auto v = reals(f.unit(), 6);
+  EXPECT_EQ(v, (std::vector<Real>{1, 2, 3, 4, -1, -1}));
+  EXPECT_EQ(qw::errorhandling::errstat, 0);
+  EXPECT_EQ(f.next(), "+Next");
+}
+
 TEST_F(CardPrimitives, EmptyValueBetweenCommas) {
   OpenFile f("1, ,3\n+End\n");
   EXPECT_EQ(size_of(f.unit()), 3);

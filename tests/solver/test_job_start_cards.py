@@ -402,6 +402,9 @@ TYPED = {
     # lists run on over lines with a comma at each line end, and a blank before a comma
     "commas at line ends": retype(CARD_FILES, value_lines_run_on),
     "blanks before commas": retype(CARD_FILES, lambda line: line.replace(", ", " , ")),
+    # a slash ends the values of its line, attached to the last value or followed by a note
+    "slash after the values": both(replace("SectionCard.qwl", "1, 1\n", "1, 1/\n"),
+                                   replace("DamageCard.qwl", "50.0, 10.0, 0.0, 0.0", "50.0, 10.0, 0.0, 0.0 / centre")),
     # labels and options with blanks or tabs around "="
     "labels with blanks around =": both(
         replace("MaterialCard.qwl", "MatID=1", "MatID = 1"), replace("SectionCard.qwl", "SecID=1", "SecID\t=\t1"),

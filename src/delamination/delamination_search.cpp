@@ -11,6 +11,7 @@
 #include "core/array_view.hpp"
 #include "delamination/sublaminate_buckling.hpp"
 #include "delamination/sublaminate_stiffness.hpp"
+#include "mechanics/laminate_geometry.hpp"
 #include "mechanics/orthotropic_stiffness.hpp"
 
 namespace qw {
@@ -252,6 +253,14 @@ void DelaminatedBucklingSearch(Real* epsbuck, Real* bukrealdatalist, Int* bukint
 void DelaminatedBucklingAnalysis(Real* epsbuck, Real* bukrealdatalist, Int* bukintdatalist, const Real* comprstrength,
                                  const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                                  const Real* plydelamination, const Int* plydshape, const Int* nplies) {
+  if (!ply_thicknesses_fit(plythickness, 1, *nplies, "DelaminatedBucklingAnalysis")) {
+    // The search's empty result: no strain, every record column cleared.
+    *epsbuck = 0.0;
+    const std::ptrdiff_t ncols = std::max<Int>(*nplies - 1, 0);
+    std::fill_n(bukrealdatalist, 12 * ncols, 0.0);
+    std::fill_n(bukintdatalist, 4 * ncols, 0);
+    return;
+  }
   DelaminatedBucklingSearch(epsbuck, bukrealdatalist, bukintdatalist, *comprstrength, plyelastic, plyorientation,
                             plythickness, plydelamination, plydshape, *nplies, *nplies - 1);
 }
@@ -286,6 +295,9 @@ void GetBukDataFromDDS(Real* bukrealdatalist, Int* bukintdatalist, const Real* d
     bool empty = true;
     for (Int k = 1; k <= np_all && empty; ++k) empty = list(k, s) == fill_value;
     if (empty) continue;
+    // A section with a negative or non-finite ply thickness is refused; the
+    // other sections are searched.
+    if (!ply_thicknesses_fit(&thick(1, s), 1, np, "GetBukDataFromDDS", s)) continue;
     for (Int d = 1; d <= nd; ++d) {
       Real epsbuck = 0.0;
       DelaminatedBucklingSearch(&epsbuck, &reals(1, 1, d, s), &ints(1, 1, d, s), comprstrength[s - 1],

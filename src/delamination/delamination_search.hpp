@@ -12,7 +12,8 @@ namespace qw {
 
 // The search over the laminate of nplies plies with nplies - 1 record
 // columns. epsbuck is the lowest buckling strain of the first pass (0 when
-// nothing buckles).
+// nothing buckles). A negative or non-finite ply thickness is refused (-2
+// naming the ply): strain 0 and cleared records.
 void DelaminatedBucklingAnalysis(Real* epsbuck, Real* bukrealdatalist, Int* bukintdatalist, const Real* comprstrength,
                                  const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                                  const Real* plydelamination, const Int* plydshape, const Int* nplies);
@@ -27,7 +28,9 @@ void DelaminatedBucklingSearch(Real* epsbuck, Real* bukrealdatalist, Int* bukint
 // layout (entry, interface, site, section) of the buckling record. A
 // section's ply count is the position of its first defint entry in
 // sectionlist minus one (default 2147483647); a section holding only defint
-// is skipped. Entries that no search writes hold -1 (integers) and 0 (reals).
+// is skipped, and a section with a negative or non-finite ply thickness is
+// refused (-2 naming the ply and section; the other sections are searched).
+// Entries that no search writes hold -1 (integers) and 0 (reals).
 void GetBukDataFromDDS(Real* bukrealdatalist, Int* bukintdatalist, const Real* delamdds, const Int* plydshape,
                        const Real* comprstrength, const Real* plyelastic, const Real* plyorientation,
                        const Real* plythickness, const Int* sectionlist, const Int* ndmg, const Int* nplies,

@@ -7,6 +7,7 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/merge_sort.hpp"
+#include "mechanics/laminate_geometry.hpp"
 #include "numerics/arithmetic_forms.hpp"
 #include "numerics/signal.hpp"
 
@@ -46,6 +47,7 @@ void GetComprFailurebyDIC(Real* fresult, Real* fcomprstressdistribution, const R
     record_error(kError, "Unsupported stress profile in GetComprFailurebyDIC");
     return;
   }
+  if (!ply_thicknesses_fit(plythickness, 1, *nplies, "GetComprFailurebyDIC")) return;
   Real thickness = 0.0;
   for (Int k = 0; k < *nplies; ++k) thickness += plythickness[k];
   const Real W = *width;

@@ -7,6 +7,7 @@
 #include "core/error_record.hpp"
 #include "delamination/ellipse_post_buckling.hpp"
 #include "delamination/sublaminate_buckling.hpp"
+#include "mechanics/laminate_geometry.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/ply_transformation.hpp"
 #include "numerics/arithmetic_products.hpp"
@@ -105,6 +106,8 @@ void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstr
   *success = 0.0;
   for (int i = 0; i < 3; ++i) strains[i] = 0.0;
   if (!sublaminate_in_laminate(sublamstack, nplies) || !load_steps_usable(limstrain, ninc)) return;
+  // The sublaminate's plies named by their place in the whole list.
+  if (!ply_thicknesses_fit(plythickness, sublamstack[0], sublamstack[1], "DelaminationGrowthAnalysis")) return;
   // The load is the nominal strain times relstrain: (limstrain, relstrain)
   // and (-limstrain, -relstrain) are the same load (compression may be
   // written as a falling negative nominal strain). It is stepped in the form

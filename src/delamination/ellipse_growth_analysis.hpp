@@ -10,7 +10,9 @@ namespace qw {
 // The whole analysis of the sublaminate plies sublamstack(1)..sublamstack(2):
 // its linear buckling (an ellipse under nglob = relstrain), then the load
 // steps and growth below. A falling range limstrain(2) < limstrain(1) is the
-// same load as (-limstrain, -relstrain), and is analysed in that form.
+// same load as (-limstrain, -relstrain), and is analysed in that form. A
+// negative or non-finite thickness of a sublaminate ply is refused (-2 naming
+// the ply by its place in plythickness; success 0, zero strains).
 void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstrain, const Real* relstrain,
                                 const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                                 const Real* delamination, const Int* sublamstack, const Real* kmd, const Real* gamma,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/array_view.hpp"
+#include "mechanics/laminate_geometry.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 
 namespace qw {
@@ -15,6 +16,7 @@ Real GetDmgInfluenceFactor(const Real* plythickness, const Real* bukrealdatalist
   const Int n = std::max(*nplies, 0), ninter = std::max(n - 1, 0);
   const auto Ratio = mat(bukrealdatalist, 12, ninter);
   const auto Range = mat(bukintdatalist, 4, ninter);
+  if (!ply_thicknesses_fit(plythickness, 1, n, "GetDmgInfluenceFactor")) return 0.0;
   Real t = 0.0;
   for (Int k = 0; k < n; ++k) t += plythickness[k];
 
@@ -39,6 +41,7 @@ Real GetDmgInfluenceFactor(const Real* plythickness, const Real* bukrealdatalist
 
 Real GetCentralOpenHoleFactor(const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                               const Real* kt, const Real* radius, const Real* width, const Int* nplies) {
+  if (!ply_thicknesses_fit(plythickness, 1, *nplies, "GetCentralOpenHoleFactor")) return 0.0;
   Real t = 0.0;
   for (Int k = 0; k < *nplies; ++k) t += plythickness[k];
   std::array<Real, 9> a{}, b{}, d{};

@@ -9,6 +9,7 @@
 #include "core/error_record.hpp"
 #include "core/small_matrix.hpp"
 #include "delamination/buckling_tables.hpp"
+#include "mechanics/laminate_geometry.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/ply_transformation.hpp"
 #include "numerics/arithmetic_products.hpp"
@@ -153,6 +154,11 @@ void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsiz
                              const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                              const Int* dshape, const Int* nplies) {
   const Int n = std::max<Int>(*nplies, 0);
+  if (!ply_thicknesses_fit(plythickness, 1, n, "GetSubLamBucklingStrain")) {
+    *eps = *nx = 0.0;
+    std::fill_n(eigvec, 6, 0.0);
+    return;
+  }
   Real h = 0.0;
   for (Int k = 0; k < n; ++k) h += plythickness[k];
   // The laminate as it lies, and the same plies seen in the delamination's axes.

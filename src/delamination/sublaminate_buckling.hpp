@@ -30,7 +30,8 @@ void GetSubKK(Real* subkk, const Real* dred, const Real* a, const Real* b, const
 // converge (two leading eigenvalues of nearly equal magnitude), the lowest
 // positive critical load of the full eigenproblem. A
 // sublaminate that does not buckle (no positive critical load) gets
-// eps = nx = 0 and a zero mode.
+// eps = nx = 0 and a zero mode; so does a negative or non-finite ply
+// thickness, refused (-2 naming the ply).
 void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsize, const Real* nglob,
                              const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                              const Int* dshape, const Int* nplies);

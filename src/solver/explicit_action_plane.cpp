@@ -238,17 +238,23 @@ void FibreOnset(const FibreMode& f, Real eps0, Real length, const NewState& st, 
   st(f.onset_stress) = stress;
 }
 
-// Bilinear damage of fibre mode f at equivalent strain epseq under the trial
-// fibre stress s11: the mode initiates where its index (of degree 1 in the
-// stress) reaches 1 and then softens. Returns whether the mode is damaged;
-// nullopt for a damaged state whose onset cannot be had.
+// Bilinear damage of fibre mode f at the equivalent strain epseq (the norm of
+// the three strain parts `parts`) under the trial fibre stress s11: the mode
+// initiates where its index (of degree 1 in the stress) reaches 1 and then
+// softens. Returns whether the mode is damaged; nullopt for a damaged state
+// whose onset cannot be had.
 //
 // A state that holds the mode's damage but not its onset and final strain (an
-// initial state seeding a damaged region) takes the onset of the ply: where a
-// fibre stress alone reaches the strength, at the strain |strength| / E1, with
-// the final strain of that onset; the damage it holds is kept.
-std::optional<bool> FibreDamage(const FibreMode& f, Real s11, Real epseq, Real length, Real e1, const OldState& so,
-                                const NewState& st, Real& damage) {
+// initial state seeding a damaged region) takes the onset that a point loaded
+// from rest in the direction of this increment's strain takes: epseq / index
+// of the trial stress, the same for any size of the increment (the norm taken
+// without squares that underflow). Where that gives none, the onset of the
+// ply: where a fibre stress alone reaches the strength, at the strain
+// |strength| / E1. The final strain is that of the onset; the damage the
+// state holds is kept.
+std::optional<bool> FibreDamage(const FibreMode& f, Real s11, const Vec<3>& parts, Real length, Real e1,
+                                const OldState& so, const NewState& st, Real& damage) {
+  const Real epseq = std::sqrt(parts(1) * parts(1) + parts(2) * parts(2) + parts(3) * parts(3));
   Real eps0 = so(f.onset_strain), epsf = so(f.final_strain);
   const Real d_old = so(layout::kDamage, f.damage);
   if (!(d_old > 0.0)) {
@@ -260,7 +266,9 @@ std::optional<bool> FibreDamage(const FibreMode& f, Real s11, Real epseq, Real l
     eps0 = epseq / index;
     FibreOnset(f, eps0, length, st, epsf);
   } else if (!UsableStrains(eps0, epsf)) {
-    eps0 = std::fabs(f.strength) / e1;
+    const Real index = std::fabs(s11 / f.strength);
+    eps0 = index > 0.0 ? std::hypot(parts(1), parts(2), parts(3)) / index : 0.0;
+    if (!(eps0 > 0.0 && std::isfinite(eps0))) eps0 = std::fabs(f.strength) / e1;
     FibreOnset(f, eps0, length, st, epsf);
     if (!UsableStrains(eps0, epsf)) return std::nullopt;
   }
@@ -280,8 +288,8 @@ bool FibreTension(const Call& c, const OldState& so, const NewState& st, const P
                           .strength = c.xt,
                           .gc = c.gc_ft,
                           .floor = 1.2};
-  const Real epseq = std::sqrt(d.ee(1) * d.ee(1) + d.ee(4) * d.ee(4) + d.ee(6) * d.ee(6));
-  const auto damaged = FibreDamage(tension, p.sig(1), epseq, d.length(1), c.e1, so, st, d.wd(1));
+  const Vec<3> parts{{d.ee(1), d.ee(4), d.ee(6)}};
+  const auto damaged = FibreDamage(tension, p.sig(1), parts, d.length(1), c.e1, so, st, d.wd(1));
   if (damaged.value_or(false)) d.w1 = 1.0 - (1.0 - d.wd(1)) * (1.0 - so(layout::kDamage, 2));
   return damaged.has_value();
 }
@@ -299,8 +307,8 @@ bool FibreCompression(const Call& c, const OldState& so, const NewState& st, con
                               .gc = c.gc_fc,
                               .floor = 1.5};
   const Real ec = std::max(-d.ee(1), 0.0);
-  const Real epseq = std::sqrt(ec * ec + d.ee(4) * d.ee(4) + d.ee(6) * d.ee(6));
-  const auto damaged = FibreDamage(compression, p.sig(1), epseq, d.length(1), c.e1, so, st, d.wd(2));
+  const Vec<3> parts{{ec, d.ee(4), d.ee(6)}};
+  const auto damaged = FibreDamage(compression, p.sig(1), parts, d.length(1), c.e1, so, st, d.wd(2));
   if (damaged.value_or(false)) d.w1 = 1.0 - (1.0 - so(layout::kDamage, 1)) * (1.0 - d.wd(2));
   return damaged.has_value();
 }

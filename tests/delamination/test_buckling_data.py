@@ -3,6 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 
 sub = _qwelta.sublaminate
 
@@ -110,3 +111,22 @@ def test_a_single_ply_job_has_no_columns():
     reals, ints = sub.getbukdatafromdds(np.zeros((3, 0, 2)), np.zeros((0, 2), np.int32), [500e6],
                                         CFRP.reshape(9, 1, 1), [[0.0]], [[1e-3]], np.array([[1]], np.int32))
     assert reals.shape == (12, 0, 2, 1) and ints.shape == (4, 0, 2, 1)
+
+
+@pytest.mark.parametrize("bad", [-0.1e-3, np.nan])
+def test_a_section_with_a_negative_or_non_finite_ply_thickness_is_refused_alone(record, bad):
+    """Section 2's ply 3 is refused by name: its lists keep their fill values, the other sections hold their
+    own searches."""
+    lst = np.tile(np.arange(1, NPLIES + 1).reshape(NPLIES, 1), (1, 3))
+    cs, elastic, angles, thick = sections(ANGLES, THICK, STRENGTHS)
+    thick[2, 1] = bad
+    reals, ints = sub.getbukdatafromdds(DELAMDDS, SHAPES, cs, elastic, angles, thick,
+                                        np.asarray(lst, np.int32, order="F"))
+    assert record.errstat == -2
+    assert message() == "Thickness of ply 3 of section 2 negative or not finite in GetBukDataFromDDS"
+    assert np.all(ints[:, :, :, 1] == -1) and not np.any(reals[:, :, :, 1])
+    for s in (0, 2):
+        for d in range(2):
+            _, r, i = analysis(s, NPLIES, d)
+            np.testing.assert_allclose(reals[:, :, d, s], r, rtol=1e-15, atol=0.0)
+            assert np.array_equal(ints[:, :, d, s], i)

@@ -262,3 +262,28 @@ def test_array_extents_must_agree_with_the_ply_count():
     plies = laminate([0.0, 90.0, 0.0], 0.2e-3)
     with pytest.raises(_qwelta.__qwelta_error):
         sub.delaminatedbucklinganalysis(XC, *plies, delaminations(DELAM), np.ones(1, np.int32))
+
+
+@pytest.mark.parametrize("routine", ["GetSubLamBucklingStrain", "DelaminatedBucklingAnalysis"])
+@pytest.mark.parametrize("ply, bad", [(1, -0.125e-3), (2, np.nan), (3, np.inf), (3, -1e-300)])
+def test_a_negative_or_non_finite_ply_thickness_is_refused(record, routine, ply, bad):
+    """A negative thickness turned a ply's stiffness around and a NaN one spread: refused naming the ply, with
+    the outputs of a laminate that does not buckle. A zero thickness stays accepted."""
+    plies = laminate([0.0, 90.0, 45.0], 0.125e-3)
+    plies[2][ply - 1] = bad
+    if routine == "GetSubLamBucklingStrain":
+        out = sub.getsublambucklingstrain(DELAM, [-1.0, 0.0, 0.0], *plies, 1)
+    else:
+        out = search(plies, delaminations(DELAM, DELAM))
+    assert record.errstat == -2
+    assert message() == f"Thickness of ply {ply} negative or not finite in {routine}"
+    assert all(not np.any(x) for x in out)
+
+
+def test_a_zero_ply_thickness_stays_accepted(record):
+    plies = laminate([0.0, 90.0, 45.0], [0.125e-3, 0.0, 0.125e-3])
+    eps, nx, _ = sub.getsublambucklingstrain(DELAM, [-1.0, 0.0, 0.0], *plies, 1)
+    assert record.errstat == 0 and eps > 0.0
+    # A one-ply candidate of zero thickness has a singular stiffness (the search's own error), not a refusal.
+    search(plies, delaminations(DELAM, DELAM))
+    assert not message().startswith("Thickness")

@@ -12,11 +12,11 @@ PLIES = np.full(8, 0.125)
 XC, LOAD, DISP, LENGTH, WIDTH = 600.0, -40e3, -0.8, 150.0, 10.0
 
 
-def failure(stress, coords=None, alpha=0.0, **kw):
+def failure(stress, coords=None, alpha=0.0, plies=PLIES, **kw):
     stress = np.asarray(stress, float)
     if coords is None:
         coords = np.arange(len(stress)) - (len(stress) - 1) / 2.0
-    return dic.getcomprfailurebydic(-stress, np.asarray(coords, float), PLIES, alpha, XC, LOAD, DISP, LENGTH,
+    return dic.getcomprfailurebydic(-stress, np.asarray(coords, float), plies, alpha, XC, LOAD, DISP, LENGTH,
                                     WIDTH, **kw)
 
 
@@ -95,3 +95,13 @@ def test_empty_profile_is_refused():
     res, dist = failure(np.zeros(0), np.zeros(0))
     assert not res.any() and dist.shape == (0, 2)
     assert recorded() == (-2, "Unsupported stress profile in GetComprFailurebyDIC")
+
+
+@pytest.mark.parametrize("bad", [-0.125, np.nan])
+def test_a_negative_or_non_finite_ply_thickness_is_refused(record, bad):
+    """The thickness divides the failure stress: a negative or NaN ply gave a wrong stress with errstat 0."""
+    plies = PLIES.copy()
+    plies[5] = bad
+    result, distribution = failure([100.0, 120.0, 110.0], plies=plies)
+    assert recorded() == (-2, "Thickness of ply 6 negative or not finite in GetComprFailurebyDIC")
+    assert not np.any(result) and not np.any(distribution)

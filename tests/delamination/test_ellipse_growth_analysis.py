@@ -18,9 +18,9 @@ COMPRESSION = np.array([-1.0, 0.0, 0.0])
 
 
 def analyse(limstrain=(0.0, 0.01), relstrain=COMPRESSION, delamination=CIRCLE, sublamstack=(3, 4), gamma=1e9,
-            width=100.0, radius=40.0, ninc=40, nprec=8, **kw):
+            width=100.0, radius=40.0, ninc=40, nprec=8, thickness=THICKNESS, **kw):
     return dg8.delaminationgrowthanalysis(np.asarray(limstrain, float), np.asarray(relstrain, float), PLYELASTIC,
-                                          ANGLES, THICKNESS, np.asarray(delamination, float),
+                                          ANGLES, thickness, np.asarray(delamination, float),
                                           np.asarray(sublamstack, np.int32), 1e4, gamma, width, radius, ninc, nprec,
                                           **kw)
 
@@ -211,3 +211,20 @@ def test_unusable_increments_or_strain_limits_are_refused_before_any_step(change
 def test_nplies_beyond_the_arrays_is_an_argument_error():
     with pytest.raises(_qwelta.__qwelta_error):
         analyse(nplies=5)
+
+
+@pytest.mark.parametrize("ply, bad", [(3, -0.125), (4, np.nan)])
+def test_a_negative_or_non_finite_sublaminate_ply_thickness_is_refused(ply, bad):
+    """Formerly "The load does not run towards buckling!" (or success with zero strains for a ply outside
+    it): refused naming the ply by its place in the whole list. A ply outside the sublaminate is not read."""
+    thickness = THICKNESS.copy()
+    thickness[ply - 1] = bad
+    success, strains = analyse(thickness=thickness)
+    assert success == 0.0 and not strains.any()
+    assert recorded() == (-2, f"Thickness of ply {ply} negative or not finite in DelaminationGrowthAnalysis")
+    _qwelta.errorhandling.rsxerr(1)
+    thickness = THICKNESS.copy()
+    thickness[0] = bad                               # below the sublaminate (3, 4)
+    outside = analyse(thickness=thickness)
+    assert recorded()[0] == 0
+    np.testing.assert_allclose(outside[1], analyse()[1], rtol=1e-15, atol=0.0)

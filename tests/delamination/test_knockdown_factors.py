@@ -4,7 +4,7 @@ import numpy as np
 import pytest
 
 import _qwelta
-from delamination_support import CFRP, abd, isotropic
+from delamination_support import CFRP, abd, isotropic, recorded
 
 dic = _qwelta.dic
 
@@ -72,3 +72,18 @@ def test_open_hole_factor_of_an_orthotropic_laminate():
     nuxy = -compliance[0, 1] / compliance[0, 0]
     expected = abs((a[0, 0] + a[0, 1]) / (2 * a[1, 1]) - nuxy)
     assert dic.getcentralopenholefactor(*plies, 3.0, 0.0, 20.0) == pytest.approx(expected, rel=1e-12)
+
+
+@pytest.mark.parametrize("ply, bad", [(2, -0.25), (4, np.nan), (1, np.inf)])
+def test_a_negative_or_non_finite_ply_thickness_is_refused(record, ply, bad):
+    """Formerly a factor from a thickness sum with a ply taken away (or NaN) with errstat 0."""
+    thickness = np.full(4, 0.25)
+    thickness[ply - 1] = bad
+    real, ints = records(4, [(1, 1, 1, 0.5)])
+    assert dic.getdmginfluencefactor(thickness, real, ints) == 0.0
+    assert recorded() == (-2, f"Thickness of ply {ply} negative or not finite in GetDmgInfluenceFactor")
+    elastic, angles, _ = stack(CFRP, [0.0, 45.0, -45.0, 90.0])
+    plies = (elastic, angles, thickness)
+    _qwelta.errorhandling.rsxerr(1)
+    assert dic.getcentralopenholefactor(*plies, 3.0, 5.0, 20.0) == 0.0
+    assert recorded() == (-2, f"Thickness of ply {ply} negative or not finite in GetCentralOpenHoleFactor")

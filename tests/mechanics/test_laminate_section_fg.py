@@ -274,3 +274,15 @@ def test_section_table_of_several_sections():
     np.testing.assert_allclose(got[:3, :, 2], lam.getarbitrarysectionfg(*section(stack([0.0], [0.2e-3])), 1, 1,
                                                                         xycurv=curv)[:, :, 0], rtol=1e-12)
     assert recorded()[0] == 0
+
+
+@pytest.mark.parametrize("bad", [-0.1e-3, np.nan])
+def test_section_table_refuses_a_section_with_a_bad_ply_thickness_alone(bad):
+    lst, angles, thick, z, elastic = section(UNSYMMETRIC)
+    args = [np.concatenate([x, x], axis=-1) for x in (lst, angles, thick, z, elastic)]
+    args[2][1, 1] = bad
+    fg = lam.getarbitrarysectionfg(*args, 1, 1)
+    assert recorded() == (-2, "Thickness of ply 2 of section 2 negative or not finite in GetArbitrarySectionFG")
+    assert not fg[:, :, 1].any()
+    np.testing.assert_allclose(fg[:, :, 0], lam.getarbitrarysectionfg(*section(UNSYMMETRIC), 1, 1)[:, :, 0],
+                               rtol=1e-15, atol=0.0)

@@ -286,3 +286,38 @@ def test_membrane_normal_stress_integral_refuses_other_section_points(counts, np
                                                 np.array(counts, np.int32), 1.0, 1.0)
     assert not got.any()
     assert recorded()[0] == -2
+
+
+SHEAR_COEFFICIENT_ROUTINES = {
+    "GetPartialAMatrix": lambda e, a, t: lam.getpartialamatrix(e, a, t, 0.0, 2),
+    "GetPartialBMatrix": lambda e, a, t: lam.getpartialbmatrix(e, a, t, 0.0, 2),
+    "GetSmallFMatrix": lambda e, a, t: lam.getsmallfmatrix(e, a, t, 0.0, np.eye(3), np.eye(3), 2),
+}
+
+
+@pytest.mark.parametrize("routine", sorted(SHEAR_COEFFICIENT_ROUTINES))
+@pytest.mark.parametrize("ply, bad", [(1, -1e-4), (3, np.nan), (4, np.inf)])
+def test_a_negative_or_non_finite_ply_thickness_is_refused(routine, ply, bad):
+    elastic, angles, thick = UNSYMMETRIC
+    thick = thick.copy()
+    thick[ply - 1] = bad
+    got = SHEAR_COEFFICIENT_ROUTINES[routine](elastic, angles, thick)
+    assert recorded() == (-2, f"Thickness of ply {ply} negative or not finite in {routine}")
+    assert not np.any(got)
+
+
+def two_sections_with_a_bad_ply(plies, ply, bad):
+    """Section 1 the stack, section 2 the same with one bad thickness (coordinates of the good stack)."""
+    lst, angles, thick, z, elastic = section(plies)
+    both = [np.concatenate([x, x], axis=-1) for x in (lst, angles, thick, z, elastic)]
+    both[2][ply - 1, 1] = bad
+    return both
+
+
+def test_section_table_refuses_a_section_with_a_bad_ply_thickness_alone():
+    args = two_sections_with_a_bad_ply(UNSYMMETRIC, 3, -0.1e-3)
+    table = lam.getsectionfmatrix(*args)
+    assert recorded() == (-2, "Thickness of ply 3 of section 2 negative or not finite in GetSectionFMatrix")
+    assert not table[:, :, 1].any()
+    np.testing.assert_allclose(table[:, :, 0], lam.getsectionfmatrix(*section(UNSYMMETRIC))[:, :, 0],
+                               rtol=1e-15, atol=0.0)

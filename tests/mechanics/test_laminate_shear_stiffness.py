@@ -375,3 +375,40 @@ def test_section_stiffness_of_a_section_from_the_shared_helpers():
     lst, ang, th, _, el = section(plies)
     np.testing.assert_allclose(lam.getsectionhmatrix(lst, ang, th, el, method=2)[:, :, 0],
                                lam.gethmatrixquadrature(*plies), rtol=1e-13)
+
+
+THREE_PLIES = stack([0.0, 45.0, 90.0], [1e-4, 2e-4, 1.5e-4])
+SHEAR_STIFFNESS_ROUTINES = {
+    "GetHMatrixQuadrature": lambda e, a, t: lam.gethmatrixquadrature(e, a, t),
+    "GetHMatrixImprovedShear": lambda e, a, t: lam.gethmatriximprovedshear(e, a, t),
+    "GetHMatrixShearCorrect": lambda e, a, t: lam.gethmatrixshearcorrect(e, a, t),
+    "GetShearCorrectFactors": lambda e, a, t: lam.getshearcorrectfactors(np.eye(2), e, a, t),
+}
+
+
+@pytest.mark.parametrize("routine", sorted(SHEAR_STIFFNESS_ROUTINES))
+@pytest.mark.parametrize("ply, bad", [(1, -1e-4), (2, np.nan), (3, -np.inf)])
+def test_a_negative_or_non_finite_ply_thickness_is_refused(routine, ply, bad):
+    """[0/90] with thicknesses (0.1, -0.1) gave H11 = -333 with errstat 0: refused naming the ply, result zero."""
+    elastic, angles, thick = THREE_PLIES
+    thick = thick.copy()
+    thick[ply - 1] = bad
+    got = SHEAR_STIFFNESS_ROUTINES[routine](elastic, angles, thick)
+    assert recorded() == (-2, f"Thickness of ply {ply} negative or not finite in {routine}")
+    assert not np.any(got)
+
+
+@pytest.mark.parametrize("method", [0, 1, 2])
+def test_a_section_with_a_negative_ply_thickness_is_refused_alone(method):
+    """The bad ply of section 2 is named with its section; section 1 keeps its stiffness."""
+    (elastic, angles, thick), n = THREE_PLIES, 3
+    lists = np.tile(np.arange(1, n + 1, dtype=np.int32).reshape(n, 1), (1, 2))
+    thicks = np.column_stack([thick, thick])
+    thicks[1, 1] = -2e-4
+    h = lam.getsectionhmatrix(lists, np.column_stack([angles, angles]), thicks, np.stack([elastic, elastic], 2),
+                              method=method)
+    assert recorded() == (-2, "Thickness of ply 2 of section 2 negative or not finite in GetSectionHMatrix")
+    assert not h[:, :, 1].any()
+    alone = lam.getsectionhmatrix(lists[:, :1], angles.reshape(n, 1), thick.reshape(n, 1),
+                                  elastic.reshape(9, n, 1), method=method)
+    np.testing.assert_allclose(h[:, :, 0], alone[:, :, 0], rtol=1e-15, atol=0.0)

@@ -1,6 +1,8 @@
 """Explicit action-plane damage routine (vumat_bogenfeld): fibre damage with
 bilinear softening and inter-fibre damage on the fracture plane of Wiegand's
 criterion; cyclic order (11, 22, 33, 12, 23, 31), tensorial shear strains."""
+import math
+
 import numpy as np
 import pytest
 
@@ -41,7 +43,7 @@ def engineering(strain):
 
 
 def call(props, dstrain, *, stateold=None, stressold=None, totaltime=1.0, ndir=3, nshr=3, nstatev=47,
-         enerold=None):
+         enerold=None, lengths=LENGTHS):
     dstrain = np.asfortranarray(np.atleast_2d(np.asarray(dstrain, dtype=float)))
     nb, ntens = dstrain.shape
     if stateold is None:
@@ -51,7 +53,7 @@ def call(props, dstrain, *, stateold=None, stressold=None, totaltime=1.0, ndir=3
     enerold = np.zeros(nb) if enerold is None else enerold
     z = np.zeros
     out = tl.vumat_bogenfeld(
-        ndir, nshr, 0, 0.0, totaltime, 1e-3, "QWL_EXPLICIT", z((nb, 3)), np.tile(LENGTHS, (nb, 1)), props,
+        ndir, nshr, 0, 0.0, totaltime, 1e-3, "QWL_EXPLICIT", z((nb, 3)), np.tile(lengths, (nb, 1)), props,
         np.ones(nb), dstrain, z((nb, nshr)), z(nb), z((nb, ntens)), z((nb, ntens + nshr)), z((nb, 1)),
         stressold, stateold, enerold, z(nb), z(nb), z((nb, ntens)), z((nb, ntens + nshr)), z((nb, 1)))
     return out, dstrain
@@ -498,9 +500,10 @@ def test_opening_a_held_ply_is_continuous_across_the_firing_of_its_plane(record,
 
 
 # Initial states that seed a damaged region: a damage entry and nothing else (no onset or final strains,
-# no plane state, index or angle). Entry (counted from 0) and the onset values the point derives from the
-# ply, by the law of each mode: a fibre mode where a fibre stress alone reaches its strength (strain
-# strength / E1, final strain of the crack band over L1); the fracture plane (stored angle 0: the plane
+# no plane state, index or angle). Entry (counted from 0) and the onset values the point derives, by the law
+# of each mode: a fibre mode where a fibre stress alone reaches its strength (strain strength / E1, final
+# strain of the crack band over L1; the onset of a uniaxial fibre stress, see seeded_fibre_onset); the
+# fracture plane (stored angle 0: the plane
 # normal to axis 2) where Yt alone opens it (strain Yt / E2, toughness G_I, band over L2).
 SEEDS = {
     "fibre tension": (0, [12, 13, 14, 44], [XT / E1, max(2 * GC[0] / (LENGTHS[0] * XT), 1.2 * XT / E1), GC[0], XT]),
@@ -510,6 +513,19 @@ SEEDS = {
 # Unit strain increments (tensorial shear) of the three loads.
 LOADS = {"tension": [1, 0, 0, 0, 0, 0], "compression": [-1, 0, 0, 0, 0, 0], "shear": [0, 0, 0, 1, 0, 0],
          "transverse": [0, 1, 0, 0, 0, 0], "mixed": [1, -0.2, 0.3, 0.1, -0.05, 0.2]}
+
+
+def seeded_fibre_onset(seed, inc, nu=(0.3, 0.28, 0.4)):
+    """The onset values a seeded fibre mode takes in its first increment inc (one point, tensorial shear, from
+    rest): those of a point loaded from rest along inc, where the trial fibre stress reaches the strength, at the
+    equivalent strain epseq / index (the mode's epseq: e11 of its sign with the shears 12 and 31)."""
+    e = np.asarray(inc, float).ravel()
+    s11 = (np.linalg.inv(compliance(nu)) @ engineering(e))[0]
+    strength, gc, floor = (XT, GC[0], 1.2) if seed == "fibre tension" else (XC, GC[1], 1.5)
+    axial = e[0] if seed == "fibre tension" else max(-e[0], 0.0)
+    eps0 = math.hypot(axial, e[3], e[5]) / (abs(s11) / strength)     # no squares that underflow
+    epsf = max(2 * gc / (LENGTHS[0] * strength), floor * eps0)
+    return [eps0, epsf, gc, strength] if seed == "fibre tension" else [eps0, epsf, strength]
 
 
 def seeded_state(seed, damage, nb=1):
@@ -547,8 +563,8 @@ def degraded_stiffness(w1, d3, nu=(0.3, 0.28, 0.4)):
 def test_seeded_damage_is_read_with_the_onset_of_its_mode(record, seed, load, w1, size):
     """A state holding a damage of 0.1 and nothing else (formerly NaN stress, state and energies for every
     increment size, recorded as a non-finite stress in MCrckWiegand) keeps that damage and answers with the
-    stiffness it degrades, below every onset; the onset values it lacked are those of its mode, taken from
-    the ply."""
+    stiffness it degrades, below every onset; the onset values it lacked are those of its mode: a fibre
+    mode's those of a point loaded from rest along the increment, the plane's taken from the ply."""
     entry, onset_entries, onset = SEEDS[seed]
     inc = size * np.array([LOADS[load]])
     (stress, state, ein, eel), _ = call(properties(), inc, stateold=seeded_state(seed, 0.1))
@@ -560,6 +576,8 @@ def test_seeded_damage_is_read_with_the_onset_of_its_mode(record, seed, load, w1
     np.testing.assert_allclose(stress, expected, rtol=1e-10, atol=1e-12 * np.abs(expected).max())
     # The onset of the seeded mode, where the update reads it (a fibre mode under its sign, the plane always).
     if seed == "plane" or {"fibre tension": 1, "fibre compression": -1}[seed] * inc[0, 0] > 0:
+        if seed != "plane":
+            onset = seeded_fibre_onset(seed, inc)
         np.testing.assert_allclose(state[0, onset_entries], onset, rtol=1e-12)
         if seed == "plane":
             assert state[0, 9] == 1.0 and state[0, 11] == 0.0     # the index reached, the plane kept
@@ -621,6 +639,62 @@ def test_seeded_damage_continues_as_the_point_driven_to_it(record, seed, comp, s
         assert stress[0, comp] == pytest.approx(law, rel=1e-6)
         np.testing.assert_allclose(np.delete(stress[0], comp), 0.0, atol=1e-12 * abs(law))   # plane at 180 deg
     assert seeded[0][0, comp] == pytest.approx(continued[0][0, comp], rel=1e-6)
+
+
+def scaled_properties(stress_unit, length_unit):
+    """The ply of properties() in another unit system: stresses and moduli over stress_unit, toughnesses over
+    stress_unit * length_unit."""
+    p = properties()
+    p[0:6] /= stress_unit
+    p[9:17] /= stress_unit
+    p[24:29] /= stress_unit * length_unit
+    return p
+
+
+def drive_path(seed, damage, strains, stress_unit=1.0, length_unit=1.0):
+    """A point seeded with `damage` of the mode (0: from rest) taken through the total strains, one increment
+    each; its stresses in MPa."""
+    props, lengths = scaled_properties(stress_unit, length_unit), np.asarray(LENGTHS) / length_unit
+    state, stress, total, out = seeded_state(seed, damage), np.zeros((1, 6)), np.zeros(6), []
+    for eps in strains:
+        (stress, state, _, _), _ = call(props, [eps - total], stateold=state, stressold=stress, lengths=lengths)
+        total = eps
+        out.append(stress[0] * stress_unit)
+    return np.array(out), state
+
+
+# Proportional strain paths (tensorial shear) that take a fibre mode from rest past its onset, with Poisson
+# coupling: the trial fibre stress is not E1 times the strain.
+SEEDED_PATHS = [("fibre tension", [1.0, 0.0, 0.0, 0.0, 0.0, 0.0], XT / E1),
+                ("fibre tension", [1.0, -0.3, -0.3, 0.0, 0.0, 0.0], XT / E1),
+                ("fibre compression", [-1.0, 0.0, 0.0, 0.0, 0.0, 0.0], XC / E1),
+                ("fibre compression", [-1.0, -0.3, -0.3, 0.0, 0.0, 0.0], XC / E1)]
+
+
+@pytest.mark.parametrize("seed, direction, onset", SEEDED_PATHS)
+def test_a_seeded_fibre_damage_answers_as_the_point_loaded_from_rest(record, seed, direction, onset):
+    """A point seeded with a fibre damage of 1e-12 and nothing else, and the same point from rest (seed 0),
+    taken along the same strain path past onset: the same stresses and damage, to the seed's size (the onset
+    taken along the increment, not at |X| / E1, which left 2 % to 4 % of the peak stress between the two);
+    and in m and Pa the same stresses. A point driven to a damage d_a and a point seeded with d_a alone,
+    taken to the same strain in one increment: the same stress and damage."""
+    entry = SEEDS[seed][0]
+    strains = [np.asarray(direction) * onset * f for f in np.linspace(0.2, 3.0, 15)]
+    rest, rest_state = drive_path(seed, 0.0, strains)
+    peak = np.abs(rest).max()
+    tied, tied_state = drive_path(seed, 1e-12, strains)
+    si, si_state = drive_path(seed, 1e-12, strains, stress_unit=1e6, length_unit=1e3)
+    assert record.errstat == 0
+    assert 0.3 < rest_state[0, entry] < 0.99
+    np.testing.assert_allclose(tied, rest, rtol=0, atol=1e-9 * peak)
+    assert tied_state[0, entry] == pytest.approx(rest_state[0, entry], rel=1e-9)
+    np.testing.assert_allclose(si, tied, rtol=0, atol=1e-12 * peak)
+    assert si_state[0, entry] == pytest.approx(tied_state[0, entry], rel=1e-12)
+    # Seeded with the damage of the path's tenth point, taken at once to its last strain.
+    part, part_state = drive_path(seed, 0.0, strains[:10])
+    seeded, seeded_state_ = drive_path(seed, part_state[0, entry], strains[-1:])
+    np.testing.assert_allclose(seeded[-1], rest[-1], rtol=0, atol=1e-9 * peak)
+    assert seeded_state_[0, entry] == pytest.approx(rest_state[0, entry], rel=1e-9)
 
 
 def test_seeded_damage_without_a_derivable_onset_refuses_its_point(record):

@@ -157,6 +157,16 @@ void GetShokriehProperties(const Real* props, const Int* nprops, const Real* tem
   epsf.to(epsfprops);
 }
 
+Real ConstantLifeF(Real z, Real q, Real c, Real u, Real v, Real a, Real b) {
+  // The life curve's value at 10 cycles bounds f: with b < 0 a life of at
+  // least 10 cycles. A mean past the tensile (q > 1) or the compressive
+  // strength (c + q < 0) has its peak past it too: the cycle is past the
+  // strength, as at the strength itself, where f grows without bound.
+  const Real f_limit = a * std::pow(10.0, b);
+  if (1.0 - q < 0.0 || c + q < 0.0) return f_limit;
+  return std::min(f_limit, z / (std::pow(1.0 - q, u) * std::pow(c + q, v)));
+}
+
 void GetFatigueLifeShokrieh(const Real* sbottom_t, const Real* speak_t, const Real*, const Real*,
                             const Real* xctratio, const Real* u, const Real* v, const Real* a, const Real* b,
                             Real* n_f) {
@@ -164,9 +174,7 @@ void GetFatigueLifeShokrieh(const Real* sbottom_t, const Real* speak_t, const Re
   const Real peak = *speak_t == 0.0 ? kZeroStress : *speak_t;
   const Real sigma_o = std::max(bottom, peak), sigma_u = std::min(bottom, peak);
   const Real q = (sigma_u + sigma_o) * 0.5, z = (sigma_o - sigma_u) * 0.5, c = std::fabs(*xctratio);
-  Real f = z / (std::pow(1.0 - q, *u) * std::pow(c + q, *v));
-  const Real f_limit = *a * std::pow(10.0, *b);   // with b < 0 the life is at least 10 cycles
-  if (f > f_limit) f = f_limit;
+  const Real f = ConstantLifeF(z, q, c, *u, *v, *a, *b);
   const Real life = std::pow(10.0, std::log10(f / *a) / *b);
   *n_f = life > kHuge ? kHuge : life;
 }
@@ -193,10 +201,7 @@ void AllowableCycleJump(const Real* speak, Real* sbottom, const Real* ft, const 
     const Real kappa = sigma_u / sigma_o;
     const Real sigma_a = (1.0 - kappa) * sigma_o * 0.5, sigma_m = (kappa + 1.0) * sigma_o * 0.5;
     const Real z = sigma_a / *ft, q = sigma_m / *ft, c = std::fabs(*fc) / *ft;
-    f = z / (std::pow(1.0 - q, *u) * std::pow(c + q, *v));
-    // The life curve's value at 10 cycles bounds f, as in the fatigue life
-    // itself: a life of at least 10 cycles.
-    f = std::min(*a * std::pow(10.0, *b), f);
+    f = ConstantLifeF(z, q, c, *u, *v, *a, *b);
   }
   const Real log_n_f = std::log10(f / *a) / *b;
   const ResidualCurve strength{*f0, sigma_max, *alpha, *beta};

@@ -40,6 +40,12 @@ void GetShokriehProperties(const Real* props, const Int* nprops, const Real* tem
                            Real* lambda, Real* gamma, Real* a, Real* b, Real* u, Real* v, Real* eta,
                            Real* degr_fac);
 
+// The life curve's value f of the constant-life relation
+// z = f (1 - q)^u (c + q)^v at amplitude z and mean q (over the tensile
+// strength), c = Xc/Xt, bounded by the curve's value at 10 cycles, a 10^b;
+// that bound for a mean past either strength.
+Real ConstantLifeF(Real z, Real q, Real c, Real u, Real v, Real a, Real b);
+
 // Constant-life fatigue life of a cycle between sbottom_t and speak_t (ratios
 // of stress to tensile strength) with the life curve f = a N^b; sbottom_c and
 // speak_c are accepted and not used.

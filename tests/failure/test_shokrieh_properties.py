@@ -213,6 +213,23 @@ def test_fatigue_life_is_at_least_ten_cycles():
     assert ft.getfatiguelifeshokrieh(0.0, 1.9, 0.0, 0.0, 1.0, 0.0, 0.0, 1.0, -0.1, 0.0) == pytest.approx(10.0)
 
 
+@pytest.mark.parametrize("u, v", [(1.5, 0.7), (2.0, 1.0), (1.0, 2.5)])
+def test_fatigue_life_past_either_strength_is_the_floor(u, v):
+    # Means swept through the tensile strength (q = 1) and, in compression,
+    # through -c: short of them the relation's closed form, at and past them
+    # the life of 10 cycles, never NaN, never rising with the mean.
+    c, a, b, z = 0.8, 1.0, -0.1, 0.05
+    means = np.concatenate([np.linspace(0.90, 1.30, 81), -np.linspace(0.70, 1.20, 101)])
+    lives = np.array([ft.getfatiguelifeshokrieh(m - z, m + z, 0.0, 0.0, c, u, v, a, b, 0.0) for m in means])
+    assert np.isfinite(lives).all()
+    inside = (means < 1.0) & (means > -c)
+    expect = [life_closed_form(m - z, m + z, c, u, v, a, b) for m in means[inside]]
+    assert lives[inside] == pytest.approx(expect, rel=1e-12)
+    assert lives[~inside] == pytest.approx(10.0, rel=1e-12)
+    tension = lives[means > 0]
+    assert (np.diff(tension) <= 0).all()
+
+
 def test_fatigue_life_of_an_endless_curve_is_capped():
     # A nearly flat curve and a tiny amplitude: a life above the largest double.
     assert ft.getfatiguelifeshokrieh(0.1, 0.1000001, 0.0, 0.0, 1.0, 0.0, 0.0, 1.0, -1e-3, 0.0) == \

@@ -52,7 +52,8 @@ bool is_keyword_line(std::string_view line);
 // leading blanks, so that an indented keyword line is the keyword it names,
 // and the options without their leading blanks and without the blanks
 // around each "=" ("TYPE = ELEMENT" is "TYPE=ELEMENT", "MatID = 1" is
-// "MatID=1").
+// "MatID=1"), and without the commas and blanks at its end ("TYPE=ELEMENT,"
+// is "TYPE=ELEMENT").
 struct KeywordLine {
   std::string keyword;
   std::string options;

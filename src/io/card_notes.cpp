@@ -44,6 +44,17 @@ void note_passed_over(Int unit, const std::string& line, std::span<const char* c
   note_passed_over_as(unit, line, keyword_among(KeywordLine(line), keywords), block);
 }
 
+bool note_unknown_block_line(Int unit, const std::string& line, Int block) {
+  static constexpr const char* kBlockLines[] = {"++Begin Step",    "++End Step",       "++Begin Section",
+                                                "++End Section",   "++Begin Material", "++End Material",
+                                                "++Begin Damage",  "++End Damage"};
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos || line.compare(first, 2, "++") != 0) return false;
+  if (keyword_among(KeywordLine(line), kBlockLines)) return false;
+  note_passed_over_as(unit, line, false, block);
+  return true;
+}
+
 void note_values_not_stored(Int unit, std::size_t keyword_line, Int count, Int kept) {
   if (count <= kept) return;
   const std::string first = kept == 1 ? "the first is stored." : "the first " + std::to_string(kept) + " are stored.";

@@ -41,6 +41,10 @@ struct CardRead {
   // and its number.
   std::size_t lacking_line = 0;
   Int lacking_number = 0;
+  // The first line outside the blocks that opens or closes no block of any
+  // card (a misspelt "++Begin Material"): its number (0: none) and keyword.
+  std::size_t unknown_block_line = 0;
+  std::string unknown_block_keyword;
 };
 
 // Whether a line is a keyword line of a card: its first characters other

@@ -161,7 +161,7 @@ class DamageReader {
       } else if (in_block_) {
         note_passed_over(unit_, line, kDamageKeywords, site_);
       } else {
-        note_unknown_block_line(unit_, line, site_);
+        note_unknown_block_line(unit_, line, site_, read);
       }
     }
     if (in_block_) record_card_fault(unit_, begin_line, begin_line, "not closed by ++End Damage.", site_);

@@ -200,7 +200,7 @@ class MaterialReader {
   MaterialReader(Int unit, const CardSizes& sizes, Int nplies, Int nsec)
       : unit_(unit), sizes_(sizes), nplies_(nplies), nsec_(nsec), where_(nplies, nsec) {}
 
-  void read() {
+  void read(CardRead& read) {
     std::string line;
     while (read_line(unit_, line, kCardLineWidth) == LineRead::ok) {
       const KeywordLine key(line);
@@ -237,7 +237,7 @@ class MaterialReader {
         if (is_keyword_line(key.keyword) && !is_card_keyword(key) && unknown_line_ == 0)
           unknown_line_ = line_number(unit_);
       } else if (!in_block_) {
-        note_unknown_block_line(unit_, line, block_.number);
+        note_unknown_block_line(unit_, line, block_.number, read);
       }
     }
     // A block the card leaves open is not stored.
@@ -475,7 +475,7 @@ CardRead read_material_card(const char* filepath, const char* workspace, Int npl
   create_arrays(sizes, nplies, nsec);
   if (!materialdata::matidlist.allocated()) return read;
   MaterialReader reader(unit, sizes, nplies, nsec);
-  reader.read();
+  reader.read(read);
   reader.note_material_without_elastic(missing_elastic);
   read.blocks = reader.blocks();
   return read;

@@ -124,6 +124,9 @@ CASES = {
     "material card missing": (remove("MaterialCard.qwl"), -2, "No material card {dir}/MaterialCard.qwl", [0, 0]),
     "material opening misspelt": (
         replace("MaterialCard.qwl", "++Begin Material", "++Begin Materal"), -2,
+        "MaterialCard.qwl line 2: '++Begin Materal' is not a keyword of this card.", [2, 0]),
+    "material card of no block": (
+        replace("MaterialCard.qwl", (EXAMPLE / "MaterialCard.qwl").read_text(), "** none yet\n"), -2,
         "MaterialCard.qwl: no material block; the plies have no elastic constants.", [0, 0]),
     # blocks left open at the end of their card
     "section block open": (replace("SectionCard.qwl", "++End Section", ""), -2,
@@ -305,6 +308,10 @@ CASES = {
                                          [3, 0]),
     "step opening misspelt": (replace("StepCard.qwl", "++Begin Step", "++Begin Stp"), -1,
                               "StepCard.qwl line 2: '++Begin Stp' is not a keyword of this card.", [2, 0]),
+    "section opening misspelt, its end left out": (
+        both(replace("SectionCard.qwl", "++Begin Section", "++Begin Sectoin"),
+             replace("SectionCard.qwl", "++End Section", "")),
+        -2, "SectionCard.qwl line 2: '++Begin Sectoin' is not a keyword of this card.", [2, 0]),
     "section opening typed with two blanks": (
         replace("SectionCard.qwl", "++Begin Section", "++Begin  Section"), -2,
         "SectionCard.qwl line 2: '++Begin  Section' is not a keyword of this card.", [2, 0]),
@@ -488,10 +495,12 @@ def test_cards_typed_otherwise_are_read_as_they_state(cards, damage):
     assert as_read() == AS_STATED
 
 
-def test_deck_step_and_impactor_lines_typed_with_tabs(cards):
+@pytest.mark.parametrize("line_end", [b"\n", b"\r\n", b"\r"], ids=["LF", "CR LF", "CR"])
+def test_deck_step_and_impactor_lines_typed_with_tabs(cards, line_end):
     with open(cards / "plate.inp", "a") as deck:
         deck.write("\t*Step,\tname=Drop-QWL_IMPACT\n*Static\n\t*Instance,\tname = Ball-QWL_SENSORELEMENT\n"
                    "0\t0,\t12.5,\n")
+    rebyte(["plate.inp"], lambda b: b.replace(b"\n", line_end))(cards)
     start(cards)
     assert int(err.errstat) == 0, message()
     assert q.jobdata.stepid.tolist() == [0, 2, 3]

@@ -21,7 +21,8 @@ numbers huge, negative, zero, NaN or inf as text or words, binary and
 non-UTF-8 bytes, long lines, other line ends, files cut, empty, missing or
 made directories; and, changing only how the cards are typed, tabs for
 blanks, an indented keyword line, a list run on with a comma at a line
-end), started and ended in a child process of their own under the same
+end, CR LF line ends, a byte-order mark, blanks and tabs at line ends, a
+comma after a keyword, a keyword in other letter case), started and ended in a child process of their own under the same
 time limit. Beyond a crash, a hang or an exception, a start whose error
 record names none of the job's files, a refused start that leaves records
 filled, and a copy changed only as typed that does not start clean with the
@@ -515,9 +516,64 @@ def comma_at_line_end(r, lines):
     return f"line {k + 1}"
 
 
+def crlf(r, lines):
+    """Lines ended as a Windows editor ends them (CR LF), the last line with or without its end."""
+    for k in range(len(lines) - 1):
+        lines[k] += b"\r"
+    if lines and lines[-1] and r.random() < 0.5:
+        lines[-1] += b"\r"
+    return "every line"
+
+
+def byte_order_mark(r, lines):
+    """A UTF-8 byte-order mark before the first line, the comment lines before it left out or not
+    (once: a second mark is a character of the text)."""
+    if lines[0].startswith(b"\xef\xbb\xbf"):
+        return "marked already"
+    if r.random() < 0.5:
+        while len(lines) > 1 and lines[0].startswith(b"**"):
+            del lines[0]
+    lines[0] = b"\xef\xbb\xbf" + lines[0]
+    return "line 1"
+
+
+def blanks_at_line_end(r, lines):
+    """Blanks and tabs after the values or the keyword of one line, or of every line."""
+    spots = [k for k, l in enumerate(lines) if l.strip()]
+    if not spots:
+        return "no line"
+    which = spots if r.random() < 0.5 else [r.choice(spots)]
+    for k in which:
+        lines[k] += r.choice([b" ", b"\t", b"  \t ", b"\t\t"])
+    return "every line" if len(which) > 1 else f"line {which[0] + 1}"
+
+
+def comma_after_keyword(r, lines):
+    """A card's keyword line ended with a comma, after its keyword or its options."""
+    spots = [k for k, l in enumerate(lines) if re.match(rb"\+[+A-Za-z]", l)]
+    if not spots:
+        return "no keyword line"
+    k = r.choice(spots)
+    lines[k] = lines[k].rstrip() + r.choice([b",", b", ", b" ,"])
+    return f"line {k + 1}"
+
+
+def keyword_case(r, lines):
+    """A card's keyword (not its options) in other letter case."""
+    spots = [k for k, l in enumerate(lines) if re.match(rb"\+[+A-Za-z]", l)]
+    if not spots:
+        return "no keyword line"
+    k = r.choice(spots)
+    keyword, comma, options = lines[k].partition(b",")
+    lines[k] = r.choice([keyword.upper(), keyword.lower(), keyword.swapcase()]) + comma + options
+    return f"line {k + 1}"
+
+
 # Damages that change how a card is typed, not what it says: a start from
 # such a copy is clean and reads what the example's cards say.
-AS_TYPED = {"tabs": tabs_for_blanks, "indent": indent_keyword, "comma-at-end": comma_at_line_end}
+AS_TYPED = {"tabs": tabs_for_blanks, "indent": indent_keyword, "comma-at-end": comma_at_line_end, "crlf": crlf,
+            "bom": byte_order_mark, "blanks-at-end": blanks_at_line_end, "keyword-comma": comma_after_keyword,
+            "keyword-case": keyword_case}
 
 LINE_DAMAGES = {"truncate": truncate_line, "delete": delete_line, "duplicate": duplicate_line, "swap": swap_lines,
                 "misspell": misspell_keyword, "graft": graft_keyword, "long": long_line,

@@ -69,8 +69,12 @@ KeywordLine::KeywordLine(const std::string& line) {
   keyword.assign(blanked.size(), ' ');
   std::string after(blanked.size(), ' ');
   split(keyword.data(), after.data(), blanked.data(), ",", &n, keyword.size(), after.size(), blanked.size(), 1);
+  // A comma at the end of the line separates nothing more: "TYPE=ELEMENT," is "TYPE=ELEMENT".
   const std::size_t first = after.find_first_not_of(' ');
-  options = first == std::string::npos ? std::string() : close_equal_signs(std::string_view(after).substr(first));
+  const std::size_t last = after.find_last_not_of(", ");
+  options = first == std::string::npos || last == std::string::npos || last < first
+                ? std::string()
+                : close_equal_signs(std::string_view(after).substr(first, last + 1 - first));
 }
 
 bool KeywordLine::is(std::string_view literal) const {

@@ -41,6 +41,10 @@ struct CardRead {
   // and its number.
   std::size_t lacking_line = 0;
   Int lacking_number = 0;
+  // The first line outside the blocks that opens or closes no block of any
+  // card (a misspelt "++Begin Material"): its number (0: none) and keyword.
+  std::size_t unknown_block_line = 0;
+  std::string unknown_block_keyword;
 };
 
 // Whether a line is a keyword line of a card: its first characters other
@@ -52,7 +56,8 @@ bool is_keyword_line(std::string_view line);
 // leading blanks, so that an indented keyword line is the keyword it names,
 // and the options without their leading blanks and without the blanks
 // around each "=" ("TYPE = ELEMENT" is "TYPE=ELEMENT", "MatID = 1" is
-// "MatID=1").
+// "MatID=1"), and without the commas and blanks at its end ("TYPE=ELEMENT,"
+// is "TYPE=ELEMENT").
 struct KeywordLine {
   std::string keyword;
   std::string options;

@@ -26,6 +26,15 @@ void note_passed_over(Int unit, const std::string& line, std::span<const char* c
 // its own (`known`).
 void note_passed_over_as(Int unit, const std::string& line, bool known, Int block);
 
+// Outside the blocks lines are passed over without a word (the deck that
+// stands in for a card holds its own keywords), except a block line ("++")
+// that opens or closes the block of no card: a misspelt "++Begin Damge"
+// would lose its block unsaid. Such a line is noted as a keyword the card
+// does not know, and the first is kept in `read`; returns whether it was.
+bool note_unknown_block_line(Int unit, const std::string& line, Int block, CardRead& read);
+// The text by which a note names the keyword of `key`.
+std::string noted_keyword(const KeywordLine& key);
+
 // A keyword that stores at most `kept` values was given `count`: the first
 // `kept` are stored, and the note names the card, the line and the count.
 void note_values_not_stored(Int unit, std::size_t keyword_line, Int count, Int kept);

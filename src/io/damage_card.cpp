@@ -160,6 +160,8 @@ class DamageReader {
         ++read.blocks;
       } else if (in_block_) {
         note_passed_over(unit_, line, kDamageKeywords, site_);
+      } else {
+        note_unknown_block_line(unit_, line, site_, read);
       }
     }
     if (in_block_) record_card_fault(unit_, begin_line, begin_line, "not closed by ++End Damage.", site_);
@@ -193,6 +195,14 @@ class DamageReader {
       record_card_fault(unit_, keyword_line, keyword_line, std::to_string(given) + " values; x, y and z expected.",
                         given);
     if (fits && given < kAngleRow && plane.extent(0) >= kAngleRow) plane(kAngleRow, site_) = 0.0;
+    // The damage routines turn the zones by the last value given: say which
+    // one that is when it is not the fourth.
+    const Int stored = std::min(given, plane.extent(0));
+    if (fits && stored > kAngleRow)
+      record_card_fault(unit_, keyword_line, keyword_line,
+                        std::to_string(given) + " values; the last, " + message_number(plane(stored, site_)) +
+                            ", is the angle.",
+                        given, kNote);
   }
 
   void read_abstraction(Int kind) {

@@ -1,10 +1,12 @@
 #include "io/file_units.hpp"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/text.hpp"
@@ -44,12 +46,18 @@ bool open_unit(Int unit, const std::string& path) {
   file->name = path;
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return false;
-  std::size_t start = 0;
+  // A UTF-8 byte-order mark, which some editors write first, is no text.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::size_t start = std::string_view(content).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  // Lines end at LF (CR LF as written on Windows); a file without any LF
+  // ends them at CR. A CR left in a line reads as a blank.
+  const char end = content.find('\n') == std::string::npos ? '\r' : '\n';
   while (start < content.size()) {
-    std::size_t stop = content.find('\n', start);
+    std::size_t stop = content.find(end, start);
     if (stop == std::string::npos) stop = content.size();
     std::string line = content.substr(start, stop - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();  // lines written with CR LF
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    std::replace(line.begin(), line.end(), '\r', ' ');
     file->lines.push_back(std::move(line));
     start = stop + 1;
   }

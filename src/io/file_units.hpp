@@ -21,7 +21,9 @@ enum class LineRead { ok, end, error };
 
 // Opens the existing file `path` on `unit` for reading. False (nothing
 // opened) when the unit is out of range, already open, or the file is not a
-// readable regular file.
+// readable regular file. Lines end at LF, CR LF or (in a file without LF)
+// CR; the CRs at a line's end are dropped and one inside it reads as a
+// blank; a UTF-8 byte-order mark at the start of the file is dropped.
 bool open_unit(Int unit, const std::string& path);
 // Closes the unit; a unit that is not open is left alone.
 void close_unit(Int unit);

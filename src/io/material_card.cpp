@@ -56,6 +56,10 @@ bool is_card_keyword(const KeywordLine& key) {
   return is_temperature(key) || keyword_among(key, keywords);
 }
 
+// Whether a "+Failure, TYPE=DEGRADATION" block of `count` values gives the
+// twelve limits: all twelve, or six for both halves.
+bool is_degradation_layout(Int count) { return count == 6 || count == 12; }
+
 // The most values a block stores of the keywords that take up to so many.
 constexpr Int kMostStrengths = 10, kMostPerPly = 5;
 
@@ -181,7 +185,7 @@ bool store_block(const MaterialBlock& block, const MaterialPositions& where, Int
   store_if(block.failure, kMostPerPly, pfflags, positions);
   store_if(block.evolution, kMostPerPly, peflags, positions);
   const auto& limits = block.degradation;
-  if (limits.given && (limits.count() == 6 || limits.count() == 12)) {
+  if (limits.given && is_degradation_layout(limits.count())) {
     std::vector<Real> twelve = limits.values;
     if (limits.count() == 6) twelve.insert(twelve.end(), limits.values.begin(), limits.values.end());
     store_rows(pelimits, twelve, positions);
@@ -196,7 +200,7 @@ class MaterialReader {
   MaterialReader(Int unit, const CardSizes& sizes, Int nplies, Int nsec)
       : unit_(unit), sizes_(sizes), nplies_(nplies), nsec_(nsec), where_(nplies, nsec) {}
 
-  void read() {
+  void read(CardRead& read) {
     std::string line;
     while (read_line(unit_, line, kCardLineWidth) == LineRead::ok) {
       const KeywordLine key(line);
@@ -232,6 +236,8 @@ class MaterialReader {
         // A keyword line ("+" in column 1) that is none of the card's.
         if (is_keyword_line(key.keyword) && !is_card_keyword(key) && unknown_line_ == 0)
           unknown_line_ = line_number(unit_);
+      } else if (!in_block_) {
+        note_unknown_block_line(unit_, line, block_.number, read);
       }
     }
     // A block the card leaves open is not stored.
@@ -339,7 +345,12 @@ class MaterialReader {
       switch (failure_kind(key)) {
         case kInitiation: read_most(b.failure, kMostPerPly); break;
         case kEvolution: read_most(b.evolution, kMostPerPly); break;
-        case kDegradation: read_once(b.degradation); break;
+        case kDegradation:
+          // Other counts would be dropped at the block's end without a word.
+          if (read_once(b.degradation) && !is_degradation_layout(b.degradation.count()))
+            fault(b.degradation.line, std::to_string(b.degradation.count()) + " degradation limits; 6 or 12 expected.",
+                  b.degradation.count());
+          break;
         case kProperties: read_most(b.damage, kMostPerPly); break;
         default: return false;
       }
@@ -464,7 +475,7 @@ CardRead read_material_card(const char* filepath, const char* workspace, Int npl
   create_arrays(sizes, nplies, nsec);
   if (!materialdata::matidlist.allocated()) return read;
   MaterialReader reader(unit, sizes, nplies, nsec);
-  reader.read();
+  reader.read(read);
   reader.note_material_without_elastic(missing_elastic);
   read.blocks = reader.blocks();
   return read;

@@ -198,6 +198,7 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
       }
       in_block = true;
       material_given = false;
+      unknown_line = 0;
       begin_line = line_number(unit);
       key.read_block_number(6, number);
     } else if (key.is("+Material") && in_block) {
@@ -223,6 +224,10 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
       note_passed_over(unit, line, kSectionKeywords, number);
       if (unknown_line == 0 && is_keyword_line(key.keyword) && !keyword_among(key, kSectionKeywords))
         unknown_line = line_number(unit);
+    } else if (note_unknown_block_line(unit, line, number, read) && unknown_line == 0) {
+      // A misspelt "++Begin Section": the "++End Section" after it completes
+      // a section that is named by this line.
+      unknown_line = line_number(unit);
     }
   }
   read.blocks = k - 1;

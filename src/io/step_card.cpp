@@ -192,6 +192,8 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
       complete();
     } else if (in_block) {
       note_passed_over(unit, line, kStepKeywords, 0);
+    } else {
+      note_unknown_block_line(unit, line, 0, read);
     }
   }
   // Values pending in a block that was not closed are dropped.

@@ -41,6 +41,12 @@ bool plies_name_a_material() {
 // none, or it did not open and its fallback, the deck, had none either.
 void record_missing_card(Int level, const std::string& card, const CardRead& read, std::string_view kind,
                          std::string_view consequence) {
+  if (read.path == card && read.unknown_block_line > 0) {
+    // Named by the line that was meant to open a block (a misspelt "++Begin").
+    record_card_fault(card, read.unknown_block_line, {},
+                      "'" + read.unknown_block_keyword + "' is not a keyword of this card.", 0, level);
+    return;
+  }
   if (read.path == card) {
     record_error(level, file_label(card) + ": no " + std::string(kind) + " block; " + std::string(consequence));
     return;

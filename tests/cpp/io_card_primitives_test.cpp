@@ -112,6 +112,38 @@ TEST_F(CardPrimitives, KeywordLineTabsIndentAndEqualSigns) {
   EXPECT_EQ(number, 12);
 }
 
+TEST_F(CardPrimitives, LinesAsEditorsEndThem) {
+  // CR LF, CR CR LF and CR alone end lines; a CR left inside a line is a blank; a byte-order mark
+  // at the start of the file is nothing, anywhere else it stays; the last line needs no line end
+  struct Case { std::string content; std::vector<std::string> lines; };
+  const Case cases[] = {
+      {"++Begin\r\n1,\t2 \r\n+End\r\n", {"++Begin", "1,\t2 ", "+End"}},
+      {"a\r\r\nb\r\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"1,\r2\n+x", {"1, 2", "+x"}},
+      {"\xEF\xBB\xBF++Begin\r\n\xEF\xBB\xBF" "1\n", {"++Begin", "\xEF\xBB\xBF" "1"}},
+      {"\xEF\xBB\xBF", {}},
+  };
+  for (const Case& c : cases) {
+    OpenFile f(c.content);
+    std::vector<std::string> lines;
+    for (std::string line = f.next(); line != "<end>"; line = f.next()) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << c.content;
+  }
+}
+
+TEST_F(CardPrimitives, KeywordLineCommasAtItsEnd) {
+  // a comma at the end of a keyword line, after the keyword or after its options, separates nothing
+  EXPECT_TRUE(qw::KeywordLine("+Strength,").options_blank());
+  EXPECT_TRUE(qw::KeywordLine("+Strength , ").is("+Strength"));
+  EXPECT_TRUE(qw::KeywordLine("+Debug, TYPE=ELEMENT,").options_are("TYPE=ELEMENT"));
+  EXPECT_EQ(qw::KeywordLine("+Table, LayID = 2, TYPE=Matrix , ,\t").options, "LayID=2, TYPE=Matrix");
+  Int number = -1;
+  qw::KeywordLine("++Begin Section, SecID=3,").read_block_number(6, number);
+  EXPECT_EQ(number, 3);
+}
+
 TEST_F(CardPrimitives, BlockTypedWithTabsSignsAndRunOnLines) {
   // tabs, a blank before a comma, signed values, commas at line ends; an indented keyword line ends the block
   OpenFile f("1\t2 ,3,\n+4.5, +6,\n\t,7\n  +Next\n");

@@ -109,11 +109,11 @@ def test_isotropic_constants_and_dropped_counts(job, record):
     # up to five hygrothermal values are stored: the first five of six (noted), in the plies of material 1
     assert mat.phprops.shape == (5, 1, 2)
     np.testing.assert_array_equal(mat.phprops[:, 0, :].T, [[1, 2, 3, 4, 5], [0] * 5])
-    # the elastic count that no layout expands is named, not hidden behind the earlier note;
-    # a degradation count of neither 6 nor 12 is dropped without a word
+    # a degradation count of neither 6 nor 12 is named, as the elastic count that no layout expands
+    # (line 10) is; the first of the two refusals is what the record shows
     assert int(record.errstat) == -2
-    assert message() == "MaterialCard.qwl line 10, +Elastic: 10 values; 2, 5 or 9 expected."
-    assert record.errintv[:2].tolist() == [10, 10]
+    assert message() == "MaterialCard.qwl line 4, +Failure: 7 degradation limits; 6 or 12 expected."
+    assert record.errintv[:2].tolist() == [4, 7]
 
 
 def test_same_number_twice_later_block_replaces_what_it_gives(job):

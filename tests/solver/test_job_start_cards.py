@@ -124,6 +124,9 @@ CASES = {
     "material card missing": (remove("MaterialCard.qwl"), -2, "No material card {dir}/MaterialCard.qwl", [0, 0]),
     "material opening misspelt": (
         replace("MaterialCard.qwl", "++Begin Material", "++Begin Materal"), -2,
+        "MaterialCard.qwl line 2: '++Begin Materal' is not a keyword of this card.", [2, 0]),
+    "material card of no block": (
+        replace("MaterialCard.qwl", (EXAMPLE / "MaterialCard.qwl").read_text(), "** none yet\n"), -2,
         "MaterialCard.qwl: no material block; the plies have no elastic constants.", [0, 0]),
     # blocks left open at the end of their card
     "section block open": (replace("SectionCard.qwl", "++End Section", ""), -2,
@@ -289,6 +292,29 @@ CASES = {
     "strength Zt 0": (replace("MaterialCard.qwl", "1500.0, 40.0, 40.0", "1500.0, 40.0, 0.0"), 0, "", None),
     "section strength negative": (replace("SectionCard.qwl", "1500.0", "-1500.0"), -2,
                                   "SectionCard.qwl line 12, +Strength: section 1 strength -1500 negative.", [12, 1]),
+    # degradation limits: twelve, or six for both halves; another count is refused as the elastic counts are
+    **{f"{n} degradation limits": (
+        replace("MaterialCard.qwl", "++End Material", f"+Failure, TYPE=DEGRADATION\n{' 0.5' * n}\n++End Material"),
+        -2, f"MaterialCard.qwl line 9, +Failure: {n} degradation limits; 6 or 12 expected.", [9, n])
+       for n in [0, 1, 7, 11, 13, 24]},
+    # a position of more values than x, y, z and the angle: the last turns the zones, and a note says so
+    "position of five values": (replace("DamageCard.qwl", "50.0, 10.0, 0.0, 0.0", "50.0, 10.0, 0.0, 0.0, 30.0"), -1,
+                                "DamageCard.qwl line 4, +Position: 5 values; the last, 30, is the angle.", [4, 5]),
+    # a block line ("++") outside the blocks that opens or closes none: noted, or named by the refusal it leads to
+    "damage opening misspelt": (replace("DamageCard.qwl", "++Begin Damage", "++Begin Damge"), -1,
+                                "DamageCard.qwl line 3: '++Begin Damge' is not a keyword of this card.", [3, 0]),
+    "damage opening without its comma": (replace("DamageCard.qwl", "Damage, DmgID", "Damage DmgID"), -1,
+                                         "DamageCard.qwl line 3: '++Begin Damage D' is not a keyword of this card.",
+                                         [3, 0]),
+    "step opening misspelt": (replace("StepCard.qwl", "++Begin Step", "++Begin Stp"), -1,
+                              "StepCard.qwl line 2: '++Begin Stp' is not a keyword of this card.", [2, 0]),
+    "section opening misspelt, its end left out": (
+        both(replace("SectionCard.qwl", "++Begin Section", "++Begin Sectoin"),
+             replace("SectionCard.qwl", "++End Section", "")),
+        -2, "SectionCard.qwl line 2: '++Begin Sectoin' is not a keyword of this card.", [2, 0]),
+    "section opening typed with two blanks": (
+        replace("SectionCard.qwl", "++Begin Section", "++Begin  Section"), -2,
+        "SectionCard.qwl line 2: '++Begin  Section' is not a keyword of this card.", [2, 0]),
 }
 
 
@@ -371,6 +397,33 @@ def as_read():
     }
 
 
+def rebyte(names, change):
+    """The bytes of the named files as change(bytes) gives them."""
+    def damage(where):
+        for name in names:
+            (where / name).write_bytes(change((where / name).read_bytes()))
+    return damage
+
+
+BOM = b"\xef\xbb\xbf"
+
+
+def opening_first(data):
+    """A file without the comment lines at its start: a card then opens with its block."""
+    lines = data.split(b"\n")
+    while lines and lines[0].startswith(b"**"):
+        lines.pop(0)
+    return b"\n".join(lines)
+
+
+def keyword_case_mixed(line):
+    """The keyword of a card's keyword line in alternating case, its options as written."""
+    if line[:1] != "+":
+        return line
+    keyword, comma, options = line.partition(",")
+    return "".join(c.upper() if k % 2 else c.lower() for k, c in enumerate(keyword)) + comma + options
+
+
 def indent_keyword_lines(line):
     """Card keyword lines after a tab and a blank, the deck's after two blanks; comments stay."""
     if line[:1] == "+":
@@ -412,6 +465,24 @@ TYPED = {
         replace("DamageCard.qwl", "DmgID=1", "DmgID =1"),
         replace("DamageCard.qwl", "TYPE=Delamination", "TYPE = Delamination"),
         replace("StepCard.qwl", "TYPE=ELEMENT", "TYPE =ELEMENT")),
+    # line ends as editors write them: a trailing CR reads as nothing, a CR alone ends the line
+    "CR LF in every file": rebyte(ALL_FILES, lambda b: b.replace(b"\n", b"\r\n")),
+    "CR LF, the last line without one": rebyte(ALL_FILES, lambda b: b.rstrip(b"\n").replace(b"\n", b"\r\n")),
+    "CR CR LF in every file": rebyte(ALL_FILES, lambda b: b.replace(b"\n", b"\r\r\n")),
+    "CR alone in every file": rebyte(ALL_FILES, lambda b: b.replace(b"\n", b"\r")),
+    "last lines without a line end": rebyte(ALL_FILES, lambda b: b.rstrip(b"\n")),
+    # a UTF-8 byte-order mark before a card's first block, or before the deck, is nothing
+    "byte-order mark, cards opening with their block": rebyte(ALL_FILES, lambda b: BOM + opening_first(b)),
+    "byte-order mark and CR LF": rebyte(ALL_FILES, lambda b: BOM + opening_first(b).replace(b"\n", b"\r\n")),
+    # blanks and tabs after values and keywords, a comma at a keyword line's end, keywords in any case
+    "blanks and tabs at line ends": retype(ALL_FILES, lambda line: line + " \t " if line else line),
+    "a comma at the end of keyword lines": retype(CARD_FILES, lambda line: line + "," if line[:1] == "+" else line),
+    "keywords in mixed case": retype(CARD_FILES, keyword_case_mixed),
+    # blank lines inside the blocks, comment lines between the blocks and before keyword lines
+    "blank lines after every line": retype(CARD_FILES, lambda line: line + "\n\n \t" if line else line),
+    "comment lines between blocks and keywords": retype(
+        CARD_FILES, lambda line: "** note, 1, 2\n" + line + ("\n** after, 3" if line[:5] == "++End" else "")
+        if line[:1] == "+" else line),
 }
 
 
@@ -424,10 +495,12 @@ def test_cards_typed_otherwise_are_read_as_they_state(cards, damage):
     assert as_read() == AS_STATED
 
 
-def test_deck_step_and_impactor_lines_typed_with_tabs(cards):
+@pytest.mark.parametrize("line_end", [b"\n", b"\r\n", b"\r"], ids=["LF", "CR LF", "CR"])
+def test_deck_step_and_impactor_lines_typed_with_tabs(cards, line_end):
     with open(cards / "plate.inp", "a") as deck:
         deck.write("\t*Step,\tname=Drop-QWL_IMPACT\n*Static\n\t*Instance,\tname = Ball-QWL_SENSORELEMENT\n"
                    "0\t0,\t12.5,\n")
+    rebyte(["plate.inp"], lambda b: b.replace(b"\n", line_end))(cards)
     start(cards)
     assert int(err.errstat) == 0, message()
     assert q.jobdata.stepid.tolist() == [0, 2, 3]
@@ -668,16 +741,58 @@ def test_position_without_its_angle_stores_0(cards, given, plane):
     np.testing.assert_array_equal(q.damagedata.dmgplane[:, 0], plane)
 
 
+def delaminated_along_x_and_y():
+    """Delamination flags of ply 4's points 7 along x and 7 along y of the site centre (50, 10): the
+    8 x 5 zone of interface 4, turned by the site angle plus twice the 90 degrees of ply 4, takes
+    the first only when the site angle is 0 (or 180), the second only when it is 90."""
+    out = []
+    for dx, dy in [(7.0, 0.0), (0.0, 7.0)]:
+        sdv = np.zeros(12)
+        q.damage.getdamagefromdds(sdv, np.array([50.0 + dx, 10.0 + dy, 0.0]), np.eye(3), 4, 1)
+        out.append(int(sdv[3]))
+    return out
+
+
 def test_site_angle_left_out_turns_the_zones_as_angle_0(cards):
-    """A point 7 along x and one 7 along y of the centre: in the 8 x 5 zone unturned, not both when turned."""
-    def flags():
-        out = []
-        for dx, dy in [(7.0, 0.0), (0.0, 7.0)]:
-            sdv = np.zeros(12)
-            q.damage.getdamagefromdds(sdv, np.array([50.0 + dx, 10.0 + dy, 0.0]), np.eye(3), 4, 1)
-            out.append(int(sdv[3]))
-        return out
     replace("DamageCard.qwl", "50.0, 10.0, 0.0, 0.0", "50.0, 10.0, 0.0")(cards)
     start(cards)
     assert int(err.errstat) == 0
-    assert flags() == [1, 0]
+    assert delaminated_along_x_and_y() == [1, 0]
+
+
+@pytest.mark.parametrize("given, angle, flags", [
+    ("50.0, 10.0, 0.0, 0.0, 90.0", 90, [0, 1]),
+    ("50.0, 10.0, 0.0, 90.0, 0.0", 0, [1, 0]),     # the fourth value is not the angle: the last is
+    ("50.0 10.0 0.0\n0.0 0.0 90.0", 90, [0, 1]),
+])
+def test_position_of_more_values_turns_the_zones_by_the_last(cards, given, angle, flags):
+    replace("DamageCard.qwl", "50.0, 10.0, 0.0, 0.0", given)(cards)
+    start(cards)
+    values = [float(v) for v in given.replace(",", " ").split()]
+    started_with_note(f"DamageCard.qwl line 4, +Position: {len(values)} values; the last, {angle}, is the angle.")
+    np.testing.assert_array_equal(q.damagedata.dmgplane[:, 0], values)
+    assert delaminated_along_x_and_y() == flags
+
+
+@pytest.mark.parametrize("given, limits", [
+    ("0.1, 0.2, 0.3, 0.4, 0.5, 0.6", [0.1, 0.2, 0.3, 0.4, 0.5, 0.6] * 2),     # six: both halves
+    ("1 2 3 4 5 6\n7 8 9 10 11 12", list(range(1, 13))),
+])
+def test_degradation_limits_of_six_or_twelve_values_at_every_ply(cards, given, limits):
+    replace("MaterialCard.qwl", "++End Material", f"+Failure, TYPE=DEGRADATION\n{given}\n++End Material")(cards)
+    start(cards)
+    assert int(err.errstat) == 0, message()
+    np.testing.assert_array_equal(q.materialdata.pelimits[:, :, 0].T, [limits] * 8)
+
+
+@pytest.mark.parametrize("damage, kept", [
+    (replace("DamageCard.qwl", "++Begin Damage", "++Begin Damge"), lambda: q.damagedata.ndmg == 0),
+    (replace("StepCard.qwl", "++Begin Step", "++Begin Stp"), lambda: q.debugdata.edebug == 0),
+], ids=["damage", "step"])
+def test_misspelt_block_opening_is_noted_and_its_block_passed_over(cards, damage, kept):
+    SWITCHES(cards)
+    damage(cards)
+    start(cards)
+    assert int(err.errstat) == -1 and "is not a keyword of this card." in message()
+    assert kept()
+    assert q.sectiondata.plyorientation[:, 0].tolist() == ANGLES   # the other cards as written

@@ -69,6 +69,9 @@ KeywordLine::KeywordLine(const std::string& line) {
   keyword.assign(blanked.size(), ' ');
   std::string after(blanked.size(), ' ');
   split(keyword.data(), after.data(), blanked.data(), ",", &n, keyword.size(), after.size(), blanked.size(), 1);
+  // A run of blanks inside the keyword reads as one: "++Begin  Section".
+  keyword.erase(std::unique(keyword.begin(), keyword.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+                keyword.end());
   // A comma at the end of the line separates nothing more: "TYPE=ELEMENT," is "TYPE=ELEMENT".
   const std::size_t first = after.find_first_not_of(' ');
   const std::size_t last = after.find_last_not_of(", ");

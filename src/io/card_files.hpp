@@ -54,6 +54,7 @@ bool is_keyword_line(std::string_view line);
 
 // A line cut at its first comma, tabs read as blanks: the keyword without its
 // leading blanks, so that an indented keyword line is the keyword it names,
+// and with each run of blanks inside it read as one ("++Begin  Section"),
 // and the options without their leading blanks and without the blanks
 // around each "=" ("TYPE = ELEMENT" is "TYPE=ELEMENT", "MatID = 1" is
 // "MatID=1"), and without the commas and blanks at its end ("TYPE=ELEMENT,"

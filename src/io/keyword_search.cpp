@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "core/error_record.hpp"
 #include "core/text.hpp"
@@ -13,19 +14,28 @@ namespace {
 
 constexpr const char* kReadAdvice = "Read operation exited with an error.";
 
-// Letter case ignored, a tab read as a blank.
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c == '\t' ? ' ' : c; }
+// A text as keywords are compared: letter case ignored, tabs read as blanks,
+// leading blanks removed and each run of blanks read as one ("++Begin  Section"
+// is "++begin section").
+std::string folded(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    c = c == '\t' ? ' ' : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  return out;
+}
 
-// Whether the line, its leading blanks and tabs removed, begins with the
-// first lkey characters of the keyword, letter case ignored and tabs read as
-// blanks; positions beyond either text read as blanks.
+// Whether the line begins with the first lkey characters of the keyword, both
+// folded; positions beyond either text read as blanks.
 bool begins_with(const std::string& line, const char* keyword, Int lkey, TextLen keyword_len) {
-  const std::size_t first = std::min(line.find_first_not_of(" \t"), line.size());
-  const std::size_t rest = line.size() - first;
+  const std::string text = folded(line), key = folded(std::string_view(keyword, keyword_len));
   // Beyond both texts everything compares blank against blank.
-  const std::size_t n = std::min<std::size_t>(count_of(lkey), std::max(rest, keyword_len));
+  const std::size_t n = std::min<std::size_t>(count_of(lkey), std::max(text.size(), key.size()));
   for (std::size_t i = 0; i < n; ++i) {
-    if (lower(char_at(line.data() + first, rest, i)) != lower(char_at(keyword, keyword_len, i))) return false;
+    if (char_at(text.data(), text.size(), i) != char_at(key.data(), key.size(), i)) return false;
   }
   return true;
 }

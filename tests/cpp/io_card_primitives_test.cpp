@@ -260,6 +260,14 @@ TEST_F(CardPrimitives, BackwardSearchWithinLimit) {
   EXPECT_EQ(f.next(), "a");
 }
 
+TEST_F(CardPrimitives, BlankRunsBetweenWordsReadAsOne) {
+  OpenFile f("++Begin  Section, S=1\n\t++BEGIN \t SECTION\n++BeginSection\n");
+  Int unit = f.unit(), lkey = 15;
+  EXPECT_EQ(qw::getnumberofkeywords(&unit, "++BEGIN SECTION", &lkey, nullptr, 15), 2);  // not the one run together
+  EXPECT_TRUE(qw::KeywordLine("++Begin  \t Section, S=1").is("++Begin Section"));
+  EXPECT_FALSE(qw::KeywordLine("++BeginSection").is("++Begin Section"));
+}
+
 TEST_F(CardPrimitives, CountingKeywordsAndLines) {
   OpenFile f("++Begin Section, S=1\n  ++BEGIN SECTIONX\n+Orientation\n");
   Int unit = f.unit(), lkey = 15, all = 0;

@@ -312,9 +312,9 @@ CASES = {
         both(replace("SectionCard.qwl", "++Begin Section", "++Begin Sectoin"),
              replace("SectionCard.qwl", "++End Section", "")),
         -2, "SectionCard.qwl line 2: '++Begin Sectoin' is not a keyword of this card.", [2, 0]),
-    "section opening typed with two blanks": (
-        replace("SectionCard.qwl", "++Begin Section", "++Begin  Section"), -2,
-        "SectionCard.qwl line 2: '++Begin  Section' is not a keyword of this card.", [2, 0]),
+    "section opening misspelt": (
+        replace("SectionCard.qwl", "++Begin Section", "++Begin Sektion"), -2,
+        "SectionCard.qwl line 2: '++Begin Sektion' is not a keyword of this card.", [2, 0]),
 }
 
 
@@ -455,6 +455,11 @@ TYPED = {
     # lists run on over lines with a comma at each line end, and a blank before a comma
     "commas at line ends": retype(CARD_FILES, value_lines_run_on),
     "blanks before commas": retype(CARD_FILES, lambda line: line.replace(", ", " , ")),
+    # block lines with more than one blank, or a tab, between their words, as the keyword search reads them
+    "block words spaced apart": both(replace("SectionCard.qwl", "++Begin Section", "++Begin  Section"),
+                                     replace("MaterialCard.qwl", "++Begin Material", "++Begin \tMaterial"),
+                                     replace("DamageCard.qwl", "++Begin Damage", "++Begin\t\tDamage"),
+                                     replace("StepCard.qwl", "++End Step", "++End   Step")),
     # a slash ends the values of its line, attached to the last value or followed by a note
     "slash after the values": both(replace("SectionCard.qwl", "1, 1\n", "1, 1/\n"),
                                    replace("DamageCard.qwl", "50.0, 10.0, 0.0, 0.0", "50.0, 10.0, 0.0, 0.0 / centre")),

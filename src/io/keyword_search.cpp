@@ -28,10 +28,10 @@ std::string folded(std::string_view text) {
   return out;
 }
 
-// Whether the line begins with the first lkey characters of the keyword, both
-// folded; positions beyond either text read as blanks.
-bool begins_with(const std::string& line, const char* keyword, Int lkey, TextLen keyword_len) {
-  const std::string text = folded(line), key = folded(std::string_view(keyword, keyword_len));
+// Whether the folded line begins with the first lkey characters of the
+// keyword `key`, already folded; positions beyond either text read as blanks.
+bool begins_with(const std::string& line, const std::string& key, Int lkey) {
+  const std::string text = folded(line);
   // Beyond both texts everything compares blank against blank.
   const std::size_t n = std::min<std::size_t>(count_of(lkey), std::max(text.size(), key.size()));
   for (std::size_t i = 0; i < n; ++i) {
@@ -47,6 +47,7 @@ Logical get2nextkey(const Int* fileid, const Int* dirflag, const char* keyword, 
   const bool backward = *dirflag == -1;
   const bool return_key = opt(returnkey, 0) == 1;
   bool found = false, end_met = false, first_line_seen = false;
+  const std::string key = folded(std::string_view(keyword, keyword_len));
   std::string line;
   for (Int i = 1; i <= *ulimit; ++i) {
     bool first_line = false;
@@ -64,7 +65,7 @@ Logical get2nextkey(const Int* fileid, const Int* dirflag, const char* keyword, 
       end_met = true;
       break;
     }
-    if (begins_with(line, keyword, *lkey, keyword_len)) {
+    if (begins_with(line, key, *lkey)) {
       found = true;
       break;
     }
@@ -82,6 +83,7 @@ Logical get2nextkey(const Int* fileid, const Int* dirflag, const char* keyword, 
 Int getnumberofkeywords(const Int* fileid, const char* keyword, const Int* lkey, const Logical* rwd,
                         TextLen keyword_len) {
   Int count = 0;
+  const std::string key = folded(std::string_view(keyword, keyword_len));
   std::string line;
   for (;;) {
     const LineRead status = read_line(*fileid, line, kDataLineWidth);
@@ -90,7 +92,7 @@ Int getnumberofkeywords(const Int* fileid, const char* keyword, const Int* lkey,
       record_error(kError, "Error: Error in GetNumberOfKeywords", kReadAdvice);
       return count;
     }
-    if (begins_with(line, keyword, *lkey, keyword_len)) ++count;
+    if (begins_with(line, key, *lkey)) ++count;
   }
   if (truth(rwd, true)) rewind_unit(*fileid);
   return count;

@@ -412,12 +412,17 @@ def list_length(change):
     return damage
 
 
+def matching_line(r, lines, pattern):
+    """The index of a line, chosen at random, that begins with `pattern`; None when none does."""
+    spots = [k for k, l in enumerate(lines) if re.match(pattern, l)]
+    return r.choice(spots) if spots else None
+
+
 def misspell_known_keyword(r, lines):
     """A keyword line's word written wrong (two letters swapped, one doubled or one lost), its options kept."""
-    spots = [k for k, l in enumerate(lines) if re.match(rb"\+{1,2}[A-Za-z]{3}", l)]
-    if not spots:
+    k = matching_line(r, lines, rb"\+{1,2}[A-Za-z]{3}")
+    if k is None:
         return "no keyword"
-    k = r.choice(spots)
     line = bytearray(lines[k])
     word_end = re.match(rb"\+*[A-Za-z ]+", bytes(line)).end()
     at = r.randrange(line.count(b"+", 0, 2) + 1, word_end - 1)
@@ -434,10 +439,9 @@ def misspell_known_keyword(r, lines):
 
 def drop_letter(r, lines):
     """One letter dropped from a keyword's word ("+Orientaton", "++Begn Section"), its options kept."""
-    spots = [k for k, l in enumerate(lines) if re.match(rb"\+{1,2}[A-Za-z]{2}", l)]
-    if not spots:
+    k = matching_line(r, lines, rb"\+{1,2}[A-Za-z]{2}")
+    if k is None:
         return "no keyword"
-    k = r.choice(spots)
     word = re.match(rb"(\+*)([A-Za-z ]+)", lines[k])
     letters = [m for m in range(word.start(2), word.end(2)) if lines[k][m:m + 1].isalpha()]
     at = r.choice(letters)
@@ -494,10 +498,9 @@ def tabs_for_blanks(r, lines):
 
 def indent_keyword(r, lines):
     """A keyword line of a card or the deck typed with blanks or tabs before it."""
-    spots = [k for k, l in enumerate(lines) if re.match(rb"\+[+A-Za-z]|\*[A-Za-z]", l)]
-    if not spots:
+    k = matching_line(r, lines, rb"\+[+A-Za-z]|\*[A-Za-z]")
+    if k is None:
         return "no keyword line"
-    k = r.choice(spots)
     lines[k] = r.choice([b" ", b"   ", b"\t", b" \t"]) + lines[k]
     return f"line {k + 1}"
 
@@ -550,20 +553,18 @@ def blanks_at_line_end(r, lines):
 
 def comma_after_keyword(r, lines):
     """A card's keyword line ended with a comma, after its keyword or its options."""
-    spots = [k for k, l in enumerate(lines) if re.match(rb"\+[+A-Za-z]", l)]
-    if not spots:
+    k = matching_line(r, lines, rb"\+[+A-Za-z]")
+    if k is None:
         return "no keyword line"
-    k = r.choice(spots)
     lines[k] = lines[k].rstrip() + r.choice([b",", b", ", b" ,"])
     return f"line {k + 1}"
 
 
 def keyword_case(r, lines):
     """A card's keyword (not its options) in other letter case."""
-    spots = [k for k, l in enumerate(lines) if re.match(rb"\+[+A-Za-z]", l)]
-    if not spots:
+    k = matching_line(r, lines, rb"\+[+A-Za-z]")
+    if k is None:
         return "no keyword line"
-    k = r.choice(spots)
     keyword, comma, options = lines[k].partition(b",")
     lines[k] = r.choice([keyword.upper(), keyword.lower(), keyword.swapcase()]) + comma + options
     return f"line {k + 1}"

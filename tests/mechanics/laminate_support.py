@@ -2,7 +2,7 @@
 import numpy as np
 
 import _qwelta
-from mechanics_support import KS_PLY
+from mechanics_support import KS_PLY, recorded
 
 lam = _qwelta.laminate
 
@@ -73,3 +73,14 @@ def bending_shear_coefficients(plies, z):
     inverse = np.linalg.inv(np.block([[a, b], [b, d]]))
     strain, curvature = inverse[:3, 3:], inverse[3:, 3:]
     return np.stack([-(moments(x, 1) @ strain + moments(x, 2) @ curvature) for x in z], axis=2)
+
+
+def assert_thickness_refused(routine, call, plies, ply, bad):
+    """`call(elastic, angles, thickness)` of the stack `plies` with ply `ply` given the thickness `bad`:
+    refused naming the ply and `routine`, the result zero."""
+    elastic, angles, thick = plies
+    thick = thick.copy()
+    thick[ply - 1] = bad
+    got = call(elastic, angles, thick)
+    assert recorded() == (-2, f"Thickness of ply {ply} negative or not finite in {routine}")
+    assert not np.any(got)

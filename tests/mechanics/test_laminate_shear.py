@@ -4,8 +4,8 @@ import numpy as np
 import pytest
 
 import _qwelta
-from laminate_support import (bending_shear_coefficients, isotropic_ply, section, section_points,
-                              simpson_through_plies, stack)
+from laminate_support import (assert_thickness_refused, bending_shear_coefficients, isotropic_ply, section,
+                              section_points, simpson_through_plies, stack)
 from mechanics_support import KS_PLY, recorded
 
 la, lam = _qwelta.lamina, _qwelta.laminate
@@ -298,12 +298,7 @@ SHEAR_COEFFICIENT_ROUTINES = {
 @pytest.mark.parametrize("routine", sorted(SHEAR_COEFFICIENT_ROUTINES))
 @pytest.mark.parametrize("ply, bad", [(1, -1e-4), (3, np.nan), (4, np.inf)])
 def test_a_negative_or_non_finite_ply_thickness_is_refused(routine, ply, bad):
-    elastic, angles, thick = UNSYMMETRIC
-    thick = thick.copy()
-    thick[ply - 1] = bad
-    got = SHEAR_COEFFICIENT_ROUTINES[routine](elastic, angles, thick)
-    assert recorded() == (-2, f"Thickness of ply {ply} negative or not finite in {routine}")
-    assert not np.any(got)
+    assert_thickness_refused(routine, SHEAR_COEFFICIENT_ROUTINES[routine], UNSYMMETRIC, ply, bad)
 
 
 def two_sections_with_a_bad_ply(plies, ply, bad):

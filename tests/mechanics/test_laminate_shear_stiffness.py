@@ -4,7 +4,7 @@ import numpy as np
 import pytest
 
 import _qwelta
-from laminate_support import bending_shear_coefficients, isotropic_ply, section, stack
+from laminate_support import assert_thickness_refused, bending_shear_coefficients, isotropic_ply, section, stack
 from mechanics_support import KS_PLY, recorded
 
 la, lam = _qwelta.lamina, _qwelta.laminate
@@ -390,12 +390,7 @@ SHEAR_STIFFNESS_ROUTINES = {
 @pytest.mark.parametrize("ply, bad", [(1, -1e-4), (2, np.nan), (3, -np.inf)])
 def test_a_negative_or_non_finite_ply_thickness_is_refused(routine, ply, bad):
     """[0/90] with thicknesses (0.1, -0.1) gave H11 = -333 with errstat 0: refused naming the ply, result zero."""
-    elastic, angles, thick = THREE_PLIES
-    thick = thick.copy()
-    thick[ply - 1] = bad
-    got = SHEAR_STIFFNESS_ROUTINES[routine](elastic, angles, thick)
-    assert recorded() == (-2, f"Thickness of ply {ply} negative or not finite in {routine}")
-    assert not np.any(got)
+    assert_thickness_refused(routine, SHEAR_STIFFNESS_ROUTINES[routine], THREE_PLIES, ply, bad)
 
 
 @pytest.mark.parametrize("method", [0, 1, 2])

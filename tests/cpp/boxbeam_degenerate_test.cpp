@@ -1,6 +1,7 @@
 // Box-beam sections at the edge of the thin-walled theory: the ones it cannot
 // analyse are refused with a message naming what is wrong; the ones next to
-// them are analysed and meet their closed forms.
+// them are analysed and meet their closed forms; an open section tells the
+// host the torque its flows leave out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -244,6 +245,58 @@ TEST_F(BoxNearlyDegenerate, ThinBoxMeetsItsClosedForms) {
   const Real area2 = 2 * b * h, gj = area2 * area2 / (2 * (b + h) / gk);
   EXPECT_NEAR(bd::quer::dt, gj, 1e-12 * gj);
   for (Int k = 1; k <= 4; ++k) EXPECT_NEAR(bd::kraft::tl2(k), mx / area2, 1e-12 * mx / area2) << k;
+}
+
+// The open channel of b x h above, its shear centre at (-b/2, h/2); the flows
+// carry the shear forces through it and leave the torque about it.
+struct OpenLoad {
+  Real qy, qz, mx;
+};
+void PrintTo(const OpenLoad& l, std::ostream* os) { *os << "QY " << l.qy << ", QZ " << l.qz << ", MX " << l.mx; }
+
+class BoxOpenTorque : public ::testing::TestWithParam<OpenLoad> {};
+
+TEST_P(BoxOpenTorque, TheTorqueLeftOutIsTheTorqueAboutTheShearCentre) {
+  const Real b = 3.0, h = 2.0;
+  const OpenLoad l = GetParam();
+  fresh_records();
+  channel(b, h, 1.0);
+  bd::quer::mxrest = 99.0;
+  set_loads(0, l.qy, l.qz, l.mx, 0, 0);
+  qw::GetEquivalentXSection();
+  const Real about_shear_centre = l.mx - (-b / 2) * l.qz + (h / 2) * l.qy;
+  EXPECT_NEAR(bd::quer::mxrest, about_shear_centre, 1e-12 * (1 + std::abs(l.mx)));
+  EXPECT_EQ(bd::quer::dt, 0.0);
+  // The flows meet the shear forces and carry no torque about the shear centre.
+  Real fy = 0.0, fz = 0.0, torque = 0.0;
+  for (Int k = 1; k <= 3; ++k) {
+    using namespace bd::wand;
+    const Real dy = yklk(k) - yk0(k), dz = zklk(k) - zk0(k);
+    const Real mean = (bd::kraft::t0(k) + 4 * bd::kraft::tl2(k) + bd::kraft::tl(k)) / 6;
+    fy += mean * dy;
+    fz += mean * dz;
+    torque += mean * ((yk0(k) + b / 2) * dz - (zk0(k) - h / 2) * dy);
+  }
+  EXPECT_NEAR(fy, l.qy, 1e-12);
+  EXPECT_NEAR(fz, l.qz, 1e-12);
+  EXPECT_NEAR(torque, 0.0, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, BoxOpenTorque,
+                         ::testing::Values(OpenLoad{0, 0, 7.0},       // torque alone: every flow 0
+                                           OpenLoad{0, 4.0, -6.0},    // shear through the shear centre
+                                           OpenLoad{0, 4.0, 0.0},     // the same shear at the origin
+                                           OpenLoad{2.5, -1.0, 3.0},  // both shears and a torque
+                                           OpenLoad{0, 0, 0}));       // no load
+
+TEST(BoxClosedTorque, ACellCarriesTheWholeTorque) {
+  fresh_records();
+  bd::quer::mxrest = 99.0;
+  box();
+  set_loads(0, 2.0, -3.0, 7.0, 0, 0);
+  qw::GetEquivalentXSection();
+  EXPECT_EQ(bd::quer::mxrest, 0.0);
+  EXPECT_GT(bd::quer::dt, 0.0);
 }
 
 }  // namespace

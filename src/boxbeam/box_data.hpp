@@ -82,6 +82,7 @@ inline Real dt = 0.0;                    // torsional stiffness
 inline Real m = 0.0;                     // mass per length
 inline Real iyys = 0.0, izzs = 0.0, izys = 0.0;
 inline Real itt = 0.0;                   // polar mass moment about the mass centre
+inline Real mxrest = 0.0;                // torque about the shear centre the flows leave out (open sections)
 }  // namespace quer
 
 }  // namespace qw::boxdata

@@ -151,7 +151,7 @@ void Initialize(const Int* nw, const Int* ng, const Int* nz) {
     using namespace bd::quer;
     ys = zs = yt = zt = ymst = zmst = ymstac = zmstac = 0.0;
     bx = alpha = dyyste = dzzste = dyy = dzy = dzz = dt = m = 0.0;
-    iyys = izzs = izys = itt = 0.0;
+    iyys = izzs = izys = itt = mxrest = 0.0;
   }
   {
     using namespace bd::spanug;

@@ -45,6 +45,7 @@ void finish_reports(const box::SectionCall& call) {
 
 void GetEquivalentXSection() {
   box::check_section_records();
+  box::check_section_values();
   box::SectionCall call;
   open_reports_and_read_loads(call);
   box::stiffness_and_mass_centres(call);

@@ -77,6 +77,9 @@ bool solve_actual_loads(SectionCall& call) {
   c(row_m, kw + 2) = (zmst * qy_p - mxm - call.rmx - ymst * qz_p) * call.scale_m;
   c(row_m, kw + 1) = 0.0;
   write_system(call, ig + az + 1, kw + 1, kw + 2);
+  // Without a cell the section has no torsional stiffness: its flows carry
+  // the shear forces through the shear centre and leave the torque about it.
+  mxrest = call.closed() ? 0.0 : mxm;
   if (call.closed()) return solve_system(call, kw + 1, kw + 2, bd::kraft::t0.data()) == 0;
   if (call.druck)
     ReportBlock(section_report()).text("0").text("DRILLWINKEL KANN NICHT BERECHNET WERDEN, DA OFFENES")

@@ -98,8 +98,10 @@ void wall_terms(SectionCall& call) {
     ruk = (zklk(k) - zk0(k)) * (yk0(k) - ys) - (yklk(k) - yk0(k)) * (zk0(k) - zs);
     call.truyk(k) = dsiyk * ruk / len;
     call.truzk(k) = dsizk * ruk / len;
-    call.ddqyk(k) = dsiyk * (bk(k) / gk(k)) / dyyste;
-    call.ddqzk(k) = dsizk * (bk(k) / gk(k)) / dzzste;
+    // Only cell walls use these, and a cell wall has gk > 0.
+    const Real stiffness_ratio = gk(k) != 0.0 ? bk(k) / gk(k) : 0.0;
+    call.ddqyk(k) = dsiyk * stiffness_ratio / dyyste;
+    call.ddqzk(k) = dsizk * stiffness_ratio / dzzste;
     if (call.exdru)
       ReportBlock(section_report()).text(" ").i(k, 6).d(sstyk, 18, 9).d(sstzk, 18, 9).d(dsiyk, 18, 9)
           .d(dsizk, 18, 9);

@@ -1,7 +1,9 @@
 #include "boxbeam/box_section_properties.hpp"
 
 #include <cmath>
+#include <string>
 
+#include "boxbeam/box_check.hpp"
 #include "boxbeam/box_data.hpp"
 #include "boxbeam/box_format.hpp"
 #include "boxbeam/box_report.hpp"
@@ -15,6 +17,8 @@ namespace {
 // The reports turn the principal angle into degrees with pi to ten digits;
 // the trace prints that angle to 17 digits, which the exact pi would change.
 constexpr Real kReportPi = 3.141592654;
+// A principal bending stiffness below this share of their sum is rounding of 0.
+constexpr Real kFlat = 1e-12;
 }  // namespace
 
 void stiffness_and_mass_centres(SectionCall& call) {
@@ -166,6 +170,14 @@ void principal_axes(SectionCall& call) {
         .text("STEIFIGKEITSMOMENTE 2.GRADES:   DYY* = ").d(dyyste, 16, 9).x(2).text("(K * L**2)").nl().t(45)
         .text("DZZ* = ").d(dzzste, 16, 9).x(2).text("(K * L**2)").nl(3);
   }
+  // The axial and shear flows divide by both principal stiffnesses: a section
+  // whose stiffness lies on one line (or at one point) cannot bend about it.
+  const bool flat_y = dyyste <= kFlat * (dyyste + dzzste), flat_z = dzzste <= kFlat * (dyyste + dzzste);
+  if (flat_y && flat_z)
+    refuse_section("its axial stiffness lies at one point: both principal bending stiffnesses DYY* and DZZ* are 0");
+  if (flat_y || flat_z)
+    refuse_section(std::string("its axial stiffness lies on one line: the principal bending stiffness ") +
+                   (flat_y ? "DYY*" : "DZZ*") + " is 0");
 }
 
 void mass_moments_about_shear_centre(SectionCall& call) {

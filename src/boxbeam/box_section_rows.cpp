@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "boxbeam/box_circuit.hpp"
 #include "boxbeam/box_data.hpp"
 #include "boxbeam/box_format.hpp"
 #include "boxbeam/box_report.hpp"
@@ -41,7 +42,7 @@ void flange_rows(SectionCall& call) {
 }
 
 void cell_rows(SectionCall& call) {
-  using bd::wand::ig1, bd::wand::ig2, bd::wand::gk;
+  using bd::wand::gk;
   MatView<Real>& c = call.sys.c;
   const Int kw = call.kw;
   for (Int cl = 1; cl <= call.az; ++cl) {
@@ -52,21 +53,8 @@ void cell_rows(SectionCall& call) {
     for (Int j = 1; j <= n; ++j) {
       const Int fa = bd::zelle::ia(j, cl);
       const Int fb = bd::zelle::ia(j == n ? 1 : j + 1, cl);
-      bool joined = false;
-      for (Int k = 1; k <= kw && !joined; ++k) {
-        if (ig1(k) == fa && ig2(k) == fb) {
-          c(r, k) = call.lk(k) / gk(k);
-          zfa += call.ruk(k);
-          call.along[static_cast<std::size_t>(cl)].push_back(k);
-          joined = true;
-        } else if (ig2(k) == fa && ig1(k) == fb) {
-          c(r, k) = -call.lk(k) / gk(k);
-          zfa -= call.ruk(k);
-          call.against[static_cast<std::size_t>(cl)].push_back(k);
-          joined = true;
-        }
-      }
-      if (!joined) {
+      const Int wall = circuit_wall(fa, fb);
+      if (wall == 0) {
         if (call.druck)
           ReportBlock(section_report()).text("0").text("   F E H L E R M E L D U N G:").nl(2).x(5).text("IN ZELLE")
               .i(cl, 4).text("  WURDE DIE WAND ZWISCHEN DEN GURTEN").i(fa, 4).text("  UND").i(fb, 4)
@@ -75,6 +63,11 @@ void cell_rows(SectionCall& call) {
         throw Abort("IN ZELLE " + std::to_string(cl) + " WURDE DIE WAND ZWISCHEN DEN GURTEN " +
                     std::to_string(fa) + " UND " + std::to_string(fb) + " NICHT DEFINIERT !!");
       }
+      const Int k = std::abs(wall);
+      const Real sense = wall > 0 ? 1.0 : -1.0;  // along or against the circuit
+      c(r, k) = sense * call.lk(k) / gk(k);
+      zfa += sense * call.ruk(k);
+      (wall > 0 ? call.along : call.against)[static_cast<std::size_t>(cl)].push_back(k);
     }
     Real big = 0.0;
     for (Int k = 1; k <= kw; ++k) big = std::max(big, std::abs(c(r, k)));

@@ -31,6 +31,7 @@ TEST(BoxInitialize, AbsentSizesGiveCapacitiesOf100AndZeroResults) {
   qw::box::set_reports(true, true, 9, "a.txt", "b.txt");
   qw::box::add_flange(1, 2, 3, 4);
   bd::quer::dt = 5.0;
+  bd::quer::mxrest = 5.0;
   bd::spanug::qqz = 6.0;
   bd::kraft::t0(200) = 1.0;
   bd::zelle::ia(100, 100) = 3;
@@ -47,6 +48,7 @@ TEST(BoxInitialize, AbsentSizesGiveCapacitiesOf100AndZeroResults) {
   EXPECT_EQ(bd::gurt::ig, 0);
   EXPECT_EQ(bd::gurt::yi(1), 0.0);
   EXPECT_EQ(bd::quer::dt, 0.0);
+  EXPECT_EQ(bd::quer::mxrest, 0.0);
   EXPECT_EQ(bd::spanug::qqz, 0.0);
   EXPECT_EQ(bd::kraft::t0(200), 0.0);
   EXPECT_EQ(bd::zelle::ia(100, 100), 0);

@@ -208,6 +208,26 @@ TEST_F(BoxReport, MissingWallIsReportedBeforeTheAbort) {
             nullptr);
 }
 
+TEST_F(BoxReport, RefusedSectionsWriteOnlyWhatPrecedesTheFault) {
+  // A fault of the input is found before the report is opened.
+  build_box();
+  bd::wand::gk(2) = 0.0;
+  qw::box::set_reports(true, false, 7, cs.string(), "");
+  EXPECT_THROW(qw::GetEquivalentXSection(), qw::Abort);
+  EXPECT_FALSE(fs::exists(cs));
+  // Flanges on one line are found at the principal axes, which the report shows.
+  qw::Initialize(nullptr, nullptr, nullptr);
+  for (int i = 0; i < 3; ++i) qw::box::add_flange(2.0 * i, 0, 3.0, 0.5);
+  qw::box::add_wall(1, 2, 1.5, 2.0, 0.25);
+  qw::box::add_wall(2, 3, 1.5, 2.0, 0.25);
+  EXPECT_THROW(qw::GetEquivalentXSection(), qw::Abort);
+  const auto lines = lines_of(cs);
+  const std::string* dyy = find_line(lines, "DYY* = ");
+  ASSERT_NE(dyy, nullptr);
+  EXPECT_EQ(dyy->substr(dyy->find("DYY* = ") + 7, 16), " 0.000000000D+00");
+  EXPECT_EQ(count(lines, "SCHUBMITTELPUNKT"), 0);
+}
+
 TEST_F(BoxReport, UnopenableReportIsLeftOut) {
   build_box();
   const fs::path missing = dir / "no" / "such" / "dir" / "report.txt";

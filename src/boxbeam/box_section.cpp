@@ -56,11 +56,11 @@ void GetEquivalentXSection() {
   box::scale_torque_row(call);
   box::flange_rows(call);
   box::cell_rows(call);
-  if (!box::shear_centre(call)) return;
-  if (!box::solve_actual_loads(call)) return;
+  box::shear_centre(call);
+  box::solve_actual_loads(call);
   box::shear_flows_and_strains(call);
   box::mass_moments_about_shear_centre(call);
-  if (!box::torsional_stiffness(call)) return;
+  box::torsional_stiffness(call);
   finish_reports(call);
 }
 

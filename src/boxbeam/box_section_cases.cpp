@@ -12,7 +12,7 @@ namespace qw::box {
 
 namespace bd = boxdata;
 
-bool shear_centre(SectionCall& call) {
+void shear_centre(SectionCall& call) {
   using namespace bd::quer;
   using bd::gurt::yi, bd::gurt::zi, bd::gurt::bi;
   using bd::wand::bk;
@@ -31,7 +31,7 @@ bool shear_centre(SectionCall& call) {
       c(ig + cl, kw + 1) = (sum_over(call.against[ucl], ddq) - sum_over(call.along[ucl], ddq)) * call.cell_scale(cl);
     }
     write_system(call, ig + az, kw, kw + 1);
-    if (solve_system(call, kw, kw + 1, t0.data()) != 0) return false;
+    solve_system(call, kw, kw + 1, t0.data());
     Real s = 0.0;
     for (Int k = 1; k <= kw; ++k)
       s += unit == 1 ? t0(k) * call.ruk(k) - call.truyk(k) * bk(k) / dyyste
@@ -48,10 +48,9 @@ bool shear_centre(SectionCall& call) {
         .text("(L)").x(11).text("YM = ").d(ymstac, 16, 9).x(2).text("(L)").nl().t(46).text("ZM* = ")
         .d(zmst, 16, 9).x(2).text("(L)").x(11).text("ZM = ").d(zmstac, 16, 9).x(2).text("(L)").nl(2);
   }
-  return true;
 }
 
-bool solve_actual_loads(SectionCall& call) {
+void solve_actual_loads(SectionCall& call) {
   using namespace bd::quer;
   using bd::gurt::yi, bd::gurt::zi, bd::gurt::bi;
   MatView<Real>& c = call.sys.c;
@@ -80,20 +79,23 @@ bool solve_actual_loads(SectionCall& call) {
   // Without a cell the section has no torsional stiffness: its flows carry
   // the shear forces through the shear centre and leave the torque about it.
   mxrest = call.closed() ? 0.0 : mxm;
-  if (call.closed()) return solve_system(call, kw + 1, kw + 2, bd::kraft::t0.data()) == 0;
+  if (call.closed()) {
+    solve_system(call, kw + 1, kw + 2, bd::kraft::t0.data());
+    return;
+  }
   if (call.druck)
     ReportBlock(section_report()).text("0").text("DRILLWINKEL KANN NICHT BERECHNET WERDEN, DA OFFENES")
         .text(" PROFIL \"KEINE\" DRILLSTEIFIGKEIT BESITZT.");
   // No twist rate: the flows alone from the flange rows, the torque row unused.
-  return solve_system(call, kw, kw + 2, bd::kraft::t0.data()) == 0;
+  solve_system(call, kw, kw + 2, bd::kraft::t0.data());
 }
 
-bool torsional_stiffness(SectionCall& call) {
+void torsional_stiffness(SectionCall& call) {
   using bd::quer::dt;
   MatView<Real>& c = call.sys.c;
   const Int ig = call.ig, kw = call.kw, az = call.az, row_m = call.row_m;
   dt = 0.0;
-  if (!call.closed()) return true;
+  if (!call.closed()) return;
   for (Int i = 1; i <= ig; ++i) c(i, kw + 1) = c(i, kw + 2) = 0.0;
   for (Int cl = 1; cl <= az; ++cl) {
     c(ig + cl, kw + 1) = -call.cell_scale(cl) * call.zfa(cl);
@@ -103,12 +105,8 @@ bool torsional_stiffness(SectionCall& call) {
   c(row_m, kw + 2) = -call.scale_m;
   write_system(call, ig + az + 1, kw + 1, kw + 2);
   Table<Real> unit_flows(kw + 1);
-  if (solve_system(call, kw + 1, kw + 2, unit_flows.data()) != 0) {
-    if (call.druck) close_section_report();
-    return false;
-  }
+  solve_system(call, kw + 1, kw + 2, unit_flows.data());
   dt = 1.0 / unit_flows(kw + 1);
-  return true;
 }
 
 }  // namespace qw::box

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
+#include "boxbeam/box_check.hpp"
 #include "boxbeam/box_equations.hpp"
 #include "boxbeam/box_format.hpp"
 #include "boxbeam/box_report.hpp"
@@ -38,7 +40,7 @@ void write_system(const SectionCall& call, Int equations, Int columns, Int last_
   }
 }
 
-Int solve_system(const SectionCall& call, Int n, Int rhs, Real* x) {
+void solve_system(const SectionCall& call, Int n, Int rhs, Real* x) {
   const System& s = call.sys;
   std::vector<Real> cc = s.store;
   std::vector<Real> b(static_cast<std::size_t>(n) + 1);
@@ -50,8 +52,10 @@ Int solve_system(const SectionCall& call, Int n, Int rhs, Real* x) {
   if (ifail != 0) {
     ReportBlock(section_report()).text(" ").text("ABBRUCH DER REDUKTION IN SCHRITT").i(ifail, 3).text(". PIVOT")
         .text("ELEMENT IST ZU KLEIN");
-    flush_reports();
-    return ifail;
+    // The flows cannot be found (a flange with axial stiffness that no wall
+    // joins, say): the results computed so far stay, and the host is told.
+    refuse_section("its shear-flow equations are singular (elimination stopped in step " +
+                   std::to_string(ifail) + ")");
   }
   if (call.exdru) {
     ReportBlock(section_report()).nl(3).x(5).text("LOESUNGEN DES GLEICHUNGSSYSTEMS:");
@@ -66,7 +70,6 @@ Int solve_system(const SectionCall& call, Int n, Int rhs, Real* x) {
       err.text(" ").d(res, 16, 9);
     }
   }
-  return 0;
 }
 
 }  // namespace qw::box

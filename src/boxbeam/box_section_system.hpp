@@ -13,8 +13,9 @@ void write_system(const SectionCall& call, Int equations, Int columns, Int last_
 
 // Solves rows 1..n+1 of the system for n unknowns, the negative right-hand
 // side taken from column `rhs`; with the extended report writes the solution
-// and residual blocks. Returns the failure code of the elimination (0 on
-// success; the failure block is written and the reports flushed otherwise).
-Int solve_system(const SectionCall& call, Int n, Int rhs, Real* x);
+// and residual blocks. A failed elimination writes its failure block and
+// throws Abort ("Box-beam section cannot be analysed: its shear-flow
+// equations are singular (elimination stopped in step n)").
+void solve_system(const SectionCall& call, Int n, Int rhs, Real* x);
 
 }  // namespace qw::box

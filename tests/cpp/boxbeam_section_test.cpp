@@ -445,7 +445,7 @@ TEST_F(BoxSection, RecordsThatDescribeNoSectionAbort) {
   EXPECT_THROW(qw::GetEquivalentXSection(), qw::Abort);
 }
 
-TEST_F(BoxSection, FailedShearCentreSolveKeepsEarlierResults) {
+TEST_F(BoxSection, FailedShearCentreSolveThrowsAndKeepsEarlierResults) {
   // Two walls side by side between flanges 1 and 2 leave flange 3 unjoined:
   // its unit shear equation cannot be met.
   add_flange(0, 0, 1.0, 0.1);
@@ -456,7 +456,14 @@ TEST_F(BoxSection, FailedShearCentreSolveKeepsEarlierResults) {
   set_loads(1, 1, 1, 1, 1, 1);
   bd::quer::ymstac = 42.0;
   bd::quer::dt = 7.0;
-  qw::GetEquivalentXSection();
+  try {
+    qw::GetEquivalentXSection();
+    ADD_FAILURE() << "a section whose flows cannot be found must throw";
+  } catch (const qw::Abort& e) {
+    EXPECT_STREQ(e.what(),
+                 "Box-beam section cannot be analysed: its shear-flow equations are singular (elimination "
+                 "stopped in step 2).");
+  }
   EXPECT_NEAR(bd::quer::bx, 3.0, 1e-12);
   EXPECT_NEAR(bd::quer::ys, 1.0 / 3, 1e-12);
   EXPECT_EQ(bd::quer::ymstac, 42.0);

@@ -113,7 +113,7 @@ int ceil_div(int n, int j) { return n >= 0 ? (n + j - 1) / j : -(-n / j); }
 
 // a x^3 + b x^2 + c x + d = 0 divided by a and written in y = x / 2^e:
 // y^3 + b y^2 + c y + d = 0 with coefficients below 2 in magnitude and the
-// largest of them at least 1/16, so that its roots are below 3 in magnitude
+// largest of them above 1/8, so that its roots are below 3 in magnitude
 // and the largest is not far below 1. Scaling by powers of two is exact (a
 // coefficient far below the others may underflow, where it cannot move the
 // roots), so the roots keep every digit, and the terms of the discriminant
@@ -134,7 +134,8 @@ ScaledCubic scale_cubic(Real a, Real b, Real c, Real d) {
   for (int j = 0; j < 3; ++j) {
     mantissa[j] = std::frexp(coefficient[j], &exponent[j]);
     if (coefficient[j] == 0.0) continue;
-    // |coefficient j+1 / a| < 2^(exponent - ea + 1): its share of the root size.
+    // The size of the roots this coefficient implies, |coefficient / a|^(1/(j+1)),
+    // in powers of two.
     const int size = ceil_div(exponent[j] - ea, j + 1);
     e = first ? size : std::max(e, size);
     first = false;

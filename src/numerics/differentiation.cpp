@@ -30,9 +30,8 @@ void CentralStepDerivative(Real* derivativep, const Real* yp, const Real* xp, co
   }
   // Differences across repeated, unordered or infinite abscissas are no
   // derivative (an infinite or undefined quotient, or a plausible wrong one).
-  bool finite = true;
-  for (Int i = 0; i < n; ++i) finite = finite && std::isfinite(xp[i]);
-  if (!finite || !r8vec_monotone_strictly(n, xp)) {
+  // Strictly monotone abscissas lie between the two ends.
+  if (!std::isfinite(xp[0]) || !std::isfinite(xp[n - 1]) || !r8vec_monotone_strictly(n, xp)) {
     record_error(kError, "Abscissas x not finite and strictly monotone in CentralStepDerivative");
     for (Int i = 1; i <= n; ++i) derivative(i) = 0.0;
     return;

@@ -10,12 +10,13 @@
 // where the parabola opens downwards with its vertex in the window, else the
 // best window point sampled (a range of one point ends at that point). The
 // scan samples the end of its range too when its steps stop short of it (see
-// numerics/stepped_scan.hpp). A state
-// that would index outside x or y (fewer than 4 points for the golden mode, an
-// increment outside 0..npoints), a range end that is not a finite number, or
-// a scan step that is not a positive finite number or is lost in the rounding
-// of the abscissa, records error -2 and ends the search (finish true, update
-// false).
+// numerics/stepped_scan.hpp).
+//
+// A state that would index outside x or y (fewer than 4 points for the golden
+// mode, an increment outside 0..npoints), a range end that is not a finite
+// number, or a scan step that is not a positive finite number or is lost in
+// the rounding of the abscissa, records error -2 and ends the search (finish
+// true, update false).
 #pragma once
 
 #include "core/native.hpp"

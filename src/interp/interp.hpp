@@ -25,6 +25,9 @@ void interp_linear_ascending(Int m, Int data_num, const Real* t_data, const Real
 void r8vec_bracket(const Int* n, const Real* x, const Real* xval, Int* left, Int* right);
 Int r8vec_sorted_nearest(const Int* n, const Real* a, const Real* value);
 Logical r8vec_ascends_strictly(const Int* n, const Real* x);
+// Whether x(1..n) ascends strictly or descends strictly (true for n <= 1; a
+// NaN breaks both).
+bool r8vec_monotone_strictly(Int n, const Real* x);
 
 // ---- Lagrange interpolation --------------------------------------------------------
 void lagrange_value(const Int* data_num, const Real* t_data, const Int* interp_num, const Real* t_interp,

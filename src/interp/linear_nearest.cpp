@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "core/abort.hpp"
 #include "core/array_view.hpp"
@@ -43,6 +44,14 @@ Logical r8vec_ascends_strictly(const Int* n, const Real* x) {
     if (tail || (descends[0] | descends[1]) != 0) return 0;
   }
   return 1;
+}
+
+bool r8vec_monotone_strictly(Int n, const Real* x) {
+  if (n < 2 || x[0] < x[n - 1]) return r8vec_ascends_strictly(&n, x) != 0;
+  for (Int i = 1; i < n; ++i) {
+    if (!(x[i] < x[i - 1])) return false;
+  }
+  return true;
 }
 
 void r8vec_bracket(const Int* n_, const Real* xp, const Real* xval, Int* left, Int* right) {
@@ -135,6 +144,11 @@ void interp_nearest(const Int* m_, const Int* data_num_, const Real* t_datap, co
   const auto p_data = mat(p_datap, m, data_num);
   const auto p_interp = mat(p_interpp, m, interp_num);
   for (Int i = 1; i <= interp_num; ++i) {
+    if (std::isnan(t_interpp[i - 1])) {
+      // No data point is nearest to a point that is not a number.
+      for (Int k = 1; k <= m; ++k) p_interp(k, i) = std::numeric_limits<Real>::quiet_NaN();
+      continue;
+    }
     const Int j = r8vec_sorted_nearest(data_num_, t_datap, &t_interpp[i - 1]);
     for (Int k = 1; k <= m; ++k) p_interp(k, i) = p_data(k, j);
   }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "core/error_record.hpp"
@@ -41,10 +43,13 @@ Real discriminant_rounding(Real p, Real q, Real dp, Real dq) {
 }
 
 // Cardano's real root u + v of t^3 + p t + q = 0 for a discriminant d >= 0.
-Real cardano_root(Real q, Real d) {
-  const Real root_d = std::sqrt(d);
-  const Real s1 = root_d - q / 2.0, s2 = -q / 2.0 - root_d;
-  return cuberoot(&s1) + cuberoot(&s2);
+// u^3 and v^3 are -q/2 -+ sqrt(d), and u v = -p/3: the cube root is taken of
+// the one whose two terms add up (the other cancels where |p| is small beside
+// |q|^(2/3)), and its partner follows from the product.
+Real cardano_root(Real p, Real q, Real d) {
+  const Real w3 = -q / 2.0 - std::copysign(std::sqrt(d), q);
+  const Real w = cuberoot(&w3);
+  return w == 0.0 ? 0.0 : w - p / (3.0 * w);  // w = 0 only where p = q = 0
 }
 
 // Roots of the depressed cubic, ascending where they are real.
@@ -77,7 +82,7 @@ void depressed_roots(const Depressed& c, Real* xx1, Real* xx2, Real* xx3) {
     // p and q both lost in the rounding, the triple root 0.
     const bool triple = std::abs(p) <= std::max(dp_reduction, dp_data) &&
                         std::abs(q) <= std::max(dq_reduction, dq_data);
-    const Real simple = triple ? 0.0 : cardano_root(q, std::max(discriminant, 0.0));
+    const Real simple = triple ? 0.0 : cardano_root(p, q, std::max(discriminant, 0.0));
     const Real twice = -simple / 2.0;
     *xx1 = std::min(simple, twice);
     *xx2 = twice;
@@ -85,7 +90,7 @@ void depressed_roots(const Depressed& c, Real* xx1, Real* xx2, Real* xx3) {
     return;
   }
   if (discriminant > 0.0) {
-    *xx1 = *xx2 = *xx3 = cardano_root(q, discriminant);
+    *xx1 = *xx2 = *xx3 = cardano_root(p, q, discriminant);
     return;
   }
   // Three real roots.
@@ -103,6 +108,67 @@ void depressed_roots(const Depressed& c, Real* xx1, Real* xx2, Real* xx3) {
   *xx3 = roots[2];
 }
 
+// ceil(n / j) for j > 0.
+int ceil_div(int n, int j) { return n >= 0 ? (n + j - 1) / j : -(-n / j); }
+
+// a x^3 + b x^2 + c x + d = 0 divided by a and written in y = x / 2^e:
+// y^3 + b y^2 + c y + d = 0 with coefficients below 2 in magnitude and the
+// largest of them above 1/8, so that its roots are below 3 in magnitude
+// and the largest is not far below 1. Scaling by powers of two is exact (a
+// coefficient far below the others may underflow, where it cannot move the
+// roots), so the roots keep every digit, and the terms of the discriminant
+// neither overflow nor underflow for roots of any size.
+struct ScaledCubic {
+  Real b, c, d;
+  int e;
+};
+
+ScaledCubic scale_cubic(Real a, Real b, Real c, Real d) {
+  int ea = 0;
+  const Real ma = std::frexp(a, &ea);
+  const Real coefficient[3] = {b, c, d};
+  Real mantissa[3];
+  int exponent[3];
+  int e = 0;
+  bool first = true;
+  for (int j = 0; j < 3; ++j) {
+    mantissa[j] = std::frexp(coefficient[j], &exponent[j]);
+    if (coefficient[j] == 0.0) continue;
+    // The size of the roots this coefficient implies, |coefficient / a|^(1/(j+1)),
+    // in powers of two.
+    const int size = ceil_div(exponent[j] - ea, j + 1);
+    e = first ? size : std::max(e, size);
+    first = false;
+  }
+  return {std::ldexp(mantissa[0] / ma, exponent[0] - ea - e), std::ldexp(mantissa[1] / ma, exponent[1] - ea - 2 * e),
+          std::ldexp(mantissa[2] / ma, exponent[2] - ea - 3 * e), e};
+}
+
+// The roots of a cubic with finite coefficients and a != 0.
+void cubic_roots(Real a, Real b, Real c, Real d, Real* x1, Real* x2, Real* x3) {
+  const ScaledCubic y = scale_cubic(a, b, c, d);
+  const Real s = y.b / 3.0;
+  const Real p = y.c - 3.0 * s * s;
+  const Real q = y.d - y.c * s + 2.0 * s * s * s;
+  const Real p_terms = std::abs(y.c) + 3.0 * s * s;
+  const Real q_terms = std::abs(y.d) + std::abs(y.c * s) + 2.0 * std::abs(s * s * s);
+  Real t1 = 0.0, t2 = 0.0, t3 = 0.0;
+  depressed_roots({p, q, p_terms, q_terms, s}, &t1, &t2, &t3);
+  *x1 = std::ldexp(t1 - s, y.e);
+  *x2 = std::ldexp(t2 - s, y.e);
+  *x3 = std::ldexp(t3 - s, y.e);
+}
+
+bool finite_coefficients(std::initializer_list<Real> coefficients, const char* routine) {
+  for (const Real v : coefficients) {
+    if (!std::isfinite(v)) {
+      record_error(kError, std::string("Coefficient not a finite number: not a cubic in ") + routine);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 Real cuberoot(const Real* a) {
@@ -113,31 +179,20 @@ Real cuberoot(const Real* a) {
 }
 
 void SpecialCase(const Real* p, const Real* q, Real* xx1, Real* xx2, Real* xx3) {
-  depressed_roots({*p, *q, std::abs(*p), std::abs(*q), 0.0}, xx1, xx2, xx3);
+  *xx1 = *xx2 = *xx3 = 0.0;
+  if (!finite_coefficients({*p, *q}, "SpecialCase")) return;
+  cubic_roots(1.0, 0.0, *p, *q, xx1, xx2, xx3);
 }
 
 void Solution3PE(const Real* a, const Real* b, const Real* c, const Real* d, Real* x1, Real* x2,
                  Real* x3) {
   *x1 = *x2 = *x3 = 0.0;
-  if (!(std::isfinite(*a) && std::isfinite(*b) && std::isfinite(*c) && std::isfinite(*d))) {
-    record_error(kError, "Coefficient not a finite number: not a cubic in Solution3PE");
-    return;
-  }
+  if (!finite_coefficients({*a, *b, *c, *d}, "Solution3PE")) return;
   if (*a == 0.0) {
     record_error(kError, "Leading coefficient a = 0: not a cubic in Solution3PE");
     return;
   }
-  const Real s = *b / (3.0 * *a);
-  const Real ca = *c / *a;
-  const Real p = ca - 3.0 * s * s;
-  const Real q = *d / *a - ca * s + 2.0 * s * s * s;
-  const Real p_terms = std::abs(ca) + 3.0 * s * s;
-  const Real q_terms = std::abs(*d / *a) + std::abs(ca * s) + 2.0 * std::abs(s * s * s);
-  Real t1 = 0.0, t2 = 0.0, t3 = 0.0;
-  depressed_roots({p, q, p_terms, q_terms, s}, &t1, &t2, &t3);
-  *x1 = t1 - s;
-  *x2 = t2 - s;
-  *x3 = t3 - s;
+  cubic_roots(*a, *b, *c, *d, x1, x2, x3);
 }
 
 Real partialcurvelength(const Real* dy) { return std::sqrt(*dy * *dy + 1.0); }

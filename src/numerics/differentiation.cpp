@@ -1,7 +1,10 @@
 #include "numerics/differentiation.hpp"
 
+#include <cmath>
+
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "interp/interp.hpp"
 
 namespace qw {
 
@@ -22,6 +25,14 @@ void CentralStepDerivative(Real* derivativep, const Real* yp, const Real* xp, co
   const auto derivative = vec(derivativep, n);
   if (n < 2) {
     record_error(kError, "Too few points for central differences,", " at least two are needed.");
+    for (Int i = 1; i <= n; ++i) derivative(i) = 0.0;
+    return;
+  }
+  // Differences across repeated, unordered or infinite abscissas are no
+  // derivative (an infinite or undefined quotient, or a plausible wrong one).
+  // Strictly monotone abscissas lie between the two ends.
+  if (!std::isfinite(xp[0]) || !std::isfinite(xp[n - 1]) || !r8vec_monotone_strictly(n, xp)) {
+    record_error(kError, "Abscissas x not finite and strictly monotone in CentralStepDerivative");
     for (Int i = 1; i <= n; ++i) derivative(i) = 0.0;
     return;
   }

@@ -1,5 +1,6 @@
 #include "numerics/golden_search.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -78,19 +79,21 @@ void IniGoldenSearch(Real* x, Real* y, Real* xmove, Real* lplimits, Int* incr, I
     *finish = 1;
     return;
   }
+  // A range given from its upper end to its lower one is the same range.
+  const Real lower = std::min(*xlow, *xup), upper = std::max(*xlow, *xup);
   if (isgolden) {
-    const Real h = (*xup - *xlow) / kGoldenRatio2;
-    X(1) = *xlow;
-    X(2) = *xup;
-    X(3) = *xlow + h;
+    const Real h = (upper - lower) / kGoldenRatio2;
+    X(1) = lower;
+    X(2) = upper;
+    X(3) = lower + h;
     X(4) = X(3) + h / kGoldenRatio;
     for (Int i = 1; i <= 4; ++i) move(i) = X(i);
     limits(1) = *dx;
-    limits(2) = *xup - *xlow;
+    limits(2) = upper - lower;
   } else {
     // The window is unused by the scan (zeros, like x).
-    limits(1) = *xlow;
-    limits(2) = *xup;
+    limits(1) = lower;
+    limits(2) = upper;
   }
 }
 
@@ -135,8 +138,11 @@ void GSSAFE(Real* xi, Real* yi, const Real* dx, Real* x, Real* y, Real* xmove, R
   if (P == 1 && golden) {
     if (!increment_fits(I, 1, N)) return abandon(update, finish);
     Y(I) = *yi;
-    if (limits(1) > limits(2)) {
-      // The bracket is narrower than dx: ask for the parabolic estimate.
+    // The bracket is narrower than dx: ask for the parabolic estimate, once
+    // the four points of the first bracket are known (a range narrower than
+    // dx from the start is bracketed by them), or at once for a range of one
+    // point.
+    if ((limits(1) > limits(2) && I >= 4) || limits(2) == 0.0) {
       GetMaximumFromGoldenSearch(xi, y, xmove, ymove, defaultvalue, xdir, increment, npoints);
       *proc = 2;
       *finish = 0;
@@ -242,23 +248,54 @@ void GetMaximumFromGoldenSearch(Real* xmax, const Real* y, const Real* xmove, co
   }
   auto Y = vec(y, N);
   auto move = vec(xmove, 4), vals = vec(ymove, 4);
-  const Real a = move(1), b = move(2), c = move(3), d = move(4);
-  Real ya = vals(1), yb = vals(2), yc = vals(3), yd = vals(4);
-  if (*xdir == 1) yd = Y(k);
-  if (*xdir == -1) yc = Y(k);
-
-  Real ind[6];
-  auto pts = mat(ind, 3, 2);
-  if (yd >= yc) {
-    pts(1, 1) = c, pts(2, 1) = d, pts(3, 1) = b;
-    pts(1, 2) = yc, pts(2, 2) = yd, pts(3, 2) = yb;
-  } else {
-    pts(1, 1) = a, pts(2, 1) = c, pts(3, 1) = d;
-    pts(1, 2) = ya, pts(2, 2) = yc, pts(3, 2) = yd;
+  // The window (a, b, c, d) and its values, the latest value taken in. While
+  // the first bracket is sampled (xdir 0) its points are x(1..4) in order and
+  // only the first `sampled` of them have values, in y.
+  const Real xs[4] = {move(1), move(2), move(3), move(4)};
+  Real ys[4] = {vals(1), vals(2), vals(3), vals(4)};
+  Int sampled = 4;
+  if (*xdir == 1) ys[3] = Y(k);
+  if (*xdir == -1) ys[2] = Y(k);
+  if (*xdir == 0) {
+    sampled = std::max<Int>(0, std::min<Int>(k, 4));
+    for (Int j = 0; j < sampled; ++j) ys[j] = Y(j + 1);
   }
-  Real coef[3];
-  GetParabolaCoefficients(ind, coef);
-  *xmax = (coef[0] == 0.0) ? *defaultvalue : -coef[1] / (2.0 * coef[0]);
+  const Real lower = std::min(xs[0], xs[1]), upper = std::max(xs[0], xs[1]);
+  auto within = [&](Real v) { return v >= lower && v <= upper; };
+
+  if (sampled == 4) {
+    const Real a = xs[0], b = xs[1], c = xs[2], d = xs[3];
+    const Real ya = ys[0], yb = ys[1], yc = ys[2], yd = ys[3];
+    Real ind[6];
+    auto pts = mat(ind, 3, 2);
+    if (yd >= yc) {
+      pts(1, 1) = c, pts(2, 1) = d, pts(3, 1) = b;
+      pts(1, 2) = yc, pts(2, 2) = yd, pts(3, 2) = yb;
+    } else {
+      pts(1, 1) = a, pts(2, 1) = c, pts(3, 1) = d;
+      pts(1, 2) = ya, pts(2, 2) = yc, pts(3, 2) = yd;
+    }
+    Real coef[3];
+    GetParabolaCoefficients(ind, coef);
+    // The vertex of a parabola that opens downwards, where it lies in the
+    // window; the default for a straight line, where it lies there.
+    const Real vertex = -coef[1] / (2.0 * coef[0]);
+    if (coef[0] < 0.0 && within(vertex)) {
+      *xmax = vertex;
+      return;
+    }
+    if (coef[0] == 0.0 && within(*defaultvalue)) {
+      *xmax = *defaultvalue;
+      return;
+    }
+  }
+  // Otherwise the maximum lies at a window point sampled (at an end of the
+  // window where the values rise towards it): the best of them.
+  Int best = 0;
+  for (Int j = 1; j < sampled; ++j) {
+    if (ys[j] > ys[best] || std::isnan(ys[best])) best = j;
+  }
+  *xmax = xs[best];
 }
 
 }  // namespace qw

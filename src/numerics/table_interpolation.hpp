@@ -1,9 +1,10 @@
-// Interpolation and integration of tables (x(:) strictly increasing, y of the
-// same length) through the tabulated-data and cubic Hermite packages.
+// Interpolation and integration of tables (x(:) strictly increasing, or for
+// nearest interpolation strictly decreasing too; y of the same length)
+// through the tabulated-data and cubic Hermite packages.
 //
-// Each front-end first checks what the packages would stop on (fewer points
-// than the method needs, abscissas not strictly increasing): it then records
-// level -2 and returns zeros.
+// Each front-end first checks what the packages would stop on or misread
+// (fewer points than the method needs, abscissas out of that order): it then
+// records level -2 and returns zeros.
 #pragma once
 
 #include "core/native.hpp"

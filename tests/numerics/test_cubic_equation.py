@@ -46,6 +46,92 @@ def test_cubic_with_one_real_root_agrees_with_numpy(coefficients):
     np.testing.assert_allclose(m.solution3pe(*coefficients), real * 3, rtol=1e-12)
 
 
+@pytest.mark.parametrize("p, q", [(1e-6, -1.0), (-1e-6, 1.0), (1e-9, 8.0), (3e-4, -2e-3), (0.0, 5.0)])
+def test_depressed_cubic_whose_one_real_root_cancels_in_cardanos_sum(p, q):
+    """With |p| small beside |q|^(2/3) one of Cardano's two cube roots is the difference of nearly equal
+    terms: the real root came back with the digits lost there (1.0 for p = 1e-6, q = -1, where the root is
+    0.99999967)."""
+    roots = np.roots([1.0, 0.0, p, q])
+    real = [r.real for r in roots if abs(r.imag) < 1e-12]
+    assert len(real) == 1 and np.abs(roots.imag).max() > 0.1 * abs(real[0])
+    got = m.specialcase(p, q)
+    np.testing.assert_allclose(got, real * 3, rtol=4 * EPS)
+    t = got[0]
+    assert abs(t**3 + p * t + q) <= 4 * EPS * (abs(t) ** 3 + abs(p * t) + abs(q))
+
+
+def test_cubic_with_one_real_root_of_small_p():
+    coefficients = (-184.455334, 0.00239347115, 0.00378870756, -420.931302)
+    real = [r.real for r in np.roots(coefficients) if abs(r.imag) < 1e-12]
+    np.testing.assert_allclose(m.solution3pe(*coefficients), real * 3, rtol=1e-14)   # was -1.3165537
+
+
+def residual_scale(coefficients, roots):
+    """The size of the polynomial's terms at the scale of its roots: sum |c_j| R^(3-j), R the largest |root|."""
+    r = np.abs(roots).max()
+    return sum(abs(c) * r ** (3 - j) for j, c in enumerate(coefficients))
+
+
+@pytest.mark.parametrize("kind", ["normal", "spread over decades"])
+def test_random_cubics_against_numpy(kind):
+    """Every real root returned satisfies the polynomial to 1e-10 of the size of its terms at the scale of the
+    roots (1,641 roots of 20,000 cubics with coefficients spread over eight decades failed it). Where numpy's roots
+    are a complex pair clearly off the real axis and one real root, that root comes back three times; where they
+    are three real roots clearly apart, the three ascending."""
+    rng = np.random.default_rng(60)
+    n = 10000
+    if kind == "normal":
+        cubics = rng.standard_normal((n, 4))
+    else:
+        cubics = rng.choice([-1.0, 1.0], (n, 4)) * 10.0 ** rng.uniform(-4.0, 4.0, (n, 4))
+    failing, one, three = 0, 0, 0
+    for a, b, c, d in cubics:
+        reference = np.roots([a, b, c, d])
+        size = np.abs(reference).max()
+        got = m.solution3pe(a, b, c, d)
+        scale = residual_scale((a, b, c, d), reference)
+        failing += sum(abs(((a * x + b) * x + c) * x + d) > 1e-10 * scale for x in got)
+        if np.abs(reference.imag).max() > 1e-6 * size:
+            one += 1
+            real = reference[np.abs(reference.imag).argmin()].real
+            np.testing.assert_allclose(got, [real] * 3, rtol=0, atol=1e-13 * size)
+        elif np.diff(np.sort(reference.real)).min() > 1e-6 * size:
+            three += 1
+            np.testing.assert_allclose(got, np.sort(reference.real), rtol=0, atol=1e-9 * size)
+    assert failing == 0
+    assert one > n // 2 and three > n // 5         # both kinds were met
+
+
+ROOTS_AT_SCALE = [(1.0, 2.0, 2.0), (1.0, 2.0, 3.0), (-1.0, 0.5, 4.0), (3.0, 1 + 2j, 1 - 2j), (-0.7, 5 + 1j, 5 - 1j)]
+
+
+# (k, leading coefficient a): a = 10^(-1.5 k) keeps the coefficients within range at every scale, a = 1 where
+# they stay in range.
+SCALES = ([(k, 10.0 ** (-1.5 * k)) for k in (-150, -100, -60, -20, 0, 20, 60, 100)]
+          + [(k, 1.0) for k in (-60, 0, 60, 100)])
+
+
+@pytest.mark.parametrize("exponent, a", SCALES)
+@pytest.mark.parametrize("roots", ROOTS_AT_SCALE)
+def test_cubics_at_any_scale(record, roots, exponent, a):
+    """Roots of size 10^k: the terms of the discriminant overflowed beyond about 1e51 (NaN with errstat 0 for
+    (1, 2, 2) * 1e100) and underflowed near 1e-60. Coefficients c_j = a 10^(k j) s_j with s_j those of the roots
+    at scale 1 (np.poly)."""
+    k = exponent
+    sigma = np.poly(roots).real
+    shift = math.log10(a)
+    coefficients = [s * 10.0 ** (shift + k * j) for j, s in enumerate(sigma)]
+    got = np.array(m.solution3pe(*coefficients))
+    assert record.errstat == 0
+    real = np.sort([r.real for r in roots if np.imag(r) == 0])
+    expected = real if real.size == 3 else np.repeat(real, 3)
+    # double roots to the accuracy the rounded coefficients allow
+    np.testing.assert_allclose(got / 10.0 ** k, expected, rtol=0, atol=1e-6 if len(set(roots)) < 3 else 1e-12)
+    y = got / 10.0 ** k
+    residual = ((y + sigma[1]) * y + sigma[2]) * y + sigma[3]
+    assert np.all(np.abs(residual) <= 1e-10 * residual_scale(sigma, np.array(roots)))
+
+
 # Coefficients that carry c units of rounding at the scale of the roots move a double root by about
 # sqrt(c eps) of that scale and a triple root by about (c eps)^(1/3) of it: numpy's roots of exact
 # coefficients (c of a few) and coefficients formed from invariants (c up to some tens) are no closer.
@@ -118,6 +204,14 @@ def test_solution3pe_refuses_what_is_not_a_cubic(record, coefficients, what):
     assert m.solution3pe(*coefficients) == (0.0, 0.0, 0.0)
     assert record.errstat == -2
     assert message() == what
+
+
+@pytest.mark.parametrize("p, q", [(math.nan, 1.0), (1.0, math.nan), (math.inf, 1.0), (0.0, -math.inf)])
+def test_specialcase_refuses_a_coefficient_that_is_not_a_number(record, p, q):
+    """As Solution3PE does: NaN gave NaN roots with errstat 0."""
+    assert m.specialcase(p, q) == (0.0, 0.0, 0.0)
+    assert record.errstat == -2
+    assert message() == "Coefficient not a finite number: not a cubic in SpecialCase"
 
 
 @pytest.mark.parametrize("dy, expected", [(0.0, 1.0), (0.75, 1.25), (-2.4, 2.6)])

@@ -3,6 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 
 M = _qwelta.math
 FIT_ERROR = b"Problem in polynom fitting function"
@@ -81,3 +82,25 @@ def test_centralstepderivative_refuses_fewer_than_two_points(clean_errors):
     d = M.centralstepderivative([2.0], [1.0])
     assert d.shape == (1,) and d[0] == 0.0
     assert clean_errors.errstat == -2
+
+
+def test_centralstepderivative_of_a_descending_table(clean_errors):
+    """x^2 sampled from 3 down to 0: the same differences as the rising table, in its order."""
+    x = np.array([3.0, 2.0, 1.0, 0.0])
+    np.testing.assert_array_equal(M.centralstepderivative(x**2, x), [5.0, 4.0, 2.0, 1.0])
+    assert clean_errors.errstat == 0
+
+
+@pytest.mark.parametrize("x", [
+    [0.0, 1.0, 1.0],                 # repeated: gave (1, 4, inf)
+    [1.0, 1.0],
+    [0.0, 2.0, 1.0, 3.0],            # unordered: plausible wrong slopes
+    [0.0, np.nan, 2.0],
+    [0.0, 1.0, np.inf],              # gave slopes of 0
+    [-np.inf, 0.0, 1.0],
+])
+def test_centralstepderivative_refuses_abscissas_out_of_order(clean_errors, x):
+    d = M.centralstepderivative(np.arange(len(x), dtype=float) ** 2, x)
+    np.testing.assert_array_equal(d, np.zeros(len(x)))
+    assert clean_errors.errstat == -2
+    assert message() == "Abscissas x not finite and strictly monotone in CentralStepDerivative"

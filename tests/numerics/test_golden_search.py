@@ -78,6 +78,59 @@ def test_golden_search_of_a_parabola_ends_at_its_vertex():
     assert search.yi[()] == f(search.xi[()])
 
 
+# Functions whose maximum on [0, 1] lies inside or at either end (one of them with a slope that grows without
+# bound there, one at a kink), and ranges given rising, reversed, wider, or as one point.
+FUNCTIONS = {
+    "-x": lambda x: -x,
+    "x": lambda x: x,
+    "sqrt(1 - x)": lambda x: math.sqrt(1.0 - x) if x <= 1.0 else math.nan,
+    "1 - exp(-x)": lambda x: 1.0 - math.exp(-x),
+    "sin 3x": lambda x: math.sin(3.0 * x),
+    "-(x - 0.3)^2": lambda x: -(x - 0.3) ** 2,
+    "|x - 0.77|": lambda x: -abs(x - 0.77),
+}
+
+
+@pytest.mark.parametrize("name", FUNCTIONS)
+@pytest.mark.parametrize("xlow, xup", [(0.0, 1.0), (1.0, 0.0), (-0.5, 1.0), (0.2, 0.9), (0.5, 0.5)])
+def test_golden_search_finds_the_maximum_of_a_fine_scan_within_its_range(record, name, xlow, xup):
+    """The search asks only for abscissas within the range and ends on one, with the value of a fine scan's
+    maximum. The parabolic estimate used to extrapolate past the bracket where the maximum lies at an end: on
+    [0, 1] f = -x ended at 7.2e11, sqrt(1 - x) at -1.9993 with a value 1.732 above its maximum; a reversed range
+    evaluated f at the default -99 and ended there, a range of one point ended at NaN."""
+    f = FUNCTIONS[name]
+    lower, upper = min(xlow, xup), max(xlow, xup)
+    search = Search(xlow, xup, 1e-6, 1, 100)
+    requested = search.run(f)
+    assert all(lower <= x <= upper for x in requested)
+    assert lower <= search.xi[()] <= upper
+    assert search.yi[()] == f(search.xi[()])
+    assert record.errstat == 0
+    grid = np.linspace(lower, upper, 200001)
+    values = np.array([f(x) for x in grid])
+    best = values.argmax()
+    # not below the scan's maximum (by more than the rounding near a smooth maximum, or a bracket's width near
+    # the kink); not above the maximum, as yi is f at a point of the range
+    assert search.yi[()] >= values[best] - (1e-6 if name == "|x - 0.77|" else 1e-10)
+    if best in (0, grid.size - 1):             # at an end: the end itself
+        assert search.xi[()] == grid[best]
+    if lower == upper:
+        assert requested == [lower, lower]
+
+
+@pytest.mark.parametrize("name, expected", [("x", 1.0), ("-x", 0.0), ("sin 3x", math.pi / 6)])
+def test_golden_search_of_a_range_narrower_than_dx_ends_after_its_first_bracket(name, expected):
+    """dx wider than the range: the four points of the first bracket and the estimate from them (the estimate
+    was asked for after the first point, from window values not yet sampled)."""
+    f = FUNCTIONS[name]
+    search = Search(0.0, 1.0, 2.0, 1, 10)
+    requested = search.run(f)
+    assert len(requested) == 5
+    np.testing.assert_array_equal(requested[:4], search.x[:4])
+    assert 0.0 <= requested[4] <= 1.0
+    assert search.xi[()] == pytest.approx(expected, abs=0.05)
+
+
 def test_golden_search_stops_when_the_points_are_spent():
     search = Search(0.0, 1.0, 1e-6, 1, 8)
     requested = search.run(lambda x: math.sin(3 * x))
@@ -134,6 +187,15 @@ def test_stepped_scan_samples_the_end_of_its_range(record, xlow, xup, dx, f):
     if peak == fine.size - 1:
         assert (search.xi[()], search.yi[()]) == (xup, f(xup))
     assert search.yi[()] <= f(fine[peak]) + 1e-12
+    assert record.errstat == 0
+
+
+def test_stepped_scan_of_a_reversed_range_scans_it_rising(record):
+    """The range (2, 1) is [1, 2]: the scan sampled 2 alone and ended there."""
+    search = Search(2.0, 1.0, 0.25, 0, 4)
+    requested = search.run(lambda x: -(x - 1.3) ** 2 + 1.0)
+    assert requested == [1.0, 1.25, 1.5, 1.75, 2.0]
+    assert (search.xi[()], search.yi[()]) == (1.25, -(1.25 - 1.3) ** 2 + 1.0)
     assert record.errstat == 0
 
 
@@ -204,9 +266,26 @@ def test_stepped_scan_of_a_negative_function_reports_zero():
     assert (search.xi[()], search.yi[()]) == (0.0, 0.0)
 
 
-def test_parabolic_estimate_of_collinear_values_is_the_default():
+@pytest.mark.parametrize("default, expected", [(2.5, 2.5), (0.0, 0.0), (-7.5, 4.0), (4.5, 4.0)])
+def test_parabolic_estimate_of_collinear_values(default, expected):
+    """Window values on a line (f = x) give no vertex: the default where it lies in the window, else the window
+    point of the highest value (the default -7.5 came back, outside the window, and the search asked for it)."""
     xmove = np.array([0.0, 4.0, 1.0, 2.0])
-    assert m.getmaximumfromgoldensearch(np.zeros(5), xmove, xmove, -7.5, 0, 4) == -7.5
+    y = np.array([0.0, 4.0, 1.0, 2.0, 0.0])
+    assert m.getmaximumfromgoldensearch(y, xmove, xmove, default, 0, 4) == expected
+
+
+@pytest.mark.parametrize("f, expected", [
+    (lambda x: (x - 1.0) ** 2, 4.0),         # opens upwards: the best point sampled, here an end
+    (lambda x: -(x - 7.0) ** 2, 4.0),        # the vertex beyond the window: its end
+    (lambda x: -(x + 3.0) ** 2, 0.0),
+    (lambda x: -(x - 1.6) ** 2, 1.6),        # the vertex within: the vertex
+])
+def test_parabolic_estimate_stays_in_the_window(f, expected):
+    xmove = np.array([0.0, 4.0, 1.0, 2.0])
+    values = np.array([f(x) for x in xmove])
+    estimate = m.getmaximumfromgoldensearch(np.append(values, 0.0), xmove, values, -99.0, 0, 4)
+    assert estimate == pytest.approx(expected, abs=1e-12)
 
 
 def test_parabolic_estimate_takes_in_the_latest_value():

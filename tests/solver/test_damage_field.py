@@ -540,6 +540,89 @@ def test_untouched_element_stores_in_a_fatigue_step_without_element():
     assert b(s, 23) == -1.0 and b(s, 1) == 3.0
 
 
+# ---- finding the point's element ----------------------------------------------------------------------
+
+def registered(labels):
+    ed.nelem = len(labels)
+    ed.elemlist = np.array(labels, dtype=np.int32)
+    sd.nsectionpoints = np.ones(len(labels), dtype=np.int32)
+
+
+def slot_found(noel):
+    """The element slot that a fresh point of element noel keeps after a call in a fatigue step."""
+    _, s = damage(np.zeros(5), started(), noel=int(noel))
+    return b(s, 23)
+
+
+def listed(labels, noel):
+    """The first slot (from 1) of the label in the list, -1 when the list holds none: numpy's own search."""
+    hits = np.flatnonzero(np.asarray(labels) == noel)
+    return float(hits[0] + 1) if hits.size else -1.0
+
+
+def test_point_finds_its_element_among_many():
+    steps(0, 1)
+    section_records()
+    labels = 10 + 7 * np.random.default_rng(5).permutation(5000)
+    labels[4321] = labels[17]                      # a label listed twice: its first slot counts
+    registered(labels)
+    for noel in [labels[0], labels[-1], labels[17], labels[2500], 3, 10 + 7 * 5000, 10 + 7 * 4321]:
+        assert slot_found(noel) == listed(labels, noel)
+
+
+def test_section_points_counted_at_the_slot_of_the_points_element():
+    steps(0, 2)
+    section_records()
+    labels = 10 + 7 * np.random.default_rng(3).permutation(3000)
+    registered(labels)
+    damage(np.zeros(5), started(), noel=int(labels[1234]), kspt=4, kinc=1)
+    expected = np.ones(3000)
+    expected[1234] = 4
+    np.testing.assert_array_equal(sd.nsectionpoints, expected)
+
+
+def new_list(change, before, after):
+    """Replaces the element list `before` by `after` in one of the ways a host or a job does it."""
+    if change == "in place":
+        ed.elemlist[:] = after
+    elif change == "assigned":
+        ed.elemlist = np.array(after, dtype=np.int32)
+    elif change in ("released", "job end"):
+        if change == "released":
+            dh.deallocall()
+        else:
+            tl.uexternaldb_iocontrol(3, 0, np.zeros(2), 0.0, 1, 1)
+        steps(0, 1)
+        section_records()
+        registered(after)
+    else:                                          # the registry writes slot 2
+        ed.elemkind = np.zeros(len(before), dtype=np.int32)
+        ed.elemnodes = np.zeros((4, len(before)), dtype=np.int32, order="F")
+        assert q.elementhandling.getabqelementconnectivity([1, 2, 3, 4], after[1], "S4R", iele=1) == 2
+
+
+@pytest.mark.parametrize("change, after", [
+    ("in place", [10, 9, 8, 7]),
+    ("in place", [7, 11, 9, 7]),
+    ("assigned", [10, 9, 8, 7]),
+    ("released", [10, 9, 8, 7]),
+    ("job end", [10, 12, 8, 7]),
+    ("registry", [7, 11, 9, 10]),
+])
+def test_element_found_in_the_list_as_it_stands(change, after):
+    """A point finds its element in the list as it is at the call, however the list changed after other points
+    found theirs: the lookup never answers from a list that has changed since."""
+    steps(0, 1)
+    section_records()
+    before = [7, 8, 9, 10]
+    registered(before)
+    assert [slot_found(n) for n in before] == [1.0, 2.0, 3.0, 4.0]
+    new_list(change, before, after)
+    assert ed.elemlist.tolist() == after
+    for noel in sorted(set(before + after)):
+        assert slot_found(noel) == listed(after, noel), noel
+
+
 @pytest.mark.parametrize("nfield, started_state", [(7, -1.0), (6, 0.0)])
 def test_matrix_degradation_state_starts_at_minus_one_with_seven_fields(nfield, started_state):
     steps(0, 2)

@@ -139,14 +139,16 @@ bool damage_records_hold(Int lay, Int sec, Int nsites) {
 }
 
 // The buckling lists of every site and section, from elliptical delaminations
-// whose initial orientation is the angle of the interface's lower ply. The
-// site number serves as the section of that angle; a site past the last
-// section keeps the orientation it has. The search runs on copies in its own
-// layout (nine elastic constants per ply: those of the first temperature).
+// whose initial orientation is the angle of the interface's lower ply in the
+// section searched: one rule for every site, so that a site's lists (and the
+// damage of a point in its zones) do not depend on its place among the sites.
+// The zones keep the orientation their interface has in the first section.
+// The search runs on copies in its own layout (nine elastic constants per
+// ply: those of the first temperature).
 void compute_buckling_lists(Int nsites) {
   const Int np = sd::nplies, ns = sd::nsec, interfaces = interface_count();
-  for (Int s = 1; s <= std::min(nsites, ns); ++s)
-    for (Int i = 1; i <= interfaces; ++i) dd::delamdds(3, i, s) = sd::plyorientation(i, s);
+  for (Int s = 1; s <= nsites; ++s)
+    for (Int i = 1; i <= interfaces; ++i) dd::delamdds(3, i, s) = sd::plyorientation(i, 1);
 
   const std::vector<Int> plydelamshape(static_cast<std::size_t>(interfaces) * static_cast<std::size_t>(nsites),
                                        kEllipse);
@@ -161,8 +163,9 @@ void compute_buckling_lists(Int nsites) {
                           static_cast<std::size_t>(ns));
   std::vector<Int> ints(static_cast<std::size_t>(4 * interfaces) * static_cast<std::size_t>(nsites) *
                         static_cast<std::size_t>(ns));
-  GetBukDataFromDDS(reals.data(), ints.data(), delam.data(), plydelamshape.data(), strength.data(), elastic.data(),
-                    angles.data(), thickness.data(), plies.data(), &nsites, &np, &ns, nullptr);
+  GetBukDataAlongLowerPlies(reals.data(), ints.data(), delam.data(), plydelamshape.data(), strength.data(),
+                            elastic.data(), angles.data(), thickness.data(), plies.data(), &nsites, &np, &ns,
+                            nullptr);
   scatter<Real, 4>(reals, bd::bukrealdatalist, reals_shape);
   scatter<Int, 4>(ints, bd::bukintdatalist, ints_shape);
 }

@@ -697,3 +697,80 @@ def test_first_step_collects_the_reference_record_of_the_points_section(nplies, 
     assert lists.getsizeoflist(1, 2) == (-1 if kinds[1] == 2 else 1)
     for flag in (0, 1, 2):
         lists.deallocatelist(1, flag)
+
+
+# ---- damage from the damage sites, whatever their order ----------------------------------------------
+
+CFRP = np.array([140e3, 10e3, 10e3, 0.3, 0.3, 0.45, 5e3, 5e3, 3.5e3])
+LAYUP = [0.0, 45.0, -45.0, 90.0, 90.0, -45.0, 45.0, 0.0]
+ZONE = (20.0, 10.0)   # semi-axes of the delamination at every interface
+
+
+def sites_job(sites):
+    """An initialisation step over an 8-ply section with delaminated sites (x, y, site angle), in this order."""
+    dh.deallocall()
+    n = len(LAYUP)
+    steps(0, 1)
+    section_records(nplies=n)
+    sd.plyorientation = np.array([LAYUP]).T.copy(order="F")
+    sd.xcstrength = np.array([1200.0])
+    md.peprops = np.asfortranarray(np.tile(CFRP.reshape(9, 1, 1), (1, n, 1)))
+    md.matidlist = np.arange(1, n + 1, dtype=np.int32).reshape(n, 1).copy(order="F")
+    dd = q.damagedata
+    dd.ndmg = len(sites)
+    dh.allocatedamagedata(n, 1, len(sites))
+    plane = np.full((5, len(sites)), -HUGE, order="F")
+    for k, (x, y, angle) in enumerate(sites):
+        plane[:4, k] = (x, y, 0.0, angle)
+        dd.delamdds[:2, :, k] = np.array(ZONE)[:, None]
+    dd.dmgplane = plane
+
+
+def damage_at(ply, xy):
+    """Flags of damage kinds 1-5, the buckling flag and the knock-down of a fresh point of the ply at xy."""
+    _, s = tl.gen_damage(np.zeros(5), started(b21=float(ply)), EYE, EYE, 0.2, np.zeros(2), 0.1, "PLY", 7, 1, ply, 1,
+                         1, 2, np.array([*xy, 0.0]))
+    return np.array([b(s, k) for k in range(7, 13)] + [b(s, 18)])
+
+
+def damage_of(sites, points):
+    sites_job(sites)
+    return {(ply, xy): damage_at(ply, xy) for ply, xy in points}
+
+
+def test_a_sites_damage_is_that_of_the_site_alone_wherever_it_stands():
+    """The site at (100, 100) (site angle 20 degrees) as the only site and behind a far-away one: its centre in
+    ply 4 lies in a buckling delamination, with the same knock-down in both jobs. The second site's delaminations
+    used to keep an orientation of 0 degrees (the first took its plies' angles): knock-down 0.0192 against
+    0.0024."""
+    site, far = (100.0, 100.0, 20.0), (5000.0, 5000.0, 0.0)
+    alone = damage_of([site], [(4, (100.0, 100.0))])[(4, (100.0, 100.0))]
+    behind = damage_of([far, site], [(4, (100.0, 100.0))])[(4, (100.0, 100.0))]
+    assert alone[5] == 1.0 and alone[6] < 0.1
+    np.testing.assert_array_equal(behind[:6], alone[:6])
+    assert behind[6] == pytest.approx(alone[6], rel=1e-12)
+
+
+def test_fifty_sites_in_any_order_give_each_point_the_damage_of_its_site_alone():
+    """Fifty sites on a 300 mm grid, each with its own site angle; five points around each of twelve of them in
+    all eight plies (480 point-plies). Each point's flags and knock-down are those of a job with its site alone,
+    in the card's order, reversed and shuffled; before, 300 (card's order) and 330 (the others) of the 480
+    differed."""
+    rng = np.random.default_rng(62)
+    sites = [(300.0 * (k % 10), 300.0 * (k // 10), float(7 * k % 180)) for k in range(50)]
+    chosen = list(range(0, 50, 4)) + [49]
+    offsets = [(0.0, 0.0), (12.0, 0.0), (0.0, 8.0), (-15.0, -3.0), (5.0, -9.0)]
+    points_of = {k: [(ply, (sites[k][0] + dx, sites[k][1] + dy)) for dx, dy in offsets for ply in range(1, 9)]
+                 for k in chosen[:12]}
+    alone = {}
+    for k, points in points_of.items():
+        alone.update(damage_of([sites[k]], points))
+    assert len(alone) == 480
+    found = np.array(list(alone.values()))
+    assert 0 < found[:, 3].sum() < 480 and found[:, 5].sum() > 0 and found[:, 6].min() < 0.1
+    every_point = [p for points in points_of.values() for p in points]
+    for order in (np.arange(50), np.arange(50)[::-1], rng.permutation(50)):
+        together = damage_of([sites[k] for k in order], every_point)
+        for p, reference in alone.items():
+            np.testing.assert_array_equal(together[p][:6], reference[:6], err_msg=str(p))
+            assert together[p][6] == pytest.approx(reference[6], rel=1e-12), p

@@ -258,6 +258,11 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
   const auto axes = ply_axes(refcos, plyangle, false);
   const auto state = vec(sdv, 12);   // flags 1-6, knock-down factor 12
   auto flags = Vec<6>::from(sdv);
+  // The knock-down of the point: that of its own site's buckling zone (the
+  // last interface whose zone holds the point), the lowest of these where
+  // the zones of several sites hold it, so that the order of the sites does
+  // not count; without any such zone the value that came.
+  bool buckles = false;
   Real knockdown = state(12);
   Real cap = state(12);
 
@@ -279,6 +284,8 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
     if (dd::delamdds.allocated()) {
       if (buckling_lists_missing()) compute_buckling_lists(nsites);
       cap = 1.0;
+      bool site_buckles = false;
+      Real site_knockdown = 0.0;
       for (Int i = 1; i <= interfaces; ++i) {
         if (i == lay && in_zone(origin, angle, plyangle, dd::delamdds, i, kDelamination, site)) flags(4) = 1.0;
         // The ply lies in the sublaminate that buckles over interface i.
@@ -292,9 +299,12 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
         if (in_zone(origin, angle, sd::plyorientation(governing, sec), dd::delamdds, governing, kDelamination,
                     site)) {
           flags(6) = 1.0;
-          knockdown = bd::bukrealdatalist(2, i, site, sec);
+          site_buckles = true;
+          site_knockdown = bd::bukrealdatalist(2, i, site, sec);
         }
       }
+      if (site_buckles) knockdown = buckles ? std::min(knockdown, site_knockdown) : site_knockdown;
+      buckles = buckles || site_buckles;
     }
     if (dd::coredds.allocated() && in_zone(origin, angle, plyangle, dd::coredds, lay, kCore, site)) flags(5) = 1.0;
   }

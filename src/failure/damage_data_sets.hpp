@@ -20,7 +20,9 @@ namespace qw {
 // Raises the damage flags sdv(1..5) of a point (gpcoords) of ply ilay of
 // section isec that lies in a stored zone of its kind, the buckling flag
 // sdv(6) and the knock-down sdv(12) when it lies in the delamination zone of
-// a buckling sublaminate; computes the buckling lists on first use, for
+// a buckling sublaminate (the lowest knock-down of the sites whose zones
+// hold it; sdv(12) is at most 1 while delamination zones exist); computes
+// the buckling lists on first use, for
 // every site alike: in each section the delaminations lie along the lower ply
 // of their interface in that section (delamdds(3, i, site) is set to the
 // angle of ply i in section 1), so a point's damage does not depend on the

@@ -707,7 +707,8 @@ ZONE = (20.0, 10.0)   # semi-axes of the delamination at every interface
 
 
 def sites_job(sites):
-    """An initialisation step over an 8-ply section with delaminated sites (x, y, site angle), in this order."""
+    """An initialisation step over an 8-ply section with delaminated sites (x, y, site angle[, semi-axes]), in
+    this order."""
     dh.deallocall()
     n = len(LAYUP)
     steps(0, 1)
@@ -720,9 +721,9 @@ def sites_job(sites):
     dd.ndmg = len(sites)
     dh.allocatedamagedata(n, 1, len(sites))
     plane = np.full((5, len(sites)), -HUGE, order="F")
-    for k, (x, y, angle) in enumerate(sites):
+    for k, (x, y, angle, *zone) in enumerate(sites):
         plane[:4, k] = (x, y, 0.0, angle)
-        dd.delamdds[:2, :, k] = np.array(ZONE)[:, None]
+        dd.delamdds[:2, :, k] = np.array(zone[0] if zone else ZONE)[:, None]
     dd.dmgplane = plane
 
 
@@ -774,3 +775,20 @@ def test_fifty_sites_in_any_order_give_each_point_the_damage_of_its_site_alone()
         for p, reference in alone.items():
             np.testing.assert_array_equal(together[p][:6], reference[:6], err_msg=str(p))
             assert together[p][6] == pytest.approx(reference[6], rel=1e-12), p
+
+
+def test_overlapping_sites_give_the_lowest_knock_down_in_any_order():
+    """Two sites on one centre whose delaminations differ in size: a point in both buckling zones gets the lower
+    of the two single-site knock-downs, in either order (it used to get the last site's)."""
+    small, large = (100.0, 100.0, 20.0, (12.0, 6.0)), (100.0, 100.0, 70.0, (30.0, 15.0))
+    where = [(ply, (100.0, 100.0)) for ply in range(1, 9)]
+    one, other = damage_of([small], where), damage_of([large], where)
+    both = [damage_of(order, where) for order in ([small, large], [large, small])]
+    differing = 0
+    for p in where:
+        lowest = min(one[p][6], other[p][6])
+        differing += one[p][6] != other[p][6]
+        for together in both:
+            np.testing.assert_array_equal(together[p][:6], np.maximum(one[p][:6], other[p][:6]))
+            assert together[p][6] == pytest.approx(lowest, rel=1e-12), p
+    assert differing > 0

@@ -71,7 +71,7 @@ bool all_equal(const Real* first, const Real* last) {
 }
 
 // What keeps the frames of an element from being built.
-enum class Fault { kNone, kNonFinite, kDegenerate };
+enum class Fault { kNone, kNonFinite, kNonFiniteReference, kDegenerate };
 
 Fault coordinates_fault(const MatView<const Real>& on, Int n) {
   for (Int i = 1; i <= n; ++i)
@@ -123,6 +123,7 @@ Int nodal_frames(View<Real, 3>& frames, const MatView<const Real>& P, Int n) {
 Fault element_frame(Real* tcurv, Real* origin, Real* kappa, const MatView<const Real>& P, const Real* refdir,
                     Int n) {
   if (coordinates_fault(P, n) != Fault::kNone) return Fault::kNonFinite;
+  if (!std::all_of(refdir, refdir + 7, [](Real x) { return std::isfinite(x); })) return Fault::kNonFiniteReference;
   Real nshape[kMaxNodes * 6] = {};
   const Real centre = 0.0;
   ShellShapeMatrix(nshape, n, &centre, &centre);
@@ -243,6 +244,9 @@ void GetElementTransformation(Real* tcurv, Real* origin, Real* kappa, const Real
     case Fault::kNonFinite:
       record_error(kError, "Non-finite node coordinates in GetElementTransformation.");
       break;
+    case Fault::kNonFiniteReference:
+      record_error(kError, "Non-finite refdir in GetElementTransformation.");
+      break;
     case Fault::kDegenerate:
       record_error(kError, "Degenerate element geometry in GetElementTransformation.");
       break;
@@ -299,7 +303,9 @@ void GetNodeReferenceData(Int* lop, const Int* tflag) {
       // coordinates as they came; the others are built.
       if (*lop == 0) {
         const Int label = ed::elemlist.allocated() && j <= ed::elemlist.extent(0) ? ed::elemlist(j) : j;
-        const char* what = fault == Fault::kNonFinite ? "Non-finite node coordinates" : "Degenerate geometry";
+        const char* what = fault == Fault::kNonFinite            ? "Non-finite node coordinates"
+                           : fault == Fault::kNonFiniteReference ? "Non-finite reference orientation"
+                                                                 : "Degenerate geometry";
         record_error(kError, std::string(what) + " of element " + std::to_string(label),
                      " in GetNodeReferenceData.", {label, j});
       }

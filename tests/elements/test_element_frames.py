@@ -149,6 +149,17 @@ def test_frames_of_an_element_without_a_plane_are_refused(record, on, inodes, no
         assert not tcurv.any() and not origin.any() and not kappa.any()
 
 
+@pytest.mark.parametrize("entry", [0, 1, 6])
+def test_element_frame_of_a_non_finite_reference_is_refused(record, entry):
+    """A reference angle or direction that is not a number used to pick the other direction: a plausible frame
+    with errstat 0."""
+    ref = refdir(0.0, (0, 1, 0), (1, 1, 0))
+    ref[entry] = np.nan
+    tcurv, origin, kappa = eh.getelementtransformation(quad8_nodes(flat), ref, 8)
+    assert (record.errstat, message()) == (-2, "Non-finite refdir in GetElementTransformation.")
+    assert not tcurv.any() and not origin.any() and not kappa.any()
+
+
 def test_a_sliver_is_no_degenerate_element(record):
     """A parallelogram whose sides meet at 1e-6 rad, far from the origin: its frames are those of its shape
     (axes at -45 and +45 degrees from the bisector of its sides, the nodal frames alike), not a refusal."""

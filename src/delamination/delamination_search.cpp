@@ -265,10 +265,14 @@ void DelaminatedBucklingAnalysis(Real* epsbuck, Real* bukrealdatalist, Int* buki
                             plythickness, plydelamination, plydshape, *nplies, *nplies - 1);
 }
 
-void GetBukDataFromDDS(Real* bukrealdatalist, Int* bukintdatalist, const Real* delamdds, const Int* plydshape,
-                       const Real* comprstrength, const Real* plyelastic, const Real* plyorientation,
-                       const Real* plythickness, const Int* sectionlist, const Int* ndmg, const Int* nplies,
-                       const Int* nsec, const Int* defint) {
+namespace {
+
+// GetBukDataFromDDS, with every site's delaminations oriented along the lower
+// ply of their interface in the section searched when along_lower_plies.
+void buckling_lists(Real* bukrealdatalist, Int* bukintdatalist, const Real* delamdds, const Int* plydshape,
+                    const Real* comprstrength, const Real* plyelastic, const Real* plyorientation,
+                    const Real* plythickness, const Int* sectionlist, const Int* ndmg, const Int* nplies,
+                    const Int* nsec, const Int* defint, bool along_lower_plies) {
   const Int nd = std::max<Int>(*ndmg, 0), np_all = std::max<Int>(*nplies, 0), ns = std::max<Int>(*nsec, 0);
   const Int ncols = std::max<Int>(np_all - 1, 0);
   const Int fill_value = opt(defint, kIntFill);
@@ -284,6 +288,7 @@ void GetBukDataFromDDS(Real* bukrealdatalist, Int* bukintdatalist, const Real* d
   const auto elastic = View<const Real, 3>(plyelastic, 9, np_all, ns);
   const auto angles = mat(plyorientation, np_all, ns);
   const auto thick = mat(plythickness, np_all, ns);
+  std::vector<Real> oriented(along_lower_plies ? 3 * static_cast<std::size_t>(ncols) : 0);
   for (Int s = 1; s <= ns; ++s) {
     Int np = np_all;
     for (Int k = 1; k <= np_all; ++k) {
@@ -299,12 +304,39 @@ void GetBukDataFromDDS(Real* bukrealdatalist, Int* bukintdatalist, const Real* d
     // other sections are searched.
     if (!ply_thicknesses_fit(&thick(1, s), 1, np, "GetBukDataFromDDS", s)) continue;
     for (Int d = 1; d <= nd; ++d) {
+      const Real* site = &delam(1, 1, d);
+      if (along_lower_plies) {
+        auto turned = mat(oriented.data(), 3, ncols);
+        for (Int i = 1; i <= ncols; ++i) {
+          turned(1, i) = delam(1, i, d);
+          turned(2, i) = delam(2, i, d);
+          turned(3, i) = angles(i, s);
+        }
+        site = oriented.data();
+      }
       Real epsbuck = 0.0;
       DelaminatedBucklingSearch(&epsbuck, &reals(1, 1, d, s), &ints(1, 1, d, s), comprstrength[s - 1],
-                                &elastic(1, 1, s), &angles(1, s), &thick(1, s), &delam(1, 1, d), &shapes(1, d), np,
-                                ncols);
+                                &elastic(1, 1, s), &angles(1, s), &thick(1, s), site, &shapes(1, d), np, ncols);
     }
   }
+}
+
+}  // namespace
+
+void GetBukDataFromDDS(Real* bukrealdatalist, Int* bukintdatalist, const Real* delamdds, const Int* plydshape,
+                       const Real* comprstrength, const Real* plyelastic, const Real* plyorientation,
+                       const Real* plythickness, const Int* sectionlist, const Int* ndmg, const Int* nplies,
+                       const Int* nsec, const Int* defint) {
+  buckling_lists(bukrealdatalist, bukintdatalist, delamdds, plydshape, comprstrength, plyelastic, plyorientation,
+                 plythickness, sectionlist, ndmg, nplies, nsec, defint, false);
+}
+
+void GetBukDataAlongLowerPlies(Real* bukrealdatalist, Int* bukintdatalist, const Real* delamdds,
+                               const Int* plydshape, const Real* comprstrength, const Real* plyelastic,
+                               const Real* plyorientation, const Real* plythickness, const Int* sectionlist,
+                               const Int* ndmg, const Int* nplies, const Int* nsec, const Int* defint) {
+  buckling_lists(bukrealdatalist, bukintdatalist, delamdds, plydshape, comprstrength, plyelastic, plyorientation,
+                 plythickness, sectionlist, ndmg, nplies, nsec, defint, true);
 }
 
 }  // namespace qw

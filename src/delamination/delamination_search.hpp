@@ -36,4 +36,13 @@ void GetBukDataFromDDS(Real* bukrealdatalist, Int* bukintdatalist, const Real* d
                        const Real* plythickness, const Int* sectionlist, const Int* ndmg, const Int* nplies,
                        const Int* nsec, const Int* defint);
 
+// The same search with the delaminations of every site oriented, in each
+// section, along the lower ply of their interface in that section (row 3 of
+// delamdds is not read): a site's lists then depend on its own zones and the
+// section alone, not on the other sites or sections.
+void GetBukDataAlongLowerPlies(Real* bukrealdatalist, Int* bukintdatalist, const Real* delamdds,
+                               const Int* plydshape, const Real* comprstrength, const Real* plyelastic,
+                               const Real* plyorientation, const Real* plythickness, const Int* sectionlist,
+                               const Int* ndmg, const Int* nplies, const Int* nsec, const Int* defint);
+
 }  // namespace qw

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -69,31 +70,37 @@ bool all_equal(const Real* first, const Real* last) {
   return std::all_of(first, last, [first](Real x) { return x == *first; });
 }
 
-}  // namespace
+// What keeps the frames of an element from being built.
+enum class Fault { kNone, kNonFinite, kNonFiniteReference, kDegenerate };
 
-void GetNodalShape(Real* nshape, const Int* locnode, const Int* inodes) {
-  if (*inodes != 6 && *inodes != 8) {
-    record_error(kSevere, "Unknown or invalid number of nodes");
-    return;
-  }
-  if (*locnode < 1 || *locnode > *inodes) {
-    record_error(kError, "Local node outside the element in GetNodalShape.", {}, {*locnode, *inodes});
-    return;
-  }
-  const Real* at = (*inodes == 6 ? kTria6Nodes : kQuad8Nodes)[*locnode - 1];
-  ShellShapeMatrix(nshape, *inodes, &at[0], &at[1]);
+Fault coordinates_fault(const MatView<const Real>& on, Int n) {
+  for (Int i = 1; i <= n; ++i)
+    for (Int c = 1; c <= 3; ++c)
+      if (!std::isfinite(on(i, c))) return Fault::kNonFinite;
+  return Fault::kNone;
 }
 
-void GetNodalTransformation(Real* ti, const Real* on, const Int* inodes) {
-  std::fill(ti, ti + 9 * kMaxNodes, 0.0);
-  View<Real, 3> frames(ti, 3, 3, kMaxNodes);
-  const auto P = mat(on, kMaxNodes, 3);
-  const Int n = std::min(*inodes, kMaxNodes);
+// Tangents that span a plane: an element whose nodes coincide or lie on one
+// line (or that folds over at the point) has none there, and no normal. The
+// sine of the angle between them must exceed the spread that rounding of the
+// node coordinates alone gives an element far from the origin.
+constexpr Real kFlatSine = 1e-8;
+
+bool spans_plane(const Vec3& a1, const Vec3& a2) {
+  const Real area = norm(cross(a1, a2)), n1 = norm(a1), n2 = norm(a2);
+  return std::isfinite(area) && std::isfinite(n1) && std::isfinite(n2) && area > kFlatSine * n1 * n2;
+}
+
+// One frame per node into frames(3, 3, 8), rows (x, y, e3); the first node
+// (from 1) whose tangents span no plane, or 0.
+Int nodal_frames(View<Real, 3>& frames, const MatView<const Real>& P, Int n) {
   for (Int i = 1; i <= n; ++i) {
-    Real nshape[kMaxNodes * 6] = {};  // other node counts leave it zero
-    GetNodalShape(nshape, &i, inodes);
+    Real nshape[kMaxNodes * 6] = {};
+    const Real* at = (n == 6 ? kTria6Nodes : kQuad8Nodes)[i - 1];
+    ShellShapeMatrix(nshape, n, &at[0], &at[1]);
     Vec3 a1, a2;
     tangents(nshape, n, P, a1, a2);
+    if (!spans_plane(a1, a2)) return i;
     const Vec3 e1 = unit(a1), e2 = unit(a2), e3 = unit(cross(a1, a2));
     const Vec3 b{{e1[0] + e2[0], e1[1] + e2[1], e1[2] + e2[2]}};
     const Vec3 c = cross(e3, b);
@@ -108,26 +115,21 @@ void GetNodalTransformation(Real* ti, const Real* on, const Int* inodes) {
       frames(3, j, i) = e3[j - 1];
     }
   }
+  return 0;
 }
 
-void GetElementTransformation(Real* tcurv, Real* origin, Real* kappa, const Real* on, const Real* refdir,
-                              const Int* inodes) {
-  auto Tc = mat(tcurv, 3, 3);
-  std::fill(tcurv, tcurv + 9, 0.0);
-  std::fill(origin, origin + 3, 0.0);
-  kappa[0] = kappa[1] = 0.0;
-  const Int n = *inodes;
-  if (n != 6 && n != 8) {
-    // Nothing of the frame can be built from a zero shape.
-    record_error(kSevere, "Unknown or unsupported element type.");
-    return;
-  }
-  const auto P = mat(on, kMaxNodes, 3);
+// The element frame, its origin and curvatures of n = 6 or 8 nodes; nothing
+// is written but the fault when the nodes give no frame.
+Fault element_frame(Real* tcurv, Real* origin, Real* kappa, const MatView<const Real>& P, const Real* refdir,
+                    Int n) {
+  if (coordinates_fault(P, n) != Fault::kNone) return Fault::kNonFinite;
+  if (!std::all_of(refdir, refdir + 7, [](Real x) { return std::isfinite(x); })) return Fault::kNonFiniteReference;
   Real nshape[kMaxNodes * 6] = {};
   const Real centre = 0.0;
   ShellShapeMatrix(nshape, n, &centre, &centre);
   Vec3 a1, a2, o;
   tangents(nshape, n, P, a1, a2);
+  if (!spans_plane(a1, a2)) return Fault::kDegenerate;
   const Vec3 e1 = unit(a1), e2 = unit(a2), e3 = unit(cross(a1, a2));
   Real frame[9];
   const auto T = mat(frame, 3, 3);
@@ -169,8 +171,88 @@ void GetElementTransformation(Real* tcurv, Real* origin, Real* kappa, const Real
   GetCurvatures(&delta, kappa, nshape, local, &n);
   const Real phi = delta != 0.0 ? delta * kRad2Deg : (beta != 0.0 ? beta * kRad2Deg : 0.0);
   const Vec3 h = rotated(e3, first, phi);
-  set_rows(Tc, h, cross(e3, h), e3);
+  set_rows(mat(tcurv, 3, 3), h, cross(e3, h), e3);
   std::copy(o.v, o.v + 3, origin);
+  return Fault::kNone;
+}
+
+// The frames of one element with n nodes: nodal frames ti(3, 3, 8), element
+// frame, origin and curvatures. On a fault all of them are zero.
+Fault element_frames(Real* ti, Real* tcurv, Real* origin, Real* kappa, const MatView<const Real>& P,
+                     const Real* refdir, Int n) {
+  std::fill(ti, ti + 9 * kMaxNodes, 0.0);
+  View<Real, 3> frames(ti, 3, 3, kMaxNodes);
+  Fault fault = coordinates_fault(P, n);
+  if (fault == Fault::kNone && nodal_frames(frames, P, n) != 0) fault = Fault::kDegenerate;
+  if (fault == Fault::kNone) fault = element_frame(tcurv, origin, kappa, P, refdir, n);
+  if (fault != Fault::kNone) {
+    std::fill(ti, ti + 9 * kMaxNodes, 0.0);
+    std::fill(tcurv, tcurv + 9, 0.0);
+    std::fill(origin, origin + 3, 0.0);
+    kappa[0] = kappa[1] = 0.0;
+  }
+  return fault;
+}
+
+}  // namespace
+
+void GetNodalShape(Real* nshape, const Int* locnode, const Int* inodes) {
+  if (*inodes != 6 && *inodes != 8) {
+    record_error(kSevere, "Unknown or invalid number of nodes");
+    return;
+  }
+  if (*locnode < 1 || *locnode > *inodes) {
+    record_error(kError, "Local node outside the element in GetNodalShape.", {}, {*locnode, *inodes});
+    return;
+  }
+  const Real* at = (*inodes == 6 ? kTria6Nodes : kQuad8Nodes)[*locnode - 1];
+  ShellShapeMatrix(nshape, *inodes, &at[0], &at[1]);
+}
+
+void GetNodalTransformation(Real* ti, const Real* on, const Int* inodes) {
+  std::fill(ti, ti + 9 * kMaxNodes, 0.0);
+  const Int n = *inodes;
+  if (n != 6 && n != 8) {
+    record_error(kSevere, "Unknown or invalid number of nodes");
+    return;
+  }
+  View<Real, 3> frames(ti, 3, 3, kMaxNodes);
+  const auto P = mat(on, kMaxNodes, 3);
+  if (coordinates_fault(P, n) != Fault::kNone) {
+    record_error(kError, "Non-finite node coordinates in GetNodalTransformation.");
+    return;
+  }
+  if (const Int bad = nodal_frames(frames, P, n); bad != 0) {
+    std::fill(ti, ti + 9 * kMaxNodes, 0.0);
+    record_error(kError, "Degenerate element geometry at node " + std::to_string(bad),
+                 " in GetNodalTransformation.", {bad, 0});
+  }
+}
+
+void GetElementTransformation(Real* tcurv, Real* origin, Real* kappa, const Real* on, const Real* refdir,
+                              const Int* inodes) {
+  std::fill(tcurv, tcurv + 9, 0.0);
+  std::fill(origin, origin + 3, 0.0);
+  kappa[0] = kappa[1] = 0.0;
+  const Int n = *inodes;
+  if (n != 6 && n != 8) {
+    // Nothing of the frame can be built from a zero shape.
+    record_error(kSevere, "Unknown or unsupported element type.");
+    return;
+  }
+  switch (element_frame(tcurv, origin, kappa, mat(on, kMaxNodes, 3), refdir, n)) {
+    case Fault::kNonFinite:
+      record_error(kError, "Non-finite node coordinates in GetElementTransformation.");
+      break;
+    case Fault::kNonFiniteReference:
+      record_error(kError, "Non-finite refdir in GetElementTransformation.");
+      break;
+    case Fault::kDegenerate:
+      record_error(kError, "Degenerate element geometry in GetElementTransformation.");
+      break;
+    case Fault::kNone:
+      break;
+  }
 }
 
 void GetNodeReferenceData(Int* lop, const Int* tflag) {
@@ -213,16 +295,29 @@ void GetNodeReferenceData(Int* lop, const Int* tflag) {
     auto O = mat(on, kMaxNodes, 3);
     for (Int i = 1; i <= n; ++i)
       for (Int r = 1; r <= 3; ++r) O(i, r) = coords(r, i, j);
-    GetNodalTransformation(&nodal(1, 1, 1, j), on, &n);
     Real origin[3];
-    GetElementTransformation(&curv(1, 1, j), origin, &kappas(1, j), on, &refs(1, j), &n);
+    const Fault fault = element_frames(&nodal(1, 1, 1, j), &curv(1, 1, j), origin, &kappas(1, j),
+                                       mat(static_cast<const Real*>(on), kMaxNodes, 3), &refs(1, j), n);
+    if (fault != Fault::kNone) {
+      // The element is refused: its frames and curvatures zero, its node
+      // coordinates as they came; the others are built.
+      if (*lop == 0) {
+        const Int label = ed::elemlist.allocated() && j <= ed::elemlist.extent(0) ? ed::elemlist(j) : j;
+        const char* what = fault == Fault::kNonFinite            ? "Non-finite node coordinates"
+                           : fault == Fault::kNonFiniteReference ? "Non-finite reference orientation"
+                                                                 : "Degenerate geometry";
+        record_error(kError, std::string(what) + " of element " + std::to_string(label),
+                     " in GetNodeReferenceData.", {label, j});
+      }
+      *lop = kError;
+      continue;
+    }
     if (opt(tflag, 0) == 1) continue;
     for (Int i = 1; i <= n; ++i) {
       const Real d[3] = {O(i, 1) - origin[0], O(i, 2) - origin[1], O(i, 3) - origin[2]};
       for (Int r = 1; r <= 3; ++r) coords(r, i, j) = curv(r, 1, j) * d[0] + curv(r, 2, j) * d[1] + curv(r, 3, j) * d[2];
     }
   }
-  *lop = 0;
 }
 
 }  // namespace qw

@@ -6,6 +6,7 @@
 
 #include "core/error_record.hpp"
 #include "core/records/section.hpp"
+#include "elements/element_index.hpp"
 
 namespace qw {
 
@@ -72,6 +73,7 @@ void getabqelementconnectivity(Int* iele, const Int* connectivity, const Int* el
   }
   *iele = static_cast<Int>(slot);
   elemlist(*iele) = *elemid;
+  ReleaseElementIndex();   // the label lookup builds its index anew
   elemkind(*iele) = getabqelementkind(elemtype, elemtype_len);
   for (Int l = 1; l <= ncopy; ++l) elemnodes(l, *iele) = connectivity[l - 1];
 }

@@ -8,6 +8,7 @@
 #include "core/error_record.hpp"
 #include "core/records/section.hpp"
 #include "core/work_lists.hpp"
+#include "elements/element_index.hpp"
 #include "numerics/arithmetic_norms.hpp"
 #include "numerics/arithmetic_products.hpp"
 #include "numerics/coordinates.hpp"
@@ -26,14 +27,11 @@ constexpr Int kNonShellKinds[] = {0, 6, 7, 9, 10, 11};
 
 Real dot3(const Real* a, const Real* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-// Slot of `label` in elementdata.elemlist (first match), -1 when absent.
+// Slot of `label` among the first nelem entries of elementdata.elemlist
+// (first match), -1 when absent.
 Int slot_of(Int label) {
-  namespace ed = elementdata;
-  if (!ed::elemlist.allocated()) return -1;
-  const Int n = std::min(ed::nelem, ed::elemlist.extent(0));
-  for (Int p = 1; p <= n; ++p)
-    if (ed::elemlist(p) == label) return p;
-  return -1;
+  const Int slot = ElementSlotOfLabel(label);
+  return slot >= 1 && slot <= elementdata::nelem ? slot : -1;
 }
 
 // Builds elemindices when it does not exist yet; the number of shell slots.

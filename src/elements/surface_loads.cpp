@@ -11,6 +11,7 @@
 #include "core/records/impactor_column.hpp"
 #include "core/records/job.hpp"
 #include "core/records/section.hpp"
+#include "elements/element_index.hpp"
 #include "numerics/coordinates.hpp"
 #include "numerics/plane_geometry.hpp"
 #include "numerics/shapes.hpp"
@@ -60,21 +61,17 @@ bool step_kind(Int kstep, Int& kind) {
 // element lists disagree in length.
 bool reversed_element(Int noel, bool& known) {
   known = true;
-  const auto& labels = elementdata::elemlist;
   const auto& kinds = elementdata::elemkind;
-  if (!labels.allocated() || !kinds.allocated() || noel <= 0) return false;
-  const Int n = labels.extent(0);
-  for (Int i = 1; i <= n; ++i) {
-    if (labels(i) != noel) continue;
-    if (i > kinds.extent(0)) {
-      record_error(kError, "Element kind missing for a listed element,", " the element lists disagree.", {noel, 0});
-      known = false;
-      return false;
-    }
-    const Int kind = kinds(i);
-    return kind == 9 || kind == 10 || kind == 11;
+  if (!kinds.allocated() || noel <= 0) return false;
+  const Int i = ElementSlotOfLabel(noel);
+  if (i == 0) return false;
+  if (i > kinds.extent(0)) {
+    record_error(kError, "Element kind missing for a listed element,", " the element lists disagree.", {noel, 0});
+    known = false;
+    return false;
   }
-  return false;
+  const Int kind = kinds(i);
+  return kind == 9 || kind == 10 || kind == 11;
 }
 
 }  // namespace

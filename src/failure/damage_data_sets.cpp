@@ -139,14 +139,16 @@ bool damage_records_hold(Int lay, Int sec, Int nsites) {
 }
 
 // The buckling lists of every site and section, from elliptical delaminations
-// whose initial orientation is the angle of the interface's lower ply. The
-// site number serves as the section of that angle; a site past the last
-// section keeps the orientation it has. The search runs on copies in its own
-// layout (nine elastic constants per ply: those of the first temperature).
+// whose initial orientation is the angle of the interface's lower ply in the
+// section searched: one rule for every site, so that a site's lists (and the
+// damage of a point in its zones) do not depend on its place among the sites.
+// The zones keep the orientation their interface has in the first section.
+// The search runs on copies in its own layout (nine elastic constants per
+// ply: those of the first temperature).
 void compute_buckling_lists(Int nsites) {
   const Int np = sd::nplies, ns = sd::nsec, interfaces = interface_count();
-  for (Int s = 1; s <= std::min(nsites, ns); ++s)
-    for (Int i = 1; i <= interfaces; ++i) dd::delamdds(3, i, s) = sd::plyorientation(i, s);
+  for (Int s = 1; s <= nsites; ++s)
+    for (Int i = 1; i <= interfaces; ++i) dd::delamdds(3, i, s) = sd::plyorientation(i, 1);
 
   const std::vector<Int> plydelamshape(static_cast<std::size_t>(interfaces) * static_cast<std::size_t>(nsites),
                                        kEllipse);
@@ -161,8 +163,9 @@ void compute_buckling_lists(Int nsites) {
                           static_cast<std::size_t>(ns));
   std::vector<Int> ints(static_cast<std::size_t>(4 * interfaces) * static_cast<std::size_t>(nsites) *
                         static_cast<std::size_t>(ns));
-  GetBukDataFromDDS(reals.data(), ints.data(), delam.data(), plydelamshape.data(), strength.data(), elastic.data(),
-                    angles.data(), thickness.data(), plies.data(), &nsites, &np, &ns, nullptr);
+  GetBukDataAlongLowerPlies(reals.data(), ints.data(), delam.data(), plydelamshape.data(), strength.data(),
+                            elastic.data(), angles.data(), thickness.data(), plies.data(), &nsites, &np, &ns,
+                            nullptr);
   scatter<Real, 4>(reals, bd::bukrealdatalist, reals_shape);
   scatter<Int, 4>(ints, bd::bukintdatalist, ints_shape);
 }
@@ -255,6 +258,11 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
   const auto axes = ply_axes(refcos, plyangle, false);
   const auto state = vec(sdv, 12);   // flags 1-6, knock-down factor 12
   auto flags = Vec<6>::from(sdv);
+  // The knock-down of the point: that of its own site's buckling zone (the
+  // last interface whose zone holds the point), the lowest of these where
+  // the zones of several sites hold it, so that the order of the sites does
+  // not count; without any such zone the value that came.
+  bool buckles = false;
   Real knockdown = state(12);
   Real cap = state(12);
 
@@ -276,6 +284,8 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
     if (dd::delamdds.allocated()) {
       if (buckling_lists_missing()) compute_buckling_lists(nsites);
       cap = 1.0;
+      bool site_buckles = false;
+      Real site_knockdown = 0.0;
       for (Int i = 1; i <= interfaces; ++i) {
         if (i == lay && in_zone(origin, angle, plyangle, dd::delamdds, i, kDelamination, site)) flags(4) = 1.0;
         // The ply lies in the sublaminate that buckles over interface i.
@@ -289,9 +299,12 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
         if (in_zone(origin, angle, sd::plyorientation(governing, sec), dd::delamdds, governing, kDelamination,
                     site)) {
           flags(6) = 1.0;
-          knockdown = bd::bukrealdatalist(2, i, site, sec);
+          site_buckles = true;
+          site_knockdown = bd::bukrealdatalist(2, i, site, sec);
         }
       }
+      if (site_buckles) knockdown = buckles ? std::min(knockdown, site_knockdown) : site_knockdown;
+      buckles = buckles || site_buckles;
     }
     if (dd::coredds.allocated() && in_zone(origin, angle, plyangle, dd::coredds, lay, kCore, site)) flags(5) = 1.0;
   }

@@ -20,7 +20,12 @@ namespace qw {
 // Raises the damage flags sdv(1..5) of a point (gpcoords) of ply ilay of
 // section isec that lies in a stored zone of its kind, the buckling flag
 // sdv(6) and the knock-down sdv(12) when it lies in the delamination zone of
-// a buckling sublaminate; computes the buckling lists on first use.
+// a buckling sublaminate (the lowest knock-down of the sites whose zones
+// hold it; sdv(12) is at most 1 while delamination zones exist). Computes
+// the buckling lists on first use, for every site alike: in each section the
+// delaminations lie along the lower ply of their interface in that section
+// (delamdds(3, i, site) is set to the angle of ply i in section 1). A point's
+// damage thus does not depend on the order of the sites.
 void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const Int* ilay, const Int* isec);
 
 // Grows the zones of site idmg for ply ilay so that they reach the point of

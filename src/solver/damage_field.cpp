@@ -16,6 +16,7 @@
 #include "core/records/material.hpp"
 #include "core/records/section.hpp"
 #include "elements/contact_laws.hpp"
+#include "elements/element_index.hpp"
 #include "elements/element_lengths.hpp"
 #include "elements/reference_data.hpp"
 #include "elements/shell_stress_recovery.hpp"
@@ -84,15 +85,6 @@ std::vector<Real> PlyTable(const Allocatable<Real, 2>& a, Int nplies, Int nsec) 
 
 Int SelectorOf(const Allocatable<Int, 3>& flags, Int k, Int ply, Int section) {
   return holds(flags, {k, ply, section}) ? flags(k, ply, section) : 0;
-}
-
-// Slot of the solver element label in elemlist, 0 when not registered.
-Int ElementSlot(Int label) {
-  if (!ed::elemlist.allocated()) return 0;
-  const Int n = static_cast<Int>(ed::elemlist.size());
-  for (Int j = 1; j <= n; ++j)
-    if (ed::elemlist(j) == label) return j;
-  return 0;
 }
 
 // The kind of solver step kstep; a step the job did not announce counts as a
@@ -287,7 +279,7 @@ void FirstIncrement(DamageCall& c) {
 // The section points per ply of the element, counted in the structural-response step.
 void CountSectionPoints(const DamageCall& c) {
   if (!((c.kind == 2 || c.kind == -1) && c.kinc == 1 && c.npt == 1)) return;
-  const Int e = ElementSlot(c.noel);
+  const Int e = ElementSlotOfLabel(c.noel);
   if (holds(sd::nsectionpoints, {e})) sd::nsectionpoints(e) = std::max(sd::nsectionpoints(e), c.kp);
 }
 
@@ -318,7 +310,7 @@ struct PointStresses {
 void FindElement(DamageCall& c) {
   if (!sd::nsectionpoints.allocated()) return;
   auto& b = c.b;
-  c.e = b(blk::kElementSlot) > 0.0 ? IndexOf(b(blk::kElementSlot)) : ElementSlot(c.noel);
+  c.e = b(blk::kElementSlot) > 0.0 ? IndexOf(b(blk::kElementSlot)) : ElementSlotOfLabel(c.noel);
   if (b(blk::kElementSlot) <= 0.0) b(blk::kElementSlot) = c.e > 0 ? c.e : -1;
   if (!holds(sd::nsectionpoints, {c.e}) || c.e > ed::nelem) c.e = 0;
 }
@@ -484,7 +476,7 @@ void GrowDamage(DamageCall& c) {
 // The table's stress into the section stress store.
 void StoreTableStress(DamageCall& c) {
   if (!(c.use_table && sd::sestress.allocated())) return;
-  if (c.e == 0) c.e = c.b(blk::kElementSlot) > 0.0 ? IndexOf(c.b(blk::kElementSlot)) : ElementSlot(c.noel);
+  if (c.e == 0) c.e = c.b(blk::kElementSlot) > 0.0 ? IndexOf(c.b(blk::kElementSlot)) : ElementSlotOfLabel(c.noel);
   const Long idx =
       sd::nsectionpoints.allocated() ? LocatePoint(c.e, c.layer, c.kspt, std::max<Int>(c.ply, 1)).idx : 1;
   if (c.e >= 1 && holds(sd::sestress, {6, idx, c.npt, c.e}))

@@ -8,6 +8,7 @@
 #include "core/error_record.hpp"
 #include "core/records/job.hpp"
 #include "core/text.hpp"
+#include "elements/element_index.hpp"
 #include "elements/reference_data.hpp"
 #include "io/model_data.hpp"
 #include "solver/increments.hpp"
@@ -53,6 +54,7 @@ void end_job() {
   reset_hydrostatic_cutoff();
   Int istat = 0;
   deallocall(&istat);
+  ReleaseElementIndex();
 }
 
 namespace {

@@ -55,6 +55,110 @@ struct TrussGeometry {
   }
 };
 
+// What one call of uel_truss reads besides its geometry: every real it reads
+// must be a number, so that no answer is built on one that is not.
+struct TrussReads {
+  bool stiffness = false;     // E and A
+  bool mass = false;          // rho and A
+  bool displacement = false;  // u
+  Int increments = 0;         // columns of du
+  bool velocity = false, acceleration = false;
+  bool alpha = false;         // params(1)
+  bool newmark = false;       // params(2) and dtime: the mass term m / (beta dt^2)
+  Int state = 0;              // svars(1:state)
+  bool loads = false;         // adlmag and ddlmag of the axial loads
+  bool acts = false;          // anything at all beyond the zeroing
+};
+
+TrussReads reads_of(Int request, Int procedure, Int incremental, bool axial_loads, Int ncol) {
+  const bool is_static = procedure == 1 || procedure == 2;
+  const bool is_dynamic = procedure == 11 || procedure == 12;
+  TrussReads r;
+  switch (request) {
+    case 1:
+      if (is_static) {
+        r.stiffness = r.displacement = true;
+        r.increments = incremental != 0 || axial_loads ? 1 : 0;
+        r.loads = incremental == 0 && axial_loads;
+      } else if (is_dynamic) {
+        r.stiffness = r.mass = r.displacement = r.velocity = r.acceleration = r.alpha = r.newmark = true;
+        r.state = 6;
+      }
+      break;
+    case 2: r.stiffness = true; break;
+    case 4: r.mass = true; break;
+    case 5:
+      r.stiffness = r.mass = r.displacement = r.acceleration = r.alpha = true;
+      r.state = 12;
+      break;
+    case 6: r.stiffness = r.mass = r.displacement = r.velocity = true; break;
+    case 100:
+      if (is_static) {
+        r.stiffness = r.displacement = true;
+        r.increments = 1;
+      } else if (procedure == 41) {
+        r.stiffness = true;
+        r.increments = std::min<Int>(ncol, 2);
+      }
+      break;
+    default: break;
+  }
+  r.acts = r.stiffness || r.mass;
+  return r;
+}
+
+// Position (from 1) of the first of n values that is not finite, 0 when all are.
+Long first_non_finite(const Real* values, Long n) {
+  const Real* bad = std::find_if(values, values + n, [](Real x) { return !std::isfinite(x); });
+  return bad == values + n ? 0 : bad - values + 1;
+}
+
+// Checks what the call reads; on the first fault records it (-2, naming the
+// argument and the element) and returns false: the element is refused, its
+// right-hand sides and matrix zero, its state and energies as they came.
+bool accept_truss_call(const TrussReads& r, const TrussGeometry& g, Int jelem, const Real* coords_xyz,
+                       const Real* props, const Real* u, const MatView<Real>& du, const Real* v, const Real* a,
+                       const Real* params, Real dtime, const Real* svars, const Int* jdltyp, const Real* adlmag,
+                       const Real* ddlmag, Int ndload, Int mdload) {
+  const auto refuse = [&](const std::string& what, Long index = 0) {
+    record_error(kError, what, " in uel_truss, element " + std::to_string(jelem) + ".", {jelem, static_cast<Int>(index)});
+    return false;
+  };
+  const auto finite = [&](const char* name, const Real* values, Long n) {
+    const Long bad = first_non_finite(values, n);
+    return bad == 0 || refuse(std::string("Non-finite ") + name, bad);
+  };
+  if (!finite("coords", coords_xyz, 6)) return false;
+  if (!std::isfinite(g.length)) return refuse("Non-finite length");
+  if (!(g.length > 0.0)) return refuse("Coincident nodes");
+  // props(1) = E and props(3) = A make the stiffness, props(2) = rho and A the mass.
+  for (Int k = 1; k <= 3; ++k) {
+    const bool read = k == 3 ? r.stiffness || r.mass : k == 1 ? r.stiffness : r.mass;
+    if (read && !std::isfinite(props[k - 1])) return refuse("Non-finite props(" + std::to_string(k) + ")", k);
+  }
+  if (r.displacement && !finite("u", u, kTrussDofs)) return false;
+  for (Int col = 1; col <= r.increments; ++col)
+    if (!finite("du", &du(1, col), kTrussDofs)) return false;
+  if (r.velocity && !finite("v", v, kTrussDofs)) return false;
+  if (r.acceleration && !finite("a", a, kTrussDofs)) return false;
+  if (r.alpha && !std::isfinite(params[0])) return refuse("Non-finite params(1)", 1);
+  if (r.newmark) {
+    // The mass term m / (beta dt^2) of the dynamic matrix.
+    if (!(params[1] > 0.0) || !std::isfinite(params[1])) return refuse("Newmark params(2) not positive", 2);
+    if (!(dtime > 0.0) || !std::isfinite(dtime)) return refuse("Time increment dtime not positive");
+  }
+  if (!finite("svars", svars, r.state)) return false;
+  if (r.loads) {
+    const auto types = mat(jdltyp, mdload, 1);
+    for (Int l = 1; l <= ndload; ++l) {
+      if (types(l, 1) != kAxialLoad) continue;
+      if (!std::isfinite(adlmag[l - 1])) return refuse("Non-finite adlmag", l);
+      if (!std::isfinite(ddlmag[l - 1])) return refuse("Non-finite ddlmag", l);
+    }
+  }
+  return true;
+}
+
 Real kinetic_energy(Real m, const Real* v) {
   Real e = 0.0;
   for (Int j = 0; j < kTrussDofs; ++j) e += 0.5 * m * v[j] * v[j];
@@ -67,7 +171,7 @@ void uel_truss(Real* rhs, Real* amatrx, Real* svars, Real* energy, const Int* nd
                const Int* nsvars, const Real* props, const Int* nprops, const Real* coords, const Int* mcrd,
                const Int* nnode, const Real* u, const Real* du, const Real* v, const Real* a, const Int* /*jtype*/,
                const Real* /*time*/, const Real* dtime, const Int* /*kstep*/, const Int* /*kinc*/,
-               const Int* /*jelem*/, const Real* params, const Int* ndload, const Int* jdltyp,
+               const Int* jelem, const Real* params, const Int* ndload, const Int* jdltyp,
                const Real* adlmag, const Real* /*predef*/, const Int* /*npredf*/, const Int* lflags,
                const Int* mlvarx, const Real* ddlmag, const Int* mdload, Real* /*pnewdt*/, const Int* /*jprops*/,
                const Int* /*njprop*/, const Real* /*period*/) {
@@ -88,17 +192,25 @@ void uel_truss(Real* rhs, Real* amatrx, Real* svars, Real* energy, const Int* nd
     record_error(kError, "Too few state variables", " in uel_truss.", {nsv, needed});
     return;
   }
+  bool axial_loads = false;
+  for (Int l = 1; l <= *ndload; ++l) axial_loads = axial_loads || jdltyp[l - 1] == kAxialLoad;
+  const TrussReads reads = reads_of(request, procedure, lflags[3], axial_loads, ncol);
+  if (!reads.acts) return;
 
   const auto c = mat(const_cast<Real*>(coords), *mcrd, *nnode);
   TrussGeometry g;
   for (Int node = 1; node <= 2; ++node)
     for (Int i = 1; i <= 3; ++i) g.nodes[3 * (node - 1) + (i - 1)] = c(i, node);
+  const auto dU = mat(const_cast<Real*>(du), ldr, ncol);
+  GetTruss3ElemLength(&g.length, g.nodes.data());
+  if (!accept_truss_call(reads, g, *jelem, g.nodes.data(), props, u, dU, v, a, params, *dtime, svars, jdltyp,
+                         adlmag, ddlmag, *ndload, *mdload))
+    return;
   g.set_up();
   const Real e = props[0], rho = props[1], area = props[2];
   const Real k = e * area / g.length, m = 0.5 * rho * area * g.length;
 
   const auto R = mat(rhs, ldr, ncol);
-  const auto dU = mat(const_cast<Real*>(du), ldr, ncol);
   const auto K = mat(amatrx, nd, nd);
   const auto sv = vec(svars, std::max(nsv, 1));
   const auto en = vec(energy, 8);
@@ -194,7 +306,7 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
                 Real* energy, const Int* nnode, const Int* ndofel, const Real* props, const Int* nprops,
                 const Int* /*jprops*/, const Int* /*njprops*/, const Real* coords, const Int* ncrd, const Real* u,
                 const Real* /*du*/, const Real* /*v*/, const Real* /*a*/, const Int* /*jtype*/,
-                const Int* /*jelem*/, const Real* /*time*/, const Real* /*period*/, const Real* /*dtimecur*/,
+                const Int* jelem, const Real* /*time*/, const Real* /*period*/, const Real* /*dtimecur*/,
                 const Real* /*dtimeprev*/, const Int* /*kstep*/, const Int* /*kinc*/, const Int* lflags,
                 const Real* /*dmassscalefactor*/, const Real* /*predef*/, const Int* /*npredef*/,
                 const Int* jdltyp, const Real* adlmag) {
@@ -212,6 +324,28 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
   const auto sv = mat(svars, nb, std::max(*nsvars, 1));
   const auto en = mat(energy, nb, 12);
   const Real e = props[0], rho = props[1], area0 = props[2];
+  const auto labels = vec(jelem, nb);
+
+  // A refused element: its force (or mass) and stable increment zero, its
+  // state and energy as they came.
+  auto zero_outputs = [&](Int i) {
+    for (Int j = 1; j <= nd; ++j) R(i, j) = 0.0;
+    if (operation == 1)
+      for (Int p = 1; p <= nd; ++p)
+        for (Int q = 1; q <= nd; ++q) M(i, p, q) = 0.0;
+    if (operation == 2) dtimestable[i - 1] = 0.0;
+  };
+  // The properties the operation reads, shared by the block: one that is not
+  // a number refuses every element.
+  const bool reads_mass = operation == 1 || operation == 2, reads_stiffness = operation == 2;
+  for (Int k = 1; k <= 3; ++k) {
+    const bool read = k == 3 ? reads_mass : k == 1 ? reads_stiffness : reads_mass;
+    if (read && !std::isfinite(props[k - 1])) {
+      record_error(kError, "Non-finite props(" + std::to_string(k) + ")", " in vuel_truss.", {k, 0});
+      for (Int i = 1; i <= nb; ++i) zero_outputs(i);
+      return;
+    }
+  }
 
   // The geometry of element i: its reference node positions, moved by its
   // displacements when `displaced`.
@@ -223,9 +357,27 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
     t.set_up();
     return t;
   };
+  // One element refused; the record takes the first, named by its block
+  // entry and its label.
+  bool refused_one = false;
+  auto refuse = [&](Int i, const char* what) {
+    zero_outputs(i);
+    if (!refused_one)
+      record_error(kError, what, " in vuel_truss, element " + std::to_string(labels(i)) + ".", {i, labels(i)});
+    refused_one = true;
+  };
+  auto finite_row = [&](auto&& value, Int n) {
+    for (Int j = 1; j <= n; ++j)
+      if (!std::isfinite(value(j))) return false;
+    return true;
+  };
 
-  bool refused_one = false;   // the record takes the first refused element
   for (Int i = 1; i <= nb; ++i) {
+    if (operation < 1 || operation > 3 || (operation == 3 && *jdltyp != kExplicitAxialLoad)) continue;
+    if (!finite_row([&](Int j) { return c(i, (j - 1) / 3 + 1, (j - 1) % 3 + 1); }, nd)) {
+      refuse(i, "Non-finite coords");
+      continue;
+    }
     const TrussGeometry g = geometry(i, false);
     const Real length0 = g.length > 0.0 ? g.length : kEpsilon;
     const Real mass0 = 0.5 * rho * area0 * length0;
@@ -234,22 +386,26 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
       for (Int p = 1; p <= nd; ++p)
         for (Int q = 1; q <= nd; ++q) M(i, p, q) = p == q ? mass0 : 0.0;
     } else if (operation == 2) {
+      if (!finite_row([&](Int j) { return U(i, j); }, nd)) {
+        refuse(i, "Non-finite u");
+        continue;
+      }
+      if (!finite_row([&](Int j) { return sv(i, j); }, 2)) {
+        refuse(i, "Non-finite svars");
+        continue;
+      }
       // The current geometry from the current nodal positions: a rigid
       // rotation leaves the bar unstretched and turns its force with it.
       const TrussGeometry cur = geometry(i, true);
       // A bar collapsed to a point has no axis, and its constant-volume area
-      // and logarithmic strain no finite value: it is refused, its force and
-      // stable increment zero, its state and energy as they came (so is a
-      // length that is not a number).
-      const bool finite = std::isfinite(cur.length);
-      if (!finite || !(cur.length > 0.0)) {
-        for (Int j = 1; j <= nd; ++j) R(i, j) = 0.0;
-        dtimestable[i - 1] = 0.0;
-        if (!refused_one) {
-          const char* what = finite ? "Current length not positive" : "Non-finite current length";
-          record_error(kError, what, " in vuel_truss.", {i, 0});
-        }
-        refused_one = true;
+      // and logarithmic strain no finite value: it is refused (so is one
+      // whose length overflows).
+      if (!(cur.length > 0.0)) {
+        refuse(i, "Current length not positive");
+        continue;
+      }
+      if (!std::isfinite(cur.length)) {
+        refuse(i, "Non-finite current length");
         continue;
       }
       const Real length = cur.length;
@@ -270,8 +426,13 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
       en(i, 3) += 0.5 * (force_before + force) * (length - length_before);
       sv(i, 1) = length;
       sv(i, 2) = force;
-    } else if (operation == 3 && *jdltyp == kExplicitAxialLoad) {
-      // A dead load: along the bar as it was first laid out, whatever its turn since.
+    } else {
+      // A dead load: along the bar as it was first laid out, whatever its turn
+      // since; a bar laid out on one point has no axis to carry it.
+      if (!(g.length > 0.0) || !std::isfinite(g.length)) {
+        refuse(i, g.length > 0.0 ? "Non-finite length" : "Coincident nodes");
+        continue;
+      }
       const Global f = g.to_global({0.0, adlmag[i - 1]});
       for (Int j = 1; j <= nd; ++j) R(i, j) = f[j - 1];
     }

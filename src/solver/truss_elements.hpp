@@ -8,7 +8,13 @@
 namespace qw {
 
 // The implicit user-element list: one element, the result chosen by the
-// request lflags(3) and the procedure lflags(1).
+// request lflags(3) and the procedure lflags(1). An element that the request
+// cannot be computed for is refused (-2, "<fault> in uel_truss, element
+// <jelem>.", the record's integers jelem and the position in the argument):
+// coincident nodes, or a value it reads that is not a number or infinite
+// (coords, props, u, du, v, a, params(1), svars, the axial loads), or, in a
+// dynamic call, params(2) or dtime not positive. rhs and amatrx are then zero,
+// svars, energy and pnewdt as they came.
 void uel_truss(Real* rhs, Real* amatrx, Real* svars, Real* energy, const Int* ndofel, const Int* nrhs,
                const Int* nsvars, const Real* props, const Int* nprops, const Real* coords, const Int* mcrd,
                const Int* nnode, const Real* u, const Real* du, const Real* v, const Real* a, const Int* jtype,
@@ -18,7 +24,13 @@ void uel_truss(Real* rhs, Real* amatrx, Real* svars, Real* energy, const Int* nd
                Real* pnewdt, const Int* jprops, const Int* njprop, const Real* period);
 
 // The explicit user-element list: a block of elements, acting in explicit
-// dynamics only (lflags(1) = 17) by the operation lflags(3).
+// dynamics only (lflags(1) = 17) by the operation lflags(3). A property the
+// operation reads that is not finite refuses the block ("Non-finite props(k)
+// in vuel_truss."); an element whose coordinates, displacements or state are
+// not finite, whose current length is not positive, or that carries a load
+// with no reference axis (coincident nodes) is refused alone ("<fault> in
+// vuel_truss, element <jelem(i)>.", the record's integers i and jelem(i)): its
+// force, mass and stable increment zero, its state and energy as they came.
 void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Real* svars, const Int* nsvars,
                 Real* energy, const Int* nnode, const Int* ndofel, const Real* props, const Int* nprops,
                 const Int* jprops, const Int* njprops, const Real* coords, const Int* ncrd, const Real* u,

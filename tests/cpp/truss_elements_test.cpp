@@ -132,3 +132,25 @@ TEST(VuelTruss, LaterCallsAddTheIncrementsOfWorkByTheTrapezoidalRule) {
   }
   EXPECT_EQ(qw::errorhandling::errstat, 0);
 }
+
+TEST(VuelTruss, RefusedElementKeepsItsStateAndEnergy) {
+  // A modulus that is not a number refuses the block; a displacement that is
+  // not one refuses its element. Either way the state and energy of an
+  // earlier increment stay as they came (it used to write NaN into both).
+  for (const bool modulus : {true, false}) {
+    clear_errors();
+    ExplicitTruss t;
+    t.svars[0] = 1.02;
+    t.svars[1] = axial_force(1.02);
+    t.energy[2] = 0.5;
+    if (modulus) t.props[0] = std::nan("");
+    t.call(modulus ? 0.05 : std::nan(""));
+    EXPECT_EQ(qw::errorhandling::errstat, qw::kError) << modulus;
+    for (Real f : t.rhs) EXPECT_EQ(f, 0.0);
+    EXPECT_EQ(t.dtst, 0.0);
+    EXPECT_EQ(t.svars[0], 1.02);
+    EXPECT_EQ(t.svars[1], axial_force(1.02));
+    EXPECT_EQ(t.energy[2], 0.5);
+  }
+  clear_errors();
+}

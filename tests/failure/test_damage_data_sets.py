@@ -461,12 +461,32 @@ def test_buckling_lists_are_kept_once_computed():
     assert sdv[11] == 0.25
 
 
-def test_sites_past_the_last_section_keep_their_zone_orientation(empty_records):
-    job_records(ndmg=2)
+def test_every_site_lies_along_the_lower_plies_of_the_section_searched(empty_records):
+    """Three sites and two sections of different lay-ups: the lists of every site and section are those of a
+    search of that section alone with the delaminations along the lower ply of each interface of that section.
+    Site s used to take the angles of section s (site 3, past the last section, kept 33 degrees), so a point's
+    damage depended on where its site stood among the sites."""
+    job_records(nsec=2, ndmg=3)
+    other = [90.0, -45.0, 45.0, 0.0]
+    sd.plyorientation = np.array([LAMINATE, other]).T.copy(order="F")
     dm.getdamagefromdds(state(), [0.0, 0.0, 0.0], EYE, 1, 1)
-    assert dd.delamdds[2, :, 0].tolist() == LAMINATE[:3]
-    assert dd.delamdds[2, :, 1].tolist() == [33.0] * 3
     assert empty_records.errstat == 0
+    n = len(LAMINATE)
+    for section, angles in enumerate((LAMINATE, other)):
+        delam = np.zeros((3, n - 1, 1), order="F")
+        delam[:2, :, 0] = ZONES_OF_SITE
+        delam[2, :, 0] = angles[:n - 1]
+        reals, ints = q.sublaminate.getbukdatafromdds(
+            delam, np.ones((n - 1, 1), np.int32, order="F"), [500e6], np.tile(CFRP.reshape(9, 1, 1), (1, n, 1)),
+            np.array([angles]).T.copy(order="F"), np.array([THICK]).T.copy(order="F"),
+            np.arange(1, n + 1, dtype=np.int32).reshape(n, 1).copy(order="F"))
+        assert ints[0, :, 0, 0].max() >= 1   # something buckles
+        for site in range(3):
+            np.testing.assert_allclose(bd.bukrealdatalist[:, :, site, section], reals[:, :, 0, 0], rtol=1e-13)
+            np.testing.assert_array_equal(bd.bukintdatalist[:, :, site, section], ints[:, :, 0, 0])
+    # the zones keep the orientation of their interface in the first section
+    for site in range(3):
+        assert dd.delamdds[2, :, site].tolist() == LAMINATE[:3]
 
 
 def test_missing_section_records_for_the_buckling_lists(empty_records):

@@ -540,6 +540,89 @@ def test_untouched_element_stores_in_a_fatigue_step_without_element():
     assert b(s, 23) == -1.0 and b(s, 1) == 3.0
 
 
+# ---- finding the point's element ----------------------------------------------------------------------
+
+def registered(labels):
+    ed.nelem = len(labels)
+    ed.elemlist = np.array(labels, dtype=np.int32)
+    sd.nsectionpoints = np.ones(len(labels), dtype=np.int32)
+
+
+def slot_found(noel):
+    """The element slot that a fresh point of element noel keeps after a call in a fatigue step."""
+    _, s = damage(np.zeros(5), started(), noel=int(noel))
+    return b(s, 23)
+
+
+def listed(labels, noel):
+    """The first slot (from 1) of the label in the list, -1 when the list holds none: numpy's own search."""
+    hits = np.flatnonzero(np.asarray(labels) == noel)
+    return float(hits[0] + 1) if hits.size else -1.0
+
+
+def test_point_finds_its_element_among_many():
+    steps(0, 1)
+    section_records()
+    labels = 10 + 7 * np.random.default_rng(5).permutation(5000)
+    labels[4321] = labels[17]                      # a label listed twice: its first slot counts
+    registered(labels)
+    for noel in [labels[0], labels[-1], labels[17], labels[2500], 3, 10 + 7 * 5000, 10 + 7 * 4321]:
+        assert slot_found(noel) == listed(labels, noel)
+
+
+def test_section_points_counted_at_the_slot_of_the_points_element():
+    steps(0, 2)
+    section_records()
+    labels = 10 + 7 * np.random.default_rng(3).permutation(3000)
+    registered(labels)
+    damage(np.zeros(5), started(), noel=int(labels[1234]), kspt=4, kinc=1)
+    expected = np.ones(3000)
+    expected[1234] = 4
+    np.testing.assert_array_equal(sd.nsectionpoints, expected)
+
+
+def new_list(change, before, after):
+    """Replaces the element list `before` by `after` in one of the ways a host or a job does it."""
+    if change == "in place":
+        ed.elemlist[:] = after
+    elif change == "assigned":
+        ed.elemlist = np.array(after, dtype=np.int32)
+    elif change in ("released", "job end"):
+        if change == "released":
+            dh.deallocall()
+        else:
+            tl.uexternaldb_iocontrol(3, 0, np.zeros(2), 0.0, 1, 1)
+        steps(0, 1)
+        section_records()
+        registered(after)
+    else:                                          # the registry writes slot 2
+        ed.elemkind = np.zeros(len(before), dtype=np.int32)
+        ed.elemnodes = np.zeros((4, len(before)), dtype=np.int32, order="F")
+        assert q.elementhandling.getabqelementconnectivity([1, 2, 3, 4], after[1], "S4R", iele=1) == 2
+
+
+@pytest.mark.parametrize("change, after", [
+    ("in place", [10, 9, 8, 7]),
+    ("in place", [7, 11, 9, 7]),
+    ("assigned", [10, 9, 8, 7]),
+    ("released", [10, 9, 8, 7]),
+    ("job end", [10, 12, 8, 7]),
+    ("registry", [7, 11, 9, 10]),
+])
+def test_element_found_in_the_list_as_it_stands(change, after):
+    """A point finds its element in the list as it is at the call, however the list changed after other points
+    found theirs: the lookup never answers from a list that has changed since."""
+    steps(0, 1)
+    section_records()
+    before = [7, 8, 9, 10]
+    registered(before)
+    assert [slot_found(n) for n in before] == [1.0, 2.0, 3.0, 4.0]
+    new_list(change, before, after)
+    assert ed.elemlist.tolist() == after
+    for noel in sorted(set(before + after)):
+        assert slot_found(noel) == listed(after, noel), noel
+
+
 @pytest.mark.parametrize("nfield, started_state", [(7, -1.0), (6, 0.0)])
 def test_matrix_degradation_state_starts_at_minus_one_with_seven_fields(nfield, started_state):
     steps(0, 2)
@@ -614,3 +697,98 @@ def test_first_step_collects_the_reference_record_of_the_points_section(nplies, 
     assert lists.getsizeoflist(1, 2) == (-1 if kinds[1] == 2 else 1)
     for flag in (0, 1, 2):
         lists.deallocatelist(1, flag)
+
+
+# ---- damage from the damage sites, whatever their order ----------------------------------------------
+
+CFRP = np.array([140e3, 10e3, 10e3, 0.3, 0.3, 0.45, 5e3, 5e3, 3.5e3])
+LAYUP = [0.0, 45.0, -45.0, 90.0, 90.0, -45.0, 45.0, 0.0]
+ZONE = (20.0, 10.0)   # semi-axes of the delamination at every interface
+
+
+def sites_job(sites):
+    """An initialisation step over an 8-ply section with delaminated sites (x, y, site angle[, semi-axes]), in
+    this order."""
+    dh.deallocall()
+    n = len(LAYUP)
+    steps(0, 1)
+    section_records(nplies=n)
+    sd.plyorientation = np.array([LAYUP]).T.copy(order="F")
+    sd.xcstrength = np.array([1200.0])
+    md.peprops = np.asfortranarray(np.tile(CFRP.reshape(9, 1, 1), (1, n, 1)))
+    md.matidlist = np.arange(1, n + 1, dtype=np.int32).reshape(n, 1).copy(order="F")
+    dd = q.damagedata
+    dd.ndmg = len(sites)
+    dh.allocatedamagedata(n, 1, len(sites))
+    plane = np.full((5, len(sites)), -HUGE, order="F")
+    for k, (x, y, angle, *zone) in enumerate(sites):
+        plane[:4, k] = (x, y, 0.0, angle)
+        dd.delamdds[:2, :, k] = np.array(zone[0] if zone else ZONE)[:, None]
+    dd.dmgplane = plane
+
+
+def damage_at(ply, xy):
+    """Flags of damage kinds 1-5, the buckling flag and the knock-down of a fresh point of the ply at xy."""
+    _, s = tl.gen_damage(np.zeros(5), started(b21=float(ply)), EYE, EYE, 0.2, np.zeros(2), 0.1, "PLY", 7, 1, ply, 1,
+                         1, 2, np.array([*xy, 0.0]))
+    return np.array([b(s, k) for k in range(7, 13)] + [b(s, 18)])
+
+
+def damage_of(sites, points):
+    sites_job(sites)
+    return {(ply, xy): damage_at(ply, xy) for ply, xy in points}
+
+
+def test_a_sites_damage_is_that_of_the_site_alone_wherever_it_stands():
+    """The site at (100, 100) (site angle 20 degrees) as the only site and behind a far-away one: its centre in
+    ply 4 lies in a buckling delamination, with the same knock-down in both jobs. The second site's delaminations
+    used to keep an orientation of 0 degrees (the first took its plies' angles): knock-down 0.0192 against
+    0.0024."""
+    site, far = (100.0, 100.0, 20.0), (5000.0, 5000.0, 0.0)
+    alone = damage_of([site], [(4, (100.0, 100.0))])[(4, (100.0, 100.0))]
+    behind = damage_of([far, site], [(4, (100.0, 100.0))])[(4, (100.0, 100.0))]
+    assert alone[5] == 1.0 and alone[6] < 0.1
+    np.testing.assert_array_equal(behind[:6], alone[:6])
+    assert behind[6] == pytest.approx(alone[6], rel=1e-12)
+
+
+def test_fifty_sites_in_any_order_give_each_point_the_damage_of_its_site_alone():
+    """Fifty sites on a 300 mm grid, each with its own site angle; five points around each of twelve of them in
+    all eight plies (480 point-plies). Each point's flags and knock-down are those of a job with its site alone,
+    in the card's order, reversed and shuffled; before, 300 (card's order) and 330 (the others) of the 480
+    differed."""
+    rng = np.random.default_rng(62)
+    sites = [(300.0 * (k % 10), 300.0 * (k // 10), float(7 * k % 180)) for k in range(50)]
+    chosen = list(range(0, 50, 4)) + [49]
+    offsets = [(0.0, 0.0), (12.0, 0.0), (0.0, 8.0), (-15.0, -3.0), (5.0, -9.0)]
+    points_of = {k: [(ply, (sites[k][0] + dx, sites[k][1] + dy)) for dx, dy in offsets for ply in range(1, 9)]
+                 for k in chosen[:12]}
+    alone = {}
+    for k, points in points_of.items():
+        alone.update(damage_of([sites[k]], points))
+    assert len(alone) == 480
+    found = np.array(list(alone.values()))
+    assert 0 < found[:, 3].sum() < 480 and found[:, 5].sum() > 0 and found[:, 6].min() < 0.1
+    every_point = [p for points in points_of.values() for p in points]
+    for order in (np.arange(50), np.arange(50)[::-1], rng.permutation(50)):
+        together = damage_of([sites[k] for k in order], every_point)
+        for p, reference in alone.items():
+            np.testing.assert_array_equal(together[p][:6], reference[:6], err_msg=str(p))
+            assert together[p][6] == pytest.approx(reference[6], rel=1e-12), p
+
+
+def test_overlapping_sites_give_the_lowest_knock_down_in_any_order():
+    """Two sites on one centre whose delaminations differ in size: a point in both buckling zones gets the lower
+    of the two single-site knock-downs, in either order (it used to get the last site's)."""
+    small, large = (100.0, 100.0, 20.0, (12.0, 6.0)), (100.0, 100.0, 70.0, (30.0, 15.0))
+    where = [(ply, (100.0, 100.0)) for ply in range(1, 9)]
+    one, other = damage_of([small], where), damage_of([large], where)
+    both = [damage_of(order, where) for order in ([small, large], [large, small])]
+    differing = 0
+    for p in where:
+        lowest = min(one[p][6], other[p][6])
+        differing += one[p][6] != other[p][6]
+        for together in both:
+            np.testing.assert_array_equal(together[p][:6], np.maximum(one[p][:6], other[p][:6]))
+            assert together[p][6] == pytest.approx(lowest, rel=1e-12), p
+    assert differing > 0

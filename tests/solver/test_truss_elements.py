@@ -150,6 +150,113 @@ def test_rejects_what_does_not_fit(record, u, svars, lflags):
     np.testing.assert_array_equal(svars_new, svars)
 
 
+NAN, INF = float("nan"), float("inf")
+
+
+def uel_inputs(**changes):
+    """The arguments of a dynamic call (alpha -0.05) with state and energies from earlier increments; `changes`
+    replaces any of them."""
+    args = dict(lflags=[11, 0, 1, 0, 0], u=stretched(0.01), du=stretched(0.002), svars=np.arange(1.0, 13.0),
+                energy=np.arange(1.0, 9.0), a=np.linspace(1.0, 2.0, 6), v=np.linspace(-1.0, 1.0, 6),
+                params=[-0.05, 0.25, 0.5], dtime=0.1, coords=coords(), props=PROPS)
+    args.update(changes)
+    return args
+
+
+def uel_call(args, jelem=7):
+    a = dict(args)
+    return tl.uel_truss(
+        a["svars"].copy(), a["energy"].copy(), 1, np.asarray(a["props"], float), np.asarray(a["coords"], float),
+        np.asarray(a["u"], float), np.asarray(a["du"], float).reshape(6, 1), a["v"], a["a"], 1, np.zeros(2),
+        a["dtime"], 1, 1, jelem, np.asarray(a["params"], float), a.get("ndload", 0),
+        np.array(a.get("jdltyp", [[0]]), np.int32), np.array(a.get("adlmag", [[0.0]]), float), np.zeros((2, 1, 2)),
+        np.array(a["lflags"], np.int32), np.array(a.get("ddlmag", [[0.0]]), float), 1.0, np.zeros(1, np.int32), 0.0)
+
+
+def with_entry(values, index, value):
+    out = np.array(values, float)
+    out[index] = value
+    return out
+
+
+def coincident():
+    c = coords()
+    c[:, 1] = c[:, 0]
+    return c
+
+
+STATIC, DYNAMIC, INCREMENTAL = [1, 0, 1, 0, 0], [11, 0, 1, 0, 0], [1, 0, 1, 1, 0]
+
+
+@pytest.mark.parametrize("changes, what, index", [
+    (dict(coords=coincident()), "Coincident nodes", 0),
+    (dict(coords=coincident(), lflags=STATIC), "Coincident nodes", 0),
+    (dict(coords=coincident(), lflags=[1, 0, 4, 0, 0]), "Coincident nodes", 0),
+    (dict(coords=with_entry(coords(), (1, 0), NAN)), "Non-finite coords", 2),
+    (dict(coords=with_entry(coords(), (2, 1), INF), lflags=STATIC), "Non-finite coords", 6),
+    (dict(props=with_entry(PROPS, 0, NAN)), "Non-finite props(1)", 1),
+    (dict(props=with_entry(PROPS, 0, NAN), lflags=[1, 0, 2, 0, 0]), "Non-finite props(1)", 1),
+    (dict(props=with_entry(PROPS, 1, NAN), lflags=[1, 0, 4, 0, 0]), "Non-finite props(2)", 2),
+    (dict(u=with_entry(stretched(0.01), 4, NAN)), "Non-finite u", 5),
+    (dict(u=with_entry(stretched(0.01), 0, NAN), lflags=STATIC), "Non-finite u", 1),
+    (dict(du=with_entry(stretched(0.002), 3, NAN), lflags=INCREMENTAL), "Non-finite du", 4),
+    (dict(a=with_entry(np.ones(6), 5, NAN)), "Non-finite a", 6),
+    (dict(v=with_entry(np.ones(6), 2, INF)), "Non-finite v", 3),
+    (dict(params=[NAN, 0.25, 0.5]), "Non-finite params(1)", 1),
+    (dict(params=[NAN, 0.25, 0.5], lflags=[11, 0, 5, 0, 0]), "Non-finite params(1)", 1),
+    (dict(params=[0.0, 0.0, 0.5]), "Newmark params(2) not positive", 2),
+    (dict(dtime=0.0), "Time increment dtime not positive", 0),
+    (dict(dtime=-0.1), "Time increment dtime not positive", 0),
+    (dict(svars=with_entry(np.arange(1.0, 13.0), 3, NAN)), "Non-finite svars", 4),
+    (dict(lflags=STATIC, ndload=1, jdltyp=[[1001]], adlmag=[[NAN]]), "Non-finite adlmag", 1),
+])
+def test_uel_refuses_what_it_cannot_compute(record, changes, what, index):
+    """An element the request cannot be computed for used to answer NaN (an infinite matrix for dtime 0) with
+    errstat 0, and the dynamic request wrote NaN into the state. Now it is refused: zero right-hand side and
+    matrix, state and energies as they came, the message naming the argument and the element."""
+    args = uel_inputs(**changes)
+    rhs, amatrx, svars, energy, pnewdt = uel_call(args, jelem=7)
+    assert record.errstat == -2
+    assert message() == f"{what} in uel_truss, element 7."
+    assert record.errintv.tolist()[:2] == [7, index]
+    assert not rhs.any() and not amatrx.any()
+    np.testing.assert_array_equal(svars, args["svars"])
+    np.testing.assert_array_equal(energy, args["energy"])
+    assert pnewdt == 1.0
+
+
+@pytest.mark.parametrize("changes", [
+    dict(v=np.full(6, NAN), a=np.full(6, NAN), params=[NAN, NAN, NAN], dtime=0.0, props=with_entry(PROPS, 1, NAN),
+         svars=np.full(12, NAN), lflags=STATIC),                 # a static call reads none of these
+    dict(props=with_entry(PROPS, 1, NAN), u=np.full(6, NAN), lflags=[1, 0, 2, 0, 0]),   # the stiffness alone
+    dict(coords=coincident(), u=np.full(6, NAN), lflags=[1, 0, 3, 0, 0]),              # a request with no answer
+])
+def test_uel_refuses_only_what_the_request_reads(record, changes):
+    args = uel_inputs(**changes)
+    rhs, amatrx, *_ = uel_call(args)
+    assert record.errstat == 0
+    assert np.isfinite(rhs).all() and np.isfinite(amatrx).all()
+    if args["lflags"][2] in (1, 2):
+        np.testing.assert_allclose(amatrx, reference_stiffness(K_AXIAL), rtol=1e-13, atol=1e-14)
+
+
+def test_uel_dynamic_history_runs_on_past_a_refused_increment(record):
+    """The refused increment leaves the state as it came, so the next sound one continues the history as if the
+    refused call had not been made: -m a - ((1 + alpha) r_n - alpha r_(n-1))."""
+    alpha, a = -0.05, np.linspace(1.0, 2.0, 6)
+    first = uel_call(uel_inputs(svars=np.zeros(12), u=stretched(0.01), a=a))
+    refused = uel_call(uel_inputs(svars=first[2], u=stretched(0.02), a=a, dtime=0.0))
+    assert record.errstat == -2
+    np.testing.assert_array_equal(refused[2], first[2])
+    record.rsxerr(1)
+    rhs, _, svars, _, _ = uel_call(uel_inputs(svars=refused[2], u=stretched(0.02), a=a))
+    r1, r2 = (np.concatenate([-K_AXIAL * d * AXIS, K_AXIAL * d * AXIS]) for d in (0.01, 0.02))
+    np.testing.assert_allclose(rhs[:, 0], -MASS * a - ((1 + alpha) * r2 - alpha * r1), rtol=1e-13)
+    np.testing.assert_allclose(svars[:6], r2, rtol=1e-13)
+    np.testing.assert_allclose(svars[6:], r1, rtol=1e-13)
+    assert record.errstat == 0
+
+
 def vuel(lflags, u, coords_block, jdltyp=0, adlmag=None, nsvars=2):
     nblock = u.shape[0]
     return tl.vuel_truss(
@@ -186,8 +293,8 @@ def test_vuel_internal_force_and_stable_increment(record):
     # The collapsed element has no axis nor finite strain: refused, with zero
     # force and stable increment, its state and energy as they came (zero).
     # It used to answer a force of 3e25 along the reference axis, unrecorded.
-    assert record.errstat == -2 and message() == "Current length not positive in vuel_truss."
-    assert record.errintv[0] == 2
+    assert record.errstat == -2 and message() == "Current length not positive in vuel_truss, element 2."
+    assert record.errintv.tolist()[:2] == [2, 2]
     assert not rhs[1].any() and dtimestable[1] == 0.0 and not svars[1].any() and not energy[1].any()
 
 
@@ -283,3 +390,56 @@ def test_vuel_massless_element_has_a_zero_stable_increment(record):
                         np.zeros(2), 0.0, 1e-6, 1e-6, 1, 1, np.array([17, 0, 2], np.int32), np.ones(1),
                         np.zeros((1, 2, 1)), 0, np.zeros(1))
     assert out[2][0] == 0.0
+
+
+@pytest.mark.parametrize("operation, entry", [(1, 1), (1, 2), (2, 0), (2, 1), (3, 2)])
+def test_vuel_non_finite_property_refuses_the_block(record, operation, entry):
+    """A property the operation reads that is not a number refuses every element of the block (it used to answer
+    NaN forces or masses with errstat 0); the external load reads none."""
+    props = with_entry(PROPS, entry, NAN)
+    u = np.zeros((2, 6))
+    u[:, 3:] = 0.1 * AXIS
+    out = tl.vuel_truss(2, props, np.zeros(1, np.int32), block_coords(2), u, u, u, u, 1, np.array([4, 5], np.int32),
+                        np.zeros(2), 0.0, 1e-6, 1e-6, 1, 1, np.array([17, 0, operation], np.int32), np.ones(2),
+                        np.zeros((2, 2, 1)), 123, np.ones(2))
+    rhs, amass, dtimestable, svars, energy = out
+    if operation == 3:
+        assert record.errstat == 0 and rhs.any()
+        return
+    assert record.errstat == -2 and message() == f"Non-finite props({entry + 1}) in vuel_truss."
+    assert not rhs.any() and not amass.any() and not dtimestable.any() and not svars.any() and not energy.any()
+
+
+@pytest.mark.parametrize("operation, place, what", [
+    (1, "coords", "Non-finite coords"),
+    (2, "coords", "Non-finite coords"),
+    (2, "u", "Non-finite u"),
+    (3, "coords", "Non-finite coords"),
+    (3, "coincident", "Coincident nodes"),
+])
+def test_vuel_refuses_one_element_alone(record, operation, place, what):
+    """Element 2 of three carries the fault: it alone is refused (named by its label), its neighbours answer
+    the closed forms."""
+    c = block_coords(3)
+    u = np.zeros((3, 6))
+    u[:, 3:] = 0.5 * AXIS
+    if place == "coords":
+        c[1, 1, 2] = NAN
+    elif place == "u":
+        u[1, 4] = INF
+    else:
+        c[1, 1] = c[1, 0]
+    rhs, amass, dtimestable, svars, energy = vuel([17, 0, operation], u, c, jdltyp=123, adlmag=np.full(3, 4.0))
+    assert record.errstat == -2 and message() == f"{what} in vuel_truss, element 2."
+    assert record.errintv.tolist()[:2] == [2, 2]
+    assert not rhs[1].any() and not amass[1].any() and dtimestable[1] == 0.0
+    assert not svars[1].any() and not energy[1].any()
+    length = LENGTH + 0.5
+    force = E * AREA * LENGTH / length * np.log(length / LENGTH)
+    for i in (0, 2):
+        if operation == 1:
+            np.testing.assert_allclose(amass[i], MASS * np.eye(6), rtol=1e-13)
+        elif operation == 2:
+            np.testing.assert_allclose(rhs[i], np.concatenate([-force * AXIS, force * AXIS]), rtol=1e-13)
+        else:
+            np.testing.assert_allclose(rhs[i], np.concatenate([np.zeros(3), 4.0 * AXIS]), atol=1e-14)

@@ -410,3 +410,53 @@ def test_weights_summing_to_one_are_taken():
     assert r["ddsdde"][0, 0] == pytest.approx(0.0, abs=1e-12 * C0["c11"])
     assert r["stress"][0] == pytest.approx(0.0, abs=1e-15)
 
+
+# --- cure temperature and time refused --------------------------------------------------------------
+def cure_history_state(size):
+    """A point cured to 0.4 in a hot step, the reachable maximum 0.9 kept, strains accumulated."""
+    s = np.zeros(size)
+    s[:4] = 0.4, 0.01, 330.0, 0.9
+    if size >= 510:
+        s[502:508] = 1e-3
+    return s
+
+
+@pytest.mark.parametrize("temp, dtime, text", [
+    (-10.0, 0.2, "hetval_prony: temperature -10 K at or below absolute zero."),    # a Celsius value
+    (-40.0, 0.2, "hetval_prony: temperature -40 K at or below absolute zero."),
+    (0.0, 0.2, "hetval_prony: temperature 0 K at or below absolute zero."),
+    (373.15, -45.0, "Negative time increment in hetval_prony."),
+    (np.inf, 0.2, "Non-finite temperature in hetval_prony."),
+])
+def test_hetval_refuses_a_temperature_the_cure_law_cannot_take_and_a_negative_time(temp, dtime, text):
+    """At -10 K the rate and flux were infinite (and stored), at -40 K the cure jumped to the kept maximum 0.9
+    in one increment; a negative dtime returned a flux with a note only."""
+    s = cure_history_state(4)
+    svar, flux = hetval(s.copy(), temp=temp, dtime=dtime)
+    assert (q.errorhandling.errstat, message()) == (-2, text)
+    np.testing.assert_array_equal(svar, s)
+    assert flux[0] == 0.0
+
+
+@pytest.mark.parametrize("temp, dtime, text", [
+    ([-10.0, 0.0], 0.2, "uexpan_prony: temperature -10 K at or below absolute zero."),
+    ([5.0, -15.0], 0.2, "uexpan_prony: temperature -10 K at or below absolute zero."),  # temp(1) + temp(2)
+    ([5.0, -5.0], 0.2, "uexpan_prony: temperature 0 K at or below absolute zero."),
+    ([373.15, 0.0], -45.0, "Negative time increment in uexpan_prony."),   # was a swelling of +8.1e-5
+    ([373.15, np.nan], 0.2, "Non-finite temperature increment in uexpan_prony."),
+])
+def test_uexpan_refuses_a_temperature_the_cure_law_cannot_take_and_a_negative_time(temp, dtime, text):
+    s = cure_history_state(510)
+    expan, dexpandt, svar = q.toplevel.uexpan_prony(temp, [1.0, 1.0], dtime, np.zeros(1), np.zeros(1), s.copy(),
+                                                    "RESIN", 1)
+    assert (q.errorhandling.errstat, message()) == (-2, text)
+    np.testing.assert_array_equal(svar, s)
+    assert not expan.any() and not dexpandt.any()
+
+
+def test_uexpan_reads_the_temperature_at_the_end_of_the_increment():
+    # temp(1) below 0 K with an increment that ends at 5 K: the cure law reads 5 K, the point is taken
+    expan, _, svar = q.toplevel.uexpan_prony([-5.0, 10.0], [1.0, 1.0], 0.2, np.zeros(1), np.zeros(1),
+                                             cure_history_state(510), "RESIN", 1)
+    assert q.errorhandling.errstat == 0
+    assert svar[3] == 0.9 and np.isfinite(expan).all()

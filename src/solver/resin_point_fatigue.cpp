@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -19,13 +20,19 @@ namespace e = entry;
 
 void trace_logical(std::string_view label, bool value) { TraceRecord().text(label).text(value ? "T" : "F").write(); }
 
+// The cycles to failure as the state keeps them: an endless life (a cycle
+// without amplitude, a constant stress or a rest) as the largest double, as
+// the remaining cycles of a used-up life are kept, so that the state stays
+// finite and the next call can read it.
+Real stored_cycles(Real cycles) { return cycles == std::numeric_limits<Real>::infinity() ? kHuge : cycles; }
+
 // The life a completed cycle uses, the degradation it calls for and the
 // remaining cycles.
 void use_life(Call& c, Real eq_min, Real eq_max) {
   auto& s = c.statev;
   Real nf = 0.0;
   GetFatigueLife(&eq_min, &eq_max, &c.a_woehler, &c.exp_woehler, &c.num, &c.dn, &nf, &c.life, &c.noel);
-  s(e::kCyclesToFailure) = nf;
+  s(e::kCyclesToFailure) = stored_cycles(nf);
   if (c.debug) {
     trace_value("So", eq_max);
     trace_value("Su", eq_min);
@@ -51,7 +58,7 @@ void use_life(Call& c, Real eq_min, Real eq_max) {
     s(e::kFailed) = 1.0;
     s(e::kRemainingCycles) = kHuge;
   } else {
-    s(e::kRemainingCycles) = (1.0 - c.life) * nf;
+    s(e::kRemainingCycles) = stored_cycles((1.0 - c.life) * nf);
   }
   if (c.debug) trace_value("statev(12)", s(e::kRemainingCycles));
 }

@@ -337,19 +337,24 @@ def woehler_life(eq_min, eq_max, r_crit, exp_woehler=EXP_W):
 
 @pytest.mark.parametrize("exp_woehler", [-0.08, -0.1])
 @pytest.mark.parametrize("level", [-0.2, -0.6])
-def test_compressive_cycle_beyond_a_positive_critical_ratio_uses_no_life(record, level, exp_woehler):
-    # With R = 0.1 the compression-governed line's denominator is negative for these cycles: the life would
-    # be NaN (exponent -0.08) or rise with the load (-0.1). The cycle uses no life and the point keeps
-    # answering with its elastic stiffness.
+def test_compressive_cycle_past_a_positive_critical_ratio_fails_the_point(record, level, exp_woehler):
+    # With R = 0.1 the compression-governed line's denominator is negative for these cycles: they lie past the
+    # Woehler line, where a cycle just inside it already fails at once. The first completed cycle fails the
+    # point, which then answers with its degraded stiffness. (Such a cycle once used no life at all, so that
+    # a heavier cycle lasted for ever where a lighter one failed.)
     runs = compressive_cycles(level, 0.1, exp_woehler)
     assert record.errstat == -1
-    assert message() == "umat_resin: cycle 1 outside the Woehler law, no life used."
-    compliance = np.linalg.inv(iso_stiffness())
-    for state, stress, strain, tangent in runs:
+    assert message() == "umat_resin: cycle 1 on or past the Woehler line fails the point."
+    assert woehler_life(level, 0.5 * level, 0.1, exp_woehler) == 0.0
+    for k, (state, stress, strain, tangent) in enumerate(runs):
         assert np.isfinite(state).all()
-        assert state[5] == 0.0 and state[11] == 0.0 and state[12] == 0.0 and state[17] == 0.0
-        np.testing.assert_allclose(strain, compliance @ stress, rtol=1e-12, atol=1e-15)
-        np.testing.assert_allclose(tangent, iso_stiffness(), rtol=1e-9)
+        failed = k > 0                                   # a period ends at the first increment of the next
+        assert (state[5], state[17]) == ((1.0, 1.0) if failed else (0.0, 0.0))
+        if failed:
+            assert state[12] == 0.0 and state[11] == HUGE
+        stiffness = iso_stiffness(DEGR * E if failed else E)
+        np.testing.assert_allclose(strain, np.linalg.solve(stiffness, stress), rtol=1e-12, atol=1e-15)
+        np.testing.assert_allclose(tangent, stiffness, rtol=1e-9)
     assert [s[0] for s, *_ in runs] == [1.0, 2.0, 3.0]      # the cycles are still counted
 
 
@@ -448,6 +453,33 @@ def test_a_held_stress_uses_no_life_and_the_point_goes_on(fatigue_job, held):
             assert state[12] == HUGE and state[11] == HUGE
             assert state[19] == k // 2 + 1.0
     assert runs[-1][1][0] == 41.0                         # four periods counted: 1, then jumps of 10
+
+
+@pytest.mark.parametrize("levels", [np.arange(0.2, 1.31, 0.05), -np.arange(0.2, 1.81, 0.05)],
+                         ids=["tension", "compression"])
+def test_the_life_never_rises_with_the_load_across_the_woehler_line(fatigue_job, levels):
+    """One cycle of amplitude 0.1 Xt about each mean, swept across the line where the tension- or the
+    compression-governed denominator of the mean-stress correction reaches zero (means 0.98 and -1.52 Xt with
+    R = -1.5): the cycles to failure never rise with the load, and a cycle on or past the line fails the
+    point in that cycle, as one just inside it does. Cycles of 0.85-1.05 Xt failed in one cycle, while those
+    of 0.90-1.10 and 1.10-1.30 Xt used no life and the point ran on for ever."""
+    nfs, lives = [], []
+    for mean in levels:
+        q.errorhandling.rsxerr(1)
+        state = drive([(0.0, mean - 0.1), (0.5, mean + 0.1), (1.0, mean - 0.1)])[-1][1]
+        nf = woehler_life(mean - 0.1, mean + 0.1, R_CRIT)
+        if nf == 0.0:
+            assert (q.errorhandling.errstat, message()) == (-1, "umat_resin: cycle 1 on or past the Woehler line "
+                                                                "fails the point.")
+            assert (state[12], state[5], state[17], state[11]) == (0.0, 1.0, 1.0, HUGE)
+        else:
+            assert q.errorhandling.errstat == 0
+            assert state[12] == pytest.approx(nf, rel=1e-9)
+            assert state[5] == pytest.approx(min(1.0, 1.0 / nf), rel=1e-9)
+        nfs.append(state[12])
+        lives.append(state[5])
+    assert all(np.diff(nfs) <= 0.0) and all(np.diff(lives) >= 0.0)
+    assert lives[0] < 1e-3 and nfs[-1] == 0.0             # the sweep runs from long lives across the line
 
 
 def test_trace_of_the_debug_element(capfd):

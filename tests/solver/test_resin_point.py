@@ -482,6 +482,29 @@ def test_the_life_never_rises_with_the_load_across_the_woehler_line(fatigue_job,
     assert lives[0] < 1e-3 and nfs[-1] == 0.0             # the sweep runs from long lives across the line
 
 
+@pytest.mark.parametrize("time, text", [
+    ((-1.0, 1.0), "Negative step or total time in umat_resin."),     # a multiple of the period: counted a cycle
+    ((0.5, -0.5), "Negative step or total time in umat_resin."),
+    ((np.nan, 1.0), "Non-finite time in umat_resin."),
+    ((1.0, np.inf), "Non-finite time in umat_resin."),
+])
+def test_a_fatigue_step_refuses_a_time_it_cannot_count_periods_by(fatigue_job, time, text):
+    state = drive([(0.0, 0.1), (0.5, 0.5)])[-1][1]
+    args = umat_args(np.full(6, 5.0), state.copy(), STRAN, DSTRAN, resin_props(), time=time, kinc=3, name=name(),
+                     jstep=(1, 1, 0, 0))
+    new_state, tangente = q.toplevel.umat_resin(*args)[:2]
+    assert (q.errorhandling.errstat, message()) == (-2, text)
+    np.testing.assert_array_equal(new_state, state)
+    assert not args[0].any() and not tangente.any()
+    # step 2 is no fatigue step: its points read no time
+    q.errorhandling.rsxerr(1)
+    args = umat_args(np.zeros(6), np.zeros(22), STRAN, DSTRAN, resin_props(), time=time, kinc=1, name=name(),
+                     jstep=(2, 1, 0, 0))
+    q.toplevel.umat_resin(*args)
+    assert q.errorhandling.errstat == 0
+    np.testing.assert_allclose(args[0], iso_stiffness() @ (STRAN + DSTRAN), rtol=1e-12)
+
+
 def test_trace_of_the_debug_element(capfd):
     q.debugdata.edebug = 7
     umat(STRAN, DSTRAN, noel=7, materl=name("_GPRA"))

@@ -1,6 +1,7 @@
 #include "failure/fatigue_life.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "core/error_record.hpp"
 #include "core/records/job.hpp"
@@ -36,28 +37,37 @@ namespace {
 // The equivalent amplitude f of a cycle of mean eq_m and amplitude eq_a on
 // the mean-stress line it lies on, and that line's denominator with m_crit
 // divided out: f is eq_a (times |R| on the compression-governed line) over
-// it, an amplitude the Woehler law can take only where it is positive.
+// it. f grows without bound as the denominator falls to 0 on the Woehler
+// line; at or past the line (a denominator not positive) f is infinite: such
+// a cycle fails at once, as one just inside the line does, and no heavier
+// cycle lasts longer than a lighter one across it (the formula there gives a
+// negative f, a life that is not a number or that rises with the load). A
+// denominator that is not a number leaves f as the formula gives it.
 struct Amplitude {
   Real f, denominator;
 };
 
 Amplitude equivalent_amplitude(Real eq_m, Real eq_a, Real ratio, Real m_crit) {
-  if (eq_m == 0.0) return {m_crit * eq_a / (m_crit + eq_a), 1.0 + eq_a / m_crit};
-  const Real q = eq_a / eq_m;
-  if (q >= 0.0 || std::fabs(q) >= std::fabs(m_crit))
-    return {m_crit * eq_a / ((1.0 - eq_m) * m_crit + eq_a), (1.0 - eq_m) + eq_a / m_crit};
-  // compression-governed
-  const Real r = std::fabs(ratio);
-  return {m_crit * r * eq_a / ((eq_m + r) * m_crit - eq_a), (eq_m + r) - eq_a / m_crit};
+  Amplitude a{};
+  if (eq_m == 0.0) {
+    a = {m_crit * eq_a / (m_crit + eq_a), 1.0 + eq_a / m_crit};
+  } else if (const Real q = eq_a / eq_m; q >= 0.0 || std::fabs(q) >= std::fabs(m_crit)) {
+    a = {m_crit * eq_a / ((1.0 - eq_m) * m_crit + eq_a), (1.0 - eq_m) + eq_a / m_crit};
+  } else {  // compression-governed
+    const Real r = std::fabs(ratio);
+    a = {m_crit * r * eq_a / ((eq_m + r) * m_crit - eq_a), (eq_m + r) - eq_a / m_crit};
+  }
+  if (a.denominator <= 0.0) a.f = std::numeric_limits<Real>::infinity();
+  return a;
 }
 
 }  // namespace
 
-bool FatigueCycleUsable(Real eq_min, Real eq_max) {
-  if (materialdata::r_crit.size() < 1) return true;   // GetFatigueLife records that itself
+bool FatigueCyclePastWoehlerLine(Real eq_min, Real eq_max) {
+  if (materialdata::r_crit.size() < 1) return false;   // GetFatigueLife records that itself
   const Real ratio = materialdata::r_crit(1);
   const Real m_crit = (1.0 - ratio) / (1.0 + ratio);
-  return equivalent_amplitude((eq_max + eq_min) / 2.0, (eq_max - eq_min) / 2.0, ratio, m_crit).denominator > 0.0;
+  return equivalent_amplitude((eq_max + eq_min) / 2.0, (eq_max - eq_min) / 2.0, ratio, m_crit).denominator <= 0.0;
 }
 
 void GetFatigueLife(const Real* eq_min, const Real* eq_max, const Real* a_woehler, const Real* exp_woehler,

@@ -13,19 +13,22 @@ namespace qw {
 void GetEquivalentFatigueStress(const Real* stress, const Real* xt, const Real* xc, const Real* np,
                                 Real* eq_stress);
 // nf cycles to failure; life := min(1, max(life, life + dn/nf)). alpha is
-// accepted and not used. Without a critical stress ratio the error is
+// accepted and not used. A cycle at or past the Woehler line (the
+// denominator of its mean-stress line not positive) has an infinite
+// equivalent amplitude: no cycles to failure (for a negative exponent) and
+// its whole life used. Without a critical stress ratio the error is
 // recorded, nf is the largest double and life is kept.
 void GetFatigueLife(const Real* eq_min, const Real* eq_max, const Real* a_woehler, const Real* exp_woehler,
                     const Real* alpha, const Real* dn, Real* nf, Real* life, const Int* noel);
 
-// Whether the Woehler law of GetFatigueLife can take the cycle between eq_min
-// and eq_max: its equivalent amplitude is eq_a (times |R| on the
-// compression-governed line) over the denominator of its mean-stress line,
-// (eq_m + |R|) - eq_a/m_crit on the compression-governed line, and that must
-// be positive. A critical stress ratio of the wrong sign for compression
-// (positive, where about -Xc/Xt is meant) makes it negative for compressive
-// cycles of a mean below about -|R|: a life that is not a number or that
-// rises with the load. True without a critical stress ratio.
-bool FatigueCycleUsable(Real eq_min, Real eq_max);
+// Whether the cycle between eq_min and eq_max lies at or past the Woehler
+// line of GetFatigueLife: the denominator of its mean-stress line,
+// (1 - eq_m) + eq_a/m_crit on the tension-governed line, (eq_m + |R|) -
+// eq_a/m_crit on the compression-governed one, is not positive. A mean at
+// the strength's ratio 1 with no amplitude lies on it; so does, with a
+// critical stress ratio of the wrong sign for compression (positive, where
+// about -Xc/Xt is meant), a compressive cycle of a mean below about -|R|.
+// False without a critical stress ratio.
+bool FatigueCyclePastWoehlerLine(Real eq_min, Real eq_max);
 
 }  // namespace qw

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/array_view.hpp"
@@ -11,6 +12,7 @@
 #include "core/strings.hpp"
 #include "io/identifier_tags.hpp"
 #include "mechanics/cure_kinetics.hpp"
+#include "solver/point_input_checks.hpp"
 
 namespace qw::curing {
 namespace {
@@ -45,6 +47,20 @@ bool find_cure_sets(CureSets& sets, const char* name, TextLen name_len, Int mini
   sets.c = cuprops.extent(0);
   sets.base = &cuprops(1, 1, ply, section);
   return true;
+}
+
+bool accept_cure_inputs(const char* routine, const Real* svar, Int nsvar, const Real* temp, const Real* dtemp,
+                        const Real* dtime, Real t) {
+  if (!check_point_inputs(nullptr, nullptr, 0, nullptr, nullptr, svar, nsvar, routine,
+                          {.temp = temp, .dtemp = dtemp, .dtime = dtime}))
+    return false;
+  // The rate law is in kelvin, e^(-E/RT): no cure at or below absolute zero
+  // (a temperature in degrees Celsius taken for kelvin).
+  if (t > 0.0) return true;
+  char what[80];
+  std::snprintf(what, sizeof what, "%s: temperature %.6g K at or below absolute zero.", routine, t);
+  record_error(kError, what, {}, {0, 0}, {t, 0.0});
+  return false;
 }
 
 Real glass_transition(const CureSets& sets, Real alpha) {

@@ -36,6 +36,15 @@ struct CureSets {
 // materialdata.cuprops has no such column or sets shorter than `minimum`.
 bool find_cure_sets(CureSets& sets, const char* name, TextLen name_len, Int minimum, const char* routine);
 
+// The checks of a cure update before it changes anything: the state (nsvar
+// entries), the temperatures and the time increment finite and the increment
+// not negative (as a material point checks them), and the temperature t that
+// the cure law reads above 0 K: "<routine>: temperature <t> K at or below
+// absolute zero." Records -2 naming `routine` and returns false on a fault;
+// dtemp may be null.
+bool accept_cure_inputs(const char* routine, const Real* svar, Int nsvar, const Real* temp, const Real* dtemp,
+                        const Real* dtime, Real t);
+
 // Glass transition temperature (K) at degree of cure alpha (DiBenedetto).
 Real glass_transition(const CureSets& sets, Real alpha);
 

@@ -13,7 +13,8 @@ void hetval_prony(const char* cmname, const Real* temp, const Real* /*time*/, co
     return;
   }
   curing::CureSets sets;
-  if (!curing::find_cure_sets(sets, cmname, cmname_len, 3, "hetval_prony")) {
+  if (!curing::accept_cure_inputs("hetval_prony", svar, *nsvar, temp, nullptr, dtime, temp[0]) ||
+      !curing::find_cure_sets(sets, cmname, cmname_len, 3, "hetval_prony")) {
     flux[0] = 0.0;
     return;
   }

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "core/array_view.hpp"
@@ -40,6 +42,36 @@ constexpr std::array<Block, 13> kBlocks{{
 struct Term {
   Real g, tau;
 };
+
+enum class Regime { kGlassy, kViscoelastic, kRelaxed };
+
+constexpr std::array<const char*, kSeries> kSeriesNames{"C11", "C12", "C22", "C23", "C44"};
+
+// Series a material can have: no negative weight or relaxation time, and the
+// weights of a series summing to at most 1 (to the rounding of their sum), so
+// that no constant relaxes below zero. Otherwise records -2 naming the series
+// and the term (the record's two integers: series 1-5, term from 1) and
+// returns false.
+bool series_usable(const std::array<std::vector<Term>, kSeries>& terms) {
+  for (int s = 0; s < kSeries; ++s) {
+    Real sum = 0.0;
+    const Real allowed = 1.0 + Real(terms[s].size()) * std::numeric_limits<Real>::epsilon();
+    for (std::size_t k = 0; k < terms[s].size(); ++k) {
+      const Term& term = terms[s][k];
+      sum += term.g;
+      const char* fault = term.tau < 0.0 ? "negative relaxation time"
+                          : term.g < 0.0 ? "negative weight"
+                          : sum > allowed ? "weights above 1"
+                                          : nullptr;
+      if (!fault) continue;
+      char what[80];
+      std::snprintf(what, sizeof what, "umat_prony: %s in term %zu of %s.", fault, k + 1, kSeriesNames[s]);
+      record_error(kError, what, {}, {s + 1, static_cast<Int>(k + 1)});
+      return false;
+    }
+  }
+  return true;
+}
 
 // Transversely isotropic stiffness about axis 1 in Nye order.
 Mat<6> stiffness(const std::array<Real, kSeries>& c) {
@@ -110,14 +142,6 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
     zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
-  const Real t = *temp, dt = *dtime;
-  const bool viscoelastic = t >= kGlassyBelow && t < kRelaxedFrom;
-  curing::CureSets sets;  // the master curve is needed between the two limits only
-  if (viscoelastic && !curing::find_cure_sets(sets, cmname, cmname_len, 1, "umat_prony")) {
-    zero_stress_and_tangent(stress, ddsdde, *ntens);
-    return;
-  }
-
   std::array<Real, kSeries> c0{};
   std::array<std::vector<Term>, kSeries> terms;
   Int next = 11;  // the first pair
@@ -125,48 +149,61 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
     c0[s] = P(6 + s);
     for (Int k = 0; k < npc[s]; ++k, next += 2) terms[s].push_back({P(next), P(next + 1)});
   }
+  if (!series_usable(terms)) {
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
+    return;
+  }
+  const Real t = *temp, dt = *dtime;
+  const Regime regime = t >= kRelaxedFrom ? Regime::kRelaxed : t >= kGlassyBelow ? Regime::kViscoelastic
+                                                                                 : Regime::kGlassy;
+  curing::CureSets sets;  // the master curve is needed between the two limits only
+  if (regime == Regime::kViscoelastic && !curing::find_cure_sets(sets, cmname, cmname_len, 1, "umat_prony")) {
+    zero_stress_and_tangent(stress, ddsdde, *ntens);
+    return;
+  }
+
   const Vec<6> strain = Vec<6>::from(stran) + Vec<6>::from(dstran);
   const auto sv = vec(svar, curing::kStateLength);
-  const Int three = 3, six = 6;
-  const Logical incremental = 0, engineering = 0;
-
-  Mat<6> tangent;
-  Int q = e::kFirstVariable;  // walks the blocks in storage order
-  if (t >= kRelaxedFrom) {
-    std::array<Real, kSeries> relaxed = c0;
-    for (int s = 0; s < kSeries; ++s)
-      for (const Term& term : terms[s]) relaxed[s] -= c0[s] * term.g;
-    for (const Block& b : kBlocks)
-      for (const Term& term : terms[b.series]) sv(q++) = term.g * c0[b.series] * b.weight * strain(b.strain);
-    tangent = stiffness(relaxed);
-    GetStressVector(stress, tangent.data(), stran, dstran, &three, &six, &incremental, &engineering);
-  } else if (viscoelastic) {
-    const auto a = shift_factors(sets, t, sv(e::kGlassTransition));
+  Vec<2> a{{1.0, 1.0}};
+  if (regime == Regime::kViscoelastic) {
+    a = shift_factors(sets, t, sv(e::kGlassTransition));
     sv(e::kShiftFactors) = std::log10(a(1));
     sv(e::kShiftFactors + 1) = std::log10(a(2));
-    const Mat<6> c_inst = stiffness(c0);
-    // The tangent is the derivative of this update: each block takes its
-    // share from the entry (stress, driving strain) with its own shift factor,
-    // so blocks of one series with different factors make it unsymmetric.
-    tangent = c_inst;
-    Vec<6> relaxation;
-    for (const Block& b : kBlocks) {
-      const Real shift = a(b.shift);
-      const Real driving = b.weight * strain(b.strain);
-      for (const Term& term : terms[b.series]) {
-        const Real qold = sv(q);
-        sv(q) = Relaxation(&qold, &term.tau, &shift, &dt, &c0[b.series], &term.g, &driving);
-        relaxation(b.stress) += sv(q) - qold;
-        tangent(b.stress, b.strain) -= b.weight * term.g * c0[b.series] * dt / (term.tau * shift + dt);
-        ++q;
-      }
-    }
-    GetStressVector(stress, c_inst.data(), stran, dstran, &three, &six, &incremental, &engineering);
-    (Vec<6>::from(stress) - relaxation).to(stress);
-  } else {
-    tangent = stiffness(c0);  // glassy: the internal variables rest
-    GetStressVector(stress, tangent.data(), stran, dstran, &three, &six, &incremental, &engineering);
   }
+  // Each internal variable q of a term (g, tau) goes its share of the way to
+  // its relaxed value g C e over the increment: none in the glassy regime, all
+  // of it in the relaxed one, the implicit Maxwell step in between. The stress
+  // follows the change of the internal variables in every regime, so that it
+  // stays C0 e - sum q (C_inf e once relaxed, also after cooling again). The
+  // tangent is the derivative of this update: each block takes its share from
+  // the entry (stress, driving strain) with its own shift factor, so blocks of
+  // one series with different factors make it unsymmetric.
+  const Mat<6> c_inst = stiffness(c0);
+  Mat<6> tangent = c_inst;
+  Vec<6> relaxation;
+  Int q = e::kFirstVariable;  // walks the blocks in storage order
+  for (const Block& b : kBlocks) {
+    const Real shift = a(b.shift);
+    const Real driving = b.weight * strain(b.strain);
+    for (const Term& term : terms[b.series]) {
+      const Real qold = sv(q);
+      Real share = 0.0;
+      if (regime == Regime::kRelaxed) {
+        share = 1.0;
+        sv(q) = term.g * c0[b.series] * driving;
+      } else if (regime == Regime::kViscoelastic) {
+        share = RelaxedShare(term.tau, shift, dt);
+        sv(q) = Relaxation(&qold, &term.tau, &shift, &dt, &c0[b.series], &term.g, &driving);
+      }
+      relaxation(b.stress) += sv(q) - qold;
+      tangent(b.stress, b.strain) -= b.weight * term.g * c0[b.series] * share;
+      ++q;
+    }
+  }
+  const Int three = 3, six = 6;
+  const Logical incremental = 0, engineering = 0;
+  GetStressVector(stress, c_inst.data(), stran, dstran, &three, &six, &incremental, &engineering);
+  (Vec<6>::from(stress) - relaxation).to(stress);
   tangent.to(ddsdde);
   sv(e::kTangent) = tangent(1, 1);
   sv(e::kTangent + 1) = tangent(2, 2);

@@ -297,11 +297,12 @@ void PermanentStrains(const Material& m, Point& p) {
   }
 }
 
-// Stress of the new damage with the strain-rate terms.
+// Stress of the new damage with the strain-rate terms. A zero time increment
+// forms no strain rate: its stress has no rate terms.
 void Stress(const Material& m, Real dt, Point& p) {
   const Mat<6> cd = DamagedStiffness(m, p.dir, p.w_deg);
   Vec<6> rate, rate_sq, rate_cube;
-  for (Int i = 1; i <= 6; ++i) {
+  for (Int i = 1; dt > 0.0 && i <= 6; ++i) {
     rate(i) = p.inc(i) / dt;
     const Real x = std::min(std::max(std::fabs(rate(i)) - 500.0, 0.0), 5000.0);
     rate_sq(i) = Sign(rate(i)) * x * x;

@@ -148,6 +148,15 @@ const char* layout_fault(Int ncomp, Int nstatv, Int law, Int nprops, bool fatigu
   return nullptr;
 }
 
+// The step and total time by which the fatigue stage counts its periods:
+// finite and not negative (a negative step time would end a period at each
+// multiple of the period), or the fault.
+const char* fatigue_time_fault(const Real* time) {
+  if (!std::isfinite(time[0]) || !std::isfinite(time[1])) return "Non-finite time";
+  if (time[0] < 0.0 || time[1] < 0.0) return "Negative step or total time";
+  return nullptr;
+}
+
 // Working copies of stress, strains and tangent on all six components,
 // whichever of 4 or 6 the host passes.
 void load_working_copies(Call& c, const Real* spannung, const Real* dehnung, const Real* ddehnung,
@@ -558,6 +567,11 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
   const Int law = materialdata::modelid;
   if (const char* fault = layout_fault(ncomp, *nstatv, law, *nprops, fatigue, column)) {
     record_error(kError, fault, ".", {ncomp, *nstatv});
+    zero_stress_and_tangent(spannung, tangente, ncomp);
+    return;
+  }
+  if (const char* fault = fatigue ? fatigue_time_fault(time) : nullptr) {
+    record_error(kError, fault, " in umat_resin.", {0, 0}, {time[0], time[1]});
     zero_stress_and_tangent(spannung, tangente, ncomp);
     return;
   }

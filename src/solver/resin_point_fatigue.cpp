@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -19,13 +20,19 @@ namespace e = entry;
 
 void trace_logical(std::string_view label, bool value) { TraceRecord().text(label).text(value ? "T" : "F").write(); }
 
+// The cycles to failure as the state keeps them: an endless life (a cycle
+// without amplitude, a constant stress or a rest) as the largest double, as
+// the remaining cycles of a used-up life are kept, so that the state stays
+// finite and the next call can read it.
+Real stored_cycles(Real cycles) { return cycles == std::numeric_limits<Real>::infinity() ? kHuge : cycles; }
+
 // The life a completed cycle uses, the degradation it calls for and the
 // remaining cycles.
 void use_life(Call& c, Real eq_min, Real eq_max) {
   auto& s = c.statev;
   Real nf = 0.0;
   GetFatigueLife(&eq_min, &eq_max, &c.a_woehler, &c.exp_woehler, &c.num, &c.dn, &nf, &c.life, &c.noel);
-  s(e::kCyclesToFailure) = nf;
+  s(e::kCyclesToFailure) = stored_cycles(nf);
   if (c.debug) {
     trace_value("So", eq_max);
     trace_value("Su", eq_min);
@@ -51,18 +58,19 @@ void use_life(Call& c, Real eq_min, Real eq_max) {
     s(e::kFailed) = 1.0;
     s(e::kRemainingCycles) = kHuge;
   } else {
-    s(e::kRemainingCycles) = (1.0 - c.life) * nf;
+    s(e::kRemainingCycles) = stored_cycles((1.0 - c.life) * nf);
   }
   if (c.debug) trace_value("statev(12)", s(e::kRemainingCycles));
 }
 
-// A cycle the Woehler law cannot take uses no life: the life, the cycles to
-// failure and the degradation stay as they were, and the note names the cycle.
-void refuse_cycle(const Call& c, Real eq_min, Real eq_max) {
+// A cycle at or past the Woehler line uses the whole life (GetFatigueLife
+// gives it no cycles to failure) and fails the point, as a cycle just inside
+// the line does; the note names the cycle.
+void note_failing_cycle(const Call& c, Real eq_min, Real eq_max) {
   char what[80];
-  std::snprintf(what, sizeof what, "umat_resin: cycle %.15g outside the Woehler law, no life used.", c.n);
+  std::snprintf(what, sizeof what, "umat_resin: cycle %.15g on or past the Woehler line fails the point.", c.n);
   record_error(kNote, what, {}, {c.noel, 0}, {eq_min, eq_max});
-  if (c.debug) trace_text("Cycle outside the Woehler law, no life used");
+  if (c.debug) trace_text("Cycle on or past the Woehler line fails the point");
 }
 
 }  // namespace
@@ -101,10 +109,8 @@ void fatigue_stage(Call& c) {
     if (c.debug) trace_text("Cycle completed");
     s(e::kPeriods) += 1.0;
     const Real eq_min = s(e::kCycleSmallest), eq_max = s(e::kCycleLargest);
-    if (FatigueCycleUsable(eq_min, eq_max))
-      use_life(c, eq_min, eq_max);
-    else
-      refuse_cycle(c, eq_min, eq_max);
+    if (FatigueCyclePastWoehlerLine(eq_min, eq_max)) note_failing_cycle(c, eq_min, eq_max);
+    use_life(c, eq_min, eq_max);
     if (jumpalgo <= 3) {
       const Real njimp_zul = step(cr::kPermittedJump);
       CycleCount(&c.dn, &c.n, &maxcycle, &t1, &time_calc, &period, &njimp_min, &njimp_max, &njimp_zul, &ncycles,

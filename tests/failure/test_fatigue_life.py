@@ -99,6 +99,36 @@ def test_constant_stress_adds_no_damage(r_crit):
     assert nf == math.inf and acc == 0.25
 
 
+@pytest.mark.parametrize("ratio, eq_min, eq_max", [
+    (-1.5, 0.9, 1.1),        # tension-governed: (1 - 1.0) + 0.1/-5 < 0
+    (-1.5, 1.1, 1.3),
+    (-1.5, 1.0, 1.0),        # a constant stress at the strength lies on the line
+    (-1.5, -1.62, -1.42),    # compression-governed: (-1.52 + 1.5) + 0.1/5 = 0
+    (-1.5, -5.0, 5.0),       # fully reversed: 1 + 5/-5 = 0
+    (0.1, -0.4, -0.2),       # a positive R: (-0.3 + 0.1) - 0.1/(9/11) < 0
+    (0.1, 8.0, 40.0),        # stresses in MPa, not over the strength: (1 - 24) + 16/(9/11) < 0
+])
+@pytest.mark.parametrize("exponent", [-0.1, -0.08])
+def test_a_cycle_on_or_past_the_woehler_line_uses_the_whole_life(r_crit, ratio, eq_min, eq_max, exponent):
+    """On the line the equivalent amplitude grows without bound and a cycle just inside it lasts a fraction of a
+    cycle; past it the formula gives a negative amplitude, whose life was not a number (exponent -0.08) or
+    rose with the load (-0.1: a positive power of a negative number). No cycles to failure there."""
+    r_crit(ratio)
+    nf, acc = life_of(eq_min, eq_max, exponent=exponent, dn=1.0, life=0.25)
+    assert (nf, acc) == (0.0, 1.0)
+
+
+def test_cycles_to_failure_fall_as_the_mean_reaches_the_line(r_crit):
+    # R = -1.5, amplitude 0.1: the tension-governed denominator (1 - s_m) - 0.02 reaches zero at s_m = 0.98
+    r_crit(-1.5)
+    means = [0.9, 0.95, 0.97, 0.979, 0.981, 1.0, 1.2]
+    nfs = [life_of(m - 0.1, m + 0.1)[0] for m in means]
+    for m, nf in zip(means, nfs):
+        d = (1 - m) - 0.02
+        assert nf == (pytest.approx((0.1 / d) ** -10, rel=1e-9) if d > 0 else 0.0)
+    assert all(b <= a for a, b in zip(nfs, nfs[1:]))
+
+
 def test_without_critical_ratio_records_an_error(record, r_crit):
     # an endless life (no cycles to failure would read as instant failure), the damage kept
     r_crit(None)

@@ -29,6 +29,8 @@ def rate(row, t, alpha, amax):
     (3.0, 2.0, 1.5, 0.0, 10.0, 0.4, 0.01, 3.0),      # no time passes
     (3.0, 0.0, 1.5, 0.2, 10.0, 0.4, 0.01, 0.04),     # no memory: p E eps
     (3.0, 2.0, 0.0, 0.2, 10.0, 0.4, 0.01, 0.04),
+    (3.0, 0.0, 1.5, 0.0, 10.0, 0.4, 0.01, 0.04),     # no memory is relaxed in no time too (was 0/0)
+    (3.0, 2.0, 0.0, 0.0, 10.0, 0.4, 0.01, 0.04),
     (3.0, 2.0, 0.5, 1.0, 10.0, 0.4, 0.01, (3.0 + 0.04) / 2),
 ])
 def test_relaxation_step(dold, tau, shift, dt, e, p, eps, expected):

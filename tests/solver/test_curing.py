@@ -297,3 +297,166 @@ def test_glassy_prony_needs_no_curing_data():
     r = umat_prony(prony_props([[], [], [], [], []]), np.zeros(6), np.array([1e-3, 0, 0, 0, 0, 0]), temp=250.0)
     np.testing.assert_allclose(r["stress"], stiffness(**C0)[:, 0] * 1e-3)
     assert q.errorhandling.errstat == 0
+
+
+# The blocks of internal variables in storage order: (stress row, strain column, series, shift group, weight);
+# series 0-4 are C11, C12, C22, C23, C44.
+BLOCKS = [(0, 0, 0, 1, 1.0), (0, 1, 1, 2, 1.0), (0, 2, 1, 2, 1.0), (1, 0, 1, 1, 1.0), (1, 1, 2, 2, 1.0),
+          (1, 2, 3, 2, 1.0), (2, 0, 1, 1, 1.0), (2, 1, 3, 2, 1.0), (2, 2, 2, 2, 1.0), (3, 3, 4, 2, 1.0),
+          (4, 4, 4, 2, 1.0), (5, 5, 2, 2, 0.5), (5, 5, 3, 2, -0.5)]
+
+
+def prony_closed_form(terms, q_old, strain, temp, dt, tg=330.0, shift=SHIFT):
+    """The internal variables after one increment by the Prony update written out (none move below 273.15 K,
+    all take g C e from 573.15 K on, the implicit Maxwell step in between, a term without memory relaxed at
+    once), and the stress they hold, C0 e - sum q."""
+    c0 = list(C0.values())
+    a = shift_factor(temp, tg, *shift)
+    q_new, stress, k = [], stiffness(**C0) @ strain, 0
+    for row, col, series, _, weight in BLOCKS:
+        for g, tau in terms[series]:
+            target = g * c0[series] * weight * strain[col]
+            if temp < 273.15:
+                q = q_old[k]
+            elif temp >= 573.15 or tau * a == 0.0:
+                q = target
+            else:
+                q = (q_old[k] * tau * a + dt * target) / (tau * a + dt)
+            q_new.append(q)
+            stress[row] -= q
+            k += 1
+    return np.array(q_new), stress
+
+
+# every series relaxing, with times far beyond the increments: only heating past 573.15 K relaxes them
+SLOW = [[(0.4, 1e6)], [(0.3, 1e6)], [(0.25, 1e6), (0.1, 1e7)], [(0.2, 1e6)], [(0.5, 1e6)]]
+
+
+def test_stress_stays_what_the_internal_variables_hold_through_a_cure_cycle():
+    """Strain applied at 300 K, held while the point is heated past 573.15 K, cooled to 400 K and below
+    273.15 K, then strained again: after every increment the stress is C0 e - sum q of the state, and once
+    relaxed the long-term stiffness times the strain. The relaxed regime used to add C_inf de to the old
+    stress, so the fall of the internal variables never reached it: 67 % too high for good after 600 K."""
+    props = prony_props(SLOW)
+    c_inst = stiffness(**C0)
+    c_inf = stiffness(**{k: v * (1 - sum(g for g, _ in t)) for (k, v), t in zip(C0.items(), SLOW)})
+    e1 = np.array([1e-3, -2e-4, 3e-4, 4e-4, -1e-4, 2e-4])
+    e2 = e1 + np.array([2e-4, 1e-4, 0, -3e-4, 0, 1e-4])
+    history = [                                  # temperature, strain, the stress of a relaxed history
+        (300.0, e1, None),
+        (600.0, e1, c_inf @ e1),
+        (400.0, e1, c_inf @ e1),                 # cooled again: it stays relaxed
+        (250.0, e1, c_inf @ e1),
+        (250.0, e2, c_inf @ e1 + c_inst @ (e2 - e1)),   # glassy: the instantaneous stiffness on the increment
+        (573.15, e2, c_inf @ e2),
+        (300.0, e2, c_inf @ e2),
+    ]
+    n = sum(len(SLOW[series]) for _, _, series, _, _ in BLOCKS)      # internal variables from entry 9 on
+    svar, stress, strain = np.zeros(510), np.zeros(6), np.zeros(6)
+    svar[2] = 330.0
+    for temp, target, relaxed in history:
+        q_expected, stress_expected = prony_closed_form(SLOW, svar[8:8 + n], target, temp, 0.1)
+        args = umat_args(stress, svar, strain, target - strain, props, temp=temp, dtime=0.1, name="RESIN")
+        stress, svar = q.toplevel.umat_prony(*args)[:2]
+        strain = target
+        assert q.errorhandling.errstat == 0
+        np.testing.assert_allclose(svar[8:8 + n], q_expected, rtol=1e-12, atol=1e-15)
+        np.testing.assert_allclose(stress, stress_expected, rtol=1e-12, atol=1e-12)
+        if relaxed is not None:
+            np.testing.assert_allclose(stress, relaxed, rtol=1e-12, atol=1e-12)
+    assert not svar[8 + n:500].any()
+
+
+@pytest.mark.parametrize("tau, dtime, relaxed", [
+    (0.0, 0.0, True),       # a term without memory is relaxed, also over a zero increment (was 0/0: NaN)
+    (0.0, 0.1, True),
+    (2.0, 0.0, False),      # a term with memory does not move in no time: the instantaneous response
+])
+def test_zero_time_increment(tau, dtime, relaxed):
+    props = np.array([1, 0, 0, 0, 0, *C0.values(), 0.3, tau])
+    de = np.array([1e-3, 0, 0, 0, 0, 0])
+    r = umat_prony(props, np.zeros(6), de, temp=340.0, dtime=dtime)
+    assert q.errorhandling.errstat == 0
+    c11 = C0["c11"] * (0.7 if relaxed else 1.0)
+    np.testing.assert_allclose(r["stress"], [c11 * 1e-3, 2.0, 2.0, 0, 0, 0], rtol=1e-15, atol=0)
+    assert r["ddsdde"][0, 0] == pytest.approx(c11, rel=1e-15)
+    assert r["svar"][8] == pytest.approx(0.3 * C0["c11"] * 1e-3 if relaxed else 0.0, rel=1e-15)
+
+
+@pytest.mark.parametrize("terms, text, series, term", [
+    ([[(0.3, -10.0)], [], [], [], []], "umat_prony: negative relaxation time in term 1 of C11.", 1, 1),
+    ([[], [(0.2, 1.0), (-0.1, 5.0)], [], [], []], "umat_prony: negative weight in term 2 of C12.", 2, 2),
+    ([[], [], [(0.9, 1.0), (0.6, 5.0)], [], []], "umat_prony: weights above 1 in term 2 of C22.", 3, 2),
+    ([[(0.1, 1.0)], [], [], [], [(0.5, 1.0), (0.5, 2.0), (0.1, 3.0)]],
+     "umat_prony: weights above 1 in term 3 of C44.", 5, 3),
+])
+@pytest.mark.parametrize("temp", [250.0, 340.0, 600.0])
+def test_series_no_material_has_are_refused_in_every_regime(terms, text, series, term, temp):
+    props = prony_props(terms)
+    svar = np.arange(1.0, 511.0)
+    args = umat_args(np.ones(6), svar.copy(), np.full(6, 1e-4), np.full(6, 1e-4), props, temp=temp, name="RESIN")
+    stress, svar_out, ddsdde = q.toplevel.umat_prony(*args)[:3]
+    assert (q.errorhandling.errstat, message()) == (-2, text)
+    assert q.errorhandling.errintv[:2].tolist() == [series, term]
+    np.testing.assert_array_equal(svar_out, svar)
+    assert not stress.any() and not ddsdde.any()
+
+
+def test_weights_summing_to_one_are_taken():
+    # 0.1 + 0.2 + 0.7 is 1 + 2.2e-16 in binary: a series that relaxes fully, not one that relaxes past zero
+    props = prony_props([[(0.1, 1.0), (0.2, 2.0), (0.7, 3.0)], [], [], [], []])
+    r = umat_prony(props, np.zeros(6), np.array([1e-3, 0, 0, 0, 0, 0]), temp=600.0)
+    assert q.errorhandling.errstat == 0
+    assert r["ddsdde"][0, 0] == pytest.approx(0.0, abs=1e-12 * C0["c11"])
+    assert r["stress"][0] == pytest.approx(0.0, abs=1e-15)
+
+
+# --- cure temperature and time refused --------------------------------------------------------------
+def cure_history_state(size):
+    """A point cured to 0.4 in a hot step, the reachable maximum 0.9 kept, strains accumulated."""
+    s = np.zeros(size)
+    s[:4] = 0.4, 0.01, 330.0, 0.9
+    if size >= 510:
+        s[502:508] = 1e-3
+    return s
+
+
+@pytest.mark.parametrize("temp, dtime, text", [
+    (-10.0, 0.2, "hetval_prony: temperature -10 K at or below absolute zero."),    # a Celsius value
+    (-40.0, 0.2, "hetval_prony: temperature -40 K at or below absolute zero."),
+    (0.0, 0.2, "hetval_prony: temperature 0 K at or below absolute zero."),
+    (373.15, -45.0, "Negative time increment in hetval_prony."),
+    (np.inf, 0.2, "Non-finite temperature in hetval_prony."),
+])
+def test_hetval_refuses_a_temperature_the_cure_law_cannot_take_and_a_negative_time(temp, dtime, text):
+    """At -10 K the rate and flux were infinite (and stored), at -40 K the cure jumped to the kept maximum 0.9
+    in one increment; a negative dtime returned a flux with a note only."""
+    s = cure_history_state(4)
+    svar, flux = hetval(s.copy(), temp=temp, dtime=dtime)
+    assert (q.errorhandling.errstat, message()) == (-2, text)
+    np.testing.assert_array_equal(svar, s)
+    assert flux[0] == 0.0
+
+
+@pytest.mark.parametrize("temp, dtime, text", [
+    ([-10.0, 0.0], 0.2, "uexpan_prony: temperature -10 K at or below absolute zero."),
+    ([5.0, -15.0], 0.2, "uexpan_prony: temperature -10 K at or below absolute zero."),  # temp(1) + temp(2)
+    ([5.0, -5.0], 0.2, "uexpan_prony: temperature 0 K at or below absolute zero."),
+    ([373.15, 0.0], -45.0, "Negative time increment in uexpan_prony."),   # was a swelling of +8.1e-5
+    ([373.15, np.nan], 0.2, "Non-finite temperature increment in uexpan_prony."),
+])
+def test_uexpan_refuses_a_temperature_the_cure_law_cannot_take_and_a_negative_time(temp, dtime, text):
+    s = cure_history_state(510)
+    expan, dexpandt, svar = q.toplevel.uexpan_prony(temp, [1.0, 1.0], dtime, np.zeros(1), np.zeros(1), s.copy(),
+                                                    "RESIN", 1)
+    assert (q.errorhandling.errstat, message()) == (-2, text)
+    np.testing.assert_array_equal(svar, s)
+    assert not expan.any() and not dexpandt.any()
+
+
+def test_uexpan_reads_the_temperature_at_the_end_of_the_increment():
+    # temp(1) below 0 K with an increment that ends at 5 K: the cure law reads 5 K, the point is taken
+    expan, _, svar = q.toplevel.uexpan_prony([-5.0, 10.0], [1.0, 1.0], 0.2, np.zeros(1), np.zeros(1),
+                                             cure_history_state(510), "RESIN", 1)
+    assert q.errorhandling.errstat == 0
+    assert svar[3] == 0.9 and np.isfinite(expan).all()

@@ -396,6 +396,30 @@ def test_strain_rate_terms():
     assert rows[1] == pytest.approx(rows[2], rel=1e-12)     # the quadratic term stops growing
 
 
+def test_zero_time_increment_forms_no_strain_rate():
+    """A block driven from its first call through an increment of no time (a strain jump, or none) and then an
+    ordinary one, with all three rate coefficients: in no time no strain rate can be formed, so the stress is
+    that of the strain alone; the next increment has its rate terms again. The rate terms were 0/0 = NaN in
+    every stress component with errstat 0."""
+    props = properties(nu=(0.0, 0.0, 0.0))
+    props[29:32] = (1e-6, 1e-12, 1e-16)
+    jump = np.array([[2e-3, 1e-3, -1e-3, 2e-3, 1e-3, -2e-3], [0.0] * 6])     # below every strength
+    _, state, energy, _ = call(props, np.zeros((2, 6)), totaltime=0.0)
+    stress, state, energy, _ = call(props, jump, stateold=state, stressold=np.zeros((2, 6)), enerold=energy, dt=0.0)
+    assert _qwelta.errorhandling.errstat == 0
+    c = stiffness(E11T, E22T, nu=(0.0, 0.0, 0.0))                       # e11 > 0, e22 > 0 take the tension moduli
+    np.testing.assert_allclose(stress[0], c @ jump[0], rtol=1e-13)
+    c_zero = stiffness(E11C, E22C, nu=(0.0, 0.0, 0.0))                  # a zero strain counts as compression
+    np.testing.assert_array_equal(stress[1], c_zero @ jump[1])
+    assert np.isfinite(state).all() and np.isfinite(energy).all()
+    # then 1e-6 s with a rate of 1000 in e11: the three rate terms on top of the total strain's stress
+    dt, inc = 1e-6, np.array([[1e-3, 0, 0, 0, 0, 0], [1e-3, 0, 0, 0, 0, 0]])
+    stress, *_ = call(props, inc, stateold=state, stressold=stress, enerold=energy, dt=dt)
+    x = 1000.0 - 500.0
+    rate_terms = c @ np.array([1e-6 * 1000.0 + 1e-12 * x**2 + 1e-16 * x**2 * 1000.0, 0, 0, 0, 0, 0])
+    np.testing.assert_allclose(stress[0], c @ (jump[0] + inc[0]) + rate_terms, rtol=1e-12)
+
+
 def drive_block(props, increments):
     """Drive a block as an explicit solver does from its first call, state, stress and energy carried
     (increments: (steps, nb, 6)); the stresses and states after each increment."""

@@ -1,4 +1,7 @@
 """The resin material point: laws, failure criteria, state and fatigue cycles."""
+import pathlib
+import shutil
+
 import numpy as np
 import pytest
 
@@ -316,31 +319,42 @@ def compressive_cycles(level, r_crit, exp_woehler, cycles=3, unit=1.0):
     return out
 
 
-def woehler_life(eq_min, eq_max, r_crit, exp_woehler):
-    """Cycles to failure on the compression-governed line of the mean-stress correction:
-    f = m |R| a / ((m_eq + |R|) m - a), m = (1 - R)/(1 + R), N = (f / A)^(1/exponent)."""
+def woehler_life(eq_min, eq_max, r_crit, exp_woehler=EXP_W):
+    """Cycles to failure of the mean-stress correction written out: with m = (1 - R)/(1 + R), mean s_m and
+    amplitude s_a, f = s_a/D with D = 1 + s_a/m at s_m = 0, D = (1 - s_m) + s_a/m on the tension-governed line,
+    f = |R| s_a/D with D = (s_m + |R|) - s_a/m on the compression-governed one (s_a/s_m < 0, |s_a/s_m| < |m|);
+    N = (f / A)^(1/exponent). A cycle on or past the Woehler line (D not positive) has none."""
     m, r = (1 - r_crit) / (1 + r_crit), abs(r_crit)
     mean, amp = (eq_max + eq_min) / 2, (eq_max - eq_min) / 2
-    assert amp / abs(mean) < abs(m)                       # the cycle lies on the compression-governed line
-    f = m * r * amp / ((mean + r) * m - amp)
-    return (f / A_W) ** (1 / exp_woehler)
+    if mean == 0:
+        f, d = amp, 1 + amp / m
+    elif amp / mean >= 0 or abs(amp / mean) >= abs(m):
+        f, d = amp, (1 - mean) + amp / m
+    else:
+        f, d = r * amp, (mean + r) - amp / m
+    return 0.0 if d <= 0 else (f / d / A_W) ** (1 / exp_woehler)
 
 
 @pytest.mark.parametrize("exp_woehler", [-0.08, -0.1])
 @pytest.mark.parametrize("level", [-0.2, -0.6])
-def test_compressive_cycle_beyond_a_positive_critical_ratio_uses_no_life(record, level, exp_woehler):
-    # With R = 0.1 the compression-governed line's denominator is negative for these cycles: the life would
-    # be NaN (exponent -0.08) or rise with the load (-0.1). The cycle uses no life and the point keeps
-    # answering with its elastic stiffness.
+def test_compressive_cycle_past_a_positive_critical_ratio_fails_the_point(record, level, exp_woehler):
+    # With R = 0.1 the compression-governed line's denominator is negative for these cycles: they lie past the
+    # Woehler line, where a cycle just inside it already fails at once. The first completed cycle fails the
+    # point, which then answers with its degraded stiffness. (Such a cycle once used no life at all, so that
+    # a heavier cycle lasted for ever where a lighter one failed.)
     runs = compressive_cycles(level, 0.1, exp_woehler)
     assert record.errstat == -1
-    assert message() == "umat_resin: cycle 1 outside the Woehler law, no life used."
-    compliance = np.linalg.inv(iso_stiffness())
-    for state, stress, strain, tangent in runs:
+    assert message() == "umat_resin: cycle 1 on or past the Woehler line fails the point."
+    assert woehler_life(level, 0.5 * level, 0.1, exp_woehler) == 0.0
+    for k, (state, stress, strain, tangent) in enumerate(runs):
         assert np.isfinite(state).all()
-        assert state[5] == 0.0 and state[11] == 0.0 and state[12] == 0.0 and state[17] == 0.0
-        np.testing.assert_allclose(strain, compliance @ stress, rtol=1e-12, atol=1e-15)
-        np.testing.assert_allclose(tangent, iso_stiffness(), rtol=1e-9)
+        failed = k > 0                                   # a period ends at the first increment of the next
+        assert (state[5], state[17]) == ((1.0, 1.0) if failed else (0.0, 0.0))
+        if failed:
+            assert state[12] == 0.0 and state[11] == HUGE
+        stiffness = iso_stiffness(DEGR * E if failed else E)
+        np.testing.assert_allclose(strain, np.linalg.solve(stiffness, stress), rtol=1e-12, atol=1e-15)
+        np.testing.assert_allclose(tangent, stiffness, rtol=1e-9)
     assert [s[0] for s, *_ in runs] == [1.0, 2.0, 3.0]      # the cycles are still counted
 
 
@@ -359,6 +373,136 @@ def test_compressive_cycle_on_a_positive_denominator_uses_its_life(record, r_cri
         assert state[5] == pytest.approx(k / nf, rel=1e-8)
         assert state[11] == pytest.approx((1 - k / nf) * nf, rel=1e-8)
     assert record.errstat == 0
+
+
+# --- a fatigue step read from the step card of a started job ------------------------------------------------
+EXAMPLE = pathlib.Path(__file__).resolve().parents[2] / "examples" / "solver_job"
+# step 1 a fatigue step: flag 1, jump algorithm 1, period 1, calculation time 1e6, 100 cycles at most, jumps of 10
+# to 1e9, permitted jump 10, largest cycle 1e12; step 2 none
+FATIGUE_COLUMN = "0, 1, 1, 1.0, 1e6, 100, 10, 1e9, 10, 1e12"
+R_CRIT = -1.5                                     # about -Xc/Xt
+
+
+def end_job():
+    q.datahandling.deallocall()
+    q.toplevel.uexternaldb_iocontrol(3, 0, [0.0, 0.0], 0.0, 1, 1)
+    q.errorhandling.rsxerr(1)
+
+
+@pytest.fixture
+def fatigue_job(tmp_path):
+    """The example job with its first step a fatigue step of the step card and the resin law 1 with the critical
+    stress ratio of the material card, started as a host starts it."""
+    end_job()
+    job = tmp_path / "job"
+    shutil.copytree(EXAMPLE, job)
+    deck = (job / "plate.inp").read_text().replace("Setup-QWL_INITIALIZATION", "Cycles-QWL_FATIGUE")
+    (job / "plate.inp").write_text(deck)
+    step = (job / "StepCard.qwl").read_text()
+    (job / "StepCard.qwl").write_text(step.replace("++End Step", f"+Cycle\n{FATIGUE_COLUMN}\n{', '.join(['0'] * 10)}\n"
+                                                                  "++End Step"))
+    material = (job / "MaterialCard.qwl").read_text()
+    (job / "MaterialCard.qwl").write_text(material.replace(
+        "++End Material", f"+ModelID\n1\n+Calibration, TYPE=Ratio\n{R_CRIT}\n++End Material"))
+    q.jobdata.jobfilepath = str(job / "plate")
+    q.jobdata.joboutdir = str(job)
+    q.toplevel.uexternaldb_iocontrol(0, 0, [0.0, 0.0], 0.0, 1, 1)
+    assert q.errorhandling.errstat == 0
+    assert q.shokriehdata.cycleprops[:, 0].tolist() == [float(v) for v in FATIGUE_COLUMN.split(",")]
+    assert (q.materialdata.modelid, q.materialdata.r_crit.tolist()) == (1, [R_CRIT])
+    yield
+    end_job()
+
+
+def uniaxial_strain(stress):
+    """The strain of a uniaxial stress under the linear law (law 1 with no softening)."""
+    return stress / E * np.array([1.0, -NU, -NU, 0.0, 0.0, 0.0])
+
+
+def drive(history, step=1):
+    """The point driven as a host drives it through (step time, stress 11 over Xt) pairs from the start of the
+    analysis: one increment each, uniaxial, the total time the step time; the stress, strain and state handed
+    back. Returns the (stress, state, errstat) after each increment."""
+    stress, strain, state, out = np.zeros(6), np.zeros(6), np.zeros(22), []
+    for kinc, (t, level) in enumerate(history, 1):
+        target = uniaxial_strain(level * XT)
+        args = umat_args(stress, state, strain, target - strain, resin_props(), time=(t, t), dtime=0.5, kinc=kinc,
+                         name=name(), jstep=(step, 1, 0, 0))
+        state = q.toplevel.umat_resin(*args)[0]
+        stress, strain = args[0], target
+        out.append((stress.copy(), state.copy(), int(q.errorhandling.errstat)))
+    return out
+
+
+@pytest.mark.parametrize("held", [0.0, 0.3])
+def test_a_held_stress_uses_no_life_and_the_point_goes_on(fatigue_job, held):
+    """A cycle of 0.1 to 0.5 Xt, then the stress held (24 MPa, or a rest at zero) for two periods: a held period
+    has no amplitude and uses no life; its endless life is kept as the largest double, and the point goes on
+    answering with its elastic stress. Its infinite cycles to failure used to reach state entries 12 and 13,
+    and every later call refused the state as non-finite and returned zero stress."""
+    runs = drive([(0.0, 0.1), (0.5, 0.5), (1.0, 0.1)] + [(0.5 * k, held) for k in range(3, 9)])
+    nf = woehler_life(0.1, 0.5, R_CRIT)
+    life = 1.0 / nf                                       # the first cycle counts once
+    assert runs[2][1][12] == pytest.approx(nf, rel=1e-12) and runs[2][1][5] == pytest.approx(life, rel=1e-12)
+    for k, (stress, state, errstat) in enumerate(runs[3:], 3):
+        assert errstat == 0
+        np.testing.assert_allclose(stress, [held * XT, 0, 0, 0, 0, 0], rtol=1e-12, atol=1e-12)
+        assert np.isfinite(state).all()
+        assert state[5] == runs[2][1][5] and state[17] == 0.0
+        if k in (4, 6, 8):                                # t = 2, 3, 4 end the held periods
+            assert state[12] == HUGE and state[11] == HUGE
+            assert state[19] == k // 2 + 1.0
+    assert runs[-1][1][0] == 41.0                         # four periods counted: 1, then jumps of 10
+
+
+@pytest.mark.parametrize("levels", [np.arange(0.2, 1.31, 0.05), -np.arange(0.2, 1.81, 0.05)],
+                         ids=["tension", "compression"])
+def test_the_life_never_rises_with_the_load_across_the_woehler_line(fatigue_job, levels):
+    """One cycle of amplitude 0.1 Xt about each mean, swept across the line where the tension- or the
+    compression-governed denominator of the mean-stress correction reaches zero (means 0.98 and -1.52 Xt with
+    R = -1.5): the cycles to failure never rise with the load, and a cycle on or past the line fails the
+    point in that cycle, as one just inside it does. Cycles of 0.85-1.05 Xt failed in one cycle, while those
+    of 0.90-1.10 and 1.10-1.30 Xt used no life and the point ran on for ever."""
+    nfs, lives = [], []
+    for mean in levels:
+        q.errorhandling.rsxerr(1)
+        state = drive([(0.0, mean - 0.1), (0.5, mean + 0.1), (1.0, mean - 0.1)])[-1][1]
+        nf = woehler_life(mean - 0.1, mean + 0.1, R_CRIT)
+        if nf == 0.0:
+            assert (q.errorhandling.errstat, message()) == (-1, "umat_resin: cycle 1 on or past the Woehler line "
+                                                                "fails the point.")
+            assert (state[12], state[5], state[17], state[11]) == (0.0, 1.0, 1.0, HUGE)
+        else:
+            assert q.errorhandling.errstat == 0
+            assert state[12] == pytest.approx(nf, rel=1e-9)
+            assert state[5] == pytest.approx(min(1.0, 1.0 / nf), rel=1e-9)
+        nfs.append(state[12])
+        lives.append(state[5])
+    assert all(np.diff(nfs) <= 0.0) and all(np.diff(lives) >= 0.0)
+    assert lives[0] < 1e-3 and nfs[-1] == 0.0             # the sweep runs from long lives across the line
+
+
+@pytest.mark.parametrize("time, text", [
+    ((-1.0, 1.0), "Negative step or total time in umat_resin."),     # a multiple of the period: counted a cycle
+    ((0.5, -0.5), "Negative step or total time in umat_resin."),
+    ((np.nan, 1.0), "Non-finite time in umat_resin."),
+    ((1.0, np.inf), "Non-finite time in umat_resin."),
+])
+def test_a_fatigue_step_refuses_a_time_it_cannot_count_periods_by(fatigue_job, time, text):
+    state = drive([(0.0, 0.1), (0.5, 0.5)])[-1][1]
+    args = umat_args(np.full(6, 5.0), state.copy(), STRAN, DSTRAN, resin_props(), time=time, kinc=3, name=name(),
+                     jstep=(1, 1, 0, 0))
+    new_state, tangente = q.toplevel.umat_resin(*args)[:2]
+    assert (q.errorhandling.errstat, message()) == (-2, text)
+    np.testing.assert_array_equal(new_state, state)
+    assert not args[0].any() and not tangente.any()
+    # step 2 is no fatigue step: its points read no time
+    q.errorhandling.rsxerr(1)
+    args = umat_args(np.zeros(6), np.zeros(22), STRAN, DSTRAN, resin_props(), time=time, kinc=1, name=name(),
+                     jstep=(2, 1, 0, 0))
+    q.toplevel.umat_resin(*args)
+    assert q.errorhandling.errstat == 0
+    np.testing.assert_allclose(args[0], iso_stiffness() @ (STRAN + DSTRAN), rtol=1e-12)
 
 
 def test_trace_of_the_debug_element(capfd):

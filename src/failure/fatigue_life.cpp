@@ -35,29 +35,35 @@ void GetEquivalentFatigueStress(const Real* stress, const Real* xt, const Real* 
 namespace {
 
 // The equivalent amplitude f of a cycle of mean eq_m and amplitude eq_a on
-// the mean-stress line it lies on, and that line's denominator with m_crit
-// divided out: f is eq_a (times |R| on the compression-governed line) over
-// it. f grows without bound as the denominator falls to 0 on the Woehler
-// line; at or past the line (a denominator not positive) f is infinite: such
-// a cycle fails at once, as one just inside the line does, and no heavier
-// cycle lasts longer than a lighter one across it (the formula there gives a
-// negative f, a life that is not a number or that rises with the load). A
-// denominator that is not a number leaves f as the formula gives it.
+// the mean-stress line it lies on, and whether the cycle lies at or past the
+// Woehler line. f is eq_a (times |R| on the compression-governed line) over
+// the line's denominator (m_crit divided out); it grows without bound as the
+// denominator falls to 0 on the Woehler line. At or past the line f is
+// infinite: such a cycle fails at once, as one just inside the line does, and
+// no heavier cycle lasts longer than a lighter one across it (the formula
+// there gives a negative f, a life that is not a number or that rises with
+// the load). Past the line is a denominator not positive, or a mean at or
+// beyond the line's foot on the mean axis (1 on the tension-governed line,
+// -|R| on the compression-governed one): there a large enough amplitude
+// makes the denominator positive again and would give a finite life to a
+// cycle heavier than one that fails. A mean or denominator that is not a
+// number leaves f as the formula gives it.
 struct Amplitude {
-  Real f, denominator;
+  Real f;
+  bool past;
 };
 
 Amplitude equivalent_amplitude(Real eq_m, Real eq_a, Real ratio, Real m_crit) {
   Amplitude a{};
   if (eq_m == 0.0) {
-    a = {m_crit * eq_a / (m_crit + eq_a), 1.0 + eq_a / m_crit};
+    a = {m_crit * eq_a / (m_crit + eq_a), 1.0 + eq_a / m_crit <= 0.0};
   } else if (const Real q = eq_a / eq_m; q >= 0.0 || std::fabs(q) >= std::fabs(m_crit)) {
-    a = {m_crit * eq_a / ((1.0 - eq_m) * m_crit + eq_a), (1.0 - eq_m) + eq_a / m_crit};
+    a = {m_crit * eq_a / ((1.0 - eq_m) * m_crit + eq_a), eq_m >= 1.0 || (1.0 - eq_m) + eq_a / m_crit <= 0.0};
   } else {  // compression-governed
     const Real r = std::fabs(ratio);
-    a = {m_crit * r * eq_a / ((eq_m + r) * m_crit - eq_a), (eq_m + r) - eq_a / m_crit};
+    a = {m_crit * r * eq_a / ((eq_m + r) * m_crit - eq_a), eq_m <= -r || (eq_m + r) - eq_a / m_crit <= 0.0};
   }
-  if (a.denominator <= 0.0) a.f = std::numeric_limits<Real>::infinity();
+  if (a.past) a.f = std::numeric_limits<Real>::infinity();
   return a;
 }
 
@@ -67,7 +73,7 @@ bool FatigueCyclePastWoehlerLine(Real eq_min, Real eq_max) {
   if (materialdata::r_crit.size() < 1) return false;   // GetFatigueLife records that itself
   const Real ratio = materialdata::r_crit(1);
   const Real m_crit = (1.0 - ratio) / (1.0 + ratio);
-  return equivalent_amplitude((eq_max + eq_min) / 2.0, (eq_max - eq_min) / 2.0, ratio, m_crit).denominator <= 0.0;
+  return equivalent_amplitude((eq_max + eq_min) / 2.0, (eq_max - eq_min) / 2.0, ratio, m_crit).past;
 }
 
 void GetFatigueLife(const Real* eq_min, const Real* eq_max, const Real* a_woehler, const Real* exp_woehler,

@@ -14,7 +14,8 @@ void GetEquivalentFatigueStress(const Real* stress, const Real* xt, const Real* 
                                 Real* eq_stress);
 // nf cycles to failure; life := min(1, max(life, life + dn/nf)). alpha is
 // accepted and not used. A cycle at or past the Woehler line (the
-// denominator of its mean-stress line not positive) has an infinite
+// denominator of its mean-stress line not positive, or its mean at or beyond
+// the line's foot, 1 or -|R|) has an infinite
 // equivalent amplitude: no cycles to failure (for a negative exponent) and
 // its whole life used. Without a critical stress ratio the error is
 // recorded, nf is the largest double and life is kept.
@@ -24,8 +25,10 @@ void GetFatigueLife(const Real* eq_min, const Real* eq_max, const Real* a_woehle
 // Whether the cycle between eq_min and eq_max lies at or past the Woehler
 // line of GetFatigueLife: the denominator of its mean-stress line,
 // (1 - eq_m) + eq_a/m_crit on the tension-governed line, (eq_m + |R|) -
-// eq_a/m_crit on the compression-governed one, is not positive. A mean at
-// the strength's ratio 1 with no amplitude lies on it; so does, with a
+// eq_a/m_crit on the compression-governed one, is not positive, or its mean
+// lies at or beyond the line's foot (eq_m >= 1 on the tension-governed line,
+// eq_m <= -|R| on the compression-governed one), whatever its amplitude. A
+// mean at the strength's ratio 1 with no amplitude lies on it; so does, with a
 // critical stress ratio of the wrong sign for compression (positive, where
 // about -Xc/Xt is meant), a compressive cycle of a mean below about -|R|.
 // False without a critical stress ratio.

@@ -107,6 +107,8 @@ def test_constant_stress_adds_no_damage(r_crit):
     (-1.5, -5.0, 5.0),       # fully reversed: 1 + 5/-5 = 0
     (0.1, -0.4, -0.2),       # a positive R: (-0.3 + 0.1) - 0.1/(9/11) < 0
     (0.1, 8.0, 40.0),        # stresses in MPa, not over the strength: (1 - 24) + 16/(9/11) < 0
+    (0.1, -8.5, 11.5),       # a mean past the strength, (1 - 1.5) + 10/(9/11) > 0: the amplitude hides it
+    (-1.5, -5.0, 1.0),       # compression-governed, a mean -2 past -|R|: (-2 + 1.5) - 3/-5 > 0
 ])
 @pytest.mark.parametrize("exponent", [-0.1, -0.08])
 def test_a_cycle_on_or_past_the_woehler_line_uses_the_whole_life(r_crit, ratio, eq_min, eq_max, exponent):
@@ -127,6 +129,20 @@ def test_cycles_to_failure_fall_as_the_mean_reaches_the_line(r_crit):
         d = (1 - m) - 0.02
         assert nf == (pytest.approx((0.1 / d) ** -10, rel=1e-9) if d > 0 else 0.0)
     assert all(b <= a for a, b in zip(nfs, nfs[1:]))
+
+
+@pytest.mark.parametrize("ratio", [0.1, 0.5, -1.5])
+def test_life_never_rises_with_the_load(r_crit, ratio):
+    """On a grid of tensile means and amplitudes the cycles to failure never rise as the amplitude or the mean
+    grows: a heavier cycle never lasts longer than a lighter one, past the strength (mean 1) too."""
+    r_crit(ratio)
+    means = np.linspace(0.0, 4.0, 81) + 0.0123     # off the strength (mean 1), where the life drops to none
+    amps = np.linspace(0.0, 12.0, 241)[1:]
+    nf = np.array([[life_of(m - a, m + a, noel=-7)[0] for a in amps] for m in means])
+    assert not np.isnan(nf).any()
+    assert (np.diff(nf, axis=1) <= 1e-9 * nf[:, :-1]).all()
+    assert (np.diff(nf, axis=0) <= 1e-9 * nf[:-1]).all()
+    assert (nf[means >= 1.0] == 0.0).all()
 
 
 def test_without_critical_ratio_records_an_error(record, r_crit):

@@ -323,15 +323,18 @@ def woehler_life(eq_min, eq_max, r_crit, exp_woehler=EXP_W):
     """Cycles to failure of the mean-stress correction written out: with m = (1 - R)/(1 + R), mean s_m and
     amplitude s_a, f = s_a/D with D = 1 + s_a/m at s_m = 0, D = (1 - s_m) + s_a/m on the tension-governed line,
     f = |R| s_a/D with D = (s_m + |R|) - s_a/m on the compression-governed one (s_a/s_m < 0, |s_a/s_m| < |m|);
-    N = (f / A)^(1/exponent). A cycle on or past the Woehler line (D not positive) has none."""
+    N = (f / A)^(1/exponent). A cycle on or past the Woehler line (D not positive, or a mean at or beyond the
+    line's foot: 1 on the tension-governed line, -|R| on the compression-governed one) has none."""
     m, r = (1 - r_crit) / (1 + r_crit), abs(r_crit)
     mean, amp = (eq_max + eq_min) / 2, (eq_max - eq_min) / 2
     if mean == 0:
         f, d = amp, 1 + amp / m
     elif amp / mean >= 0 or abs(amp / mean) >= abs(m):
         f, d = amp, (1 - mean) + amp / m
+        d = -1.0 if mean >= 1 else d
     else:
         f, d = r * amp, (mean + r) - amp / m
+        d = -1.0 if mean <= -r else d
     return 0.0 if d <= 0 else (f / d / A_W) ** (1 / exp_woehler)
 
 
@@ -455,12 +458,12 @@ def test_a_held_stress_uses_no_life_and_the_point_goes_on(fatigue_job, held):
     assert runs[-1][1][0] == 41.0                         # four periods counted: 1, then jumps of 10
 
 
-@pytest.mark.parametrize("levels", [np.arange(0.2, 1.31, 0.05), -np.arange(0.2, 1.81, 0.05)],
+@pytest.mark.parametrize("levels", [np.arange(0.2, 1.31, 0.05), -np.arange(0.21, 1.81, 0.05)],
                          ids=["tension", "compression"])
 def test_the_life_never_rises_with_the_load_across_the_woehler_line(fatigue_job, levels):
     """One cycle of amplitude 0.1 Xt about each mean, swept across the line where the tension- or the
-    compression-governed denominator of the mean-stress correction reaches zero (means 0.98 and -1.52 Xt with
-    R = -1.5): the cycles to failure never rise with the load, and a cycle on or past the line fails the
+    compression-governed mean-stress correction gives out (means 0.98 and -1.5 Xt with R = -1.5): the cycles
+    to failure never rise with the load, and a cycle on or past the line fails the
     point in that cycle, as one just inside it does. Cycles of 0.85-1.05 Xt failed in one cycle, while those
     of 0.90-1.10 and 1.10-1.30 Xt used no life and the point ran on for ever."""
     nfs, lives = [], []

@@ -18,7 +18,11 @@ void getderivateg(Real* result, const Real* stressvector, const Int* nstress, co
 // neweqplasticstrain in/out, ddsdde the derivative of the returned stress in
 // the strain (engineering shear: G on the shear diagonal), the elastic
 // stiffness in the elastic range. props(:) = (Et, Ec, G, nut, nuc, a0, a1,
-// alpha); nprops and temp are not used.
+// alpha); nprops and temp are not used. The return works with the stiffness
+// on engineering shear strains, to which the gradients are conjugate: an
+// isotropic set (G = E/2(1 + nu)) returns alike in any frame, radially with
+// a1 = alpha = 0. The equivalent plastic strain grows by the norm
+// sqrt(ep:ep) of the plastic strain tensor, the same in any frame.
 void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsdde, const Real* stran,
                               const Real* dstran, const Real* props, const Int* ntens, const Int* ndi,
                               const Int* nprops, const Real* temp, const Int* props_extent);

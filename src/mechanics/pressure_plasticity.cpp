@@ -7,6 +7,7 @@
 #include "core/error_record.hpp"
 #include "core/small_matrix.hpp"
 #include "core/trace_output.hpp"
+#include "mechanics/isotropic_elasticity.hpp"
 #include "mechanics/nye_vector.hpp"
 #include "mechanics/stress_measures.hpp"
 #include "numerics/linalg.hpp"
@@ -94,6 +95,20 @@ Mat6 correction_derivative(const Mat6& c, const Mat6& ca, const Vec6& nf, const 
 
 }  // namespace
 
+std::string plasticity_set_fault(const Real* props) {
+  static const char* const kNames[8] = {"Et", "Ec", "G", "nut", "nuc", "a0", "a1", "alpha"};
+  const auto p = vec(props, 8);
+  for (int i = 1; i <= 8; ++i)
+    if (!std::isfinite(p(i))) return std::string("Plasticity constant ") + kNames[i - 1] + " not finite";
+  for (int i = 1; i <= 3; ++i)
+    if (!(p(i) > 0.0)) return std::string("Modulus ") + kNames[i - 1] + " not positive";
+  for (int i = 4; i <= 5; ++i)
+    if (!admissible_poisson_ratio(p(i)))
+      return std::string("Poisson ratio ") + kNames[i - 1] + " outside -1 < nu < 0.5";
+  if (!(p(6) > 0.0)) return "Yield surface does not hold zero stress (a0 <= 0)";
+  return {};
+}
+
 void getderivatef(Real* result, const Real* stressvector, const Int* nstress, const Real* a0, const Real* a1) {
   (void)a0;
   Vec6 s;
@@ -120,6 +135,12 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
     }
     record_error(kError, "Plasticity needs 3D vectors (ntens 6, ndi 3) and 8 properties.",
                  " Check ntens, ndi and props.");
+    return;
+  }
+  if (const std::string fault = plasticity_set_fault(props); !fault.empty()) {
+    std::fill(stress, stress + 6, 0.0);
+    std::fill(ddsdde, ddsdde + 36, 0.0);
+    record_error(kError, fault, " in getstressfromplastitcity.");
     return;
   }
   trace_text("START PLASTICITY CALCULATION");

@@ -8,6 +8,7 @@
 #include "core/records/material.hpp"
 #include "core/small_matrix.hpp"
 #include "core/strings.hpp"
+#include "interp/interp.hpp"
 #include "mechanics/nye_vector.hpp"
 #include "numerics/table_interpolation.hpp"
 
@@ -74,6 +75,23 @@ Real GetExternalData(const Real* datafield, const Int* ndata, const Real* x0, co
   Real value = 0.0;
   curve_value(value, datafield, *nslots, *npoints, *ncolumns, *ndata, 2, *x0, *temp, cubic);
   return value;
+}
+
+std::string_view flow_curve_fault() {
+  using materialdata::flowprops;
+  const Int n = materialdata::nflowdata;
+  if (n < 2) return "Flow curve of fewer than 2 points (nflowdata)";
+  if (materialdata::temperatures.size() < 1) return "No table temperature for the flow curve";
+  const Int slots = materialdata::temperatures.size() >= 2 ? 2 : 1;
+  if (flowprops.data() == nullptr || flowprops.extent(0) < slots || flowprops.extent(1) < n ||
+      flowprops.extent(2) < 3)
+    return "Flow curve (flowprops) smaller than nflowdata points";
+  std::vector<Real> strain(static_cast<std::size_t>(n));
+  for (Int slot = 1; slot <= slots; ++slot) {
+    for (Int k = 1; k <= n; ++k) strain[k - 1] = flowprops(slot, k, 1);
+    if (!r8vec_ascends_strictly(&n, strain.data())) return "Flow curve strains not strictly increasing";
+  }
+  return {};
 }
 
 bool flow_parameters(Real& a0, Real& a1, Real eqplaststrain, Real temp) {

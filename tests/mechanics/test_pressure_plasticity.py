@@ -202,3 +202,21 @@ def test_vectors_other_than_3d_and_short_properties_are_refused(capfd, ntens, nd
     assert recorded()[0] == -2
     assert capfd.readouterr().out == ""
 
+
+@pytest.mark.parametrize("place, value, text", [
+    (5, 0.0, "Yield surface does not hold zero stress (a0 <= 0)"),
+    (5, -2400.0, "Yield surface does not hold zero stress (a0 <= 0)"),     # f(0) = -a0 > 0
+    (3, 0.5, "Poisson ratio nut outside -1 < nu < 0.5"),                  # singular stiffness
+    (4, -1.0, "Poisson ratio nuc outside -1 < nu < 0.5"),
+    (0, 0.0, "Modulus Et not positive"),
+    (2, -1100.0, "Modulus G not positive"),
+    (6, np.inf, "Plasticity constant a1 not finite"),
+    (7, np.nan, "Plasticity constant alpha not finite"),
+])
+def test_sets_that_describe_no_elastic_plastic_body_are_refused(capfd, place, value, text):
+    props = PROPS.copy()
+    props[place] = value
+    stress, ddsdde, peeq = call(np.array([0.05, -0.02, 0.0, 0.01, 0.0, 0.0]), props=props, p0=0.25)
+    assert recorded() == (-2, text + " in getstressfromplastitcity.")
+    assert not stress.any() and not ddsdde.any() and peeq == 0.25
+    assert capfd.readouterr().out == ""

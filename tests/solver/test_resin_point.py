@@ -730,6 +730,48 @@ def test_law4_cyclic_uniaxial_stress_is_the_closed_form(capfd, scale):
     capfd.readouterr()
 
 
+@pytest.fixture
+def flow_record():
+    """The flow curve's fields of the material record, cleared after the test."""
+    yield q.materialdata
+    q.materialdata.temperatures = q.materialdata.flowprops = None
+    q.materialdata.nflowdata = 0
+
+
+GOOD_FLOW = (FLOW_STRAIN, A00, 0.0)
+
+
+@pytest.mark.parametrize("flow, npoints, material, text", [
+    (GOOD_FLOW, 0, VON_MISES, "Flow curve of fewer than 2 points (nflowdata)"),   # once yielded at 0.087
+    (GOOD_FLOW, 1, VON_MISES, "Flow curve of fewer than 2 points (nflowdata)"),
+    (([0.0, 0.05, 0.02, 0.1], A00, 0.0), 4, VON_MISES, "Flow curve strains not strictly increasing"),
+    (([0.0, 0.02, 0.02, 0.1], A00, 0.0), 4, VON_MISES, "Flow curve strains not strictly increasing"),
+    ((FLOW_STRAIN, -2400.0, 0.0), 4, VON_MISES, "Yield surface does not hold zero stress (a0 <= 0)"),
+    ((FLOW_STRAIN, -50.0, 60.0), 4, VON_MISES, "Yield surface does not hold zero stress (a0 <= 0)"),
+    ((FLOW_STRAIN, A00, np.nan), 4, VON_MISES, "Plasticity constant a1 not finite"),
+    (GOOD_FLOW, 4, [ET, EC, GP, 0.5, NUC, *VON_MISES[5:]], "Poisson ratio nut outside -1 < nu < 0.5"),
+    (GOOD_FLOW, 4, [ET, -EC, GP, NUT, NUC, *VON_MISES[5:]], "Modulus Ec not positive"),
+])
+def test_law4_refuses_what_describes_no_elastic_plastic_body(flow_record, capfd, flow, npoints, material, text):
+    """An empty, one-point, unsorted or repeated-strain flow curve, a surface that does not hold zero stress
+    (f(0) = -a0), a singular or indefinite elastic stiffness: refused with the state as it came. The
+    unusable curves once answered a stress and advanced the plastic strain (state 14)."""
+    strains, a0, a1 = flow
+    curve = np.column_stack((strains, np.broadcast_to(a0, 4), np.broadcast_to(a1, 4)))
+    flow_record.temperatures = [293.15, 353.15]
+    flow_record.flowprops = np.array([curve, curve])
+    flow_record.nflowdata = npoints
+    flow_record.modelid = 4
+    s = cycle_state()
+    s[13] = 0.01
+    r = plastic(np.full(6, 1e-3), np.array([0.03, -0.012, -0.006, 0.018, 0.0, 0.006]), statev=s.copy(),
+                stress=np.full(6, 5.0), kinc=2, material=material)
+    assert (q.errorhandling.errstat, message()) == (-2, text + " in umat_resin law 4.")
+    assert not r["stress"].any() and not r["tangente"].any()
+    np.testing.assert_array_equal(r["statev"], s)
+    capfd.readouterr()
+
+
 # --- law 7: strain-dependent orthotropic ------------------------------------------------------------
 @pytest.fixture
 def orthotropic_law():

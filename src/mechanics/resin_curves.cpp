@@ -8,7 +8,6 @@
 #include "core/records/material.hpp"
 #include "core/small_matrix.hpp"
 #include "core/strings.hpp"
-#include "interp/interp.hpp"
 #include "mechanics/nye_vector.hpp"
 #include "numerics/table_interpolation.hpp"
 
@@ -86,11 +85,10 @@ std::string_view flow_curve_fault() {
   if (flowprops.data() == nullptr || flowprops.extent(0) < slots || flowprops.extent(1) < n ||
       flowprops.extent(2) < 3)
     return "Flow curve (flowprops) smaller than nflowdata points";
-  std::vector<Real> strain(static_cast<std::size_t>(n));
-  for (Int slot = 1; slot <= slots; ++slot) {
-    for (Int k = 1; k <= n; ++k) strain[k - 1] = flowprops(slot, k, 1);
-    if (!r8vec_ascends_strictly(&n, strain.data())) return "Flow curve strains not strictly increasing";
-  }
+  for (Int slot = 1; slot <= slots; ++slot)
+    for (Int k = 2; k <= n; ++k)  // a not-a-number strain breaks the order too
+      if (!(flowprops(slot, k - 1, 1) < flowprops(slot, k, 1)))
+        return "Flow curve strains not strictly increasing";
   return {};
 }
 

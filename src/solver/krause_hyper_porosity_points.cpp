@@ -67,7 +67,8 @@ void umat_krause(Real* stress, Real* statev, Real* ddsdde, Real*, Real*, Real*, 
   }
   // Every part of the law takes its bulk and shear moduli from nu (property 3).
   constexpr Int kPoissonPlace = 3;
-  if (*nprops >= kPoissonPlace && !check_poisson_ratio(vec(props, *nprops)(kPoissonPlace), kPoissonPlace, "umat_krause"))
+  if (*nprops >= kPoissonPlace &&
+      !check_poisson_ratio(vec(props, *nprops)(kPoissonPlace), kPoissonPlace, "umat_krause"))
     return zero_stress_and_tangent(stress, ddsdde, n);
   // The tangent is the derivative of this update: it starts from the state at
   // the start of the increment and relaxes the Maxwell elements over dtime.

@@ -220,3 +220,19 @@ def test_sets_that_describe_no_elastic_plastic_body_are_refused(capfd, place, va
     assert recorded() == (-2, text + " in getstressfromplastitcity.")
     assert not stress.any() and not ddsdde.any() and peeq == 0.25
     assert capfd.readouterr().out == ""
+
+
+@pytest.mark.parametrize("props", [isotropic_set(2500.0), isotropic_set(2500.0, 30.0, 0.6), PROPS],
+                         ids=["von Mises", "pressure-dependent", "tension and compression"])
+def test_stress_has_no_jump_where_the_increment_starts_to_yield(capfd, props):
+    """A fine sweep of one increment's size through the onset of yield: neighbouring stresses differ by no
+    more than the elastic steps do (the increment's trace is positive: the tension constants)."""
+    direction = np.array([0.03, -0.012, -0.006, 0.018, 0.0, 0.006])
+    sizes = np.linspace(0.0, 1.0, 401)
+    stresses = np.array([call(t * direction, props=props)[0] for t in sizes])
+    f = np.array([yield_f(s, props[5], props[6]) for s in stresses])
+    assert f[1] < 0.0 and abs(f[-1]) <= 1e-4                  # both branches swept
+    elastic_step = np.linalg.norm(engineering(isotropic(props[0], props[3], props[2])) @ direction) * sizes[1]
+    steps = np.linalg.norm(np.diff(stresses, axis=0), axis=1)
+    assert steps.max() <= elastic_step * (1 + 1e-9)
+    capfd.readouterr()

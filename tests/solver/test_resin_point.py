@@ -635,6 +635,24 @@ def test_law4_elastic_stress_follows_the_strain_along_a_cycle(plastic_law, capfd
     capfd.readouterr()
 
 
+@pytest.fixture
+def flow_record():
+    """The flow curve's fields of the material record, cleared after the test."""
+    yield q.materialdata
+    q.materialdata.temperatures = q.materialdata.flowprops = None
+    q.materialdata.nflowdata = 0
+
+
+def set_flow_curve(record, flow, npoints=4):
+    """Law 4 with the flow curve (strains, a0, a1) of four points at both temperatures, npoints of them read."""
+    strains, a0, a1 = flow
+    curve = np.column_stack((strains, np.broadcast_to(a0, 4), np.broadcast_to(a1, 4)))
+    record.temperatures = [293.15, 353.15]
+    record.flowprops = np.array([curve, curve])
+    record.nflowdata = npoints
+    record.modelid = 4
+
+
 # An isotropic set: G = E / 2(1 + nu), the same constants in tension and compression.
 G_ISO = ET / (2 * (1 + NUT))
 
@@ -694,13 +712,12 @@ def test_law4_path_is_the_same_in_a_turned_frame(isotropic_law, capfd):
 
 
 @pytest.mark.parametrize("scale", [1.0, 1e6], ids=["MPa", "Pa"])
-def test_law4_cyclic_uniaxial_stress_is_the_closed_form(capfd, scale):
+def test_law4_cyclic_uniaxial_stress_is_the_closed_form(flow_record, capfd, scale):
     """A perfectly plastic von Mises set under uniaxial stress, e11 cycled between +-0.03 and back to zero,
     the lateral strains found by a host's Newton loop on the returned tangent: s11 is the elastic predictor
     held to +-50, the plastic strain the sum of sqrt(3/2) |dep11|, and each increment converges within four
     evaluations."""
-    law = flow_curve_law(A00 * scale**2, 0.0)
-    next(law)
+    set_flow_curve(flow_record, (FLOW_STRAIN, A00 * scale**2, 0.0))
     yield_stress = 50.0 * scale
     s, stress, strain, kinc = cycle_state(), np.zeros(6), np.zeros(6), 2
     s11, eqplast, evaluations = 0.0, 0.0, []
@@ -711,7 +728,8 @@ def test_law4_cyclic_uniaxial_stress_is_the_closed_form(capfd, scale):
             de[0] = start + (target - start) * k / 6 - strain[0]
             de[1] = de[2] = -NUT * de[0]
             for count in range(1, 9):
-                r = plastic(strain.copy(), de, statev=s.copy(), stress=stress, kinc=kinc, material=isotropic(scale=scale))
+                r = plastic(strain.copy(), de, statev=s.copy(), stress=stress, kinc=kinc,
+                            material=isotropic(scale=scale))
                 residual = r["stress"][1:3]
                 if np.abs(residual).max() < 1e-10 * yield_stress:
                     break
@@ -726,16 +744,7 @@ def test_law4_cyclic_uniaxial_stress_is_the_closed_form(capfd, scale):
             s, stress, strain, kinc = r["statev"], r["stress"], strain + de, kinc + 1
     assert max(evaluations) <= 4, evaluations
     assert q.errorhandling.errstat == 0
-    next(law, None)
     capfd.readouterr()
-
-
-@pytest.fixture
-def flow_record():
-    """The flow curve's fields of the material record, cleared after the test."""
-    yield q.materialdata
-    q.materialdata.temperatures = q.materialdata.flowprops = None
-    q.materialdata.nflowdata = 0
 
 
 GOOD_FLOW = (FLOW_STRAIN, A00, 0.0)
@@ -756,12 +765,7 @@ def test_law4_refuses_what_describes_no_elastic_plastic_body(flow_record, capfd,
     """An empty, one-point, unsorted or repeated-strain flow curve, a surface that does not hold zero stress
     (f(0) = -a0), a singular or indefinite elastic stiffness: refused with the state as it came. The
     unusable curves once answered a stress and advanced the plastic strain (state 14)."""
-    strains, a0, a1 = flow
-    curve = np.column_stack((strains, np.broadcast_to(a0, 4), np.broadcast_to(a1, 4)))
-    flow_record.temperatures = [293.15, 353.15]
-    flow_record.flowprops = np.array([curve, curve])
-    flow_record.nflowdata = npoints
-    flow_record.modelid = 4
+    set_flow_curve(flow_record, flow, npoints)
     s = cycle_state()
     s[13] = 0.01
     r = plastic(np.full(6, 1e-3), np.array([0.03, -0.012, -0.006, 0.018, 0.0, 0.006]), statev=s.copy(),

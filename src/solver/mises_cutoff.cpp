@@ -131,7 +131,8 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
   const auto sig = vec(stress, n);
   auto c = mat(ddsdde, n, n);
   // A step of the update that records an error refuses the point before it
-  // writes its state or the job's cut-off.
+  // writes its state or the job's cut-off (the table read at the plastic
+  // strain reached, before the return iterates on it).
   const ErrorWatch watch;
 
   // The elastic tangent, and the trial stress: the increment taken as elastic.
@@ -173,6 +174,7 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
     const Real shydro = GetTrace(stress, ntens) / 3.0;
     Real syiel0 = 0.0, hard = 0.0;
     hardening(eqplas, syiel0, hard);
+    if (watch.met_error()) return zero_stress_and_tangent(stress, ddsdde, n);
 
     // A trial stress beyond the yield stress returns to the yield surface,
     // with the tangent consistent with that return.

@@ -6,6 +6,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "interp/interp.hpp"
 #include "numerics/differentiation.hpp"
 #include "numerics/table_interpolation.hpp"
 
@@ -26,12 +27,6 @@ Real largest(const Real* x, Int n) {
   return (n > 0 && !any_number) ? std::nan("") : m;
 }
 
-bool ascends_strictly(const Real* x, Int n) {
-  for (Int i = 1; i < n; ++i)
-    if (!(x[i - 1] < x[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 void GetHardeningFromTable(Real* yield, Real* gradient, const Real* strain, const Real* table,
@@ -44,7 +39,7 @@ void GetHardeningFromTable(Real* yield, Real* gradient, const Real* strain, cons
   if (!(largest(strains, n) > *strain)) return;  // at or past the end of the table
 
   // Interpolation needs two points and strictly increasing strains.
-  if (n < 2 || !ascends_strictly(strains, n)) {
+  if (n < 2 || !r8vec_ascends_strictly(&n, strains)) {
     record_error(kError, "Unsupported hardening table in GetHardeningFromTable");
     *yield = 0.0;
     return;

@@ -7,6 +7,7 @@
 #include "core/error_record.hpp"
 #include "core/small_matrix.hpp"
 #include "core/trace_output.hpp"
+#include "mechanics/isotropic_elasticity.hpp"
 #include "mechanics/nye_vector.hpp"
 #include "mechanics/stress_measures.hpp"
 #include "numerics/linalg.hpp"
@@ -58,6 +59,15 @@ Real yield_function(const Vec6& s, Real a0, Real a1) {
 
 Real norm(const Vec6& a) { return std::sqrt(dot(a, a)); }
 
+// The norm of a strain tensor given with tensorial shears, sqrt(e:e): each
+// shear component stands for two entries of the tensor, so the norm is the
+// same in any frame.
+Real tensor_norm(const Vec6& e) {
+  Real sum = 0.0;
+  for (int i = 1; i <= 6; ++i) sum += (i <= 3 ? 1.0 : 2.0) * e(i) * e(i);
+  return std::sqrt(sum);
+}
+
 // C A with A the (constant) Hessian of the potential: ng = A sigma.
 Mat6 stiffness_times_potential_hessian(const Mat6& c, Real alpha) {
   Mat6 ca{};
@@ -85,6 +95,20 @@ Mat6 correction_derivative(const Mat6& c, const Mat6& ca, const Vec6& nf, const 
 
 }  // namespace
 
+std::string plasticity_set_fault(const Real* props) {
+  static const char* const kNames[8] = {"Et", "Ec", "G", "nut", "nuc", "a0", "a1", "alpha"};
+  const auto p = vec(props, 8);
+  for (int i = 1; i <= 8; ++i)
+    if (!std::isfinite(p(i))) return std::string("Plasticity constant ") + kNames[i - 1] + " not finite";
+  for (int i = 1; i <= 3; ++i)
+    if (!(p(i) > 0.0)) return std::string("Modulus ") + kNames[i - 1] + " not positive";
+  for (int i = 4; i <= 5; ++i)
+    if (!admissible_poisson_ratio(p(i)))
+      return std::string("Poisson ratio ") + kNames[i - 1] + " outside -1 < nu < 0.5";
+  if (!(p(6) > 0.0)) return "Yield surface does not hold zero stress (a0 <= 0)";
+  return {};
+}
+
 void getderivatef(Real* result, const Real* stressvector, const Int* nstress, const Real* a0, const Real* a1) {
   (void)a0;
   Vec6 s;
@@ -111,6 +135,12 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
     }
     record_error(kError, "Plasticity needs 3D vectors (ntens 6, ndi 3) and 8 properties.",
                  " Check ntens, ndi and props.");
+    return;
+  }
+  if (const std::string fault = plasticity_set_fault(props); !fault.empty()) {
+    std::fill(stress, stress + 6, 0.0);
+    std::fill(ddsdde, ddsdde + 36, 0.0);
+    record_error(kError, fault, " in getstressfromplastitcity.");
     return;
   }
   trace_text("START PLASTICITY CALCULATION");
@@ -151,8 +181,13 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
   const Real f_trial = yield_function(trial, a0, a1);
   trace_value("Fliessen?", f_trial);
 
-  // The trial stress in the strains as given, with engineering shear: the
-  // stiffness with G on the shear diagonal.
+  // The same stiffness on engineering shear strains, G on the shear diagonal:
+  // the trial stress in the strains as given, and the stiffness the return
+  // works with. The gradients are derivatives in the six stress components
+  // (6 s12: s12 stands for two entries of the tensor), so they are conjugate
+  // to engineering shear strains; with this stiffness a shear component
+  // flows as much as a normal one, and an isotropic set returns alike in
+  // every frame (radially with a1 = alpha = 0).
   Mat6 engineering = c;
   for (int i = 4; i <= 6; ++i) engineering(i, i) = g;
   if (f_trial <= 0.0) {
@@ -165,16 +200,16 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
     Int iterations = 0;
     // The derivative of the corrected stress in the trial stress, carried
     // through every correction.
-    const Mat6 ca = stiffness_times_potential_hessian(c, alpha);
+    const Mat6 ca = stiffness_times_potential_hessian(engineering, alpha);
     Mat6 dsigma = Mat6::identity();
     while (true) {
       ++iterations;
       const Vec6 nf = gradient_f(sigma, a1), ng = gradient_g(sigma, alpha);
-      const Vec6 cng = c * ng;
+      const Vec6 cng = engineering * ng;
       const Real denominator = dot(nf, cng);
       dlambda = yield_function(sigma, a0, a1) / denominator;
       trace_value("dlambda_np1", dlambda);
-      dsigma = correction_derivative(c, ca, nf, cng, alpha, dlambda, denominator) * dsigma;
+      dsigma = correction_derivative(engineering, ca, nf, cng, alpha, dlambda, denominator) * dsigma;
       sigma -= dlambda * cng;
       const Real flow = yield_function(sigma, a0, a1);
       trace_value("flow", flow);
@@ -185,14 +220,15 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
     trace_values("Plastic Stress", relaxed.data(), 6);
     TraceRecord().text("plastische Iterationen ").integer(iterations).write();
 
-    // Three estimates of the equivalent plastic strain; the last one is kept.
+    // Three estimates of the equivalent plastic strain; the last one, the
+    // norm of the plastic strain tensor (tensorial shears from C^-1), is kept.
     const Real p0 = *neweqplasticstrain;
     const Vec6 ng = gradient_g(sigma, alpha);
     trace_value("plastic strain update", p0 + dlambda * norm(ng));
     const Real nup = (9.0 - 2.0 * alpha) / (18.0 + 2.0 * alpha);
     const Vec6 plastic_strain = cinv * relaxed;  // C^-1 is symmetric: row and column forms agree
     trace_value("plastic strain update", p0 + norm(plastic_strain) / std::sqrt(nup * nup + 1.0));
-    *neweqplasticstrain = p0 + norm(ng) * (norm(plastic_strain) / norm(ng));
+    *neweqplasticstrain = p0 + tensor_norm(plastic_strain);
     trace_value("plastic strain update", *neweqplasticstrain);
 
     // The tangent of the return: the derivative of the corrections times

@@ -4,9 +4,20 @@
 // first-order corrections. The update traces its work to standard output.
 #pragma once
 
+#include <string>
+
 #include "core/native.hpp"
 
 namespace qw {
+
+// What keeps a set (Et, Ec, G, nut, nuc, a0, a1, alpha) from describing an
+// elastic-plastic body, as a sentence that names the constant ("Poisson
+// ratio nut outside -1 < nu < 0.5"); empty when nothing does. A constant that
+// is not finite, a modulus that is not positive or a Poisson ratio outside
+// -1 < nu < 0.5 (an elastic stiffness that is singular or not positive
+// definite), a0 not positive (a yield surface that does not hold zero stress:
+// f(0) = -a0).
+std::string plasticity_set_fault(const Real* props);
 
 // Gradients (Nye order) of the yield function and of the plastic potential;
 // a stress of 3 entries is (s11, s22, s12), of 4 (s11, s22, s33, s12), of 6
@@ -18,7 +29,13 @@ void getderivateg(Real* result, const Real* stressvector, const Int* nstress, co
 // neweqplasticstrain in/out, ddsdde the derivative of the returned stress in
 // the strain (engineering shear: G on the shear diagonal), the elastic
 // stiffness in the elastic range. props(:) = (Et, Ec, G, nut, nuc, a0, a1,
-// alpha); nprops and temp are not used.
+// alpha); nprops and temp are not used. The return works with the stiffness
+// on engineering shear strains, to which the gradients are conjugate: an
+// isotropic set (G = E/2(1 + nu)) returns alike in any frame, radially with
+// a1 = alpha = 0. The equivalent plastic strain grows by the norm
+// sqrt(ep:ep) of the plastic strain tensor, the same in any frame.
+// A set that plasticity_set_fault finds unusable is refused (level -2):
+// stress and ddsdde zero, neweqplasticstrain as it came.
 void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsdde, const Real* stran,
                               const Real* dstran, const Real* props, const Int* ntens, const Int* ndi,
                               const Int* nprops, const Real* temp, const Int* props_extent);

@@ -76,6 +76,22 @@ Real GetExternalData(const Real* datafield, const Int* ndata, const Real* x0, co
   return value;
 }
 
+std::string_view flow_curve_fault() {
+  using materialdata::flowprops;
+  const Int n = materialdata::nflowdata;
+  if (n < 2) return "Flow curve of fewer than 2 points (nflowdata)";
+  if (materialdata::temperatures.size() < 1) return "No table temperature for the flow curve";
+  const Int slots = materialdata::temperatures.size() >= 2 ? 2 : 1;
+  if (flowprops.data() == nullptr || flowprops.extent(0) < slots || flowprops.extent(1) < n ||
+      flowprops.extent(2) < 3)
+    return "Flow curve (flowprops) smaller than nflowdata points";
+  for (Int slot = 1; slot <= slots; ++slot)
+    for (Int k = 2; k <= n; ++k)  // a not-a-number strain breaks the order too
+      if (!(flowprops(slot, k - 1, 1) < flowprops(slot, k, 1)))
+        return "Flow curve strains not strictly increasing";
+  return {};
+}
+
 bool flow_parameters(Real& a0, Real& a1, Real eqplaststrain, Real temp) {
   using materialdata::flowprops;
   if (record_curve_value(a0, flowprops, materialdata::nflowdata, 2, eqplaststrain, temp) &&

@@ -13,6 +13,8 @@
 // interpolation front-ends, which then give zero.
 #pragma once
 
+#include <string_view>
+
 #include "core/native.hpp"
 
 namespace qw {
@@ -38,6 +40,12 @@ Real EquivalentStrain(const Real* strain, const Int* ndi, const Int* ntens);
 // and temp. False, with the error recorded, when the arrays cannot serve.
 bool curve_value(Real& value, const Real* field, Int nslots, Int npoints, Int ncolumns, Int ndata, Int column,
                  Real x0, Real temp, bool cubic);
+
+// What keeps the flow curve of the material record (flowprops, nflowdata)
+// from giving a0 and a1 at every plastic strain: fewer than two points, no
+// table temperature, an array smaller than its point count, or strains that
+// do not rise strictly in a slot the curve reads. Empty when it can serve.
+std::string_view flow_curve_fault();
 
 // (a0, a1) of the flow curve of the material record; false, with the error
 // recorded and zeros, when the record cannot serve.

@@ -15,6 +15,7 @@
 #include "mechanics/lamina_stiffness.hpp"
 #include "mechanics/linear_stress_laws.hpp"
 #include "mechanics/numerical_tangent.hpp"
+#include "solver/elastic_constant_checks.hpp"
 #include "solver/missing_material.hpp"
 #include "solver/ply_record.hpp"
 #include "solver/point_input_checks.hpp"
@@ -64,6 +65,11 @@ void umat_krause(Real* stress, Real* statev, Real* ddsdde, Real*, Real*, Real*, 
     record_error(kError, "umat_krause: three-dimensional points only (ntens = 6)", {}, {n, 0});
     return zero_stress_and_tangent(stress, ddsdde, n);
   }
+  // Every part of the law takes its bulk and shear moduli from nu (property 3).
+  constexpr Int kPoissonPlace = 3;
+  if (*nprops >= kPoissonPlace &&
+      !check_poisson_ratio(vec(props, *nprops)(kPoissonPlace), kPoissonPlace, "umat_krause"))
+    return zero_stress_and_tangent(stress, ddsdde, n);
   // The tangent is the derivative of this update: it starts from the state at
   // the start of the increment and relaxes the Maxwell elements over dtime.
   std::vector<Real> start_state(statev, statev + std::max<Int>(*nstatv, 0));
@@ -155,6 +161,7 @@ void umat_porosity(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* sp
   if (has_no_material(props, *nprops))
     return fail_without_material(kNoPropsMaterial, "umat_porosity", stress, ddsdde, n);
   GetGeneralizedNyeOnAxisSC(ddsdde, props, ntens, nprops, &stiffness, nullptr, nullptr, nullptr);
+  if (!check_stiffness(props, *nprops, ddsdde, n, "umat_porosity")) return zero_stress_and_tangent(stress, ddsdde, n);
   auto D = mat(ddsdde, n, n);
   // The porous knock-down is 0.001 held in single precision; state entry 1
   // equal to 1 marks a porous point.

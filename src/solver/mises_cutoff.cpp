@@ -9,11 +9,13 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/small_matrix.hpp"
+#include "interp/interp.hpp"
 #include "mechanics/hardening_table.hpp"
 #include "mechanics/lamina_constants.hpp"
 #include "mechanics/lamina_stiffness.hpp"
 #include "mechanics/lamina_stress_update.hpp"
 #include "mechanics/stress_measures.hpp"
+#include "solver/elastic_constant_checks.hpp"
 #include "solver/mises_plane_stress.hpp"
 #include "solver/missing_material.hpp"
 #include "solver/point_input_checks.hpp"
@@ -62,6 +64,29 @@ Real interpolated_slope(const Real* table, Int nvalue, Real strain) {
   return 0.0;
 }
 
+// Fills table(nvalue, 2) from the rows of props (yield stress, plastic
+// strain) from entry 4 on. A table whose strains do not rise strictly, or
+// that holds a negative yield stress (the first one is also the job's cut-off),
+// is refused (level -2) and false returned.
+bool hardening_table_usable(std::vector<Real>& table, const VecView<const Real>& P, Int nvalue) {
+  const auto T = mat(table.data(), nvalue, 2);
+  for (Int k = 1; k <= nvalue; ++k) {
+    T(k, 1) = P(2 * k + 2);
+    T(k, 2) = P(2 * k + 3);
+    if (T(k, 1) < 0.0) {
+      const Int place = 2 * k + 2;
+      record_error(kError, "Negative yield stress (property " + std::to_string(place) + ")", " in umat_hail.",
+                   {place, 0}, {T(k, 1), 0.0});
+      return false;
+    }
+  }
+  if (!r8vec_ascends_strictly(&nvalue, &T(1, 2))) {
+    record_error(kError, "Hardening table strains not strictly increasing", " in umat_hail.");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void reset_hydrostatic_cutoff() { cutoff_flag = 0.0; }
@@ -95,10 +120,20 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
   }
   if (has_no_material(props, std::min<Int>(np, 2)))
     return fail_without_material(kNoPropsMaterial, "umat_hail", stress, ddsdde, n);
+  const auto P = vec(props, np);
+  // Constants of an elastic body; the elastic tangent is built from nu itself.
+  if (!check_modulus(P(1), 1, "umat_hail") || !check_poisson_ratio(P(2), 2, "umat_hail"))
+    return zero_stress_and_tangent(stress, ddsdde, n);
+  // The hardening table: column 1 yield stresses, column 2 plastic strains.
+  std::vector<Real> table(2 * static_cast<std::size_t>(plastic ? nvalue : 0));
+  if (plastic && !hardening_table_usable(table, P, nvalue)) return zero_stress_and_tangent(stress, ddsdde, n);
   const HailState state{vec(statev, *nstatv), n};
   const auto sig = vec(stress, n);
-  const auto P = vec(props, np);
   auto c = mat(ddsdde, n, n);
+  // A step of the update that records an error refuses the point before it
+  // writes its state or the job's cut-off (the table read at the plastic
+  // strain reached, before the return iterates on it).
+  const ErrorWatch watch;
 
   // The elastic tangent, and the trial stress: the increment taken as elastic.
   const Real e = P(1), nu = P(2);
@@ -122,13 +157,6 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
   if (plastic) {
     const Real nu_eff = nu > kNuLow && nu < kNuHigh ? kNuCapped : nu;
     const Real eg2 = e / (1.0 + nu_eff), eg = eg2 / 2.0, eg3 = 3.0 * eg, ebulk3 = e / (1.0 - 2.0 * nu_eff);
-    // The hardening table: column 1 yield stresses, column 2 plastic strains.
-    std::vector<Real> table(2 * static_cast<std::size_t>(nvalue));
-    const auto T = mat(table.data(), nvalue, 2);
-    for (Int k = 1; k <= nvalue; ++k) {
-      T(k, 1) = P(2 * k + 2);
-      T(k, 2) = P(2 * k + 3);
-    }
     auto hardening = [&](Real strain, Real& yield, Real& slope) {
       GetHardeningFromTable(&yield, &slope, &strain, table.data(), &nvalue);
     };
@@ -146,6 +174,7 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
     const Real shydro = GetTrace(stress, ntens) / 3.0;
     Real syiel0 = 0.0, hard = 0.0;
     hardening(eqplas, syiel0, hard);
+    if (watch.met_error()) return zero_stress_and_tangent(stress, ddsdde, n);
 
     // A trial stress beyond the yield stress returns to the yield surface,
     // with the tangent consistent with that return.
@@ -212,6 +241,7 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
         for (Int k2 = 1; k2 <= n; ++k2) c(k2, k1) += effhrd * flow(k2) * flow(k1);
     }
 
+    if (watch.met_error()) return zero_stress_and_tangent(stress, ddsdde, n);
     // Hydrostatic cut-off: once passed anywhere in the job, a fixed hydrostatic state.
     const Real cutoff = P(4);
     if (shydro > cutoff) cutoff_flag = 1.0;

@@ -224,7 +224,8 @@ void read_damage(Call& c) {
 
 // The law's properties at the temperature and, while the point is intact,
 // its degradation factor.
-// False when law 7 finds no orthotropic properties (its curves are missing).
+// False when law 7 finds no orthotropic properties (its curves are missing),
+// or law 4 no usable flow curve or plasticity set.
 bool properties(Call& c, const Real* props, const Int* nprops) {
   auto& s = c.statev;
   c.peprops = Vec<12>::zero();
@@ -243,12 +244,23 @@ bool properties(Call& c, const Real* props, const Int* nprops) {
       break;
     }
     case 4: {
+      // The flow curve is read at every plastic strain the point reaches.
+      if (const std::string_view fault = flow_curve_fault(); !fault.empty()) {
+        record_error(kError, fault, " in umat_resin law 4.");
+        return false;
+      }
       const Real eqplast = s(e::kPlasticStrain);
       GetResinPlasticProperties(&et, &ec, &g, &nut, &nuc, &a0, &a1, &alpha, &c.degr, &c.xt, &c.xc, &c.np,
                                 &c.a_woehler, &c.exp_woehler, props, temp, &eqplast, nprops);
       c.e = et;
       c.nu = nut;
       c.peprops = {{et, ec, g, nut, nuc, a0, a1, alpha}};
+      // Elastic constants and a yield surface at this temperature and plastic
+      // strain that describe an elastic-plastic body.
+      if (const std::string fault = plasticity_set_fault(c.peprops.data()); !fault.empty()) {
+        record_error(kError, fault, " in umat_resin law 4.");
+        return false;
+      }
       break;
     }
     default: {

@@ -3,7 +3,9 @@ import numpy as np
 import pytest
 
 import _qwelta as q
+from frame_support import rotation, tensor_norm, turned_strain, turned_stress
 from mechanics_support import recorded
+from plasticity_support import radial_return
 
 el = q.elasticity
 
@@ -117,31 +119,61 @@ def test_elastic_step_returns_the_trial_stress_and_stiffness(capfd, dstran, e, n
     assert len(lines[-1].split()) == 36
 
 
-def test_von_mises_return_keeps_the_pressure(capfd):
-    props = PROPS.copy()
-    props[6:8] = 0.0  # a1 = alpha = 0: f = svm^2 - a0, associated flow
-    dstran = np.array([0.04, -0.01, 0.0, 0.03, 0.0, 0.0])
-    stress, ddsdde, peeq = call(dstran, props=props, p0=0.1)
-    c = isotropic(3000.0, 0.35, 1100.0)
-    trial = c @ (dstran * [1, 1, 1, 0.5, 0.5, 0.5])
-    # Each correction C ng scales the normal deviator by 1 - 6 G dl and the
-    # shears by 1 - 12 G dl (the gradient's 6 s12 meets the 2G of the tensorial
-    # stiffness): the mean stress stays and both parts keep their directions.
-    np.testing.assert_allclose(stress[:3].mean(), trial[:3].mean(), rtol=1e-13)
-    dev, dev_trial = stress[:3] - stress[:3].mean(), trial[:3] - trial[:3].mean()
-    np.testing.assert_allclose(dev, dev_trial * (dev[0] / dev_trial[0]), rtol=1e-12)
-    assert 0.0 < stress[3] / trial[3] < dev[0] / dev_trial[0] < 1.0
+# An isotropic set: G = E / 2(1 + nu), the same constants in tension and compression.
+E_ISO, NU_ISO = 3000.0, 0.35
+G_ISO = E_ISO / (2 * (1 + NU_ISO))
+
+
+def isotropic_set(a0, a1=0.0, alpha=0.0):
+    return np.array([E_ISO, E_ISO, G_ISO, NU_ISO, NU_ISO, a0, a1, alpha])
+
+
+@pytest.mark.parametrize("dstran", [
+    [0.03, -0.012, -0.006, 0.018, 0.0, 0.006],             # normal and shear components together
+    [0.0, 0.0, 0.0, 0.06, 0.0, 0.0],                       # pure shear
+    [0.04, -0.01, 0.0, 0.0, 0.0, 0.0],                     # normal components only
+    [-0.02, 0.01, 0.005, 0.0, -0.03, 0.01],
+])
+def test_von_mises_set_returns_radially(capfd, dstran):
+    """With a1 = alpha = 0 the return is the radial return: the shear components scale as the normal
+    deviator does. (A stiffness with 2G on its shear diagonal against a gradient with 6 s12 once made shear
+    flow twice as much: (72.525, 19.984, 27.490, 4.821, 0, 1.607) for the first increment, against
+    (70.489, 21.237, 28.273, 10.554, 0, 3.518).) The equivalent plastic strain grows by sqrt(ep:ep)."""
+    dstran = np.array(dstran)
+    stress, ddsdde, peeq = call(dstran, props=isotropic_set(2500.0), p0=0.1)
+    expected, plastic = radial_return(dstran, E_ISO, NU_ISO, 50.0)
+    # |f| <= 1e-4 on sigma_vm^2 = 2500 leaves 1e-6 on sigma_vm = 50.
+    np.testing.assert_allclose(stress, expected, rtol=0, atol=2e-6 * 50)
     assert abs(yield_f(stress, 2500.0, 0.0)) <= 1e-4
-    assert peeq == pytest.approx(0.1 + np.linalg.norm(np.linalg.solve(c, trial - stress)), rel=1e-10)
+    assert peeq == pytest.approx(0.1 + tensor_norm(plastic), rel=1e-7)
     out = capfd.readouterr().out
-    assert "Plastic Corrector" in out
-    assert out.count("plastic strain update") == 3
+    assert "Plastic Corrector" in out and out.count("plastic strain update") == 3
     iterations = [line for line in out.splitlines() if line.startswith(" plastische Iterationen ")]
     assert len(iterations) == 1 and 1 <= int(iterations[0].split()[-1]) <= 10
     # Associated flow: the tangent is the derivative of the return, not zero.
-    numeric = central_tangent(np.zeros(6), dstran, props, 0.1)
+    numeric = central_tangent(np.zeros(6), dstran, isotropic_set(2500.0), 0.1)
     np.testing.assert_allclose(ddsdde, numeric, rtol=1e-5, atol=1e-5 * np.abs(numeric).max())
     assert np.abs(ddsdde).max() > 1.0
+
+
+@pytest.mark.parametrize("props", [isotropic_set(2500.0), isotropic_set(2500.0, 30.0, 0.6)],
+                         ids=["von Mises", "pressure-dependent"])
+@pytest.mark.parametrize("dstran", [
+    [0.03, -0.012, -0.006, 0.018, 0.0, 0.006],
+    [0.0, 0.0, 0.0, 0.06, 0.0, 0.0],
+    [-0.05, 0.01, 0.0, 0.0, 0.02, 0.0],
+])
+def test_an_isotropic_set_returns_alike_in_a_turned_frame(capfd, props, dstran):
+    """The same increment written in a turned frame gives the turned stress and the same plastic strain
+    (pure shear turned and turned back once differed by 27 %, the plastic strain by 0.0222 against 0.0170)."""
+    dstran = np.array(dstran)
+    r = rotation([1.0, -2.0, 0.5], 0.7)
+    stress, _, peeq = call(dstran, props=props, p0=0.02)
+    turned, _, turned_peeq = call(turned_strain(dstran, r), props=props, p0=0.02)
+    assert peeq > 0.02
+    np.testing.assert_allclose(turned, turned_stress(stress, r), rtol=0, atol=1e-10 * np.abs(stress).max())
+    assert turned_peeq == pytest.approx(peeq, rel=1e-12)
+    capfd.readouterr()
 
 
 @pytest.mark.parametrize("dstran", [
@@ -169,3 +201,38 @@ def test_vectors_other_than_3d_and_short_properties_are_refused(capfd, ntens, nd
     assert not stress.any() and not ddsdde.any() and float(peeq) == 0.5
     assert recorded()[0] == -2
     assert capfd.readouterr().out == ""
+
+
+@pytest.mark.parametrize("place, value, text", [
+    (5, 0.0, "Yield surface does not hold zero stress (a0 <= 0)"),
+    (5, -2400.0, "Yield surface does not hold zero stress (a0 <= 0)"),     # f(0) = -a0 > 0
+    (3, 0.5, "Poisson ratio nut outside -1 < nu < 0.5"),                  # singular stiffness
+    (4, -1.0, "Poisson ratio nuc outside -1 < nu < 0.5"),
+    (0, 0.0, "Modulus Et not positive"),
+    (2, -1100.0, "Modulus G not positive"),
+    (6, np.inf, "Plasticity constant a1 not finite"),
+    (7, np.nan, "Plasticity constant alpha not finite"),
+])
+def test_sets_that_describe_no_elastic_plastic_body_are_refused(capfd, place, value, text):
+    props = PROPS.copy()
+    props[place] = value
+    stress, ddsdde, peeq = call(np.array([0.05, -0.02, 0.0, 0.01, 0.0, 0.0]), props=props, p0=0.25)
+    assert recorded() == (-2, text + " in getstressfromplastitcity.")
+    assert not stress.any() and not ddsdde.any() and peeq == 0.25
+    assert capfd.readouterr().out == ""
+
+
+@pytest.mark.parametrize("props", [isotropic_set(2500.0), isotropic_set(2500.0, 30.0, 0.6), PROPS],
+                         ids=["von Mises", "pressure-dependent", "tension and compression"])
+def test_stress_has_no_jump_where_the_increment_starts_to_yield(capfd, props):
+    """A fine sweep of one increment's size through the onset of yield: neighbouring stresses differ by no
+    more than the elastic steps do (the increment's trace is positive: the tension constants)."""
+    direction = np.array([0.03, -0.012, -0.006, 0.018, 0.0, 0.006])
+    sizes = np.linspace(0.0, 1.0, 401)
+    stresses = np.array([call(t * direction, props=props)[0] for t in sizes])
+    f = np.array([yield_f(s, props[5], props[6]) for s in stresses])
+    assert f[1] < 0.0 and abs(f[-1]) <= 1e-4                  # both branches swept
+    elastic_step = np.linalg.norm(engineering(isotropic(props[0], props[3], props[2])) @ direction) * sizes[1]
+    steps = np.linalg.norm(np.diff(stresses, axis=0), axis=1)
+    assert steps.max() <= elastic_step * (1 + 1e-9)
+    capfd.readouterr()

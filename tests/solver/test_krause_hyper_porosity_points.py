@@ -3,6 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 from point_call_support import ORTHO, nye_stiffness, rec, tl, umat  # noqa: F401 (rec is a fixture)
 
 
@@ -188,3 +189,32 @@ def test_krause_needs_three_dimensional_points(rec):
     stress, statev, ddsdde, *_ = umat(tl.umat_krause, np.ones(4), np.zeros(42), np.zeros(4), np.ones(4),
                                       KRAUSE, nshr=1)
     assert rec.errstat == -2 and not ddsdde.any() and not stress.any()
+
+
+# --- elastic constants of no elastic body -------------------------------------
+
+NONDEFINITE = np.diag([1000.0, 900.0, -800.0, 300.0, 200.0, 100.0])
+
+
+@pytest.mark.parametrize("name, props, text, value", [
+    ("umat_krause", np.r_[KRAUSE[:2], 0.5, KRAUSE[3:]], "Poisson ratio (property 3) outside -1 < nu < 0.5",
+     (3, 0.5)),                                                 # once NaN stress with errstat 0
+    ("umat_krause", np.r_[KRAUSE[:2], -1.0, KRAUSE[3:]], "Poisson ratio (property 3) outside -1 < nu < 0.5",
+     (3, -1.0)),
+    ("umat_porosity", np.r_[0.0, ORTHO[1:]], "Modulus E1 not positive", (0, 0.0)),    # once NaN stress, tangent
+    ("umat_porosity", np.r_[ORTHO[:8], -1.0], "Modulus G23 not positive", (0, 0.0)),
+    ("umat_porosity", np.array([1000.0, 0.5]), "Elastic constants give no positive definite stiffness", (0, 0.0)),
+    ("umat_porosity", np.r_[ORTHO[:5], 1.1, ORTHO[6:]], "Elastic constants give no positive definite stiffness",
+     (0, 0.0)),                                                 # nu23 = 1.1: nu23 nu32 above 1
+    ("umat_porosity", NONDEFINITE.flatten(order="F"), "Stiffness matrix not positive definite", (0, 0.0)),
+])
+def test_constants_of_no_elastic_body_are_refused(rec, name, props, text, value):
+    """An elastic stiffness that is singular or not positive definite: the point is refused, naming the
+    constant, with zero stress and tangent and the state as it came."""
+    statev = np.linspace(0.5, 2.0, 42)
+    stress, new_statev, ddsdde, *_ = umat(getattr(tl, name), np.full(6, 3.0), statev.copy(), np.zeros(6),
+                                          np.array([1e-3, 0, 0, 2e-4, 0, 0]), props)
+    assert (rec.errstat, message()) == (-2, f"{text} in {name}.")
+    assert (rec.errintv[0], rec.errrealv[0]) == value
+    assert not stress.any() and not ddsdde.any()
+    np.testing.assert_array_equal(new_statev, statev)

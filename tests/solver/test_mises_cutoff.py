@@ -2,6 +2,7 @@
 
 The cut-off holds for the rest of the job once a call passes it; every call
 that may set it runs in a fresh interpreter, so no other test sees it."""
+import json
 import subprocess
 import sys
 import textwrap
@@ -382,15 +383,6 @@ def test_tangent_across_a_row_takes_the_slope_of_the_side_landed_on(record, kind
     assert record.errstat == 0
 
 
-@pytest.mark.parametrize("dstran, ndi", [([0, 0, 0, 0.1, 0, 0], 3), ([0, 0, 0.1], 2)])
-def test_table_with_a_repeated_strain_keeps_the_tangent_finite(record, dstran, ndi):
-    # The hardening routine refuses the table (yield stress 0, slope 0); the slope of the
-    # tangent is 0 on that interval too, not an infinite quotient.
-    stress, statev, ddsdde, *_ = hail(np.array(dstran, float), [E, NU, 1.0, 10.0, 0.1, 20.0, 0.1], ndi=ndi)
-    assert record.errstat == -2
-    assert np.isfinite(stress).all() and np.isfinite(statev).all() and np.isfinite(ddsdde).all()
-
-
 @pytest.mark.parametrize("factor, plastic", [(1.0000005, False), (1.0000015, True)])
 def test_yield_detection_factor(record, factor, plastic):
     gamma = 1e-3
@@ -538,3 +530,54 @@ def test_job_start_clears_the_cutoff_of_a_job_that_never_ended(tmp_path):
     alone = run_fresh(JOB_B).splitlines()
     assert both[0] == str([10.0, 10.0, 10.0, 0.0, 0.0, 0.0])
     assert both[-len(alone):] == alone                     # whatever the job start writes comes before
+
+
+REFUSED = [
+    # strains not rising: a repeated strain below the plastic strain, two rows at one strain (once yielding
+    # at 350 unrefused), rows out of order (once refused, yet answering the trial pressure)
+    ([E, NU, 1.0, 10.0, 0.1, 20.0, 0.1], "Hardening table strains not strictly increasing in umat_hail.", (0, 0.0)),
+    ([E, NU, 1.0, 250.0, 0.0, 350.0, 0.0], "Hardening table strains not strictly increasing in umat_hail.", (0, 0.0)),
+    ([E, NU, 1.0, 100.0, 0.0, 300.0, 0.05, 200.0, 0.02],
+     "Hardening table strains not strictly increasing in umat_hail.", (0, 0.0)),
+    # a negative yield stress; the first is also the job's cut-off
+    ([E, NU, 1.0, -10.0, 0.0, 20.0, 1.0], "Negative yield stress (property 4) in umat_hail.", (4, -10.0)),
+    ([E, NU, 1.0, 10.0, 0.0, -20.0, 1.0], "Negative yield stress (property 6) in umat_hail.", (6, -20.0)),
+    # an elastic stiffness that is singular or not positive definite, with plasticity on or off
+    ([E, 0.5, 1.0, *TABLE], "Poisson ratio (property 2) outside -1 < nu < 0.5 in umat_hail.", (2, 0.5)),
+    ([E, 0.50005, 1.0, *TABLE], "Poisson ratio (property 2) outside -1 < nu < 0.5 in umat_hail.", (2, 0.50005)),
+    ([E, -1.0, 0.0], "Poisson ratio (property 2) outside -1 < nu < 0.5 in umat_hail.", (2, -1.0)),
+    ([0.0, NU, 1.0, *TABLE], "Modulus (property 1) not positive in umat_hail.", (1, 0.0)),
+    # a step of the update that the table cannot serve: one row above the plastic strain reached
+    ([E, NU, 1.0, 10.0, 0.01], "Unsupported hardening table in GetHardeningFromTable", (0, 0.0)),
+]
+
+
+@pytest.mark.parametrize("props, text, value", REFUSED)
+def test_refused_point_answers_nothing_and_leaves_the_job_alone(props, text, value):
+    """A refused point answers zero stress and tangent and leaves its state as it came; the sound point the
+    job calls next answers as if alone. A negative first yield stress, or an unsorted or repeated-strain
+    table, once set the process-wide cut-off, and the next sound point returned (250, 250, 250, 0, 0, 0) or
+    (300, 300, 300, 0, 0, 0) instead of C de."""
+    out = run_fresh(f"""
+        import json
+        statev = np.linspace(1e-4, 1e-3, 13)
+        n = 6
+        z = np.zeros(n)
+        stress, new_statev, ddsdde, *_ = _qwelta.toplevel.umat_hail(
+            np.full(n, 40.0), statev.copy(), 0.0, 0.0, 0.0, 0.0, z, z, 0.0, z, np.array([0.05, 0.02, 0.02, 0.01, 0, 0]),
+            np.zeros(2), 0.0, 0.0, 0.0, np.zeros(1), np.zeros(1), "hail", 3, 3, np.array({props!r}), np.zeros(3),
+            np.eye(3), 1.0, 1.0, np.eye(3), np.eye(3), 1, 1, 1, 1, np.array([1, 0, 0, 0], np.int32), 1)
+        eh = _qwelta.errorhandling
+        print(json.dumps([int(eh.errstat), bytes(np.asarray(eh.errstring).item()).decode().rstrip(),
+                          int(eh.errintv[0]), float(eh.errrealv[0]), stress.tolist(), ddsdde.tolist(),
+                          (new_statev == statev).all().item()]))
+        eh.rsxerr(1)
+        print(hail([0.02, 0, 0, 0, 0, 0], [1000.0, 0.3, 1.0, 250.0, 0.0, 350.0, 0.1]))
+        print(int(eh.errstat))
+        """).splitlines()
+    level, recorded, place, real, stress, ddsdde, state_kept = json.loads(out[0])
+    assert (level, recorded) == (-2, text)
+    assert (place, real) == value
+    assert not np.any(stress) and not np.any(ddsdde) and state_kept
+    np.testing.assert_allclose(eval(out[1]), isotropic_stiffness(1000.0, 0.3) @ [0.02, 0, 0, 0, 0, 0], rtol=1e-14)
+    assert out[2] == "0"

@@ -7,6 +7,8 @@ import pytest
 
 import _qwelta as q
 from error_support import message
+from frame_support import rotation, tensor_norm, turned_strain, turned_stress
+from plasticity_support import radial_return
 from umat_argument_list import umat_args
 
 HUGE = 1.7976931348623157e308
@@ -777,6 +779,147 @@ def test_law4_elastic_stress_follows_the_strain_along_a_cycle(plastic_law, capfd
             assert s[13] == 0.0                      # never plastic
     np.testing.assert_allclose(stress, 0.0, atol=1e-10)
     assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
+@pytest.fixture
+def flow_record():
+    """The flow curve's fields of the material record, cleared after the test."""
+    yield q.materialdata
+    q.materialdata.temperatures = q.materialdata.flowprops = None
+    q.materialdata.nflowdata = 0
+
+
+def set_flow_curve(record, flow, npoints=4):
+    """Law 4 with the flow curve (strains, a0, a1) of four points at both temperatures, npoints of them read."""
+    strains, a0, a1 = flow
+    curve = np.column_stack((strains, np.broadcast_to(a0, 4), np.broadcast_to(a1, 4)))
+    record.temperatures = [293.15, 353.15]
+    record.flowprops = np.array([curve, curve])
+    record.nflowdata = npoints
+    record.modelid = 4
+
+
+# An isotropic set: G = E / 2(1 + nu), the same constants in tension and compression.
+G_ISO = ET / (2 * (1 + NUT))
+
+
+def isotropic(alpha=0.0, scale=1.0):
+    """The plastic layout of an isotropic set; moduli and strengths in MPa times `scale`."""
+    return [ET * scale, ET * scale, G_ISO * scale, NUT, NUT, alpha, XT * scale, 120.0 * scale, NP, A_W, EXP_W]
+
+
+@pytest.fixture(params=[(A00 * (1 + HARDENING * FLOW_STRAIN), 0.0, 0.0), (2400.0 * (1 + 10 * FLOW_STRAIN), 60.0, 0.5)],
+                ids=["von Mises", "pressure-dependent"])
+def isotropic_law(request):
+    """Law 4 with an isotropic set and a hardening flow curve: von Mises, or paraboloidal and non-associated."""
+    a0, a1, alpha = request.param
+    law = flow_curve_law(a0, a1)
+    next(law)
+    yield isotropic(alpha)
+    next(law, None)
+
+
+def test_law4_von_mises_returns_radially(plastic_law, capfd):
+    """The increment that once returned (72.525, 19.984, 27.490, 4.821, 0, 1.607), on the yield surface but
+    5.7 MPa off the radial return: shear flowed twice as much as the normal components."""
+    de = np.array([0.03, -0.012, -0.006, 0.018, 0.0, 0.006])
+    r = plastic(np.zeros(6), de, material=isotropic())
+    expected, plastic_strain = radial_return(de, ET, NUT, 50.0)
+    np.testing.assert_allclose(r["stress"], expected, rtol=0, atol=1e-4)
+    np.testing.assert_allclose(r["stress"], [70.489, 21.237, 28.273, 10.554, 0.0, 3.518], atol=5e-4)
+    # the plastic strain kept is sqrt(ep:ep) of the plastic strain tensor
+    assert r["statev"][13] == pytest.approx(tensor_norm(plastic_strain), rel=1e-6)
+    assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
+def test_law4_path_is_the_same_in_a_turned_frame(isotropic_law, capfd):
+    """Load, shear, reverse and unload with the state handed back, the strains written in two frames: the
+    stresses are the turned ones and the plastic strain (state 14, which the flow curve is read at) the same.
+    The same shear once gave 0.0222 and 0.0170 in two frames, and the stress differed by up to 9.6 MPa."""
+    r = rotation([0.4, 1.0, -0.3], 1.1)
+    path = [[0.03, -0.012, -0.006, 0.018, 0.0, 0.006], [0.0, 0.0, 0.0, 0.04, -0.02, 0.0],
+            [-0.08, 0.02, 0.01, -0.03, 0.0, 0.01], [0.01, 0.0, 0.0, 0.0, 0.0, 0.0]]
+    runs = []
+    for turn in (np.eye(3), r):
+        s, stress, strain, kinc = cycle_state(), np.zeros(6), np.zeros(6), 2
+        for de in path:
+            de = turned_strain(np.array(de), turn)
+            out = plastic(strain.copy(), de, statev=s, stress=stress, kinc=kinc, material=isotropic_law)
+            s, stress, strain, kinc = out["statev"], out["stress"], strain + de, kinc + 1
+            runs.append((stress, s[13]))
+    plain, turned = runs[:len(path)], runs[len(path):]
+    for (stress, p), (turned_stress_, turned_p) in zip(plain, turned):
+        np.testing.assert_allclose(turned_stress_, turned_stress(stress, r), rtol=0, atol=1e-9 * 100)
+        assert turned_p == pytest.approx(p, rel=1e-10, abs=1e-15)
+    assert plain[-2][1] > plain[0][1] > 0.0            # hardened along the path
+    assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
+@pytest.mark.parametrize("scale", [1.0, 1e6], ids=["MPa", "Pa"])
+def test_law4_cyclic_uniaxial_stress_is_the_closed_form(flow_record, capfd, scale):
+    """A perfectly plastic von Mises set under uniaxial stress, e11 cycled between +-0.03 and back to zero,
+    the lateral strains found by a host's Newton loop on the returned tangent: s11 is the elastic predictor
+    held to +-50, the plastic strain the sum of sqrt(3/2) |dep11|, and each increment converges within four
+    evaluations."""
+    set_flow_curve(flow_record, (FLOW_STRAIN, A00 * scale**2, 0.0))
+    yield_stress = 50.0 * scale
+    s, stress, strain, kinc = cycle_state(), np.zeros(6), np.zeros(6), 2
+    s11, eqplast, evaluations = 0.0, 0.0, []
+    for target in (0.03, -0.03, 0.03, 0.0):
+        start = strain[0]
+        for k in range(1, 7):
+            de = np.zeros(6)
+            de[0] = start + (target - start) * k / 6 - strain[0]
+            de[1] = de[2] = -NUT * de[0]
+            for count in range(1, 9):
+                r = plastic(strain.copy(), de, statev=s.copy(), stress=stress, kinc=kinc,
+                            material=isotropic(scale=scale))
+                residual = r["stress"][1:3]
+                if np.abs(residual).max() < 1e-10 * yield_stress:
+                    break
+                de[1:3] -= np.linalg.solve(r["tangente"][1:3, 1:3], residual)
+            evaluations.append(count)
+            trial = s11 + ET * scale * de[0]
+            closed = np.clip(trial, -yield_stress, yield_stress)
+            eqplast += np.sqrt(1.5) * abs(trial - closed) / (ET * scale)
+            s11 = closed
+            assert r["stress"][0] == pytest.approx(closed, rel=0, abs=1e-7 * yield_stress)
+            assert r["statev"][13] == pytest.approx(eqplast, rel=1e-6, abs=1e-12)
+            s, stress, strain, kinc = r["statev"], r["stress"], strain + de, kinc + 1
+    assert max(evaluations) <= 4, evaluations
+    assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
+GOOD_FLOW = (FLOW_STRAIN, A00, 0.0)
+
+
+@pytest.mark.parametrize("flow, npoints, material, text", [
+    (GOOD_FLOW, 0, VON_MISES, "Flow curve of fewer than 2 points (nflowdata)"),   # once yielded at 0.087
+    (GOOD_FLOW, 1, VON_MISES, "Flow curve of fewer than 2 points (nflowdata)"),
+    (([0.0, 0.05, 0.02, 0.1], A00, 0.0), 4, VON_MISES, "Flow curve strains not strictly increasing"),
+    (([0.0, 0.02, 0.02, 0.1], A00, 0.0), 4, VON_MISES, "Flow curve strains not strictly increasing"),
+    ((FLOW_STRAIN, -2400.0, 0.0), 4, VON_MISES, "Yield surface does not hold zero stress (a0 <= 0)"),
+    ((FLOW_STRAIN, -50.0, 60.0), 4, VON_MISES, "Yield surface does not hold zero stress (a0 <= 0)"),
+    ((FLOW_STRAIN, A00, np.nan), 4, VON_MISES, "Plasticity constant a1 not finite"),
+    (GOOD_FLOW, 4, [ET, EC, GP, 0.5, NUC, *VON_MISES[5:]], "Poisson ratio nut outside -1 < nu < 0.5"),
+    (GOOD_FLOW, 4, [ET, -EC, GP, NUT, NUC, *VON_MISES[5:]], "Modulus Ec not positive"),
+])
+def test_law4_refuses_what_describes_no_elastic_plastic_body(flow_record, capfd, flow, npoints, material, text):
+    """An empty, one-point, unsorted or repeated-strain flow curve, a surface that does not hold zero stress
+    (f(0) = -a0), a singular or indefinite elastic stiffness: refused with the state as it came. The
+    unusable curves once answered a stress and advanced the plastic strain (state 14)."""
+    set_flow_curve(flow_record, flow, npoints)
+    s = cycle_state()
+    s[13] = 0.01
+    r = plastic(np.full(6, 1e-3), np.array([0.03, -0.012, -0.006, 0.018, 0.0, 0.006]), statev=s.copy(),
+                stress=np.full(6, 5.0), kinc=2, material=material)
+    assert (q.errorhandling.errstat, message()) == (-2, text + " in umat_resin law 4.")
+    assert not r["stress"].any() and not r["tangente"].any()
+    np.testing.assert_array_equal(r["statev"], s)
     capfd.readouterr()
 
 

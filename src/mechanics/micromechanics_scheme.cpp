@@ -71,10 +71,14 @@ bool phase_usable(const char* routine, std::string_view name, const Mat<6>& s, b
 
 // The phases as given, before the reduction: the fibre's stiffness is formed
 // by every scheme of stiffnesses and by the fibre bundle, the matrix's also by
-// the porous resin and, standing in for the interphase, by the bundle.
+// the porous resin and, standing in for the interphase, by the bundle. An
+// interphase with a value that is not a number is checked too, not replaced
+// by the matrix.
 bool phases_usable(const char* routine, const Real* fiberprops, const Real* matrixprops, Real vint,
                    Real vvoid, const Real* interprops, bool stiffnesses) {
-  const bool bundle = vint != 0.0, own = own_interphase(interprops);
+  const bool bundle = vint != 0.0;
+  const bool own = own_interphase(interprops) ||
+                   (interprops != nullptr && !(std::isfinite(interprops[0]) && std::isfinite(interprops[1])));
   Mat<6> sf0{};
   GetVoigtComplianceMatrix(sf0.data(), fiberprops);
   if (!phase_usable(routine, "fiberprops", sf0, stiffnesses || bundle)) return false;

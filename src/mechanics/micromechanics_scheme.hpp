@@ -20,7 +20,7 @@ struct SchemeStart {
   Real num;     // matrix Poisson ratio, -Sm12/Sm11
   Real ryz;     // fibre cross-section aspect ratio
   bool stiffnesses;  // the scheme works on the phases' stiffnesses
-  bool like_phases;  // the reduced phases agree to within their rounding
+  bool like_phases;  // the reduced phases agree to within the square root of the rounding unit
 };
 
 // Whether the scheme works on the phases' stiffnesses (every scheme but the

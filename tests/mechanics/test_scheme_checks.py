@@ -172,6 +172,10 @@ def test_incompressible_fibre_or_interphase_is_refused_where_the_bundle_forms_it
     assert not run(name, fibre, RESIN, 0.4, vint=0.05).any()
     assert recorded() == (-2, f"Incompressible phase fiberprops in {routine}")
     _qwelta.errorhandling.rsxerr(1)
+    # an interphase value that is not a number is refused, not replaced by the matrix's
+    assert not run(name, FIBRE, RESIN, 0.4, vint=0.05, interprops=[np.nan, 0.3]).any()
+    assert recorded() == (-2, f"Stiffness of interprops not positive definite in {routine}")
+    _qwelta.errorhandling.rsxerr(1)
     # an interphase that is given but not there is not looked at
     run(name, FIBRE, RESIN, 0.4, interprops=[1000.0, 0.5])
     assert recorded()[0] == 0

@@ -11,6 +11,7 @@
 #include "core/trace_output.hpp"
 #include "delamination/delamination_growth.hpp"
 #include "delamination/paris_laws.hpp"
+#include "mechanics/laminate_geometry.hpp"
 
 namespace qw {
 namespace {
@@ -63,6 +64,52 @@ Allowable search(Real delta, Real gc, Analysis&& analyse, const char* routine) {
   return {last.strain, last.force};
 }
 
+// Whether the rows x cols values of the argument `name` (absent: nothing to
+// check) are finite numbers. Otherwise records "<name> not a finite number in
+// <routine>", an entry of a vector or table named with its index.
+bool finite_input(const char* routine, const char* name, const Real* values, Int rows = 1, Int cols = 1) {
+  if (!values) return true;
+  for (Int j = 1; j <= cols; ++j) {
+    for (Int i = 1; i <= rows; ++i) {
+      const Real x = values[(j - 1) * rows + (i - 1)];
+      if (std::isfinite(x)) continue;
+      std::string what(name);
+      if (cols > 1) what.append("(" + std::to_string(i) + "," + std::to_string(j) + ")");
+      else if (rows > 1) what.append("(" + std::to_string(i) + ")");
+      what.append(" not a finite number in ").append(routine);
+      record_error(kError, what, {}, {i, j}, {x, 0.0});
+      return false;
+    }
+  }
+  return true;
+}
+
+// The specimen both routines analyse.
+struct Specimen {
+  const Real *layup, *tply, *extensdmg, *length, *width, *props;
+  Int nplies, nprops;
+};
+
+// Whether the routine can analyse its specimen: enough properties, all of
+// them and the dimensions finite, a critical energy release rate of 0 or
+// more, a ply thickness tply that is positive and finite, finite ply angles.
+// The growth analyses would refuse a bad thickness in the name of a stiffness
+// routine the caller never called, and took a NaN for a rate never reached.
+bool specimen_fits(const Specimen& s, const char* routine) {
+  if (s.nprops < kNeededProps) {
+    record_error(kError, std::string("Unsupported properties in ").append(routine));
+    return false;
+  }
+  if (!finite_input(routine, "props", s.props, s.nprops)) return false;
+  if (s.props[9] < 0.0) {
+    record_error(kError, std::string("Critical rate props(10) negative in ").append(routine));
+    return false;
+  }
+  return laminate_thickness_fits(*s.tply, "tply", routine) && ply_angles_fit(s.layup, 1, s.nplies, routine) &&
+         finite_input(routine, "extensdmg", s.extensdmg) && finite_input(routine, "length", s.length) &&
+         finite_input(routine, "width", s.width);
+}
+
 // Fortran maxval/minval: not-a-number values passed over unless all are.
 Real governing(const std::vector<Real>& values, bool largest, Real none) {
   if (values.empty()) return none;
@@ -92,10 +139,12 @@ void Find_Allowable_nogrowth_comp(const Real* layup, const Real* tply, const Rea
     std::fill_n(forceallowables_perinterface, ni, 0.0);
     std::fill_n(allowables_perinterface, ni, 0.0);
   };
-  if (*nprops < kNeededProps) {
-    record_error(kError, "Unsupported properties in Find_Allowable_nogrowth_comp");
+  static constexpr const char* kRoutine = "Find_Allowable_nogrowth_comp";
+  if (!specimen_fits({layup, tply, extensdmg, length, width, props, std::max(*nplies, 0), *nprops}, kRoutine) ||
+      !finite_input(kRoutine, "dmgsizes", dmgsizes, ni, 2) || !finite_input(kRoutine, "inincrement", inincrement) ||
+      !finite_input(kRoutine, "dmgincrement_in", dmgincrement_in) ||
+      !finite_input(kRoutine, "inloadcycles", inloadcycles))
     return refuse();
-  }
   const auto Sizes = mat(dmgsizes, ni, 2);
   const Real gc = critical_rate(props, inloadcycles);
   TraceRecord().text("ERR for a life of ").text("Ncycles").text(" cycles is ").real(gc).write();
@@ -116,7 +165,7 @@ void Find_Allowable_nogrowth_comp(const Real* layup, const Real* tply, const Rea
       for (Int c = 1; c <= 6; ++c) History(i, c, j) = row[c - 1];
       return Step{strain, std::fmax(gx, gy), nx};
     };
-    const Allowable found = search(delta, gc, analyse, "Find_Allowable_nogrowth_comp");
+    const Allowable found = search(delta, gc, analyse, kRoutine);
     allowables_perinterface[i - 1] = found.strain;
     forceallowables_perinterface[i - 1] = found.force;
     counted.push_back(found.strain);
@@ -132,8 +181,10 @@ void Find_Allowable_nogrowth_tension(const Real* layup, const Real* tply, const 
                                      Real* strainallowable, Real* forceallowables_perply, const Real* inincrement,
                                      const Real* inloadcycles) {
   const Int n = std::max(*nplies, 0), ni = std::max(*ninter, 0);
-  if (*nprops < kNeededProps) {
-    record_error(kError, "Unsupported properties in Find_Allowable_nogrowth_tension");
+  static constexpr const char* kRoutine = "Find_Allowable_nogrowth_tension";
+  if (!specimen_fits({layup, tply, extensdmg, length, width, props, n, *nprops}, kRoutine) ||
+      !finite_input(kRoutine, "fibercrack", fibercrack, n) || !finite_input(kRoutine, "dmgsizes", dmgsizes, ni, 2) ||
+      !finite_input(kRoutine, "inincrement", inincrement) || !finite_input(kRoutine, "inloadcycles", inloadcycles)) {
     *strainallowable = 0.0;
     std::fill_n(forceallowables_perply, n, 0.0);
     std::fill_n(allowables_perply, n, 0.0);
@@ -162,7 +213,7 @@ void Find_Allowable_nogrowth_tension(const Real* layup, const Real* tply, const 
                   &dmglength, &fibercrack[k - 1], &one, nplies, nprops, &six, nullptr, nullptr, nullptr);
       return Step{strain, std::fmax(T(7, 1), T(9, 1)), T(2, 1)};
     };
-    const Allowable found = search(delta, gc, analyse, "Find_Allowable_nogrowth_tension");
+    const Allowable found = search(delta, gc, analyse, kRoutine);
     allowables_perply[k - 1] = found.strain;
     forceallowables_perply[k - 1] = found.force;
     counted.push_back(found.strain);

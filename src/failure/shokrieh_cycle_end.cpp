@@ -78,9 +78,7 @@ void allowable_jumps(Call& c, const PlyParameters& ev, Vec<6>& njimp_dir) {
       njimp_dir(i) = kHuge;
       continue;
     }
-    Real n_f = 0.0;
-    GetFatigueLifeShokrieh(&cycle.bottom_t, &cycle.peak_t, &cycle.bottom_c, &cycle.peak_c, &p.xctratio, &p.u,
-                           &p.v, &p.a, &p.b, &n_f);
+    const Real n_f = ShokriehFatigueLife(cycle.bottom_t, cycle.peak_t, p.xctratio, p.u, p.v, p.a, p.b);
     const Real level = compression ? std::fabs(std::fmin(cycle.bottom_c, cycle.peak_c)) : std::fabs(sigma_o);
     const ResidualCurve strength{1.0, level, compression ? p.alpha_c : p.alpha_t,
                                  compression ? p.beta_c : p.beta_t};

@@ -7,6 +7,7 @@
 #include "core/error_record.hpp"
 #include "core/small_matrix.hpp"
 #include "failure/gradual_fatigue.hpp"
+#include "failure/strength_check.hpp"
 
 namespace qw {
 
@@ -167,16 +168,29 @@ Real ConstantLifeF(Real z, Real q, Real c, Real u, Real v, Real a, Real b) {
   return std::min(f_limit, z / (std::pow(1.0 - q, u) * std::pow(c + q, v)));
 }
 
+Real ShokriehFatigueLife(Real sbottom_t, Real speak_t, Real xctratio, Real u, Real v, Real a, Real b) {
+  const Real bottom = sbottom_t == 0.0 ? kZeroStress : sbottom_t;
+  const Real peak = speak_t == 0.0 ? kZeroStress : speak_t;
+  const Real sigma_o = std::max(bottom, peak), sigma_u = std::min(bottom, peak);
+  const Real q = (sigma_u + sigma_o) * 0.5, z = (sigma_o - sigma_u) * 0.5, c = std::fabs(xctratio);
+  const Real f = ConstantLifeF(z, q, c, u, v, a, b);
+  const Real life = std::pow(10.0, std::log10(f / a) / b);
+  return life > kHuge ? kHuge : life;
+}
+
+// A NaN stress gave an endless life, b = 0 none, a = 0 NaN: the relation
+// f = a N^b holds for a > 0 and b < 0 only.
 void GetFatigueLifeShokrieh(const Real* sbottom_t, const Real* speak_t, const Real*, const Real*,
                             const Real* xctratio, const Real* u, const Real* v, const Real* a, const Real* b,
                             Real* n_f) {
-  const Real bottom = *sbottom_t == 0.0 ? kZeroStress : *sbottom_t;
-  const Real peak = *speak_t == 0.0 ? kZeroStress : *speak_t;
-  const Real sigma_o = std::max(bottom, peak), sigma_u = std::min(bottom, peak);
-  const Real q = (sigma_u + sigma_o) * 0.5, z = (sigma_o - sigma_u) * 0.5, c = std::fabs(*xctratio);
-  const Real f = ConstantLifeF(z, q, c, *u, *v, *a, *b);
-  const Real life = std::pow(10.0, std::log10(f / *a) / *b);
-  *n_f = life > kHuge ? kHuge : life;
+  static constexpr const char* kRoutine = "GetFatigueLifeShokrieh";
+  *n_f = 0.0;
+  if (!StressesUsable(kRoutine, nullptr, {{"sbottom_t", *sbottom_t}, {"speak_t", *speak_t}}) ||
+      !ValuesUsable(kRoutine, "Strength ratio", 1, {{"xctratio", std::fabs(*xctratio)}}) ||
+      !ValuesUsable(kRoutine, "Exponent", 0, {{"u", *u}, {"v", *v}}) ||
+      !ValuesUsable(kRoutine, "Life curve", 1, {{"a", *a}}) || !ValuesUsable(kRoutine, "Life curve", -1, {{"b", *b}}))
+    return;
+  *n_f = ShokriehFatigueLife(*sbottom_t, *speak_t, *xctratio, *u, *v, *a, *b);
 }
 
 void AllowableCycleJump(const Real* speak, Real* sbottom, const Real* ft, const Real* fc, const Real* f0,

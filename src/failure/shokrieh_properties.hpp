@@ -48,10 +48,17 @@ Real ConstantLifeF(Real z, Real q, Real c, Real u, Real v, Real a, Real b);
 
 // Constant-life fatigue life of a cycle between sbottom_t and speak_t (ratios
 // of stress to tensile strength) with the life curve f = a N^b; sbottom_c and
-// speak_c are accepted and not used.
+// speak_c are accepted and not used. A stress ratio, u or v that is not a
+// finite number, an a that is not positive, a b that is not negative or a
+// strength ratio |xctratio| that is 0 or not finite is refused (error -2
+// naming the argument) with n_f = 0.
 void GetFatigueLifeShokrieh(const Real* sbottom_t, const Real* speak_t, const Real* sbottom_c,
                             const Real* speak_c, const Real* xctratio, const Real* u, const Real* v, const Real* a,
                             const Real* b, Real* n_f);
+
+// The same life without the checks of the input, for the cycle-end update,
+// which keeps its own handling of a ply's constants.
+Real ShokriehFatigueLife(Real sbottom_t, Real speak_t, Real xctratio, Real u, Real v, Real a, Real b);
 
 // Cycles a component may still be loaded at the cycle (speak, sbottom) before
 // its residual strength x_n or residual stiffness e_n falls to njimp_dtol

@@ -24,13 +24,20 @@ void refuse_stress(std::string_view routine, Real* index, std::string_view name)
 
 }  // namespace
 
-bool StrengthsUsable(std::string_view routine, std::initializer_list<NamedValue> strengths) {
-  for (const NamedValue& s : strengths) {
-    if (s.value > 0.0 && std::isfinite(s.value)) continue;
-    refuse("Strength", s.name, "not a positive finite number", routine);
+bool ValuesUsable(std::string_view routine, std::string_view kind, int sign,
+                  std::initializer_list<NamedValue> values) {
+  for (const NamedValue& x : values) {
+    if (std::isfinite(x.value) && (sign == 0 || (sign > 0 ? x.value > 0.0 : x.value < 0.0))) continue;
+    refuse(kind, x.name,
+           sign == 0 ? "not a finite number" : sign > 0 ? "not a positive finite number" : "not a negative finite number",
+           routine);
     return false;
   }
   return true;
+}
+
+bool StrengthsUsable(std::string_view routine, std::initializer_list<NamedValue> strengths) {
+  return ValuesUsable(routine, "Strength", 1, strengths);
 }
 
 bool StressesUsable(std::string_view routine, Real* index, std::initializer_list<NamedValue> stresses) {
@@ -65,12 +72,7 @@ bool StressVectorUsable(std::string_view routine, Real* index, std::string_view 
 }
 
 bool RangeEndsUsable(std::string_view routine, std::initializer_list<NamedValue> ends) {
-  for (const NamedValue& e : ends) {
-    if (std::isfinite(e.value)) continue;
-    refuse("Range end", e.name, "not a finite number", routine);
-    return false;
-  }
-  return true;
+  return ValuesUsable(routine, "Range end", 0, ends);
 }
 
 }  // namespace qw

@@ -21,6 +21,13 @@ struct NamedValue {
 };
 using NamedStrength = NamedValue;
 
+// Whether every value is a finite number, and positive (sign 1) or negative
+// (sign -1) where a sign is asked (sign 0: any). Otherwise records error -2
+// "<kind> <name> not a [positive |negative ]finite number in <routine>" for
+// the first that is not, and returns false.
+bool ValuesUsable(std::string_view routine, std::string_view kind, int sign,
+                  std::initializer_list<NamedValue> values);
+
 // Whether every strength is a positive finite number. Otherwise records error
 // -2 "Strength <name> not a positive finite number in <routine>" for the first
 // that is not, and returns false; the criterion then returns its refusal.

@@ -42,10 +42,18 @@ void strengths(Real* out, const Mat<6>& b, const PhaseConstants& p, const Real* 
   GetUDStrengthFromBridgingMatrix(out, b.data(), fibre.data(), matrix.data(), &vfi);
 }
 
-// S = (vfi Sf + vmi Sm B)(vfi I + vmi B)^-1 and its constants.
-void bridged_constants(Real* eng, const SchemeStart& s, const Mat<6>& b) {
-  const Mat<6> compliance = (s.vfi * s.sf + s.vmi * (s.sm * b)) * inv(s.vfi * Mat<6>::identity() + s.vmi * b);
-  engineering_constants(eng, compliance);
+// S = (vfi Sf + vmi Sm B)(vfi I + vmi B)^-1.
+Mat<6> bridged_compliance(const SchemeStart& s, const Mat<6>& b) {
+  return (s.vfi * s.sf + s.vmi * (s.sm * b)) * inv(s.vfi * Mat<6>::identity() + s.vmi * b);
+}
+
+// Phases alike to within rounding: one material, whose phases carry equal
+// stresses (the identity as bridging matrix).
+bool one_material_with_strengths(Real* eng, const SchemeStart& s, const PhaseConstants& p,
+                                 const Real* strengthprops) {
+  if (!one_material(eng, s)) return false;
+  if (has_strengths(strengthprops)) strengths(eng + 9, Mat<6>::identity(), p, strengthprops, s.vfi);
+  return true;
 }
 
 }  // namespace
@@ -57,6 +65,7 @@ void Huang(Real* hg, const Real* fiberprops, const Real* matrixprops, const Real
   const auto s = start_scheme("Huang", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, nullptr);
   if (!s) return;
   const PhaseConstants p = phase_constants(*s);
+  if (one_material_with_strengths(hg, *s, p, strengthprops)) return;
   const Real em = p.m(1), gm = p.m(6), ef1 = p.f(1), ef2 = p.f(2), gf12 = p.f(6);
   const Real beta = clamp01(cp ? cp[0] : 0.5), alpha = clamp01(cp ? cp[1] : 0.5);
   Mat<6> b{};
@@ -65,8 +74,8 @@ void Huang(Real* hg, const Real* fiberprops, const Real* matrixprops, const Real
   b(5, 5) = b(6, 6) = alpha + (1.0 - alpha) * gm / gf12;
   b(1, 2) = b(1, 3) = (s->sf(1, 2) - s->sm(1, 2)) * (b(1, 1) - b(2, 2)) /
                               (s->sf(1, 1) - s->sm(1, 1));
-  bridged_constants(hg, *s, b);
   if (has_strengths(strengthprops)) strengths(hg + 9, b, p, strengthprops, s->vfi);
+  finish_scheme("Huang", hg, 12, *s, compute_quietly([&] { return bridged_compliance(*s, b); }));
 }
 
 void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const Real* vf,
@@ -79,47 +88,50 @@ void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const
   if (!s) return;
   const Int fmflag = opt(rvetype, 1);
   const PhaseConstants p = phase_constants(*s);
+  if (one_material_with_strengths(ch, *s, p, strengthprops)) return;
   const Real nuf = p.f(9), num = p.m(9), em = p.m(1);
   const Vec<5> bundle{{p.f(1), p.f(2), p.f(6), p.f(4), p.f(9)}};
   const Vec<2> resin{{em, num}};
   const Real vfi = s->vfi, vmi = s->vmi;
+  Mat<6> tc{};  // the circular fibre's bridging matrix, corrected
+  const SchemeResult r = compute_quietly([&] {
+    // Bridging matrices of the circular and of the elliptic fibre from dilute tensors.
+    const Mat<6> acyl = concentration(cylinder_eshelby(1.0, num), s->cf, s->cm, vfi, nullptr);
+    const Mat<6> aryz = concentration(cylinder_eshelby(s->ryz, num), s->cf, s->cm, vfi, nullptr);
+    const Mat<6> bcyl = s->cf * acyl * s->sm;
+    const Mat<6> bryz = s->cf * aryz * s->sm;
+    const Mat<6> t = inv(bcyl);
 
-  // Bridging matrices of the circular and of the elliptic fibre from dilute tensors.
-  const Mat<6> acyl = concentration(cylinder_eshelby(1.0, num), s->cf, s->cm, vfi, nullptr);
-  const Mat<6> aryz = concentration(cylinder_eshelby(s->ryz, num), s->cf, s->cm, vfi, nullptr);
-  const Mat<6> bcyl = s->cf * acyl * s->sm;
-  const Mat<6> bryz = s->cf * aryz * s->sm;
-  const Mat<6> t = inv(bcyl);
+    // Mori-Tanaka and cell-model estimates of the bundle in the resin.
+    Vec<9> lmt;
+    Vec<5> lkrim;
+    MoriTanaka(lmt.data(), bundle.data(), resin.data(), &vfi, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const Int two = 2, krimmer = 1;
+    LTH(lkrim.data(), bundle.data(), resin.data(), &vfi, &two, &fmflag, &krimmer);
+    const Real elmt = lmt(1), etmt = lmt(2), glmt = lmt(6), numt = lmt(9);
+    const Real elkrim = lkrim(1), etkrim = lkrim(2), glkrim = lkrim(3), nukrim = lkrim(5);
+    // Foye's effective matrix Poisson ratio of either estimate.
+    const Vec<2> ply_mt{{elmt, numt}}, ply_krim{{elkrim, nukrim}};
+    const Real nmt = Foye(ply_mt.data(), resin.data()), nkrim = Foye(ply_krim.data(), resin.data());
 
-  // Mori-Tanaka and cell-model estimates of the bundle in the resin.
-  Vec<9> lmt;
-  Vec<5> lkrim;
-  MoriTanaka(lmt.data(), bundle.data(), resin.data(), &vfi, nullptr, nullptr, nullptr, nullptr, nullptr);
-  const Int two = 2, krimmer = 1;
-  LTH(lkrim.data(), bundle.data(), resin.data(), &vfi, &two, &fmflag, &krimmer);
-  const Real elmt = lmt(1), etmt = lmt(2), glmt = lmt(6), numt = lmt(9);
-  const Real elkrim = lkrim(1), etkrim = lkrim(2), glkrim = lkrim(3), nukrim = lkrim(5);
-  // Foye's effective matrix Poisson ratio of either estimate.
-  const Vec<2> ply_mt{{elmt, numt}}, ply_krim{{elkrim, nukrim}};
-  const Real nmt = Foye(ply_mt.data(), resin.data()), nkrim = Foye(ply_krim.data(), resin.data());
-
-  // The circular fibre's bridging matrix corrected entry by entry.
-  Mat<6> tc = t;
-  tc(1, 1) = t(1, 1) * elmt / elkrim;
-  tc(2, 2) = tc(3, 3) = t(2, 2) * etmt / etkrim;
-  tc(4, 4) = t(4, 4) * etmt / etkrim;
-  tc(5, 5) = tc(6, 6) = t(5, 5) * glmt / glkrim;
-  tc(2, 3) = tc(3, 2) = t(2, 3) * (nmt * vmi + nuf * vfi) / (nkrim * vmi + nuf * vfi);
-  const Real a = s->sf(1, 2) - s->sm(1, 2), b = s->sf(1, 1) - s->sm(1, 1);
-  const Real u = tc(1, 1), pp = tc(2, 2), ss = tc(2, 3);
-  tc(1, 2) = tc(1, 3) =
-      a * ((pp * vmi + vfi) * (u - pp) - (u * vmi + vfi) * ss + vmi * ss * ss) /
-      (b * ((pp * vmi + vfi) - vmi * ss));
-  tc(2, 1) = tc(3, 1) =
-      (elmt / etmt) * t(1, 2) * t(2, 1) / ((elkrim / etkrim) * tc(1, 2));
-
+    // The circular fibre's bridging matrix corrected entry by entry.
+    tc = t;
+    tc(1, 1) = t(1, 1) * elmt / elkrim;
+    tc(2, 2) = tc(3, 3) = t(2, 2) * etmt / etkrim;
+    tc(4, 4) = t(4, 4) * etmt / etkrim;
+    tc(5, 5) = tc(6, 6) = t(5, 5) * glmt / glkrim;
+    tc(2, 3) = tc(3, 2) = t(2, 3) * (nmt * vmi + nuf * vfi) / (nkrim * vmi + nuf * vfi);
+    const Real a = s->sf(1, 2) - s->sm(1, 2), b = s->sf(1, 1) - s->sm(1, 1);
+    const Real u = tc(1, 1), pp = tc(2, 2), ss = tc(2, 3);
+    tc(1, 2) = tc(1, 3) =
+        a * ((pp * vmi + vfi) * (u - pp) - (u * vmi + vfi) * ss + vmi * ss * ss) /
+        (b * ((pp * vmi + vfi) - vmi * ss));
+    tc(2, 1) = tc(3, 1) =
+        (elmt / etmt) * t(1, 2) * t(2, 1) / ((elkrim / etkrim) * tc(1, 2));
+    return bridged_compliance(*s, inv(bryz) * tc * bcyl);
+  });
   if (has_strengths(strengthprops)) strengths(ch + 9, tc, p, strengthprops, vfi);
-  bridged_constants(ch, *s, inv(bryz) * tc * bcyl);
+  finish_scheme("Cumulative", ch, 12, *s, r);
 }
 
 void GetUDStrengthFromBridgingMatrix(Real* ud, const Real* bridging, const Real* fiberprops,

@@ -45,17 +45,19 @@ void concentration_scheme(const char* routine, Real* eng, const Real* fiberprops
                           const Real* yzratio, const Int* voidtype, const Int* atype) {
   clear(eng);
   const auto s = start_scheme(routine, fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
-  if (!s) return;
-  Mat<6> a{};
-  if (atype && *atype == kLielens) {
-    a = lielens_concentration(*s);
-  } else {
-    const bool fibre_host = atype && *atype == kInverseMoriTanaka;
-    const Mat<6> e = fibre_host ? host_cylinder_eshelby(s->ryz, s->cf) : cylinder_eshelby(s->ryz, s->num);
-    a = concentration(e, s->cf, s->cm, s->vfi, atype);
-  }
-  const Mat<6> c = s->cm + s->vfi * ((s->cf - s->cm) * a);
-  engineering_constants(eng, inv(c));
+  if (!s || one_material(eng, *s)) return;
+  const SchemeResult r = compute_quietly([&] {
+    Mat<6> a{};
+    if (atype && *atype == kLielens) {
+      a = lielens_concentration(*s);
+    } else {
+      const bool fibre_host = atype && *atype == kInverseMoriTanaka;
+      const Mat<6> e = fibre_host ? host_cylinder_eshelby(s->ryz, s->cf) : cylinder_eshelby(s->ryz, s->num);
+      a = concentration(e, s->cf, s->cm, s->vfi, atype);
+    }
+    return inv(s->cm + s->vfi * ((s->cf - s->cm) * a));
+  });
+  finish_scheme(routine, eng, 9, *s, r);
 }
 
 // The most rounds of the self-consistent iteration run whatever maxit asks,
@@ -158,12 +160,14 @@ void Mura(Real* ma, const Real* fiberprops, const Real* matrixprops, const Real*
           const Int* voidtype) {
   clear(ma);
   const auto s = start_scheme("Mura", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
-  if (!s) return;
-  const Mat<6> ecyl = cylinder_eshelby(s->ryz, s->num);
-  const Mat<6> diff = s->cf - s->cm;
-  const Mat<6> x = inv(s->cm + s->vmi * (diff * ecyl));
-  const Mat<6> c = s->cm * x * (s->cm + diff * (s->vmi * ecyl + s->vfi * Mat<6>::identity()));
-  engineering_constants(ma, inv(c));
+  if (!s || one_material(ma, *s)) return;
+  const SchemeResult r = compute_quietly([&] {
+    const Mat<6> ecyl = cylinder_eshelby(s->ryz, s->num);
+    const Mat<6> diff = s->cf - s->cm;
+    const Mat<6> x = inv(s->cm + s->vmi * (diff * ecyl));
+    return inv(s->cm * x * (s->cm + diff * (s->vmi * ecyl + s->vfi * Mat<6>::identity())));
+  });
+  finish_scheme("Mura", ma, 9, *s, r);
 }
 
 // The self-consistent host is C = Cm + vfi (Cf - Cm) A(C), A(C) the dilute
@@ -183,7 +187,7 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
           const Int* voidtype, const Int* maxit, const Real* threshold) {
   clear(sc);
   const auto s = start_scheme("CSCS", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
-  if (!s) return;
+  if (!s || one_material(sc, *s)) return;
   const Real tol = opt(threshold, 1e-08);
   const Int nmax = opt(maxit, 200);
   const Mat<6> diff = s->cf - s->cm;
@@ -245,28 +249,32 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
     }
   }
   // Unconverged, the estimate is the last positive definite host the
-  // iteration had reached; without a finite first estimate, the matrix.
-  if (!finite_start)
+  // iteration had reached, noted once it has passed the checks of a result;
+  // without a finite first estimate, the matrix.
+  if (!finite_start) {
     record_error(kError, "No finite estimate in the self-consistent scheme,", " check the phase properties.");
-  else if (!converged)
+    engineering_constants(sc, inv(host_of(trial)));
+  } else if (finish_scheme("CSCS", sc, 9, *s, compute_quietly([&] { return inv(host_of(trial)); })) &&
+             !converged) {
     record_error(kNote, "No convergence in the self-consistent scheme,", " the last estimate is returned.");
-  engineering_constants(sc, inv(host_of(trial)));
+  }
 }
 
 void Reuss(Real* rs, const Real* fiberprops, const Real* matrixprops, const Real* vf,
            const Real* vvoid, const Real* vint, const Real* interprops, const Int* voidtype) {
   clear(rs);
-  const auto s = start_scheme("Reuss", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, nullptr);
-  if (!s) return;
-  engineering_constants(rs, s->sm + s->vfi * (s->sf - s->sm));
+  const auto s = start_scheme("Reuss", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, nullptr,
+                              PhaseForm::kComplianceOnly);
+  if (!s || one_material(rs, *s)) return;
+  finish_scheme("Reuss", rs, 9, *s, {s->sm + s->vfi * (s->sf - s->sm)});
 }
 
 void Voigt(Real* vt, const Real* fiberprops, const Real* matrixprops, const Real* vf,
            const Real* vvoid, const Real* vint, const Real* interprops, const Int* voidtype) {
   clear(vt);
   const auto s = start_scheme("Voigt", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, nullptr);
-  if (!s) return;
-  engineering_constants(vt, inv(s->cm + s->vfi * (s->cf - s->cm)));
+  if (!s || one_material(vt, *s)) return;
+  finish_scheme("Voigt", vt, 9, *s, compute_quietly([&] { return inv(s->cm + s->vfi * (s->cf - s->cm)); }));
 }
 
 // cmt = (v0 c0 + sum_k v_k C_k T_k)(v0 I + sum_k v_k T_k)^-1, T_k the dilute

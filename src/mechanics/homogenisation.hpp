@@ -2,7 +2,11 @@
 // data (optional interphase and voids) each scheme returns the engineering
 // constants (E1, E2, E3, G23, G13, G12, nu23, nu13, nu12). A volume fraction
 // out of [0, 1] or fractions vf + vint + vvoid above 1 are refused (error -2
-// naming the scheme and the argument) with zero constants.
+// naming the scheme and the argument) with zero constants; so are phases that
+// are no stiffness, incompressible phases whose stiffness is formed, and
+// results that are no stiffness or lie more than 5 % outside the Reuss-Voigt
+// bounds (micromechanics_scheme.hpp). Phases alike to rounding give their
+// compliance average.
 //
 // Shared optional arguments: vvoid and vint (0), interprops (0, 0: the
 // matrix values), yzratio (1, the fibre's cross-section aspect ratio) and
@@ -37,9 +41,10 @@ void HashinShtrikman(Real* hs, const Real* fiberprops, const Real* matrixprops, 
 // largest entry of A(host) - t, t the tensor the host is built from. The plain
 // substitution is damped where it does not contract. At most 10000 rounds run;
 // an iteration that ends unconverged records a note (level -1) and returns the
-// last positive definite host it has reached; maxit <= 0, or a first estimate
-// (the dilute tensor in the matrix) that is not finite, records an error
-// (level -2) and returns the matrix's constants.
+// last positive definite host it has reached, when that passes the checks of
+// a result; maxit <= 0, or a first estimate (the dilute tensor in the matrix)
+// that is not finite, records an error (level -2) and returns the matrix's
+// constants.
 void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real* vf,
           const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
           const Int* voidtype, const Int* maxit, const Real* threshold);

@@ -17,20 +17,54 @@ Real thickness_sum(const Real* t, Int first, Int last) {
   return s;
 }
 
+// Records "<what> of ply k [of section s] <condition> in <routine>" with the
+// ply, the section and the value.
+void refuse_ply(const char* what_of, Int k, Int section, const char* condition, const char* routine, Real value) {
+  std::string what = std::string(what_of) + " of ply " + std::to_string(k);
+  if (section > 0) what += " of section " + std::to_string(section);
+  what.append(" ").append(condition).append(" in ").append(routine);
+  record_error(kError, what, {}, {k, section}, {value, 0.0});
+}
+
 }  // namespace
 
 bool ply_thicknesses_fit(const Real* plythickness, Int first, Int last, const char* routine, Int section) {
   for (Int k = first; k <= last; ++k) {
     const Real t = plythickness[k - 1];
     if (std::isfinite(t) && t >= 0.0) continue;
-    std::string what = "Thickness of ply " + std::to_string(k);
-    if (section > 0) what += " of section " + std::to_string(section);
-    what += " negative or not finite in ";
-    what += routine;
-    record_error(kError, what, {}, {k, section}, {t, 0.0});
+    refuse_ply("Thickness", k, section, "negative or not finite", routine, t);
     return false;
   }
   return true;
+}
+
+bool ply_angles_fit(const Real* plyorientation, Int first, Int last, const char* routine, Int section) {
+  for (Int k = first; k <= last; ++k) {
+    if (std::isfinite(plyorientation[k - 1])) continue;
+    refuse_ply("Angle", k, section, "not finite", routine, plyorientation[k - 1]);
+    return false;
+  }
+  return true;
+}
+
+bool plies_fit(const Real* plyorientation, const Real* plythickness, Int first, Int last, const char* routine,
+               Int section, Thickness total) {
+  if (!ply_thicknesses_fit(plythickness, first, last, routine, section) ||
+      !ply_angles_fit(plyorientation, first, last, routine, section))
+    return false;
+  if (total == Thickness::kAnyTotal || thickness_sum(plythickness, first, last) > 0.0) return true;
+  std::string what = "Laminate";
+  if (section > 0) what += " of section " + std::to_string(section);
+  what.append(" of zero thickness in ").append(routine);
+  record_error(kError, what, {}, {0, section});
+  return false;
+}
+
+bool laminate_thickness_fits(Real h, const char* name, const char* routine) {
+  if (h > 0.0 && std::isfinite(h)) return true;
+  std::string what = std::string("Thickness ") + name + " not positive and finite in " + routine;
+  record_error(kError, what, {}, {0, 0}, {h, 0.0});
+  return false;
 }
 
 Real GetPlyZCoord(const Real* plythickness, const Int* iply, const Int* nplies, const Int* zpos,

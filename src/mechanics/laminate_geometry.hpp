@@ -6,6 +6,7 @@
 // bottom and 2k the middle of ply k, entry 2n + 1 the top of the last ply.
 // A negative or non-finite ply thickness is refused (error -2 naming the ply):
 // the result is then zero (all sections' coordinates for GetSectionZCoord).
+// The laminate routines that take ply angles refuse a non-finite one alike.
 #pragma once
 
 #include "core/native.hpp"
@@ -34,6 +35,26 @@ void GetSectionZCoord(Real* plyzcoord, const Int* sectionlist, const Real* plyth
 // section, when given) and the routine. A negative thickness turns a ply's
 // stiffness around and a NaN one spreads through every sum.
 bool ply_thicknesses_fit(const Real* plythickness, Int first, Int last, const char* routine, Int section = 0);
+
+// Whether the angles of plies first..last are finite numbers. Otherwise
+// records the error (-2) "Angle of ply <k> [of section <s>] not finite in
+// <routine>" for the first that is not.
+bool ply_angles_fit(const Real* plyorientation, Int first, Int last, const char* routine, Int section = 0);
+
+// Whether a routine that divides by the stack's thickness or inverts its
+// stiffness needs plies of some thickness in all.
+enum class Thickness { kAnyTotal, kPositiveTotal };
+
+// The plies first..last of a laminate: their thicknesses and angles as above,
+// then, for kPositiveTotal, a total thickness above 0 (otherwise the error
+// "Laminate [of section <s>] of zero thickness in <routine>").
+bool plies_fit(const Real* plyorientation, const Real* plythickness, Int first, Int last, const char* routine,
+               Int section = 0, Thickness total = Thickness::kAnyTotal);
+
+// Whether the thickness `name` of a whole laminate (or of every ply of one) is
+// a positive finite number. Otherwise records the error (-2) "Thickness
+// <name> not positive and finite in <routine>" with the value.
+bool laminate_thickness_fits(Real h, const char* name, const char* routine);
 
 // The plies' z, walked from ply 1 upward with the thickness below carried
 // along, so a loop over the plies costs O(n) instead of GetPlyZCoord's O(n^2).

@@ -90,7 +90,7 @@ void GetPartialAMatrix(Real* aprt, const Real* plyelastic, const Real* plyorient
     record_error(kError, "Unsupported ply index in GetPartialAMatrix");
     return;
   }
-  if (!ply_thicknesses_fit(plythickness, 1, *nplies, "GetPartialAMatrix")) return;
+  if (!plies_fit(plyorientation, plythickness, 1, *nplies, "GetPartialAMatrix")) return;
   ShearPlies(plyelastic, plyorientation, plythickness, *nplies).partial_integral(1, 1.0, *zcrd, *iply).to(aprt);
 }
 
@@ -101,7 +101,7 @@ void GetPartialBMatrix(Real* bprt, const Real* plyelastic, const Real* plyorient
     record_error(kError, "Unsupported ply index in GetPartialBMatrix");
     return;
   }
-  if (!ply_thicknesses_fit(plythickness, 1, *nplies, "GetPartialBMatrix")) return;
+  if (!plies_fit(plyorientation, plythickness, 1, *nplies, "GetPartialBMatrix")) return;
   ShearPlies(plyelastic, plyorientation, plythickness, *nplies).partial_integral(2, 0.5, *zcrd, *iply).to(bprt);
 }
 
@@ -112,7 +112,7 @@ void GetSmallFMatrix(Real* smallf, const Real* plyelastic, const Real* plyorient
     record_error(kError, "Unsupported ply index in GetSmallFMatrix");
     return;
   }
-  if (!ply_thicknesses_fit(plythickness, 1, *nplies, "GetSmallFMatrix")) return;
+  if (!plies_fit(plyorientation, plythickness, 1, *nplies, "GetSmallFMatrix")) return;
   const ShearPlies stack(plyelastic, plyorientation, plythickness, *nplies);
   stack.small_f(*zcrd, Mat<3>::from(fa), Mat<3>::from(fb), *iply).to(smallf);
 }
@@ -143,7 +143,7 @@ void GetSectionFMatrix(Real* plysmallf, const Int* sectionlist, const Real* plyo
       record_error(kError, "Ply elastic constants NaN or E1, E2, G12 zero in GetSectionFMatrix");
       continue;
     }
-    if (!ply_thicknesses_fit(plies.thickness, 1, nply, "GetSectionFMatrix", s)) continue;
+    if (!plies_fit(plies.orientation, plies.thickness, 1, nply, "GetSectionFMatrix", s)) continue;
 
     Mat<3> fa, fb;
     small_f_coefficients(fa, fb, plies.elastic, plies.orientation, plies.thickness, nply);

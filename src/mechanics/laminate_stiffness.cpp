@@ -52,7 +52,7 @@ void thickness_integrals(Real* const x[3], const Real* plyelastic, const Real* p
 // ply thickness is refused.
 void thickness_integral(Real* x, int p, const Real* plyelastic, const Real* plyorientation,
                         const Real* plythickness, Int nplies, const char* routine) {
-  if (!ply_thicknesses_fit(plythickness, 1, nplies, routine)) {
+  if (!plies_fit(plyorientation, plythickness, 1, nplies, routine)) {
     std::fill_n(x, 9, 0.0);
     return;
   }
@@ -114,7 +114,7 @@ void GetSubLaminateXMatrix(Real* xsub, const char* slflag, const Real* plyelasti
     record_error(kError, "Unsupported sublaminate in GetSubLaminateXMatrix");
     return;
   }
-  if (!ply_thicknesses_fit(plythickness, first, last, "GetSubLaminateXMatrix")) return;
+  if (!plies_fit(plyorientation, plythickness, first, last, "GetSubLaminateXMatrix")) return;
   const Int n = last - first + 1;
   const Real* elastic = plyelastic + 9 * static_cast<std::ptrdiff_t>(first - 1);
   const Real* angles = plyorientation + (first - 1);
@@ -129,7 +129,9 @@ void GetSubLaminateXMatrix(Real* xsub, const char* slflag, const Real* plyelasti
 
 Real GetEffectivePlateStiffness(const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                                 const Int* nplies) {
-  if (!ply_thicknesses_fit(plythickness, 1, *nplies, "GetEffectivePlateStiffness")) return 0.0;
+  if (!plies_fit(plyorientation, plythickness, 1, *nplies, "GetEffectivePlateStiffness", 0,
+                 Thickness::kPositiveTotal))
+    return 0.0;
   Mat<3> D;
   GetDMatrix(D.data(), plyelastic, plyorientation, plythickness, nplies);
   const Real alpha = (D(1, 2) + 2.0 * D(3, 3)) / std::sqrt(D(1, 1) * D(2, 2));
@@ -140,7 +142,7 @@ void GetVMatrix(Real* v, const Real* plyorientation, const Real* plythickness, c
   static constexpr Real kAmplitude[3] = {1.0, 2.0, 4.0};
   static constexpr Real kFrequency[4] = {2.0, 4.0, 2.0, 4.0};
   const Int n = *nplies;
-  if (!ply_thicknesses_fit(plythickness, 1, n, "GetVMatrix")) {
+  if (!plies_fit(plyorientation, plythickness, 1, n, "GetVMatrix", 0, Thickness::kPositiveTotal)) {
     std::fill_n(v, 12, 0.0);
     return;
   }
@@ -163,6 +165,7 @@ void GetVMatrix(Real* v, const Real* plyorientation, const Real* plythickness, c
 
 void GetEngConstsFromABDMatrix(Real* eng, const Real* abd, const Real* h, const Logical* tcflag) {
   std::fill_n(eng, 8, 0.0);
+  if (!laminate_thickness_fits(*h, "h", "GetEngConstsFromABDMatrix")) return;
   const Real t = *h, t3 = t * t * t;
   const auto X = mat(abd, 6, 6);
   if (truth(tcflag, false)) {
@@ -190,7 +193,7 @@ Real GetDecoupAngle(const Real* plyelastic, const Real* plyorientation, const Re
     record_error(kError, "Unsupported number of plies in GetDecoupAngle");
     return 0.0;
   }
-  if (!ply_thicknesses_fit(plythickness, 1, n, "GetDecoupAngle")) return 0.0;
+  if (!plies_fit(plyorientation, plythickness, 1, n, "GetDecoupAngle", 0, Thickness::kPositiveTotal)) return 0.0;
   const auto theta = vec(plyorientation, n);
   if (n == 1) return theta(1);
   const auto elastic = mat(plyelastic, 9, n);

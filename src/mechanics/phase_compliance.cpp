@@ -25,18 +25,17 @@ constexpr Real kChruAverages[kVoidFamilies] = {0.07, 0.12, 0.15, 0.27, 0.15, 0.1
 // Entry 9 of the engineering constants: -S12/S11.
 Real poisson_ratio(const Mat<6>& s) { return -s(1, 2) / s(1, 1); }
 
-// The isotropic compliance of (E, nu).
-void IsotropicVoigtCompliance(Real* s, Real e, Real nu) {
+}  // namespace
+
+Mat<6> micro::isotropic_compliance(Real e, Real nu) {
   Mat<6> m{};
   const Real g = e / (2.0 * (1.0 + nu));
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= 3; ++j) m(i, j) = (i == j) ? 1.0 / e : -nu / e;
     m(i + 3, i + 3) = 1.0 / g;
   }
-  m.to(s);
+  return m;
 }
-
-}  // namespace
 
 void GetVoigtComplianceMatrix(Real* s, const Real* props) {
   const Real e1 = props[0], e2 = props[1], g12 = props[2], g23 = props[3], nu12 = props[4];
@@ -125,19 +124,18 @@ void GetPhaseReduction(Real* sf, Real* sm, const Real* fiberprops, const Real* m
   Mat<6>{}.to(sf);
   Mat<6>{}.to(sm);
   const Real em = matrixprops[0], num = matrixprops[1];
-  const bool own_interphase = interprops != nullptr && interprops[0] + interprops[1] > 0.0;
-  const Real ei = own_interphase ? interprops[0] : em;
-  const Real nui = own_interphase ? interprops[1] : num;
+  const bool own = own_interphase(interprops);
+  const Real ei = own ? interprops[0] : em;
+  const Real nui = own ? interprops[1] : num;
   const Real cf = *vf, ci = opt(vint, 0.0), cv = opt(vvoid, 0.0);
   if (!FractionsUsable("GetPhaseReduction", {{"vf", cf}, {"vint", ci}, {"vvoid", cv}})) return;
   const Int void_model = std::min(opt(voidtype, 0), Int{1});
 
-  Mat<6> sf0{}, sm0{};
+  Mat<6> sf0{};
   GetVoigtComplianceMatrix(sf0.data(), fiberprops);
-  IsotropicVoigtCompliance(sm0.data(), em, num);
+  const Mat<6> sm0 = isotropic_compliance(em, num);
   if (ci != 0.0) {
-    Mat<6> si{};
-    IsotropicVoigtCompliance(si.data(), ei, nui);
+    const Mat<6> si = isotropic_compliance(ei, nui);
     GetFiberBundleComplianceMatrix(sf, sf0.data(), si.data(), &cf, &ci);
   } else {
     sf0.to(sf);

@@ -7,8 +7,22 @@
 #pragma once
 
 #include "core/native.hpp"
+#include "core/small_matrix.hpp"
 
 namespace qw {
+
+namespace micro {
+
+// The isotropic compliance of (E, nu).
+Mat<6> isotropic_compliance(Real e, Real nu);
+
+// Whether interprops (E, nu) names an interphase of its own; otherwise the
+// matrix values stand in for it.
+inline bool own_interphase(const Real* interprops) {
+  return interprops != nullptr && interprops[0] + interprops[1] > 0.0;
+}
+
+}  // namespace micro
 
 // s from props = (E1, E2, G12, G23, nu12); transversely isotropic about axis 1.
 void GetVoigtComplianceMatrix(Real* s, const Real* props);

@@ -26,6 +26,21 @@ bool supported_length(Int n, std::string_view routine) {
   return false;
 }
 
+// Whether the n components of the stress vector `name` are finite numbers:
+// a principal stress of a NaN or infinite component would come back as a
+// plausible number. Otherwise records "Stress <name>(k) not a finite number
+// in <routine>" for the first that is not.
+bool finite_stress(const Real* v, Int n, std::string_view name, std::string_view routine) {
+  for (Int k = 1; k <= n; ++k) {
+    if (std::isfinite(v[k - 1])) continue;
+    std::string what("Stress ");
+    what.append(name).append("(").append(std::to_string(k)).append(") not a finite number in ").append(routine);
+    record_error(kError, what, {}, {k, 0}, {v[k - 1], 0.0});
+    return false;
+  }
+  return true;
+}
+
 // The three normal components (s33 = 0 for n 3) and the shear positions.
 struct Reduced {
   Real s11, s22, s33;
@@ -131,7 +146,7 @@ void GetStassiStress(const Real* stress, const Real* xt, const Real* xc, Real* e
 void GetPrincipals(Real* ps, const Real* svoigt, const Int* nvoigt) {
   const Int n = *nvoigt;
   std::fill_n(ps, 3, 0.0);
-  if (!supported_length(n, "GetPrincipals")) return;
+  if (!supported_length(n, "GetPrincipals") || !finite_stress(svoigt, n, "svoigt", "GetPrincipals")) return;
   // The full Voigt vector of the state.
   Vec<6> v;
   switch (n) {

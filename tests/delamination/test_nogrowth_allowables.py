@@ -156,6 +156,62 @@ def test_short_property_vector_is_refused(routine, name):
     assert recorded() == (-2, f"Unsupported properties in Find_Allowable_nogrowth_{name}")
 
 
+def specimen(**kw):
+    """The specimen's arguments, some replaced."""
+    return {**dict(layup=LAYUP, tply=TPLY, extensdmg=0.0, length=LENGTH, width=WIDTH, props=props(),
+                   sizes=SIZES, cracks=CRACKS), **kw}
+
+
+def call_compression(layup, tply, extensdmg, length, width, props, sizes, cracks, **kw):
+    return d.find_allowable_nogrowth_comp(layup, tply, extensdmg, length, width, props, sizes, **kw)
+
+
+def call_tension(layup, tply, extensdmg, length, width, props, sizes, cracks, **kw):
+    return d.find_allowable_nogrowth_tension(layup, tply, extensdmg, length, width, props, cracks, sizes, **kw)
+
+
+def with_entry(array, index, value):
+    changed = np.array(array, float)
+    changed[index] = value
+    return changed
+
+
+# (arguments replaced, the refusal's text before " in <routine>")
+BAD_SPECIMENS = [
+    (dict(tply=-0.125), "Thickness tply not positive and finite"),  # refused in GetAMatrix, outputs as they came
+    (dict(tply=0.0), "Thickness tply not positive and finite"),
+    (dict(tply=np.nan), "Thickness tply not positive and finite"),
+    (dict(layup=with_entry(LAYUP, 2, np.nan)), "Angle of ply 3 not finite"),
+    (dict(extensdmg=np.nan), "extensdmg not a finite number"),
+    (dict(length=np.inf), "length not a finite number"),
+    (dict(width=np.nan), "width not a finite number"),
+    (dict(props=with_entry(props(), 9, np.nan)), "props(10) not a finite number"),  # no growth within the steps
+    (dict(props=with_entry(props(), 0, np.inf)), "props(1) not a finite number"),
+    (dict(props=props(gc=-1.0)), "Critical rate props(10) negative"),  # a negative tensile allowable
+    (dict(sizes=with_entry(SIZES, (1, 0), np.nan)), "dmgsizes(2,1) not a finite number"),
+    (dict(inincrement=np.nan), "inincrement not a finite number"),
+    (dict(inloadcycles=np.inf), "inloadcycles not a finite number"),
+]
+
+
+@pytest.mark.parametrize("routine, name", [(call_compression, "comp"), (call_tension, "tension")])
+@pytest.mark.parametrize("changes, text", BAD_SPECIMENS, ids=[t for _, t in BAD_SPECIMENS])
+def test_a_specimen_that_cannot_be_analysed_is_refused_by_the_routine_called(capfd, routine, name, changes, text):
+    out = routine(**specimen(**changes))
+    assert not any(np.any(x) for x in out)
+    assert recorded() == (-2, f"{text} in Find_Allowable_nogrowth_{name}")
+    assert capfd.readouterr().out == ""
+
+
+@pytest.mark.parametrize("routine, name, changes, text", [
+    (call_tension, "tension", dict(cracks=with_entry(CRACKS, 3, np.nan)), "fibercrack(4) not a finite number"),
+    (call_compression, "comp", dict(dmgincrement_in=np.nan), "dmgincrement_in not a finite number"),
+])
+def test_the_inputs_of_one_routine_are_refused_alike(capfd, routine, name, changes, text):
+    assert not any(np.any(x) for x in routine(**specimen(**changes)))
+    assert recorded() == (-2, f"{text} in Find_Allowable_nogrowth_{name}")
+
+
 # The same specimen in metres and pascals (lengths 1e-3, stresses 1e6 times those in millimetres and megapascals;
 # the critical energy release rate 1e3 times).
 METRES, PASCALS = 1e-3, 1e6

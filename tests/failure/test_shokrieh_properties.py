@@ -236,6 +236,40 @@ def test_fatigue_life_of_an_endless_curve_is_capped():
         1.7976931348623157e308
 
 
+LIFE = dict(sbottom_t=0.1, speak_t=0.6, xctratio=0.8, u=1.5, v=0.7, a=1.2, b=-0.08)
+LIFE_ORDER = ("sbottom_t", "speak_t", "xctratio", "u", "v", "a", "b")
+
+
+def life(**kw):
+    p = {**LIFE, **kw}
+    return ft.getfatiguelifeshokrieh(p["sbottom_t"], p["speak_t"], 0.0, 0.0, *(p[k] for k in LIFE_ORDER[2:]), 0.0)
+
+
+@pytest.mark.parametrize("argument, bad, text", [
+    ("speak_t", math.nan, "Stress speak_t not a finite number"),       # gave 1.8e308 cycles, an endless life
+    ("sbottom_t", -math.inf, "Stress sbottom_t not a finite number"),
+    ("xctratio", 0.0, "Strength ratio xctratio not a positive finite number"),
+    ("xctratio", math.nan, "Strength ratio xctratio not a positive finite number"),
+    ("u", math.inf, "Exponent u not a finite number"),
+    ("v", math.nan, "Exponent v not a finite number"),
+    ("a", 0.0, "Life curve a not a positive finite number"),          # gave NaN
+    ("a", -1.0, "Life curve a not a positive finite number"),
+    ("b", 0.0, "Life curve b not a negative finite number"),          # gave 0 cycles
+    ("b", 0.1, "Life curve b not a negative finite number"),          # gave 3.8e-9 cycles
+    ("b", -math.inf, "Life curve b not a negative finite number"),
+])
+def test_fatigue_life_outside_the_relation_is_refused(record, argument, bad, text):
+    assert life(**{argument: bad}) == 0.0
+    assert record.errstat == -2
+    assert message() == f"{text} in GetFatigueLifeShokrieh"
+
+
+def test_fatigue_life_reads_a_negative_strength_ratio_as_its_magnitude(record):
+    assert life(xctratio=-0.8) == life(xctratio=0.8) == pytest.approx(
+        life_closed_form(0.1, 0.6, 0.8, 1.5, 0.7, 1.2, -0.08), rel=1e-12)
+    assert record.errstat == 0
+
+
 # ---- allowable cycle jump ------------------------------------------------------------------------
 
 def curve_crossing(start, floor, target, p, r, log_nf):

@@ -75,12 +75,28 @@ def bending_shear_coefficients(plies, z):
     return np.stack([-(moments(x, 1) @ strain + moments(x, 2) @ curvature) for x in z], axis=2)
 
 
-def assert_thickness_refused(routine, call, plies, ply, bad):
-    """`call(elastic, angles, thickness)` of the stack `plies` with ply `ply` given the thickness `bad`:
-    refused naming the ply and `routine`, the result zero."""
-    elastic, angles, thick = plies
-    thick = thick.copy()
-    thick[ply - 1] = bad
-    got = call(elastic, angles, thick)
-    assert recorded() == (-2, f"Thickness of ply {ply} negative or not finite in {routine}")
+# The refusal of a bad ply thickness and of a bad ply angle, by the position of the value in (elastic, angles,
+# thickness) and the message's text after the ply.
+PLY_REFUSALS = {"thickness": (2, "negative or not finite"), "angle": (1, "not finite")}
+# Ply values no routine takes: a thickness that is negative or not finite, an angle that is not finite.
+BAD_PLY_VALUES = [("thickness", 1, -1e-4), ("thickness", 2, np.nan), ("thickness", 3, -np.inf),
+                  ("angle", 2, np.nan), ("angle", 3, np.inf), ("angle", 1, -np.inf)]
+
+
+def ply_refusal(what, ply, routine, section=""):
+    return f"{what.capitalize()} of ply {ply}{section} {PLY_REFUSALS[what][1]} in {routine}"
+
+
+def with_bad_ply(plies, what, ply, bad):
+    """The stack (elastic, angles, thickness) with the thickness or the angle of ply `ply` set to `bad`."""
+    changed = [np.array(x, float) for x in plies]
+    changed[PLY_REFUSALS[what][0]][..., ply - 1] = bad
+    return changed
+
+
+def assert_ply_refused(routine, call, plies, what, ply, bad):
+    """`call(elastic, angles, thickness)` of the stack `plies` with the thickness or angle of ply `ply` set to
+    `bad`: refused naming the ply and `routine`, the result zero."""
+    got = call(*with_bad_ply(plies, what, ply, bad))
+    assert recorded() == (-2, ply_refusal(what, ply, routine))
     assert not np.any(got)

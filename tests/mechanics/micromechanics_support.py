@@ -65,3 +65,19 @@ def sphere_eshelby(nu):
     s[np.arange(3), np.arange(3)] = (7 - 5 * nu) / (15 * (1 - nu))
     s[np.arange(3, 6), np.arange(3, 6)] = 2 * (4 - 5 * nu) / (15 * (1 - nu))
     return s
+
+
+def compliance_of(eng):
+    """The Voigt compliance of grouped engineering constants."""
+    return np.linalg.inv(stiffness_of(eng))
+
+
+def hill_moduli(fibre, matrix, vf):
+    """Reuss and Voigt values of the six moduli (E1, E2, E3, G23, G13, G12) of
+    a fibre (E1, E2, G12, G23, nu12) in an isotropic matrix (E, nu): the
+    reciprocal diagonals of the averaged compliance and of the inverse of the
+    averaged stiffness."""
+    sf, sm = compliance_of(fibre_constants(fibre)), isotropic_compliance(*matrix)
+    reuss = 1 / np.diag(vf * sf + (1 - vf) * sm)
+    voigt = 1 / np.diag(np.linalg.inv(vf * np.linalg.inv(sf) + (1 - vf) * np.linalg.inv(sm)))
+    return np.minimum(reuss, voigt), np.maximum(reuss, voigt)

@@ -4,7 +4,7 @@ import pytest
 
 import _qwelta
 from mechanics_support import recorded
-from micromechanics_support import (FIBRE, GLASS, RESIN, bulk, fibre_constants, isotropic_fibre,
+from micromechanics_support import (FIBRE, GLASS, RESIN, bulk, fibre_constants, hill_moduli, isotropic_fibre,
                                     isotropic_stiffness, matrix_constants, plane_strain_bulk,
                                     shear_modulus, sphere_eshelby, stiffness_of)
 
@@ -311,12 +311,24 @@ def test_cscs_of_soft_fibres_is_the_self_consistent_estimate(vf, maxit):
     assert np.linalg.eigvalsh(stiffness_of(res) - stiffness_of(reuss)).min() > -1e-9 * scale
 
 
-@pytest.mark.parametrize("maxit", [2, 3, 6])
-def test_cscs_cut_short_returns_a_physical_host(maxit):
-    """Too few rounds for soft fibres at a high fraction: the note, and the host
-    the damped iteration had reached, still positive definite."""
-    res = mm.cscs(SOFT, RESIN, 0.6, maxit=maxit)
+OUTSIDE_THE_BOUNDS = "Result of CSCS more than 5% outside the Reuss-Voigt bounds"
+
+
+@pytest.mark.parametrize("maxit", [2, 3, 6, 20])
+def test_cscs_cut_short(maxit):
+    """Too few rounds for soft fibres at a high fraction. The early iterates lie
+    far outside the Reuss and Voigt bounds (E2 below the compliance average): no
+    estimate of the composite, refused with zeros. Twenty rounds reach a
+    positive definite host within the bounds, returned with the note."""
+    vf = 0.6
+    res = mm.cscs(SOFT, RESIN, vf, maxit=maxit)
+    if maxit < 20:
+        assert recorded() == (-2, OUTSIDE_THE_BOUNDS)
+        assert not res.any()
+        return
     assert recorded() == (-1, "No convergence in the self-consistent scheme, the last estimate is returned.")
+    low, high = hill_moduli(SOFT, RESIN, vf)
+    assert (res[:6] >= 0.95 * low).all() and (res[:6] <= 1.05 * high).all()
     assert np.linalg.eigvalsh(stiffness_of(res)).min() > 0
 
 
@@ -324,22 +336,20 @@ NEARLY_VOID = isotropic_fibre(1e-3, 0.0)  # 3.5 million times softer than the re
 
 
 @pytest.mark.parametrize("vf", [0.7, 0.8, 0.9])
-def test_cscs_whose_damping_runs_out_returns_its_last_positive_definite_host(vf):
+def test_cscs_whose_damping_runs_out_far_outside_the_bounds_is_refused(vf):
     """Nearly void fibres at a high fraction: every damped step from the last
-    point leaves the positive definite hosts until the damping is spent. The
-    iteration ends with the note and that point, not the last step rejected.
-    That host is no self-consistent estimate: it need not lie within the Reuss
-    and Voigt bounds."""
-    res = mm.cscs(NEARLY_VOID, RESIN, vf, maxit=200)
-    assert recorded() == (-1, "No convergence in the self-consistent scheme, the last estimate is returned.")
-    assert np.linalg.eigvalsh(stiffness_of(res)).min() > 0
-    # The spent damping ends the run, not the round limit: many more rounds take the same path to the same host.
-    np.testing.assert_array_equal(mm.cscs(NEARLY_VOID, RESIN, vf, maxit=10000), res)
+    point leaves the positive definite hosts until the damping is spent. That
+    last host is no self-consistent estimate and lies far outside the Reuss and
+    Voigt bounds: refused, whatever the round limit."""
+    for maxit in (200, 10000):
+        assert not mm.cscs(NEARLY_VOID, RESIN, vf, maxit=maxit).any()
+        assert recorded() == (-2, OUTSIDE_THE_BOUNDS)
+        _qwelta.errorhandling.rsxerr(1)
 
 
-@pytest.mark.parametrize("fibre", [np.array([np.nan, *FIBRE[1:]]), isotropic_fibre(np.nan, 0.2)])
-def test_cscs_without_a_finite_first_estimate_is_refused(fibre):
-    res = mm.cscs(fibre, RESIN, 0.6)
+def test_cscs_without_a_finite_first_estimate_is_refused():
+    """A fibre at the largest double: its dilute tensor in the matrix overflows."""
+    res = mm.cscs(isotropic_fibre(1.7e308, 0.2), RESIN, 0.6)
     assert recorded() == (-2, "No finite estimate in the self-consistent scheme, check the phase properties.")
     np.testing.assert_allclose(res, matrix_constants(*RESIN), rtol=1e-12)
 

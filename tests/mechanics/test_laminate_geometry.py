@@ -4,6 +4,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from laminate_support import assert_ply_refused
 from mechanics_support import KS_PLY, recorded
 
 la, lam = _qwelta.lamina, _qwelta.laminate
@@ -124,6 +125,34 @@ def test_a_negative_or_non_finite_ply_thickness_is_refused(routine, ply, bad):
     section = " of section 1" if routine == "GetSectionZCoord" else ""
     assert recorded() == (-2, f"Thickness of ply {ply}{section} negative or not finite in {routine}")
     assert not np.any(np.asarray(got))
+
+
+ANGLE_ROUTINES = sorted(set(THICKNESS_ROUTINES) - {"GetPlyZCoord", "GetSubLaminateStack", "GetSectionZCoord"})
+
+
+@pytest.mark.parametrize("routine", ANGLE_ROUTINES)
+@pytest.mark.parametrize("ply, bad", [(1, np.nan), (2, np.inf), (3, -np.inf)])
+def test_a_non_finite_ply_angle_is_refused(routine, ply, bad):
+    """A NaN angle gave a NaN A matrix, and a dominant direction of 0 degrees, with errstat 0."""
+    assert_ply_refused(routine, THICKNESS_ROUTINES[routine], three_plies([1e-4, 2e-4, 1.5e-4]), "angle", ply, bad)
+
+
+# The lamination parameters divide by h, h^2 and h^3, the plate stiffness by sqrt(D11 D22) and the dominant
+# direction weighs each ply by its share t_k / h: a stack without thickness has none of them.
+ZERO_TOTAL_ROUTINES = ["GetVMatrix", "GetEffectivePlateStiffness", "GetDecoupAngle"]
+
+
+@pytest.mark.parametrize("routine", ZERO_TOTAL_ROUTINES)
+def test_a_laminate_of_zero_thickness_is_refused(routine):
+    got = THICKNESS_ROUTINES[routine](*three_plies([0.0, -0.0, 0.0]))
+    assert recorded() == (-2, f"Laminate of zero thickness in {routine}")
+    assert not np.any(np.asarray(got))
+
+
+def test_stiffness_integrals_of_a_laminate_of_zero_thickness_are_zero():
+    for routine in ("GetAMatrix", "GetBMatrix", "GetDMatrix", "GetSubLaminateXMatrix"):
+        assert not THICKNESS_ROUTINES[routine](*three_plies([0.0, 0.0, 0.0])).any()
+    assert recorded()[0] == 0
 
 
 @pytest.mark.parametrize("routine", sorted(THICKNESS_ROUTINES))

@@ -5,8 +5,8 @@ import numpy as np
 import pytest
 
 import _qwelta
-from laminate_support import (bending_shear_coefficients, plane_stress_qbar, section, section_points,
-                              simpson_through_plies, stack)
+from laminate_support import (PLY_REFUSALS, bending_shear_coefficients, plane_stress_qbar, ply_refusal, section,
+                              section_points, simpson_through_plies, stack)
 from mechanics_support import KS_PLY, recorded
 
 la, lam = _qwelta.lamina, _qwelta.laminate
@@ -276,13 +276,13 @@ def test_section_table_of_several_sections():
     assert recorded()[0] == 0
 
 
-@pytest.mark.parametrize("bad", [-0.1e-3, np.nan])
-def test_section_table_refuses_a_section_with_a_bad_ply_thickness_alone(bad):
+@pytest.mark.parametrize("what, bad", [("thickness", -0.1e-3), ("thickness", np.nan), ("angle", np.nan)])
+def test_section_table_refuses_a_section_with_a_bad_ply_alone(what, bad):
     lst, angles, thick, z, elastic = section(UNSYMMETRIC)
     args = [np.concatenate([x, x], axis=-1) for x in (lst, angles, thick, z, elastic)]
-    args[2][1, 1] = bad
+    args[PLY_REFUSALS[what][0]][1, 1] = bad
     fg = lam.getarbitrarysectionfg(*args, 1, 1)
-    assert recorded() == (-2, "Thickness of ply 2 of section 2 negative or not finite in GetArbitrarySectionFG")
+    assert recorded() == (-2, ply_refusal(what, 2, "GetArbitrarySectionFG", " of section 2"))
     assert not fg[:, :, 1].any()
     np.testing.assert_allclose(fg[:, :, 0], lam.getarbitrarysectionfg(*section(UNSYMMETRIC), 1, 1)[:, :, 0],
                                rtol=1e-15, atol=0.0)

@@ -4,8 +4,8 @@ import numpy as np
 import pytest
 
 import _qwelta
-from laminate_support import (assert_thickness_refused, bending_shear_coefficients, isotropic_ply, section,
-                              section_points, simpson_through_plies, stack)
+from laminate_support import (BAD_PLY_VALUES, PLY_REFUSALS, assert_ply_refused, bending_shear_coefficients,
+                              isotropic_ply, ply_refusal, section, section_points, simpson_through_plies, stack)
 from mechanics_support import KS_PLY, recorded
 
 la, lam = _qwelta.lamina, _qwelta.laminate
@@ -296,23 +296,25 @@ SHEAR_COEFFICIENT_ROUTINES = {
 
 
 @pytest.mark.parametrize("routine", sorted(SHEAR_COEFFICIENT_ROUTINES))
-@pytest.mark.parametrize("ply, bad", [(1, -1e-4), (3, np.nan), (4, np.inf)])
-def test_a_negative_or_non_finite_ply_thickness_is_refused(routine, ply, bad):
-    assert_thickness_refused(routine, SHEAR_COEFFICIENT_ROUTINES[routine], UNSYMMETRIC, ply, bad)
+@pytest.mark.parametrize("what, ply, bad", BAD_PLY_VALUES + [("thickness", 4, np.inf)])
+def test_a_bad_ply_thickness_or_angle_is_refused(routine, what, ply, bad):
+    """A NaN angle gave NaN coefficients with errstat 0."""
+    assert_ply_refused(routine, SHEAR_COEFFICIENT_ROUTINES[routine], UNSYMMETRIC, what, ply, bad)
 
 
-def two_sections_with_a_bad_ply(plies, ply, bad):
-    """Section 1 the stack, section 2 the same with one bad thickness (coordinates of the good stack)."""
+def two_sections_with_a_bad_ply(plies, ply, bad, what="thickness"):
+    """Section 1 the stack, section 2 the same with one bad thickness or angle (coordinates of the good stack)."""
     lst, angles, thick, z, elastic = section(plies)
     both = [np.concatenate([x, x], axis=-1) for x in (lst, angles, thick, z, elastic)]
-    both[2][ply - 1, 1] = bad
+    both[PLY_REFUSALS[what][0]][ply - 1, 1] = bad
     return both
 
 
-def test_section_table_refuses_a_section_with_a_bad_ply_thickness_alone():
-    args = two_sections_with_a_bad_ply(UNSYMMETRIC, 3, -0.1e-3)
+@pytest.mark.parametrize("what, bad", [("thickness", -0.1e-3), ("angle", np.nan)])
+def test_section_table_refuses_a_section_with_a_bad_ply_alone(what, bad):
+    args = two_sections_with_a_bad_ply(UNSYMMETRIC, 3, bad, what)
     table = lam.getsectionfmatrix(*args)
-    assert recorded() == (-2, "Thickness of ply 3 of section 2 negative or not finite in GetSectionFMatrix")
+    assert recorded() == (-2, ply_refusal(what, 3, "GetSectionFMatrix", " of section 2"))
     assert not table[:, :, 1].any()
     np.testing.assert_allclose(table[:, :, 0], lam.getsectionfmatrix(*section(UNSYMMETRIC))[:, :, 0],
                                rtol=1e-15, atol=0.0)

@@ -4,7 +4,8 @@ import numpy as np
 import pytest
 
 import _qwelta
-from laminate_support import assert_thickness_refused, bending_shear_coefficients, isotropic_ply, section, stack
+from laminate_support import (BAD_PLY_VALUES, PLY_REFUSALS, assert_ply_refused, bending_shear_coefficients,
+                              isotropic_ply, ply_refusal, section, stack)
 from mechanics_support import KS_PLY, recorded
 
 la, lam = _qwelta.lamina, _qwelta.laminate
@@ -387,22 +388,23 @@ SHEAR_STIFFNESS_ROUTINES = {
 
 
 @pytest.mark.parametrize("routine", sorted(SHEAR_STIFFNESS_ROUTINES))
-@pytest.mark.parametrize("ply, bad", [(1, -1e-4), (2, np.nan), (3, -np.inf)])
-def test_a_negative_or_non_finite_ply_thickness_is_refused(routine, ply, bad):
-    """[0/90] with thicknesses (0.1, -0.1) gave H11 = -333 with errstat 0: refused naming the ply, result zero."""
-    assert_thickness_refused(routine, SHEAR_STIFFNESS_ROUTINES[routine], THREE_PLIES, ply, bad)
+@pytest.mark.parametrize("what, ply, bad", BAD_PLY_VALUES)
+def test_a_bad_ply_thickness_or_angle_is_refused(routine, what, ply, bad):
+    """[0/90] with thicknesses (0.1, -0.1) gave H11 = -333 with errstat 0, a NaN angle a NaN H: refused naming the
+    ply, result zero."""
+    assert_ply_refused(routine, SHEAR_STIFFNESS_ROUTINES[routine], THREE_PLIES, what, ply, bad)
 
 
+@pytest.mark.parametrize("what, bad", [("thickness", -2e-4), ("angle", np.nan)])
 @pytest.mark.parametrize("method", [0, 1, 2])
-def test_a_section_with_a_negative_ply_thickness_is_refused_alone(method):
+def test_a_section_with_a_bad_ply_is_refused_alone(method, what, bad):
     """The bad ply of section 2 is named with its section; section 1 keeps its stiffness."""
     (elastic, angles, thick), n = THREE_PLIES, 3
     lists = np.tile(np.arange(1, n + 1, dtype=np.int32).reshape(n, 1), (1, 2))
-    thicks = np.column_stack([thick, thick])
-    thicks[1, 1] = -2e-4
-    h = lam.getsectionhmatrix(lists, np.column_stack([angles, angles]), thicks, np.stack([elastic, elastic], 2),
-                              method=method)
-    assert recorded() == (-2, "Thickness of ply 2 of section 2 negative or not finite in GetSectionHMatrix")
+    both = [np.column_stack([angles, angles]), np.column_stack([thick, thick])]
+    both[PLY_REFUSALS[what][0] - 1][1, 1] = bad
+    h = lam.getsectionhmatrix(lists, *both, np.stack([elastic, elastic], 2), method=method)
+    assert recorded() == (-2, ply_refusal(what, 2, "GetSectionHMatrix", " of section 2"))
     assert not h[:, :, 1].any()
     alone = lam.getsectionhmatrix(lists[:, :1], angles.reshape(n, 1), thick.reshape(n, 1),
                                   elastic.reshape(9, n, 1), method=method)

@@ -5,7 +5,7 @@ import pytest
 
 import _qwelta
 from laminate_support import plane_stress_qbar
-from mechanics_support import KS_PLY
+from mechanics_support import KS_PLY, recorded
 
 la, lam = _qwelta.lamina, _qwelta.laminate
 
@@ -92,6 +92,16 @@ def test_engineering_constants_of_an_isotropic_layer():
     e_ps = e / (1 - nu**2)
     np.testing.assert_allclose(lam.getengconstsfromabdmatrix(abd, t, 1), [e_ps, e_ps, g, 0, e_ps, e_ps, g, 0],
                                rtol=1e-12)
+
+
+@pytest.mark.parametrize("h", [0.0, -2e-3, np.nan, np.inf])
+@pytest.mark.parametrize("tcflag", [0, 1])
+def test_engineering_constants_of_a_laminate_without_a_thickness_are_refused(h, tcflag):
+    """A thickness of 0 gave infinite moduli, -1 negative ones, with errstat 0."""
+    plies = isotropic_stack(70e9, 0.33, 2e-3)
+    abd = lam.getabdmatrix(*(getattr(lam, f"get{x}matrix")(*plies) for x in "abd"))
+    assert not lam.getengconstsfromabdmatrix(abd, h, tcflag).any()
+    assert recorded() == (-2, "Thickness h not positive and finite in GetEngConstsFromABDMatrix")
 
 
 def test_membrane_constants_of_a_cross_ply_are_those_of_its_compliance():

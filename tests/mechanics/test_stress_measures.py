@@ -103,6 +103,16 @@ def test_principal_stresses_descend(v):
         assert np.min(np.abs(ps)) == pytest.approx(0, abs=1e-12)
 
 
+@pytest.mark.parametrize("n, entry, bad", [(6, 1, np.nan), (6, 3, np.nan), (6, 6, -np.inf), (6, 1, np.inf),
+                                           (3, 3, np.nan), (4, 3, np.inf)])
+def test_principal_stresses_of_a_non_finite_component_are_refused(n, entry, bad):
+    """A NaN component gave (0, 0, 0), a NaN s33 alone (100, 0, 0), an infinite s11 (0, NaN, NaN), errstat 0."""
+    v = np.array([100.0, 0.0, 0.0, 0.0, 0.0, 0.0])[:n]
+    v[entry - 1] = bad
+    assert not la.getprincipals(v).any()
+    assert recorded() == (-2, f"Stress svoigt({entry}) not a finite number in GetPrincipals")
+
+
 @pytest.mark.parametrize("p, tresca, rankine", [((-1.0, -2.0, -5.0), 4.0, 5.0), ((3.0, 0.0, -2.0), 5.0, 3.0),
                                                 ((1.0, 0.0, -4.0), 5.0, 4.0), ((6.0, 2.0, 1.0), 5.0, 6.0)])
 def test_tresca_and_rankine(p, tresca, rankine):

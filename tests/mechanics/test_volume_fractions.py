@@ -57,8 +57,10 @@ SCHEME_FRACTIONS = ("vf", "vint", "vvoid")
 # is bounded, and valid neighbours: (fractions, independent result or None where only the acceptance is
 # checked)).
 ROUTINES = {
+    # (the dilute estimate of a full bundle lies far outside the bounds and is refused for that)
     **{routine: (scheme(name), SCHEME_FRACTIONS, SCHEME_FRACTIONS,
-                 [(dict(vf=0.0), matrix_constants(*RESIN)), (dict(vf=0.75, vint=0.25), None)]
+                 [(dict(vf=0.0), matrix_constants(*RESIN)),
+                  (dict(vf=0.75, vint=0.25) if name != "dilute" else dict(vf=0.15, vint=0.05, vvoid=0.8), None)]
                  + ([(dict(vf=1.0), fibre_constants(FIBRE))] if full else []))
        for routine, name, full in [("Dilute", "dilute", False), ("MoriTanaka", "moritanaka", True),
                                    ("Chow", "chow", True), ("Lielens", "lielens", True), ("Mura", "mura", True),

@@ -298,8 +298,8 @@ void target_reference(Call& c) {
 }
 
 // The impactor's compliance can be overridden by its entry of csvars: a
-// negative force in the column that is not the restored previous force (see
-// store_contact) hands in a compliance, which is kept there. False when the
+// negative force in the column that is not the previous force negated hands
+// in a compliance, which is kept there. False when the
 // impactor's column lies outside the job.
 bool compliance_override(Call& c) {
   const auto C = c.cprops;
@@ -416,22 +416,18 @@ void contact(Call& c) {
   }
 }
 
-// The contact goes to the impactor's column when the call counts (the first
-// increment, a moving element, or nothing to restore); otherwise the column
-// gets back the previous increment's force, marked by its sign, and radius.
+// The contact of every call goes to the impactor's column, whether or not
+// the element moved: the increment end integrates row 1 as the contact force,
+// so a call without movement stores the force of its own approach against the
+// target reference of the last stored call, as a moving call would.
 void store_contact(Call& c) {
   const auto C = c.cprops;
   const auto S = c.svars;
-  if (c.kinc == 1 || c.de != 0.0 || (c.kinc > 1 && C(row::kForce) == 0.0 && C(row::kPreviousForce) == 0.0)) {
-    C(row::kForce) = c.force;
-    C(row::kRadius) = c.radius;
-    C(row::kDepth) = c.depth;
-    S(sv::kStoredElongation) = S(sv::kElongation);
-    S(sv::kPeakForce) = std::max(c.force, S(sv::kPeakForce));
-  } else {
-    C(row::kForce) = -C(row::kPreviousForce);
-    C(row::kRadius) = C(row::kPreviousRadius);
-  }
+  C(row::kForce) = c.force;
+  C(row::kRadius) = c.radius;
+  C(row::kDepth) = c.depth;
+  S(sv::kStoredElongation) = S(sv::kElongation);
+  S(sv::kPeakForce) = std::max(c.force, S(sv::kPeakForce));
 }
 
 // Impact step: the compliances and the target's reference, then, once the

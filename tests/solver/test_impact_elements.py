@@ -178,13 +178,26 @@ def test_an_unknown_root_finding_procedure_records_and_gives_no_force(job):
     assert c[0] == 0.0 and c[1] == 0.0
 
 
-def test_a_call_without_movement_restores_the_previous_force_marked(job):
+def test_a_call_without_movement_stores_the_force_of_its_approach(job):
+    """A call that sees no elongation change stores the Hertz force of the impactor's approach, as a call
+    that sees the target move by a hair does; never the previous force negated."""
     el, c = contact_setup([1, 0, 0])
-    c, _ = el.call(c, IMPACT, 1, 1e-4)
-    increment_end(c, 1e-4)
+    dt = 1e-4
+    c, _ = el.call(c, IMPACT, 1, dt)
+    increment_end(c, dt)
     increment_start(c)
-    c, _ = el.call(c, IMPACT, 2, 1e-4)            # no elongation increment
-    assert c[10] > 0 and c[0] == -c[10] and c[1] == c[11]
+    moved = Element(el.props, el.jprops)
+    moved.svars = el.svars.copy()
+    c_moved, _ = moved.call(c.copy(), IMPACT, 2, dt, elong=1e-15, delong=1e-15)
+    c, _ = el.call(c, IMPACT, 2, dt)                  # no elongation change
+    k, _ = hertz_k(0)
+    wi = c[3] + c[4] * dt + 0.25 * dt * dt * c[5] + 0.25 * dt * dt * G
+    f = c[0]
+    assert c[10] > 0 and f > 0
+    assert f == pytest.approx(k * (wi - 0.25 * dt * dt * f) ** 1.5, rel=1e-4)
+    assert f == pytest.approx(c_moved[0], rel=1e-9)
+    assert c[1] == pytest.approx((3 * f * 0.008 / (4 * eeff())) ** (1 / 3), rel=1e-9)
+    assert job.errstat == 0
 
 
 def test_an_impactor_column_outside_the_job_is_recorded(job):
@@ -367,3 +380,87 @@ def test_a_job_records_its_own_target_response_after_another_job(record, tmp_pat
     else:
         increments = np.linspace(1e-3, 1e-10, 5)
         np.testing.assert_allclose(second["svars"][25:30], impact_job.response(1e-6, increments), rtol=1e-12)
+
+
+# --- the impactor dropped on a target, against the Hertz contact integrated by scipy -------------------
+def hertz_contact(compliance):
+    """The impactor of impact_job (1 kg at 1 m/s, steel ball of radius 8 mm on a 10 GPa target) pressed by
+    gravity and the Hertz force F = k a^1.5 of its indentation a into a target whose massless spring of the
+    given compliance c carries the same force: m x'' = m g - F with x = a + c F, integrated in a by
+    scipy until the contact ends. Returns k, the solution and its events (contact end, peak)."""
+    from scipy.integrate import solve_ivp
+    k = 4.0 / 3.0 * eeff() * math.sqrt(0.008)
+
+    def motion(t, y):
+        a = max(y[0], 0.0)
+        return [y[1] / (1.0 + 1.5 * compliance * k * math.sqrt(a)), G - k * a**1.5]
+
+    def apart(t, y):
+        return y[0] if t > 0.0 else 1.0
+    apart.terminal, apart.direction = True, -1
+
+    def peak(t, y):
+        return y[1]
+
+    sol = solve_ivp(motion, (0.0, 2e-3), [0.0, 1.0], method="DOP853", rtol=1e-12, atol=[1e-16, 1e-13],
+                    events=[apart, peak], dense_output=True)
+    return k, sol
+
+
+def contact_figures(history, dt, k, compliance, t_apart):
+    """Peak force and indentation, contact time (increments with a force), the velocity at the end of the
+    contact (the run's last velocity taken back over a free flight under gravity since t_apart) and the
+    largest departure of the energy from the impact energy along the run."""
+    f, u, v = history["force"], history["displacement"], history["velocity"]
+    touching = np.nonzero(f > 0)[0]
+    t_contact = (touching[-1] + 1) * dt
+    indentation = (f / k) ** (2.0 / 3.0)
+    energy = 0.5 * v**2 - G * u + 0.4 * f * indentation + 0.5 * compliance * f**2
+    return {"peak": f.max(), "depth": history["depth"].max(), "time": t_contact, "touching": touching,
+            "rebound": v[-1] - G * (len(f) * dt - t_apart), "energy": np.abs(energy - 0.5).max() / 0.5}
+
+
+@pytest.mark.parametrize("dt", [2e-6, 1e-6, 5e-7])
+def test_impactor_on_a_fixed_target_follows_the_hertz_contact(record, tmp_path, dt):
+    """u = du = 0 in every increment: the element's force and the increment end's motion follow the Hertz
+    contact (peak 4992.6 N, 0.2516 mm, contact 0.740 ms, rebound at -1 m/s) within the scheme's error."""
+    import impact_job
+    k, ref = hertz_contact(0.0)
+    history = impact_job.drop(tmp_path, dt, 0.9e-3)
+    t_end, a_peak = ref.t_events[0][0], ref.y_events[1][0][0]
+    fig = contact_figures(history, dt, k, 0.0, t_end)
+    assert history["errstat"] == 0 and (history["force"] >= 0).all()
+    assert fig["peak"] == pytest.approx(k * a_peak**1.5, rel=1e-4)
+    assert fig["depth"] == pytest.approx(a_peak, rel=1e-4)
+    assert abs(fig["time"] - t_end) <= 2 * dt
+    np.testing.assert_array_equal(fig["touching"], np.arange(len(fig["touching"])))   # one contact, then apart
+    assert fig["rebound"] == pytest.approx(ref.y_events[0][0][1], abs=1e-5)
+    assert fig["energy"] < 1e-4
+    # the whole history, increment by increment
+    t = dt * np.arange(1, len(history["force"]) + 1)
+    a = ref.sol(np.minimum(t, t_end))[0]
+    in_contact = t < t_end
+    assert np.abs(history["force"][in_contact] - k * a[in_contact] ** 1.5).max() < 1e-4 * fig["peak"]
+    assert np.abs(history["displacement"][in_contact] - a[in_contact]).max() < 1e-4 * a_peak
+
+
+@pytest.mark.parametrize("held", [300, 1200])    # loading, unloading
+def test_a_held_target_changes_no_force_history(record, tmp_path, held):
+    """A compliant target (c = 1e-8 m/N) that answers the force of the last increment and, in one increment,
+    stays where it was (an elongation change of exactly 0): the force history is that of the same run with
+    the target moved by 1e-15 m in that increment, and follows the Hertz contact on the compliant target
+    within the staggered host's first-order error."""
+    import impact_job
+    compliance, dt = 1e-8, 5e-7
+    k, ref = hertz_contact(compliance)
+    held_run = impact_job.drop(tmp_path / "held", dt, 0.9e-3, compliance, held=held)
+    moved_run = impact_job.drop(tmp_path / "moved", dt, 0.9e-3, compliance, held=held, nudge=1e-15)
+    assert held_run["errstat"] == 0 and (held_run["force"] >= 0).all()
+    np.testing.assert_allclose(held_run["force"], moved_run["force"], rtol=1e-9, atol=1e-9)
+    t_end, a_peak = ref.t_events[0][0], ref.y_events[1][0][0]
+    fig = contact_figures(held_run, dt, k, compliance, t_end)
+    assert fig["peak"] == pytest.approx(k * a_peak**1.5, rel=1e-3)
+    assert abs(fig["time"] - t_end) <= 2 * dt
+    np.testing.assert_array_equal(fig["touching"], np.arange(len(fig["touching"])))
+    assert fig["rebound"] == pytest.approx(ref.y_events[0][0][1], abs=2e-3)
+    assert fig["energy"] < 3e-3

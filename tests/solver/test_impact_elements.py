@@ -464,3 +464,187 @@ def test_a_held_target_changes_no_force_history(record, tmp_path, held):
     np.testing.assert_array_equal(fig["touching"], np.arange(len(fig["touching"])))
     assert fig["rebound"] == pytest.approx(ref.y_events[0][0][1], abs=2e-3)
     assert fig["energy"] < 3e-3
+
+
+# --- an impactor that cannot exist, and values that are not numbers ----------------------------------
+def shared_column():
+    """The impactor's column of the shared record after the job start, and a compliance table."""
+    _qwelta.impactdata.cprops = fresh_cprops().reshape(20, 1)
+    _qwelta.impactdata.csvars = np.full((1, 1), 3e-9)
+    return _qwelta.impactdata.cprops[:, 0]
+
+
+def assert_records_as_they_came(column, csvars=((3e-9,),)):
+    np.testing.assert_array_equal(_qwelta.impactdata.cprops[:, 0], column)
+    np.testing.assert_array_equal(_qwelta.impactdata.csvars, csvars)
+
+
+REFUSED_PROPS = [   # property (from 1), value, the message's start
+    (1, 0.0, "Impactor modulus props(1) not positive"),
+    (3, -10e9, "Target modulus props(3) not positive"),
+    (2, 1.0, "Poisson ratio props(2) outside (-1, 1)"),
+    (4, -1.5, "Poisson ratio props(4) outside (-1, 1)"),
+    (5, -0.5, "Impact energy props(5) negative"),
+    (6, 0.0, "Impactor mass props(6) not positive"),
+    (6, -1.0, "Impactor mass props(6) not positive"),
+    (7, 0.0, "Impactor radius props(7) not positive"),
+    (6, np.nan, "Non-finite props(6)"),
+    (12, np.inf, "Non-finite props(12)"),
+]
+
+
+@pytest.mark.parametrize("prop, value, text", REFUSED_PROPS)
+def test_an_impactor_that_cannot_exist_is_refused_by_the_implicit_element(job, prop, value, text):
+    column = shared_column()
+    before = column.copy()
+    props = props_for()
+    props[prop - 1] = value
+    el = Element(props, [1, 0, 0])
+    svars, energy = np.full(20, 0.5), np.ones(8)
+    out = tl.uel_impact(svars, energy, 1, props, el.coords, np.zeros(6), np.zeros((6, 1)), np.zeros(6),
+                        np.zeros(6), 1, np.zeros(2), 1e-5, INIT, 1, 1, np.array([0.0, 0.25, 0.5]), 0,
+                        np.zeros((1, 1), np.int32), np.zeros((1, 1)), np.zeros((2, 1, 2)),
+                        np.array(DYNAMIC, np.int32), np.zeros((1, 1)), 1.0, el.jprops, 0.0, column,
+                        overwrite_cprops=1)
+    rhs, amatrx, svars_out, energy_out, pnewdt, cprops = out
+    assert job.errstat == -2 and message() == text + " in UEL_Impact."
+    assert not rhs.any() and not amatrx.any()
+    np.testing.assert_array_equal(svars_out, svars)
+    np.testing.assert_array_equal(energy_out, energy)
+    assert pnewdt == 1.0
+    np.testing.assert_array_equal(cprops, before)
+    assert_records_as_they_came(before)
+
+
+@pytest.mark.parametrize("prop, value, text", REFUSED_PROPS[::2])
+def test_an_impactor_that_cannot_exist_is_refused_by_the_explicit_element(job, prop, value, text):
+    column = shared_column()
+    before = column.copy()
+    props = props_for()
+    props[prop - 1] = value
+    b = Block(props, [1, 0, 0])
+    u, z = np.zeros((1, 6)), np.zeros((1, 6))
+    rhs, amass, dtst, svars, energy, cprops = tl.vuel_impact(
+        18, props, b.jprops, b.coords, u, z, z, z, 1, np.array([1], np.int32), np.zeros(2), 0.0, 1e-6, 1e-6,
+        INIT, 1, np.array([17, 0, 2], np.int32), np.ones(1), np.zeros((1, 2, 1, 2)), 0, np.zeros(1), column,
+        overwrite_cprops=1)
+    assert job.errstat == -2 and message() == text + " in VUEL_Impact."
+    assert not rhs.any() and not amass.any() and not dtst.any() and not svars.any()
+    np.testing.assert_array_equal(cprops, before)
+    assert_records_as_they_came(before)
+
+
+def implicit_arguments(el, cprops):
+    """The argument list of a first (initialisation) call, by name, for one value to be spoiled."""
+    return dict(svars=np.zeros(20), energy=np.zeros(8), nrhs=1, props=el.props, coords=el.coords.copy(),
+                u=np.zeros(6), du=np.zeros((6, 1)), v=np.zeros(6), a=np.zeros(6), jtype=1, time=np.zeros(2),
+                dtime=1e-5, kstep=INIT, kinc=1, jelem=1, params=np.array([0.0, 0.25, 0.5]), ndload=0,
+                jdltyp=np.zeros((1, 1), np.int32), adlmag=np.zeros((1, 1)), predef=np.zeros((2, 1, 2)),
+                lflags=np.array(DYNAMIC, np.int32), ddlmag=np.zeros((1, 1)), pnewdt=1.0, jprops=el.jprops,
+                period=0.0, cprops=cprops)
+
+
+def spoil(args, name, index, value):
+    if index is None:
+        args[name] = value
+    else:
+        args[name] = np.array(args[name], dtype=float)
+        args[name].flat[index] = value
+
+
+@pytest.mark.parametrize("name, index, value, text", [
+    ("dtime", None, -1e-6, "Negative time increment dtime"),
+    ("dtime", None, 0.0, "Time increment dtime zero"),            # a dynamic call divides by it
+    ("dtime", None, np.nan, "Non-finite time increment dtime"),
+    ("params", 1, 0.0, "Integration parameter params(2) not positive"),
+    ("params", 0, -1.0, "Integration parameter params(1) not above -1"),
+    ("params", 2, np.inf, "Non-finite params(3)"),
+    ("time", 0, np.nan, "Non-finite time(1)"),
+    ("coords", 5, np.nan, "Non-finite coords(6)"),
+    ("u", 5, np.inf, "Non-finite u(6)"),
+    ("du", 5, np.nan, "Non-finite du(6)"),
+    ("svars", 14, np.nan, "Non-finite svars(15)"),
+    ("cprops", 3, np.nan, "Non-finite cprops(4)"),
+])
+def test_a_call_of_the_implicit_element_with_a_value_it_cannot_take_is_refused(job, name, index, value, text):
+    el = Element(props_for(), [1, 0, 0])
+    args = implicit_arguments(el, fresh_cprops())
+    spoil(args, name, index, value)
+    came = {key: np.copy(val) for key, val in args.items()}
+    rhs, amatrx, svars, energy, pnewdt, cprops = tl.uel_impact(**args)
+    assert job.errstat == -2 and message() == text + " in UEL_Impact."
+    assert not rhs.any() and not amatrx.any()
+    np.testing.assert_array_equal(svars, came["svars"])
+    np.testing.assert_array_equal(cprops, came["cprops"])
+    np.testing.assert_array_equal(energy, came["energy"])
+
+
+def test_a_time_increment_of_zero_is_taken_outside_dynamic_calls(job):
+    el = Element(props_for(), [1, 0, 0])
+    args = implicit_arguments(el, fresh_cprops())
+    args.update(dtime=0.0, lflags=np.array([1, 1, 1, 0, 0], np.int32))    # static: nothing divides by dt
+    rhs, amatrx, svars, energy, pnewdt, cprops = tl.uel_impact(**args)
+    assert job.errstat == 0 and np.isfinite(amatrx).all() and cprops[6] == 1.0
+
+
+def test_an_impact_step_without_the_impactor_mass_in_the_record_is_refused(job):
+    """No initialisation step put the mass into the impactor's record: nothing to move by the force."""
+    el = Element(props_for(), [1, 0, 0])
+    args = implicit_arguments(el, fresh_cprops())
+    args.update(kstep=IMPACT, kinc=2, dtime=1e-4)
+    rhs, amatrx, svars, energy, pnewdt, cprops = tl.uel_impact(**args)
+    assert job.errstat == -2 and message() == "Impactor mass cprops(7) not positive in UEL_Impact."
+    np.testing.assert_array_equal(cprops, fresh_cprops())
+
+
+@pytest.mark.parametrize("dt, text", [(-1e-6, "Negative time increment dtimecur"),
+                                      (np.inf, "Non-finite time increment dtimecur")])
+def test_the_explicit_element_refuses_a_time_increment_that_runs_backwards(job, dt, text):
+    column = shared_column()
+    before = column.copy()
+    b = Block(props_for(), [1, 0, 0])
+    z = np.zeros((1, 6))
+    out = tl.vuel_impact(18, b.props, b.jprops, b.coords, z, z, z, z, 1, np.array([1], np.int32), np.zeros(2),
+                         0.0, dt, dt, INIT, 1, np.array([17, 0, 2], np.int32), np.ones(1), np.zeros((1, 2, 1, 2)),
+                         0, np.zeros(1), column, overwrite_cprops=1)
+    assert job.errstat == -2 and message() == text + " in VUEL_Impact."
+    assert not out[0].any() and not out[2].any()
+    assert_records_as_they_came(before)
+
+
+@pytest.mark.parametrize("operation, spoiled", [(2, "u"), (1, "coords")])    # internal forces, mass
+def test_an_entry_of_an_explicit_block_that_is_no_number_is_refused_alone(job, operation, spoiled):
+    """Entry 2 of a block has a displacement or a coordinate that is not a number: it answers nothing,
+    entry 1 answers as if alone."""
+    props = props_for()
+    jprops = np.array([1, 0, 0], np.int32)
+    coords = np.zeros((2, 2, 3))
+    coords[:, 1, 2] = 1.0
+    u = np.zeros((2, 6))
+    u[0, 5] = 2e-5
+    if spoiled == "u":
+        u[1, 5] = np.nan
+    else:
+        coords[1, 1, 2] = np.nan
+    c0 = fresh_cprops()
+    c0[3], c0[6] = 1e-4, 1.0
+
+    def run(nb):
+        z = np.zeros((nb, 6))
+        return tl.vuel_impact(18, props, jprops, coords[:nb], u[:nb], z, z, z, 1,
+                              np.arange(1, nb + 1, dtype=np.int32), np.zeros(2), 0.0, 1e-6, 1e-6, IMPACT, 2,
+                              np.array([17, 0, operation], np.int32), np.ones(nb), np.zeros((nb, 2, 1, 2)), 0,
+                              np.zeros(nb), c0.copy())
+    block = run(2)
+    assert _qwelta.errorhandling.errstat == -2
+    assert message() == "Non-finite coords or u of entry 2 in VUEL_Impact."
+    _qwelta.errorhandling.rsxerr(1)
+    alone = run(1)
+    assert _qwelta.errorhandling.errstat == 0
+    for out_block, out_alone in zip(block, alone):     # rhs, amass, dtimestable, svars, energy, cprops
+        np.testing.assert_allclose(out_block[0], out_alone[0], rtol=1e-15)
+    for out in block[:5]:
+        assert not np.asarray(out[1]).any()
+    if operation == 2:
+        k, _ = hertz_k(0)
+        assert block[5][0] == pytest.approx(k * (1e-4) ** 1.5, rel=1e-12)

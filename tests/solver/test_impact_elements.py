@@ -648,3 +648,26 @@ def test_an_entry_of_an_explicit_block_that_is_no_number_is_refused_alone(job, o
     if operation == 2:
         k, _ = hertz_k(0)
         assert block[5][0] == pytest.approx(k * (1e-4) ** 1.5, rel=1e-12)
+
+
+@pytest.mark.parametrize("dt, text", [(-1e-6, "Negative time increment dtime"),
+                                      (np.nan, "Non-finite time increment dtime")])
+def test_the_increment_end_refuses_to_move_the_impactor_backwards(record, tmp_path, dt, text):
+    import impact_job
+    _qwelta.datahandling.deallocall()
+    (tmp_path / "job.inp").write_text(impact_job.deck(["QWL_IMPACT"]))
+    _qwelta.jobdata.jobfilepath = str(tmp_path / "job")
+    _qwelta.jobdata.joboutdir = str(tmp_path)
+    try:
+        impact_job.control(0)
+        cp = _qwelta.impactdata.cprops
+        cp[[0, 3, 4, 6, 7, 8, 9], 0] = [100.0, 1e-4, 1.0, 1.0, 0.0, 0.25, 0.5]
+        before = cp.copy()
+        impact_job.control(2, dt, 1, 1)
+        assert record.errstat == -2 and message() == text + " in UEXTERNALDB_IOControl."
+        np.testing.assert_array_equal(_qwelta.impactdata.cprops, before)
+        _qwelta.errorhandling.rsxerr(1)
+        impact_job.control(2, 1e-6, 1, 1)                  # the same increment end, forwards
+        assert record.errstat == 0 and _qwelta.impactdata.cprops[4, 0] == pytest.approx(1.0 + 1e-6 * (G - 50.0), rel=1e-12)
+    finally:
+        impact_job.control(3)

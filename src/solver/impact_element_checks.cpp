@@ -71,4 +71,17 @@ bool time_increment_valid(Real dt, bool divides, std::string_view name, std::str
   return false;
 }
 
+bool dynamic_parameters_valid(const Real* params, Real mass, bool impact_step, std::string_view routine) {
+  if (!(params[0] > -1.0)) {
+    refuse("Integration parameter params(1) not above -1", routine, 1, params[0]);
+  } else if (!(params[1] > 0.0)) {
+    refuse("Integration parameter params(2) not positive", routine, 2, params[1]);
+  } else if (impact_step && !(mass > 0.0)) {
+    refuse("Impactor mass cprops(7) not positive", routine, 7, mass);
+  } else {
+    return true;
+  }
+  return false;
+}
+
 }  // namespace qw::impact_element

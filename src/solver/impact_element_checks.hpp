@@ -26,4 +26,10 @@ bool values_finite(const Real* values, Long count, std::string_view name, std::s
 // the impactors over its time increment, asks the same.
 bool time_increment_valid(Real dt, bool divides, std::string_view name, std::string_view routine);
 
+// A dynamic call of the implicit element divides by Newmark's beta and needs
+// the impactor's compliance over the increment, (1 + alpha) beta dt^2 / m,
+// positive: params(1) (alpha) above -1, params(2) (beta) positive, and in an
+// impact step the mass the impactor's record holds (`mass`) positive.
+bool dynamic_parameters_valid(const Real* params, Real mass, bool impact_step, std::string_view routine);
+
 }  // namespace qw::impact_element

@@ -449,35 +449,21 @@ void impact_step(Call& c) {
 
 // The values a call of the implicit element reads, checked before it runs:
 // all finite; an impactor and a target that can exist; a time increment
-// that does not run backwards. A dynamic call divides by its time increment
-// and Newmark's beta and needs the impactor's compliance (1 + alpha) beta
-// dt^2 / m positive, with the mass the impactor's record holds in an impact
-// step. False when refused (recorded).
+// that does not run backwards, and in a dynamic call what the call divides
+// by. False when refused (recorded).
 bool implicit_call_valid(const Real* props, Int nprops, const Real* params, Real dt, const Real* time,
                          const Real* coords, Long ncoords, const Real* u, const Real* du, Int ndofel,
                          const Real* svars, Int nsvars, const Real* cprops, const Int* lflags, Int kstep) {
   using impact_element::values_finite;
   constexpr const char* kRoutine = "UEL_Impact";
   const bool dynamic = (lflags[0] == 11 || lflags[0] == 12) && lflags[2] == 1;
-  if (!(impact_element::properties_valid(props, nprops, kRoutine) && values_finite(params, 3, "params", kRoutine) &&
-        impact_element::time_increment_valid(dt, dynamic, "dtime", kRoutine) &&
-        values_finite(time, 2, "time", kRoutine) && values_finite(coords, ncoords, "coords", kRoutine) &&
-        values_finite(u, ndofel, "u", kRoutine) && values_finite(du, ndofel, "du", kRoutine) &&
-        values_finite(svars, nsvars, "svars", kRoutine) && values_finite(cprops, row::kRows, "cprops", kRoutine)))
-    return false;
-  if (!dynamic) return true;
-  const char* fault = nullptr;
-  Real value = 0.0;
-  if (!(params[0] > -1.0)) {
-    fault = "Integration parameter params(1) not above -1", value = params[0];
-  } else if (!(params[1] > 0.0)) {
-    fault = "Integration parameter params(2) not positive", value = params[1];
-  } else if (qw::step_kind(kstep) == kStepImpact && !(cprops[row::kMass - 1] > 0.0)) {
-    fault = "Impactor mass cprops(7) not positive", value = cprops[row::kMass - 1];
-  }
-  if (!fault) return true;
-  record_error(kError, fault, " in UEL_Impact.", {}, {value, 0.0});
-  return false;
+  return impact_element::properties_valid(props, nprops, kRoutine) && values_finite(params, 3, "params", kRoutine) &&
+         impact_element::time_increment_valid(dt, dynamic, "dtime", kRoutine) &&
+         values_finite(time, 2, "time", kRoutine) && values_finite(coords, ncoords, "coords", kRoutine) &&
+         values_finite(u, ndofel, "u", kRoutine) && values_finite(du, ndofel, "du", kRoutine) &&
+         values_finite(svars, nsvars, "svars", kRoutine) && values_finite(cprops, row::kRows, "cprops", kRoutine) &&
+         (!dynamic || impact_element::dynamic_parameters_valid(params, cprops[row::kMass - 1],
+                                                               qw::step_kind(kstep) == kStepImpact, kRoutine));
 }
 
 // ---------------------------------------------------------------- explicit element

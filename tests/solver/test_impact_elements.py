@@ -479,61 +479,6 @@ def assert_records_as_they_came(column, csvars=((3e-9,),)):
     np.testing.assert_array_equal(_qwelta.impactdata.csvars, csvars)
 
 
-REFUSED_PROPS = [   # property (from 1), value, the message's start
-    (1, 0.0, "Impactor modulus props(1) not positive"),
-    (3, -10e9, "Target modulus props(3) not positive"),
-    (2, 1.0, "Poisson ratio props(2) outside (-1, 1)"),
-    (4, -1.5, "Poisson ratio props(4) outside (-1, 1)"),
-    (5, -0.5, "Impact energy props(5) negative"),
-    (6, 0.0, "Impactor mass props(6) not positive"),
-    (6, -1.0, "Impactor mass props(6) not positive"),
-    (7, 0.0, "Impactor radius props(7) not positive"),
-    (6, np.nan, "Non-finite props(6)"),
-    (12, np.inf, "Non-finite props(12)"),
-]
-
-
-@pytest.mark.parametrize("prop, value, text", REFUSED_PROPS)
-def test_an_impactor_that_cannot_exist_is_refused_by_the_implicit_element(job, prop, value, text):
-    column = shared_column()
-    before = column.copy()
-    props = props_for()
-    props[prop - 1] = value
-    el = Element(props, [1, 0, 0])
-    svars, energy = np.full(20, 0.5), np.ones(8)
-    out = tl.uel_impact(svars, energy, 1, props, el.coords, np.zeros(6), np.zeros((6, 1)), np.zeros(6),
-                        np.zeros(6), 1, np.zeros(2), 1e-5, INIT, 1, 1, np.array([0.0, 0.25, 0.5]), 0,
-                        np.zeros((1, 1), np.int32), np.zeros((1, 1)), np.zeros((2, 1, 2)),
-                        np.array(DYNAMIC, np.int32), np.zeros((1, 1)), 1.0, el.jprops, 0.0, column,
-                        overwrite_cprops=1)
-    rhs, amatrx, svars_out, energy_out, pnewdt, cprops = out
-    assert job.errstat == -2 and message() == text + " in UEL_Impact."
-    assert not rhs.any() and not amatrx.any()
-    np.testing.assert_array_equal(svars_out, svars)
-    np.testing.assert_array_equal(energy_out, energy)
-    assert pnewdt == 1.0
-    np.testing.assert_array_equal(cprops, before)
-    assert_records_as_they_came(before)
-
-
-@pytest.mark.parametrize("prop, value, text", REFUSED_PROPS[::2])
-def test_an_impactor_that_cannot_exist_is_refused_by_the_explicit_element(job, prop, value, text):
-    column = shared_column()
-    before = column.copy()
-    props = props_for()
-    props[prop - 1] = value
-    b = Block(props, [1, 0, 0])
-    u, z = np.zeros((1, 6)), np.zeros((1, 6))
-    rhs, amass, dtst, svars, energy, cprops = tl.vuel_impact(
-        18, props, b.jprops, b.coords, u, z, z, z, 1, np.array([1], np.int32), np.zeros(2), 0.0, 1e-6, 1e-6,
-        INIT, 1, np.array([17, 0, 2], np.int32), np.ones(1), np.zeros((1, 2, 1, 2)), 0, np.zeros(1), column,
-        overwrite_cprops=1)
-    assert job.errstat == -2 and message() == text + " in VUEL_Impact."
-    assert not rhs.any() and not amass.any() and not dtst.any() and not svars.any()
-    np.testing.assert_array_equal(cprops, before)
-    assert_records_as_they_came(before)
-
-
 def implicit_arguments(el, cprops):
     """The argument list of a first (initialisation) call, by name, for one value to be spoiled."""
     return dict(svars=np.zeros(20), energy=np.zeros(8), nrhs=1, props=el.props, coords=el.coords.copy(),
@@ -550,6 +495,58 @@ def spoil(args, name, index, value):
     else:
         args[name] = np.array(args[name], dtype=float)
         args[name].flat[index] = value
+
+
+REFUSED_PROPS = [   # property (from 1), value, the message's start
+    (1, 0.0, "Impactor modulus props(1) not positive"),
+    (3, -10e9, "Target modulus props(3) not positive"),
+    (2, 1.0, "Poisson ratio props(2) outside (-1, 1)"),
+    (4, -1.5, "Poisson ratio props(4) outside (-1, 1)"),
+    (5, -0.5, "Impact energy props(5) negative"),
+    (6, 0.0, "Impactor mass props(6) not positive"),
+    (6, -1.0, "Impactor mass props(6) not positive"),
+    (7, 0.0, "Impactor radius props(7) not positive"),
+    (6, np.nan, "Non-finite props(6)"),
+    (12, np.inf, "Non-finite props(12)"),
+]
+
+
+def impactor_with(prop, value):
+    props = props_for()
+    props[prop - 1] = value
+    return props
+
+
+@pytest.mark.parametrize("prop, value, text", REFUSED_PROPS)
+def test_an_impactor_that_cannot_exist_is_refused_by_the_implicit_element(job, prop, value, text):
+    column = shared_column()
+    before = column.copy()
+    args = implicit_arguments(Element(impactor_with(prop, value), [1, 0, 0]), column)
+    args.update(svars=np.full(20, 0.5), energy=np.ones(8))
+    rhs, amatrx, svars, energy, pnewdt, cprops = tl.uel_impact(**args, overwrite_cprops=1)
+    assert job.errstat == -2 and message() == text + " in UEL_Impact."
+    assert not rhs.any() and not amatrx.any()
+    np.testing.assert_array_equal(svars, args["svars"])
+    np.testing.assert_array_equal(energy, args["energy"])
+    assert pnewdt == 1.0
+    np.testing.assert_array_equal(cprops, before)
+    assert_records_as_they_came(before)
+
+
+@pytest.mark.parametrize("prop, value, text", REFUSED_PROPS[::2])
+def test_an_impactor_that_cannot_exist_is_refused_by_the_explicit_element(job, prop, value, text):
+    column = shared_column()
+    before = column.copy()
+    b = Block(impactor_with(prop, value), [1, 0, 0])
+    u, z = np.zeros((1, 6)), np.zeros((1, 6))
+    rhs, amass, dtst, svars, energy, cprops = tl.vuel_impact(
+        18, b.props, b.jprops, b.coords, u, z, z, z, 1, np.array([1], np.int32), np.zeros(2), 0.0, 1e-6, 1e-6,
+        INIT, 1, np.array([17, 0, 2], np.int32), np.ones(1), np.zeros((1, 2, 1, 2)), 0, np.zeros(1), column,
+        overwrite_cprops=1)
+    assert job.errstat == -2 and message() == text + " in VUEL_Impact."
+    assert not rhs.any() and not amass.any() and not dtst.any() and not svars.any()
+    np.testing.assert_array_equal(cprops, before)
+    assert_records_as_they_came(before)
 
 
 @pytest.mark.parametrize("name, index, value, text", [

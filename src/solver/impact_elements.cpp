@@ -18,7 +18,9 @@
 #include "numerics/root_finders.hpp"
 #include "numerics/table_interpolation.hpp"
 #include "solver/impact_element_call.hpp"
+#include "solver/impact_element_checks.hpp"
 #include "solver/job_control_state.hpp"
+#include "solver/point_input_checks.hpp"
 #include "solver/truss_elements.hpp"
 
 namespace qw {
@@ -298,8 +300,8 @@ void target_reference(Call& c) {
 }
 
 // The impactor's compliance can be overridden by its entry of csvars: a
-// negative force in the column that is not the restored previous force (see
-// store_contact) hands in a compliance, which is kept there. False when the
+// negative force in the column that is not the previous force negated hands
+// in a compliance, which is kept there. False when the
 // impactor's column lies outside the job.
 bool compliance_override(Call& c) {
   const auto C = c.cprops;
@@ -416,22 +418,18 @@ void contact(Call& c) {
   }
 }
 
-// The contact goes to the impactor's column when the call counts (the first
-// increment, a moving element, or nothing to restore); otherwise the column
-// gets back the previous increment's force, marked by its sign, and radius.
+// The contact of every call goes to the impactor's column, whether or not
+// the element moved: the increment end integrates row 1 as the contact force,
+// so a call without movement stores the force of its own approach against the
+// target reference of the last stored call, as a moving call would.
 void store_contact(Call& c) {
   const auto C = c.cprops;
   const auto S = c.svars;
-  if (c.kinc == 1 || c.de != 0.0 || (c.kinc > 1 && C(row::kForce) == 0.0 && C(row::kPreviousForce) == 0.0)) {
-    C(row::kForce) = c.force;
-    C(row::kRadius) = c.radius;
-    C(row::kDepth) = c.depth;
-    S(sv::kStoredElongation) = S(sv::kElongation);
-    S(sv::kPeakForce) = std::max(c.force, S(sv::kPeakForce));
-  } else {
-    C(row::kForce) = -C(row::kPreviousForce);
-    C(row::kRadius) = C(row::kPreviousRadius);
-  }
+  C(row::kForce) = c.force;
+  C(row::kRadius) = c.radius;
+  C(row::kDepth) = c.depth;
+  S(sv::kStoredElongation) = S(sv::kElongation);
+  S(sv::kPeakForce) = std::max(c.force, S(sv::kPeakForce));
 }
 
 // Impact step: the compliances and the target's reference, then, once the
@@ -449,14 +447,34 @@ void impact_step(Call& c) {
   store_contact(c);
 }
 
+// The values a call of the implicit element reads, checked before it runs:
+// all finite; an impactor and a target that can exist; a time increment
+// that does not run backwards, and in a dynamic call what the call divides
+// by. False when refused (recorded).
+bool implicit_call_valid(const Real* props, Int nprops, const Real* params, Real dt, const Real* time,
+                         const Real* coords, Long ncoords, const Real* u, const Real* du, Int ndofel,
+                         const Real* svars, Int nsvars, const Real* cprops, const Int* lflags, Int kstep) {
+  using impact_element::values_finite;
+  constexpr const char* kRoutine = "UEL_Impact";
+  const bool dynamic = (lflags[0] == 11 || lflags[0] == 12) && lflags[2] == 1;
+  return impact_element::properties_valid(props, nprops, kRoutine) && values_finite(params, 3, "params", kRoutine) &&
+         impact_element::time_increment_valid(dt, dynamic, "dtime", kRoutine) &&
+         values_finite(time, 2, "time", kRoutine) && values_finite(coords, ncoords, "coords", kRoutine) &&
+         values_finite(u, ndofel, "u", kRoutine) && values_finite(du, ndofel, "du", kRoutine) &&
+         values_finite(svars, nsvars, "svars", kRoutine) && values_finite(cprops, row::kRows, "cprops", kRoutine) &&
+         (!dynamic || impact_element::dynamic_parameters_valid(params, cprops[row::kMass - 1],
+                                                               qw::step_kind(kstep) == kStepImpact, kRoutine));
+}
+
 // ---------------------------------------------------------------- explicit element
 
 // The element's elongation, block entry by block entry.
 void explicit_elongations(Int nb, const Real* coords, Int nnode, Int ncrd, const Real* u, Int ndofel,
-                          MatView<Real> S) {
+                          MatView<Real> S, const RefusedPoints& refused) {
   const auto U = mat(u, nb, ndofel);
   const auto X = View<const Real, 3>(coords, nb, nnode, ncrd);
   for (Int i = 1; i <= nb; ++i) {
+    if (refused(i)) continue;
     Real xyz[6], te[12], ue[2] = {};
     for (int n = 1; n <= 2; ++n)
       for (int c = 1; c <= 3; ++c) xyz[(n - 1) * 3 + c - 1] = X(i, n, c);
@@ -467,6 +485,55 @@ void explicit_elongations(Int nb, const Real* coords, Int nnode, Int ncrd, const
       ue[1] += T(2, j) * U(i, j);
     }
     S(i, sv::kElongation) = ue[1] - ue[0];
+  }
+}
+
+// The values a call of the explicit element reads that the whole block
+// shares, checked before it runs: all finite, an impactor and a target that
+// can exist, a time increment that does not run backwards. False when
+// refused (recorded).
+bool explicit_call_valid(const Real* props, Int nprops, Real dtimecur, const Real* time, const Real* cprops) {
+  using impact_element::values_finite;
+  constexpr const char* kRoutine = "VUEL_Impact";
+  return impact_element::properties_valid(props, nprops, kRoutine) &&
+         impact_element::time_increment_valid(dtimecur, false, "dtimecur", kRoutine) &&
+         values_finite(time, 2, "time", kRoutine) && values_finite(cprops, row::kRows, "cprops", kRoutine);
+}
+
+// The block entries whose coordinates or displacements are not finite: each
+// is refused alone (the first recorded), its neighbours run as if alone. The
+// truss refuses the same entries, whose current length is not finite.
+RefusedPoints refused_entries(Int nb, const Real* coords, Int nnode, Int ncrd, const Real* u, Int ndofel) {
+  RefusedPoints refused(std::max(nb, 0));
+  if (nb <= 0 || nnode < 2 || ncrd < 3 || ndofel < 6) return refused;
+  const auto U = mat(u, nb, ndofel);
+  const auto X = View<const Real, 3>(coords, nb, nnode, ncrd);
+  for (Int i = 1; i <= nb; ++i) {
+    bool finite = true;
+    for (Int n = 1; n <= 2; ++n)
+      for (Int c = 1; c <= 3; ++c) finite = finite && std::isfinite(X(i, n, c));
+    for (Int j = 1; j <= 6; ++j) finite = finite && std::isfinite(U(i, j));
+    if (finite) continue;
+    if (!refused.any())
+      record_error(kError, "Non-finite coords or u of entry " + std::to_string(i), " in VUEL_Impact.", {i, 0});
+    refused.refuse(i);
+  }
+  return refused;
+}
+
+// A refused entry has no force, mass or stable increment (the truss leaves
+// its state and energy as they came).
+void clear_refused_entries(const RefusedPoints& refused, Int nb, Int ndofel, Real* rhs, Real* amass,
+                           Real* dtimestable) {
+  const auto R = mat(rhs, nb, ndofel);
+  const auto M = View<Real, 3>(amass, nb, ndofel, ndofel);
+  for (Int i = 1; i <= nb; ++i) {
+    if (!refused(i)) continue;
+    dtimestable[i - 1] = 0.0;
+    for (Int p = 1; p <= ndofel; ++p) {
+      R(i, p) = 0.0;
+      for (Int q = 1; q <= ndofel; ++q) M(i, p, q) = 0.0;
+    }
   }
 }
 
@@ -541,6 +608,14 @@ void UEL_Impact(Real* rhs, Real* amatrx, Real* svars, Real* energy, const Int* n
                 const Real* params, const Int* ndload, const Int* jdltyp, const Real* adlmag, const Real* predef,
                 const Int* npredf, const Int* lflags, const Int* mlvarx, const Real* ddlmag, const Int* mdload,
                 Real* pnewdt, const Int* jprops, const Int* njprop, const Real* period, Real* cprops) {
+  if (!implicit_call_valid(props, *nprops, params, *dtime, time, coords, static_cast<Long>(*mcrd) * *nnode, u, du,
+                           std::min(*ndofel, *mlvarx), svars, *nsvars, cprops, lflags, *kstep)) {
+    // Refused: no forces and no stiffness; the state, the energies and the
+    // impactor's record as they came.
+    if (*ndofel > 0) std::fill_n(amatrx, static_cast<Long>(*ndofel) * *ndofel, 0.0);
+    if (*mlvarx > 0 && *nrhs > 0) std::fill_n(rhs, static_cast<Long>(*mlvarx) * *nrhs, 0.0);
+    return;
+  }
   // The element's stiffness, mass and energy: those of the vanishing truss.
   uel_truss(rhs, amatrx, svars, energy, ndofel, nrhs, nsvars, kVanishingTruss, &kVanishingTrussProps, coords,
             mcrd, nnode, u, du, v, a, jtype, time, dtime, kstep, kinc, jelem, params, ndload, jdltyp, adlmag,
@@ -582,18 +657,30 @@ void VUEL_Impact(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, R
                  const Real* period, const Real* dtimecur, const Real* dtimeprev, const Int* kstep, const Int* kinc,
                  const Int* lflags, const Real* dmassscalefactor, const Real* predef, const Int* npredef,
                  const Int* jdltyp, const Real* adlmag, Real* cprops) {
+  const Int nb = *nblock;
+  if (!explicit_call_valid(props, *nprops, *dtimecur, time, cprops)) {
+    // Refused: no forces, masses or stable increments; the state, the
+    // energies and the impactor's record as they came.
+    if (nb > 0 && *ndofel > 0) {
+      std::fill_n(rhs, static_cast<Long>(nb) * *ndofel, 0.0);
+      std::fill_n(amass, static_cast<Long>(nb) * *ndofel * *ndofel, 0.0);
+      std::fill_n(dtimestable, nb, 0.0);
+    }
+    return;
+  }
+  const RefusedPoints refused = refused_entries(nb, coords, *nnode, *ncrd, u, *ndofel);
   vuel_truss(nblock, rhs, amass, dtimestable, svars, nsvars, energy, nnode, ndofel, kVanishingTruss,
              &kVanishingTrussProps, jprops, njprops, coords, ncrd, u, du, v, a, jtype, jelem, time, period,
              dtimecur, dtimeprev, kstep, kinc, lflags, dmassscalefactor, predef, npredef, jdltyp, adlmag);
-  if (lflags[0] != 17 || lflags[2] != 2 || *nblock <= 0) return;
+  if (refused.any()) clear_refused_entries(refused, nb, *ndofel, rhs, amass, dtimestable);
+  if (lflags[0] != 17 || lflags[2] != 2 || nb <= 0) return;
   if (*nsvars < sv::kExplicitLength || *ndofel < 6 || *nnode < 2 || *ncrd < 3 || *nprops < 12 || *njprops < 3) {
     record_error(kError, "VUEL_Impact: needs 18 state variables, 12 properties and 3 integer properties", {},
                  {*nsvars, *nprops});
     return;
   }
-  const Int nb = *nblock;
   const auto S = mat(svars, nb, *nsvars);
-  explicit_elongations(nb, coords, *nnode, *ncrd, u, *ndofel, S);
+  explicit_elongations(nb, coords, *nnode, *ncrd, u, *ndofel, S, refused);
   Int kind = 0;
   if (!step_kind(*kstep, kind, false, "VUEL_Impact")) return;
 
@@ -607,6 +694,7 @@ void VUEL_Impact(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, R
   explicit_scheme(C, P, *nprops, jprops, *njprops, t0, time[0]);
 
   for (Int i = 1; i <= nb; ++i) {
+    if (refused(i)) continue;
     if (kind == kStepInitialization && *kinc != 0) {
       // The impactor starts at its gap with the velocity of its impact energy,
       // the half-step velocity half a step behind.

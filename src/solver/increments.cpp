@@ -12,6 +12,7 @@
 #include "io/file_units.hpp"
 #include "io/free_format.hpp"
 #include "io/keyword_search.hpp"
+#include "solver/impact_element_checks.hpp"
 #include "solver/job_control_state.hpp"
 
 namespace qw {
@@ -157,6 +158,11 @@ void end_increment(Real dtime, Int kstep, Int kinc, bool explicit_side) {
   if (cprops.allocated()) {
     const Int nimp = std::min(loaddata::nimp, cprops.extent(1));
     const StepKind kind = step_kind(kstep);
+    // The impactors move over dtime: a dtime that runs backwards, or is no
+    // number, is refused and the increment end changes nothing.
+    if (kind == kStepImpact && nimp > 0 &&
+        !impact_element::time_increment_valid(dtime, false, "dtime", "UEXTERNALDB_IOControl"))
+      return;
     if (kind == kStepStructResponse && cprops.extent(0) >= row::kTableEnd) {
       for (Int i = 1; i <= nimp; ++i) cprops(row::kNumber, i) = cprops(row::kTableEnd, i) = 0.0;
     } else if (kind == kStepImpact) {

@@ -37,6 +37,14 @@ def deck(step_words):
     return "\n".join(lines) + "\n"
 
 
+def drop(directory, dt, duration, compliance=0.0, held=None, nudge=0.0):
+    """The impactor dropped on the target in a job of an initialisation and an impact step, the impact
+    step `duration` long in increments dt; the histories per increment as numpy arrays."""
+    results = run(directory, compliance, 20, ["QWL_INITIALIZATION", "QWL_IMPACT"], dt=dt,
+                  increments=int(round(duration / dt)), held=held, nudge=nudge)
+    return {key: np.array(value) if isinstance(value, list) else value for key, value in results.items()}
+
+
 def control(lop, dtime=0.0, kstep=1, kinc=1):
     top.uexternaldb_iocontrol(lop, 0, [0.0, 0.0], dtime, kstep, kinc)
 
@@ -79,19 +87,30 @@ def structural_response(el, kstep, compliance, results):
     results["recorded"] = None if csvars is None else csvars[:, 0].tolist()
 
 
-def impact(el, kstep, compliance, results, increments=12, dt=2e-5):
+def impact(el, kstep, compliance, results, increments=12, dt=2e-5, held=None, nudge=0.0):
+    """Increments of an impact step: increment start, one call of the element, increment end. The target
+    answers the last increment's force F with the displacement compliance * F (compliance 0: a fixed
+    target, u = du = 0 in every increment); in increment `held` it stays where it was, or moves by
+    `nudge`."""
     previous = 0.0
     for n in range(1, increments + 1):
         control(1, dt, kstep, n)
-        elong = compliance * q.impactdata.cprops[10, 0]     # the target under the last increment's force
-        el.call(kstep, n, dt, elong=elong, delong=elong - previous, time=(n - 1) * dt)
+        if n == held:
+            elong, delong = previous + nudge, nudge
+        else:
+            elong = compliance * q.impactdata.cprops[10, 0]     # the target under the last increment's force
+            delong = elong - previous
+        el.call(kstep, n, dt, elong=elong, delong=delong, time=(n - 1) * dt)
         previous = elong
         results["force"].append(float(q.impactdata.cprops[0, 0]))
+        results["depth"].append(float(q.impactdata.cprops[2, 0]))
         control(2, dt, kstep, n)
         results["displacement"].append(float(q.impactdata.cprops[3, 0]))
+        results["velocity"].append(float(q.impactdata.cprops[4, 0]))
 
 
-def run(directory, compliance, nsvars, step_words):
+def run(directory, compliance, nsvars, step_words, **impact_step):
+    """The job's results; `impact_step` goes to each impact step (see impact)."""
     directory = Path(directory)
     directory.mkdir(parents=True, exist_ok=True)
     (directory / "job.inp").write_text(deck(step_words))
@@ -99,7 +118,7 @@ def run(directory, compliance, nsvars, step_words):
     q.jobdata.joboutdir = str(directory)
     control(0)
     el = Element(nsvars)
-    results = {"force": [], "displacement": []}
+    results = {"force": [], "depth": [], "displacement": [], "velocity": []}
     for kstep, word in enumerate(step_words, start=1):
         kind = KINDS[word]
         if kind == 0:
@@ -108,7 +127,7 @@ def run(directory, compliance, nsvars, step_words):
         elif kind == 2:
             structural_response(el, kstep, compliance, results)
         else:
-            impact(el, kstep, compliance, results)
+            impact(el, kstep, compliance, results, **impact_step)
     results["svars"] = el.svars.tolist()
     results["errstat"] = int(q.errorhandling.errstat)
     control(3)

@@ -11,7 +11,7 @@ namespace qw::impactor {
 
 inline constexpr Int kRows = 20;
 
-inline constexpr Int kForce = 1;              // contact force of the increment; negative: the previous one restored
+inline constexpr Int kForce = 1;              // contact force of the increment; negative: a compliance handed in
 inline constexpr Int kRadius = 2;             // contact radius
 inline constexpr Int kDepth = 3;              // indentation depth
 inline constexpr Int kDisplacement = 4;       // impactor displacement u

@@ -253,7 +253,7 @@ void DelaminatedBucklingSearch(Real* epsbuck, Real* bukrealdatalist, Int* bukint
 void DelaminatedBucklingAnalysis(Real* epsbuck, Real* bukrealdatalist, Int* bukintdatalist, const Real* comprstrength,
                                  const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                                  const Real* plydelamination, const Int* plydshape, const Int* nplies) {
-  if (!ply_thicknesses_fit(plythickness, 1, *nplies, "DelaminatedBucklingAnalysis")) {
+  if (!plies_fit(plyorientation, plythickness, 1, *nplies, "DelaminatedBucklingAnalysis")) {
     // The search's empty result: no strain, every record column cleared.
     *epsbuck = 0.0;
     const std::ptrdiff_t ncols = std::max<Int>(*nplies - 1, 0);
@@ -300,9 +300,9 @@ void buckling_lists(Real* bukrealdatalist, Int* bukintdatalist, const Real* dela
     bool empty = true;
     for (Int k = 1; k <= np_all && empty; ++k) empty = list(k, s) == fill_value;
     if (empty) continue;
-    // A section with a negative or non-finite ply thickness is refused; the
-    // other sections are searched.
-    if (!ply_thicknesses_fit(&thick(1, s), 1, np, "GetBukDataFromDDS", s)) continue;
+    // A section with a negative or non-finite ply thickness, or an angle that
+    // is not finite, is refused; the other sections are searched.
+    if (!plies_fit(&angles(1, s), &thick(1, s), 1, np, "GetBukDataFromDDS", s)) continue;
     for (Int d = 1; d <= nd; ++d) {
       const Real* site = &delam(1, 1, d);
       if (along_lower_plies) {

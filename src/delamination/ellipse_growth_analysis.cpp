@@ -107,7 +107,7 @@ void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstr
   for (int i = 0; i < 3; ++i) strains[i] = 0.0;
   if (!sublaminate_in_laminate(sublamstack, nplies) || !load_steps_usable(limstrain, ninc)) return;
   // The sublaminate's plies named by their place in the whole list.
-  if (!ply_thicknesses_fit(plythickness, sublamstack[0], sublamstack[1], "DelaminationGrowthAnalysis")) return;
+  if (!plies_fit(plyorientation, plythickness, sublamstack[0], sublamstack[1], "DelaminationGrowthAnalysis")) return;
   // The load is the nominal strain times relstrain: (limstrain, relstrain)
   // and (-limstrain, -relstrain) are the same load (compression may be
   // written as a falling negative nominal strain). It is stepped in the form

@@ -41,7 +41,7 @@ Real GetDmgInfluenceFactor(const Real* plythickness, const Real* bukrealdatalist
 
 Real GetCentralOpenHoleFactor(const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                               const Real* kt, const Real* radius, const Real* width, const Int* nplies) {
-  if (!ply_thicknesses_fit(plythickness, 1, *nplies, "GetCentralOpenHoleFactor")) return 0.0;
+  if (!plies_fit(plyorientation, plythickness, 1, *nplies, "GetCentralOpenHoleFactor")) return 0.0;
   Real t = 0.0;
   for (Int k = 0; k < *nplies; ++k) t += plythickness[k];
   std::array<Real, 9> a{}, b{}, d{};

@@ -154,7 +154,7 @@ void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsiz
                              const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                              const Int* dshape, const Int* nplies) {
   const Int n = std::max<Int>(*nplies, 0);
-  if (!ply_thicknesses_fit(plythickness, 1, n, "GetSubLamBucklingStrain")) {
+  if (!plies_fit(plyorientation, plythickness, 1, n, "GetSubLamBucklingStrain")) {
     *eps = *nx = 0.0;
     std::fill_n(eigvec, 6, 0.0);
     return;

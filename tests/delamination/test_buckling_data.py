@@ -113,17 +113,21 @@ def test_a_single_ply_job_has_no_columns():
     assert reals.shape == (12, 0, 2, 1) and ints.shape == (4, 0, 2, 1)
 
 
-@pytest.mark.parametrize("bad", [-0.1e-3, np.nan])
-def test_a_section_with_a_negative_or_non_finite_ply_thickness_is_refused_alone(record, bad):
+@pytest.mark.parametrize("what, bad, text", [
+    ("thickness", -0.1e-3, "Thickness of ply 3 of section 2 negative or not finite"),
+    ("thickness", np.nan, "Thickness of ply 3 of section 2 negative or not finite"),
+    ("angle", np.nan, "Angle of ply 3 of section 2 not finite"),
+])
+def test_a_section_with_a_negative_or_non_finite_ply_thickness_is_refused_alone(record, what, bad, text):
     """Section 2's ply 3 is refused by name: its lists keep their fill values, the other sections hold their
     own searches."""
     lst = np.tile(np.arange(1, NPLIES + 1).reshape(NPLIES, 1), (1, 3))
     cs, elastic, angles, thick = sections(ANGLES, THICK, STRENGTHS)
-    thick[2, 1] = bad
+    (thick if what == "thickness" else angles)[2, 1] = bad
     reals, ints = sub.getbukdatafromdds(DELAMDDS, SHAPES, cs, elastic, angles, thick,
                                         np.asarray(lst, np.int32, order="F"))
     assert record.errstat == -2
-    assert message() == "Thickness of ply 3 of section 2 negative or not finite in GetBukDataFromDDS"
+    assert message() == text + " in GetBukDataFromDDS"
     assert np.all(ints[:, :, :, 1] == -1) and not np.any(reals[:, :, :, 1])
     for s in (0, 2):
         for d in range(2):

@@ -280,6 +280,22 @@ def test_a_negative_or_non_finite_ply_thickness_is_refused(record, routine, ply,
     assert all(not np.any(x) for x in out)
 
 
+@pytest.mark.parametrize("routine", ["GetSubLamBucklingStrain", "DelaminatedBucklingAnalysis"])
+@pytest.mark.parametrize("ply, bad", [(1, np.nan), (3, -np.inf)])
+def test_a_non_finite_ply_angle_is_refused(record, routine, ply, bad):
+    """A NaN angle spread through every stiffness sum (or reached the inner A matrix under its name): refused
+    naming the ply and the routine called, with the outputs of a laminate that does not buckle."""
+    plies = laminate([0.0, 90.0, 45.0], 0.125e-3)
+    plies[1][ply - 1] = bad
+    if routine == "GetSubLamBucklingStrain":
+        out = sub.getsublambucklingstrain(DELAM, [-1.0, 0.0, 0.0], *plies, 1)
+    else:
+        out = search(plies, delaminations(DELAM, DELAM))
+    assert record.errstat == -2
+    assert message() == f"Angle of ply {ply} not finite in {routine}"
+    assert all(not np.any(x) for x in out)
+
+
 def test_a_zero_ply_thickness_stays_accepted(record):
     plies = laminate([0.0, 90.0, 45.0], [0.125e-3, 0.0, 0.125e-3])
     eps, nx, _ = sub.getsublambucklingstrain(DELAM, [-1.0, 0.0, 0.0], *plies, 1)

@@ -18,9 +18,9 @@ COMPRESSION = np.array([-1.0, 0.0, 0.0])
 
 
 def analyse(limstrain=(0.0, 0.01), relstrain=COMPRESSION, delamination=CIRCLE, sublamstack=(3, 4), gamma=1e9,
-            width=100.0, radius=40.0, ninc=40, nprec=8, thickness=THICKNESS, **kw):
+            width=100.0, radius=40.0, ninc=40, nprec=8, thickness=THICKNESS, orientation=ANGLES, **kw):
     return dg8.delaminationgrowthanalysis(np.asarray(limstrain, float), np.asarray(relstrain, float), PLYELASTIC,
-                                          ANGLES, thickness, np.asarray(delamination, float),
+                                          orientation, thickness, np.asarray(delamination, float),
                                           np.asarray(sublamstack, np.int32), 1e4, gamma, width, radius, ninc, nprec,
                                           **kw)
 
@@ -228,3 +228,11 @@ def test_a_negative_or_non_finite_sublaminate_ply_thickness_is_refused(ply, bad)
     outside = analyse(thickness=thickness)
     assert recorded()[0] == 0
     np.testing.assert_allclose(outside[1], analyse()[1], rtol=1e-15, atol=0.0)
+
+
+def test_a_non_finite_sublaminate_ply_angle_is_refused():
+    angles = np.array(ANGLES, float)
+    angles[3] = np.nan
+    success, strains = analyse(orientation=angles)
+    assert success == 0.0 and not strains.any()
+    assert recorded() == (-2, "Angle of ply 4 not finite in DelaminationGrowthAnalysis")

@@ -52,7 +52,11 @@ Real cardano_root(Real p, Real q, Real d) {
   return w == 0.0 ? 0.0 : w - p / (3.0 * w);  // w = 0 only where p = q = 0
 }
 
-// Roots of the depressed cubic, ascending where they are real.
+// What the discriminant of the depressed cubic says of its roots.
+enum class RootKind { kOneReal, kDouble, kTriple, kThreeReal };
+
+// Roots of the depressed cubic: t[0] holds the one real root, or the simple
+// root with the double root in t[1] and t[2], or the three real roots.
 //
 // A discriminant d zero to within the rounding of its two terms gives a
 // double root: where |d| lies within the rounding of the reduction, and where
@@ -60,9 +64,8 @@ Real cardano_root(Real p, Real q, Real d) {
 // at the scale of the roots. A double root is only determined to about
 // sqrt(eps) * scale by such coefficients; Cardano's single root there would
 // drop two real roots. A d < 0 beyond the reduction's rounding keeps the
-// three roots of the trigonometric method, which resolve close roots as well
-// as the coefficients allow.
-void depressed_roots(const Depressed& c, Real* xx1, Real* xx2, Real* xx3) {
+// three roots of the trigonometric method.
+RootKind depressed_roots(const Depressed& c, Real t[3]) {
   constexpr Real kSixthPi = 0.5235987755982988;
   constexpr Real kTwoThirdsPi = 2.0943951023931953;
   constexpr Real kFourThirdsPi = 4.1887902047863905;
@@ -82,30 +85,76 @@ void depressed_roots(const Depressed& c, Real* xx1, Real* xx2, Real* xx3) {
     // p and q both lost in the rounding, the triple root 0.
     const bool triple = std::abs(p) <= std::max(dp_reduction, dp_data) &&
                         std::abs(q) <= std::max(dq_reduction, dq_data);
-    const Real simple = triple ? 0.0 : cardano_root(p, q, std::max(discriminant, 0.0));
-    const Real twice = -simple / 2.0;
-    *xx1 = std::min(simple, twice);
-    *xx2 = twice;
-    *xx3 = std::max(simple, twice);
-    return;
+    t[0] = triple ? 0.0 : cardano_root(p, q, std::max(discriminant, 0.0));
+    t[1] = t[2] = -t[0] / 2.0;
+    return triple ? RootKind::kTriple : RootKind::kDouble;
   }
   if (discriminant > 0.0) {
-    *xx1 = *xx2 = *xx3 = cardano_root(p, q, discriminant);
-    return;
+    t[0] = t[1] = t[2] = cardano_root(p, q, discriminant);
+    return RootKind::kOneReal;
   }
-  // Three real roots.
   const Real r = std::sqrt(-(p * p * p) / 27.0);
   const Real theta = std::atan(q / std::sqrt(4.0 * r * r - q * q));
   const Real alpha = theta / 3.0 + kSixthPi;
   const Real m = 2.0 * cuberoot(&r);
-  Real roots[3] = {m * std::cos(alpha), m * std::cos(alpha + kTwoThirdsPi), m * std::cos(alpha + kFourThirdsPi)};
-  // Three compare-exchanges sort them (safe with not-a-number entries too).
-  if (roots[1] < roots[0]) std::swap(roots[0], roots[1]);
-  if (roots[2] < roots[1]) std::swap(roots[1], roots[2]);
-  if (roots[1] < roots[0]) std::swap(roots[0], roots[1]);
-  *xx1 = roots[0];
-  *xx2 = roots[1];
-  *xx3 = roots[2];
+  t[0] = m * std::cos(alpha);
+  t[1] = m * std::cos(alpha + kTwoThirdsPi);
+  t[2] = m * std::cos(alpha + kFourThirdsPi);
+  return RootKind::kThreeReal;
+}
+
+// The monic cubic y^3 + b y^2 + c y + d.
+struct Monic {
+  Real b, c, d;
+  Real value(Real y) const { return ((y + b) * y + c) * y + d; }
+  Real slope(Real y) const { return (3.0 * y + 2.0 * b) * y + c; }
+};
+
+// A simple root y of the cubic, polished by Newton's steps on the cubic
+// itself while they lower its value: the shift back from the depressed form
+// costs a root small beside the shift its leading digits.
+Real polished(const Monic& f, Real y) {
+  Real value = std::abs(f.value(y));
+  for (int step = 0; step < 4 && value > 0.0; ++step) {
+    const Real slope = f.slope(y);
+    if (slope == 0.0) break;
+    const Real next = y - f.value(y) / slope;
+    const Real next_value = std::abs(f.value(next));
+    if (!(next_value < value)) break;
+    y = next;
+    value = next_value;
+  }
+  return y;
+}
+
+// The two roots of the cubic besides its simple root y1 (polished): the
+// quadratic y^2 + P y + Q that y1 divides out, formed from the cubic's
+// coefficients without the cancellation that the depressed form's shift
+// brings (Q = -d/y1 from the product of the roots; P from the sum of the
+// roots or from the y-coefficient, whichever rounds less), and solved
+// without cancellation. The pair merges into a double root where the
+// quadratic's discriminant lies within the rounding that data coefficients
+// carry at the pair's own scale, or below 0: the cubic's discriminant
+// already said the three roots are real (a complex pair that close to the
+// real axis is a double root lost in that rounding).
+void remaining_pair(const Monic& f, Real y1, Real* y2, Real* y3) {
+  Real big_p = f.b, big_q = f.c;
+  if (y1 != 0.0) {
+    big_q = -f.d / y1;
+    const Real from_sum = f.b + y1, from_coefficient = (big_q - f.c) / y1;
+    const bool sum_rounds_less = std::abs(f.b) + std::abs(y1) <= (std::abs(big_q) + std::abs(f.c)) / std::abs(y1);
+    big_p = sum_rounds_less ? from_sum : from_coefficient;
+  }
+  const Real half = -big_p / 2.0;
+  const Real discriminant = half * half - big_q;
+  const Real band = kDataRounding * kEps * (big_p * big_p + 4.0 * std::abs(big_q));
+  if (discriminant <= band) {
+    *y2 = *y3 = half;
+    return;
+  }
+  const Real outer = half + std::copysign(std::sqrt(discriminant), half);
+  *y2 = outer;
+  *y3 = big_q / outer;
 }
 
 // ceil(n / j) for j > 0.
@@ -144,7 +193,11 @@ ScaledCubic scale_cubic(Real a, Real b, Real c, Real d) {
           std::ldexp(mantissa[2] / ma, exponent[2] - ea - 3 * e), e};
 }
 
-// The roots of a cubic with finite coefficients and a != 0.
+// The roots of a cubic with finite coefficients and a != 0, ascending: the
+// depressed form tells how many are real and where they lie; the largest
+// simple root (the simple root beside a double one) is then polished on the
+// cubic itself and divided out, so that roots far smaller than the largest
+// keep their own digits instead of the largest root's rounding.
 void cubic_roots(Real a, Real b, Real c, Real d, Real* x1, Real* x2, Real* x3) {
   const ScaledCubic y = scale_cubic(a, b, c, d);
   const Real s = y.b / 3.0;
@@ -152,11 +205,33 @@ void cubic_roots(Real a, Real b, Real c, Real d, Real* x1, Real* x2, Real* x3) {
   const Real q = y.d - y.c * s + 2.0 * s * s * s;
   const Real p_terms = std::abs(y.c) + 3.0 * s * s;
   const Real q_terms = std::abs(y.d) + std::abs(y.c * s) + 2.0 * std::abs(s * s * s);
-  Real t1 = 0.0, t2 = 0.0, t3 = 0.0;
-  depressed_roots({p, q, p_terms, q_terms, s}, &t1, &t2, &t3);
-  *x1 = std::ldexp(t1 - s, y.e);
-  *x2 = std::ldexp(t2 - s, y.e);
-  *x3 = std::ldexp(t3 - s, y.e);
+  Real t[3] = {0.0, 0.0, 0.0};
+  const RootKind kind = depressed_roots({p, q, p_terms, q_terms, s}, t);
+  Real roots[3] = {t[0] - s, t[1] - s, t[2] - s};
+  const Monic f{y.b, y.c, y.d};
+  switch (kind) {
+    case RootKind::kTriple:
+      break;
+    case RootKind::kOneReal:
+      roots[0] = roots[1] = roots[2] = polished(f, roots[0]);
+      break;
+    case RootKind::kThreeReal:
+      // The largest first; the other two follow from it.
+      if (std::abs(roots[1]) > std::abs(roots[0])) std::swap(roots[0], roots[1]);
+      if (std::abs(roots[2]) > std::abs(roots[0])) std::swap(roots[0], roots[2]);
+      [[fallthrough]];
+    case RootKind::kDouble:
+      roots[0] = polished(f, roots[0]);
+      remaining_pair(f, roots[0], &roots[1], &roots[2]);
+      break;
+  }
+  // Three compare-exchanges sort them (safe with not-a-number entries too).
+  if (roots[1] < roots[0]) std::swap(roots[0], roots[1]);
+  if (roots[2] < roots[1]) std::swap(roots[1], roots[2]);
+  if (roots[1] < roots[0]) std::swap(roots[0], roots[1]);
+  *x1 = std::ldexp(roots[0], y.e);
+  *x2 = std::ldexp(roots[1], y.e);
+  *x3 = std::ldexp(roots[2], y.e);
 }
 
 bool finite_coefficients(std::initializer_list<Real> coefficients, const char* routine) {

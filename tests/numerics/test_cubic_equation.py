@@ -132,6 +132,41 @@ def test_cubics_at_any_scale(record, roots, exponent, a):
     assert np.all(np.abs(residual) <= 1e-10 * residual_scale(sigma, np.array(roots)))
 
 
+def own_terms(coefficients, x):
+    """The size of the polynomial's terms at the root x itself: sum |c_j| |x|^(3-j)."""
+    return sum(abs(c) * abs(x) ** (3 - j) for j, c in enumerate(coefficients))
+
+
+@pytest.mark.parametrize("coefficients, roots", [
+    ((1.0, -(1e8 + 1), 1e8 - 2, 2e8), (-1.0, 2.0, 1e8)),        # diag(1e8, 2, -1) from its invariants
+    (tuple(np.poly([1e-6, 1e-3, 1e12])), (1e-6, 1e-3, 1e12)),   # rounded coefficients: roots to 1e-12
+    ((1.25e9, 1.6e13, 0.0, -8e6), None),                        # the impact element's cubic at a short increment
+    ((1.25e9, 6.4e13, 0.0, -1.6e7), None),
+])
+def test_roots_far_smaller_than_the_largest_keep_their_digits(coefficients, roots):
+    """Roots 1e-7 of the largest and smaller: the shift back from the depressed form cost them their digits, and
+    the double-root band at the scale of the largest merged two of them ((1e8, 2, -1) came back (0.5, 0.5, 1e8);
+    +-7.0711e-4 beside -12800 came back +-7.0556e-4, +-5e-4 beside -51200 a double root -3.6e-12). Each root
+    satisfies the polynomial to rounding of its own terms."""
+    got = m.solution3pe(*coefficients)
+    for x in got:
+        assert abs(np.polyval(coefficients, x)) <= 8 * EPS * own_terms(coefficients, x)
+    assert len(set(got)) == 3
+    if roots is not None:
+        np.testing.assert_allclose(got, roots, rtol=1e-12)
+
+
+def test_spread_real_roots_each_satisfy_the_polynomial_to_its_own_rounding():
+    """Three real roots of sizes spread over six decades: every root returned satisfies the polynomial to 1e-10
+    of its own terms (3,749 of 35,308 did not, the small roots beside a large one)."""
+    rng = np.random.default_rng(61)
+    for _ in range(5000):
+        roots = rng.choice([-1.0, 1.0], 3) * 10.0 ** rng.uniform(-3.0, 3.0, 3)
+        coefficients = np.poly(roots)
+        for x in m.solution3pe(*coefficients):
+            assert abs(np.polyval(coefficients, x)) <= 1e-10 * own_terms(coefficients, x)
+
+
 # Coefficients that carry c units of rounding at the scale of the roots move a double root by about
 # sqrt(c eps) of that scale and a triple root by about (c eps)^(1/3) of it: numpy's roots of exact
 # coefficients (c of a few) and coefficients formed from invariants (c up to some tens) are no closer.

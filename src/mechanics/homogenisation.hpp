@@ -1,14 +1,15 @@
 // Mean-field homogenisation of a unidirectional ply: from fibre and matrix
 // data (optional interphase and voids) each scheme returns the engineering
 // constants (E1, E2, E3, G23, G13, G12, nu23, nu13, nu12). A volume fraction
-// out of [0, 1] or fractions vf + vint + vvoid above 1 are refused (error -2
-// naming the scheme and the argument) with zero constants; so are phases that
-// are no stiffness, incompressible phases whose stiffness is formed, and
-// results that are no stiffness or lie more than 5 % outside the Reuss-Voigt
-// bounds (micromechanics_scheme.hpp). Phases alike to rounding give their
-// compliance average.
+// out of [0, 1], fractions vf + vint above 1 or a porosity vvoid of the resin
+// out of [0, 1) are refused (error -2 naming the scheme and the argument) with
+// zero constants; so are phases that are no stiffness, incompressible phases
+// whose stiffness is formed, and results that are no stiffness or lie more
+// than 5 % outside the Reuss-Voigt bounds (micromechanics_scheme.hpp). Phases
+// alike to rounding give their compliance average.
 //
-// Shared optional arguments: vvoid and vint (0), interprops (0, 0: the
+// Shared optional arguments: vvoid (0, the void share of the resin that fills
+// the ply around fibre and interphase) and vint (0), interprops (0, 0: the
 // matrix values), yzratio (1, the fibre's cross-section aspect ratio) and
 // voidtype (0 spherical voids, 1 and above the eight void families).
 #pragma once

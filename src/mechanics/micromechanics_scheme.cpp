@@ -134,7 +134,7 @@ std::optional<SchemeStart> start_scheme(const char* routine, const Real* fiberpr
                                         const Real* interprops, const Int* voidtype,
                                         const Real* yzratio, PhaseForm form) {
   const Real ci = opt(vint, 0.0), cv = opt(vvoid, 0.0);
-  if (!FractionsUsable(routine, {{"vf", *vf}, {"vint", ci}, {"vvoid", cv}})) return std::nullopt;
+  if (!PhaseFractionsUsable(routine, *vf, ci, cv)) return std::nullopt;
   const bool stiffnesses = form == PhaseForm::kStiffness;
   if (!phases_usable(routine, fiberprops, matrixprops, ci, cv, interprops, stiffnesses)) return std::nullopt;
   SchemeStart s{};

@@ -28,10 +28,11 @@ struct SchemeStart {
 enum class PhaseForm { kStiffness, kComplianceOnly };
 
 // Empty when the scheme `routine` refuses its input, the error recorded in
-// its name: a volume fraction out of [0, 1] or vf + vint + vvoid above 1; a
-// phase (fiberprops, matrixprops, interprops when it is used) whose compliance
-// is not finite and positive definite; an incompressible phase (a singular
-// compliance) whose stiffness the scheme or the phase reduction inverts.
+// its name: a volume fraction out of [0, 1], vf + vint above 1 or a resin
+// porosity vvoid out of [0, 1); a phase (fiberprops, matrixprops, interprops
+// when it is used) whose compliance is not finite and positive definite; an
+// incompressible phase (a singular compliance) whose stiffness the scheme or
+// the phase reduction inverts.
 std::optional<SchemeStart> start_scheme(const char* routine, const Real* fiberprops, const Real* matrixprops,
                                         const Real* vf, const Real* vvoid, const Real* vint,
                                         const Real* interprops, const Int* voidtype,

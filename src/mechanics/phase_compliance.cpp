@@ -88,7 +88,7 @@ void GetFiberBundleComplianceMatrix(Real* sfb, const Real* sf, const Real* sinte
 
 void GetPorousResinComplianceMatrix(Real* spm, const Real* sm, const Real* vv, const Int* voidtype) {
   Mat<6>{}.to(spm);
-  if (!FractionsUsable("GetPorousResinComplianceMatrix", {{"vv", *vv}})) return;
+  if (!PorosityUsable("GetPorousResinComplianceMatrix", "vv", *vv)) return;
   const Mat<6> Sm = Mat<6>::from(sm);
   const Real nu_m = poisson_ratio(Sm);
   const Mat<6> Cm = inv(Sm);
@@ -128,7 +128,7 @@ void GetPhaseReduction(Real* sf, Real* sm, const Real* fiberprops, const Real* m
   const Real ei = own ? interprops[0] : em;
   const Real nui = own ? interprops[1] : num;
   const Real cf = *vf, ci = opt(vint, 0.0), cv = opt(vvoid, 0.0);
-  if (!FractionsUsable("GetPhaseReduction", {{"vf", cf}, {"vint", ci}, {"vvoid", cv}})) return;
+  if (!PhaseFractionsUsable("GetPhaseReduction", cf, ci, cv)) return;
   const Int void_model = std::min(opt(voidtype, 0), Int{1});
 
   Mat<6> sf0{};

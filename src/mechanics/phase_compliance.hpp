@@ -2,8 +2,9 @@
 // compliance from five constants, the engineering constants of a compliance,
 // and the reduction of raw fibre, interphase, matrix and void data to one
 // effective fibre and one effective matrix compliance (Voigt order).
-// A volume fraction out of [0, 1], or fractions that add up to more than 1,
-// give zero compliances (error -2 naming the routine and the argument).
+// A volume fraction out of [0, 1], fibre and interphase fractions that add up
+// to more than 1, or a resin porosity out of [0, 1) give zero compliances
+// (error -2 naming the routine and the argument).
 #pragma once
 
 #include "core/native.hpp"
@@ -34,11 +35,13 @@ void GetEngConstsFromComplianceMatrix(Real* eng, const Real* s);
 void GetFiberBundleComplianceMatrix(Real* sfb, const Real* sf, const Real* sinter, const Real* vf,
                                     const Real* vinter);
 
-// spm = compliance of the resin sm with void volume fraction vv: spherical
-// voids, or (voidtype 1) eight void families made isotropic.
+// spm = compliance of the resin sm with the void share vv of its volume (its
+// porosity): spherical voids, or (voidtype 1) eight void families made
+// isotropic.
 void GetPorousResinComplianceMatrix(Real* spm, const Real* sm, const Real* vv, const Int* voidtype);
 
-// sf, sm = effective fibre and matrix compliances. Optional: vvoid, vint (0),
+// sf, sm = effective fibre and matrix compliances. Optional: vvoid (0, the
+// porosity of the resin), vint (0, the interphase's share of the ply),
 // interprops (the matrix values), voidtype (0).
 void GetPhaseReduction(Real* sf, Real* sm, const Real* fiberprops, const Real* matrixprops,
                        const Real* vf, const Real* vvoid, const Real* vint, const Real* interprops,

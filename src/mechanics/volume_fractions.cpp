@@ -54,4 +54,16 @@ bool FractionArrayUsable(std::string_view routine, std::string_view name, const 
       [name] { return std::string(name); });
 }
 
+bool PorosityUsable(std::string_view routine, std::string_view name, Real porosity) {
+  if (porosity >= 0.0 && porosity < 1.0) return true;  // false for NaN
+  std::string what = "Porosity ";
+  what.append(name).append(" not within [0, 1) in ").append(routine);
+  record_error(kError, what);
+  return false;
+}
+
+bool PhaseFractionsUsable(std::string_view routine, Real vf, Real vint, Real vvoid) {
+  return FractionsUsable(routine, {{"vf", vf}, {"vint", vint}}) && PorosityUsable(routine, "vvoid", vvoid);
+}
+
 }  // namespace qw

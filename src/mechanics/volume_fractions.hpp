@@ -1,7 +1,9 @@
 // Volume fractions of the micromechanics are shares of one volume: each a
-// number in [0, 1] and together at most 1. A routine refuses fractions that are
-// not (a percentage, a negative share, a value that is no finite number)
-// instead of clamping them into a result that looks like a valid one.
+// number in [0, 1] and together at most 1. The porosity of a resin is the void
+// share of the resin alone, a number in [0, 1): a resin that is all void has no
+// stiffness. A routine refuses fractions that are not (a percentage, a
+// negative share, a value that is no finite number) instead of clamping them
+// into a result that looks like a valid one.
 #pragma once
 
 #include <initializer_list>
@@ -27,5 +29,14 @@ bool FractionsUsable(std::string_view routine, std::initializer_list<NamedFracti
 // The same for the n fractions of the array `name`, whose entries the message
 // names name(k).
 bool FractionArrayUsable(std::string_view routine, std::string_view name, const Real* fractions, Int n);
+
+// Whether the porosity `name` of a resin lies in [0, 1). Otherwise records
+// error -2 "Porosity <name> not within [0, 1) in <routine>" and returns false.
+bool PorosityUsable(std::string_view routine, std::string_view name, Real porosity);
+
+// The phases of a fibre-matrix scheme: the fibre (vf) and its interphase
+// (vint), shares of the ply that together make at most 1, and the porosity
+// vvoid of the resin that fills the rest, refused as the two checks above.
+bool PhaseFractionsUsable(std::string_view routine, Real vf, Real vint, Real vvoid);
 
 }  // namespace qw

@@ -64,8 +64,8 @@ def test_cumulative_elliptic_fibre_and_cell_types():
 
 @pytest.mark.parametrize("model, name", [(mm.huang, "Huang"), (mm.cumulative, "Cumulative")])
 def test_fractions_above_one_give_zeros_and_a_record(model, name):
-    assert not model(FIBRE, RESIN, 0.9, vvoid=0.2, strengthprops=STRENGTHS).any()
-    assert recorded() == (-2, f"Volume fractions vf + vint + vvoid above 1 in {name}")
+    assert not model(FIBRE, RESIN, 0.9, vint=0.2, strengthprops=STRENGTHS).any()
+    assert recorded() == (-2, f"Volume fractions vf + vint above 1 in {name}")
 
 
 # ---- strengths ---------------------------------------------------------------------

@@ -193,7 +193,8 @@ def test_interphase_enters_the_inclusion_fraction():
     res = mm.moritanaka(FIBRE, RESIN, 0.5, vint=0.1)
     assert mm.moritanaka(FIBRE, RESIN, 0.5)[0] == pytest.approx(res[0], rel=1e-6)
     np.testing.assert_array_equal(mm.voigt(FIBRE, RESIN, 0.9, vint=0.2), np.zeros(9))  # 1.1 > 1
-    np.testing.assert_array_equal(mm.voigt(FIBRE, RESIN, 0.8, vvoid=0.3), np.zeros(9))
+    # the porosity is a share of the resin, not of the ply: 0.8 + 0.3 is a ply of a porous resin
+    assert 0.8 * FIBRE[0] < mm.voigt(FIBRE, RESIN, 0.8, vvoid=0.3)[0] < mm.voigt(FIBRE, RESIN, 0.8)[0]
 
 
 def test_voids_soften_the_matrix_phase():

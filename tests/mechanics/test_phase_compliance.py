@@ -107,9 +107,9 @@ def test_interphase_and_voids_are_reduced_by_their_routines():
 
 
 def test_fractions_above_one_give_zeros_and_a_record():
-    sf, sm = mm.getphasereduction(FIBRE, RESIN, 0.7, 0.2, 0.2)
+    sf, sm = mm.getphasereduction(FIBRE, RESIN, 0.7, 0.2, 0.35)
     assert not sf.any() and not sm.any()
-    assert recorded() == (-2, "Volume fractions vf + vint + vvoid above 1 in GetPhaseReduction")
+    assert recorded() == (-2, "Volume fractions vf + vint above 1 in GetPhaseReduction")
     # a fraction above 1 alone is refused as well, not taken for a full fibre
     _qwelta.errorhandling.rsxerr(1)
     sf, sm = mm.getphasereduction(FIBRE, RESIN, 1.4)

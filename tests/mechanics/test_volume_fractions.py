@@ -1,7 +1,9 @@
 """Volume fractions of the micromechanics are shares of one volume: every scheme, closed form and inclusion
 routine refuses a fraction outside [0, 1] (a percentage, a negative share, NaN or an infinity) and fractions
 that add up to more than 1, with error -2 naming the routine and the argument and zero results, instead of
-clamping them into constants that look valid. Fractions on the edges of the range are computed as before."""
+clamping them into constants that look valid. Fractions on the edges of the range are computed as before.
+The porosity of the resin (`vvoid`, `vv`) is the void share of the resin alone: it lies in [0, 1) and does
+not add to the fibre and interphase shares."""
 import math
 
 import numpy as np
@@ -9,8 +11,8 @@ import pytest
 
 import _qwelta
 from mechanics_support import recorded
-from micromechanics_support import (FIBRE, RESIN, fibre_constants, isotropic_compliance, isotropic_stiffness,
-                                    matrix_constants, shear_modulus, sphere_eshelby)
+from micromechanics_support import (FIBRE, RESIN, bulk, fibre_constants, isotropic_compliance,
+                                    isotropic_stiffness, matrix_constants, shear_modulus, sphere_eshelby)
 
 mm = _qwelta.micromechanic
 
@@ -52,13 +54,15 @@ PUCK_FULL = np.array([EF1, 1.85 * EF2, 1.4 * GF12, NUF12])
 LTH_EMPTY = np.array([EM, EM, GM, GM, NUM])
 
 SCHEME_FRACTIONS = ("vf", "vint", "vvoid")
+SHARES = ("vf", "vint")   # of the ply; the porosity vvoid is a share of the resin alone
+POROSITIES = ("vvoid", "vv")
 
 # routine as it names itself: (call taking the fractions by keyword, fraction arguments, arguments whose sum
 # is bounded, and valid neighbours: (fractions, independent result or None where only the acceptance is
 # checked)).
 ROUTINES = {
     # (the dilute estimate of a full bundle lies far outside the bounds and is refused for that)
-    **{routine: (scheme(name), SCHEME_FRACTIONS, SCHEME_FRACTIONS,
+    **{routine: (scheme(name), SCHEME_FRACTIONS, SHARES,
                  [(dict(vf=0.0), matrix_constants(*RESIN)),
                   (dict(vf=0.75, vint=0.25) if name != "dilute" else dict(vf=0.15, vint=0.05, vvoid=0.8), None)]
                  + ([(dict(vf=1.0), fibre_constants(FIBRE))] if full else []))
@@ -66,18 +70,18 @@ ROUTINES = {
                                    ("Chow", "chow", True), ("Lielens", "lielens", True), ("Mura", "mura", True),
                                    ("HashinShtrikman", "hashinshtrikman", True), ("CSCS", "cscs", False),
                                    ("Reuss", "reuss", True), ("Voigt", "voigt", True)]},
-    **{routine: (with_strengths(name), SCHEME_FRACTIONS, SCHEME_FRACTIONS,
+    **{routine: (with_strengths(name), SCHEME_FRACTIONS, SHARES,
                  [(dict(vf=0.0), None), (dict(vf=1.0), None), (dict(vf=0.5, vint=0.25, vvoid=0.25), None)])
        for routine, name in [("Huang", "huang"), ("Cumulative", "cumulative")]},
     "GetPhaseReduction": (lambda vf, vvoid=0.0, vint=0.0: mm.getphasereduction(FIBRE, RESIN, vf, vvoid, vint),
-                          SCHEME_FRACTIONS, SCHEME_FRACTIONS,
+                          SCHEME_FRACTIONS, SHARES,
                           [(dict(vf=1.0), (mm.getvoigtcompliancematrix(FIBRE), isotropic_compliance(*RESIN))),
                            (dict(vf=0.5, vint=0.25, vvoid=0.25), None)]),
     "GetFiberBundleComplianceMatrix": (
         lambda vf, vinter: mm.getfiberbundlecompliancematrix(SI, SM, vf, vinter), ("vf", "vinter"),
         ("vf", "vinter"), [(dict(vf=1.0, vinter=0.0), SI), (dict(vf=0.0, vinter=1.0), SM)]),
     "GetPorousResinComplianceMatrix": (lambda vv: mm.getporousresincompliancematrix(SM, vv, 0), ("vv",), (),
-                                       [(dict(vv=0.0), SM), (dict(vv=0.5), None)]),
+                                       [(dict(vv=0.0), SM), (dict(vv=0.5), None), (dict(vv=1.0 - 2.0**-53), None)]),
     "GetStrainConcentrationTensor": (
         lambda vinc: mm.getstrainconcentrationtensor(SPHERE, CI, CM, vinc, 3), ("vinc",), (),
         # Mori-Tanaka without inclusions is the dilute tensor [I + E Sm (Ci - Cm)]^-1; with nothing else, I
@@ -132,7 +136,21 @@ def test_fraction_outside_the_unit_range_is_refused(routine, argument, bad):
     call = ROUTINES[routine][0]
     result = flat(call(**{**baseline(routine), argument: bad}))
     assert not result.any()
-    assert recorded() == (-2, f"Volume fraction {message_name(argument)} not within [0, 1] in {routine}")
+    if argument in POROSITIES:
+        assert recorded() == (-2, f"Porosity {argument} not within [0, 1) in {routine}")
+    else:
+        assert recorded() == (-2, f"Volume fraction {message_name(argument)} not within [0, 1] in {routine}")
+
+
+POROUS = [routine for routine, entry in ROUTINES.items() if set(entry[1]) & set(POROSITIES)]
+
+
+@pytest.mark.parametrize("routine", POROUS)
+def test_a_resin_that_is_all_void_is_refused(routine):
+    # a porosity of 1 leaves the resin no stiffness: its compliance was the inverse of a zero matrix
+    argument = next(a for a in ROUTINES[routine][1] if a in POROSITIES)
+    assert not flat(ROUTINES[routine][0](**{**baseline(routine), argument: 1.0})).any()
+    assert recorded() == (-2, f"Porosity {argument} not within [0, 1) in {routine}")
 
 
 SUMMED = [routine for routine, entry in ROUTINES.items() if entry[2]]
@@ -164,6 +182,28 @@ def test_fractions_on_the_edges_of_the_range_are_computed(routine, fractions, ex
     if expected is not None:
         expected = flat(tuple(expected)) if isinstance(expected, tuple) else np.ravel(expected)
         np.testing.assert_allclose(values, expected, rtol=1e-10, atol=1e-12 * np.abs(expected).max())
+
+
+def porous_resin(e, nu, p):
+    """(E, nu) of a resin with the share p of spherical voids: Mori-Tanaka, the upper Hashin-Shtrikman bound
+    of a porous solid."""
+    k, g = bulk(e, nu), shear_modulus(e, nu)
+    kp = k * (1 - p) * 4 * g / (4 * g + 3 * p * k)
+    gp = g * (1 - p) / (1 + p * (6 * k + 12 * g) / (9 * k + 8 * g))
+    return 9 * kp * gp / (3 * kp + gp), (3 * kp - 2 * gp) / (2 * (3 * kp + gp))
+
+
+@pytest.mark.parametrize("vf, vvoid", [(0.0, 0.5), (0.6, 0.5), (0.5, 0.5), (0.7, 0.9)])
+def test_the_porosity_is_the_void_share_of_the_resin(vf, vvoid):
+    # vf + vvoid above 1 was refused as fractions of one volume; the phase reduction makes the resin porous
+    # by its own void share, and the fibre keeps its share of the ply
+    porous = porous_resin(*RESIN, vvoid)
+    sf, sm = mm.getphasereduction(FIBRE, RESIN, vf, vvoid)
+    assert recorded()[0] == 0
+    np.testing.assert_allclose(sm, isotropic_compliance(*porous), rtol=1e-10, atol=1e-14 / RESIN[0])
+    np.testing.assert_allclose(mm.moritanaka(FIBRE, RESIN, vf, vvoid=vvoid), mm.moritanaka(FIBRE, porous, vf),
+                               rtol=1e-9)
+    assert recorded()[0] == 0
 
 
 def test_a_percentage_no_longer_reads_as_the_fibre():

@@ -25,7 +25,9 @@ static const RoutineDef general_defs[] = {
                GPPolyCamanho),
     QW_ROUTINE("gppolynomial",
                "rgp: out d; s11: d; s22: d; s33: d; s12: d; s13: d; s23: d; xt11: d; xc11: d; xt22: d; xc22: d; "
-               "xt33: d; xc33: d; x12: d; x13: d; x23: d; xint: d = 0.0; "
+               "xt33: d; xc33: d; x12: d; x13: d; x23: d; "
+               "xint: d = 0.0 {interaction factor: the default 0 leaves every interaction term out, "
+               "give -0.5 for the usual Tsai-Wu F12 = -0.5 sqrt(F11 F22)}; "
                "ptype: i = 0 {0 Tsai-Wu, 1 quadratic with sign-dependent strengths (Tsai-Hill for xint -0.5; "
                "a zero s22 or s33 takes the side of its transverse partner), "
                "2 Tsai-Wu with Hill interaction, other values without interaction}",

@@ -6,8 +6,10 @@ namespace qw::py {
 
 // The arguments shared by the fibre-matrix schemes.
 #define QW_PHASES "fiberprops: d(5); matrixprops: d(2); vf: d; "
-#define QW_OPTIONS "vvoid: d = 0; vint: d = 0; interprops: d(2) = (0, 0); yzratio: d = 1; voidtype: i = 0"
-#define QW_BOUND_OPTIONS "vvoid: d = 0; vint: d = 0; interprops: d(2) = (0, 0); voidtype: i = 0"
+// vvoid is the void share of the resin alone, not of the ply.
+#define QW_VVOID "vvoid: d = 0 {porosity of the resin, 0 <= vvoid < 1}; "
+#define QW_OPTIONS QW_VVOID "vint: d = 0; interprops: d(2) = (0, 0); yzratio: d = 1; voidtype: i = 0"
+#define QW_BOUND_OPTIONS QW_VVOID "vint: d = 0; interprops: d(2) = (0, 0); voidtype: i = 0"
 
 static const RoutineDef defs[] = {
     QW_ROUTINE("dilute", "es: out d(9); " QW_PHASES QW_OPTIONS, Dilute),
@@ -23,12 +25,12 @@ static const RoutineDef defs[] = {
     QW_ROUTINE("voigt", "vt: out d(9); " QW_PHASES QW_BOUND_OPTIONS, Voigt),
     QW_ROUTINE("huang",
                "hg: out d(12); " QW_PHASES
-               "vvoid: d = 0; vint: d = 0; interprops: d(2) = (0, 0); strengthprops: d(4) = 0; "
+               QW_VVOID "vint: d = 0; interprops: d(2) = (0, 0); strengthprops: d(4) = 0; "
                "cp: d(2) = (0.5, 0.5); voidtype: i = 0",
                Huang),
     QW_ROUTINE("cumulative",
                "ch: out d(12); " QW_PHASES
-               "vvoid: d = 0; vint: d = 0; interprops: d(2) = (0, 0); strengthprops: d(4) = 0; "
+               QW_VVOID "vint: d = 0; interprops: d(2) = (0, 0); strengthprops: d(4) = 0; "
                "yzratio: d = 1; voidtype: i = 0; rvetype: i = 1",
                Cumulative),
     QW_ROUTINE("generalizedmoritanaka",

@@ -19,11 +19,13 @@ static const RoutineDef defs[] = {
     QW_ROUTINE("getfiberbundlecompliancematrix",
                "sfb: out d(6,6); sf: d(6,6); sinter: d(6,6); vf: d; vinter: d",
                GetFiberBundleComplianceMatrix),
-    QW_ROUTINE("getporousresincompliancematrix", "spm: out d(6,6); sm: d(6,6); vv: d; voidtype: i",
+    QW_ROUTINE("getporousresincompliancematrix",
+               "spm: out d(6,6); sm: d(6,6); vv: d {porosity, 0 <= vv < 1}; voidtype: i",
                GetPorousResinComplianceMatrix),
     QW_ROUTINE("getphasereduction",
                "sf: out d(6,6); sm: out d(6,6); fiberprops: d(5); matrixprops: d(2); vf: d; "
-               "vvoid: d = 0; vint: d = 0; interprops: d(2) = (0, 0); voidtype: i = 0",
+               "vvoid: d = 0 {porosity of the resin, 0 <= vvoid < 1}; vint: d = 0; interprops: d(2) = (0, 0); "
+               "voidtype: i = 0",
                GetPhaseReduction),
 };
 

@@ -420,10 +420,12 @@ def contact_figures(history, dt, k, compliance, t_apart):
             "rebound": v[-1] - G * (len(f) * dt - t_apart), "energy": np.abs(energy - 0.5).max() / 0.5}
 
 
-@pytest.mark.parametrize("dt", [2e-6, 1e-6, 5e-7])
+@pytest.mark.parametrize("dt", [2e-6, 1e-6, 5e-7, 2.5e-7, 6.25e-8])
 def test_impactor_on_a_fixed_target_follows_the_hertz_contact(record, tmp_path, dt):
     """u = du = 0 in every increment: the element's force and the increment end's motion follow the Hertz
-    contact (peak 4992.6 N, 0.2516 mm, contact 0.740 ms, rebound at -1 m/s) within the scheme's error."""
+    contact (peak 4992.6 N, 0.2516 mm, contact 0.740 ms, rebound at -1 m/s) within the scheme's error. Short
+    increments give Hertz's cubic two small roots 1e7-1e8 times smaller than the third (the first 4 increments
+    of 0.25 us, and 4138 of 62.5 ns, had no force; that run's peak came out 59 % too high)."""
     import impact_job
     k, ref = hertz_contact(0.0)
     history = impact_job.drop(tmp_path, dt, 0.9e-3)

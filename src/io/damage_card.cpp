@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -218,14 +219,11 @@ class DamageReader {
       note_site_out_of_range();
       return;
     }
-    const auto earlier = std::find_if(numbers_.begin(), numbers_.end(), [&](const auto& n) { return n.first == site_; });
-    if (earlier != numbers_.end()) {
+    const auto [earlier, first] = numbers_.try_emplace(site_, at);
+    if (!first)
       record_card_fault(unit_, at, at,
                         "site " + std::to_string(site_) + " also on line " + std::to_string(earlier->second) + ".",
                         site_);
-      return;
-    }
-    numbers_.emplace_back(site_, at);
   }
 
   // The site's position; one given again in the block replaces the earlier
@@ -342,7 +340,7 @@ class DamageReader {
   Int site_ = 0;
   PassedOver passed_;
   GivenKeywords given_;
-  std::vector<std::pair<Int, std::size_t>> numbers_;  // (site, line of its "++Begin Damage")
+  std::unordered_map<Int, std::size_t> numbers_;  // site: the line of its "++Begin Damage"
 };
 
 }  // namespace

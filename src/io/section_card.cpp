@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "core/error_record.hpp"
@@ -177,7 +177,7 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
   PlyList material, orientation, thickness;
   PassedOver passed;
   GivenKeywords given;
-  std::vector<std::pair<Int, std::size_t>> numbers;  // (section number, line of its "++Begin Section")
+  std::unordered_map<Int, std::size_t> numbers;  // section number: the line of its "++Begin Section"
   // The open block's section, as its "++End Section" completes it.
   auto complete = [&] {
     in_block = false;
@@ -207,15 +207,11 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
       record_card_fault(unit, at, at, "no section number.");
       return;
     }
-    const auto earlier =
-        std::find_if(numbers.begin(), numbers.end(), [&](const auto& n) { return n.first == number; });
-    if (earlier != numbers.end()) {
+    const auto [earlier, first] = numbers.try_emplace(number, at);
+    if (!first)
       record_card_fault(unit, at, at,
                         "section " + std::to_string(number) + " also on line " + std::to_string(earlier->second) + ".",
                         number);
-      return;
-    }
-    numbers.emplace_back(number, at);
   };
   std::string line;
   while (read_line(unit, line, 0) == LineRead::ok) {

@@ -170,6 +170,13 @@ def test_orientation_with_options_counts_and_reads_its_plies(job):
     assert message() == "SectionCard.qwl line 2, +Orientation: option 'X=1' not used."
 
 
+def test_plies_are_counted_by_the_orientations_the_blocks_read(job):
+    # one outside a block is read by nothing, and counts no ply
+    read(job, "+Orientation\n1 2 3 4 5\n++Begin Section, SecID=1\n+Orientation\n0 90\n++End Section\n")
+    assert int(sec.nplies) == 2
+    np.testing.assert_array_equal(sec.plyorientation[:, 0], [0.0, 90.0])
+
+
 def test_more_end_lines_than_sections_store_nothing_beyond(job):
     read(job, "++Begin Section, SecID=1\n+Orientation\n10\n++End Section\n"
               "+Orientation\n20\n++End Section\n++End Section\n")

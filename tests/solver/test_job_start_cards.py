@@ -591,6 +591,14 @@ TYPED = {
     "blanks and tabs at line ends": retype(ALL_FILES, lambda line: line + " \t " if line else line),
     "a comma at the end of keyword lines": retype(CARD_FILES, lambda line: line + "," if line[:1] == "+" else line),
     "keywords in mixed case": retype(CARD_FILES, keyword_case_mixed),
+    # blanks or a tab between a keyword's "+" and its first letter, after a comment line too
+    "blanks after the plus of keyword lines": retype(CARD_FILES, lambda line: re.sub(r"^(\++)", r"\1 \t", line)),
+    # lines longer than 256 characters: keyword lines after many blanks, labels and values after many
+    "lines longer than 256 characters": retype(ALL_FILES, lambda line: " " * 300 + line if line[:1] == "+"
+                                               else line.replace(", ", "," + " " * 300)),
+    # LF and CR alone, mixed in one file
+    "LF and CR alone mixed": rebyte(ALL_FILES, lambda b: b"".join(
+        part + (b"\r" if k % 2 else b"\n") for k, part in enumerate(b.split(b"\n")[:-1])) + b.split(b"\n")[-1]),
     # blank lines inside the blocks, comment lines between the blocks and before keyword lines
     "blank lines after every line": retype(CARD_FILES, lambda line: line + "\n\n \t" if line else line),
     "comment lines between blocks and keywords": retype(
@@ -909,3 +917,96 @@ def test_misspelt_block_opening_is_noted_and_its_block_passed_over(cards, damage
     assert int(err.errstat) == -1 and "is not a keyword of this card." in message()
     assert kept()
     assert q.sectiondata.plyorientation[:, 0].tolist() == ANGLES   # the other cards as written
+
+
+# ---- every value a card holds is stored, or its line is named ------------------------------------
+
+PLIES_96 = ", ".join(["45, -45, 0, 90"] * 24)
+
+
+@pytest.mark.parametrize("damage, check", [
+    # 96 ply angles on one line of 382 characters
+    (replace("SectionCard.qwl", "0, 45, -45, 90, 90, -45, 45, 0", PLIES_96),
+     lambda: (int(q.sectiondata.nplies), q.sectiondata.plyorientation[:, 0].tolist())
+     == (96, [45.0, -45.0, 0.0, 90.0] * 24)),
+    # strengths exported with 20 digits each, a line of 268 characters
+    (replace("MaterialCard.qwl", STRENGTH_LINE, ", ".join(f"{v:.19E}" for v in STRENGTHS)),
+     lambda: q.materialdata.psprops[:, 0, 0].tolist() == STRENGTHS),
+    # a block line whose label stands after column 80
+    (replace("MaterialCard.qwl", "++Begin Material, MatID=1", "++Begin Material," + " " * 70 + "MatID=1"),
+     lambda: q.materialdata.peprops[:9, 7, 0].tolist() == [float(v) for v in ELASTIC.split(",")]),
+    # a deck step line whose step word stands after column 80
+    (replace("plate.inp", "*Step, name=Tension-QWL_STRUCTRESPONSE", "*Step, " + " " * 90 + "name=Tension-QWL_STRUCTRESPONSE"),
+     lambda: q.jobdata.stepid.tolist() == [0, 2]),
+], ids=["96 plies on one line", "20-digit strengths", "block label after column 80", "deck step word after column 80"])
+def test_lines_longer_than_256_characters_are_read_whole(cards, damage, check):
+    damage(cards)
+    start(cards)
+    assert int(err.errstat) == 0, message()
+    assert check()
+
+
+def test_orientation_with_an_option_keeps_its_plies_and_delaminations(cards):
+    replace("SectionCard.qwl", "+Orientation", "+Orientation, TYPE=DEG")(cards)
+    start(cards)
+    started_with_note("SectionCard.qwl line 5, +Orientation: option 'TYPE=DEG' not used.")
+    assert int(q.sectiondata.nplies) == 8 and q.sectiondata.plyorientation[:, 0].tolist() == ANGLES
+    np.testing.assert_array_equal(q.damagedata.delamdds[:2, :, 0].T, [[0, 0]] * 3 + [[8, 5]] + [[0, 0]] * 3)
+
+
+@pytest.mark.parametrize("damage, note, check", [
+    # six strengths before the comment line are stored, the four after it are noted
+    (replace("MaterialCard.qwl", "246.0, 246.0, ", "246.0, 246.0,\n** shear\n"),
+     "MaterialCard.qwl line 10: values passed over; no keyword reads them.",
+     lambda: q.materialdata.psprops[:, 0, 0].tolist() == STRENGTHS[:6] + [0.0] * 4),
+    # interface 4, after the comment line, has no zone
+    (replace("DamageCard.qwl", "3, 0.0, 0.0, 0\n", "3, 0.0, 0.0, 0\n** the one\n"),
+     "DamageCard.qwl line 12: values passed over; no keyword reads them.",
+     lambda: not np.any(q.damagedata.delamdds[:2, :, 0])),
+], ids=["strengths", "damage groups"])
+def test_values_after_a_comment_line_are_noted_not_read(cards, damage, note, check):
+    damage(cards)
+    start(cards)
+    started_with_note(note)
+    assert check()
+
+
+def test_later_material_block_of_one_number_replaces_what_it_gives(cards):
+    replace("MaterialCard.qwl", "++End Material\n", "++End Material\n++Begin Material, MatID=1\n+Elastic\n"
+                                                   "70000.0, 0.25\n++End Material\n")(cards)
+    start(cards)
+    started_with_note("MaterialCard.qwl line 10, ++Begin Material: replaces material 1 of line 2.")
+    g = 70000.0 / (2 * 1.25)
+    np.testing.assert_allclose(q.materialdata.peprops[:9, :, 0].T, [[70000.0] * 3 + [0.25] * 3 + [g] * 3] * 8,
+                               rtol=1e-15)
+    assert q.materialdata.psprops[:, :, 0].T.tolist() == [STRENGTHS] * 8     # given by the first block only
+
+
+@pytest.mark.parametrize("damage, note, check", [
+    (replace("SectionCard.qwl", "+Extension", "+Thickness\n0.25\n+Extension"),
+     "SectionCard.qwl line 9, +Thickness: given twice (line 7); the last is kept.",
+     lambda: q.sectiondata.plythickness[:, 0].tolist() == [0.25] * 8),
+    # five position values, the last the angle 90 (noted first); then four: the angle is the last list's, 0
+    (both(replace("DamageCard.qwl", "50.0, 10.0, 0.0, 0.0", "50.0, 10.0, 0.0, 0.0, 90.0"),
+          replace("DamageCard.qwl", "** one group", "+Position\n50.0, 10.0, 0.0, 0.0\n** one group")),
+     "DamageCard.qwl line 4, +Position: 5 values; the last, 90, is the angle.",
+     lambda: (q.damagedata.dmgplane[:4, 0].tolist() == [50, 10, 0, 0] and q.damagedata.dmgplane[4, 0] < -1e308
+              and delaminated_along_x_and_y() == [1, 0])),
+    # the first list of delamination groups names interfaces 1 to 4, the second only interface 2
+    (replace("DamageCard.qwl", "++End Damage", "+Abstraction, TYPE=Delamination\n0, 0, 0, 0\n2, 3.0, 2.0, 0\n"
+                                              "++End Damage"),
+     "DamageCard.qwl line 12, +Abstraction: given twice (line 7); the last is kept.",
+     lambda: q.damagedata.delamdds[:2, :, 0].T.tolist() == [[0, 0], [3, 2]] + [[0, 0]] * 5),
+], ids=["thickness", "position", "delamination groups"])
+def test_keyword_given_twice_keeps_the_last_whole(cards, damage, note, check):
+    damage(cards)
+    start(cards)
+    started_with_note(note)
+    assert check()
+
+
+def test_cycle_parameters_of_a_static_and_a_fatigue_step(cards):
+    fatigue_column(FATIGUE)(cards)
+    start(cards)
+    assert int(err.errstat) == 0, message()
+    np.testing.assert_array_equal(q.shokriehdata.cycleprops.T, [[0] * 10, [float(v) for v in FATIGUE.split(", ")]])

@@ -645,7 +645,9 @@ def comma_at_line_end(r, lines):
     """A line of values run on over two lines, with a comma at the end of the first."""
     def values(line):
         return re.split(rb"[ \t]*,[ \t]*|[ \t]+", line.strip())
-    spots = [k for k, l in enumerate(lines) if re.match(rb"[ \t]*[-+]?\.?\d", l) and len(values(l)) >= 2]
+    # (not a line that holds a line end of its own, a CR: its values end there)
+    spots = [k for k, l in enumerate(lines)
+             if re.match(rb"[ \t]*[-+]?\.?\d", l) and b"\r" not in l and len(values(l)) >= 2]
     if not spots:
         return "no line of values"
     k = r.choice(spots)

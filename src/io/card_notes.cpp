@@ -79,7 +79,9 @@ void note_value_count(Int unit, std::size_t keyword_line, Int count, Int kept) {
     return;
   }
   if (count <= kept) return;
-  const std::string first = kept == 1 ? "the first is stored." : "the first " + std::to_string(kept) + " are stored.";
+  const std::string first = kept == 0   ? "none is stored."
+                            : kept == 1 ? "the first is stored."
+                                        : "the first " + std::to_string(kept) + " are stored.";
   record_card_fault(unit, keyword_line, keyword_line, std::to_string(count) + " values; " + first, count, kNote);
 }
 

@@ -28,7 +28,6 @@ bool ends_block(std::string_view stops, const std::string& line) {
 
 constexpr std::string_view kBlockStops = "*+";
 
-
 // How a value that does not read is recorded: by the primitives' own
 // message, or, for the card readers, naming the file, the line and the
 // keyword whose block it is.

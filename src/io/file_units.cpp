@@ -42,8 +42,8 @@ namespace {
 // What a file's bytes are when they are no 8-bit text: a byte-order mark of
 // UTF-32 or UTF-16 (as some editors save), or NUL bytes; empty otherwise.
 std::string_view foreign_encoding(std::string_view content) {
-  if (content.starts_with(std::string_view("\xFF\xFE\0\0", 4)) || content.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
-    return "UTF-32";
+  constexpr std::string_view kUtf32Le("\xFF\xFE\0\0", 4), kUtf32Be("\0\0\xFE\xFF", 4);
+  if (content.starts_with(kUtf32Le) || content.starts_with(kUtf32Be)) return "UTF-32";
   if (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF")) return "UTF-16";
   if (content.find('\0') != std::string_view::npos) return "NUL bytes";
   return {};

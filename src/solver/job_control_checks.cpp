@@ -193,7 +193,8 @@ void check_cycle_parameters(const CardRead& step) {
       if (r.row > rows) break;
       const Real v = props(r.row, j);
       if (v > 0.0 || (r.zero_allowed && v == 0.0)) continue;
-      fault(r.row, j, std::string(r.name) + " " + message_number(v) + (r.zero_allowed ? " negative." : " not positive."));
+      const std::string what = r.zero_allowed ? " negative." : " not positive.";
+      fault(r.row, j, std::string(r.name) + " " + message_number(v) + what);
       return;
     }
     if (rows >= cycle_row::kLargestJump && props(cycle_row::kSmallestJump, j) > props(cycle_row::kLargestJump, j)) {

@@ -936,7 +936,8 @@ PLIES_96 = ", ".join(["45, -45, 0, 90"] * 24)
     (replace("MaterialCard.qwl", "++Begin Material, MatID=1", "++Begin Material," + " " * 70 + "MatID=1"),
      lambda: q.materialdata.peprops[:9, 7, 0].tolist() == [float(v) for v in ELASTIC.split(",")]),
     # a deck step line whose step word stands after column 80
-    (replace("plate.inp", "*Step, name=Tension-QWL_STRUCTRESPONSE", "*Step, " + " " * 90 + "name=Tension-QWL_STRUCTRESPONSE"),
+    (replace("plate.inp", "*Step, name=Tension-QWL_STRUCTRESPONSE",
+             "*Step, " + " " * 90 + "name=Tension-QWL_STRUCTRESPONSE"),
      lambda: q.jobdata.stepid.tolist() == [0, 2]),
 ], ids=["96 plies on one line", "20-digit strengths", "block label after column 80", "deck step word after column 80"])
 def test_lines_longer_than_256_characters_are_read_whole(cards, damage, check):

@@ -685,7 +685,9 @@ def blanks_at_line_end(r, lines):
         return "no line"
     which = spots if r.random() < 0.5 else [r.choice(spots)]
     for k in which:
-        lines[k] += r.choice([b" ", b"\t", b"  \t ", b"\t\t"])
+        # before the line's own end, a CR of CR LF: after it they would stand on a line of their own
+        line = lines[k].rstrip(b"\r")
+        lines[k] = line + r.choice([b" ", b"\t", b"  \t ", b"\t\t"]) + lines[k][len(line):]
     return "every line" if len(which) > 1 else f"line {which[0] + 1}"
 
 
@@ -720,17 +722,20 @@ def cr_alone(r, lines):
 def line_over_256(r, lines):
     """A line made longer than 256 characters as typed: blanks after its separators or keyword, or a long
     comment."""
-    spots = [k for k, l in enumerate(lines) if l.strip()]
+    # (the line's own end, a CR of CR LF, stays at its end; a line that holds a CR within is two lines)
+    spots = [k for k, l in enumerate(lines) if l.strip() and b"\r" not in l.rstrip(b"\r")]
     if not spots:
         return "no line"
     k = r.choice(spots)
-    line = lines[k]
+    line = lines[k].rstrip(b"\r")
+    end = lines[k][len(line):]
     if line.lstrip()[:2] == b"**":
-        lines[k] = line + b" " + b"long comment " * 25
+        line += b" " + b"long comment " * 25
     elif b"," in line and r.random() < 0.5:
-        lines[k] = line.replace(b",", b"," + b" " * (300 // line.count(b",") + 1))
+        line = line.replace(b",", b"," + b" " * (300 // line.count(b",") + 1))
     else:
-        lines[k] = r.choice([b" " * 300 + line, line + b" \t" * 150])
+        line = r.choice([b" " * 300 + line, line + b" \t" * 150])
+    lines[k] = line + end
     return f"line {k + 1}"
 
 

@@ -112,6 +112,24 @@ void note_unused_options(Int unit, const KeywordLine& key, std::initializer_list
   }
 }
 
+bool read_block_number(Int unit, const KeywordLine& key, std::string_view kind, Int& number) {
+  if (key.read_block_number(6, number)) return true;
+  const std::size_t at = line_number(unit);
+  record_card_fault(unit, at, at, "no " + std::string(kind) + " number.");
+  return false;
+}
+
+bool BlockNumbers::first(Int unit, Int number, std::string_view kind) {
+  const std::size_t at = line_number(unit);
+  const auto [earlier, first] = lines_.try_emplace(number, at);
+  if (!first)
+    record_card_fault(unit, at, at,
+                      std::string(kind) + " " + std::to_string(number) + " also on line " +
+                          std::to_string(earlier->second) + ".",
+                      number);
+  return first;
+}
+
 bool GivenKeywords::give(Int unit, Long slot, Int block) {
   const std::size_t at = line_number(unit);
   const auto before = std::find_if(lines_.begin(), lines_.end(), [&](const auto& l) { return l.first == slot; });

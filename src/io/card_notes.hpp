@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,24 @@ bool refuse_values_on_keyword_line(Int unit, const KeywordLine& key, Int block);
 // line ("SecID=1"), used.
 void note_unused_options(Int unit, const KeywordLine& key, std::initializer_list<std::string_view> used, Int block,
                          std::size_t labels = 0);
+
+// The number of the block whose opening line ("++Begin Section, SecID=1")
+// was last read from `unit`, read after the six characters of its label: a
+// line without one is refused ("no section number.", `kind` naming the
+// block), `number` left as it is. Returns whether the number was read.
+bool read_block_number(Int unit, const KeywordLine& key, std::string_view kind, Int& number);
+
+// The opening lines of a card's blocks by their numbers: a second block of
+// one number is refused, naming both lines ("section 1 also on line 2.").
+class BlockNumbers {
+ public:
+  // Block `number`, a `kind` ("section", "site"), opened on the line last
+  // read from `unit`; false, and refused, when an earlier block had it.
+  bool first(Int unit, Int number, std::string_view kind);
+
+ private:
+  std::unordered_map<Int, std::size_t> lines_;
+};
 
 // The keywords one block gave, by slot (a keyword, with the options that make
 // it another, such as a damage kind): one given again in the block is noted

@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -209,21 +208,13 @@ class DamageReader {
   // site number, or with the number of an earlier block, is recorded, and so
   // is a site outside the arrays; none of them is written.
   void open(const KeywordLine& key) {
-    const std::size_t at = line_number(unit_);
-    if (!key.read_block_number(6, site_)) {
+    if (!read_block_number(unit_, key, "site", site_)) {
       site_ = 0;
-      record_card_fault(unit_, at, at, "no site number.");
-      return;
-    }
-    if (!in_range(site_, sites())) {
+    } else if (!in_range(site_, sites())) {
       note_site_out_of_range();
-      return;
+    } else {
+      numbers_.first(unit_, site_, "site");
     }
-    const auto [earlier, first] = numbers_.try_emplace(site_, at);
-    if (!first)
-      record_card_fault(unit_, at, at,
-                        "site " + std::to_string(site_) + " also on line " + std::to_string(earlier->second) + ".",
-                        site_);
   }
 
   // The site's position; one given again in the block replaces the earlier
@@ -340,7 +331,7 @@ class DamageReader {
   Int site_ = 0;
   PassedOver passed_;
   GivenKeywords given_;
-  std::unordered_map<Int, std::size_t> numbers_;  // site: the line of its "++Begin Damage"
+  BlockNumbers numbers_;
 };
 
 }  // namespace

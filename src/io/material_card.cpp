@@ -241,7 +241,7 @@ class MaterialReader {
         begin_line_ = line_number(unit_);
         unknown_line_ = 0;
         // Without a number the block is the material of no ply.
-        if (!key.read_block_number(6, block_.number)) fault(begin_line_, "no material number.");
+        read_block_number(unit_, key, "material", block_.number);
         note_unused_options(unit_, key, {}, block_.number, 1);
       } else if (key.is("++End Material")) {
         note_unused_options(unit_, key, {}, block_.number);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/error_record.hpp"
@@ -177,7 +176,7 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
   PlyList material, orientation, thickness;
   PassedOver passed;
   GivenKeywords given;
-  std::unordered_map<Int, std::size_t> numbers;  // section number: the line of its "++Begin Section"
+  BlockNumbers numbers;
   // The open block's section, as its "++End Section" completes it.
   auto complete = [&] {
     in_block = false;
@@ -198,21 +197,6 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
     given.clear();
     ++k;
   };
-  // The number of the block opened on the line just read: none, or one an
-  // earlier block has, is refused.
-  auto open = [&](const KeywordLine& key) {
-    const std::size_t at = line_number(unit);
-    if (!key.read_block_number(6, number)) {
-      number = 0;
-      record_card_fault(unit, at, at, "no section number.");
-      return;
-    }
-    const auto [earlier, first] = numbers.try_emplace(number, at);
-    if (!first)
-      record_card_fault(unit, at, at,
-                        "section " + std::to_string(number) + " also on line " + std::to_string(earlier->second) + ".",
-                        number);
-  };
   std::string line;
   while (read_line(unit, line, 0) == LineRead::ok) {
     if (!is_keyword_line(line)) {
@@ -232,7 +216,12 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
       material_given = false;
       unknown_line = 0;
       begin_line = line_number(unit);
-      open(key);
+      // The block's number: none, or one an earlier block has, is refused.
+      if (read_block_number(unit, key, "section", number)) {
+        numbers.first(unit, number, "section");
+      } else {
+        number = 0;
+      }
       note_unused_options(unit, key, {}, number, 1);
     } else if (key.is("+Material") && in_block) {
       note_unused_options(unit, key, {}, number);

@@ -729,13 +729,16 @@ def line_over_256(r, lines):
     k = r.choice(spots)
     line = lines[k].rstrip(b"\r")
     end = lines[k][len(line):]
+    # a byte-order mark stays first in the file
+    mark = b"\xef\xbb\xbf" if line.startswith(b"\xef\xbb\xbf") else b""
+    line = line[len(mark):]
     if line.lstrip()[:2] == b"**":
         line += b" " + b"long comment " * 25
     elif b"," in line and r.random() < 0.5:
         line = line.replace(b",", b"," + b" " * (300 // line.count(b",") + 1))
     else:
         line = r.choice([b" " * 300 + line, line + b" \t" * 150])
-    lines[k] = line + end
+    lines[k] = mark + line + end
     return f"line {k + 1}"
 
 

@@ -14,19 +14,26 @@ one-line reproduction, and the exit status is 1 when there were findings.
 A share of the run's time (--job-share) goes to job starts: a copy of the
 deck and the four cards of examples/solver_job with a few kinds of damage
 (lines truncated, deleted, duplicated or swapped, keywords misspelt or
-grafted, a keyword with one letter dropped, a block's "++End" forgotten, a
-section's per-ply list one value short or one long, one value too many for
-a keyword, a damage group moved to another ply or interface,
+grafted, a block's "++End" forgotten, a section's per-ply list one value
+short or one long, a damage group moved to another ply or interface,
 numbers huge, negative, zero, NaN or inf as text or words, binary and
 non-UTF-8 bytes, long lines, other line ends, files cut, empty, missing or
-made directories; and, changing only how the cards are typed, tabs for
-blanks, an indented keyword line, a list run on with a comma at a line
-end, CR LF line ends, a byte-order mark, blanks and tabs at line ends, a
-comma after a keyword, a keyword in other letter case), started and ended in a child process of their own under the same
-time limit. Beyond a crash, a hang or an exception, a start whose error
-record names none of the job's files, a refused start that leaves records
-filled, and a copy changed only as typed that does not start clean with the
-example's records ("misread"), are findings.
+made directories; the damages an analyst's typing does, each with the
+outcome the card page gives it: a keyword with one letter dropped, one
+value too many for a keyword, an option or the values on a keyword line, a
+comment line among a keyword's values, a block given twice with its number,
+a negative fatigue parameter; and, changing only how the cards are typed,
+tabs for blanks, an indented keyword line, blanks after a keyword's "+", a
+list run on with a comma at a line end, CR LF line ends, lines ended by a CR
+alone, a byte-order mark, blanks and tabs at line ends, a line longer than
+256 characters, a comma after a keyword, a keyword in other letter case),
+started and ended in a child process of their own under the same time
+limit. Beyond a crash, a hang or an exception, a start whose error record
+names none of the job's files, a refused start that leaves records filled,
+a copy changed only as typed that does not start clean with the example's
+records ("misread"), and a copy with one typing damage whose start does not
+give the note or refusal naming the damaged line that the card page gives
+("misnamed"), are findings.
 
     python scripts/fuzz.py --seconds 180
     python scripts/fuzz.py --replay math.bdsafe:1234    (a finding's reproduction)
@@ -320,8 +327,62 @@ NUMBER_TEXTS = {
 }
 
 
+class Expect:
+    """What a start from a copy with one damage of a typing kind gives, as the card page says: a note or a
+    refusal (`levels`) whose message names the damaged file and one of `lines` (counted in the damaged
+    file); or, where `clean` says so, a clean start ("example": with the example's records, "any": with
+    the records the damaged card states)."""
+
+    def __init__(self, where, lines=(), levels=(-1, -2), clean=None):
+        self.where, self.lines, self.levels, self.clean = where, set(lines), set(levels), clean
+
+    def __str__(self):
+        return self.where
+
+
+KEYWORD_LINE = rb"[ \t]*\+(\+|[ \t]*[A-Za-z])"
+
+
+def is_keyword_line(line):
+    return re.match(KEYWORD_LINE, line) is not None
+
+
+def block_opening(lines, k):
+    """The line (from 1) of the "++Begin" of the block that line k (from 0) stands in; 0 for none."""
+    for m in range(k, -1, -1):
+        word = re.match(rb"[ \t]*\+\+[ \t]*(\w+)", lines[m])
+        if word and m < k and word.group(1).lower() == b"end":
+            return 0
+        if word and word.group(1).lower() == b"begin":
+            return m + 1
+    return 0
+
+
+def keyword_of(lines, k):
+    """The line (from 1) of the keyword whose values line k (from 0) holds; 0 for none."""
+    for m in range(k - 1, -1, -1):
+        if is_keyword_line(lines[m]):
+            return m + 1
+        if lines[m][:1] == b"*":
+            return 0
+    return 0
+
+
+def value_lines(lines):
+    """Lines (from 0) of a keyword's values: after a keyword line or another such line, holding a number."""
+    spots, in_values = [], False
+    for k, l in enumerate(lines):
+        if is_keyword_line(l):
+            in_values = True
+        elif l[:1] == b"*":
+            in_values = False
+        elif in_values and NUMBER.search(l):
+            spots.append(k)
+    return spots
+
+
 # Kinds of damage to the lines of a file (a list of bytes, changed in place);
-# each returns where it struck.
+# each returns where it struck, or an Expect that says so.
 def truncate_line(r, lines):
     k = r.randrange(len(lines))
     lines[k] = lines[k][:r.randrange(len(lines[k]) + 1)]
@@ -438,7 +499,9 @@ def misspell_known_keyword(r, lines):
 
 
 def drop_letter(r, lines):
-    """One letter dropped from a keyword's word ("+Orientaton", "++Begn Section"), its options kept."""
+    """One letter dropped from a keyword's word ("+Orientaton", "++Begn Section"), its options kept: noted or
+    refused, naming its line, or, where its block is left without what nothing stands in for (a ply angle,
+    a site position, its "++End"), the block's "++Begin"."""
     k = matching_line(r, lines, rb"\+{1,2}[A-Za-z]{2}")
     if k is None:
         return "no keyword"
@@ -446,11 +509,13 @@ def drop_letter(r, lines):
     letters = [m for m in range(word.start(2), word.end(2)) if lines[k][m:m + 1].isalpha()]
     at = r.choice(letters)
     lines[k] = lines[k][:at] + lines[k][at + 1:]
-    return f"line {k + 1}"
+    return Expect(f"line {k + 1}", {k + 1, block_opening(lines, k)})
 
 
 def value_too_many(r, lines):
-    """One value more than a keyword gives: a copy of the last value of its block's last line, appended."""
+    """One value more than a keyword gives: a copy of the last value of its block's last line, appended.
+    Stored where the keyword takes a list of any length (one more ply angle: one more ply), else noted or
+    refused naming the line, its keyword's line or its block's "++Begin"."""
     spots = []
     for k, l in enumerate(lines):
         if l[:1] == b"+" and k + 1 < len(lines) and lines[k + 1][:1] not in (b"+", b"*"):
@@ -463,7 +528,78 @@ def value_too_many(r, lines):
         return "no value line"
     k = r.choice(spots)
     lines[k] = lines[k].rstrip() + b", " + NUMBER.findall(lines[k])[-1]
-    return f"line {k + 1}"
+    keyword = keyword_of(lines, k)
+    any_length = keyword and lines[keyword - 1].strip().lower().startswith(b"+orientation")
+    return Expect(f"line {k + 1}", {k + 1, keyword, block_opening(lines, k)}, clean="any" if any_length else None)
+
+
+OPTIONS = [b"UNIT=mm", b"NAME=QI", b"TYPE=FOO", b"X=1"]
+
+
+def option_on_keyword(r, lines):
+    """An option that the keyword does not use on a card's keyword line: noted, naming the line."""
+    k = matching_line(r, lines, rb"\+[+A-Za-z]")
+    if k is None:
+        return "no keyword line"
+    lines[k] = lines[k].rstrip() + b", " + r.choice(OPTIONS)
+    return Expect(f"line {k + 1}", {k + 1}, levels={-1})
+
+
+def values_on_keyword(r, lines):
+    """The first line of a keyword's values written on the keyword line, after a comma: refused, naming it."""
+    spots = [k for k in value_lines(lines) if k > 0 and is_keyword_line(lines[k - 1]) and lines[k - 1][:1] == b"+"]
+    if not spots:
+        return "no value line"
+    k = r.choice(spots)
+    lines[k - 1:k + 1] = [lines[k - 1].rstrip() + b", " + lines[k].strip()]
+    return Expect(f"line {k}", {k}, levels={-2})
+
+
+def comment_among_values(r, lines):
+    """A comment line before a line of a keyword's values, which it ends: the values after it are noted,
+    naming their first line, or, the keyword left without the values it needs, refused naming its line."""
+    spots = value_lines(lines)
+    if not spots:
+        return "no value line"
+    k = r.choice(spots)
+    lines.insert(k, b"** " + r.choice([b"bottom first", b"in MPa", b"1, 2"]))
+    return Expect(f"line {k + 1}", {k + 2, keyword_of(lines, k), block_opening(lines, k)})
+
+
+def block_given_twice(r, lines):
+    """A card's block given again with its number at the card's end: a second section or damage site of
+    one number is refused, a material's noted, naming the second block's opening; a step block's number is
+    read by nothing."""
+    begins = [k for k, l in enumerate(lines) if re.match(rb"\+\+Begin (Step|Section|Material|Damage)", l)]
+    if not begins:
+        return "no block"
+    k = r.choice(begins)
+    kind = re.match(rb"\+\+Begin (\w+)", lines[k]).group(1).lower()
+    end = next((m for m in range(k + 1, len(lines)) if re.match(rb"\+\+End", lines[m])), None)
+    if end is None:
+        return "no block end"
+    at = len(lines) - (1 if lines and lines[-1] == b"" else 0)
+    lines[at:at] = lines[k:end + 1]
+    if kind == b"step":
+        return Expect(f"line {at + 1}", clean="example")
+    return Expect(f"line {at + 1}", {at + 1}, levels={-1} if kind == b"material" else {-2})
+
+
+def negative_cycle(r, lines):
+    """A "+Cycle" block for the deck's two steps, one parameter (rows 4 to 10) negative: refused naming its
+    line in the column of a fatigue step; in a step that is no fatigue step the column is not read."""
+    ends = [k for k, l in enumerate(lines) if re.match(rb"\+\+End Step", l)]
+    if not ends:
+        return "no step block"
+    k = r.choice(ends)
+    columns = [[0, 0, 1, 2.0, 10.0, 100, 1, 10, 5, 1000], [0, 1, 1, 2.0, 10.0, 100, 1, 10, 5, 1000]]
+    column = r.randrange(2)
+    row = r.randrange(4, 11)
+    columns[column][row - 1] = -r.choice([1, 10, 0.5, 1e6])
+    lines[k:k] = [b"+Cycle"] + [", ".join(map(str, c)).encode() for c in columns]
+    if column == 0:
+        return Expect(f"line {k + 2}", clean="example")
+    return Expect(f"line {k + 3}", {k + 3}, levels={-2})
 
 
 def move_group(r, lines):
@@ -509,7 +645,9 @@ def comma_at_line_end(r, lines):
     """A line of values run on over two lines, with a comma at the end of the first."""
     def values(line):
         return re.split(rb"[ \t]*,[ \t]*|[ \t]+", line.strip())
-    spots = [k for k, l in enumerate(lines) if re.match(rb"[ \t]*[-+]?\.?\d", l) and len(values(l)) >= 2]
+    # (not a line that holds a line end of its own, a CR: its values end there)
+    spots = [k for k, l in enumerate(lines)
+             if re.match(rb"[ \t]*[-+]?\.?\d", l) and b"\r" not in l and len(values(l)) >= 2]
     if not spots:
         return "no line of values"
     k = r.choice(spots)
@@ -547,7 +685,9 @@ def blanks_at_line_end(r, lines):
         return "no line"
     which = spots if r.random() < 0.5 else [r.choice(spots)]
     for k in which:
-        lines[k] += r.choice([b" ", b"\t", b"  \t ", b"\t\t"])
+        # before the line's own end, a CR of CR LF: after it they would stand on a line of their own
+        line = lines[k].rstrip(b"\r")
+        lines[k] = line + r.choice([b" ", b"\t", b"  \t ", b"\t\t"]) + lines[k][len(line):]
     return "every line" if len(which) > 1 else f"line {which[0] + 1}"
 
 
@@ -557,6 +697,48 @@ def comma_after_keyword(r, lines):
     if k is None:
         return "no keyword line"
     lines[k] = lines[k].rstrip() + r.choice([b",", b", ", b" ,"])
+    return f"line {k + 1}"
+
+
+def blank_after_plus(r, lines):
+    """Blanks or a tab between a card keyword's "+" (or "++") and its first letter ("+ Strength")."""
+    k = matching_line(r, lines, rb"[ \t]*\+\+?[A-Za-z]")
+    if k is None:
+        return "no keyword line"
+    plus = re.match(rb"[ \t]*\+\+?", lines[k]).end()
+    lines[k] = lines[k][:plus] + r.choice([b" ", b"  ", b"\t"]) + lines[k][plus:]
+    return f"line {k + 1}"
+
+
+def cr_alone(r, lines):
+    """A line ended by a CR alone (as old Macintosh editors end lines) in a file of LF line ends."""
+    if len(lines) < 2:
+        return "one line"
+    k = r.randrange(len(lines) - 1)
+    lines[k:k + 2] = [lines[k] + b"\r" + lines[k + 1]]
+    return f"line {k + 1}"
+
+
+def line_over_256(r, lines):
+    """A line made longer than 256 characters as typed: blanks after its separators or keyword, or a long
+    comment."""
+    # (the line's own end, a CR of CR LF, stays at its end; a line that holds a CR within is two lines)
+    spots = [k for k, l in enumerate(lines) if l.strip() and b"\r" not in l.rstrip(b"\r")]
+    if not spots:
+        return "no line"
+    k = r.choice(spots)
+    line = lines[k].rstrip(b"\r")
+    end = lines[k][len(line):]
+    # a byte-order mark stays first in the file
+    mark = b"\xef\xbb\xbf" if line.startswith(b"\xef\xbb\xbf") else b""
+    line = line[len(mark):]
+    if line.lstrip()[:2] == b"**":
+        line += b" " + b"long comment " * 25
+    elif b"," in line and r.random() < 0.5:
+        line = line.replace(b",", b"," + b" " * (300 // line.count(b",") + 1))
+    else:
+        line = r.choice([b" " * 300 + line, line + b" \t" * 150])
+    lines[k] = mark + line + end
     return f"line {k + 1}"
 
 
@@ -574,14 +756,22 @@ def keyword_case(r, lines):
 # such a copy is clean and reads what the example's cards say.
 AS_TYPED = {"tabs": tabs_for_blanks, "indent": indent_keyword, "comma-at-end": comma_at_line_end, "crlf": crlf,
             "bom": byte_order_mark, "blanks-at-end": blanks_at_line_end, "keyword-comma": comma_after_keyword,
-            "keyword-case": keyword_case}
+            "keyword-case": keyword_case, "blank-after-plus": blank_after_plus, "cr-alone": cr_alone,
+            "line-over-256": line_over_256}
+# Of these, the ones that leave every line where it was, so that a damage beside them names the same lines.
+LINES_KEPT = {"tabs", "indent", "crlf", "blanks-at-end", "keyword-comma", "keyword-case", "blank-after-plus",
+              "line-over-256"}
+# Damages of an analyst's typing whose outcome the card page gives (Expect).
+TYPED_FAULTS = {"letter-dropped": drop_letter, "value-too-many": value_too_many, "keyword-option": option_on_keyword,
+                "keyword-values": values_on_keyword, "comment-among-values": comment_among_values,
+                "block-twice": block_given_twice, "negative-cycle": negative_cycle}
 
 LINE_DAMAGES = {"truncate": truncate_line, "delete": delete_line, "duplicate": duplicate_line, "swap": swap_lines,
                 "misspell": misspell_keyword, "graft": graft_keyword, "long": long_line,
                 "forgotten-end": forget_end, "list-short": list_length(-1), "list-long": list_length(+1),
                 "misspelt-keyword": misspell_known_keyword, "group-moved": move_group,
-                "letter-dropped": drop_letter, "value-too-many": value_too_many,
                 **{kind: number_text(texts) for kind, texts in NUMBER_TEXTS.items()}}
+LINE_DAMAGES.update(TYPED_FAULTS)
 LINE_DAMAGES.update(AS_TYPED)
 
 
@@ -677,11 +867,37 @@ def start_job(q, where):
     return errstat, text, records
 
 
+def differing(records):
+    """The records that differ from those of the example's own start."""
+    import numpy as np
+    return [name for name, value in INTACT["records"].items()
+            if (value is None) != (records[name] is None)
+            or (value is not None and not np.array_equal(value, records[name], equal_nan=True))]
+
+
+def misnamed(done, errstat, text, records):
+    """'' when a start from a copy with one typing damage (Expect) gives what the card page says it gives,
+    else what it gave instead."""
+    name, kind, expect = done
+    said = f"errstat {errstat}" + (f": {text!r}" if errstat else "") + f" for {name} {kind} {expect}"
+    if errstat == 0:
+        if expect.clean == "any" or (expect.clean == "example" and not differing(records)):
+            return ""
+        return f"misnamed {said}; " + ("records " + ", ".join(differing(records)) + " other than the example's"
+                                       if expect.clean else "a note or refusal naming the line expected")
+    named = re.match(r"(\S+) line (\d+)[,:]", text)
+    if errstat in expect.levels and named and named.group(1) == name and int(named.group(2)) in expect.lines:
+        return ""
+    lines = ", ".join(str(n) for n in sorted(expect.lines - {0}))
+    return f"misnamed {said}; level {'/'.join(map(str, sorted(expect.levels)))} naming line {lines} expected"
+
+
 def start_damaged_job(q, seed, report=None, under=None):
     """Starts and ends a job from a damaged copy (made in a new directory
-    under `under`); '' when its record, if any, names a file (and a copy
-    damaged only as typed starts clean with the example's records), else the
-    kind of finding ("unnamed", "misread") and what it holds."""
+    under `under`); '' when its record, if any, names a file (a copy damaged
+    only as typed starts clean with the example's records, and one with a
+    single typing damage gives the outcome the card page gives it), else the
+    kind of finding ("unnamed", "misread", "misnamed") and what it holds."""
     import numpy as np
     if not INTACT:
         intact = tempfile.mkdtemp(prefix="job-", dir=under)
@@ -708,11 +924,14 @@ def start_damaged_job(q, seed, report=None, under=None):
         if all(kind in AS_TYPED for _, kind, _ in done):
             if errstat != 0:
                 return f"misread errstat {errstat}: {text!r} for a copy only typed otherwise"
-            differ = [name for name, value in INTACT["records"].items()
-                      if (value is None) != (records[name] is None)
-                      or (value is not None and not np.array_equal(value, records[name], equal_nan=True))]
+            differ = differing(records)
             if differ:
                 return f"misread {', '.join(differ)} other than the example's, for a copy only typed otherwise"
+        faults = [d for d in done if isinstance(d[2], Expect)]
+        if len(faults) == 1 and all(kind in LINES_KEPT for _, kind, where in done if where is not faults[0][2]):
+            finding = misnamed(faults[0], errstat, text, records)
+            if finding:
+                return finding
         if errstat == 0 or any(name in text for name in JOB_FILE_NAMES):
             return ""
         return f"unnamed errstat {errstat}: {text!r} names no file"

@@ -10,11 +10,17 @@
 
 namespace qw {
 
-inline constexpr std::size_t kCardLineWidth = 80;
 inline constexpr std::size_t kPathWidth = 256;
 
+// Opens the file `path` on the first free unit; -1 when it does not open. A
+// file that is no 8-bit text (a UTF-16 or UTF-32 byte-order mark, NUL
+// bytes) is refused, naming it and its encoding (-2), and not opened
+// (`refused`).
+Int open_text_file(const std::string& path, bool& refused);
+
 // Opens "<workspace>/<card>.qwl" (workspace without trailing blanks) on the
-// first free unit, or else the fallback file `filepath`; -1 when neither opens.
+// first free unit, or else the fallback file `filepath`; -1 when neither opens,
+// or when the one that opens is refused as no 8-bit text (open_text_file).
 // A card name longer than a path text of 256 characters does not open.
 Int open_card_file(const char* filepath, TextLen filepath_len, const char* workspace, TextLen workspace_len,
                    std::string_view card);
@@ -45,35 +51,48 @@ struct CardRead {
   // card (a misspelt "++Begin Material"): its number (0: none) and keyword.
   std::size_t unknown_block_line = 0;
   std::string unknown_block_keyword;
+  // The step card's cycle parameters, as stored: the line of their "+Cycle"
+  // (0: none) and the line of each value, column after column.
+  std::size_t values_line = 0;
+  std::vector<std::size_t> value_lines;
 };
 
 // Whether a line is a keyword line of a card: its first characters other
-// than blanks and tabs are "++", or "+" followed by a letter. A line that
-// starts with a signed value ("+1.5") is a value line.
+// than blanks and tabs are "++", or "+" followed by a letter; blanks and tabs
+// after the "+" or "++" read as none ("+ Strength" is "+Strength"). A line
+// that starts with a signed value ("+1.5") is a value line.
 bool is_keyword_line(std::string_view line);
 
-// A line cut at its first comma, tabs read as blanks: the keyword without its
-// leading blanks, so that an indented keyword line is the keyword it names,
-// and with each run of blanks inside it read as one ("++Begin  Section"),
-// and the options without their leading blanks and without the blanks
-// around each "=" ("TYPE = ELEMENT" is "TYPE=ELEMENT", "MatID = 1" is
-// "MatID=1"), and without the commas and blanks at its end ("TYPE=ELEMENT,"
-// is "TYPE=ELEMENT").
+// A line cut at its first comma, tabs read as blanks: the keyword without the
+// blanks around it and after its leading "+" or "++", so that an indented
+// keyword line ("  +Strength", "+ Strength") is the keyword it names, and
+// with each run of blanks inside it read as one ("++Begin  Section"); and the
+// options without their leading blanks and without the blanks around each
+// "=" ("TYPE = ELEMENT" is "TYPE=ELEMENT", "MatID = 1" is "MatID=1"), and
+// without the commas and blanks at its end ("TYPE=ELEMENT," is
+// "TYPE=ELEMENT"). The line is taken whole, whatever its length.
 struct KeywordLine {
   std::string keyword;
   std::string options;
 
-  explicit KeywordLine(const std::string& line);
-  // The keyword is the literal (trailing blanks and letter case ignored).
+  explicit KeywordLine(std::string_view line);
+  // The keyword is the literal (letter case ignored).
   bool is(std::string_view literal) const;
   // The options text as a whole is the literal, by the same rule.
   bool options_are(std::string_view literal) const;
   // The literal occurs in the options text, letter case ignored.
   bool options_contain(std::string_view literal) const;
-  bool options_blank() const;
-  // The block number after the first `skip` characters of the options; a
-  // text that does not read as an integer leaves `number` as it is.
-  void read_block_number(std::size_t skip, Int& number) const;
+  bool options_blank() const { return options.empty(); }
+  // The options text cut at its commas, each item without the blanks around it.
+  std::vector<std::string_view> option_items() const;
+  // The block number after the first `skip` characters of the options;
+  // false, `number` left as it is, when that text does not read as an integer.
+  bool read_block_number(std::size_t skip, Int& number) const;
 };
+
+// Whether two texts are the same, letter case (A to Z) ignored.
+bool same_folded(std::string_view a, std::string_view b);
+// Whether `part` occurs in `text`, letter case (A to Z) ignored.
+bool contains_folded(std::string_view text, std::string_view part);
 
 }  // namespace qw

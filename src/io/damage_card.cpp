@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/error_record.hpp"
@@ -15,7 +16,6 @@
 #include "io/card_notes.hpp"
 #include "io/data_blocks.hpp"
 #include "io/file_units.hpp"
-#include "io/keyword_search.hpp"
 
 namespace qw {
 namespace {
@@ -78,8 +78,11 @@ struct TableOptions {
   }
 };
 
-// The keywords of the card inside a block (whatever their options).
+// The keywords of the card inside a block (whatever their options), and the
+// slots of what a block gives (GivenKeywords): the position, a kind of zones
+// by its index, an outline by its layer and kind after kTableSlots.
 constexpr const char* kDamageKeywords[] = {"+Position", "+Abstraction", "+Table"};
+constexpr Long kPositionSlot = 0, kTableSlots = 100;
 
 bool in_range(Int k, Int extent) { return k >= 1 && k <= extent; }
 
@@ -88,19 +91,21 @@ struct Sizes {
   Int outline = 1;    // values per "+Table" block
 };
 
-// Counting pass: sites and the longest position and outline blocks; the
-// file is rewound after.
+// Counting pass, by the rules the reading pass follows: the sites (every
+// "++Begin Damage") and the longest position and outline blocks; the file is
+// rewound after.
 Sizes count_blocks(Int unit) {
-  static const Int lkey = 14, two = 2;
-  static const Logical rewind = 1;
-  damagedata::ndmg = getnumberofkeywords(&unit, "++BEGIN DAMAGE", &lkey, &rewind, 14);
+  static const Int two = 2;
+  Int sites = 0;
   Sizes sizes;
   bool in_block = false;
   std::string line;
-  while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
+  while (read_line(unit, line, 0) == LineRead::ok) {
+    if (!is_keyword_line(line)) continue;
     const KeywordLine key(line);
     if (key.is("++Begin Damage")) {
       in_block = true;
+      ++sites;
     } else if (key.is("+Position") && in_block) {
       sizes.positions = std::max(sizes.positions, getsizeofdata(&unit, "*+", &two, 2));
     } else if (key.is("+Table") && in_block) {
@@ -109,6 +114,7 @@ Sizes count_blocks(Int unit) {
       in_block = false;
     }
   }
+  damagedata::ndmg = sites;
   rewind_unit(unit);
   return sizes;
 }
@@ -130,8 +136,14 @@ class DamageReader {
       read.lacking_number = site_;
     };
     std::string line;
-    while (read_line(unit_, line, kCardLineWidth) == LineRead::ok) {
+    while (read_line(unit_, line, 0) == LineRead::ok) {
+      if (!is_keyword_line(line)) {
+        if (in_block_) passed_.other_line(unit_, line, site_);
+        continue;
+      }
+      passed_.keyword_line();
       const KeywordLine key(line);
+      if (in_block_ && keyword_among(key, kDamageKeywords)) refuse_values_on_keyword_line(unit_, key, site_);
       if (key.is("++Begin Damage")) {
         if (in_block_) {
           record_card_fault(unit_, line_number(unit_), line_number(unit_),
@@ -141,25 +153,38 @@ class DamageReader {
         in_block_ = true;
         position_given = false;
         begin_line = line_number(unit_);
-        key.read_block_number(6, site_);
-        if (!in_range(site_, sites())) note_site_out_of_range();
+        given_.clear();
+        open(key);
+        note_unused_options(unit_, key, {}, site_, 1);
       } else if (key.is("+Position") && in_block_) {
+        note_unused_options(unit_, key, {}, site_);
         position_given = true;
-        read_position();
+        read_position(given_.give(unit_, kPositionSlot, site_));
       } else if (key.is("+Abstraction") && in_block_) {
         const Int kind = abstraction_kind(key.options);
-        if (kind == 0) note_passed_over_as(unit_, line, true, site_);
-        read_abstraction(kind);
+        // No kind, or delaminations in a laminate of one ply: nothing to read into.
+        if (kind == 0 || (kind == kDelamination && nplies_ < 2)) {
+          passed_.keyword(unit_, line, true, site_);
+        } else {
+          note_unused_options(unit_, key, {kKindWords[static_cast<std::size_t>(kind - 1)]}, site_);
+          read_abstraction(kind, given_.give(unit_, kind, site_));
+        }
       } else if (key.is("+Table") && in_block_) {
         const TableOptions options(key.options);
-        if (options.kind == 0 || options.layer == 0) note_passed_over_as(unit_, line, true, site_);
-        read_outline(options);
+        if (options.kind == 0 || options.layer == 0) {
+          passed_.keyword(unit_, line, true, site_);
+        } else {
+          note_unused_options(unit_, key, {}, site_, 2);
+        }
+        const Long slot = kTableSlots + static_cast<Long>(options.layer) * 8 + options.kind;
+        read_outline(options, options.kind != 0 && options.layer != 0 && given_.give(unit_, slot, site_));
       } else if (key.is("++End Damage")) {
+        note_unused_options(unit_, key, {}, site_);
         if (in_block_) lacks_position();
         in_block_ = false;
         ++read.blocks;
       } else if (in_block_) {
-        note_passed_over(unit_, line, kDamageKeywords, site_);
+        passed_.keyword(unit_, line, keyword_among(key, kDamageKeywords), site_);
       } else {
         note_unknown_block_line(unit_, line, site_, read);
       }
@@ -179,13 +204,29 @@ class DamageReader {
                  "; its block is passed over.", {site_, sites()});
   }
 
-  void read_position() {
+  // The site of the block opened on the line just read: a block without a
+  // site number, or with the number of an earlier block, is recorded, and so
+  // is a site outside the arrays; none of them is written.
+  void open(const KeywordLine& key) {
+    if (!read_block_number(unit_, key, "site", site_)) {
+      site_ = 0;
+    } else if (!in_range(site_, sites())) {
+      note_site_out_of_range();
+    } else {
+      numbers_.first(unit_, site_, "site");
+    }
+  }
+
+  // The site's position; one given again in the block replaces the earlier
+  // whole (`again`).
+  void read_position(bool again) {
     auto& plane = damagedata::dmgplane;
     if (!plane.allocated()) {
       plane.allocate(sizes_.positions, sites());
       plane.fill(-kHuge);
     }
     const bool fits = in_range(site_, plane.extent(1)) && plane.extent(0) > 0;
+    if (fits && again) std::fill_n(&plane(1, site_), plane.extent(0), -kHuge);
     const std::size_t keyword_line = line_number(unit_);
     const Int given =
         read_block_into<Real>(unit_, fits ? &plane(1, site_) : nullptr, static_cast<std::size_t>(plane.extent(0)));
@@ -205,8 +246,9 @@ class DamageReader {
                         given, kNote);
   }
 
-  void read_abstraction(Int kind) {
-    if (kind == 0 || (kind == kDelamination && nplies_ < 2)) return;  // line passed over
+  // The zones of one kind of the site; a kind given again in the block
+  // replaces the earlier whole (`again`).
+  void read_abstraction(Int kind, bool again) {
     auto& dds = descriptors(kind);
     if (!dds.allocated()) {
       const Int columns = kind == kDelamination ? nplies_ - 1 : nplies_;
@@ -220,7 +262,17 @@ class DamageReader {
     std::vector<Real> values;
     std::vector<std::size_t> lines;
     if (!read_data_block(unit_, values, lines)) return;
-    if (groups_in_place(values, lines, keyword_line, kind, columns)) store_dds(values, &dds(1, 1, site_), columns);
+    const auto count = static_cast<Int>(values.size());
+    note_value_count(unit_, keyword_line, count);
+    // Values after the last whole group of four belong to no ply.
+    if (count % 4 != 0)
+      record_card_fault(unit_, keyword_line, keyword_line,
+                        std::to_string(count) + " values: " + std::to_string(count / 4) + " groups and " +
+                            std::to_string(count % 4) + " left over.",
+                        count, kNote);
+    if (!groups_in_place(values, lines, keyword_line, kind, columns)) return;
+    if (again) std::fill_n(&dds(1, 1, site_), 3 * columns, 0.0);
+    store_dds(values, &dds(1, 1, site_), columns);
   }
 
   // Group j of a block stands for ply j (interface j of a delamination): a
@@ -255,7 +307,9 @@ class DamageReader {
     bukdata::bukrealdatalist.fill(0.0);
   }
 
-  void read_outline(const TableOptions& options) {
+  // The outline of one layer and kind of the site; one given again in the
+  // block replaces the earlier whole (`again`).
+  void read_outline(const TableOptions& options, bool again) {
     auto& points = damagedata::dmgpoints;
     if (!points.allocated()) {
       points.allocate(sizes_.outline, nplies_, 6, sites());
@@ -263,8 +317,11 @@ class DamageReader {
     }
     const bool fits = in_range(options.layer, points.extent(1)) && in_range(options.kind, points.extent(2)) &&
                       in_range(site_, points.extent(3)) && points.extent(0) > 0;
-    read_block_into<Real>(unit_, fits ? &points(1, options.layer, options.kind, site_) : nullptr,
-                          static_cast<std::size_t>(points.extent(0)));
+    if (fits && again) std::fill_n(&points(1, options.layer, options.kind, site_), points.extent(0), kHuge);
+    const std::size_t keyword_line = line_number(unit_);
+    const Int given = read_block_into<Real>(unit_, fits ? &points(1, options.layer, options.kind, site_) : nullptr,
+                                            static_cast<std::size_t>(points.extent(0)));
+    note_value_count(unit_, keyword_line, given);
   }
 
   Int unit_;
@@ -272,6 +329,9 @@ class DamageReader {
   Sizes sizes_;
   bool in_block_ = false;
   Int site_ = 0;
+  PassedOver passed_;
+  GivenKeywords given_;
+  BlockNumbers numbers_;
 };
 
 }  // namespace

@@ -28,8 +28,6 @@ bool ends_block(std::string_view stops, const std::string& line) {
 
 constexpr std::string_view kBlockStops = "*+";
 
-Int items_of(const std::string& line) { return static_cast<Int>(data_line_items(line).size()); }
-
 // How a value that does not read is recorded: by the primitives' own
 // message, or, for the card readers, naming the file, the line and the
 // keyword whose block it is.
@@ -62,8 +60,9 @@ bool read_block(Int unit, std::vector<T>& values, Report report, std::vector<std
   if (lines != nullptr) lines->assign(values.size(), 0);
   std::size_t filled = 0;
   std::string line;
+  std::vector<std::string_view> fields;
   for (;;) {
-    const LineRead status = read_line(unit, line, kDataLineWidth);
+    const LineRead status = read_line(unit, line, 0);
     if (status == LineRead::error) {
       record_error(kError, "Error: Error in GetDataPoints", kReadAdvice);
       values.clear();
@@ -71,7 +70,7 @@ bool read_block(Int unit, std::vector<T>& values, Report report, std::vector<std
       return false;
     }
     if (status == LineRead::end || ends_block(kBlockStops, line)) break;
-    const auto fields = data_line_items(line);
+    data_line_items(line, fields);
     const Int items = static_cast<Int>(fields.size());
     for (Int i = 0; i < items && filled < values.size(); ++i, ++filled) {
       const auto k = static_cast<std::size_t>(i);
@@ -134,12 +133,12 @@ Int getsizeofdata(const Int* fileid, const char* skeys, const Int* ls, TextLen s
   std::size_t lines_read = 0;
   std::string line;
   for (;;) {
-    const LineRead status = read_line(*fileid, line, kDataLineWidth);
+    const LineRead status = read_line(*fileid, line, 0);
     ++lines_read;
     // A unit that cannot be read gives nothing but read errors: that ends the block too.
     if (status != LineRead::ok) break;
     if (ends_block(stops, line)) break;
-    sum += items_of(line);
+    sum += static_cast<Long>(count_data_line_items(line));
   }
   for (std::size_t i = 0; i < lines_read; ++i) step_back(*fileid);
   return static_cast<Int>(std::min<Long>(sum, kIntFill));

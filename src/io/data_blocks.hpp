@@ -14,8 +14,6 @@
 
 namespace qw {
 
-inline constexpr std::size_t kDataLineWidth = 256;
-
 // Reads the data block at the position of `unit` into `values` (sized to the
 // block's number of items) and leaves the position on the line that ends the
 // block. False after a line read error (recorded; `values` then empty).

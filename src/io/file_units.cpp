@@ -19,6 +19,7 @@ struct UnitFile {
   std::vector<std::string> lines;
   std::size_t next = 0;      // index of the line the next read returns
   bool end_met = false;      // the last read met the end of the file
+  std::string_view encoding;  // what the bytes are when no 8-bit text (foreign_encoding)
 };
 
 // Units 0..kLastUnit; an empty slot is a unit that is not open.
@@ -36,6 +37,20 @@ UnitFile* file_of(Int unit) {
 
 bool unit_is_open(Int unit) { return unit == kStdOutUnit || file_of(unit) != nullptr; }
 
+namespace {
+
+// What a file's bytes are when they are no 8-bit text: a byte-order mark of
+// UTF-32 or UTF-16 (as some editors save), or NUL bytes; empty otherwise.
+std::string_view foreign_encoding(std::string_view content) {
+  constexpr std::string_view kUtf32Le("\xFF\xFE\0\0", 4), kUtf32Be("\0\0\xFE\xFF", 4);
+  if (content.starts_with(kUtf32Le) || content.starts_with(kUtf32Be)) return "UTF-32";
+  if (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF")) return "UTF-16";
+  if (content.find('\0') != std::string_view::npos) return "NUL bytes";
+  return {};
+}
+
+}  // namespace
+
 bool open_unit(Int unit, const std::string& path) {
   if (unit < 0 || unit > kLastUnit || unit_is_open(unit)) return false;
   std::error_code ec;
@@ -44,25 +59,38 @@ bool open_unit(Int unit, const std::string& path) {
   if (!in) return false;
   auto file = std::make_unique<UnitFile>();
   file->name = path;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string content;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec) content.resize(static_cast<std::size_t>(size));
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  content.resize(static_cast<std::size_t>(in.gcount()));
+  // A file that grew since its size was taken is read to its end.
+  if (in) content.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) return false;
+  file->encoding = foreign_encoding(content);
   // A UTF-8 byte-order mark, which some editors write first, is no text.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   std::size_t start = std::string_view(content).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-  // Lines end at LF (CR LF as written on Windows); a file without any LF
-  // ends them at CR. A CR left in a line reads as a blank.
-  const char end = content.find('\n') == std::string::npos ? '\r' : '\n';
+  // A line ends at LF, at CR LF (Windows) or at CR alone (old Macintosh),
+  // mixed as they come in one file; CRs right before an LF are part of its
+  // line end (CR CR LF is one).
   while (start < content.size()) {
-    std::size_t stop = content.find(end, start);
-    if (stop == std::string::npos) stop = content.size();
-    std::string line = content.substr(start, stop - start);
-    while (!line.empty() && line.back() == '\r') line.pop_back();
-    std::replace(line.begin(), line.end(), '\r', ' ');
-    file->lines.push_back(std::move(line));
-    start = stop + 1;
+    const std::size_t stop = std::min(content.find_first_of("\r\n", start), content.size());
+    std::size_t next = stop + 1;
+    if (stop < content.size() && content[stop] == '\r') {
+      const std::size_t after = content.find_first_not_of('\r', stop);
+      if (after != std::string::npos && content[after] == '\n') next = after + 1;
+    }
+    file->lines.emplace_back(content, start, stop - start);
+    start = next;
   }
   table()[static_cast<std::size_t>(unit)] = std::move(file);
   return true;
+}
+
+std::string_view unit_encoding(Int unit) {
+  const UnitFile* file = file_of(unit);
+  return file ? file->encoding : std::string_view();
 }
 
 void close_unit(Int unit) {

@@ -21,10 +21,14 @@ enum class LineRead { ok, end, error };
 
 // Opens the existing file `path` on `unit` for reading. False (nothing
 // opened) when the unit is out of range, already open, or the file is not a
-// readable regular file. Lines end at LF, CR LF or (in a file without LF)
-// CR; the CRs at a line's end are dropped and one inside it reads as a
-// blank; a UTF-8 byte-order mark at the start of the file is dropped.
+// readable regular file. A line ends at LF, CR LF or CR alone, mixed as
+// they come (CRs right before an LF belong to its line end); a UTF-8
+// byte-order mark at the start of the file is dropped.
 bool open_unit(Int unit, const std::string& path);
+// What the bytes of the unit's file are when they are no 8-bit text:
+// "UTF-16" or "UTF-32" (by their byte-order mark) or "NUL bytes"; empty for
+// 8-bit text and for a unit not open.
+std::string_view unit_encoding(Int unit);
 // Closes the unit; a unit that is not open is left alone.
 void close_unit(Int unit);
 bool unit_is_open(Int unit);

@@ -1,9 +1,11 @@
 #include "io/free_format.hpp"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <system_error>
 
 namespace qw {
 
@@ -21,9 +23,13 @@ std::vector<std::string_view> free_format_fields(std::string_view line) {
   return fields;
 }
 
-std::vector<std::string_view> data_line_items(std::string_view line) {
-  std::vector<std::string_view> items;
-  auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Calls item(text) for each item of a card's data line (data_line_items).
+template <class F>
+void for_each_item(std::string_view line, F&& item) {
   std::size_t p = 0;
   // Past blanks, then past a comma and the blanks after it.
   auto skip_separator = [&] {
@@ -36,28 +42,61 @@ std::vector<std::string_view> data_line_items(std::string_view line) {
   while (p < line.size() && line[p] != '/') {
     const std::size_t start = p;
     while (p < line.size() && !is_blank(line[p]) && line[p] != ',' && line[p] != '/') ++p;
-    items.push_back(line.substr(start, p - start));
+    item(line.substr(start, p - start));
     skip_separator();
   }
+}
+
+}  // namespace
+
+void data_line_items(std::string_view line, std::vector<std::string_view>& items) {
+  items.clear();
+  for_each_item(line, [&](std::string_view item) { items.push_back(item); });
+}
+
+std::vector<std::string_view> data_line_items(std::string_view line) {
+  std::vector<std::string_view> items;
+  data_line_items(line, items);
   return items;
+}
+
+std::size_t count_data_line_items(std::string_view line) {
+  std::size_t n = 0;
+  for_each_item(line, [&](std::string_view) { ++n; });
+  return n;
 }
 
 bool read_real(std::string_view field, Real& value) {
   if (field.empty() || field.size() > 64) return false;
-  std::string s(field);
-  for (char& c : s) {
+  // Only the characters of a decimal number, the exponent written with E or
+  // D; the platform's number reading alone would also take hexadecimal
+  // forms, "inf" and "nan".
+  char s[65];
+  std::size_t n = 0;
+  for (char c : field) {
     if (c == 'd' || c == 'D') c = 'e';
-  }
-  // Only the characters of a decimal number; strtod alone would also take
-  // hexadecimal forms, "inf" and "nan".
-  for (char c : s) {
     if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) return false;
+    s[n++] = c;
   }
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || end == s.c_str()) return false;
-  if (errno == ERANGE && (v > 1.0 || v < -1.0)) return false;  // overflow; underflow reads as tiny
+  // A sign before the number: from_chars takes "-" only.
+  const char* first = s;
+  const char* last = s + n;
+  const bool plus = *first == '+';
+  if (plus) ++first;
+  if (first == last || (plus && *first == '-')) return false;
+  double v = 0.0;
+  const auto [end, ec] = std::from_chars(first, last, v);
+  if (end != last) return false;
+  if (ec == std::errc::result_out_of_range) {
+    // Overflow is no value; underflow reads as the nearest tiny value, as strtod gives it.
+    s[n] = '\0';
+    errno = 0;
+    char* stop = nullptr;
+    v = std::strtod(s, &stop);
+    if (errno == ERANGE && (v > 1.0 || v < -1.0)) return false;
+  } else if (ec != std::errc()) {
+    return false;
+  }
   value = v;
   return true;
 }

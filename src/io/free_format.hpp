@@ -20,6 +20,10 @@ std::vector<std::string_view> free_format_fields(std::string_view line);
 // two commas with nothing else is an empty text (a value missing). A slash
 // ends the items of the line ("1.0, 2.0 / note" holds two).
 std::vector<std::string_view> data_line_items(std::string_view line);
+// The same into `items` (cleared first), which keeps its room from line to line.
+void data_line_items(std::string_view line, std::vector<std::string_view>& items);
+// The number of those items.
+std::size_t count_data_line_items(std::string_view line);
 
 // One field read as a real or a 32-bit integer; false when it does not read.
 bool read_real(std::string_view field, Real& value);

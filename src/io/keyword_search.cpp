@@ -15,14 +15,17 @@ namespace {
 constexpr const char* kReadAdvice = "Read operation exited with an error.";
 
 // A text as keywords are compared: letter case ignored, tabs read as blanks,
-// leading blanks removed and each run of blanks read as one ("++Begin  Section"
-// is "++begin section").
+// leading blanks removed, blanks right after a leading "+" or "++" read as
+// none and each other run of blanks read as one ("++ Begin  Section" is
+// "++begin section").
 std::string folded(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  bool pluses = true;  // still in the text's leading pluses
   for (char c : text) {
     c = c == '\t' ? ' ' : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    if (c == ' ' && (pluses || out.back() == ' ')) continue;
+    pluses = pluses && c == '+';
     out += c;
   }
   return out;
@@ -56,7 +59,7 @@ Logical get2nextkey(const Int* fileid, const Int* dirflag, const char* keyword, 
       step_back(*fileid);
       first_line = at_start(*fileid);
     }
-    const LineRead status = read_line(*fileid, line, kDataLineWidth);
+    const LineRead status = read_line(*fileid, line, 0);
     if (status == LineRead::error) {
       record_error(kError, "Error: Error in Get2NextKey", kReadAdvice);
       return 0;
@@ -86,7 +89,7 @@ Int getnumberofkeywords(const Int* fileid, const char* keyword, const Int* lkey,
   const std::string key = folded(std::string_view(keyword, keyword_len));
   std::string line;
   for (;;) {
-    const LineRead status = read_line(*fileid, line, kDataLineWidth);
+    const LineRead status = read_line(*fileid, line, 0);
     if (status == LineRead::end) break;
     if (status == LineRead::error) {
       record_error(kError, "Error: Error in GetNumberOfKeywords", kReadAdvice);
@@ -102,7 +105,7 @@ Int GetFileLength(const Int* fileid, const Logical* rwd) {
   Int count = 0;
   std::string line;
   for (;;) {
-    const LineRead status = read_line(*fileid, line, kDataLineWidth);
+    const LineRead status = read_line(*fileid, line, 0);
     if (status == LineRead::end) break;
     if (status == LineRead::error) {
       record_error(kError, "Error: Error in GetFileLength", kReadAdvice);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -86,11 +87,14 @@ inline bool is_elastic_layout(Int count) { return count == 2 || count == 5 || co
 bool store_temperature_blocks(const MaterialBlock& block, const PlyPositions& positions);
 
 // Curve lines of a block: the kind of a "+Calibration" options text in the
-// order the card tests them (-1 for none; `ratio` for "TYPE=Ratio").
-Int calibration_kind(const std::string& options, bool& ratio);
+// order the card tests them (-1 for none; `ratio` for "TYPE=Ratio"), and the
+// option that names it.
+Int calibration_kind(const std::string& options, bool& ratio, std::string_view* option = nullptr);
 // A curve line of the kind: an equivalent-stress table, or (when its options
-// hold "T=" exactly once) a row of the kind's table in the next temperature slot.
-void read_curve_line(Int unit, MaterialBlock& block, Int kind, const std::string& options,
+// hold "T=" exactly once) a row of the kind's table in the next temperature
+// slot; a block of no values is noted. False, nothing read, for a line that
+// is no curve line.
+bool read_curve_line(Int unit, MaterialBlock& block, Int kind, const std::string& options,
                      const CardSizes& sizes);
 // Curing sets, then curves, at the end of a block.
 void store_curing_sets(const MaterialBlock& block, const MaterialPositions& where, Int nplies, Int nsec);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -28,19 +31,26 @@ Int block_size(Int unit) {
 
 // Selector of a "+Failure" options text in the card's order; -1 for none.
 enum FailureKind { kInitiation, kEvolution, kDegradation, kProperties };
+constexpr std::string_view kFailureOptions[] = {"TYPE=INITIATION", "TYPE=EVOLUTION", "TYPE=DEGRADATION",
+                                                "TYPE=PROPERTIES"};
 int failure_kind(const KeywordLine& key) {
-  if (key.options_blank() || key.options_contain("TYPE=INITIATION")) return kInitiation;
-  if (key.options_contain("TYPE=EVOLUTION")) return kEvolution;
-  if (key.options_contain("TYPE=DEGRADATION")) return kDegradation;
-  if (key.options_contain("TYPE=PROPERTIES")) return kProperties;
+  if (key.options_blank()) return kInitiation;
+  for (int kind = kInitiation; kind <= kProperties; ++kind)
+    if (key.options_contain(kFailureOptions[kind])) return kind;
   return -1;
 }
 
-// Curing set (0-based) of a "+Curing" options text; -1 for none.
-int curing_set(const KeywordLine& key) {
-  if (key.options_blank() || key.options_contain("TYPE=EXPONENTIAL")) return 4;
-  if (key.options_contain("TYPE=RATE")) return 6;
-  if (key.options_contain("TYPE=MASTER")) return 7;
+// Curing set (0-based) of a "+Curing" options text, and the option that
+// names it (empty for blank options); -1 for none.
+int curing_set(const KeywordLine& key, std::string_view* option = nullptr) {
+  static constexpr std::pair<std::string_view, int> kSets[] = {
+      {"TYPE=EXPONENTIAL", 4}, {"TYPE=RATE", 6}, {"TYPE=MASTER", 7}};
+  if (key.options_blank()) return 4;
+  for (const auto& [literal, set] : kSets) {
+    if (!key.options_contain(literal)) continue;
+    if (option != nullptr) *option = literal;
+    return set;
+  }
   return -1;
 }
 
@@ -73,7 +83,8 @@ CardSizes measure_card(Int unit) {
   bool in_block = false;
   std::string line;
   auto raise = [&](Int& size, Int most = kIntFill) { size = std::max(size, std::min(block_size(unit), most)); };
-  while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
+  while (read_line(unit, line, 0) == LineRead::ok) {
+    if (!is_keyword_line(line)) continue;
     const KeywordLine key(line);
     if (key.is("++Begin Material")) {
       in_block = true;
@@ -195,6 +206,18 @@ bool store_block(const MaterialBlock& block, const MaterialPositions& where, Int
   return sound;
 }
 
+// The per-ply keywords a block gives, a bit each: what a later block of
+// the same material replaces at its plies.
+unsigned per_ply_keywords(const MaterialBlock& b) {
+  const bool curing = std::all_of(b.curing.begin(), b.curing.end(), [](const auto& v) { return v.given; });
+  const bool given[] = {b.elastic.given, b.strength.given, b.hygrothermal.given, b.fracture.given, b.failure.given,
+                        b.evolution.given, b.degradation.given, b.damage.given, curing};
+  unsigned mask = 0;
+  for (std::size_t k = 0; k < std::size(given); ++k)
+    if (given[k]) mask |= 1u << k;
+  return mask;
+}
+
 class MaterialReader {
  public:
   MaterialReader(Int unit, const CardSizes& sizes, Int nplies, Int nsec)
@@ -202,41 +225,38 @@ class MaterialReader {
 
   void read(CardRead& read) {
     std::string line;
-    while (read_line(unit_, line, kCardLineWidth) == LineRead::ok) {
+    while (read_line(unit_, line, 0) == LineRead::ok) {
+      if (!is_keyword_line(line)) {
+        if (in_block_) passed_.other_line(unit_, line, block_.number);
+        continue;
+      }
+      passed_.keyword_line();
       const KeywordLine key(line);
       if (key.is("++Begin Material")) {
         // The block still open is dropped.
         if (in_block_)
           fault(line_number(unit_), "material " + std::to_string(block_.number) + " not closed.", block_.number);
-        const Int number = block_.number;
         block_ = MaterialBlock{};
-        block_.number = number;
-        key.read_block_number(6, block_.number);
         in_block_ = true;
         begin_line_ = line_number(unit_);
         unknown_line_ = 0;
+        // Without a number the block is the material of no ply.
+        read_block_number(unit_, key, "material", block_.number);
+        note_unused_options(unit_, key, {}, block_.number, 1);
       } else if (key.is("++End Material")) {
-        if (in_block_) {
-          if (!store_block(block_, where_, nplies_, nsec_)) {
-            const std::string what = "material " + std::to_string(block_.number);
-            fault(block_.elastic.line, what + " not positive definite.", block_.number);
-          }
-          Seen& seen = seen_[block_.number];
-          if (seen.line == 0) seen.line = begin_line_;
-          if (seen.unknown_line == 0) seen.unknown_line = unknown_line_;
-          seen.elastic = seen.elastic || block_.elastic.given;
-          ++blocks_;
-        }
+        note_unused_options(unit_, key, {}, block_.number);
+        if (in_block_) end_block();
         const Int number = block_.number;
         block_ = MaterialBlock{};
         block_.number = number;
         in_block_ = false;
-      } else if (in_block_ && !read_keyword(key)) {
-        note_passed_over_as(unit_, line, is_card_keyword(key), block_.number);
-        // A keyword line ("+" in column 1) that is none of the card's.
-        if (is_keyword_line(key.keyword) && !is_card_keyword(key) && unknown_line_ == 0)
-          unknown_line_ = line_number(unit_);
-      } else if (!in_block_) {
+      } else if (in_block_) {
+        if (is_card_keyword(key)) refuse_values_on_keyword_line(unit_, key, block_.number);
+        if (read_keyword(key)) continue;
+        passed_.keyword(unit_, line, is_card_keyword(key), block_.number);
+        // A keyword line that is none of the card's.
+        if (!is_card_keyword(key) && unknown_line_ == 0) unknown_line_ = line_number(unit_);
+      } else {
         note_unknown_block_line(unit_, line, block_.number, read);
       }
     }
@@ -284,6 +304,34 @@ class MaterialReader {
   }
   void given_twice() { fault(line_number(unit_), "given twice; the first is kept."); }
 
+  // The block, complete: stored, and what it tells of its material kept. A
+  // block of a material an earlier block gave, that gives again what that
+  // one gave, replaces it at the plies: noted, naming both blocks' lines.
+  void end_block() {
+    if (!store_block(block_, where_, nplies_, nsec_)) {
+      const std::string what = "material " + std::to_string(block_.number);
+      fault(block_.elastic.line, what + " not positive definite.", block_.number);
+    }
+    const unsigned given = per_ply_keywords(block_);
+    Seen& seen = seen_[block_.number];
+    if (block_.number != kIntFill && (seen.given & given) != 0)
+      record_card_fault(unit_, begin_line_, begin_line_,
+                        "replaces material " + std::to_string(block_.number) + " of line " +
+                            std::to_string(seen.last_line) + ".",
+                        block_.number, kNote);
+    if (seen.line == 0) seen.line = begin_line_;
+    if (seen.unknown_line == 0) seen.unknown_line = unknown_line_;
+    seen.elastic = seen.elastic || block_.elastic.given;
+    seen.given |= given;
+    seen.last_line = begin_line_;
+    ++blocks_;
+  }
+
+  // The options of the keyword line that its reader does not use are noted.
+  void options_used(const KeywordLine& key, std::initializer_list<std::string_view> used = {}) const {
+    note_unused_options(unit_, key, used, block_.number);
+  }
+
   // A keyword that may stand once per block: its values, or a recorded
   // fault when the block already gave it (the first values are kept).
   // Returns whether it read the values.
@@ -296,13 +344,14 @@ class MaterialReader {
     v.given = true;
     v.line = line_number(unit_);
     read_data_block(unit_, v.values);
+    note_value_count(unit_, v.line, v.count());
     return true;
   }
 
   // The values of a keyword that stores up to `most` of them: more are noted.
   template <class T>
   void read_most(BlockValues<T>& v, Int most) {
-    if (read_once(v)) note_values_not_stored(unit_, v.line, v.count(), most);
+    if (read_once(v)) note_value_count(unit_, v.line, v.count(), most);
   }
 
   // Strengths are 0 (not given) or positive: another value is refused,
@@ -316,7 +365,7 @@ class MaterialReader {
     v.line = line_number(unit_);
     std::vector<std::size_t> lines;
     read_data_block(unit_, v.values, lines);
-    note_values_not_stored(unit_, v.line, v.count(), kMostStrengths);
+    note_value_count(unit_, v.line, v.count(), kMostStrengths);
     for (std::size_t j = 0; j < std::min<std::size_t>(v.values.size(), kMostStrengths); ++j) {
       const Real x = v.values[j];
       if (std::isfinite(x) && x >= 0.0) continue;
@@ -331,18 +380,25 @@ class MaterialReader {
   bool read_keyword(const KeywordLine& key) {
     auto& b = block_;
     if (key.is("+Elastic")) {
+      options_used(key);
       // Other counts would be dropped at the block's end without a word.
       if (read_once(b.elastic) && !is_elastic_layout(b.elastic.count()))
         fault(b.elastic.line, std::to_string(b.elastic.count()) + " values; 2, 5 or 9 expected.",
               b.elastic.count());
     } else if (key.is("+Strength")) {
+      options_used(key);
       read_strengths(b.strength);
     } else if (key.is("+Hygrothermal")) {
+      options_used(key);
       read_most(b.hygrothermal, kMostPerPly);
     } else if (key.is("+Fracture")) {
+      options_used(key);
       read_most(b.fracture, kMostPerPly);
     } else if (key.is("+Failure")) {
-      switch (failure_kind(key)) {
+      const int kind = failure_kind(key);
+      if (kind < 0) return false;
+      options_used(key, {kFailureOptions[kind]});
+      switch (kind) {
         case kInitiation: read_most(b.failure, kMostPerPly); break;
         case kEvolution: read_most(b.evolution, kMostPerPly); break;
         case kDegradation:
@@ -351,43 +407,55 @@ class MaterialReader {
             fault(b.degradation.line, std::to_string(b.degradation.count()) + " degradation limits; 6 or 12 expected.",
                   b.degradation.count());
           break;
-        case kProperties: read_most(b.damage, kMostPerPly); break;
-        default: return false;
+        default: read_most(b.damage, kMostPerPly); break;
       }
     } else if (key.is("+ModelID")) {
+      options_used(key);
       read_most(b.idmodel, 1);
     } else if (key.is("+Regularization") && key.options_contain("TYPE=VISCOUS")) {
+      options_used(key, {"TYPE=VISCOUS"});
       read_regularization();
     } else if (key.is("+Table") && key.options_contain("TYPE=TEMPERATURE")) {
+      options_used(key, {"TYPE=TEMPERATURE"});
       b.factors.given = true;  // a later table replaces an earlier one
+      b.factors.line = line_number(unit_);
       read_data_block(unit_, b.factors.values);
+      note_value_count(unit_, b.factors.line, b.factors.count());
     } else if (key.is("+Calibration")) {
       bool ratio = false;
-      const Int kind = calibration_kind(key.options, ratio);
+      std::string_view option;
+      const Int kind = calibration_kind(key.options, ratio, &option);
       if (ratio) {
+        options_used(key, {option});
         read_single(materialdata::r_crit);
       } else if (kind == kEquivalentStress) {
+        options_used(key, {option});
         if (b.curves[kind].given) {
           given_twice();
         } else {
           read_curve_line(unit_, b, kind, key.options, sizes_);
         }
-      } else if (kind >= 0) {
-        read_curve_line(unit_, b, kind, key.options, sizes_);
-      } else {
+      } else if (kind < 0 || !read_curve_line(unit_, b, kind, key.options, sizes_)) {
         return false;
+      } else {
+        options_used(key, {option, "T="});
       }
     } else if (key.is("+I10")) {
+      options_used(key);
       read_single(materialdata::i10);
     } else if (key.is("+Curing")) {
-      const int set = curing_set(key);
+      std::string_view option;
+      const int set = curing_set(key, &option);
       if (set < 0) return false;
+      options_used(key, {option});
       read_once(b.curing[set]);
     } else if (is_temperature(key)) {
+      options_used(key);
       read_once(b.temps);
     } else {
       for (int set = 0; set < kCuringSets; ++set) {
         if (kCuringKeywords[set] != nullptr && key.is(kCuringKeywords[set])) {
+          options_used(key);
           read_once(b.curing[set]);
           return true;
         }
@@ -398,8 +466,10 @@ class MaterialReader {
   }
 
   void read_regularization() {
+    const std::size_t keyword_line = line_number(unit_);
     std::vector<Real> values;
     if (!read_data_block(unit_, values)) return;
+    note_value_count(unit_, keyword_line, static_cast<Int>(values.size()));
     auto& r = materialdata::regularization;
     const auto n = std::min<std::size_t>(values.size(), r.allocated() ? r.size() : 0);
     std::copy_n(values.begin(), n, r.data());
@@ -410,8 +480,9 @@ class MaterialReader {
   void read_single(Allocatable<Real, 1>& target) {
     const std::size_t keyword_line = line_number(unit_);
     std::vector<Real> values;
-    if (!read_data_block(unit_, values) || values.empty()) return;
-    note_values_not_stored(unit_, keyword_line, static_cast<Int>(values.size()), 1);
+    if (!read_data_block(unit_, values)) return;
+    note_value_count(unit_, keyword_line, static_cast<Int>(values.size()), 1);
+    if (values.empty()) return;
     if (!target.allocated()) target.allocate(1);
     if (target.extent(0) >= 1) target(1) = values[0];
   }
@@ -424,16 +495,21 @@ class MaterialReader {
   // Per material number: its first block's line, whether a block gave
   // "+Elastic", and the first line of its blocks whose keyword the card
   // does not know (0: none).
+  // The per-ply keywords its blocks gave (per_ply_keywords) and the line of
+  // its last block.
   struct Seen {
     std::size_t line = 0;
     bool elastic = false;
     std::size_t unknown_line = 0;
+    unsigned given = 0;
+    std::size_t last_line = 0;
   };
   std::unordered_map<Int, Seen> seen_;
   std::size_t begin_line_ = 0;
   std::size_t unknown_line_ = 0;   // of the open block
   Int blocks_ = 0;
   MaterialBlock block_;
+  PassedOver passed_;
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "core/records/material.hpp"
 #include "core/strings.hpp"
+#include "io/card_notes.hpp"
 #include "io/data_blocks.hpp"
+#include "io/file_units.hpp"
 #include "io/material_block.hpp"
 
 namespace qw {
@@ -67,7 +69,7 @@ void store_equivalent_stress(const CurveTable& table) {
 
 }  // namespace
 
-Int calibration_kind(const std::string& options, bool& ratio) {
+Int calibration_kind(const std::string& options, bool& ratio, std::string_view* option) {
   static constexpr struct {
     std::string_view option;
     Int kind;
@@ -78,25 +80,28 @@ Int calibration_kind(const std::string& options, bool& ratio) {
   for (const auto& entry : kOrder) {
     if (occurrences(options, entry.option, 0) > 0) {
       ratio = entry.kind == -1;
+      if (option != nullptr) *option = entry.option;
       return entry.kind;
     }
   }
   return -1;
 }
 
-void read_curve_line(Int unit, MaterialBlock& block, Int kind, const std::string& options,
+bool read_curve_line(Int unit, MaterialBlock& block, Int kind, const std::string& options,
                      const CardSizes& sizes) {
   CurveTable& table = block.curves[static_cast<std::size_t>(kind)];
+  const std::size_t keyword_line = line_number(unit);
   if (kind == kEquivalentStress) {
     // One row of 2 neq values, from entry 1 on.
     const Int neq = std::max<Int>(1, sizes.curves[kind] / 2);
     std::vector<Real> values;
     read_data_block(unit, values);
+    note_value_count(unit, keyword_line, static_cast<Int>(values.size()));
     table = {true, 1, 2 * neq, std::vector<Real>(static_cast<std::size_t>(2 * neq), 0.0)};
     std::copy_n(values.begin(), std::min<std::size_t>(values.size(), table.entries.size()), table.entries.begin());
-    return;
+    return true;
   }
-  if (occurrences(options, "T=", 1) != 1) return;  // not a curve line: passed over
+  if (occurrences(options, "T=", 1) != 1) return false;  // not a curve line: passed over
   const Int t = std::max<Int>(1, materialdata::ntempdata);
   const Int slot = (block.curve_counter - 1) % t + 1;
   ++block.curve_counter;
@@ -107,11 +112,13 @@ void read_curve_line(Int unit, MaterialBlock& block, Int kind, const std::string
   }
   std::vector<Real> values;
   read_data_block(unit, values);
+  note_value_count(unit, keyword_line, static_cast<Int>(values.size()));
   const Int n = std::min(static_cast<Int>(values.size()), table.columns);
   for (Int j = 1; j <= n; ++j) {
     table.entries[static_cast<std::size_t>(static_cast<Long>(j - 1) * table.rows + (slot - 1))] =
         values[static_cast<std::size_t>(j - 1)];
   }
+  return true;
 }
 
 void store_curing_sets(const MaterialBlock& block, const MaterialPositions& where, Int nplies, Int nsec) {

@@ -53,7 +53,8 @@ void merge_card_temperatures(Int unit) {
   // merging block by block, whose cost grows with blocks times temperatures).
   std::vector<Real> all;
   std::string line;
-  while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
+  while (read_line(unit, line, 0) == LineRead::ok) {
+    if (!is_keyword_line(line)) continue;
     const KeywordLine key(line);
     if (key.is("++Begin Material")) {
       in_block = true;

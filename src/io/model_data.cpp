@@ -13,7 +13,6 @@
 #include "core/text.hpp"
 #include "core/text_convert.hpp"
 #include "elements/element_registry.hpp"
-#include "io/data_blocks.hpp"
 #include "io/element_extents.hpp"
 #include "io/file_units.hpp"
 #include "io/free_format.hpp"
@@ -22,6 +21,8 @@ namespace qw {
 namespace {
 
 constexpr std::size_t kTypeWidth = 8;
+// The printed model data are read as lines of 256 characters.
+constexpr std::size_t kLineWidth = 256;
 constexpr std::string_view kElementHeading = "E L E M E N T   D E F I N I T I O N S";
 constexpr std::string_view kNodeHeading = "N O D E   D E F I N I T I O N S";
 
@@ -61,7 +62,7 @@ struct TableLine {
 // Reads lines until `heading` has been seen; false at the end of the file.
 bool skip_to_heading(Int unit, std::string_view heading) {
   std::string line;
-  while (read_line(unit, line, kDataLineWidth) == LineRead::ok) {
+  while (read_line(unit, line, kLineWidth) == LineRead::ok) {
     if (holds_heading(line, heading)) return true;
   }
   return false;
@@ -77,7 +78,7 @@ bool count_elements(Int unit, Extents& counts) {
   if (!skip_to_heading(unit, kElementHeading)) return false;
   bool started = false;
   std::string line;
-  while (read_line(unit, line, kDataLineWidth) == LineRead::ok) {
+  while (read_line(unit, line, kLineWidth) == LineRead::ok) {
     const TableLine row(line);
     if (row.positive()) {
       started = true;
@@ -130,7 +131,7 @@ void register_elements(Int unit) {
   if (!skip_to_heading(unit, kElementHeading)) return;
   Int registered = 0;
   std::string line;
-  while (registered < elementdata::nelem && read_line(unit, line, kDataLineWidth) == LineRead::ok) {
+  while (registered < elementdata::nelem && read_line(unit, line, kLineWidth) == LineRead::ok) {
     const TableLine row(line);
     if (!row.positive()) continue;
     const std::string name = row.type_name();
@@ -155,7 +156,7 @@ std::vector<NodeRow> read_nodes(Int unit, Long last) {
   Int largest = 0;
   bool started = false;
   std::string line;
-  while (read_line(unit, line, kDataLineWidth) == LineRead::ok) {
+  while (read_line(unit, line, kLineWidth) == LineRead::ok) {
     const TableLine row(line);
     if (!row.labelled) {
       if (started) break;

@@ -14,26 +14,33 @@
 #include "io/card_notes.hpp"
 #include "io/data_blocks.hpp"
 #include "io/file_units.hpp"
-#include "io/free_format.hpp"
-#include "io/keyword_search.hpp"
 #include "mechanics/laminate_geometry.hpp"
 
 namespace qw {
 namespace {
 
-// Sections and largest ply count of the card; the file is rewound after.
+// Sections and largest ply count of the card, by the rules the reading
+// pass follows: every "++Begin Section" is a section, every "+Orientation"
+// inside a block (whatever its options) gives its section's ply count. The
+// file is rewound after.
 void count_sections(Int unit) {
-  static const Int lkey = 15, two = 2;
-  static const Logical rewind = 1;
-  sectiondata::nsec = std::max(sectiondata::nsec, getnumberofkeywords(&unit, "++BEGIN SECTION", &lkey, &rewind, 15));
+  static const Int two = 2;
+  Int sections = 0;
+  bool in_block = false;
   std::string line;
-  while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
-    // Only an "+Orientation" line without options counts plies.
+  while (read_line(unit, line, 0) == LineRead::ok) {
+    if (!is_keyword_line(line)) continue;
     const KeywordLine key(line);
-    if (key.is("+Orientation") && key.options_blank()) {
+    if (key.is("++Begin Section")) {
+      in_block = true;
+      ++sections;
+    } else if (key.is("++End Section")) {
+      in_block = false;
+    } else if (in_block && key.is("+Orientation")) {
       sectiondata::nplies = std::max(sectiondata::nplies, getsizeofdata(&unit, "*+", &two, 2));
     }
   }
+  sectiondata::nsec = std::max(sectiondata::nsec, sections);
   rewind_unit(unit);
 }
 
@@ -63,47 +70,43 @@ void create_tables() {
 }
 
 // Values of a block into column k of a table, from row 1, as many as the
-// column holds, or `most` when that is fewer (the others noted).
+// column holds, or `most` when that is fewer (the others noted); a block of
+// no values is noted. A keyword given again in the block (`again`) first
+// empties the column (`empty`), so that nothing of the earlier one stays.
 template <class T>
-Int read_column(Int unit, const Allocatable<T, 2>& table, Int k, Int most = kIntFill) {
+Int read_column(Int unit, const Allocatable<T, 2>& table, Int k, bool again, T empty, Int most = kIntFill) {
   const std::size_t keyword_line = line_number(unit);
   std::vector<T> values;
   if (!read_data_block(unit, values)) return 0;
   const auto count = static_cast<Int>(values.size());
-  note_values_not_stored(unit, keyword_line, count, most);
+  note_value_count(unit, keyword_line, count, most);
   if (k >= 1 && k <= table.extent(1)) {
+    if (again) std::fill_n(&table(1, k), table.extent(0), empty);
     const auto rows = static_cast<std::size_t>(std::min(table.extent(0), most));
     std::copy_n(values.begin(), std::min(values.size(), rows), &table(1, k));
   }
   return count;
 }
 
-// The first value of the next line that is not blank, read as a real; a
-// line that holds no real is left to be read again as a keyword line. The
-// section's compressive strength divides its buckling stress: a negative
-// one is refused, naming its line; more values than one are noted.
+// The section's compressive strength, the first value of the block (more
+// are noted; none is refused). It divides the section's buckling stress: a
+// negative one is refused, naming its line.
 Real read_strength(Int unit, Int number) {
-  static const Int two = 2;
   const std::size_t keyword_line = line_number(unit);
-  note_values_not_stored(unit, keyword_line, getsizeofdata(&unit, "*+", &two, 2), 1);
-  std::string line;
-  LineRead status;
-  while ((status = read_line(unit, line, kDataLineWidth)) == LineRead::ok) {
-    const auto fields = free_format_fields(line);
-    if (fields.empty()) continue;
-    Real value = 0.0;
-    if (read_real(fields[0], value)) {
-      if (value < 0.0)
-        record_card_fault(unit, line_number(unit), keyword_line,
-                          "section " + std::to_string(number) + " strength " + message_number(value) + " negative.",
-                          number);
-      return value;
-    }
-    step_back(unit);
-    break;
+  std::vector<Real> values;
+  std::vector<std::size_t> lines;
+  if (!read_data_block(unit, values, lines)) return 0.0;
+  if (values.empty()) {
+    record_card_fault(unit, keyword_line, keyword_line, "value missing.", 1);
+    return 0.0;
   }
-  record_card_fault(unit, keyword_line, keyword_line, "value missing.", 1);
-  return 0.0;
+  note_value_count(unit, keyword_line, static_cast<Int>(values.size()), 1);
+  const Real value = values[0];
+  if (value < 0.0)
+    record_card_fault(unit, lines[0], keyword_line,
+                      "section " + std::to_string(number) + " strength " + message_number(value) + " negative.",
+                      number);
+  return value;
 }
 
 // One value for all plies of a section: row 1 copied to rows 2..plies.
@@ -132,8 +135,10 @@ void note_section_without_material(Int unit, Int number, Int k, bool material_gi
                " has plies but no material.", {}, {number, k});
 }
 
-// The keywords of the card inside a block (whatever their options).
+// The keywords of the card inside a block (whatever their options), and
+// their slots (GivenKeywords).
 constexpr const char* kSectionKeywords[] = {"+Material", "+Orientation", "+Thickness", "+Extension", "+Strength"};
+enum SectionSlot : Long { kMaterialSlot, kOrientationSlot, kThicknessSlot, kExtensionSlot, kStrengthSlot };
 
 // A per-ply list of a section block: the line of its keyword and its count
 // (line 0: the block gave none).
@@ -160,7 +165,8 @@ void check_ply_lists(Int unit, const PlyList& orientation, std::initializer_list
 // The section blocks of the card into `read`: how many were completed and
 // the line each one opened on. A block the card leaves open is recorded:
 // at the end of the file its section is not completed; a "++Begin Section"
-// inside it completes it before the next one opens.
+// inside it completes it before the next one opens. A block without a
+// section number, or with the number of an earlier block, is recorded.
 void read_sections(Int unit, CardRead& read, Int missing_material) {
   using namespace sectiondata;
   auto& matidlist = materialdata::matidlist;
@@ -168,6 +174,9 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
   bool in_block = false, material_given = false;
   std::size_t begin_line = 0, unknown_line = 0;
   PlyList material, orientation, thickness;
+  PassedOver passed;
+  GivenKeywords given;
+  BlockNumbers numbers;
   // The open block's section, as its "++End Section" completes it.
   auto complete = [&] {
     in_block = false;
@@ -185,11 +194,18 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
     unknown_line = 0;
     read.lines.push_back(begin_line);
     material = orientation = thickness = PlyList{};
+    given.clear();
     ++k;
   };
   std::string line;
-  while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
+  while (read_line(unit, line, 0) == LineRead::ok) {
+    if (!is_keyword_line(line)) {
+      if (in_block) passed.other_line(unit, line, number);
+      continue;
+    }
+    passed.keyword_line();
     const KeywordLine key(line);
+    if (in_block && keyword_among(key, kSectionKeywords)) refuse_values_on_keyword_line(unit, key, number);
     if (key.is("++Begin Section")) {
       if (in_block) {
         record_card_fault(unit, line_number(unit), line_number(unit),
@@ -200,30 +216,48 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
       material_given = false;
       unknown_line = 0;
       begin_line = line_number(unit);
-      key.read_block_number(6, number);
+      // The block's number: none, or one an earlier block has, is refused.
+      if (read_block_number(unit, key, "section", number)) {
+        numbers.first(unit, number, "section");
+      } else {
+        number = 0;
+      }
+      note_unused_options(unit, key, {}, number, 1);
     } else if (key.is("+Material") && in_block) {
+      note_unused_options(unit, key, {}, number);
       material.line = line_number(unit);
-      cm = material.count = read_column(unit, matidlist, k);
+      cm = material.count = read_column(unit, matidlist, k, given.give(unit, kMaterialSlot, number), kIntFill);
       material_given = cm > 0;
     } else if (key.is("+Orientation") && in_block) {
+      note_unused_options(unit, key, {}, number);
       orientation.line = line_number(unit);
-      co = orientation.count = read_column(unit, plyorientation, k);
+      co = orientation.count =
+          read_column(unit, plyorientation, k, given.give(unit, kOrientationSlot, number), 0.0);
+      // No angle, no ply: nothing stands in for them.
+      if (co == 0)
+        record_card_fault(unit, orientation.line, orientation.line, "0 values; one angle per ply expected.", 0);
     } else if (key.is("+Thickness") && in_block) {
+      note_unused_options(unit, key, {}, number);
       thickness.line = line_number(unit);
-      ct = thickness.count = read_column(unit, plythickness, k);
+      ct = thickness.count = read_column(unit, plythickness, k, given.give(unit, kThicknessSlot, number), 0.0);
     } else if (key.is("+Extension") && in_block) {
-      read_column(unit, seflags, k, 2);
+      note_unused_options(unit, key, {}, number);
+      read_column(unit, seflags, k, given.give(unit, kExtensionSlot, number), 0, 2);
     } else if (key.is("+Strength") && in_block && key.options_are("TYPE=INSITU")) {
       // passed over: no value is read
     } else if (key.is("+Strength") && in_block) {
+      note_unused_options(unit, key, {}, number);
+      given.give(unit, kStrengthSlot, number);
       const Real strength = read_strength(unit, number);
       if (k <= xcstrength.extent(0)) xcstrength(k) = strength;
     } else if (key.is("++End Section")) {
-      complete();
+      note_unused_options(unit, key, {}, number);
+      // One that closes no block (its "++Begin" misspelt) completes no section.
+      if (in_block) complete();
     } else if (in_block) {
-      note_passed_over(unit, line, kSectionKeywords, number);
-      if (unknown_line == 0 && is_keyword_line(key.keyword) && !keyword_among(key, kSectionKeywords))
-        unknown_line = line_number(unit);
+      const bool known = keyword_among(key, kSectionKeywords);
+      passed.keyword(unit, line, known, number);
+      if (unknown_line == 0 && !known) unknown_line = line_number(unit);
     } else if (note_unknown_block_line(unit, line, number, read) && unknown_line == 0) {
       // A misspelt "++Begin Section": the "++End Section" after it completes
       // a section that is named by this line.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/error_record.hpp"
@@ -24,18 +25,18 @@ struct PendingList {
   Int count = 0;  // values of the list's last block
   bool pending = false;
 
-  // Reads a block into the list; a list pending in the block keeps its
-  // length. Values past the `most` the switch uses are noted.
+  // Reads a block into the list, in place of a list pending from before in
+  // the block. None, or values past the `most` the switch uses, are noted.
   void read(Int unit, Int most) {
     const std::size_t keyword_line = line_number(unit);
     std::vector<Int> block;
     if (!read_data_block(unit, block)) return;
     count = static_cast<Int>(block.size());
-    note_values_not_stored(unit, keyword_line, count, most);
-    if (!pending) values.assign(block.size(), 0);
-    std::copy_n(block.begin(), std::min(block.size(), values.size()), values.begin());
+    note_value_count(unit, keyword_line, count, most);
     // A block without values leaves the switch alone.
-    pending = !values.empty();
+    if (block.empty()) return;
+    values = std::move(block);
+    pending = true;
   }
   void clear() { *this = PendingList{}; }
 };
@@ -61,26 +62,43 @@ struct PendingSwitches {
 void read_one(Int unit, std::optional<Int>& slot) {
   const std::size_t keyword_line = line_number(unit);
   std::vector<Int> block;
-  if (!read_data_block(unit, block) || block.empty()) return;
-  note_values_not_stored(unit, keyword_line, static_cast<Int>(block.size()), 1);
-  slot = block[0];
+  if (!read_data_block(unit, block)) return;
+  note_value_count(unit, keyword_line, static_cast<Int>(block.size()), 1);
+  if (!block.empty()) slot = block[0];
 }
 
-// The keywords of the card inside a block (whatever their options).
+// The keywords of the card inside a block (whatever their options), and the
+// slots of what a block gives (GivenKeywords): the three debug switches, the
+// verbose and update lists, the cycle parameters (general or direct) and the
+// cycle lists.
 constexpr const char* kStepKeywords[] = {"+Debug", "+Verbose", "+Update", "+Cycle"};
+enum StepSlot : Long { kElementSlot, kNodalSlot, kFileSlot, kVerboseSlot, kUpdateSlot, kParametersSlot, kListsSlot };
 
 // Cycle parameters of every solver step, m per step, step 1 first: column j of
 // the table is step j, its rows those of core/records/cycle_parameters.hpp.
-void read_cycle_parameters(Int unit, Int nsteps) {
+// The lines of the keyword and of every value go to `read`; values beyond m
+// per step, or none, are noted.
+void read_cycle_parameters(Int unit, Int nsteps, CardRead& read) {
+  const std::size_t keyword_line = line_number(unit);
   std::vector<Real> values;
-  if (!read_data_block(unit, values)) return;
+  std::vector<std::size_t> lines;
+  if (!read_data_block(unit, values, lines)) return;
+  const auto count = static_cast<Int>(values.size());
+  note_value_count(unit, keyword_line, count);
   if (nsteps < 1) return;  // no step to give parameters to
-  const Int m = static_cast<Int>(values.size()) / nsteps;
+  const Int m = count / nsteps;
+  if (count % nsteps != 0)
+    record_card_fault(unit, keyword_line, keyword_line,
+                      std::to_string(count) + " values for " + std::to_string(nsteps) + " steps; the last " +
+                          std::to_string(count % nsteps) + " not used.",
+                      count, kNote);
   auto& props = shokriehdata::cycleprops;
   // A later block replaces the parameters of an earlier one.
   if (!props.allocated() || props.extent(0) != m || props.extent(1) != nsteps) props.reallocate(m, nsteps);
   const auto used = std::min(values.size(), static_cast<std::size_t>(m) * static_cast<std::size_t>(nsteps));
   std::copy_n(values.begin(), used, props.data());  // column after column
+  read.values_line = keyword_line;
+  read.value_lines.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 // The largest maximum number of cycles of the steps, rounded: the length of a
@@ -100,35 +118,42 @@ Real cycle_list_length() {
 }
 
 // Cycle lists of the steps whose jump algorithm is 3 or more: the first such
-// step takes the whole block, column after column. The list length sizes the
-// lists; one longer than the block's values, which must fill at least one
-// list, is refused (nothing created, the block passed over).
-void read_cycle_lists(Int unit, Int nsteps) {
+// step takes the whole block, column after column (more values than the
+// lists hold from there are noted). The list length sizes the lists; one
+// longer than the block's values, which must fill at least one list, is
+// refused (nothing created, the block passed over). Returns whether the
+// block was read: not without cycle parameters that give list lengths, nor
+// without a step to take it.
+bool read_cycle_lists(Int unit, Int nsteps) {
   const auto& props = shokriehdata::cycleprops;
-  if (!props.allocated() || props.extent(0) < cycle_row::kMaxCycles) return;  // no list lengths to go by
+  if (!props.allocated() || props.extent(0) < cycle_row::kMaxCycles) return false;  // no list lengths to go by
+  const std::size_t keyword_line = line_number(unit);
   auto& cycles = shokriehdata::cycles;
   if (!cycles.allocated()) {
     static const Int two = 2;
-    const std::size_t keyword_line = line_number(unit);
     const Int given = getsizeofdata(&unit, "*+", &two, 2);
     const Real length = cycle_list_length();
     if (length > given) {
       const std::string what = "list length " + message_number(length) + " exceeds the " +
                                std::to_string(given) + " values.";
       record_card_fault(unit, keyword_line, keyword_line, what, given);
-      return;
+      return false;
     }
     cycles.allocate(static_cast<Int>(length), std::max<Int>(nsteps, 0));
   }
+  Int first = 1;
+  while (first <= std::min(nsteps, props.extent(1)) && !(props(cycle_row::kJumpAlgorithm, first) >= 3.0)) ++first;
+  if (first > std::min(nsteps, props.extent(1))) return false;
+  std::vector<Real> values;
+  if (!read_data_block(unit, values)) return true;
   const Int rows = cycles.extent(0), columns = cycles.extent(1);
-  for (Int j = 1; j <= std::min(nsteps, props.extent(1)); ++j) {
-    if (!(props(cycle_row::kJumpAlgorithm, j) >= 3.0)) continue;
-    std::vector<Real> values;
-    if (!read_data_block(unit, values)) continue;
-    if (j > columns || rows < 1) continue;
-    const std::size_t room = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns - j + 1);
-    std::copy_n(values.begin(), std::min(values.size(), room), &cycles(1, j));
-  }
+  const std::size_t room = first > columns || rows < 1 ? 0
+                                                       : static_cast<std::size_t>(rows) *
+                                                             static_cast<std::size_t>(columns - first + 1);
+  if (room > 0) std::copy_n(values.begin(), std::min(values.size(), room), &cycles(1, first));
+  note_value_count(unit, keyword_line, static_cast<Int>(values.size()),
+                   static_cast<Int>(std::min<std::size_t>(room, kIntFill)));
+  return true;
 }
 
 }  // namespace
@@ -152,17 +177,27 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
   bool in_block = false;
   std::size_t begin_line = 0;
   PendingSwitches pending;
+  PassedOver passed;
+  GivenKeywords given;
   // The open block's switches take effect, as its "++End Step" makes them.
   auto complete = [&] {
     in_block = false;
     pending.apply();
     pending = PendingSwitches{};
+    given.clear();
     read.lines.push_back(begin_line);
     ++read.blocks;
   };
   std::string line;
-  while (read_line(unit, line, kCardLineWidth) == LineRead::ok) {
+  while (read_line(unit, line, 0) == LineRead::ok) {
+    if (!is_keyword_line(line)) {
+      if (in_block) passed.other_line(unit, line, 0);
+      continue;
+    }
+    passed.keyword_line();
     const KeywordLine key(line);
+    const bool card_keyword = keyword_among(key, kStepKeywords);
+    if (in_block && card_keyword) refuse_values_on_keyword_line(unit, key, 0);
     if (key.is("++Begin Step")) {
       if (in_block) {
         record_card_fault(unit, line_number(unit), line_number(unit), "step block not closed by ++End Step.");
@@ -170,28 +205,41 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
       }
       in_block = true;  // the block number is not used
       begin_line = line_number(unit);
+      given.clear();
+      note_unused_options(unit, key, {}, 0, 1);
     } else if (key.is("+Debug") && in_block && key.options_are("TYPE=ELEMENT")) {
+      given.give(unit, kElementSlot, 0);
       read_one(unit, pending.edebug);
     } else if (key.is("+Debug") && in_block && key.options_are("TYPE=NODAL")) {
+      given.give(unit, kNodalSlot, 0);
       read_one(unit, pending.ndebug);
     } else if (key.is("+Debug") && in_block && key.options_are("TYPE=FILE")) {
+      given.give(unit, kFileSlot, 0);
       read_one(unit, pending.fdebug);
     } else if (key.is("+Verbose") && in_block) {
+      note_unused_options(unit, key, {}, 0);
+      given.give(unit, kVerboseSlot, 0);
       pending.verbose.read(unit, 2);
     } else if (key.is("+Update") && (key.options_blank() || (in_block && key.options_are("TYPE=INC")))) {
+      given.give(unit, kUpdateSlot, 0);
       pending.update.read(unit, 1);
     } else if (key.is("+Cycle") && (key.options_blank() || (in_block && key.options_contain("TYPE=GENERAL")))) {
-      read_cycle_parameters(unit, nsteps);
+      note_unused_options(unit, key, {"TYPE=GENERAL"}, 0);
+      if (in_block) given.give(unit, kParametersSlot, 0);
+      read_cycle_parameters(unit, nsteps, read);
     } else if (key.is("+Cycle") && in_block && key.options_are("TYPE=INDIVIDUAL")) {
-      read_cycle_lists(unit, nsteps);
+      given.give(unit, kListsSlot, 0);
+      if (!read_cycle_lists(unit, nsteps)) passed.keyword(unit, line, true, 0);
     } else if (key.is("+Cycle") && in_block && key.options_are("TYPE=DIRECT")) {
+      given.give(unit, kParametersSlot, 0);
       auto& cycles = shokriehdata::cycles;
       if (cycles.allocate(1, std::max<Int>(nsteps, 0))) cycles.fill(1.0);
-      read_cycle_parameters(unit, nsteps);
+      read_cycle_parameters(unit, nsteps, read);
     } else if (key.is("++End Step")) {
+      note_unused_options(unit, key, {}, 0);
       complete();
     } else if (in_block) {
-      note_passed_over(unit, line, kStepKeywords, 0);
+      passed.keyword(unit, line, card_keyword, 0);
     } else {
       note_unknown_block_line(unit, line, 0, read);
     }

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "core/error_record.hpp"
+#include "core/records/cycle_parameters.hpp"
+#include "core/records/impact.hpp"
 #include "core/records/material.hpp"
 #include "core/records/section.hpp"
 #include "core/strings.hpp"
@@ -80,10 +82,16 @@ void record_section_fault(const CardRead& sections, Int s, const std::string& wh
 
 }  // namespace
 
+bool is_deck_keyword_line(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  return first != std::string_view::npos && line[first] == '*';
+}
+
 bool deck_reads_records(Int unit) {
   bool reads = false;
   std::string line;
-  while (!reads && read_line(unit, line, kCardLineWidth) == LineRead::ok) {
+  while (!reads && read_line(unit, line, 0) == LineRead::ok) {
+    if (!is_deck_keyword_line(line)) continue;
     const KeywordLine key(line);
     if (!key.is("*User Material")) continue;
     // Options "name=value" separated by commas; blanks and letter case do not count.
@@ -143,6 +151,56 @@ void check_ply_thicknesses(const CardRead& sections) {
       const Real t = thickness(p, s);
       if (std::isfinite(t) && t > 0.0) continue;
       record_section_fault(sections, s, "ply " + std::to_string(p) + " thickness " + message_number(t) + ".");
+      return;
+    }
+  }
+}
+
+namespace {
+
+// What a row of a fatigue step's cycle parameters means, and the values it
+// takes: a positive one, or (the permitted jump) one not negative.
+struct CycleRow {
+  Int row;
+  const char* name;
+  bool zero_allowed;
+};
+constexpr CycleRow kCycleRows[] = {
+    {cycle_row::kPeriod, "period", false},           {cycle_row::kCalculationTime, "calculation time", false},
+    {cycle_row::kMaxCycles, "max. cycles", false},   {cycle_row::kSmallestJump, "smallest jump", false},
+    {cycle_row::kLargestJump, "largest jump", false}, {cycle_row::kPermittedJump, "permitted jump", true},
+    {cycle_row::kLargestCycle, "largest cycle", false}};
+
+}  // namespace
+
+void check_cycle_parameters(const CardRead& step) {
+  namespace sh = shokriehdata;
+  const auto& props = sh::cycleprops;
+  if (!props.allocated() || step.values_line == 0 || props.extent(0) < cycle_row::kFatigueStep) return;
+  const Int rows = props.extent(0);
+  // The line a value of the table stands on, and its place on that line.
+  auto fault = [&](Int row, Int j, const std::string& what) {
+    const std::size_t k = static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(rows) +
+                          static_cast<std::size_t>(row - 1);
+    const std::size_t line = k < step.value_lines.size() ? step.value_lines[k] : step.values_line;
+    Int place = 1;
+    for (std::size_t i = k; i > 0 && i - 1 < step.value_lines.size() && step.value_lines[i - 1] == line; --i) ++place;
+    record_card_fault(step.path, line, "+Cycle", "step " + std::to_string(j) + " " + what, place);
+  };
+  for (Int j = 1; j <= props.extent(1); ++j) {
+    if (props(cycle_row::kFatigueStep, j) != 1.0) continue;  // no fatigue step: its column is not read
+    for (const CycleRow& r : kCycleRows) {
+      if (r.row > rows) break;
+      const Real v = props(r.row, j);
+      if (v > 0.0 || (r.zero_allowed && v == 0.0)) continue;
+      const std::string what = r.zero_allowed ? " negative." : " not positive.";
+      fault(r.row, j, std::string(r.name) + " " + message_number(v) + what);
+      return;
+    }
+    if (rows >= cycle_row::kLargestJump && props(cycle_row::kSmallestJump, j) > props(cycle_row::kLargestJump, j)) {
+      fault(cycle_row::kSmallestJump, j,
+            "smallest jump " + message_number(props(cycle_row::kSmallestJump, j)) + " above largest " +
+                message_number(props(cycle_row::kLargestJump, j)) + ".");
       return;
     }
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/native.hpp"
 #include "io/card_files.hpp"
@@ -20,6 +21,10 @@ struct JobCards {
   std::string outdir;
   bool deck_reads_records = false;
 };
+
+// Whether a deck line is a keyword line: its first character other than
+// blanks and tabs is "*".
+bool is_deck_keyword_line(std::string_view line);
 
 // Whether the deck (open on `unit`, rewound after) declares a user material
 // of one constant: its material points then take the elastic constants of
@@ -40,6 +45,14 @@ void check_indispensable_keywords(const JobCards& cards);
 
 // Every ply of the sections read has a finite, positive thickness.
 void check_ply_thicknesses(const CardRead& sections);
+
+// The step card's cycle parameters of every fatigue step (fatigue flag 1):
+// a period, calculation time, maximum number of cycles, smallest or largest
+// jump or largest cycle number that is not positive, a negative permitted
+// jump, or a smallest jump above the largest, is recorded naming the card,
+// the value's line and its step. Rows the table does not have are not
+// looked at; a column of a step that is no fatigue step is not read.
+void check_cycle_parameters(const CardRead& step);
 
 // Whether the transverse-shear matrices of section s (sehmatrix, and the
 // rows of sefmatrix its plies use) are finite.

@@ -34,7 +34,6 @@ namespace qw {
 
 namespace {
 
-constexpr std::size_t kLineWidth = 80;      // deck lines are read as 80 characters
 constexpr std::size_t kPathWidth = 256;
 constexpr Int kDpropsRows = 12;
 
@@ -66,8 +65,9 @@ struct DeckLine {
 
 DeckLine split_deck_line(const std::string& line) {
   const KeywordLine key(line);
-  return {upper(rtrim(key.keyword)), upper(rtrim(key.options))};
+  return {upper(key.keyword), upper(key.options)};
 }
+
 
 bool is_impactor_line(const DeckLine& d) {
   return (d.keyword == "*STEP" || d.keyword == "*INSTANCE") && d.rest.find(kImpactorWord) != std::string::npos;
@@ -82,7 +82,8 @@ void scan_steps(Int unit) {
   jobdata::stepid.fill(kStepFatigue);
   Int n = 0;
   std::string line;
-  while (read_line(unit, line, kLineWidth) == LineRead::ok) {
+  while (read_line(unit, line, 0) == LineRead::ok) {
+    if (!is_deck_keyword_line(line)) continue;
     const DeckLine d = split_deck_line(line);
     if (d.keyword != "*STEP") continue;
     ++n;
@@ -100,15 +101,15 @@ void scan_steps(Int unit) {
 std::vector<Real> scan_impactors(Int unit) {
   std::string line;
   Int nimp = 0;
-  while (read_line(unit, line, kLineWidth) == LineRead::ok)
-    if (is_impactor_line(split_deck_line(line))) ++nimp;
+  while (read_line(unit, line, 0) == LineRead::ok)
+    if (is_deck_keyword_line(line) && is_impactor_line(split_deck_line(line))) ++nimp;
   rewind_unit(unit);
   loaddata::nimp = nimp;
 
   std::vector<Real> xyz(3 * static_cast<std::size_t>(nimp), 0.0);
   std::size_t k = 0;
-  while (k < static_cast<std::size_t>(nimp) && read_line(unit, line, kLineWidth) == LineRead::ok) {
-    if (!is_impactor_line(split_deck_line(line))) continue;
+  while (k < static_cast<std::size_t>(nimp) && read_line(unit, line, 0) == LineRead::ok) {
+    if (!is_deck_keyword_line(line) || !is_impactor_line(split_deck_line(line))) continue;
     const std::size_t impactor_line = line_number(unit);
     std::string position;
     const auto fields = read_line(unit, position, 0) == LineRead::ok ? free_format_fields(position)
@@ -262,18 +263,19 @@ bool start_job() {
   // The deck: "<job>.pes", or "<job>.inp" when that does not open.
   const std::string job(rtrim(text(jobdata::jobfilepath, sizeof jobdata::jobfilepath)));
   std::string deck = padded_path(job + ".pes");
-  Int unit = open_on_free_unit(std::string(rtrim(deck)));
-  if (unit < 0) {
+  bool refused = false;
+  Int unit = open_text_file(std::string(rtrim(deck)), refused);
+  if (unit < 0 && !refused) {
     deck = padded_path(job + ".inp");
-    unit = open_on_free_unit(std::string(rtrim(deck)));
+    unit = open_text_file(std::string(rtrim(deck)), refused);
   }
   {
     const UnitCloser closer(unit);
-    if (unit < 0) {
+    if (unit < 0 && !refused) {
       // The record holds 80 characters: the path gives way at its front.
       const std::string what = "Cannot open input deck ", tried = ".pes or .inp";
       record_error(kSevere, what + path_tail(job, kMessageLength - what.size() - tried.size()) + tried);
-    } else {
+    } else if (unit >= 0) {
       scan_steps(unit);
       set_impact_records(scan_impactors(unit));
       cards.deck_reads_records = deck_reads_records(unit);
@@ -296,6 +298,7 @@ bool start_job() {
   check_card_files(cards);
   check_indispensable_keywords(cards);
   check_ply_thicknesses(cards.section);
+  check_cycle_parameters(cards.step);
   build_section_matrices(cards);
   if (!watch.met_error()) return true;
   // Refused: nothing of this start stays, so that the corrected start in

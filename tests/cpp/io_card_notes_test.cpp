@@ -8,10 +8,10 @@
 
 namespace {
 
-TEST(KeywordLine, IsOneWhoseFirstCharactersAreTwoPlusesOrAPlusAndALetter) {
+TEST(KeywordLine, IsOneWhoseFirstCharactersAreTwoPlusesOrAPlusAndALetterBlanksApart) {
   const std::pair<std::string_view, bool> cases[] = {
       {"+Strength", true},  {"++End Section", true}, {" \t+Orientaton", true}, {"++", true},
-      {"+x", true},         {"+1.5, +1", false},     {"+.5", false},          {"+ Strength", false},
+      {"+x", true},         {"+1.5, +1", false},     {"+.5", false},          {"+ Strength", true},
       {"+", false},         {"** +Strength", false}, {"", false},             {" \t ", false},
       {"-1, +1", false},    {"*Step", false},
   };

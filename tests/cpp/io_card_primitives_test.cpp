@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/error_record.hpp"
@@ -97,8 +98,9 @@ TEST_F(CardPrimitives, KeywordLinesIndentedOrNot) {
   const Case cases[] = {
       {"+Strength", true},  {" +Strength", true}, {"\t \t+strength", true}, {"++End Section", true},
       {"  ++", true},       {"+1.5", false},      {" +1, +1", false},        {"+.5", false},
-      {"+ Strength", false}, {"+", false},        {"*Step", false},          {"1, 2", false},
-      {"", false},          {"\t", false},
+      {"+ Strength", true}, {"++ \tBegin", true}, {"+ 1.5", false},          {"+ ", false},
+      {"+", false},         {"*Step", false},      {"1, 2", false},           {"", false},
+      {"\t", false},
   };
   for (const Case& c : cases) EXPECT_EQ(qw::is_keyword_line(c.line), c.keyword) << c.line;
 }
@@ -113,15 +115,17 @@ TEST_F(CardPrimitives, KeywordLineTabsIndentAndEqualSigns) {
 }
 
 TEST_F(CardPrimitives, LinesAsEditorsEndThem) {
-  // CR LF, CR CR LF and CR alone end lines; a CR left inside a line is a blank; a byte-order mark
-  // at the start of the file is nothing, anywhere else it stays; the last line needs no line end
+  // LF, CR LF, CR CR LF and CR alone end lines, mixed as they come; a byte-order mark at the start
+  // of the file is nothing, anywhere else it stays; the last line needs no line end
   struct Case { std::string content; std::vector<std::string> lines; };
   const Case cases[] = {
       {"++Begin\r\n1,\t2 \r\n+End\r\n", {"++Begin", "1,\t2 ", "+End"}},
       {"a\r\r\nb\r\n", {"a", "b"}},
       {"a\rb\r", {"a", "b"}},
       {"a\rb", {"a", "b"}},
-      {"1,\r2\n+x", {"1, 2", "+x"}},
+      {"1,\r2\n+x", {"1,", "2", "+x"}},
+      {"a\nb\rc\r\nd\r\r\ne\n\rf", {"a", "b", "c", "d", "e", "", "f"}},
+      {"a\r\r", {"a", ""}},
       {"\xEF\xBB\xBF++Begin\r\n\xEF\xBB\xBF" "1\n", {"++Begin", "\xEF\xBB\xBF" "1"}},
       {"\xEF\xBB\xBF", {}},
   };
@@ -131,6 +135,44 @@ TEST_F(CardPrimitives, LinesAsEditorsEndThem) {
     for (std::string line = f.next(); line != "<end>"; line = f.next()) lines.push_back(line);
     EXPECT_EQ(lines, c.lines) << c.content;
   }
+}
+
+TEST_F(CardPrimitives, FilesThatAreNo8BitText) {
+  struct Case { std::string content; std::string_view encoding; };
+  const Case cases[] = {
+      {std::string("\xFF\xFE+\0S\0", 6), "UTF-16"},     {std::string("\xFE\xFF\0+\0S", 6), "UTF-16"},
+      {std::string("\xFF\xFE\0\0+\0\0\0", 8), "UTF-32"}, {std::string("\0\0\xFE\xFF\0\0\0+", 8), "UTF-32"},
+      {std::string("+S\0trength\n", 11), "NUL bytes"},  {"\xEF\xBB\xBF+Strength\n", ""},
+      {"+St\xE4rke\n", ""},  // Latin-1 or UTF-8 letters are 8-bit text
+  };
+  for (const Case& c : cases) {
+    OpenFile f(c.content);
+    EXPECT_EQ(qw::unit_encoding(f.unit()), c.encoding) << c.content;
+  }
+}
+
+TEST_F(CardPrimitives, LinesOfAnyLength) {
+  // a value line of 300 values (over 1000 characters) and a keyword line indented by 300 blanks
+  std::string values;
+  std::vector<Real> expected;
+  for (int k = 1; k <= 300; ++k) {
+    values += std::to_string(k) + ".0000, ";
+    expected.push_back(k);
+  }
+  OpenFile f(values + "\n" + std::string(300, ' ') + "+Next, TYPE=" + std::string(200, 'X') + "\n");
+  EXPECT_EQ(size_of(f.unit()), 300);
+  EXPECT_EQ(reals(f.unit(), 300), expected);
+  const std::string next = f.next();
+  EXPECT_TRUE(qw::is_keyword_line(next));
+  const qw::KeywordLine key(next);
+  EXPECT_TRUE(key.is("+Next"));
+  EXPECT_EQ(key.options, "TYPE=" + std::string(200, 'X'));
+  EXPECT_EQ(qw::errorhandling::errstat, 0);
+  // the search finds a keyword after 300 blanks, and reads the whole line after it
+  qw::rewind_unit(f.unit());
+  Int unit = f.unit(), forward = 1, lkey = 5, ulimit = 5, back = 1;
+  EXPECT_EQ(qw::get2nextkey(&unit, &forward, "+next", &lkey, &ulimit, &back, 5), 1);
+  EXPECT_EQ(f.next(), next);
 }
 
 TEST_F(CardPrimitives, KeywordLineCommasAtItsEnd) {
@@ -261,10 +303,13 @@ TEST_F(CardPrimitives, BackwardSearchWithinLimit) {
 }
 
 TEST_F(CardPrimitives, BlankRunsBetweenWordsReadAsOne) {
-  OpenFile f("++Begin  Section, S=1\n\t++BEGIN \t SECTION\n++BeginSection\n");
+  // and blanks after the leading pluses as none
+  OpenFile f("++Begin  Section, S=1\n\t++BEGIN \t SECTION\n++BeginSection\n++ \tBegin Section\n");
   Int unit = f.unit(), lkey = 15;
-  EXPECT_EQ(qw::getnumberofkeywords(&unit, "++BEGIN SECTION", &lkey, nullptr, 15), 2);  // not the one run together
+  EXPECT_EQ(qw::getnumberofkeywords(&unit, "++BEGIN SECTION", &lkey, nullptr, 15), 3);  // not the one run together
   EXPECT_TRUE(qw::KeywordLine("++Begin  \t Section, S=1").is("++Begin Section"));
+  EXPECT_TRUE(qw::KeywordLine(" ++ \tBegin Section").is("++Begin Section"));
+  EXPECT_TRUE(qw::KeywordLine("+\tStrength").is("+Strength"));
   EXPECT_FALSE(qw::KeywordLine("++BeginSection").is("++Begin Section"));
 }
 

@@ -119,7 +119,10 @@ def test_insitu_strength_reads_no_value(job):
     read(job, "++Begin Section, SecID=1\n+Strength, TYPE=INSITU\n123.0\n+Orientation\n0\n++End Section\n")
     assert sec.xcstrength[0] == 0.0
     np.testing.assert_array_equal(sec.plyorientation, [[0.0]])
-    assert int(_qwelta.errorhandling.errstat) == 0
+    # the value under it is read by no keyword: noted, naming its line
+    assert int(_qwelta.errorhandling.errstat) == -1
+    assert message() == "SectionCard.qwl line 3: values passed over; no keyword reads them."
+    assert _qwelta.errorhandling.errintv[:2].tolist() == [3, 1]
 
 
 def test_strength_without_value_records_and_keeps_end_line(job):
@@ -135,8 +138,6 @@ def test_strength_without_value_records_and_keeps_end_line(job):
     [
         ("++Begin Section, SecID=12", [12]),
         ("++Begin Section, XXXXXX12", [12]),  # six characters skipped whatever they are
-        ("++Begin Section, SecID=ab", [5]),     # no integer: the previous number stays
-        ("++Begin Section", [5]),
     ],
 )
 def test_section_number(job, opening, expected):
@@ -145,11 +146,35 @@ def test_section_number(job, opening, expected):
     np.testing.assert_array_equal(sec.secidlist, [5] + expected)
 
 
-def test_orientation_with_options_does_not_count_plies(job):
+@pytest.mark.parametrize("opening, text, intv", [
+    # no integer, or no label at all: no number, never the previous block's
+    ("++Begin Section, SecID=ab", "line 3, ++Begin Section: no section number.", [3, 0]),
+    ("++Begin Section", "line 3, ++Begin Section: no section number.", [3, 0]),
+    ("\t++Begin Section,", "line 3, ++Begin Section: no section number.", [3, 0]),
+    # the number of an earlier block
+    ("++Begin Section, SecID=5", "line 3, ++Begin Section: section 5 also on line 1.", [3, 5]),
+])
+def test_section_without_a_number_of_its_own_is_refused(job, opening, text, intv):
+    read(job, f"++Begin Section, SecID=5\n++End Section\n{opening}\n++End Section\n")
+    assert int(_qwelta.errorhandling.errstat) == -2
+    assert message() == "SectionCard.qwl " + text
+    assert _qwelta.errorhandling.errintv[:2].tolist() == intv
+
+
+def test_orientation_with_options_counts_and_reads_its_plies(job):
     read(job, "++Begin Section, SecID=1\n+Orientation, X=1\n0 90\n++End Section\n")
-    assert int(sec.nplies) == 1
-    # the block is read into the one row there is
-    np.testing.assert_array_equal(sec.plyorientation, [[0.0]])
+    assert int(sec.nplies) == 2
+    np.testing.assert_array_equal(sec.plyorientation[:, 0], [0.0, 90.0])
+    # the option is none the card uses: noted, naming it
+    assert int(_qwelta.errorhandling.errstat) == -1
+    assert message() == "SectionCard.qwl line 2, +Orientation: option 'X=1' not used."
+
+
+def test_plies_are_counted_by_the_orientations_the_blocks_read(job):
+    # one outside a block is read by nothing, and counts no ply
+    read(job, "+Orientation\n1 2 3 4 5\n++Begin Section, SecID=1\n+Orientation\n0 90\n++End Section\n")
+    assert int(sec.nplies) == 2
+    np.testing.assert_array_equal(sec.plyorientation[:, 0], [0.0, 90.0])
 
 
 def test_more_end_lines_than_sections_store_nothing_beyond(job):

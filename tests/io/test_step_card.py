@@ -53,6 +53,9 @@ DEBUG_BLOCK = """** switches of the job
         # an option followed by a further option is no match
         ("++Begin Step\n+Debug, TYPE=ELEMENT, X=1\n5\n++End Step\n", DEFAULTS),
         ("++Begin Step\n+Debug, TYPE=FILE\n5\n+Debug, TYPE=FILE\n6\n++End Step\n", dict(DEFAULTS, fdebug=6)),
+        # a list given twice in a block: the last, whole
+        ("++Begin Step\n+Verbose\n1\n+Verbose\n2 6\n++End Step\n", dict(DEFAULTS, verbose=2, unitid=6)),
+        ("++Begin Step\n+Verbose\n2 6\n+Verbose\n1\n++End Step\n", dict(DEFAULTS, verbose=1)),
         # two blocks: the last that names a switch wins
         ("++Begin Step\n+Update\n5\n++End Step\n++Begin Step\n+Update\n7\n++End Step\n", dict(DEFAULTS, nupdate=7)),
         ("++Begin Step\n+Update\n5\n++End Step\n++Begin Step\n+Verbose\n3\n++End Step\n",

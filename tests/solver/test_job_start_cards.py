@@ -85,6 +85,14 @@ def retype(names, line_change):
     return damage
 
 
+def rebyte(names, change):
+    """The bytes of the named files as change(bytes) gives them."""
+    def damage(where):
+        for name in names:
+            (where / name).write_bytes(change((where / name).read_bytes()))
+    return damage
+
+
 CARD_FILES = ["StepCard.qwl", "SectionCard.qwl", "MaterialCard.qwl", "DamageCard.qwl"]
 ALL_FILES = CARD_FILES + ["plate.inp"]
 
@@ -98,6 +106,22 @@ GROUPS_1_TO_3 = "1, 0.0, 0.0, 0\n2, 0.0, 0.0, 0\n3, 0.0, 0.0, 0\n"
 ELASTIC = "181000.0, 10300.0, 10300.0, 0.28, 0.28, 0.40, 7170.0, 7170.0, 3680.0"
 OWN_CONSTANTS = replace("plate.inp", "constants=1", "constants=9")   # the deck's points take no record
 CYCLES = ("+Cycle\n0 1 3 1 1 {n}\n0 1 3 1 1 {n}\n+Cycle, TYPE=INDIVIDUAL\n1 2 3\n4 5 6\n++End Step")
+# the fatigue parameters of the deck's two steps (line 8: a static step, line 9: a fatigue step)
+FATIGUE = "0, 1, 1, 2.0, 1.0, 100, 1, 10, 5, 1000"
+
+
+def fatigue_column(column):
+    return replace("StepCard.qwl", "++End Step", f"+Cycle\n0 0 0 0 0 0 0 0 0 0\n{column}\n++End Step")
+
+
+def with_row(row, value):
+    """The fatigue column with row `row` (from 1) written as `value`."""
+    values = FATIGUE.split(", ")
+    values[row - 1] = value
+    return ", ".join(values)
+
+
+STRENGTH_LINE = "1500.0, 40.0, 40.0, 1500.0, 246.0, 246.0, 68.0, 68.0, 50.0, 80.0"
 
 # (what is done, errstat, message ({dir}: the card directory), the two integers; None: not compared)
 CASES = {
@@ -315,6 +339,97 @@ CASES = {
     "section opening misspelt": (
         replace("SectionCard.qwl", "++Begin Section", "++Begin Sektion"), -2,
         "SectionCard.qwl line 2: '++Begin Sektion' is not a keyword of this card.", [2, 0]),
+    # every keyword counted and read by one rule: ply angles with an option are read, the option noted;
+    # a keyword of no values is refused where nothing stands in for them, noted elsewhere
+    "orientation with an option": (replace("SectionCard.qwl", "+Orientation", "+Orientation, TYPE=DEG"), -1,
+                                   "SectionCard.qwl line 5, +Orientation: option 'TYPE=DEG' not used.", [5, 1]),
+    "orientation of no values": (replace("SectionCard.qwl", "0, 45, -45, 90, 90, -45, 45, 0\n", ""), -2,
+                                 "SectionCard.qwl line 5, +Orientation: 0 values; one angle per ply expected.",
+                                 [5, 0]),
+    "extension of no values": (replace("SectionCard.qwl", "1, 1\n", ""), -1,
+                               "SectionCard.qwl line 9, +Extension: no values.", [9, 0]),
+    "material strength of no values": (replace("MaterialCard.qwl", STRENGTH_LINE + "\n", ""), -1,
+                                       "MaterialCard.qwl line 7, +Strength: no values.", [7, 0]),
+    "update of no values": (replace("StepCard.qwl", "+Update\n1\n", "+Update\n"), -1,
+                            "StepCard.qwl line 5, +Update: no values.", [5, 0]),
+    # values where the card reads options; options a keyword does not use
+    "strengths on the keyword line": (replace("MaterialCard.qwl", "+Strength\n", "+Strength, "), -2,
+                                      "MaterialCard.qwl line 7, +Strength: values on the keyword line.", [7, 1]),
+    "position on the keyword line": (replace("DamageCard.qwl", "+Position\n", "+Position, "), -2,
+                                     "DamageCard.qwl line 4, +Position: values on the keyword line.", [4, 1]),
+    "debug element on the keyword line": (replace("StepCard.qwl", "ELEMENT\n", "ELEMENT 7\n"), -2,
+                                          "StepCard.qwl line 3, +Debug: values on the keyword line.", [3, 0]),
+    **{f"option {option} on {keyword}": (
+        replace(card, keyword, f"{keyword}, {option}"), -1,
+        f"{card} line {line}, {keyword.split(',')[0]}: option '{option}' not used.", [line, number])
+       for card, keyword, option, line, number in [
+           ("MaterialCard.qwl", "+Strength", "TYPE=FOO", 7, 1), ("SectionCard.qwl", "+Thickness", "UNIT=mm", 7, 1),
+           ("MaterialCard.qwl", "+Elastic", "TYPE=ISOTROPIC", 4, 1),
+           ("SectionCard.qwl", "++Begin Section, SecID=1", "NAME=QI", 2, 1),
+           ("DamageCard.qwl", "+Abstraction, TYPE=Delamination", "MODE=II", 7, 1),
+           ("DamageCard.qwl", "++End Damage", "X", 12, 1), ("StepCard.qwl", "++Begin Step, Step=1", "All", 2, 0)]},
+    # a comment line among the values ends them; the values after it are read by no keyword
+    "comment line between orientation and its angles": (
+        replace("SectionCard.qwl", "+Orientation\n", "+Orientation\n** bottom ply first\n"), -2,
+        "SectionCard.qwl line 5, +Orientation: 0 values; one angle per ply expected.", [5, 0]),
+    "comment line between two lines of strengths": (
+        replace("MaterialCard.qwl", "246.0, 246.0, ", "246.0, 246.0,\n** shear\n"), -1,
+        "MaterialCard.qwl line 10: values passed over; no keyword reads them.", [10, 1]),
+    "comment line between damage groups 3 and 4": (
+        replace("DamageCard.qwl", "3, 0.0, 0.0, 0\n", "3, 0.0, 0.0, 0\n** the one\n"), -1,
+        "DamageCard.qwl line 12: values passed over; no keyword reads them.", [12, 1]),
+    # a block number given twice: refused where a block is a section or a site, noted where a material's
+    # later block replaces what the earlier gave; a keyword given twice in a block: the last kept, noted
+    "two damage blocks of site 1": (
+        replace("DamageCard.qwl", "++End Damage\n", "++End Damage\n++Begin Damage, DmgID=1\n+Position\n"
+                                                   "70.0, 10.0, 0.0, 0.0\n++End Damage\n"), -2,
+        "DamageCard.qwl line 13, ++Begin Damage: site 1 also on line 3.", [13, 1]),
+    "two section blocks of section 1": (
+        replace("SectionCard.qwl", "++End Section\n", "++End Section\n" + SECOND_SECTION.replace("SecID=2", "SecID=1")
+                + "++End Section\n"), -2,
+        "SectionCard.qwl line 14, ++Begin Section: section 1 also on line 2.", [14, 1]),
+    "two material blocks of material 1": (
+        replace("MaterialCard.qwl", "++End Material\n", "++End Material\n++Begin Material, MatID=1\n+Elastic\n"
+                                                       "70000.0, 0.3\n++End Material\n"), -1,
+        "MaterialCard.qwl line 10, ++Begin Material: replaces material 1 of line 2.", [10, 1]),
+    "thickness given twice": (replace("SectionCard.qwl", "+Extension", "+Thickness\n0.25\n+Extension"), -1,
+                              "SectionCard.qwl line 9, +Thickness: given twice (line 7); the last is kept.", [9, 1]),
+    "position given twice": (replace("DamageCard.qwl", "** one group", "+Position\n70 10 0\n** one group"), -1,
+                             "DamageCard.qwl line 6, +Position: given twice (line 4); the last is kept.", [6, 1]),
+    "update given twice": (replace("StepCard.qwl", "++End Step", "+Update\n5\n++End Step"), -1,
+                           "StepCard.qwl line 7, +Update: given twice (line 5); the last is kept.", [7, 0]),
+    # a block without its number
+    **{f"{kind} block without its number": (replace(card, opening, opening.split(",")[0]), -2,
+                                             f"{card} line {line}, {opening.split(',')[0]}: no {kind} number.",
+                                             [line, 0])
+       for kind, card, opening, line in [("section", "SectionCard.qwl", "++Begin Section, SecID=1", 2),
+                                         ("material", "MaterialCard.qwl", "++Begin Material, MatID=1", 2),
+                                         ("site", "DamageCard.qwl", "++Begin Damage, DmgID=1", 3)]},
+    # a card that is no 8-bit text
+    **{f"section card in {name}": (rebyte(["SectionCard.qwl"], encode), -2,
+                                   f"SectionCard.qwl: {name}, not 8-bit text; save it as UTF-8.", [0, 0])
+       for name, encode in [("UTF-16", lambda b: b.decode().encode("utf-16")),
+                            ("UTF-32", lambda b: b.decode().encode("utf-32"))]},
+    "material card holding NUL bytes": (rebyte(["MaterialCard.qwl"], lambda b: b.replace(b"0.28", b"0.2\x008")), -2,
+                                        "MaterialCard.qwl: NUL bytes, not 8-bit text; save it as UTF-8.", [0, 0]),
+    "deck in UTF-16": (rebyte(["plate.inp"], lambda b: b.decode().encode("utf-16")), -2,
+                       "plate.inp: UTF-16, not 8-bit text; save it as UTF-8.", [0, 0]),
+    # cycle parameters of a fatigue step (fatigue flag 1) outside what their rows mean; the place on the line
+    **{f"fatigue {what} {value}": (fatigue_column(with_row(row, value)), -2,
+                                    f"StepCard.qwl line 9, +Cycle: step 2 {what} {value} {fault}", [9, row])
+       for what, row, value, fault in [
+           ("period", 4, "-1", "not positive."), ("period", 4, "0", "not positive."),
+           ("calculation time", 5, "-10", "not positive."), ("max. cycles", 6, "0", "not positive."),
+           ("smallest jump", 7, "-10", "not positive."), ("largest jump", 8, "-1", "not positive."),
+           ("permitted jump", 9, "-5", "negative."), ("largest cycle", 10, "-1000", "not positive.")]},
+    "fatigue smallest jump above the largest": (
+        fatigue_column(with_row(7, "20")), -2, "StepCard.qwl line 9, +Cycle: step 2 smallest jump 20 above largest 10.",
+        [9, 7]),
+    "fatigue column over two lines, a negative jump": (
+        fatigue_column("0, 1, 1, 2.0, 1.0,\n100, -1, 10, 5, 1000"), -2,
+        "StepCard.qwl line 10, +Cycle: step 2 smallest jump -1 not positive.", [10, 2]),
+    "fatigue column of permitted jump 0, next to a static column of zeros": (
+        fatigue_column(with_row(9, "0")), 0, "", None),
 }
 
 
@@ -397,14 +512,6 @@ def as_read():
     }
 
 
-def rebyte(names, change):
-    """The bytes of the named files as change(bytes) gives them."""
-    def damage(where):
-        for name in names:
-            (where / name).write_bytes(change((where / name).read_bytes()))
-    return damage
-
-
 BOM = b"\xef\xbb\xbf"
 
 
@@ -466,7 +573,8 @@ TYPED = {
     # labels and options with blanks or tabs around "="
     "labels with blanks around =": both(
         replace("MaterialCard.qwl", "MatID=1", "MatID = 1"), replace("SectionCard.qwl", "SecID=1", "SecID\t=\t1"),
-        replace("SectionCard.qwl", "++End Section", "+Strength, TYPE = INSITU\n60.0\n++End Section"),  # passed over
+        # passed over: read as a strength, its missing value would be refused
+        replace("SectionCard.qwl", "++End Section", "+Strength, TYPE = INSITU\n++End Section"),
         replace("DamageCard.qwl", "DmgID=1", "DmgID =1"),
         replace("DamageCard.qwl", "TYPE=Delamination", "TYPE = Delamination"),
         replace("StepCard.qwl", "TYPE=ELEMENT", "TYPE =ELEMENT")),
@@ -483,6 +591,14 @@ TYPED = {
     "blanks and tabs at line ends": retype(ALL_FILES, lambda line: line + " \t " if line else line),
     "a comma at the end of keyword lines": retype(CARD_FILES, lambda line: line + "," if line[:1] == "+" else line),
     "keywords in mixed case": retype(CARD_FILES, keyword_case_mixed),
+    # blanks or a tab between a keyword's "+" and its first letter, after a comment line too
+    "blanks after the plus of keyword lines": retype(CARD_FILES, lambda line: re.sub(r"^(\++)", r"\1 \t", line)),
+    # lines longer than 256 characters: keyword lines after many blanks, labels and values after many
+    "lines longer than 256 characters": retype(ALL_FILES, lambda line: " " * 300 + line if line[:1] == "+"
+                                               else line.replace(", ", "," + " " * 300)),
+    # LF and CR alone, mixed in one file
+    "LF and CR alone mixed": rebyte(ALL_FILES, lambda b: b"".join(
+        part + (b"\r" if k % 2 else b"\n") for k, part in enumerate(b.split(b"\n")[:-1])) + b.split(b"\n")[-1]),
     # blank lines inside the blocks, comment lines between the blocks and before keyword lines
     "blank lines after every line": retype(CARD_FILES, lambda line: line + "\n\n \t" if line else line),
     "comment lines between blocks and keywords": retype(
@@ -801,3 +917,97 @@ def test_misspelt_block_opening_is_noted_and_its_block_passed_over(cards, damage
     assert int(err.errstat) == -1 and "is not a keyword of this card." in message()
     assert kept()
     assert q.sectiondata.plyorientation[:, 0].tolist() == ANGLES   # the other cards as written
+
+
+# ---- every value a card holds is stored, or its line is named ------------------------------------
+
+PLIES_96 = ", ".join(["45, -45, 0, 90"] * 24)
+
+
+@pytest.mark.parametrize("damage, check", [
+    # 96 ply angles on one line of 382 characters
+    (replace("SectionCard.qwl", "0, 45, -45, 90, 90, -45, 45, 0", PLIES_96),
+     lambda: (int(q.sectiondata.nplies), q.sectiondata.plyorientation[:, 0].tolist())
+     == (96, [45.0, -45.0, 0.0, 90.0] * 24)),
+    # strengths exported with 20 digits each, a line of 268 characters
+    (replace("MaterialCard.qwl", STRENGTH_LINE, ", ".join(f"{v:.19E}" for v in STRENGTHS)),
+     lambda: q.materialdata.psprops[:, 0, 0].tolist() == STRENGTHS),
+    # a block line whose label stands after column 80
+    (replace("MaterialCard.qwl", "++Begin Material, MatID=1", "++Begin Material," + " " * 70 + "MatID=1"),
+     lambda: q.materialdata.peprops[:9, 7, 0].tolist() == [float(v) for v in ELASTIC.split(",")]),
+    # a deck step line whose step word stands after column 80
+    (replace("plate.inp", "*Step, name=Tension-QWL_STRUCTRESPONSE",
+             "*Step, " + " " * 90 + "name=Tension-QWL_STRUCTRESPONSE"),
+     lambda: q.jobdata.stepid.tolist() == [0, 2]),
+], ids=["96 plies on one line", "20-digit strengths", "block label after column 80", "deck step word after column 80"])
+def test_lines_longer_than_256_characters_are_read_whole(cards, damage, check):
+    damage(cards)
+    start(cards)
+    assert int(err.errstat) == 0, message()
+    assert check()
+
+
+def test_orientation_with_an_option_keeps_its_plies_and_delaminations(cards):
+    replace("SectionCard.qwl", "+Orientation", "+Orientation, TYPE=DEG")(cards)
+    start(cards)
+    started_with_note("SectionCard.qwl line 5, +Orientation: option 'TYPE=DEG' not used.")
+    assert int(q.sectiondata.nplies) == 8 and q.sectiondata.plyorientation[:, 0].tolist() == ANGLES
+    np.testing.assert_array_equal(q.damagedata.delamdds[:2, :, 0].T, [[0, 0]] * 3 + [[8, 5]] + [[0, 0]] * 3)
+
+
+@pytest.mark.parametrize("damage, note, check", [
+    # six strengths before the comment line are stored, the four after it are noted
+    (replace("MaterialCard.qwl", "246.0, 246.0, ", "246.0, 246.0,\n** shear\n"),
+     "MaterialCard.qwl line 10: values passed over; no keyword reads them.",
+     lambda: q.materialdata.psprops[:, 0, 0].tolist() == STRENGTHS[:6] + [0.0] * 4),
+    # interface 4, after the comment line, has no zone
+    (replace("DamageCard.qwl", "3, 0.0, 0.0, 0\n", "3, 0.0, 0.0, 0\n** the one\n"),
+     "DamageCard.qwl line 12: values passed over; no keyword reads them.",
+     lambda: not np.any(q.damagedata.delamdds[:2, :, 0])),
+], ids=["strengths", "damage groups"])
+def test_values_after_a_comment_line_are_noted_not_read(cards, damage, note, check):
+    damage(cards)
+    start(cards)
+    started_with_note(note)
+    assert check()
+
+
+def test_later_material_block_of_one_number_replaces_what_it_gives(cards):
+    replace("MaterialCard.qwl", "++End Material\n", "++End Material\n++Begin Material, MatID=1\n+Elastic\n"
+                                                   "70000.0, 0.25\n++End Material\n")(cards)
+    start(cards)
+    started_with_note("MaterialCard.qwl line 10, ++Begin Material: replaces material 1 of line 2.")
+    g = 70000.0 / (2 * 1.25)
+    np.testing.assert_allclose(q.materialdata.peprops[:9, :, 0].T, [[70000.0] * 3 + [0.25] * 3 + [g] * 3] * 8,
+                               rtol=1e-15)
+    assert q.materialdata.psprops[:, :, 0].T.tolist() == [STRENGTHS] * 8     # given by the first block only
+
+
+@pytest.mark.parametrize("damage, note, check", [
+    (replace("SectionCard.qwl", "+Extension", "+Thickness\n0.25\n+Extension"),
+     "SectionCard.qwl line 9, +Thickness: given twice (line 7); the last is kept.",
+     lambda: q.sectiondata.plythickness[:, 0].tolist() == [0.25] * 8),
+    # five position values, the last the angle 90 (noted first); then four: the angle is the last list's, 0
+    (both(replace("DamageCard.qwl", "50.0, 10.0, 0.0, 0.0", "50.0, 10.0, 0.0, 0.0, 90.0"),
+          replace("DamageCard.qwl", "** one group", "+Position\n50.0, 10.0, 0.0, 0.0\n** one group")),
+     "DamageCard.qwl line 4, +Position: 5 values; the last, 90, is the angle.",
+     lambda: (q.damagedata.dmgplane[:4, 0].tolist() == [50, 10, 0, 0] and q.damagedata.dmgplane[4, 0] < -1e308
+              and delaminated_along_x_and_y() == [1, 0])),
+    # the first list of delamination groups names interfaces 1 to 4, the second only interface 2
+    (replace("DamageCard.qwl", "++End Damage", "+Abstraction, TYPE=Delamination\n0, 0, 0, 0\n2, 3.0, 2.0, 0\n"
+                                              "++End Damage"),
+     "DamageCard.qwl line 12, +Abstraction: given twice (line 7); the last is kept.",
+     lambda: q.damagedata.delamdds[:2, :, 0].T.tolist() == [[0, 0], [3, 2]] + [[0, 0]] * 5),
+], ids=["thickness", "position", "delamination groups"])
+def test_keyword_given_twice_keeps_the_last_whole(cards, damage, note, check):
+    damage(cards)
+    start(cards)
+    started_with_note(note)
+    assert check()
+
+
+def test_cycle_parameters_of_a_static_and_a_fatigue_step(cards):
+    fatigue_column(FATIGUE)(cards)
+    start(cards)
+    assert int(err.errstat) == 0, message()
+    np.testing.assert_array_equal(q.shokriehdata.cycleprops.T, [[0] * 10, [float(v) for v in FATIGUE.split(", ")]])

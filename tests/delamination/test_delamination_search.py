@@ -265,34 +265,23 @@ def test_array_extents_must_agree_with_the_ply_count():
 
 
 @pytest.mark.parametrize("routine", ["GetSubLamBucklingStrain", "DelaminatedBucklingAnalysis"])
-@pytest.mark.parametrize("ply, bad", [(1, -0.125e-3), (2, np.nan), (3, np.inf), (3, -1e-300)])
-def test_a_negative_or_non_finite_ply_thickness_is_refused(record, routine, ply, bad):
-    """A negative thickness turned a ply's stiffness around and a NaN one spread: refused naming the ply, with
-    the outputs of a laminate that does not buckle. A zero thickness stays accepted."""
+@pytest.mark.parametrize("what, ply, bad", [
+    ("Thickness", 1, -0.125e-3), ("Thickness", 2, np.nan), ("Thickness", 3, np.inf), ("Thickness", 3, -1e-300),
+    ("Angle", 1, np.nan), ("Angle", 3, -np.inf),
+])
+def test_a_negative_or_non_finite_ply_thickness_or_angle_is_refused(record, routine, what, ply, bad):
+    """A negative thickness turned a ply's stiffness around, and a NaN thickness or angle spread through every
+    sum (a NaN angle reached the inner A matrix under its name): refused naming the ply and the routine called,
+    with the outputs of a laminate that does not buckle. A zero thickness stays accepted."""
     plies = laminate([0.0, 90.0, 45.0], 0.125e-3)
-    plies[2][ply - 1] = bad
+    plies[2 if what == "Thickness" else 1][ply - 1] = bad
     if routine == "GetSubLamBucklingStrain":
         out = sub.getsublambucklingstrain(DELAM, [-1.0, 0.0, 0.0], *plies, 1)
     else:
         out = search(plies, delaminations(DELAM, DELAM))
     assert record.errstat == -2
-    assert message() == f"Thickness of ply {ply} negative or not finite in {routine}"
-    assert all(not np.any(x) for x in out)
-
-
-@pytest.mark.parametrize("routine", ["GetSubLamBucklingStrain", "DelaminatedBucklingAnalysis"])
-@pytest.mark.parametrize("ply, bad", [(1, np.nan), (3, -np.inf)])
-def test_a_non_finite_ply_angle_is_refused(record, routine, ply, bad):
-    """A NaN angle spread through every stiffness sum (or reached the inner A matrix under its name): refused
-    naming the ply and the routine called, with the outputs of a laminate that does not buckle."""
-    plies = laminate([0.0, 90.0, 45.0], 0.125e-3)
-    plies[1][ply - 1] = bad
-    if routine == "GetSubLamBucklingStrain":
-        out = sub.getsublambucklingstrain(DELAM, [-1.0, 0.0, 0.0], *plies, 1)
-    else:
-        out = search(plies, delaminations(DELAM, DELAM))
-    assert record.errstat == -2
-    assert message() == f"Angle of ply {ply} not finite in {routine}"
+    fault = "negative or not finite" if what == "Thickness" else "not finite"
+    assert message() == f"{what} of ply {ply} {fault} in {routine}"
     assert all(not np.any(x) for x in out)
 
 

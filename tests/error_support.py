@@ -7,3 +7,9 @@ import _qwelta
 def message():
     """The recorded message without its trailing blanks."""
     return bytes(np.asarray(_qwelta.errorhandling.errstring).item()).decode().rstrip()
+
+
+def card_record():
+    """The record of a card reader: its level, its message and its first two integers (line, value or count)."""
+    e = _qwelta.errorhandling
+    return int(e.errstat), message(), np.asarray(e.errintv)[:2].tolist()

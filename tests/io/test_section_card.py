@@ -3,7 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
-from error_support import message
+from error_support import card_record, message
 
 io = _qwelta.iohandling
 sec = _qwelta.sectiondata
@@ -88,17 +88,13 @@ def test_single_ply_without_material_keeps_material_one(job):
 ])
 def test_section_without_material_is_recorded(job, card, number, column):
     read(job, card)
-    assert int(_qwelta.errorhandling.errstat) == -1
-    assert message() == f"SectionCard.qwl: section {number} has plies but no material."
+    assert card_record() == (-1, f"SectionCard.qwl: section {number} has plies but no material.", [number, column])
     assert mat.matidlist[0, column - 1] == FILL
-    assert _qwelta.errorhandling.errintv[:2].tolist() == [number, column]
 
 
 def test_section_without_material_names_an_unknown_keyword_of_its_block(job):
     read(job, "++Begin Section, SecID=4\n+Materal\n1\n+Orientation\n0 90\n+Strength\n5\n++End Section\n")
-    assert int(_qwelta.errorhandling.errstat) == -1
-    assert message() == "SectionCard.qwl line 2: '+Materal' is not a keyword of this card."
-    assert _qwelta.errorhandling.errintv[:2].tolist() == [2, 4]
+    assert card_record() == (-1, "SectionCard.qwl line 2: '+Materal' is not a keyword of this card.", [2, 4])
 
 
 @pytest.mark.parametrize("lists, text, intv", [
@@ -110,9 +106,7 @@ def test_section_without_material_names_an_unknown_keyword_of_its_block(job):
 ])
 def test_per_ply_list_of_another_length_is_refused(job, lists, text, intv):
     read(job, f"++Begin Section, SecID=4\n{lists}++End Section\n")
-    assert int(_qwelta.errorhandling.errstat) == -2
-    assert message() == "SectionCard.qwl " + text
-    assert _qwelta.errorhandling.errintv[:2].tolist() == intv
+    assert card_record() == (-2, "SectionCard.qwl " + text, intv)
 
 
 def test_insitu_strength_reads_no_value(job):
@@ -120,16 +114,12 @@ def test_insitu_strength_reads_no_value(job):
     assert sec.xcstrength[0] == 0.0
     np.testing.assert_array_equal(sec.plyorientation, [[0.0]])
     # the value under it is read by no keyword: noted, naming its line
-    assert int(_qwelta.errorhandling.errstat) == -1
-    assert message() == "SectionCard.qwl line 3: values passed over; no keyword reads them."
-    assert _qwelta.errorhandling.errintv[:2].tolist() == [3, 1]
+    assert card_record() == (-1, "SectionCard.qwl line 3: values passed over; no keyword reads them.", [3, 1])
 
 
 def test_strength_without_value_records_and_keeps_end_line(job):
     read(job, "++Begin Section, SecID=4\n+Strength\n\n++End Section\n")
-    assert int(_qwelta.errorhandling.errstat) == -2
-    assert message() == "SectionCard.qwl line 2, +Strength: value missing."
-    assert _qwelta.errorhandling.errintv[:2].tolist() == [2, 1]
+    assert card_record() == (-2, "SectionCard.qwl line 2, +Strength: value missing.", [2, 1])
     np.testing.assert_array_equal(sec.secidlist, [4])  # the end line was still read as a keyword
 
 
@@ -156,9 +146,7 @@ def test_section_number(job, opening, expected):
 ])
 def test_section_without_a_number_of_its_own_is_refused(job, opening, text, intv):
     read(job, f"++Begin Section, SecID=5\n++End Section\n{opening}\n++End Section\n")
-    assert int(_qwelta.errorhandling.errstat) == -2
-    assert message() == "SectionCard.qwl " + text
-    assert _qwelta.errorhandling.errintv[:2].tolist() == intv
+    assert card_record() == (-2, "SectionCard.qwl " + text, intv)
 
 
 def test_orientation_with_options_counts_and_reads_its_plies(job):

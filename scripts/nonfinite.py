@@ -1,0 +1,492 @@
+#!/usr/bin/env python3
+"""Checks that a non-finite input never comes back as a plausible number.
+
+The test suite is run once more with every routine of _qwelta watched. The
+first valid calls the suite makes of each routine (a call that returns with
+a clear error record, and gives the same outputs when made twice) are
+repeated, right where the suite makes them and with the shared records as
+they stand, with one real input set to NaN, +inf or -inf: every real scalar,
+and the first, middle and last element of every real array. Each case ends
+in one of these outcomes:
+
+    refused      an exception, or a level in the error record
+    propagated   an output that was finite holds a NaN or an infinity
+    unread       all outputs finite and the record clear, but two other
+                 finite values in that place change nothing either: the
+                 call does not read the input
+    silent       all outputs finite, the record clear, and the input read
+
+A silent case is a finding. The shared records and the error record are put
+back as they were after every case, and the suite's own call is then made as
+it was, so the suite runs on; its test outcomes are not this check's concern.
+
+Two routines keep a documented failure marker instead of a non-finite value,
+and a marker counts as a non-finite output there (KEPT_MARKERS). Routines
+whose state between calls makes the comparison meaningless are named in
+STATEFUL and not examined; a routine that gives other outputs when a call is
+repeated, and is not named there, is reported.
+
+Run it from the repository root, with the interpreter that imports the
+module to check:
+
+    python scripts/nonfinite.py                    the whole suite, every routine
+    python scripts/nonfinite.py --only delisio     routines whose name matches
+    python scripts/nonfinite.py --tests tests/delamination --only delisio
+    python scripts/nonfinite.py --calls 3          valid calls examined per routine
+
+The exit status is 1 when there is a finding or a routine repeats
+differently without being named in STATEFUL.
+"""
+import argparse
+import copy
+import json
+import math
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+from collections import defaultdict
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from fuzz import parse_doc  # noqa: E402  (the routines' parameters, read from their docstrings)
+
+HUGE = float(np.finfo(np.float64).max)
+# Calls with a larger array, and shared arrays larger than this, are left
+# alone: the suite's tests of sizes and memory are not this check's concern.
+LARGEST = 1 << 20
+NON_FINITE = (float("nan"), float("inf"), -float("inf"))
+
+# Routines that report a failure by a documented marker value in an output
+# rather than by the error record: the marker counts as a non-finite output.
+KEPT_MARKERS = {
+    "dg8.newtonraphson8": "nrerr = the largest double",
+    "math.choleskyfactorization": "a diagonal of -(the largest double)",
+}
+
+# Routines whose state between calls makes the comparison meaningless.
+STATEFUL = {
+}
+
+ENV_REPORT = "QW_NONFINITE_REPORT"
+ENV_CALLS = "QW_NONFINITE_CALLS"
+ENV_ONLY = "QW_NONFINITE_ONLY"
+
+
+# ---- the watch (a pytest plugin: pytest -p nonfinite) -------------------------------------------------------------
+
+def namespace_variables(ns):
+    """The names of a namespace's shared variables, from its docstring."""
+    return re.findall(r"^(\w+) : '.'-(?:scalar|array)", ns.__doc__ or "", re.M)
+
+
+def same_value(a, b):
+    if a is None or b is None:
+        return a is b
+    if a.shape != b.shape or a.dtype != b.dtype:
+        return False
+    if a.dtype.kind in "fc":
+        return bool(np.array_equal(a, b, equal_nan=True))
+    return bool(np.array_equal(a, b))
+
+
+class SharedState:
+    """The shared records of every namespace, and the error record among them."""
+
+    def __init__(self, q, namespaces):
+        self.q = q
+        self.places = [(ns, name) for ns in namespaces for name in namespace_variables(ns)]
+
+    def read(self, ns, name):
+        v = getattr(ns, name)
+        return None if v is None or np.size(v) > LARGEST else np.array(v, copy=True)
+
+    def take(self):
+        return [self.read(ns, name) for ns, name in self.places]
+
+    def put_back(self, saved):
+        for (ns, name), value in zip(self.places, saved):
+            if value is None:
+                continue  # an array that was not allocated stays as the call left it
+            now = getattr(ns, name)
+            if now is None or not same_value(np.asarray(now), value):
+                try:
+                    setattr(ns, name, value)
+                except Exception:
+                    pass
+
+
+class Outcome:
+    def __init__(self, error=None, errstat=0, outputs=()):
+        self.error, self.errstat, self.outputs = error, errstat, list(outputs)
+
+
+def numeric(v):
+    if isinstance(v, (bool, np.bool_)):
+        return None
+    if isinstance(v, (int, float, complex, np.number)):
+        return np.asarray(v)
+    if isinstance(v, np.ndarray) and v.dtype.kind in "biufc":
+        return np.array(v, copy=True)
+    return None
+
+
+def unwrap(v):
+    return v.real if isinstance(v, WatchedRoutine) else v
+
+
+def copied(v):
+    if isinstance(v, np.ndarray):
+        return v.copy(order="K")
+    if isinstance(v, (list, tuple, dict)):
+        try:
+            return copy.deepcopy(v)
+        except Exception:
+            return v
+    return v
+
+
+class Slot:
+    """A real input of a call: an argument, and an element of it for an array."""
+
+    def __init__(self, where, param, index=None):
+        self.where, self.param, self.index = where, param, index
+
+    def name(self):
+        return self.param.name if self.index is None else f"{self.param.name}[{self.index}]"
+
+    def put(self, args, kw, value):
+        key, k = self.where
+        holder = args if key == "a" else kw
+        if self.index is None:
+            old = holder[k]
+            if isinstance(old, np.ndarray):
+                a = old.copy()
+                a[()] = value
+                holder[k] = a
+            else:
+                holder[k] = value
+        else:
+            a = holder[k]
+            a[np.unravel_index(self.index, a.shape)] = value
+
+
+class Watch:
+    def __init__(self, q, calls, only):
+        self.q = q
+        self.calls = calls
+        self.only = re.compile(only) if only else None
+        self.depth = 0
+        self.namespaces = {}
+        for name in sorted(dir(q)):
+            ns = getattr(q, name)
+            if type(ns).__name__ == "fortran":
+                self.namespaces[name] = ns
+        self.state = SharedState(q, list(self.namespaces.values()))
+        self.params = {}
+        self.report = defaultdict(lambda: defaultdict(int))
+        self.findings = defaultdict(list)
+        self.stateful = defaultdict(list)
+        self.failures = defaultdict(list)
+
+    def routines(self):
+        out = []
+        for ns_name, ns in self.namespaces.items():
+            for r in dir(ns):
+                obj = getattr(ns, r)
+                if type(obj).__name__ == "fortran" and hasattr(obj, "_cpointer"):
+                    out.append(f"{ns_name}.{r}")
+        return out
+
+    def wants(self, qual):
+        if qual in STATEFUL or self.report[qual]["valid"] >= self.calls:
+            return False
+        return not self.only or bool(self.only.search(qual))
+
+    # -- one call -------------------------------------------------------------------------------------------------
+    def run(self, routine, args, kw, saved):
+        err = self.q.errorhandling
+        self.state.put_back(saved)
+        err.rsxerr(1)
+        try:
+            result = routine(*args, **kw)
+        except Exception as e:  # a refusal by exception
+            self.state.put_back(saved)
+            return Outcome(error=f"{type(e).__name__}: {e}")
+        errstat = int(err.errstat)
+        outputs = list(result) if isinstance(result, tuple) else [result]
+        outputs = [numeric(v) for v in outputs]
+        outputs += [numeric(v) for v in list(args) + list(kw.values()) if isinstance(v, np.ndarray)]
+        self.state.put_back(saved)
+        return Outcome(errstat=errstat, outputs=outputs)
+
+    def call_args(self, args, kw):
+        return [copied(unwrap(a)) for a in args], {k: copied(unwrap(v)) for k, v in kw.items()}
+
+    def slots(self, params, args, kw):
+        """The real inputs of a call, each array with its first, middle and last element."""
+        by_name = {p.name: p for p in params}
+        places = [(("a", i), params[i]) for i in range(min(len(args), len(params)))]
+        places += [(("k", k), by_name[k]) for k in kw if k in by_name]
+        out = []
+        for where, p in places:
+            v = args[where[1]] if where[0] == "a" else kw[where[1]]
+            if p.kind in ("callback", "extra", "overwrite", "text"):
+                continue
+            if isinstance(v, np.ndarray):
+                if v.dtype.kind != "f" or v.size == 0:
+                    continue
+                if v.ndim == 0:
+                    out.append(Slot(where, p))
+                else:
+                    for i in sorted({0, v.size // 2, v.size - 1}):
+                        out.append(Slot(where, p, i))
+            elif isinstance(v, (float, np.floating)) and p.kind in ("real", "scalar_array"):
+                out.append(Slot(where, p))
+            elif isinstance(v, (list, tuple)) and p.kind == "array" and p.elem in ("d", "f"):
+                a = np.asarray(v, dtype=float)
+                if a.size:
+                    (args if where[0] == "a" else kw)[where[1]] = a
+                    for i in sorted({0, a.size // 2, a.size - 1}):
+                        out.append(Slot(where, p, i))
+        return out
+
+    def flagged(self, qual, base, out, skip):
+        if out.error is not None or out.errstat != 0:
+            return "refused"
+        marker = qual in KEPT_MARKERS
+        for k, (b, o) in enumerate(zip(base.outputs, out.outputs)):
+            if o is None or o.dtype.kind not in "fc":
+                continue
+            bad = np.array(~np.isfinite(o))
+            if marker:
+                bad |= np.abs(o) == HUGE
+            if k in skip and o.shape == skip[k][0]:
+                bad[skip[k][1]] = False
+            if b is not None and b.shape == o.shape and b.dtype.kind in "fc":
+                bad &= np.isfinite(b)
+            if bad.any():
+                return "propagated"
+        return None
+
+    def same_outputs(self, a, b, skip):
+        if a.error or b.error or a.errstat != b.errstat or len(a.outputs) != len(b.outputs):
+            return False
+        for k, (x, y) in enumerate(zip(a.outputs, b.outputs)):
+            if x is None or y is None:
+                if x is not y:
+                    return False
+                continue
+            if k in skip and x.shape == y.shape == skip[k][0]:
+                x, y = x.copy(), y.copy()
+                x[skip[k][1]] = 0
+                y[skip[k][1]] = 0
+            if not same_value(x, y):
+                return False
+        return True
+
+    def examine(self, qual, routine, args, kw):
+        if qual not in self.params:
+            self.params[qual] = parse_doc(routine.__doc__ or "")
+        params = self.params[qual]
+        if any(isinstance(v, np.ndarray) and v.size > LARGEST for v in list(args) + list(kw.values())):
+            return
+        saved = self.state.take()
+        a0, k0 = self.call_args(args, kw)
+        slots = self.slots(params, a0, k0)
+        base = self.run(routine, *self.call_args(a0, k0), saved)
+        if base.error or base.errstat != 0:
+            return
+        again = self.run(routine, *self.call_args(a0, k0), saved)
+        if not self.same_outputs(base, again, {}):
+            self.stateful[qual].append(len(slots))
+            return
+        self.report[qual]["valid"] += 1
+        n_out = len(base.outputs) - sum(isinstance(v, np.ndarray) for v in list(a0) + list(k0.values()))
+        array_args = [("a", i) for i, v in enumerate(a0) if isinstance(v, np.ndarray)]
+        array_args += [("k", k) for k, v in k0.items() if isinstance(v, np.ndarray)]
+        for slot in slots:
+            skip = {}
+            if slot.where in array_args:
+                holder = a0 if slot.where[0] == "a" else k0
+                shape = holder[slot.where[1]].shape
+                skip[n_out + array_args.index(slot.where)] = (
+                    shape, np.unravel_index(slot.index, shape) if slot.index is not None else ())
+            unread = None
+            for value in NON_FINITE:
+                a, k = self.call_args(a0, k0)
+                slot.put(a, k, value)
+                out = self.run(routine, a, k, saved)
+                kind = self.flagged(qual, base, out, skip)
+                if kind is None:
+                    if unread is None:
+                        unread = self.unread(routine, a0, k0, slot, base, saved, skip)
+                    kind = "unread" if unread else "silent"
+                    if kind == "silent":
+                        self.findings[qual].append(f"{slot.name()} = {value}")
+                self.report[qual][kind] += 1
+
+    def unread(self, routine, a0, k0, slot, base, saved, skip):
+        holder = a0 if slot.where[0] == "a" else k0
+        v = holder[slot.where[1]]
+        x = float(v if slot.index is None and not isinstance(v, np.ndarray)
+                  else np.asarray(v)[np.unravel_index(slot.index, v.shape)] if slot.index is not None else v[()])
+        for other in (x + 0.37 * (abs(x) + 1.0), -1.9 * x - 0.7, x * (1 + 1e-6) + 1e-9):
+            a, k = self.call_args(a0, k0)
+            slot.put(a, k, other)
+            if not self.same_outputs(base, self.run(routine, a, k, saved), skip):
+                return False
+        return True
+
+    # -- the suite's call -----------------------------------------------------------------------------------------
+    def call(self, qual, routine, args, kw):
+        if self.depth == 0 and self.wants(qual):
+            self.depth += 1
+            try:
+                self.examine(qual, routine, args, kw)
+            except Exception as e:  # a fault of this check, not of the routine
+                self.failures[qual].append(f"{type(e).__name__}: {e}")
+            finally:
+                self.depth -= 1
+        self.depth += 1
+        try:
+            return routine(*[unwrap(a) for a in args], **{k: unwrap(v) for k, v in kw.items()})
+        finally:
+            self.depth -= 1
+
+    def result(self):
+        return {"routines": self.routines(), "report": {k: dict(v) for k, v in self.report.items()},
+                "findings": dict(self.findings), "stateful": dict(self.stateful), "failures": dict(self.failures)}
+
+
+class WatchedRoutine:
+    def __init__(self, watch, qual, real):
+        self._watch, self._qual, self.real = watch, qual, real
+
+    def __call__(self, *args, **kw):
+        return self._watch.call(self._qual, self.real, args, kw)
+
+    def __getattr__(self, name):
+        return getattr(self.real, name)
+
+    @property
+    def __doc__(self):
+        return self.real.__doc__
+
+
+class WatchedNamespace:
+    def __init__(self, watch, name, real):
+        object.__setattr__(self, "_watch", watch)
+        object.__setattr__(self, "_name", name)
+        object.__setattr__(self, "_real", real)
+        object.__setattr__(self, "_routines", {})
+
+    def __getattr__(self, name):
+        cache = self._routines
+        if name in cache:
+            return cache[name]
+        v = getattr(self._real, name)
+        if type(v).__name__ == "fortran" and hasattr(v, "_cpointer"):
+            cache[name] = WatchedRoutine(self._watch, f"{self._name}.{name}", v)
+            return cache[name]
+        return v
+
+    def __setattr__(self, name, value):
+        setattr(self._real, name, value)
+
+    def __delattr__(self, name):
+        delattr(self._real, name)
+
+    def __dir__(self):
+        return dir(self._real)
+
+    @property
+    def __doc__(self):
+        return self._real.__doc__
+
+
+_watch = None
+
+
+def pytest_configure(config):
+    global _watch
+    import _qwelta
+    _watch = Watch(_qwelta, int(os.environ.get(ENV_CALLS, "5")), os.environ.get(ENV_ONLY) or None)
+    for name, ns in _watch.namespaces.items():
+        setattr(_qwelta, name, WatchedNamespace(_watch, name, ns))
+
+
+def pytest_unconfigure(config):
+    path = os.environ.get(ENV_REPORT)
+    if _watch is not None and path:
+        with open(path, "w") as f:
+            json.dump(_watch.result(), f)
+
+
+# ---- the driver -------------------------------------------------------------------------------------------------
+
+def real_inputs(q, qual):
+    ns, r = qual.split(".")
+    return any(p.kind == "real" or p.elem in ("d", "f") for p in parse_doc(getattr(getattr(q, ns), r).__doc__))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--tests", default="tests", help="the tests to run (default: the whole suite)")
+    ap.add_argument("--only", default="", help="regular expression on namespace.routine")
+    ap.add_argument("--calls", type=int, default=5, help="valid calls examined per routine (default 5)")
+    ap.add_argument("--keep", help="write the whole report (JSON) there")
+    ap.add_argument("--unchecked", action="store_true", help="list the routines with real inputs not examined")
+    a = ap.parse_args()
+    root = os.getcwd()
+    with tempfile.TemporaryDirectory() as tmp:
+        path = a.keep or os.path.join(tmp, "report.json")
+        env = dict(os.environ, PYTHONPATH=HERE + os.pathsep + os.environ.get("PYTHONPATH", ""),
+                   **{ENV_REPORT: path, ENV_CALLS: str(a.calls), ENV_ONLY: a.only})
+        start = time.time()
+        log = os.path.join(tmp, "pytest.log")
+        with open(log, "w") as out:
+            subprocess.run([sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-p", "nonfinite", a.tests], cwd=root, env=env, stdout=out, stderr=subprocess.STDOUT)
+        if not os.path.exists(path):
+            sys.stdout.write(open(log).read()[-5000:])
+            print("nonfinite: the suite ended before the report was written", file=sys.stderr)
+            return 1
+        with open(path) as f:
+            res = json.load(f)
+    report, findings = res["report"], res["findings"]
+    totals = defaultdict(int)
+    for counts in report.values():
+        for k, v in counts.items():
+            totals[k] += v
+    examined = sorted(r for r, c in report.items() if c.get("valid"))
+    print(f"nonfinite: {len(examined)} routines examined over {totals['valid']} valid calls in "
+          f"{time.time() - start:.0f} s; cases: {totals['refused']} refused, {totals['propagated']} propagated, "
+          f"{totals['unread']} unread, {totals['silent']} silent")
+    rc = 0
+    for qual in sorted(findings):
+        cases = findings[qual]
+        print(f"  silent {qual}: {len(cases)} cases: {', '.join(cases[:8])}{' ...' if len(cases) > 8 else ''}")
+        rc = 1
+    for qual in sorted(res["stateful"]):
+        if report.get(qual, {}).get("valid"):
+            continue
+        print(f"  {qual} gives other outputs when a call is repeated (not named in STATEFUL)")
+        rc = 1
+    for qual in sorted(res["failures"]):
+        print(f"  check failed on {qual}: {res['failures'][qual][0]}")
+    if a.unchecked:
+        import _qwelta
+        pattern = re.compile(a.only) if a.only else None
+        for qual in res["routines"]:
+            if qual not in examined and qual not in STATEFUL and (not pattern or pattern.search(qual)) \
+                    and real_inputs(_qwelta, qual):
+                print(f"  not examined: {qual}")
+    return rc
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -44,6 +44,12 @@ bool finite_input(const char* routine, const char* name, const Real* values, Int
   return false;
 }
 
+bool finite_inputs(const char* routine, std::initializer_list<NamedInput> inputs) {
+  for (const NamedInput& x : inputs)
+    if (!finite_input(routine, x.name, x.value)) return false;
+  return true;
+}
+
 bool positive_input(const char* routine, const char* name, const Real* value) {
   if (!value || (std::isfinite(*value) && *value > 0.0)) return true;
   refuse(std::string(name) + " not a positive finite number", routine, 1, 1, *value);

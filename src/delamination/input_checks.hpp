@@ -3,6 +3,8 @@
 // arithmetic can turn it into a plausible number.
 #pragma once
 
+#include <initializer_list>
+
 #include "core/native.hpp"
 
 namespace qw {
@@ -11,6 +13,16 @@ namespace qw {
 // check) are finite numbers. Otherwise records "<name> not a finite number in
 // <routine>", an entry of a vector or table named with its index.
 bool finite_input(const char* routine, const char* name, const Real* values, Int rows = 1, Int cols = 1);
+
+// A scalar argument and its name.
+struct NamedInput {
+  const char* name;
+  const Real* value;
+};
+
+// Whether every scalar given (absent ones: nothing to check) is a finite
+// number; otherwise records the error for the first that is not, as above.
+bool finite_inputs(const char* routine, std::initializer_list<NamedInput> inputs);
 
 // Whether the argument `name` (absent: nothing to check) is a finite number
 // above 0. Otherwise records "<name> not a positive finite number in <routine>".

@@ -2,9 +2,16 @@
 
 #include <cmath>
 
+#include "delamination/input_checks.hpp"
+
 namespace qw {
 
 void GrowthRateParis(const Real* deltag, Real* dadn, const Real* cf, const Real* nf) {
+  // An infinite exponent or rate would give a rate of 0 in silence.
+  if (!finite_inputs("GrowthRateParis", {{"deltag", deltag}, {"cf", cf}, {"nf", nf}})) {
+    *dadn = 0.0;
+    return;
+  }
   *dadn = std::pow(*deltag, *nf) * *cf;
 }
 

@@ -79,7 +79,7 @@ void EnergySublaminat(const Real* abd_in, const Real* dof_in, const Real* a_el, 
                       const Real* forces, Real* energy, Real* nsub, Logical* bstatus, const Real* buckfactor_in,
                       const Real* r_in) {
   // An infinite size or factor leaves a force clamped by the larger-of in silence.
-  if (!finite_inputs("EnergySublaminat", {{"a_el", a_el}, {"b_el", b_el}, {"buckfactor_in", buckfactor_in},
+  if (!finite_inputs("EnergySublaminat", {{"forces(1)", forces}, {"a_el", a_el}, {"b_el", b_el}, {"buckfactor_in", buckfactor_in},
                                           {"r_in", r_in}})) {
     *energy = *nsub = 0.0;
     *bstatus = kFalse;

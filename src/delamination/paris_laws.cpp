@@ -16,6 +16,8 @@ void GrowthRateParis(const Real* deltag, Real* dadn, const Real* cf, const Real*
 }
 
 void GrowthInitiationParis(Real* deltag, Real* n, const Real* c1, const Real* c2) {
+  // Refused: both values stay as they came.
+  if (!finite_inputs("GrowthInitiationParis", {{"deltag", deltag}, {"n", n}, {"c1", c1}, {"c2", c2}})) return;
   if (*n < 0.0)
     *n = std::pow(*c1 / *deltag, *c2);
   else

@@ -28,14 +28,17 @@ void ForceTransfer(const Real* abd, const Real* abdsub, const Real* forces, cons
                    const Real* nsub2in, const Real* width, const Real* leftwidth, const Real* rightwidth,
                    const Real* damagewidth, const Real* w, const Real* e, Real* nleft_m, Real* nright_m,
                    Real* nsub1, Real* nsub2, Real* deltadof, Real* ie1_delta, Real* ie2_delta, const Real* r_in) {
-  if (!finite_inputs("ForceTransfer", {{"nsub1in", nsub1in}, {"nsub2in", nsub2in}, {"leftwidth", leftwidth},
+  const auto F = mat(forces, 3, 6);
+  const auto Sub = View<const Real, 3>(abdsub, 2, 6, 6);
+  // The membrane stiffnesses and forces along the load that the transfer reads.
+  if (!finite_inputs("ForceTransfer", {{"abd(1,1)", abd}, {"abdsub(1,1,1)", &Sub(1, 1, 1)},
+                                       {"abdsub(2,1,1)", &Sub(2, 1, 1)}, {"forces(1,1)", &F(1, 1)},
+                                       {"forces(2,1)", &F(2, 1)}, {"forces(3,1)", &F(3, 1)}, {"nsub1in", nsub1in}, {"nsub2in", nsub2in}, {"leftwidth", leftwidth},
                                        {"rightwidth", rightwidth}, {"damagewidth", damagewidth}, {"w", w}, {"e", e},
                                        {"r_in", r_in}})) {
     *nleft_m = *nright_m = *nsub1 = *nsub2 = *deltadof = *ie1_delta = *ie2_delta = 0.0;
     return;
   }
-  const auto F = mat(forces, 3, 6);
-  const auto Sub = View<const Real, 3>(abdsub, 2, 6, 6);
   const Real own1 = F(2, 1), own2 = F(3, 1);
   const Real a11 = abd[0], a1 = Sub(1, 1, 1), a2 = Sub(2, 1, 1);
   const Real r = opt(r_in, 0.0);
@@ -72,7 +75,7 @@ Real StripStrainRatio(Real nl, Real nr, Real a11, Real eps, Real p, Real q, Real
 void EquivDisp(const Real* abd, const Real* a, const Real* b, const Real* width, const Real* dof,
                const Real* deltadof, const Real* nleft, const Real* nright, const Real* l, const Real* r,
                Real* deltax) {
-  if (!finite_inputs("EquivDisp", {{"a", a}, {"b", b}, {"width", width}, {"nleft", nleft}, {"nright", nright},
+  if (!finite_inputs("EquivDisp", {{"abd(1,1)", abd}, {"dof(1)", dof}, {"a", a}, {"b", b}, {"width", width}, {"nleft", nleft}, {"nright", nright},
                                    {"l", l}, {"r", r}})) {
     *deltax = 0.0;
     return;

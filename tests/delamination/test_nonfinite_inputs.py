@@ -30,11 +30,11 @@ def search(strength=500.0, elastic=PLIES[0], delaminations=DELAMINATIONS):
     return sub.delaminatedbucklinganalysis(strength, elastic, *PLIES[1:], delaminations, np.ones(3, np.int32))
 
 
-def transfer(**kw):
+def transfer(abd=WHOLE, **kw):
     args = dict(nsub1in=-50.0, nsub2in=-200.0, width=100.0, leftwidth=40.0, rightwidth=40.0, damagewidth=20.0,
                 w=100.0, e=0.0)
     args.update(kw)
-    return d.forcetransfer(WHOLE, ABDSUB, FORCES, *args.values())
+    return d.forcetransfer(abd, ABDSUB, FORCES, *args.values())
 
 
 def comp_growth(props=CFRP, dof=DOF, **kw):
@@ -78,6 +78,13 @@ CASES = [
     (lambda: d.energysublaminat(ABDSUB[0], DOF, 15.0, 10.0, FORCES[1], buckfactor_in=INF),
      "buckfactor_in not a finite number in EnergySublaminat"),
     (lambda: d.energysublaminat(ABDSUB[0], DOF, 15.0, NAN, FORCES[1]), "b_el not a finite number in EnergySublaminat"),
+    (lambda: transfer(abd=changed(WHOLE, (0, 0), INF)), "abd(1,1) not a finite number in ForceTransfer"),
+    (lambda: d.equivdisp(changed(WHOLE, (0, 0), -INF), 15.0, 10.0, 100.0, DOF, 0.0, -100.0, -100.0, 40.0, 40.0),
+     "abd(1,1) not a finite number in EquivDisp"),  # a displacement of 0
+    (lambda: d.energysublaminat(ABDSUB[0], DOF, 15.0, 10.0, changed(FORCES[1], 0, -INF)),
+     "forces(1) not a finite number in EnergySublaminat"),
+    (lambda: d.fibertension_lefm(100.0, 0.5, 0.3, changed(CFRP, 0, INF)),  # a release rate of 0
+     "props(1) not a finite number in fiber_tension_lefm"),
     (lambda: d.growthrateparis(0.5, 1e-3, INF), "nf not a finite number in GrowthRateParis"),  # a rate of 0
     (lambda: comp_growth(props=changed(CFRP, 10, NAN)), "props(11) not a finite number in DelaCompGrowth"),
     (lambda: comp_growth(dof=changed(DOF, 0, -INF)), "indof(1) not a finite number in DelaCompGrowth"),
@@ -114,3 +121,18 @@ def test_the_cases_are_good_calls_but_for_their_bad_value():
                    dic.getcentralopenholefactor(*HOLE_PLIES, 3.0, 5.0, 20.0)):
         assert recorded()[0] == 0
         assert any(np.any(x) for x in outputs(result))
+
+
+@pytest.mark.parametrize("deltag, n, text", [
+    (INF, -1.0, "deltag not a finite number"),   # gave 0 cycles to onset
+    (2.0, -INF, "n not a finite number"),
+    (2.0, 16.0, None),
+])
+def test_growth_onset_refuses_a_value_that_is_not_a_number_and_keeps_both_as_they_came(deltag, n, text):
+    g, cycles = np.array(deltag), np.array(n)
+    d.growthinitiationparis(g, cycles, 8.0, 2.0)
+    if text is None:  # 8 * 16 ** (1 / 2)
+        assert recorded()[0] == 0 and g == 32.0 and cycles == 16.0
+    else:
+        assert recorded() == (-2, text + " in GrowthInitiationParis")
+        assert (g, cycles) == (deltag, n)

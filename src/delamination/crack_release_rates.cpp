@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "delamination/input_checks.hpp"
 #include "delamination/strip_energy.hpp"
 
 namespace qw {
@@ -14,6 +15,9 @@ void fiber_tension_lefm(const Real* sigma11_ply, const Real* b_crack, const Real
     record_error(kError, "Unsupported properties in fiber_tension_lefm");
     return;
   }
+  // An infinite modulus would release nothing in silence.
+  if (!finite_inputs("fiber_tension_lefm", {{"sigma11_ply", sigma11_ply}, {"b_crack", b_crack}, {"props(1)", props}}))
+    return;
   const Real k1 = *sigma11_ply * std::sqrt(kPi * *b_crack);
   *serr_f_t = k1 * k1 / props[0];
 }

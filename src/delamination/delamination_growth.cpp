@@ -9,7 +9,9 @@
 #include "core/error_record.hpp"
 #include "delamination/crack_release_rates.hpp"
 #include "delamination/energy_release_rate.hpp"
+#include "delamination/input_checks.hpp"
 #include "delamination/paris_laws.hpp"
+#include "mechanics/laminate_geometry.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/stress_rotation.hpp"
 #include "numerics/arithmetic_products.hpp"
@@ -74,6 +76,15 @@ Real principal_direction(const std::array<Real, 3>& sigma) {
   return PrincipalPlaneAngle(signal(sigma[0] - sigma[1]), 0.0, signal(sigma[2]));
 }
 
+// Whether both growth routines can build their specimen: a positive finite
+// ply thickness, finite ply angles, finite properties props(1..12) and finite
+// strains indof(1..6). Otherwise records the error (-2) naming the argument.
+bool specimen_fits(const Real* layup, const Real* tply, const Real* props, const Real* indof, Int nplies,
+                   const char* routine) {
+  return laminate_thickness_fits(*tply, "tply", routine) && ply_angles_fit(layup, 1, nplies, routine) &&
+         finite_input(routine, "props", props, kParisProps) && finite_input(routine, "indof", indof, kStrains);
+}
+
 Real paris_rate(Real g, Real cf, Real nf) {
   Real rate;
   GrowthRateParis(&g, &rate, &cf, &nf);
@@ -95,6 +106,13 @@ void DelaCompGrowth(const Real* layup, const Real* tply, const Real* indof, cons
     record_error(kError, "Unsupported input in DelaCompGrowth");
     return;
   }
+  static constexpr const char* kRoutine = "DelaCompGrowth";
+  if (!specimen_fits(layup, tply, props, indof, n, kRoutine) || !finite_input(kRoutine, "length", length) ||
+      !finite_input(kRoutine, "width", width) || !finite_input(kRoutine, "extensdmg", extensdmg) ||
+      !nonnegative_input(kRoutine, "dmglength", dmglength) || !nonnegative_input(kRoutine, "dmgwidth", dmgwidth) ||
+      !positive_input(kRoutine, "dmgincrement_in", dmgincrement_in) ||
+      !delamination_fits(kRoutine, interface, *dmglength, *dmgwidth, *length, *width, *extensdmg))
+    return;
   auto R = mat(results, kRows, static_cast<std::ptrdiff_t>(total) + 1);
   const Real cj = step;
   const Real nf = props[10], cf = props[11];
@@ -159,6 +177,12 @@ void delaTension(const Real* layup, const Real* tply, const Real* indof, const I
     record_error(kError, "Unsupported input in delaTension");
     return;
   }
+  static constexpr const char* kRoutine = "delaTension";
+  if (!specimen_fits(layup, tply, props, indof, n, kRoutine) ||
+      !nonnegative_input(kRoutine, "indmgwidth", indmgwidth) ||
+      !nonnegative_input(kRoutine, "indmglength", indmglength) || !nonnegative_input(kRoutine, "l_crack", l_crack) ||
+      !finite_input(kRoutine, "paris_ng", paris_ng, 2))
+    return;
   auto R = mat(results, kRows, kTensionColumns);
   const Real cj = step;
   const Real c1 = paris_ng ? paris_ng[0] : 1.0, c2 = paris_ng ? paris_ng[1] : 0.0;

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "delamination/input_checks.hpp"
 #include "delamination/sublaminate_buckling.hpp"
 #include "delamination/sublaminate_stiffness.hpp"
 #include "mechanics/laminate_geometry.hpp"
@@ -253,7 +257,13 @@ void DelaminatedBucklingSearch(Real* epsbuck, Real* bukrealdatalist, Int* bukint
 void DelaminatedBucklingAnalysis(Real* epsbuck, Real* bukrealdatalist, Int* bukintdatalist, const Real* comprstrength,
                                  const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                                  const Real* plydelamination, const Int* plydshape, const Int* nplies) {
-  if (!plies_fit(plyorientation, plythickness, 1, *nplies, "DelaminatedBucklingAnalysis")) {
+  static constexpr const char* kRoutine = "DelaminatedBucklingAnalysis";
+  // A candidate whose strain is not a number never becomes the weakest: a
+  // constant or size that is not a number would pass the search over it.
+  if (!plies_fit(plyorientation, plythickness, 1, *nplies, kRoutine) ||
+      !ply_constants_fit(plyelastic, 1, *nplies, kRoutine) ||
+      !finite_input(kRoutine, "comprstrength", comprstrength) ||
+      !finite_input(kRoutine, "plydelamination", plydelamination, 3, std::max<Int>(*nplies - 1, 0))) {
     // The search's empty result: no strain, every record column cleared.
     *epsbuck = 0.0;
     const std::ptrdiff_t ncols = std::max<Int>(*nplies - 1, 0);
@@ -289,6 +299,31 @@ void buckling_lists(Real* bukrealdatalist, Int* bukintdatalist, const Real* dela
   const auto angles = mat(plyorientation, np_all, ns);
   const auto thick = mat(plythickness, np_all, ns);
   std::vector<Real> oriented(along_lower_plies ? 3 * static_cast<std::size_t>(ncols) : 0);
+  // A section with a compressive strength, or a site with a delamination
+  // size or angle, that is not a finite number is refused (error -2 naming
+  // it): its lists keep their fill values; the others are searched.
+  static constexpr const char* kRoutine = "GetBukDataFromDDS";
+  auto strength_fits = [&](Real x, Int s) {
+    if (std::isfinite(x)) return true;
+    record_error(kError, "comprstrength(" + std::to_string(s) + ") not a finite number in " + kRoutine, {}, {s, 0},
+                 {x, 0.0});
+    return false;
+  };
+  std::vector<char> bad_site(static_cast<std::size_t>(nd), 0);
+  auto site_fits = [&](Int d) {
+    if (bad_site[static_cast<std::size_t>(d - 1)]) return false;
+    for (Int i = 1; i <= ncols; ++i)
+      for (Int k = 1; k <= 3; ++k) {
+        if (std::isfinite(delam(k, i, d))) continue;
+        record_error(kError,
+                     "delamdds(" + std::to_string(k) + "," + std::to_string(i) + "," + std::to_string(d) +
+                         ") not a finite number in " + kRoutine,
+                     {}, {i, d}, {delam(k, i, d), 0.0});
+        bad_site[static_cast<std::size_t>(d - 1)] = 1;
+        return false;
+      }
+    return true;
+  };
   for (Int s = 1; s <= ns; ++s) {
     Int np = np_all;
     for (Int k = 1; k <= np_all; ++k) {
@@ -302,8 +337,11 @@ void buckling_lists(Real* bukrealdatalist, Int* bukintdatalist, const Real* dela
     if (empty) continue;
     // A section with a negative or non-finite ply thickness, or an angle that
     // is not finite, is refused; the other sections are searched.
-    if (!plies_fit(&angles(1, s), &thick(1, s), 1, np, "GetBukDataFromDDS", s)) continue;
+    if (!plies_fit(&angles(1, s), &thick(1, s), 1, np, kRoutine, s) ||
+        !ply_constants_fit(&elastic(1, 1, s), 1, np, kRoutine, s) || !strength_fits(comprstrength[s - 1], s))
+      continue;
     for (Int d = 1; d <= nd; ++d) {
+      if (!site_fits(d)) continue;
       const Real* site = &delam(1, 1, d);
       if (along_lower_plies) {
         auto turned = mat(oriented.data(), 3, ncols);

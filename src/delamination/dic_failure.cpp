@@ -7,6 +7,7 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/merge_sort.hpp"
+#include "delamination/input_checks.hpp"
 #include "mechanics/laminate_geometry.hpp"
 #include "numerics/arithmetic_forms.hpp"
 #include "numerics/signal.hpp"
@@ -47,9 +48,20 @@ void GetComprFailurebyDIC(Real* fresult, Real* fcomprstressdistribution, const R
     record_error(kError, "Unsupported stress profile in GetComprFailurebyDIC");
     return;
   }
-  if (!ply_thicknesses_fit(plythickness, 1, *nplies, "GetComprFailurebyDIC")) return;
+  // A measurement that is not a number would be passed over by the search
+  // for the extremes, an infinite one would scale the others to nothing; a
+  // length or width of 0 or below gives a strain or stress of the wrong sign
+  // or none.
+  static constexpr const char* kRoutine = "GetComprFailurebyDIC";
+  if (!ply_thicknesses_fit(plythickness, 1, *nplies, kRoutine)) return;
   Real thickness = 0.0;
   for (Int k = 0; k < *nplies; ++k) thickness += plythickness[k];
+  if (!laminate_thickness_fits(thickness, "plythickness", kRoutine) ||
+      !finite_input(kRoutine, "avgcomprstress", avgcomprstress, n) || !finite_input(kRoutine, "coords", coords, n) ||
+      !finite_input(kRoutine, "alpha", alpha) || !finite_input(kRoutine, "comprstrength", comprstrength) ||
+      !finite_input(kRoutine, "load", load) || !finite_input(kRoutine, "displacement", displacement) ||
+      !positive_input(kRoutine, "length", length) || !positive_input(kRoutine, "width", width))
+    return;
   const Real W = *width;
 
   // Measured and weighted magnitudes in ascending order of the coordinate.

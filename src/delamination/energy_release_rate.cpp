@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/array_view.hpp"
+#include "delamination/input_checks.hpp"
 #include "delamination/strip_energy.hpp"
 #include "delamination/strip_forces.hpp"
 #include "numerics/linalg.hpp"
@@ -77,6 +78,13 @@ Transfer transfer(const Real* abd, const Real* abdsub, const Real* forcecases, R
 void EnergySublaminat(const Real* abd_in, const Real* dof_in, const Real* a_el, const Real* b_el,
                       const Real* forces, Real* energy, Real* nsub, Logical* bstatus, const Real* buckfactor_in,
                       const Real* r_in) {
+  // An infinite size or factor leaves a force clamped by the larger-of in silence.
+  if (!finite_inputs("EnergySublaminat", {{"forces(1)", forces}, {"a_el", a_el}, {"b_el", b_el}, {"buckfactor_in", buckfactor_in},
+                                          {"r_in", r_in}})) {
+    *energy = *nsub = 0.0;
+    *bstatus = kFalse;
+    return;
+  }
   const Real buckfactor = opt(buckfactor_in, 1.0), r = opt(r_in, 0.0);
   const Real a = *a_el, b = *b_el, own = forces[0];
   const std::array<Real, 36> abdr = reduced_abd(abd_in);
@@ -102,7 +110,7 @@ void EnergySublaminat(const Real* abd_in, const Real* dof_in, const Real* a_el, 
   *nsub = std::max(nbuck, own);
   if (own > nbuck) {
     LinearElasticEnergy(dof_in, abdr.data(), &area, energy, &kSix);
-    *bstatus = 0;
+    *bstatus = kFalse;
     return;
   }
   *bstatus = 1;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "delamination/input_checks.hpp"
 #include "mechanics/laminate_geometry.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 
@@ -26,6 +29,12 @@ Real GetDmgInfluenceFactor(const Real* plythickness, const Real* bukrealdatalist
     const Int first = Range(2, i), last = Range(3, i);
     if (first == 0 || last == 0 || first > last) continue;
     if (first < 1 || last > n) continue;  // no record of this laminate
+    if (!std::isfinite(Ratio(2, i))) {
+      // Not a number equals no neighbour: it would split the run it lies in.
+      record_error(kError, "bukrealdatalist(2," + std::to_string(i) + ") not a finite number in GetDmgInfluenceFactor",
+                   {}, {2, i}, {Ratio(2, i), 0.0});
+      return 0.0;
+    }
     std::fill(r.begin() + (first - 1), r.begin() + last, Ratio(2, i));
   }
 
@@ -41,7 +50,12 @@ Real GetDmgInfluenceFactor(const Real* plythickness, const Real* bukrealdatalist
 
 Real GetCentralOpenHoleFactor(const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                               const Real* kt, const Real* radius, const Real* width, const Int* nplies) {
-  if (!plies_fit(plyorientation, plythickness, 1, *nplies, "GetCentralOpenHoleFactor")) return 0.0;
+  static constexpr const char* kRoutine = "GetCentralOpenHoleFactor";
+  // An infinite width would take the hole away (x = 0) in silence.
+  if (!plies_fit(plyorientation, plythickness, 1, *nplies, kRoutine) ||
+      !ply_constants_fit(plyelastic, 1, *nplies, kRoutine) || !finite_input(kRoutine, "kt", kt) ||
+      !finite_input(kRoutine, "radius", radius) || !positive_input(kRoutine, "width", width))
+    return 0.0;
   Real t = 0.0;
   for (Int k = 0; k < *nplies; ++k) t += plythickness[k];
   std::array<Real, 9> a{}, b{}, d{};

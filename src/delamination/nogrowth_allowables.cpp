@@ -10,6 +10,7 @@
 #include "core/error_record.hpp"
 #include "core/trace_output.hpp"
 #include "delamination/delamination_growth.hpp"
+#include "delamination/input_checks.hpp"
 #include "delamination/paris_laws.hpp"
 #include "mechanics/laminate_geometry.hpp"
 
@@ -64,26 +65,6 @@ Allowable search(Real delta, Real gc, Analysis&& analyse, const char* routine) {
   return {last.strain, last.force};
 }
 
-// Whether the rows x cols values of the argument `name` (absent: nothing to
-// check) are finite numbers. Otherwise records "<name> not a finite number in
-// <routine>", an entry of a vector or table named with its index.
-bool finite_input(const char* routine, const char* name, const Real* values, Int rows = 1, Int cols = 1) {
-  if (!values) return true;
-  for (Int j = 1; j <= cols; ++j) {
-    for (Int i = 1; i <= rows; ++i) {
-      const Real x = values[(j - 1) * rows + (i - 1)];
-      if (std::isfinite(x)) continue;
-      std::string what(name);
-      if (cols > 1) what.append("(" + std::to_string(i) + "," + std::to_string(j) + ")");
-      else if (rows > 1) what.append("(" + std::to_string(i) + ")");
-      what.append(" not a finite number in ").append(routine);
-      record_error(kError, what, {}, {i, j}, {x, 0.0});
-      return false;
-    }
-  }
-  return true;
-}
-
 // The specimen both routines analyse.
 struct Specimen {
   const Real *layup, *tply, *extensdmg, *length, *width, *props;
@@ -108,6 +89,33 @@ bool specimen_fits(const Specimen& s, const char* routine) {
   return laminate_thickness_fits(*s.tply, "tply", routine) && ply_angles_fit(s.layup, 1, s.nplies, routine) &&
          finite_input(routine, "extensdmg", s.extensdmg) && finite_input(routine, "length", s.length) &&
          finite_input(routine, "width", s.width);
+}
+
+// Whether the strain step inincrement (absent: the default) is a finite number
+// other than 0: a zero step never loads the specimen.
+bool increment_fits(const Real* inincrement, const char* routine) {
+  if (!finite_input(routine, "inincrement", inincrement)) return false;
+  if (!inincrement || *inincrement != 0.0) return true;
+  record_error(kError, std::string("inincrement zero in ").append(routine));
+  return false;
+}
+
+// Whether every delamination that is analysed (length and width above 0; the
+// sizes are finite and 0 or more by now) lies at an interface of the nplies
+// plies and inside the specimen. Otherwise records the error naming the
+// interface.
+bool delaminations_fit(const Real* dmgsizes, Int ninter, Int nplies, Real length, Real width, Real offset) {
+  static constexpr const char* kRoutine = "Find_Allowable_nogrowth_comp";
+  const auto Sizes = mat(dmgsizes, ninter, 2);
+  for (Int i = 1; i <= ninter; ++i) {
+    if (Sizes(i, 1) == 0.0 || Sizes(i, 2) == 0.0) continue;  // not counted
+    if (i >= nplies) {
+      record_error(kError, "Interface " + std::to_string(i) + " outside the laminate in " + kRoutine, {}, {i, 0});
+      return false;
+    }
+    if (!delamination_fits(kRoutine, i, Sizes(i, 1), Sizes(i, 2), length, width, offset)) return false;
+  }
+  return true;
 }
 
 // Fortran maxval/minval: not-a-number values passed over unless all are.
@@ -141,9 +149,11 @@ void Find_Allowable_nogrowth_comp(const Real* layup, const Real* tply, const Rea
   };
   static constexpr const char* kRoutine = "Find_Allowable_nogrowth_comp";
   if (!specimen_fits({layup, tply, extensdmg, length, width, props, std::max(*nplies, 0), *nprops}, kRoutine) ||
-      !finite_input(kRoutine, "dmgsizes", dmgsizes, ni, 2) || !finite_input(kRoutine, "inincrement", inincrement) ||
-      !finite_input(kRoutine, "dmgincrement_in", dmgincrement_in) ||
-      !finite_input(kRoutine, "inloadcycles", inloadcycles))
+      !positive_input(kRoutine, "length", length) || !positive_input(kRoutine, "width", width) ||
+      !nonnegative_input(kRoutine, "dmgsizes", dmgsizes, ni, 2) || !increment_fits(inincrement, kRoutine) ||
+      !positive_input(kRoutine, "dmgincrement_in", dmgincrement_in) ||
+      !finite_input(kRoutine, "inloadcycles", inloadcycles) ||
+      !delaminations_fit(dmgsizes, ni, std::max(*nplies, 0), *length, *width, *extensdmg))
     return refuse();
   const auto Sizes = mat(dmgsizes, ni, 2);
   const Real gc = critical_rate(props, inloadcycles);
@@ -183,8 +193,9 @@ void Find_Allowable_nogrowth_tension(const Real* layup, const Real* tply, const 
   const Int n = std::max(*nplies, 0), ni = std::max(*ninter, 0);
   static constexpr const char* kRoutine = "Find_Allowable_nogrowth_tension";
   if (!specimen_fits({layup, tply, extensdmg, length, width, props, n, *nprops}, kRoutine) ||
-      !finite_input(kRoutine, "fibercrack", fibercrack, n) || !finite_input(kRoutine, "dmgsizes", dmgsizes, ni, 2) ||
-      !finite_input(kRoutine, "inincrement", inincrement) || !finite_input(kRoutine, "inloadcycles", inloadcycles)) {
+      !nonnegative_input(kRoutine, "fibercrack", fibercrack, n) ||
+      !nonnegative_input(kRoutine, "dmgsizes", dmgsizes, ni, 2) || !increment_fits(inincrement, kRoutine) ||
+      !finite_input(kRoutine, "inloadcycles", inloadcycles)) {
     *strainallowable = 0.0;
     std::fill_n(forceallowables_perply, n, 0.0);
     std::fill_n(allowables_perply, n, 0.0);

@@ -2,13 +2,22 @@
 
 #include <cmath>
 
+#include "delamination/input_checks.hpp"
+
 namespace qw {
 
 void GrowthRateParis(const Real* deltag, Real* dadn, const Real* cf, const Real* nf) {
+  // An infinite exponent or rate would give a rate of 0 in silence.
+  if (!finite_inputs("GrowthRateParis", {{"deltag", deltag}, {"cf", cf}, {"nf", nf}})) {
+    *dadn = 0.0;
+    return;
+  }
   *dadn = std::pow(*deltag, *nf) * *cf;
 }
 
 void GrowthInitiationParis(Real* deltag, Real* n, const Real* c1, const Real* c2) {
+  // Refused: both values stay as they came.
+  if (!finite_inputs("GrowthInitiationParis", {{"deltag", deltag}, {"n", n}, {"c1", c1}, {"c2", c2}})) return;
   if (*n < 0.0)
     *n = std::pow(*c1 / *deltag, *c2);
   else

@@ -3,11 +3,18 @@
 #include <cmath>
 
 #include "core/array_view.hpp"
+#include "delamination/input_checks.hpp"
 
 namespace qw {
 
 void MomentumBalance(const Real* n11, const Real* nsub, const Real* b, const Real* wr, const Real* wl,
                      const Real* w, const Real* e, Real* n_left, Real* n_right) {
+  // An infinite width or lever arm would give a strip no force in silence.
+  if (!finite_inputs("MomentumBalance",
+                     {{"n11", n11}, {"nsub", nsub}, {"b", b}, {"wr", wr}, {"wl", wl}, {"w", w}, {"e", e}})) {
+    *n_left = *n_right = 0.0;
+    return;
+  }
   const Real ecc = *e;
   const Real fsub = 2.0 * *b * *nsub;  // carried by the delaminated strip
   const Real f11 = *n11 * *w;          // carried by the specimen
@@ -23,6 +30,15 @@ void ForceTransfer(const Real* abd, const Real* abdsub, const Real* forces, cons
                    Real* nsub1, Real* nsub2, Real* deltadof, Real* ie1_delta, Real* ie2_delta, const Real* r_in) {
   const auto F = mat(forces, 3, 6);
   const auto Sub = View<const Real, 3>(abdsub, 2, 6, 6);
+  // The membrane stiffnesses and forces along the load that the transfer reads.
+  if (!finite_inputs("ForceTransfer", {{"abd(1,1)", abd}, {"abdsub(1,1,1)", &Sub(1, 1, 1)},
+                                       {"abdsub(2,1,1)", &Sub(2, 1, 1)}, {"forces(1,1)", &F(1, 1)},
+                                       {"forces(2,1)", &F(2, 1)}, {"forces(3,1)", &F(3, 1)}, {"nsub1in", nsub1in}, {"nsub2in", nsub2in}, {"leftwidth", leftwidth},
+                                       {"rightwidth", rightwidth}, {"damagewidth", damagewidth}, {"w", w}, {"e", e},
+                                       {"r_in", r_in}})) {
+    *nleft_m = *nright_m = *nsub1 = *nsub2 = *deltadof = *ie1_delta = *ie2_delta = 0.0;
+    return;
+  }
   const Real own1 = F(2, 1), own2 = F(3, 1);
   const Real a11 = abd[0], a1 = Sub(1, 1, 1), a2 = Sub(2, 1, 1);
   const Real r = opt(r_in, 0.0);
@@ -59,6 +75,11 @@ Real StripStrainRatio(Real nl, Real nr, Real a11, Real eps, Real p, Real q, Real
 void EquivDisp(const Real* abd, const Real* a, const Real* b, const Real* width, const Real* dof,
                const Real* deltadof, const Real* nleft, const Real* nright, const Real* l, const Real* r,
                Real* deltax) {
+  if (!finite_inputs("EquivDisp", {{"abd(1,1)", abd}, {"dof(1)", dof}, {"a", a}, {"b", b}, {"width", width}, {"nleft", nleft}, {"nright", nright},
+                                   {"l", l}, {"r", r}})) {
+    *deltax = 0.0;
+    return;
+  }
   const Real eps = dof[0];
   const Real s = strip::StripStrainRatio(*nleft, *nright, abd[0], eps, *l, *r, *width, 2.0 * *b);
   *deltax = 2.0 * *a * eps * s;

@@ -9,6 +9,7 @@
 #include "core/error_record.hpp"
 #include "core/small_matrix.hpp"
 #include "delamination/buckling_tables.hpp"
+#include "delamination/input_checks.hpp"
 #include "mechanics/laminate_geometry.hpp"
 #include "mechanics/laminate_stiffness.hpp"
 #include "mechanics/ply_transformation.hpp"
@@ -154,7 +155,11 @@ void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsiz
                              const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                              const Int* dshape, const Int* nplies) {
   const Int n = std::max<Int>(*nplies, 0);
-  if (!plies_fit(plyorientation, plythickness, 1, n, "GetSubLamBucklingStrain")) {
+  static constexpr const char* kRoutine = "GetSubLamBucklingStrain";
+  // A size, force or constant that is not a number would leave an eigenvalue
+  // that is not a number either: the values of a sublaminate that does not buckle.
+  if (!plies_fit(plyorientation, plythickness, 1, n, kRoutine) || !ply_constants_fit(plyelastic, 1, n, kRoutine) ||
+      !finite_input(kRoutine, "dsize", dsize, 3) || !finite_input(kRoutine, "nglob", nglob, 3)) {
     *eps = *nx = 0.0;
     std::fill_n(eigvec, 6, 0.0);
     return;

@@ -117,13 +117,21 @@ def test_a_single_ply_job_has_no_columns():
     ("thickness", -0.1e-3, "Thickness of ply 3 of section 2 negative or not finite"),
     ("thickness", np.nan, "Thickness of ply 3 of section 2 negative or not finite"),
     ("angle", np.nan, "Angle of ply 3 of section 2 not finite"),
+    # A NaN constant or strength gave finite lists with errstat 0.
+    ("elastic", np.nan, "plyelastic(2,3) not a finite number of section 2"),
+    ("strength", np.inf, "comprstrength(2) not a finite number"),
 ])
 def test_a_section_with_a_negative_or_non_finite_ply_thickness_is_refused_alone(record, what, bad, text):
     """Section 2's ply 3 is refused by name: its lists keep their fill values, the other sections hold their
     own searches."""
     lst = np.tile(np.arange(1, NPLIES + 1).reshape(NPLIES, 1), (1, 3))
     cs, elastic, angles, thick = sections(ANGLES, THICK, STRENGTHS)
-    (thick if what == "thickness" else angles)[2, 1] = bad
+    if what == "elastic":
+        elastic[1, 2, 1] = bad
+    elif what == "strength":
+        cs[1] = bad
+    else:
+        (thick if what == "thickness" else angles)[2, 1] = bad
     reals, ints = sub.getbukdatafromdds(DELAMDDS, SHAPES, cs, elastic, angles, thick,
                                         np.asarray(lst, np.int32, order="F"))
     assert record.errstat == -2
@@ -134,3 +142,21 @@ def test_a_section_with_a_negative_or_non_finite_ply_thickness_is_refused_alone(
             _, r, i = analysis(s, NPLIES, d)
             np.testing.assert_allclose(reals[:, :, d, s], r, rtol=1e-15, atol=0.0)
             assert np.array_equal(ints[:, :, d, s], i)
+
+
+def test_a_site_with_a_delamination_size_that_is_not_a_number_is_refused_alone(record):
+    """A NaN size of site 1 (it gave finite lists with errstat 0): site 1 keeps its fill values in every section,
+    site 2 holds its own searches."""
+    lst = np.tile(np.arange(1, NPLIES + 1).reshape(NPLIES, 1), (1, 3))
+    cs, elastic, angles, thick = sections(ANGLES, THICK, STRENGTHS)
+    delamdds = DELAMDDS.copy(order="F")
+    delamdds[1, 2, 0] = np.nan
+    reals, ints = sub.getbukdatafromdds(delamdds, SHAPES, cs, elastic, angles, thick,
+                                        np.asarray(lst, np.int32, order="F"))
+    assert record.errstat == -2
+    assert message() == "delamdds(2,3,1) not a finite number in GetBukDataFromDDS"
+    assert np.all(ints[:, :, 0] == -1) and not np.any(reals[:, :, 0])
+    for s in range(3):
+        _, r, i = analysis(s, NPLIES, 1)
+        np.testing.assert_allclose(reals[:, :, 1, s], r, rtol=1e-15, atol=0.0)
+        assert np.array_equal(ints[:, :, 1, s], i)

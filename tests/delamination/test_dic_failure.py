@@ -105,3 +105,43 @@ def test_a_negative_or_non_finite_ply_thickness_is_refused(record, bad):
     result, distribution = failure([100.0, 120.0, 110.0], plies=plies)
     assert recorded() == (-2, "Thickness of ply 6 negative or not finite in GetComprFailurebyDIC")
     assert not np.any(result) and not np.any(distribution)
+
+
+PROFILE = np.array([2.0, 3.0, 5.0, 9.0, 6.0, 4.0, 2.5])
+
+
+def with_entry(values, index, bad):
+    changed = np.array(values, float)
+    changed[index] = bad
+    return changed
+
+
+# (arguments replaced, the refusal's text before " in GetComprFailurebyDIC"). What each gave before, errstat 0:
+BAD_MEASUREMENTS = [
+    (dict(stress=with_entry(PROFILE, 4, np.nan)), "avgcomprstress(5) not a finite number"),  # passed over
+    (dict(stress=with_entry(PROFILE, 2, np.inf)), "avgcomprstress(3) not a finite number"),  # a finite load
+    (dict(stress=with_entry(PROFILE, 0, -np.inf)), "avgcomprstress(1) not a finite number"),
+    (dict(coords=with_entry(np.arange(7.0) - 3, 6, np.nan)), "coords(7) not a finite number"),  # passed over
+    (dict(alpha=np.nan), "alpha not a finite number"),
+    (dict(xc=np.inf), "comprstrength not a finite number"),
+    (dict(load=np.nan), "load not a finite number"),
+    (dict(disp=np.inf), "displacement not a finite number"),
+    (dict(length=-100.0), "length not a positive finite number"),  # a negative strain
+    (dict(length=0.0), "length not a positive finite number"),  # an infinite strain
+    (dict(length=np.inf), "length not a positive finite number"),  # a strain of 0
+    (dict(width=-25.0), "width not a positive finite number"),  # a negative stress
+    (dict(width=0.0), "width not a positive finite number"),  # NaN and an unrelated note
+    (dict(width=np.inf), "width not a positive finite number"),  # no weighting, a stress of 0
+    (dict(plies=np.zeros(8)), "Thickness plythickness not positive and finite"),  # an infinite stress
+]
+
+
+@pytest.mark.parametrize("changes, text", BAD_MEASUREMENTS, ids=[t for _, t in BAD_MEASUREMENTS])
+def test_measurements_and_geometry_that_no_specimen_has_are_refused(changes, text):
+    args = dict(stress=PROFILE, coords=np.arange(7.0) - 3, plies=PLIES, alpha=0.3, xc=XC, load=LOAD, disp=DISP,
+                length=LENGTH, width=WIDTH)
+    args.update(changes)
+    res, dist = dic.getcomprfailurebydic(-args["stress"], args["coords"], args["plies"], args["alpha"], args["xc"],
+                                         args["load"], args["disp"], args["length"], args["width"])
+    assert recorded() == (-2, f"{text} in GetComprFailurebyDIC")
+    assert not res.any() and not dist.any() and dist.shape == (7, 2)

@@ -178,7 +178,8 @@ def with_entry(array, index, value):
 
 # (arguments replaced, the refusal's text before " in <routine>")
 BAD_SPECIMENS = [
-    (dict(tply=-0.125), "Thickness tply not positive and finite"),  # refused in GetAMatrix, outputs as they came
+    # A negative thickness gave a tensile force (+5987) with the note -1 only, and +0.1 in tension.
+    (dict(tply=-0.125), "Thickness tply not positive and finite"),
     (dict(tply=0.0), "Thickness tply not positive and finite"),
     (dict(tply=np.nan), "Thickness tply not positive and finite"),
     (dict(layup=with_entry(LAYUP, 2, np.nan)), "Angle of ply 3 not finite"),
@@ -203,9 +204,34 @@ def test_a_specimen_that_cannot_be_analysed_is_refused_by_the_routine_called(cap
     assert capfd.readouterr().out == ""
 
 
+ONE = np.array([[20.0, 20.0]])
+
+
 @pytest.mark.parametrize("routine, name, changes, text", [
     (call_tension, "tension", dict(cracks=with_entry(CRACKS, 3, np.nan)), "fibercrack(4) not a finite number"),
-    (call_compression, "comp", dict(dmgincrement_in=np.nan), "dmgincrement_in not a finite number"),
+    (call_tension, "tension", dict(cracks=with_entry(CRACKS, 0, -1.0)), "fibercrack(1) negative"),
+    (call_tension, "tension", dict(sizes=with_entry(SIZES, (0, 1), -20.0)), "dmgsizes(1,2) negative"),
+    (call_tension, "tension", dict(inincrement=0.0), "inincrement zero"),  # never loaded: an allowable of 0
+    (call_compression, "comp", dict(dmgincrement_in=np.nan), "dmgincrement_in not a positive finite number"),
+    (call_compression, "comp", dict(dmgincrement_in=0.0), "dmgincrement_in not a positive finite number"),  # NaN
+    (call_compression, "comp", dict(inincrement=0.0), "inincrement zero"),
+    # (20, -20) gave -0.003818 against -0.003153 for (20, 20); a negative length was taken as its magnitude.
+    (call_compression, "comp", dict(sizes=np.array([[20.0, -20.0]])), "dmgsizes(1,2) negative"),
+    (call_compression, "comp", dict(sizes=np.array([[-20.0, 20.0]])), "dmgsizes(1,1) negative"),
+    # Geometry that does not fit the specimen (150 x 100).
+    (call_compression, "comp", dict(sizes=np.array([[20.0, 150.0]])),
+     "Interface 1 delamination leaves no clean strip"),
+    (call_compression, "comp", dict(sizes=np.array([[20.0, 60.0]]), extensdmg=25.0),  # a strip -5 wide
+     "Interface 1 delamination leaves no clean strip"),
+    (call_compression, "comp", dict(sizes=np.array([[20.0, 60.0]]), extensdmg=-20.0),  # a strip 0 wide
+     "Interface 1 delamination leaves no clean strip"),
+    (call_compression, "comp", dict(sizes=np.array([[0.0, 0.0], [160.0, 20.0]])),
+     "Interface 2 delamination longer than specimen"),
+    (call_compression, "comp", dict(width=-100.0), "width not a positive finite number"),
+    (call_compression, "comp", dict(length=0.0), "length not a positive finite number"),
+    # Eight rows for eight plies: interface 8 is no interface (it gave "Matrix inverse becomes numerically
+    # singular!" and -0.1); a row of zeros there is not counted and passes.
+    (call_compression, "comp", dict(sizes=np.vstack([np.zeros((7, 2)), ONE])), "Interface 8 outside the laminate"),
 ])
 def test_the_inputs_of_one_routine_are_refused_alike(capfd, routine, name, changes, text):
     assert not any(np.any(x) for x in routine(**specimen(**changes)))

@@ -2,7 +2,8 @@
 # Sets everything up, then runs the whole test suite: the native tests and the
 # Python tests against the installed module.
 #
-#   bash scripts/run_tests.sh [pytest args]              the normal build
+#   bash scripts/run_tests.sh [pytest args]              the normal build, then the
+#       check that no routine turns a non-finite input into a plausible number
 #   bash scripts/run_tests.sh --sanitize [pytest args]   the same suite, then a
 #       fuzz run, with AddressSanitizer and UndefinedBehaviorSanitizer; its builds
 #       live in build/sanitize and leave the normal build and .venv alone.
@@ -39,8 +40,12 @@ if [ $sanitize -eq 0 ]; then
 print(f"cp{v}-cp{v}-" + sysconfig.get_platform().replace("-", "_").replace(".", "_"))')"
   [ -f "$tree/CTestTestfile.cmake" ] || { echo "run_tests: no native tests in $tree" >&2; exit 1; }
   (cd "$tree" && "$OLDPWD/.venv/bin/ctest" --output-on-failure)
-  run_pytest .venv/bin/python -m pytest -p no:cacheprovider "$@"
-  exit $?
+  rc=0
+  run_pytest .venv/bin/python -m pytest -p no:cacheprovider "$@" || rc=$?
+  # Every routine, given a non-finite value in one real input of a valid
+  # call, refuses it or lets it reach a result (a second run of the suite).
+  .venv/bin/python scripts/nonfinite.py || rc=1
+  exit $rc
 fi
 
 # ---- the sanitizer lane ---------------------------------------------------------

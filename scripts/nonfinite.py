@@ -70,6 +70,7 @@ KEPT_MARKERS = {
 
 # Routines whose state between calls makes the comparison meaningless.
 STATEFUL = {
+    "iohandling.real_getdatapoints": "reads the next values of an open file: each call reads on",
 }
 
 ENV_REPORT = "QW_NONFINITE_REPORT"

@@ -52,7 +52,6 @@ def release_damage_site():
 # (namespace, routine, routine as its messages name it, keyword arguments of a valid call, the in/out arguments
 #  (left as they came), the names of the returned values, the arguments swept (name, entries or None),
 #  set-up, tear-down). A returned name that is an argument is its value as it came; any other is zero.
-SWEEP_SAINC = [("sainc", None)]
 ROUTINES = [
     ("cccollection", "ccbesant", "CCBesant", criterion("ccbesant"), (), ("rcc",), [("besantexponent", None)]),
     ("delcollection", "delchai", "DelChai", criterion("delchai"), (), ("rdel",),
@@ -60,16 +59,18 @@ ROUTINES = [
     ("fracture", "getcrackstatus", "GetCrackStatus",
      dict(svoigt=np.array([0.0, -1.0, 0.0, 0.0, 0.0, 0.0]), nrot=np.array([1.0, 0.0, 0.0]), phi=0.3, baseid=2), (),
      ("crckstatus",), [("svoigt", [1, 5]), ("nrot", [0]), ("phi", None)]),
-    *[("mccollection", name, BY_NAME[name][2], criterion(name, gsflag=1, outtheta=-1.0), (), ("rmc", "outtheta") + extra,
-       sweep)
-      for name, extra, sweep in [
-          ("mcrcklarc05", (), [("a0", None), ("sainc", None)]),
-          ("mcrcklarc04", (), [("g12", None), ("a0", None), ("sainc", None)]),
-          ("mcrckvdi2014", (), SWEEP_SAINC),
-          ("mcrckspc3d", (), SWEEP_SAINC),
-          ("mcrckcamanho", (), [("a0", None), ("sainc", None)]),
-          ("mcrckwiegand", (), [("a0", None), ("sainc", None)]),
-          ("mcrckpuck", ("tcflag",), SWEEP_SAINC)]],
+    *[("mccollection", name, BY_NAME[name][2], criterion(name, gsflag=1, outtheta=-1.0, **given), (),
+       ("rmc", "outtheta") + extra, sweep)
+      for name, given, extra, sweep in [
+          ("mcrcklarc05", {}, (), [("a0", None), ("sainc", None)]),
+          ("mcrcklarc04", {}, (), [("e11", None), ("e22", None), ("g12", None), ("nu12", None), ("a0", None),
+                                   ("sainc", None)]),
+          ("mcrckvdi2014", dict(gp=np.array([0.3, 0.3, 0.25, 0.25]), wp=np.array([0.5, 0.5])), (),
+           [("gp", [1, 3]), ("wp", [0]), ("sainc", None)]),
+          ("mcrckspc3d", dict(gp=np.array([0.3, -0.3])), (), [("gp", [1]), ("sainc", None)]),
+          ("mcrckcamanho", {}, (), [("a0", None), ("sainc", None)]),
+          ("mcrckwiegand", {}, (), [("a0", None), ("sainc", None)]),
+          ("mcrckpuck", dict(gp=np.array([0.3, 0.2, 0.15, 0.15])), ("tcflag",), [("gp", [0, 3]), ("sainc", None)])]],
     *[("fbcollection", name, BY_NAME[name][2], criterion(name, gsflag=1), (), ("rfb",),
        [("g12", None), ("a0", None), ("sainc", None)]) for name in ("fblarc05", "fblarc05_is")],
     ("damage", "pointindamage", "PointInDamage",
@@ -155,7 +156,7 @@ ROUTINES = [
           dstran=np.zeros(6), props=sp.ply_props(), time=np.array([0.5, 0.5]), dtime=0.1, temp=300.0, dtemp=0.0,
           noel=1, kstep=[1, 0, 0, 0], kinc=2, iszflag=1, idcflag=0, statev_backup=np.zeros(77)),
      ("statev", "statev_backup"), ("stress", "ddsdde", "statev", "statev_backup"),
-     [("stress", [2]), ("stran", [0, 5]), ("dstran", [3]), ("time", [0, 1]), ("dtime", None), ("temp", None),
+     [("stress", [2]), ("statev", [0, 38, 76]), ("stran", [0, 5]), ("dstran", [3]), ("time", [0, 1]), ("dtime", None), ("temp", None),
       ("dtemp", None)], sp.step_table),
     ("fatigue", "getshokriehproperties", "GetShokriehProperties",
      dict(props=sp.ply_props(), temp=300.0), (),

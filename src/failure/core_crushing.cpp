@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "failure/strength_check.hpp"
 
@@ -60,6 +61,7 @@ void CCBesant(Real* rcc, const Real* s33u, const Real* s33m, const Real* s33l, c
   *rcc = 0.0;
   if (!core_stresses_usable("CCBesant", rcc, s33u, s33m, s33l, taou, taom, taol)) return;
   if (!core_strengths_usable("CCBesant", *xc33, *x13, *x23)) return;
+  if (!finite_input(besantexponent, "besantexponent", "CCBesant")) return;
   const Real p = *besantexponent;
   *rcc = largest_crushing_effort(s33u, s33m, s33l, taou, taom, taol, [&](Real s33, bool crushed, const Vec<2>& tao) {
     const Real crushing = crushed ? std::pow(std::abs(s33), p) / std::pow(*xc33, p) : 0.0;

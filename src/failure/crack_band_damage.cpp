@@ -5,6 +5,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "failure/damage_evolution.hpp"
 #include "failure/fracture_laws.hpp"
@@ -76,6 +77,13 @@ void BogenfeldDegradation(Real* d, Real* sdv, const Real* svoigt, const Real* ev
     record_error(kError, "Too few state variables or properties in BogenfeldDegradation");
     return;
   }
+  // The onset tests and the crack-band length compare and clamp: a state, a
+  // stress, a strain, a length or a property (the five read) that is not
+  // finite is refused, d = 0 and the state as it came.
+  if (!finite_inputs({{sdv, *nsdv, "sdv"}, {svoigt, 6, "svoigt"}, {evoigt, 6, "evoigt"},
+                      {charelemlength, 3, "charelemlength"}, {props, 5, "props"}},
+                     "BogenfeldDegradation"))
+    return;
   const auto state = vec(sdv, *nsdv);
   const auto p = vec(props, *nprops);
   const Real phi = p(1);
@@ -109,6 +117,16 @@ void BogenfeldDegradation(Real* d, Real* sdv, const Real* svoigt, const Real* ev
 void FalzonDegradationParameters(const Real* stressela, const Real* strain, const Real* phirad, Real* dsix,
                                  Real* epsi, Real* epsu, Real* sigi, Real* gmix, Real* w_matrixmode, const Real* gc,
                                  const Real* charelemlength) {
+  // The onset test, the clamp of the damage and the crack-band length pass
+  // over a value that is not finite: it is refused, the ratios are zero and
+  // the state stays as it came.
+  if (!finite_inputs({{stressela, 6, "stressela"}, {strain, 6, "strain"}, {phirad, 1, "phirad"}, {epsi, 1, "epsi"},
+                      {epsu, 1, "epsu"}, {sigi, 1, "sigi"}, {gmix, 1, "gmix"}, {w_matrixmode, 1, "w_matrixmode"},
+                      {gc, 4, "gc"}, {charelemlength, 3, "charelemlength"}},
+                     "FalzonDegradationParameters")) {
+    std::fill_n(dsix, 6, 0.0);
+    return;
+  }
   const auto s = vec(stressela, 6), e = vec(strain, 6);
   Vec<6> srot, erot;
   GetRotatedStresses(srot.data(), phirad, kFibreAxis, &s(1), &s(2), &s(3), &s(4), &s(5), &s(6), nullptr);

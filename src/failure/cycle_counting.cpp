@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
 #include "core/trace_output.hpp"
@@ -68,6 +69,12 @@ void CycleCount(Real* njimp, Real* n, const Real* maxcycle, const Real* time, co
       *njimp = *njimp_min;
       break;
     case 2: {
+      // An infinite time flattens the growth to a jump of 1: refused, n and
+      // njimp as they came.
+      if (!finite_inputs({{maxcycle, 1, "maxcycle"}, {time, 1, "time"}, {time_calc, 1, "time_calc"},
+                          {time_period, 1, "time_period"}},
+                         "CycleCount"))
+        return;
       // The cycle number follows maxcycle ** (time / (time_calc - time_period)).
       // A calculation time equal to the period (or an undefined growth) has
       // no such curve, and a time far past the calculation time overflows

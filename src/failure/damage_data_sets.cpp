@@ -11,6 +11,7 @@
 #include "core/allocation.hpp"
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/material.hpp"
 #include "core/records/section.hpp"
@@ -176,6 +177,11 @@ Logical PointInDamage(const Real* point, const Real* dmgcos, const Real* dmgorig
                       const Real* plyangle, const Real* a, const Real* b, const Int* modeid, const Int* dmgid,
                       const Int* layid, const Logical* skip) {
   if (truth(skip, false)) return 0;
+  // A position, frame, angle or semi-axis that is not finite leaves no answer.
+  if (!finite_inputs({{point, 3, "point"}, {dmgcos, 9, "dmgcos"}, {dmgorigin, 3, "dmgorigin"},
+                      {dmgangle, 1, "dmgangle"}, {plyangle, 1, "plyangle"}, {a, 1, "a"}, {b, 1, "b"}},
+                     "PointInDamage"))
+    return 0;
   if (dd::dmgpoints.allocated()) {
     const Int lay = *layid, kind = *modeid, site = *dmgid;
     if (lay < 1 || kind < 1 || site < 1 || !covers(dd::dmgpoints, {0, lay, kind, site})) {
@@ -202,7 +208,13 @@ Logical PointInDamage(const Real* point, const Real* dmgcos, const Real* dmgorig
 
 void getextentofprojecteddamage(Real* halfaxis, const Real* gpcoords, const Real* refcoords, const Real* refcos,
                                 const Real* theta, const Real* mdmg) {
+  // A refusal leaves the half-axes as they came.
+  if (!finite_input(mdmg, "mdmg", "getextentofprojecteddamage")) return;
   if (!(*mdmg >= 1.0)) return;
+  if (!finite_inputs({{halfaxis, 2, "halfaxis"}, {gpcoords, 3, "gpcoords"}, {refcoords, 3, "refcoords"},
+                      {refcos, 9, "refcos"}, {theta, 1, "theta"}},
+                     "getextentofprojecteddamage"))
+    return;
   Vec<2> xy;
   GetPointOnXYPlane(xy.data(), gpcoords, refcoords, refcos, theta);
   const auto half = vec(halfaxis, 2);
@@ -249,6 +261,8 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
     record_error(kError, "Unsupported ply or section index in GetDamageFromDDS", {}, {lay, sec});
     return;
   }
+  // A refusal leaves the state as it came.
+  if (!finite_inputs({{gpcoords, 3, "gpcoords"}, {refcos, 9, "refcos"}}, "GetDamageFromDDS")) return;
   if (!damage_records_hold(lay, sec, nsites)) {
     record_error(kError, "Damage records too small for the ply or section in GetDamageFromDDS", {}, {lay, sec});
     return;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/array_view.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "mechanics/nonlinear_isotropic.hpp"
 #include "mechanics/tensor_notation.hpp"
@@ -61,6 +62,13 @@ constexpr Mat<9> kModeCoupling = transpose(Mat<9>{{
 void DegradationFromModes(const Real* d_modes, Real* w_stat, const Logical* accumulation, Real* c_deg,
                           const Real* moduli, const Real* vnu, const Real* effort) {
   std::fill_n(c_deg, 36, 0.0);
+  // The largest coupled damage passes over a NaN and the efforts pick the
+  // tension or compression moduli by sign: such an input is refused and the
+  // damages are zero.
+  if (!finite_inputs({{d_modes, 9, "d_modes"}, {effort, 3, "effort"}}, "DegradationFromModes")) {
+    std::fill_n(w_stat, 9, 0.0);
+    return;
+  }
   const auto modes = Vec<9>::from(d_modes);
   Vec<9> w;
   if (*accumulation != 0) {

@@ -6,6 +6,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 
 namespace qw {
@@ -195,6 +196,10 @@ void GetNyeDegradationMatrix(Real* d, const Real* degrf, const Int* ntens, const
 
 Real getaccumulateddamage(const Real* degr, const Real* nodmg, const Int* ndegr, const Int* nply) {
   const Int nd = *ndegr, np = *nply;
+  // The floor of the logarithm would turn an infinite entry into a plausible
+  // damage: an entry or a reference that is not finite is refused (result 0).
+  const Long count = static_cast<Long>(std::max<Int>(nd, 0)) * std::max<Int>(np, 0);
+  if (!finite_inputs({{nodmg, 1, "nodmg"}, {degr, count, "degr"}}, "getaccumulateddamage")) return 0.0;
   const auto t = mat(degr, std::max<Int>(nd, 0), std::max<Int>(np, 0));
   const bool damage_values = *nodmg <= eps;
   Real total = 0.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/finite_input.hpp"
 #include "core/scalar_math.hpp"
 #include "failure/action_plane.hpp"
 #include "failure/strength_check.hpp"
@@ -70,6 +71,7 @@ void DelChai(Real* rdel, const Real* s22l, const Real* s13l, const Real* s23u, c
   *rdel = 0.0;
   if (!StressesUsable("DelChai", rdel, {{"s22l", *s22l}, {"s13l", *s13l}, {"s23u", *s23u}})) return;
   if (!StrengthsUsable("DelChai", {{"xt22l", *xt22l}, {"xc22l", *xc22l}, {"x23u", *x23u}, {"ilssl", *ilssl}})) return;
+  if (!finite_inputs({{df1, 1, "df1"}, {df2, 1, "df2"}, {df3, 1, "df3"}}, "DelChai")) return;
   const Real y = by_sign(*s22l, *xt22l, *xc22l);
   const Real v = *df1 * square(*s22l / y) + *df2 * square(*s23u / *x23u) + 1.875 * *df3 * square(*s13l / *ilssl);
   *rdel = v > 0.0 ? std::sqrt(v) : 0.0;

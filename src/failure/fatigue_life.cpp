@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/records/job.hpp"
 #include "core/records/material.hpp"
 #include "core/trace_output.hpp"
@@ -14,6 +15,12 @@ namespace qw {
 
 void GetEquivalentFatigueStress(const Real* stress, const Real* xt, const Real* xc, const Real* np,
                                 Real* eq_stress) {
+  // The sense of the cycle is a comparison: an input that is not finite is
+  // refused (stress 0).
+  *eq_stress = 0.0;
+  if (!finite_inputs({{stress, 6, "stress"}, {xt, 1, "xt"}, {xc, 1, "xc"}, {np, 1, "np"}},
+                     "GetEquivalentFatigueStress"))
+    return;
   // The ratio below is |xc/xt|, so xc may come with its sign; the resin
   // criterion takes the strength's magnitude.
   Real d = 0.0, di1 = 0.0, dmises = 0.0, i1cr = 0.0, misescr = 0.0, life = 0.0;
@@ -78,6 +85,14 @@ bool FatigueCyclePastWoehlerLine(Real eq_min, Real eq_max) {
 
 void GetFatigueLife(const Real* eq_min, const Real* eq_max, const Real* a_woehler, const Real* exp_woehler,
                     const Real* /*alpha*/, const Real* dn, Real* nf, Real* life, const Int* noel) {
+  // The line the cycle lies on, the bounds of Miner's sum: an input that is
+  // not finite is refused, nf = 0 and the consumed life as it came.
+  if (!finite_inputs({{eq_min, 1, "eq_min"}, {eq_max, 1, "eq_max"}, {a_woehler, 1, "a_woehler"},
+                      {exp_woehler, 1, "exp_woehler"}, {dn, 1, "dn"}, {life, 1, "life"}},
+                     "GetFatigueLife")) {
+    *nf = 0.0;
+    return;
+  }
   if (materialdata::r_crit.size() < 1) {
     // No life to use up: an endless life, never 0 cycles.
     record_error(kError, "No critical stress ratio in GetFatigueLife.", " Please check the material card.");

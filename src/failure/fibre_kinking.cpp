@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/scalar_math.hpp"
 #include "failure/larc_terms.hpp"
 #include "failure/plane_search.hpp"
@@ -79,6 +80,7 @@ void FBLaRC05(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
   *rfb = 0.0;
   if (!PlyStressUsable("FBLaRC05", rfb, s11, s22, s33, s12, s13, s23)) return;
   if (!larc_strengths_usable("FBLaRC05", *xt11, *xc11, *xt22, *xc22, *x12)) return;
+  if (!finite_inputs({{g12, 1, "g12"}, {a0, 1, "a0"}, {sainc, 1, "sainc"}}, "FBLaRC05")) return;
   if (*s11 >= 0.0) {
     *rfb = *s11 / *xt11;
     return;
@@ -113,6 +115,7 @@ void FBLaRC05_is(Real* rfb, const Real* s11, const Real* s22, const Real* s33, c
                                        {"x23_std", *x23_std}, {"x12_std", *x12_std}}) ||
       !in_situ_strengths_usable(in_situ_given))
     return;
+  if (!finite_inputs({{g12, 1, "g12"}, {a0, 1, "a0"}, {sainc, 1, "sainc"}}, "FBLaRC05_is")) return;
   // An in-situ entry counts when it is given and non-zero.
   auto in_situ = [&in_situ_given](int entry, Real fallback) {
     return in_situ_given(entry) != 0.0 ? in_situ_given(entry) : fallback;

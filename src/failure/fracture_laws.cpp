@@ -4,6 +4,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "mechanics/stress_rotation.hpp"
 #include "mechanics/tensor_notation.hpp"
@@ -29,6 +30,9 @@ void GetEquivalentMixedModeERR(Real* geq, const Real* traction, const Real* gc, 
 }
 
 void GetCrackStatus(Int* crckstatus, const Real* svoigt, const Real* nrot, const Real* phi, const Int* baseid) {
+  // The status is a sign: a traction that is not finite has none.
+  *crckstatus = 0;
+  if (!finite_inputs({{svoigt, 6, "svoigt"}, {nrot, 3, "nrot"}, {phi, 1, "phi"}}, "GetCrackStatus")) return;
   *crckstatus = 1;
   const Int one = 1;
   Vec<6> s;

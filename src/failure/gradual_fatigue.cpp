@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/records/job.hpp"
 #include "core/trace_output.hpp"
 
@@ -320,6 +321,17 @@ void DegradeGradually(Real* speak_t, Real* sbottom_t, Real* speak_c, Real* sbott
                       const Real* beta_c, const Real* gamma, const Real* lambda, Real* de, Real* df_t, Real* df_c,
                       const Real* degr_fac, const Int* dmgflag, const Logical* isshear, Real* cjump_nf,
                       const Real* lim, bool traced) {
+  // The cycle's sense, the life's floor and the factors' minima compare and
+  // clamp: a stress, a parameter or a carried value that is not finite is
+  // refused and the state stays as it came (cjump_nf is only written).
+  if (!finite_inputs({{speak_t, 1, "speak_t"}, {sbottom_t, 1, "sbottom_t"}, {speak_c, 1, "speak_c"},
+                      {sbottom_c, 1, "sbottom_c"}, {xctratio, 1, "xctratio"}, {a, 1, "a"}, {b, 1, "b"}, {u, 1, "u"},
+                      {v, 1, "v"}, {nm, 1, "nm"}, {n, 1, "n"}, {cjimp, 1, "cjimp"}, {alpha_t, 1, "alpha_t"},
+                      {alpha_c, 1, "alpha_c"}, {beta_t, 1, "beta_t"}, {beta_c, 1, "beta_c"}, {gamma, 1, "gamma"},
+                      {lambda, 1, "lambda"}, {de, 1, "de"}, {df_t, 1, "df_t"}, {df_c, 1, "df_c"},
+                      {degr_fac, 1, "degr_fac"}, {lim, 1, "lim"}},
+                     "GradualDegradation"))
+    return;
   Call k{nm, de, df_t, df_c, cjump_nf,
          *xctratio, *a, *b, *u, *v, *n, *cjimp, *degr_fac, *lim, *dmgflag, *isshear != 0,
          {*alpha_t, *beta_t}, {*alpha_c, *beta_c}, {*gamma, *lambda},

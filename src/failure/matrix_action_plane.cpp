@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/finite_input.hpp"
 #include "core/scalar_math.hpp"
 #include "failure/action_plane.hpp"
 #include "failure/larc_terms.hpp"
@@ -45,6 +46,8 @@ void MCrckVDI2014(Real* rmc, const Real* s11, const Real* s22, const Real* s33, 
   if (!StrengthsUsable("MCrckVDI2014", {{"xt11", *xt11}, {"xc11", *xc11}, {"xt22", *xt22}, {"xc22", *xc22},
                                         {"x12", *x12}}))
     return;
+  // The search's maximum passes over planes whose exposure is not a number.
+  if (!finite_inputs({{gp, 4, "gp"}, {wp, 2, "wp"}, {sainc, 1, "sainc"}}, "MCrckVDI2014")) return;
   const PuckParameters p = PuckParametersFrom(gp, kVDIParameters);
   const Vec<2> weakening = wp ? Vec<2>::from(wp) : kVDIWeakening;
   const Real m = weakening(1), s = weakening(2);
@@ -99,6 +102,8 @@ void MCrckSPC3D(Real* rmc, const Real* s22, const Real* s33, const Real* s12, co
   // Neither search ends on an infinite range (the golden section would give
   // NaN, the scan would not end).
   if (!RangeEndsUsable("MCrckSPC3D", {{"salims(1)", range(1)}, {"salims(2)", range(2)}})) return;
+  // The search's maximum passes over planes whose exposure is not a number.
+  if (!finite_inputs({{gp, 2, "gp"}, {sainc, 1, "sainc"}}, "MCrckSPC3D")) return;
   const Real x1 = shear_c(1), x2 = shear_c(2), x3 = shear_c(3);
 
   const auto search = SearchPlaneMaximum(range(1) * kDeg2Rad, range(2) * kDeg2Rad,
@@ -128,6 +133,7 @@ void MCrckCamanho(Real* rmc, const Real* s22, const Real* s33, const Real* s12, 
   if (!TransverseStressUsable("MCrckCamanho", rmc, s22, s33, s12, s13, s23)) return;
   // xc22 is not read.
   if (!StrengthsUsable("MCrckCamanho", {{"xt22", *xt22}, {"x12", *x12}, {"x23", *x23}})) return;
+  if (!finite_inputs({{a0, 1, "a0"}, {sainc, 1, "sainc"}}, "MCrckCamanho")) return;
   const Real eta = half_friction(a0);
   const Real sl = *x12, st = *x23, yt = *xt22;
   const Real etal = sl * eta / st;
@@ -151,6 +157,7 @@ void MCrckWiegand(Real* rmc, const Real* s22, const Real* s33, const Real* s12, 
   *rmc = 0.0;
   if (!TransverseStressUsable("MCrckWiegand", rmc, s22, s33, s12, s13, s23)) return;
   if (!StrengthsUsable("MCrckWiegand", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
+  if (!finite_inputs({{a0, 1, "a0"}, {sainc, 1, "sainc"}}, "MCrckWiegand")) return;
   const Real eta = half_friction(a0);
   const Real st = *xc22 / (2.0 * std::tan(FractureAngle(a0)));
   const Real sl = *x12, etal = sl * eta / st;
@@ -170,6 +177,8 @@ void MCrckPuck(Real* rmc, const Real* s22, const Real* s33, const Real* s12, con
   *rmc = 0.0;
   if (!TransverseStressUsable("MCrckPuck", rmc, s22, s33, s12, s13, s23)) return;
   if (!StrengthsUsable("MCrckPuck", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
+  // The search's maximum passes over planes whose exposure is not a number.
+  if (!finite_inputs({{gp, 4, "gp"}, {sainc, 1, "sainc"}}, "MCrckPuck")) return;
   const PuckParameters p = PuckParametersFrom(gp);
   const Real ra = PuckTransverseResistance(*xc22, p);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/finite_input.hpp"
 #include "failure/larc_terms.hpp"
 #include "failure/plane_search.hpp"
 #include "failure/strength_check.hpp"
@@ -30,6 +31,7 @@ void MCrckLaRC05(Real* rmc, const Real* s22, const Real* s33, const Real* s12, c
   *rmc = 0.0;
   if (!TransverseStressUsable("MCrckLaRC05", rmc, s22, s33, s12, s13, s23)) return;
   if (!StrengthsUsable("MCrckLaRC05", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
+  if (!finite_inputs({{a0, 1, "a0"}, {sainc, 1, "sainc"}}, "MCrckLaRC05")) return;
   const LaRCConstants k = GetLaRCConstants(FractureAngle(a0), *xc22, *x12);
   const Real dx = opt(sainc, kDefaultStep) * kDeg2Rad;
   const Real yt = *xt22;
@@ -51,6 +53,11 @@ void MCrckLaRC04(Real* rmc, const Real* s11, const Real* s22, const Real* s33, c
   if (!PlyStressUsable("MCrckLaRC04", rmc, s11, s22, s33, s12, s13, s23)) return;
   // xt11 is not read.
   if (!StrengthsUsable("MCrckLaRC04", {{"xc11", *xc11}, {"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
+  // 1/e22 - nu12^2/e11 would take an infinite modulus as a vanishing term.
+  if (!finite_inputs({{e11, 1, "e11"}, {e22, 1, "e22"}, {g12, 1, "g12"}, {nu12, 1, "nu12"}, {a0, 1, "a0"},
+                      {sainc, 1, "sainc"}},
+                     "MCrckLaRC04"))
+    return;
   const Real g = LaRCToughnessRatio(gc);
   const auto unsupported_fcl = [fcl] {
     return LaRCFclUnsupported(opt(fcl, 0.0), "Unsupported fcl in MCrckLaRC04: only fcl = 0 is evaluated");

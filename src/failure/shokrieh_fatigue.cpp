@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/records/cycle_parameters.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
@@ -332,6 +333,17 @@ void GetShokrieh(Real* stress, Real* ddsdde, Real* statev, const Real* stran, co
          props,   *nprops,    time,  *dtime, *temp, *dtemp,
          *noel,   kstep[0],   *kinc, *iszflag, *noel == debugdata::edebug};
 
+  // The time decides the cycle and the block, the state keeps the extremes of
+  // the cycle, by comparisons: an input that is not finite is refused, stress
+  // and tangent zero and the state as it came.
+  if (!finite_inputs({{stress, 6, "stress"}, {statev, kStateSize, "statev"}, {stran, 6, "stran"},
+                      {dstran, 6, "dstran"}, {time, 2, "time"}, {dtime, 1, "dtime"}, {temp, 1, "temp"},
+                      {dtemp, 1, "dtemp"}},
+                     "GetShokrieh")) {
+    std::fill_n(stress, 6, 0.0);
+    std::fill_n(ddsdde, 36, 0.0);
+    return;
+  }
   // Step parameters and ply parameters must be readable before anything changes.
   if (!read_step_parameters(c)) {
     undamaged_response(c);

@@ -5,6 +5,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "failure/gradual_fatigue.hpp"
 #include "failure/strength_check.hpp"
@@ -88,6 +89,11 @@ void GetShokriehProperties(const Real* props, const Int* nprops, const Real* tem
   if (!ShokriehPropsUsable(np)) {
     zero_outputs(eprops, xfprops, epsfprops, six, eta, degr_fac);
     record_error(kError, kShokriehPropsUnusable);
+    return;
+  }
+  // The set and the temperature law are chosen by comparisons with temp.
+  if (!finite_input(temp, "temp", "GetShokriehProperties")) {
+    zero_outputs(eprops, xfprops, epsfprops, six, eta, degr_fac);
     return;
   }
   const auto p = vec(props, np);
@@ -198,6 +204,17 @@ void AllowableCycleJump(const Real* speak, Real* sbottom, const Real* ft, const 
                         const Real* v, const Real* nm, Real* cjimp, const Real* alpha, const Real* beta,
                         const Real* gamma, const Real* lambda, const Real* x_n, const Real* e_n, const Real*,
                         const Real* df, const Real* degr_fac, const Real* njimp_dtol) {
+  // The branches and the minima of the cycle pass over a value that is not
+  // finite: it is refused, cjimp = 0 and sbottom as it came.
+  if (!finite_inputs({{speak, 1, "speak"}, {sbottom, 1, "sbottom"}, {ft, 1, "ft"}, {fc, 1, "fc"}, {f0, 1, "f0"},
+                      {e0, 1, "e0"}, {eps_f, 1, "eps_f"}, {a, 1, "a"}, {b, 1, "b"}, {u, 1, "u"}, {v, 1, "v"},
+                      {nm, 1, "nm"}, {alpha, 1, "alpha"}, {beta, 1, "beta"}, {gamma, 1, "gamma"},
+                      {lambda, 1, "lambda"}, {x_n, 1, "x_n"}, {e_n, 1, "e_n"}, {df, 1, "df"},
+                      {degr_fac, 1, "degr_fac"}, {njimp_dtol, 1, "njimp_dtol"}},
+                     "AllowableCycleJump")) {
+    *cjimp = 0.0;
+    return;
+  }
   if (*df == *degr_fac) {   // fully degraded: nothing left to lose
     *cjimp = 1.0e8;
     return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/array_view.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "core/trace_output.hpp"
 
@@ -62,6 +63,18 @@ void sudden_degradation(Real* degpeprops, Real* degpsprops, const Real* peprops,
   degpe(9) = std::fmin(de_(2) * pe(9), degpe(9));
 }
 
+// The minima and threshold tests of the sudden degradation pass over a value
+// that is not finite: such an input is refused, and the carried state stays
+// as it came.
+bool sudden_inputs_finite(const Real* degpeprops, const Real* degpsprops, const Real* peprops, const Real* psprops,
+                          const Real* de, const Real* df, const Real* g_f, const Real* g_m, const Real* ttol,
+                          const Real* degrfac, const Real* nm, const char* routine) {
+  return finite_inputs({{degpeprops, 9, "degpeprops"}, {degpsprops, 9, "degpsprops"}, {peprops, 9, "peprops"},
+                        {psprops, 9, "psprops"}, {de, 6, "de"}, {df, 9, "df"}, {g_f, 1, "g_f"}, {g_m, 1, "g_m"},
+                        {ttol, 2, "ttol"}, {degrfac, 1, "degrfac"}, {nm, 6, "nm"}},
+                       routine);
+}
+
 }  // namespace
 
 void viscouseregularisation(const Real* dold, const Real* dnew, Real* dviscouse, const Real* eta, const Real* dt) {
@@ -70,12 +83,19 @@ void viscouseregularisation(const Real* dold, const Real* dnew, Real* dviscouse,
 
 void SuddenDegradation(Real* degpeprops, Real* degpsprops, const Real* peprops, const Real* psprops, Real* de,
                        Real* df, Real* g_f, Real* g_m, const Real* ttol, const Real* degrfac, const Real* nm) {
+  if (!sudden_inputs_finite(degpeprops, degpsprops, peprops, psprops, de, df, g_f, g_m, ttol, degrfac, nm,
+                            "SuddenDegradation"))
+    return;
   sudden_degradation(degpeprops, degpsprops, peprops, psprops, de, df, g_f, g_m, ttol, *degrfac, *degrfac, nm);
 }
 
 void SuddenDegradation_viscouse(Real* degpeprops, Real* degpsprops, const Real* peprops, const Real* psprops,
                                 Real* de, Real* df, Real* g_f, Real* g_m, const Real* ttol, const Real* degrfac,
                                 const Real* nm, Real* degr_old, const Real* eta, const Real* dt) {
+  if (!sudden_inputs_finite(degpeprops, degpsprops, peprops, psprops, de, df, g_f, g_m, ttol, degrfac, nm,
+                            "SuddenDegradation_viscouse") ||
+      !finite_inputs({{degr_old, 1, "degr_old"}, {eta, 1, "eta"}, {dt, 1, "dt"}}, "SuddenDegradation_viscouse"))
+    return;
   trace_text("Get regularised degradation factor");
   const Real target = 1.0 - *degrfac;
 
@@ -113,14 +133,32 @@ void isotropic_degradation(const Real* peprops, Real d, Real life, Real modulus_
   degpe(2) = degr < 1.0 ? pe(2) * (1.0 - steps) : pe(2);
 }
 
+// The whole steps of damage or life are clamped and a comparison picks the
+// Poisson ratio: an input that is not finite is refused and the degraded pair
+// is zero (entry 3 of the properties is not read; eta and dt only by the
+// viscous form).
+bool isotropic_inputs_finite(const Real* peprops, const Real* d, const Real* life, const Real* degr,
+                             Real* degpeprops, const char* routine, const Real* eta = nullptr,
+                             const Real* dt = nullptr) {
+  if (finite_inputs({{peprops, 2, "peprops"}, {d, 1, "d"}, {life, 1, "life"}, {degr, 1, "degr"}, {eta, 1, "eta"},
+                     {dt, 1, "dt"}},
+                    routine))
+    return true;
+  degpeprops[0] = degpeprops[1] = 0.0;
+  return false;
+}
+
 }  // namespace
 
 void IsotropicDegradation(const Real* peprops, const Real* d, const Real* life, const Real* degr, Real* degpeprops) {
+  if (!isotropic_inputs_finite(peprops, d, life, degr, degpeprops, "IsotropicDegradation")) return;
   isotropic_degradation(peprops, *d, *life, *degr, *degr, degpeprops);
 }
 
 void IsotropicDegradation_viscouse(const Real* peprops, const Real* d, const Real* life, const Real* degr,
                                    Real* degpeprops, Real* degr_old, const Real* eta, const Real* dt) {
+  if (!isotropic_inputs_finite(peprops, d, life, degr, degpeprops, "IsotropicDegradation_viscouse", eta, dt))
+    return;
   const Real degr_in = *degr, old_damage = 1.0 - *degr_old, new_damage = 1.0 - degr_in;
   Real lag = 0.0;
   viscouseregularisation(&old_damage, &new_damage, &lag, eta, dt);

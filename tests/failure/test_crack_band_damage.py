@@ -254,7 +254,8 @@ def test_falzon_damage_grows_past_onset_and_is_kept():
         assert (float(f.epsi), float(f.epsu)) == (pytest.approx(eps0, rel=1e-14), epsu)
 
 
-@pytest.mark.parametrize("epsi", [0.0, -1.0, math.nan])
+# (an onset strain that is not finite is refused, see test_nonfinite_inputs.py)
+@pytest.mark.parametrize("epsi", [0.0, -1.0])
 def test_falzon_first_evaluation_while_no_onset_strain_is_stored(epsi):
     f = Falzon(w=0.3, epsi=epsi)(strain=2 * ENYE)
     assert float(f.epsi) == pytest.approx(2 * onset_values()[0], rel=1e-14)

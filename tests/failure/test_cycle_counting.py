@@ -126,19 +126,19 @@ def test_permitted_jump_with_limits(table, columns, n, njimp_zul, maxcycle, expe
 
 
 @pytest.mark.parametrize("jumpalgo, change, text", [
-    (2, dict(time_calc=1.0, time_period=1.0), "Unusable exponential cycle growth in CycleCount."),
-    (2, dict(maxcycle=math.nan, time=3.0), "Unusable exponential cycle growth in CycleCount."),
-    (2, dict(maxcycle=1e6, time=1e300), "Unusable exponential cycle growth in CycleCount."),
+    (2, dict(time_calc=1.0, time_period=1.0), "Unusable exponential cycle growth in CycleCount. Please check the step card."),
+    (2, dict(maxcycle=math.nan, time=3.0), "maxcycle not finite in CycleCount."),
+    (2, dict(maxcycle=1e6, time=1e300), "Unusable exponential cycle growth in CycleCount. Please check the step card."),
     # 1e6 ** (514 / 10) overflows while the cycle number one period earlier does not: no infinite jump
-    (2, dict(maxcycle=1e6, time=514.0), "Unusable exponential cycle growth in CycleCount."),
-    (4, dict(njimp_zul=math.nan), "Undefined permitted cycle jump in CycleCount."),
+    (2, dict(maxcycle=1e6, time=514.0), "Unusable exponential cycle growth in CycleCount. Please check the step card."),
+    (4, dict(njimp_zul=math.nan), "Undefined permitted cycle jump in CycleCount. Please check the step card."),
 ])
 def test_undefined_jumps_record_an_error(record, table, jumpalgo, change, text):
     table([[3.0, 12.0]])
     # the jump stays as it came (0 from Python) instead of NaN or a made-up 1
     assert count(5.0, jumpalgo, **change) == (0.0, 5.0)
     assert record.errstat == -2
-    assert message() == text + " Please check the step card."
+    assert message() == text
 
 
 @pytest.mark.parametrize("njimp_zul", [-3.0, -1.0, -1e300, -math.inf])

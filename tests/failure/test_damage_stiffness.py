@@ -6,6 +6,7 @@ import numpy as np
 import pytest
 
 import _qwelta as q
+from error_support import message
 
 dg = q.degradation
 # grouped: E1, E2, E3, G23, G13, G12, nu23, nu13, nu12
@@ -70,15 +71,22 @@ for row, entries in enumerate([{1: 1, 2: .5}, {1: .5, 2: 1}, {3: 1, 4: 1, 6: .5,
 @pytest.mark.parametrize("d_modes, summed, largest", [
     ([1, 0, 0, 0, 0, 0, 0, 0, 0], [1, .5, 0, 0, 0, 0, 1, 0, 1], [1, .5, 0, 0, 0, 0, 1, 0, 1]),
     ([0, 0, 0, 1, 0, 1, 0, 0, 0], [0, 0, 1.5, 2 / 3, 0, 2 / 3, 1, 2, 1], [0, 0, 1, 1 / 3, 0, 1 / 3, .5, 1, .5]),
-    ([np.nan, 0.2, 0, 0, 0, 0, 0, 0, 0], [np.nan] * 9,           # 0 * NaN spoils every sum
-     [0.1, 0.2, 0, 0, 0, 0, 0.2, 0, 0.2]),                     # the largest passes over NaN products
-    ([np.nan] * 9, [np.nan] * 9, [np.nan] * 9),
 ])
 def test_mode_interaction(d_modes, summed, largest):
     w_sum, _ = dg.degradationfrommodes(1, np.array(d_modes, dtype=float))
     w_max, _ = dg.degradationfrommodes(0, np.array(d_modes, dtype=float))
     np.testing.assert_allclose(w_sum, summed, rtol=1e-15, atol=0)
     np.testing.assert_allclose(w_max, largest, rtol=1e-15, atol=0)
+
+
+@pytest.mark.parametrize("accumulation", [0, 1])
+@pytest.mark.parametrize("d_modes", [[np.nan, 0.2, 0, 0, 0, 0, 0, 0, 0], [np.nan] * 9])
+def test_a_mode_damage_that_is_not_a_number_is_refused(record, accumulation, d_modes):
+    # the largest once passed over NaN products and gave (0.1, 0.2, 0, ..., 0.2)
+    w, c = dg.degradationfrommodes(accumulation, np.array(d_modes, dtype=float))
+    assert w.tolist() == [0.0] * 9 and not c.any()
+    assert record.errstat == -2
+    assert message() == "d_modes not finite in DegradationFromModes."
 
 
 def test_mode_interaction_is_linear_when_summed():

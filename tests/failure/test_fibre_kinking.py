@@ -135,7 +135,7 @@ def test_larc05_scan_step_must_end_within_200_angles(sainc, record):
     # a zero, negative or undefined step would never leave [0, pi]; 0.5 degrees needs 361 angles
     assert larc05(STATES[0], sainc=sainc) == 0.0
     assert record.errstat == -2
-    assert message() == STEP_MESSAGE + "FBLaRC05"
+    assert message() == (STEP_MESSAGE + "FBLaRC05" if math.isfinite(sainc) else "sainc not finite in FBLaRC05.")
 
 
 def test_larc05_smallest_scan_step_and_any_golden_step(record):

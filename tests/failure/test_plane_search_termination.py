@@ -64,9 +64,9 @@ def test_every_search_ends_whatever_its_step(name):
     assert len(levels) == 2 * len(ODD_STEPS)
     scan, golden = levels[:len(ODD_STEPS)], levels[len(ODD_STEPS):]
     # the scan refuses every step but the huge one (the two ends of the range); an infinite step is refused
-    # as a zero or negative one is
+    # as a zero or negative one is; a step that is not finite is refused in both modes
     assert scan == [-2, -2, 0, -2, -2, -2, -2]
-    assert golden == [0] * len(ODD_STEPS)
+    assert golden == [0, 0, 0, -2, -2, 0, 0]
 
 
 # SPC3D searches the range the caller gives: at angles this large a step of a

@@ -321,7 +321,7 @@ def test_jump_above_unit_peak_takes_the_smaller_of_f_and_the_ten_cycle_value(spe
 
 
 def test_fully_degraded_component_allows_1e8_cycles():
-    cj, sb = jump(float("nan"), 0.0, df=0.1, degr_fac=0.1, a=-1.0)
+    cj, sb = jump(0.6, 0.0, df=0.1, degr_fac=0.1, a=-1.0)
     assert cj == 1e8
     assert sb == 0.0          # returned before the zero guard
 

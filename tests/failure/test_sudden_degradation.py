@@ -1,8 +1,11 @@
 """Sudden (ply discount) degradation of ply properties and its viscous variants."""
+import math
+
 import numpy as np
 import pytest
 
 import _qwelta as q
+from error_support import message
 
 dg = q.degradation
 
@@ -79,15 +82,21 @@ def test_values_only_fall():
     np.testing.assert_array_equal(lower["degpe"], first["degpe"])
 
 
-def test_not_a_number_ratios_keep_their_old_values():
+def test_not_a_number_ratios_keep_their_old_values(record):
     pe = PE.copy()
     pe[2] = 0.0                      # a zero undamaged modulus: 0/0 keeps de(3)
-    degps = PS.copy()
-    degps[0] = np.nan                # a NaN strength takes the lowered undamaged value
     de = np.full(6, 0.7)
-    out = dg.suddendegradation(pe.copy(), degps, pe, PS, de, np.ones(9), 1.0, 0.0, (1.0, 1.0), 0.1)
+    out = dg.suddendegradation(pe.copy(), PS.copy(), pe, PS, de, np.ones(9), 1.0, 0.0, (1.0, 1.0), 0.1)
     assert out[2][2] == 0.7
     assert out[1][0] == pytest.approx(0.1 * PS[0])
+    assert record.errstat == 0
+    # a NaN strength is refused: the carried state stays as it came
+    degps = PS.copy()
+    degps[0] = np.nan
+    out = dg.suddendegradation(PE.copy(), degps, PE, PS, de, np.ones(9), 1.0, 0.0, (1.0, 1.0), 0.1)
+    assert math.isnan(out[1][0]) and out[1][1:].tolist() == PS[1:].tolist() and out[4] == 1.0
+    assert record.errstat == -2
+    assert message() == "degpsprops not finite in SuddenDegradation."
 
 
 def test_state_arrays_are_updated_in_place_and_returned():

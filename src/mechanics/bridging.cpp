@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/finite_input.hpp"
 #include "mechanics/homogenisation.hpp"
 #include "mechanics/micromechanics_closed_form.hpp"
 #include "mechanics/micromechanics_scheme.hpp"
@@ -15,6 +16,40 @@ using namespace micro;
 namespace {
 
 constexpr Real kInvSqrt3 = 0.5773502691896258;
+
+// The strengths of GetUDStrengthFromBridgingMatrix, without its refusal of
+// input that is not finite: a scheme hands in its own bridging matrix, whose
+// failures it reports itself.
+void ud_strengths(Real* ud, const Real* bridging, const Real* fiberprops, const Real* matrixprops, const Real* vf) {
+  std::fill(ud, ud + 3, 0.0);
+  if (!FractionsUsable("GetUDStrengthFromBridgingMatrix", {{"vf", *vf}})) return;
+  const auto bridge = Mat<6>::from(bridging);
+  const Real ef1 = fiberprops[0], ef2 = fiberprops[1], gf12 = fiberprops[2], su_f = fiberprops[3];
+  const Real emt = matrixprops[2], sy_m = matrixprops[3], su_m = matrixprops[4];
+  const Real cf = *vf, cm = 1.0 - cf;
+  const Vec<3> entries{{bridge(1, 1), bridge(2, 2), bridge(6, 6)}};
+  for (int j = 1; j <= 3; ++j) {
+    const Real b = entries(j);
+    const Real bf = 1.0 / (cf + cm * b), bm = b / (cf + cm * b);
+    Real afp = 0.0, amp = 0.0, yield = sy_m;
+    if (j == 1) {
+      const Real d1 = cf * ef1 + cm * emt;
+      afp = ef1 / d1;
+      amp = emt / d1;
+    } else if (j == 2) {
+      const Real d2 = cf * ef2 + 0.5 * cm * (ef2 + emt);
+      afp = ef2 / d2;
+      amp = 0.5 * (ef2 + emt) / d2;
+    } else {
+      const Real d3 = 3.0 * cf * gf12 + 0.5 * cm * (emt + 3.0 * gf12);
+      afp = 3.0 * gf12 / d3;
+      amp = 0.5 * (emt + 3.0 * gf12) / d3;
+      yield = sy_m * kInvSqrt3;
+    }
+    const Real sigma1 = std::min(su_f / bf, yield / bm);  // end of the elastic stage
+    ud[j - 1] = std::min((su_f - (bf - afp) * sigma1) / afp, (su_m - (bm - amp) * sigma1) / amp);
+  }
+}
 
 bool has_strengths(const Real* strengthprops) {
   if (strengthprops == nullptr) return false;
@@ -39,7 +74,7 @@ PhaseConstants phase_constants(const SchemeStart& s) {
 void strengths(Real* out, const Mat<6>& b, const PhaseConstants& p, const Real* strengthprops, Real vfi) {
   const Vec<4> fibre{{p.f(1), p.f(2), p.f(6), strengthprops[0]}};
   const Vec<5> matrix{{p.m(1), p.m(6), strengthprops[1], strengthprops[2], strengthprops[3]}};
-  GetUDStrengthFromBridgingMatrix(out, b.data(), fibre.data(), matrix.data(), &vfi);
+  ud_strengths(out, b.data(), fibre.data(), matrix.data(), &vfi);
 }
 
 // S = (vfi Sf + vmi Sm B)(vfi I + vmi B)^-1.
@@ -62,6 +97,8 @@ void Huang(Real* hg, const Real* fiberprops, const Real* matrixprops, const Real
            const Real* vvoid, const Real* vint, const Real* interprops, const Real* strengthprops,
            const Real* cp, const Int* voidtype) {
   std::fill(hg, hg + 12, 0.0);
+  // The strengths pass comparisons, which a NaN passes in silence.
+  if (!finite_inputs({{strengthprops, 4, "strengthprops"}}, "Huang")) return;
   const auto s = start_scheme("Huang", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, nullptr);
   if (!s) return;
   const PhaseConstants p = phase_constants(*s);
@@ -83,6 +120,7 @@ void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const
                 const Real* strengthprops, const Real* yzratio, const Int* voidtype,
                 const Int* rvetype) {
   std::fill(ch, ch + 12, 0.0);
+  if (!finite_inputs({{strengthprops, 4, "strengthprops"}}, "Cumulative")) return;
   const auto s =
       start_scheme("Cumulative", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
   if (!s) return;
@@ -136,34 +174,14 @@ void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const
 
 void GetUDStrengthFromBridgingMatrix(Real* ud, const Real* bridging, const Real* fiberprops,
                                      const Real* matrixprops, const Real* vf) {
-  std::fill(ud, ud + 3, 0.0);
-  if (!FractionsUsable("GetUDStrengthFromBridgingMatrix", {{"vf", *vf}})) return;
-  const auto bridge = Mat<6>::from(bridging);
-  const Real ef1 = fiberprops[0], ef2 = fiberprops[1], gf12 = fiberprops[2], su_f = fiberprops[3];
-  const Real emt = matrixprops[2], sy_m = matrixprops[3], su_m = matrixprops[4];
-  const Real cf = *vf, cm = 1.0 - cf;
-  const Vec<3> entries{{bridge(1, 1), bridge(2, 2), bridge(6, 6)}};
-  for (int j = 1; j <= 3; ++j) {
-    const Real b = entries(j);
-    const Real bf = 1.0 / (cf + cm * b), bm = b / (cf + cm * b);
-    Real afp = 0.0, amp = 0.0, yield = sy_m;
-    if (j == 1) {
-      const Real d1 = cf * ef1 + cm * emt;
-      afp = ef1 / d1;
-      amp = emt / d1;
-    } else if (j == 2) {
-      const Real d2 = cf * ef2 + 0.5 * cm * (ef2 + emt);
-      afp = ef2 / d2;
-      amp = 0.5 * (ef2 + emt) / d2;
-    } else {
-      const Real d3 = 3.0 * cf * gf12 + 0.5 * cm * (emt + 3.0 * gf12);
-      afp = 3.0 * gf12 / d3;
-      amp = 0.5 * (emt + 3.0 * gf12) / d3;
-      yield = sy_m * kInvSqrt3;
-    }
-    const Real sigma1 = std::min(su_f / bf, yield / bm);  // end of the elastic stage
-    ud[j - 1] = std::min((su_f - (bf - afp) * sigma1) / afp, (su_m - (bm - amp) * sigma1) / amp);
+  // The elastic stage ends at the smaller of two stresses, a comparison that a
+  // NaN strength passes in silence.
+  if (!finite_inputs({{bridging, 36, "bridging"}, {fiberprops, 4, "fiberprops"}, {matrixprops, 5, "matrixprops"}},
+                     "GetUDStrengthFromBridgingMatrix")) {
+    std::fill(ud, ud + 3, 0.0);
+    return;
   }
+  ud_strengths(ud, bridging, fiberprops, matrixprops, vf);
 }
 
 }  // namespace qw

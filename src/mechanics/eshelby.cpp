@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "mechanics/micromechanics_matrix.hpp"
 #include "mechanics/volume_fractions.hpp"
 
@@ -105,6 +106,16 @@ void GetEshelbyTensor(Real* et, const Int* incltype, const Real* inclratio, cons
 
 void GetStrainConcentrationTensor(Real* a, const Real* et, const Real* cinc, const Real* cm,
                                   const Real* vinc, const Int* atype) {
+  // An infinite entry inverts to a plausible 0.
+  if (!finite_inputs({{et, 36, "et"}, {cinc, 36, "cinc"}, {cm, 36, "cm"}}, "GetStrainConcentrationTensor")) {
+    Mat<6>{}.to(a);
+    return;
+  }
+  strain_concentration(a, et, cinc, cm, vinc, atype);
+}
+
+void micro::strain_concentration(Real* a, const Real* et, const Real* cinc, const Real* cm, const Real* vinc,
+                                 const Int* atype) {
   const Int kind = opt(atype, 0);
   Mat<6> result{};
   result.to(a);

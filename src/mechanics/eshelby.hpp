@@ -24,8 +24,8 @@ void GetEshelbyTensor(Real* et, const Int* incltype, const Real* inclratio, cons
 
 // a = strain concentration tensor of an inclusion (stiffness cinc, volume
 // fraction vinc) in cm; atype (optional, 0) 0 dilute, 1/3/4 Mori-Tanaka,
-// 2 inverse Mori-Tanaka, 5 Lielens interpolation. A vinc out of [0, 1] gives a zero a
-// (error -2).
+// 2 inverse Mori-Tanaka, 5 Lielens interpolation. A vinc out of [0, 1], or an
+// et, cinc or cm that is not finite, gives a zero a (error -2).
 void GetStrainConcentrationTensor(Real* a, const Real* et, const Real* cinc, const Real* cm,
                                   const Real* vinc, const Int* atype);
 
@@ -35,6 +35,11 @@ void GetAverageSCFromDualEquation(Real* sc, const Real* bainc, const Real* scinc
                                   const Real* vinc);
 
 namespace micro {
+
+// GetStrainConcentrationTensor without its refusal of matrices that are not
+// finite, for the schemes, whose iterations meet such tensors and judge them.
+void strain_concentration(Real* a, const Real* et, const Real* cinc, const Real* cm, const Real* vinc,
+                          const Int* atype);
 
 // Lielens' interpolation of the Mori-Tanaka and the inverse Mori-Tanaka
 // concentration tensors at the inclusion fraction c (in [0, 1]):

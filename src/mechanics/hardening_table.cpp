@@ -1,11 +1,11 @@
 #include "mechanics/hardening_table.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "interp/interp.hpp"
 #include "numerics/differentiation.hpp"
 #include "numerics/table_interpolation.hpp"
@@ -14,27 +14,21 @@ namespace qw {
 
 namespace {
 
-// The largest entry, not-a-number entries passed over; -kHuge for none, and
-// not-a-number when every entry is.
-Real largest(const Real* x, Int n) {
-  Real m = -kHuge;
-  bool any_number = false;
-  for (Int i = 0; i < n; ++i) {
-    if (std::isnan(x[i])) continue;
-    if (!any_number || x[i] > m) m = x[i];
-    any_number = true;
-  }
-  return (n > 0 && !any_number) ? std::nan("") : m;
-}
+// The largest entry; -kHuge for none.
+Real largest(const Real* x, Int n) { return n > 0 ? *std::max_element(x, x + n) : -kHuge; }
 
 }  // namespace
 
 void GetHardeningFromTable(Real* yield, Real* gradient, const Real* strain, const Real* table,
                            const Int* ntable) {
   const Int n = std::max<Int>(*ntable, 0);
+  *gradient = 0.0;
+  *yield = 0.0;
+  // The strain is placed in the table, and the table's largest stress taken,
+  // by comparisons that a NaN passes in silence.
+  if (!finite_inputs({{strain, 1, "strain"}, {table, 2 * Long{n}, "table"}}, "GetHardeningFromTable")) return;
   const Real* stresses = table;
   const Real* strains = table + n;
-  *gradient = 0.0;
   *yield = largest(stresses, n);
   if (!(largest(strains, n) > *strain)) return;  // at or past the end of the table
 

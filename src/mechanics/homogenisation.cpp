@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "mechanics/eshelby.hpp"
 #include "mechanics/micromechanics_scheme.hpp"
@@ -186,6 +187,8 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
           const Real* vvoid, const Real* vint, const Real* interprops, const Real* yzratio,
           const Int* voidtype, const Int* maxit, const Real* threshold) {
   clear(sc);
+  // The iteration ends on a comparison with the threshold, which a NaN never passes.
+  if (!finite_inputs({{threshold, 1, "threshold"}}, "CSCS")) return;
   const auto s = start_scheme("CSCS", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, yzratio);
   if (!s || one_material(sc, *s)) return;
   const Real tol = opt(threshold, 1e-08);
@@ -282,7 +285,10 @@ void Voigt(Real* vt, const Real* fiberprops, const Real* matrixprops, const Real
 void GeneralizedMoriTanaka(Real* cmt, const Real* cinc, const Real* eshinc, const Real* vinc,
                            const Real* c0, const Int* ninc) {
   const Int n = *ninc;
-  if (!FractionArrayUsable("GeneralizedMoriTanaka", "vinc", vinc, n)) {
+  // An infinite entry inverts to a plausible 0.
+  const Long phases = 36 * Long{std::max<Int>(n, 0)};
+  if (!FractionArrayUsable("GeneralizedMoriTanaka", "vinc", vinc, n) ||
+      !finite_inputs({{cinc, phases, "cinc"}, {eshinc, phases, "eshinc"}, {c0, 36, "c0"}}, "GeneralizedMoriTanaka")) {
     Mat<6>{}.to(cmt);
     return;
   }

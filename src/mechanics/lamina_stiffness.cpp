@@ -7,6 +7,7 @@
 #include "core/array_pack.hpp"
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "mechanics/lamina_constants.hpp"
 #include "mechanics/orthotropic_stiffness.hpp"
@@ -45,6 +46,8 @@ void GetNyeComplianceMatrix(Real* s, const Real* props, const Int* ntens, const 
     record_error(kError, "Unsupported dimension in GetNyeComplianceMatrix");
     return;
   }
+  // An infinite constant would give a compliance of 0, an infinitely stiff ply.
+  if (!finite_inputs({{props, 9, "props"}}, "GetNyeComplianceMatrix")) return;
   auto S = mat(s, n, n);
   const Orthotropic o = orthotropic(props);
   S(1, 1) = 1.0 / o.e1;
@@ -164,6 +167,11 @@ void GetReducedNyeStiffnessMatrix(Real* qs, const Real* c, const Int* plflag) {
   const Plane& pl = flag == 2 ? k23 : flag == 3 ? k13 : k12;
 
   auto Q = mat(qs, 3, 3);
+  // An infinite eliminated stiffness would drop its coupling terms without a trace.
+  if (!finite_inputs({{c, 36, "c"}}, "GetReducedNyeStiffnessMatrix")) {
+    std::fill_n(qs, 9, 0.0);
+    return;
+  }
   const auto C = mat(c, 6, 6);
   for (Int j = 1; j <= 3; ++j) {
     for (Int i = 1; i <= 3; ++i) {

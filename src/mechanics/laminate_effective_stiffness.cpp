@@ -7,6 +7,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "numerics/linalg.hpp"
 
@@ -101,6 +102,12 @@ void GetVoigtEffectiveStiffness(Real* cvoigt, const Real* volratios, const Real*
 void GetReussEffectiveStiffness(Real* creuss, const Real* volratios, const Real* rotatedstiffnessmatrices,
                                 const Int* nvols) {
   const Int n = std::max<Int>(*nvols, 0);
+  // An infinite stiffness inverts to a plausible 0.
+  if (!finite_inputs({{volratios, n, "volratios"}, {rotatedstiffnessmatrices, 36 * Long{n}, "rotatedstiffnessmatrices"}},
+                     "GetReussEffectiveStiffness")) {
+    std::fill_n(creuss, 36, 0.0);
+    return;
+  }
   Mat<6> compliance, layer;
   for (Int k = 0; k < n; ++k) {
     MatrixInverse(rotatedstiffnessmatrices + 36 * static_cast<std::ptrdiff_t>(k), layer.data(), &kSix);

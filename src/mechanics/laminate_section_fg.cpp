@@ -7,6 +7,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "mechanics/laminate_geometry.hpp"
 #include "mechanics/laminate_sections.hpp"
@@ -52,6 +53,11 @@ Real metric(Real z, Real k) { return 1.0 - k * z; }
 }  // namespace
 
 void GetABDTilde(const Real* a, const Real* b, const Real* d, Real* atstar, Real* btstar, Real* dtstar) {
+  // An infinite stiffness inverts to a plausible 0.
+  if (!finite_inputs({{a, 9, "a"}, {b, 9, "b"}, {d, 9, "d"}}, "GetABDTilde")) {
+    for (Real* out : {atstar, btstar, dtstar}) std::fill_n(out, 9, 0.0);
+    return;
+  }
   Mat<3> ainv, bainv, babd, ainvb, correction;
   MatrixInverse(a, ainv.data(), &kThree);
   MatrixProduct(b, ainv.data(), bainv.data(), &kThree, &kThree, &kThree);
@@ -71,6 +77,8 @@ void GetArbitraryLaminateIntegral(Real* xint, const Real* expo, const Real* plyp
   std::fill_n(xint, 9 * static_cast<std::ptrdiff_t>(npoints), 0.0);
   const bool thermal = opt(thflag, 0) == 1;
   if (!properties_fit(*nprops, thermal, "GetArbitraryLaminateIntegral")) return;
+  // An infinite exponent would give 0 for every point inside |z| < 1.
+  if (!finite_input(expo, "expo", "GetArbitraryLaminateIntegral")) return;
   // The plies' intervals must stay within the points.
   Long intervals = 0;
   for (Int k = 0; k < n; ++k) intervals += plysectionpoint[k] < 0 ? Long{npoints} : plysectionpoint[k];
@@ -119,6 +127,8 @@ void GetPartialCDwithCurvature(Real* xij, const Real* pij, const Real* plyprops,
     return;
   }
   if (!properties_fit(*nprops, thermal, "GetPartialCDwithCurvature")) return;
+  // An infinite curvature divides the terms down to a plausible 0.
+  if (!finite_inputs({{ki, 1, "ki"}, {kj, 1, "kj"}}, "GetPartialCDwithCurvature")) return;
   // Ply k's points run from its bottom point b_k = 1 + c_1 + ... + c_(k-1) to
   // b_k + c_k, so counts may differ from ply to ply.
   Long last = 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/array_view.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "mechanics/lamina_stiffness.hpp"
 #include "mechanics/laminate_geometry.hpp"
@@ -145,6 +146,9 @@ void GetShearCorrectFactors(Real* sk, const Real* hlam, const Real* plyelastic, 
   Int n = std::max<Int>(*nplies, 0);
   sk[0] = sk[1] = 0.0;
   if (!plies_fit(plyorientation, plythickness, 1, n, "GetShearCorrectFactors")) return;
+  // The factors divide by hlam and the plies' terms pass thresholds, which
+  // infinities and NaN turn into plausible values.
+  if (!finite_inputs({{hlam, 4, "hlam"}, {plyelastic, 9 * Long{n}, "plyelastic"}}, "GetShearCorrectFactors")) return;
   Mat<3> A, B, D;
   abd_matrices(A.data(), B.data(), D.data(), plyelastic, plyorientation, plythickness, &n);
   // Direction 1 (yz) takes the 22 terms, direction 2 (xz) the 11 terms.

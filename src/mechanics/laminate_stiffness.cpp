@@ -6,6 +6,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "mechanics/laminate_geometry.hpp"
 #include "mechanics/orthotropic_stiffness.hpp"
@@ -97,6 +98,11 @@ void GetABDMatrix(Real* abd, const Real* a, const Real* b, const Real* d) {
 }
 
 void GetReducedBendingStiffness(Real* dred, const Real* a, const Real* b, const Real* d) {
+  // An infinite stiffness in A inverts to a plausible 0.
+  if (!finite_inputs({{a, 9, "a"}, {b, 9, "b"}, {d, 9, "d"}}, "GetReducedBendingStiffness")) {
+    std::fill_n(dred, 9, 0.0);
+    return;
+  }
   const Int three = 3;
   Mat<3> ainv, bainv, coupling;
   MatrixInverse(a, ainv.data(), &three);
@@ -194,6 +200,8 @@ Real GetDecoupAngle(const Real* plyelastic, const Real* plyorientation, const Re
     return 0.0;
   }
   if (!plies_fit(plyorientation, plythickness, 1, n, "GetDecoupAngle", 0, Thickness::kPositiveTotal)) return 0.0;
+  // The weights decide by comparisons, which a NaN modulus passes in silence.
+  if (!finite_inputs({{plyelastic, 9 * Long{n}, "plyelastic"}}, "GetDecoupAngle")) return 0.0;
   const auto theta = vec(plyorientation, n);
   if (n == 1) return theta(1);
   const auto elastic = mat(plyelastic, 9, n);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "mechanics/micromechanics_matrix.hpp"
 #include "mechanics/volume_fractions.hpp"
 
@@ -12,11 +13,44 @@ namespace qw {
 
 namespace {
 
-// A fibre fraction out of [0, 1] is refused with n zero results.
-bool fibre_fraction_usable(const char* routine, const Real* vf, Real* out, Int n) {
-  if (FractionsUsable(routine, {{"vf", *vf}})) return true;
+// A fibre fraction out of [0, 1], or a phase property that is not finite, is
+// refused with n zero results. An infinite modulus enters the formulas as a
+// ratio, which it turns into a plausible 0.
+bool inputs_usable(const char* routine, const Real* fiberprops, Int nfiber, const Real* matrixprops, Int nmatrix,
+                   const Real* vf, Real* out, Int n) {
+  if (FractionsUsable(routine, {{"vf", *vf}}) &&
+      finite_inputs({{fiberprops, nfiber, "fiberprops"}, {matrixprops, nmatrix, "matrixprops"}}, routine))
+    return true;
   std::fill(out, out + n, 0.0);
   return false;
+}
+
+// Foye's effective matrix Poisson ratio of a ply (E_l, nu_lt) and its matrix (E_m, nu_m).
+Real foye_ratio(Real el, Real nult, Real em, Real num) {
+  return num * (1.0 + num - nult * em / el) / (1.0 - num * num + nult * num * em / el);
+}
+
+// Krimmer's matrix values, from the ply values as they stand (the cell model
+// hands in its own estimate).
+void krimmer_values(Real* km, const Real* laminaprops, const Real* fiberprops, const Real* matrixprops, Real phi) {
+  const Real el = laminaprops[0], elt = laminaprops[1], nult = laminaprops[2];
+  const Real ef1 = fiberprops[0], ef2 = fiberprops[1], gf23 = fiberprops[3], nuf12 = fiberprops[4];
+  const Real em = matrixprops[0], num = matrixprops[1];
+  const Real psi = 1.0 - phi;
+  const Real nuf23 = ef2 / (2.0 * gf23) - 1.0;
+  const Real lambda = num - (nuf23 + nuf12) * em / (ef1 + ef2);
+  const Real mu = lambda * lambda;
+  const Real lambda3 = mu * lambda;
+  const Real o = elt / em;
+  const Real tau = num - nuf12 * em / ef2;
+  const Real u = (1.0 - mu) * o + mu;
+  const Real n = foye_ratio(el, nult, em, num);
+  km[0] = ((1.0 - tau) * elt + tau * em) / ((1.0 - tau) * o + tau + 2.0 * tau * tau * (1.0 - o));
+  km[1] = (ef1 * phi * u + elt * psi) /
+          (psi * u + ((1.0 - 3.0 * mu - 2.0 * lambda3) * o + 2.0 * (mu + lambda3)) * phi * ef1 / em);
+  km[2] = (km[0] + km[1]) / (4.0 * (1.0 + num));
+  km[3] = km[1] / (2.0 * (1.0 + n));
+  km[4] = tau;
 }
 
 // The inputs of the four-value formulas.
@@ -57,7 +91,7 @@ Real halpin_tsai_term(Real phi, Real f, Real m, Real zeta) {
 }  // namespace
 
 void RuleOfMixture(Real* rm, const Real* fiberprops, const Real* matrixprops, const Real* vf) {
-  if (!fibre_fraction_usable("RuleOfMixture", vf, rm, 4)) return;
+  if (!inputs_usable("RuleOfMixture", fiberprops, 4, matrixprops, 2, vf, rm, 4)) return;
   const Phases p = phases(fiberprops, matrixprops, vf);
   mixture_result(rm, p, p.ef2 * p.em / (p.phi * p.em + p.psi * p.ef2),
                  p.gf12 * p.gm / (p.phi * p.gm + p.psi * p.gf12));
@@ -67,7 +101,7 @@ void Chamis(Real* cs, const Real* fiberprops, const Real* matrixprops, const Rea
             const Int* csdim) {
   const Int n = *csdim;
   for (Int k = 0; k < n; ++k) cs[k] = 0.0;
-  if (n < 4 || n > 6 || !fibre_fraction_usable("Chamis", vf, cs, n)) return;
+  if (n < 4 || n > 6 || !inputs_usable("Chamis", fiberprops, n, matrixprops, 2, vf, cs, n)) return;
   const Real phi = *vf;
   const Real em = matrixprops[0], num = matrixprops[1];
   const Real gm = em / (2.0 * (1.0 + num));
@@ -87,14 +121,14 @@ void Chamis(Real* cs, const Real* fiberprops, const Real* matrixprops, const Rea
 }
 
 void HopkinsChamis(Real* hc, const Real* fiberprops, const Real* matrixprops, const Real* vf) {
-  if (!fibre_fraction_usable("HopkinsChamis", vf, hc, 4)) return;
+  if (!inputs_usable("HopkinsChamis", fiberprops, 4, matrixprops, 2, vf, hc, 4)) return;
   const Phases p = phases(fiberprops, matrixprops, vf);
   mixture_result(hc, p, hopkins_chamis_term(p.phi, p.ef2, p.em), hopkins_chamis_term(p.phi, p.gf12, p.gm));
 }
 
 void HalpinTsai(Real* ht, const Real* fiberprops, const Real* matrixprops, const Real* vf,
                 const Real* zeta) {
-  if (!fibre_fraction_usable("HalpinTsai", vf, ht, 4)) return;
+  if (!inputs_usable("HalpinTsai", fiberprops, 4, matrixprops, 2, vf, ht, 4)) return;
   const Phases p = phases(fiberprops, matrixprops, vf);
   Real zeta1 = 2.0 + 40.0 * std::pow(p.phi, 10), zeta2 = 1.0 + 40.0 * std::pow(p.phi, 10);
   if (zeta != nullptr && !(zeta[0] == -1.0 && zeta[1] == -1.0)) {
@@ -106,7 +140,7 @@ void HalpinTsai(Real* ht, const Real* fiberprops, const Real* matrixprops, const
 }
 
 void Puck(Real* pu, const Real* fiberprops, const Real* matrixprops, const Real* vf) {
-  if (!fibre_fraction_usable("Puck", vf, pu, 4)) return;
+  if (!inputs_usable("Puck", fiberprops, 4, matrixprops, 2, vf, pu, 4)) return;
   const Phases p = phases(fiberprops, matrixprops, vf);
   const Real eprime = p.em / (1.0 - p.num * p.num);
   const Real e2 = eprime * (1.0 + 0.85 * p.phi * p.phi) / (std::pow(p.psi, 1.25) + p.phi * eprime / p.ef2);
@@ -116,7 +150,7 @@ void Puck(Real* pu, const Real* fiberprops, const Real* matrixprops, const Real*
 }
 
 void Abolinsh(Real* ah, const Real* fiberprops, const Real* matrixprops, const Real* vf) {
-  if (!fibre_fraction_usable("Abolinsh", vf, ah, 4)) return;
+  if (!inputs_usable("Abolinsh", fiberprops, 4, matrixprops, 2, vf, ah, 4)) return;
   const Phases p = phases(fiberprops, matrixprops, vf);
   const Real r = p.ef2 / p.em;
   const Real spread = 1.0 + (r - 1.0) * p.phi;
@@ -129,33 +163,19 @@ void Abolinsh(Real* ah, const Real* fiberprops, const Real* matrixprops, const R
 }
 
 Real Foye(const Real* laminaprops, const Real* matrixprops) {
-  const Real el = laminaprops[0], nult = laminaprops[1];
-  const Real em = matrixprops[0], num = matrixprops[1];
-  return num * (1.0 + num - nult * em / el) / (1.0 - num * num + nult * num * em / el);
+  // An infinite ply modulus drops the ply's term as a plausible 0.
+  if (!finite_inputs({{laminaprops, 2, "laminaprops"}, {matrixprops, 2, "matrixprops"}}, "Foye")) return 0.0;
+  return foye_ratio(laminaprops[0], laminaprops[1], matrixprops[0], matrixprops[1]);
 }
 
 void Krimmer(Real* km, const Real* laminaprops, const Real* fiberprops, const Real* matrixprops,
              const Real* vf) {
-  if (!fibre_fraction_usable("Krimmer", vf, km, 5)) return;
-  const Real el = laminaprops[0], elt = laminaprops[1], nult = laminaprops[2];
-  const Real ef1 = fiberprops[0], ef2 = fiberprops[1], gf23 = fiberprops[3], nuf12 = fiberprops[4];
-  const Real em = matrixprops[0], num = matrixprops[1];
-  const Real phi = *vf, psi = 1.0 - phi;
-  const Real nuf23 = ef2 / (2.0 * gf23) - 1.0;
-  const Real lambda = num - (nuf23 + nuf12) * em / (ef1 + ef2);
-  const Real mu = lambda * lambda;
-  const Real lambda3 = mu * lambda;
-  const Real o = elt / em;
-  const Real tau = num - nuf12 * em / ef2;
-  const Real u = (1.0 - mu) * o + mu;
-  const Vec<2> ply{{el, nult}};
-  const Real n = Foye(ply.data(), matrixprops);
-  km[0] = ((1.0 - tau) * elt + tau * em) / ((1.0 - tau) * o + tau + 2.0 * tau * tau * (1.0 - o));
-  km[1] = (ef1 * phi * u + elt * psi) /
-          (psi * u + ((1.0 - 3.0 * mu - 2.0 * lambda3) * o + 2.0 * (mu + lambda3)) * phi * ef1 / em);
-  km[2] = (km[0] + km[1]) / (4.0 * (1.0 + num));
-  km[3] = km[1] / (2.0 * (1.0 + n));
-  km[4] = tau;
+  if (!inputs_usable("Krimmer", fiberprops, 5, matrixprops, 2, vf, km, 5)) return;
+  if (!finite_inputs({{laminaprops, 3, "laminaprops"}}, "Krimmer")) {
+    std::fill(km, km + 5, 0.0);
+    return;
+  }
+  krimmer_values(km, laminaprops, fiberprops, matrixprops, *vf);
 }
 
 void LTH(Real* lh, const Real* fiberprops, const Real* matrixprops, const Real* vf, const Int* mdim,
@@ -167,7 +187,7 @@ void LTH(Real* lh, const Real* fiberprops, const Real* matrixprops, const Real* 
     record_error(kError, "Too few matrix properties in LTH");
     return;
   }
-  if (!fibre_fraction_usable("LTH", vf, lh, 5)) return;
+  if (!inputs_usable("LTH", fiberprops, 5, matrixprops, nm, vf, lh, 5)) return;
   Real phi = *vf;
   Real e = 0.0, d = 0.0;
   if (*fmflag == 0) {  // square array
@@ -189,7 +209,7 @@ void LTH(Real* lh, const Real* fiberprops, const Real* matrixprops, const Real* 
     const Int two = 2, measured = 0;
     LTH(lh0.data(), fiberprops, matrixprops, &phi, &two, fmflag, &measured);
     const Vec<3> ply{{lh0(1), lh0(2), lh0(5)}};
-    Krimmer(m.data(), ply.data(), fiberprops, matrixprops, &phi);
+    krimmer_values(m.data(), ply.data(), fiberprops, matrixprops, phi);
   } else {
     const Real nu = matrixprops[nm - 1];
     m(1) = m(2) = matrixprops[0];

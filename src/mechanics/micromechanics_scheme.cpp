@@ -80,7 +80,7 @@ bool phases_usable(const char* routine, const Real* fiberprops, const Real* matr
   const bool own = own_interphase(interprops) ||
                    (interprops != nullptr && !(std::isfinite(interprops[0]) && std::isfinite(interprops[1])));
   Mat<6> sf0{};
-  GetVoigtComplianceMatrix(sf0.data(), fiberprops);
+  voigt_compliance(sf0.data(), fiberprops);
   if (!phase_usable(routine, "fiberprops", sf0, stiffnesses || bundle)) return false;
   const bool matrix_inverted = stiffnesses || vvoid != 0.0 || (bundle && !own);
   if (!phase_usable(routine, "matrixprops", isotropic_compliance(matrixprops[0], matrixprops[1]), matrix_inverted))
@@ -189,10 +189,8 @@ Mat<6> host_cylinder_eshelby(Real ryz, const Mat<6>& host) {
 
 Mat<6> concentration(const Mat<6>& eshelby, const Mat<6>& cinc, const Mat<6>& cm, Real vinc, const Int* atype) {
   Mat<6> a{};
-  GetStrainConcentrationTensor(a.data(), eshelby.data(), cinc.data(), cm.data(), &vinc, atype);
+  strain_concentration(a.data(), eshelby.data(), cinc.data(), cm.data(), &vinc, atype);
   return a;
 }
-
-void engineering_constants(Real* eng, const Mat<6>& s) { GetEngConstsFromComplianceMatrix(eng, s.data()); }
 
 }  // namespace qw::micro

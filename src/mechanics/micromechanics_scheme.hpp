@@ -9,6 +9,7 @@
 #include "core/error_record.hpp"
 #include "core/native.hpp"
 #include "mechanics/micromechanics_matrix.hpp"
+#include "mechanics/phase_compliance.hpp"
 
 namespace qw::micro {
 
@@ -78,8 +79,5 @@ Mat<6> host_cylinder_eshelby(Real ryz, const Mat<6>& host);
 
 // Strain concentration tensor of the given kind (nullptr: dilute).
 Mat<6> concentration(const Mat<6>& eshelby, const Mat<6>& cinc, const Mat<6>& cm, Real vinc, const Int* atype);
-
-// eng (9) of the compliance s.
-void engineering_constants(Real* eng, const Mat<6>& s);
 
 }  // namespace qw::micro

@@ -4,6 +4,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "numerics/root_finders.hpp"
 
@@ -53,16 +54,22 @@ void FPHahnTsai(Real* dout, const Real* args, const Int* na, const Int* ns) {
 
 Real GetMatParamByCurveFitting(const Real* l, const Real* eta, const Real* stress0, const Real* strain0,
                                const Real* dstrain, const Int* nlflag) {
+  static constexpr const char* kRoutine = "GetMatParamByCurveFitting";
   const Real total = std::fabs(*strain0 + *dstrain);
   Real d = 0.0;
   switch (*nlflag) {
     case 1:
-      NLKaestner(&d, eta, &total);
-      break;
     case 2:
-      NLKrause(&d, eta, &total);
+      // An infinite coefficient or strain is a reduction of exactly 1.
+      if (!finite_inputs({{eta, 1, "eta"}, {strain0, 1, "strain0"}, {dstrain, 1, "dstrain"}}, kRoutine)) return 0.0;
+      if (*nlflag == 1)
+        NLKaestner(&d, eta, &total);
+      else
+        NLKrause(&d, eta, &total);
       break;
     case 3: {
+      if (!finite_inputs({{l, 1, "l"}, {eta, 1, "eta"}, {stress0, 1, "stress0"}, {strain0, 1, "strain0"}}, kRoutine))
+        return 0.0;
       const Vec<4> args{{*stress0, *strain0, *l, *eta}};
       const Int na = 4, fixed_point = 1;
       FPHahnTsai(&d, args.data(), &na, &fixed_point);

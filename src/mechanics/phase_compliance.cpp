@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "mechanics/eshelby.hpp"
 #include "mechanics/micromechanics_matrix.hpp"
 #include "mechanics/volume_fractions.hpp"
@@ -38,6 +39,15 @@ Mat<6> micro::isotropic_compliance(Real e, Real nu) {
 }
 
 void GetVoigtComplianceMatrix(Real* s, const Real* props) {
+  // An infinite constant gives a compliance of 0, an infinitely stiff fibre.
+  if (!finite_inputs({{props, 5, "props"}}, "GetVoigtComplianceMatrix")) {
+    Mat<6>{}.to(s);
+    return;
+  }
+  voigt_compliance(s, props);
+}
+
+void micro::voigt_compliance(Real* s, const Real* props) {
   const Real e1 = props[0], e2 = props[1], g12 = props[2], g23 = props[3], nu12 = props[4];
   Mat<6> m{};
   m(1, 1) = 1.0 / e1;
@@ -50,7 +60,15 @@ void GetVoigtComplianceMatrix(Real* s, const Real* props) {
 }
 
 void GetEngConstsFromComplianceMatrix(Real* eng, const Real* s) {
-  const auto S = Mat<6>::from(s);
+  // An infinite compliance gives a modulus of 0.
+  if (!finite_inputs({{s, 36, "s"}}, "GetEngConstsFromComplianceMatrix")) {
+    std::fill_n(eng, 9, 0.0);
+    return;
+  }
+  engineering_constants(eng, Mat<6>::from(s));
+}
+
+void micro::engineering_constants(Real* eng, const Mat<6>& S) {
   eng[0] = 1.0 / S(1, 1);
   eng[1] = 1.0 / S(2, 2);
   eng[2] = 1.0 / S(3, 3);
@@ -63,6 +81,16 @@ void GetEngConstsFromComplianceMatrix(Real* eng, const Real* s) {
 }
 
 void GetFiberBundleComplianceMatrix(Real* sfb, const Real* sf, const Real* sinter, const Real* vf,
+                                    const Real* vinter) {
+  // Infinite compliances invert to plausible zero stiffnesses.
+  if (!finite_inputs({{sf, 36, "sf"}, {sinter, 36, "sinter"}}, "GetFiberBundleComplianceMatrix")) {
+    Mat<6>{}.to(sfb);
+    return;
+  }
+  fiber_bundle_compliance(sfb, sf, sinter, vf, vinter);
+}
+
+void micro::fiber_bundle_compliance(Real* sfb, const Real* sf, const Real* sinter, const Real* vf,
                                     const Real* vinter) {
   if (!FractionsUsable("GetFiberBundleComplianceMatrix", {{"vf", *vf}, {"vinter", *vinter}})) {
     Mat<6>{}.to(sfb);
@@ -81,7 +109,7 @@ void GetFiberBundleComplianceMatrix(Real* sfb, const Real* sf, const Real* sinte
   const Int shape = kEllipticCylinder, mori_tanaka = 3;
   const Real circular = 1.0;
   GetEshelbyTensor(ecyl.data(), &shape, &circular, &nu_inter, nullptr);
-  GetStrainConcentrationTensor(a.data(), ecyl.data(), Cf.data(), Cinter.data(), &c, &mori_tanaka);
+  strain_concentration(a.data(), ecyl.data(), Cf.data(), Cinter.data(), &c, &mori_tanaka);
   GetAverageSCFromDualEquation(cfb.data(), a.data(), Cf.data(), Cinter.data(), &c);
   inv(cfb).to(sfb);
 }
@@ -115,7 +143,7 @@ void GetPorousResinComplianceMatrix(Real* spm, const Real* sm, const Real* vv, c
       -(S(1, 2) + S(1, 3) + S(2, 1) + S(2, 3) + S(3, 1) + S(3, 2)) * e / 6.0;
   const Real g = 3.0 / (S(4, 4) + S(5, 5) + S(6, 6));
   const Vec<5> props{{e, e, g, g, nu}};
-  GetVoigtComplianceMatrix(spm, props.data());
+  voigt_compliance(spm, props.data());
 }
 
 void GetPhaseReduction(Real* sf, Real* sm, const Real* fiberprops, const Real* matrixprops,
@@ -129,14 +157,19 @@ void GetPhaseReduction(Real* sf, Real* sm, const Real* fiberprops, const Real* m
   const Real nui = own ? interprops[1] : num;
   const Real cf = *vf, ci = opt(vint, 0.0), cv = opt(vvoid, 0.0);
   if (!PhaseFractionsUsable("GetPhaseReduction", cf, ci, cv)) return;
+  // An infinite modulus gives a compliance of 0, and a NaN in interprops would
+  // put the matrix values in its place.
+  if (!finite_inputs({{fiberprops, 5, "fiberprops"}, {matrixprops, 2, "matrixprops"}, {interprops, 2, "interprops"}},
+                     "GetPhaseReduction"))
+    return;
   const Int void_model = std::min(opt(voidtype, 0), Int{1});
 
   Mat<6> sf0{};
-  GetVoigtComplianceMatrix(sf0.data(), fiberprops);
+  voigt_compliance(sf0.data(), fiberprops);
   const Mat<6> sm0 = isotropic_compliance(em, num);
   if (ci != 0.0) {
     const Mat<6> si = isotropic_compliance(ei, nui);
-    GetFiberBundleComplianceMatrix(sf, sf0.data(), si.data(), &cf, &ci);
+    fiber_bundle_compliance(sf, sf0.data(), si.data(), &cf, &ci);
   } else {
     sf0.to(sf);
   }

@@ -23,7 +23,17 @@ inline bool own_interphase(const Real* interprops) {
   return interprops != nullptr && interprops[0] + interprops[1] > 0.0;
 }
 
+// The routines below without their refusal of input that is not finite, for
+// the library's own steps, whose degenerate phases (a zero modulus) carry
+// infinities through as the formulas give them.
+void voigt_compliance(Real* s, const Real* props);
+void engineering_constants(Real* eng, const Mat<6>& s);
+void fiber_bundle_compliance(Real* sfb, const Real* sf, const Real* sinter, const Real* vf, const Real* vinter);
+
 }  // namespace micro
+
+// A real input that is not finite is refused by each routine below: error -2
+// "<argument> not finite in <routine>." and zero results.
 
 // s from props = (E1, E2, G12, G23, nu12); transversely isotropic about axis 1.
 void GetVoigtComplianceMatrix(Real* s, const Real* props);

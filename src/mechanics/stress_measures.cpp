@@ -8,6 +8,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/merge_sort.hpp"
 #include "core/small_matrix.hpp"
 #include "mechanics/tensor_notation.hpp"
@@ -165,11 +166,15 @@ void GetPrincipals(Real* ps, const Real* svoigt, const Int* nvoigt) {
 }
 
 Real GetTrescaStress(const Real* principals) {
+  // A NaN difference would lose every comparison of the largest one.
+  if (!finite_inputs({{principals, 3, "principals"}}, "GetTrescaStress")) return 0.0;
   const Real s1 = principals[0], s2 = principals[1], s3 = principals[2];
   return std::max({std::abs(s1 - s2), std::abs(s2 - s3), std::abs(s3 - s1)});
 }
 
 Real GetRankineStress(const Real* principals) {
+  // The branches compare the principal stresses, which a NaN passes in silence.
+  if (!finite_inputs({{principals, 3, "principals"}}, "GetRankineStress")) return 0.0;
   const Real s1 = principals[0], s3 = principals[2];
   if (s1 >= 0.0 && s1 >= std::abs(s3)) return s1;
   if (s3 < 0.0) return std::abs(s3);

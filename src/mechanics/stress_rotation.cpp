@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_norms.hpp"
@@ -87,6 +88,11 @@ void GetTVectorFromArbitraryRotation(Real* tv, const Real* theta_r, const Real* 
 }
 
 void GetPhiMeasuredFromXZPlane(Real* phixz, const Real* phixy, const Logical* clockwise) {
+  // The angle's cosine is clipped to [-1, 1], which turns a NaN into an angle.
+  if (!finite_input(phixy, "phixy", "GetPhiMeasuredFromXZPlane")) {
+    *phixz = 0.0;
+    return;
+  }
   static constexpr Vec<3> e1{{1.0, 0.0, 0.0}}, e2{{0.0, 1.0, 0.0}}, e3{{0.0, 0.0, 1.0}};
   const Int three = 3;
   Mat<3> r;

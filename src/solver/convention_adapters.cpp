@@ -194,7 +194,7 @@ void abq_umat_to_ansys_usermat(UmatRoutine dfunc, const Int* /*matid*/, const In
   Vec<9> eng;
   MatrixInverse(ddsdde3d.data(), compliance_nye.data(), &six);
   FlipVoigtNyeNotation(compliance.data(), compliance_nye.data(), &kMatrix);
-  GetEngConstsFromComplianceMatrix(eng.data(), compliance.data());
+  micro::engineering_constants(eng.data(), compliance);  // a singular tangent carries its infinities through
   const Real e1 = eng(1), e2 = eng(2), e3 = eng(3), g23 = eng(4), g13 = eng(5);
   const Real nu23 = eng(7), nu13 = eng(8);
   tsstif[0] = g13;

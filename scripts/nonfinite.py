@@ -3,14 +3,15 @@
 
 The test suite is run once more with every routine of _qwelta watched. The
 first valid calls the suite makes of each routine (a call that returns with
-a clear error record, and gives the same outputs when made twice) are
+a clear error record and finite outputs, and gives the same outputs when
+made twice) are
 repeated, right where the suite makes them and with the shared records as
 they stand, with one real input set to NaN, +inf or -inf: every real scalar,
 and the first, middle and last element of every real array. Each case ends
 in one of these outcomes:
 
     refused      an exception, or a level in the error record
-    propagated   an output that was finite holds a NaN or an infinity
+    propagated   an output holds a NaN or an infinity
     unread       all outputs finite and the record clear, but two other
                  finite values in that place change nothing either: the
                  call does not read the input
@@ -136,6 +137,20 @@ def numeric(v):
     return None
 
 
+def not_finite(o, marker):
+    """Where a real output is not finite (or holds a routine's failure marker); None for other outputs."""
+    if o is None or o.dtype.kind not in "fc":
+        return None
+    bad = np.array(~np.isfinite(o))
+    if marker:
+        bad |= np.abs(o) == HUGE
+    return bad
+
+
+def all_finite(outputs, marker):
+    return not any(bad is not None and bad.any() for bad in (not_finite(o, marker) for o in outputs))
+
+
 def unwrap(v):
     return v.real if isinstance(v, WatchedRoutine) else v
 
@@ -256,20 +271,15 @@ class Watch:
                         out.append(Slot(where, p, i))
         return out
 
-    def flagged(self, qual, base, out, skip):
+    def flagged(self, qual, out, skip):
         if out.error is not None or out.errstat != 0:
             return "refused"
-        marker = qual in KEPT_MARKERS
-        for k, (b, o) in enumerate(zip(base.outputs, out.outputs)):
-            if o is None or o.dtype.kind not in "fc":
+        for k, o in enumerate(out.outputs):
+            bad = not_finite(o, qual in KEPT_MARKERS)
+            if bad is None:
                 continue
-            bad = np.array(~np.isfinite(o))
-            if marker:
-                bad |= np.abs(o) == HUGE
             if k in skip and o.shape == skip[k][0]:
                 bad[skip[k][1]] = False
-            if b is not None and b.shape == o.shape and b.dtype.kind in "fc":
-                bad &= np.isfinite(b)
             if bad.any():
                 return "propagated"
         return None
@@ -300,7 +310,7 @@ class Watch:
         a0, k0 = self.call_args(args, kw)
         slots = self.slots(params, a0, k0)
         base = self.run(routine, *self.call_args(a0, k0), saved)
-        if base.error or base.errstat != 0:
+        if base.error or base.errstat != 0 or not all_finite(base.outputs, qual in KEPT_MARKERS):
             return
         again = self.run(routine, *self.call_args(a0, k0), saved)
         if not self.same_outputs(base, again, {}):
@@ -322,7 +332,7 @@ class Watch:
                 a, k = self.call_args(a0, k0)
                 slot.put(a, k, value)
                 out = self.run(routine, a, k, saved)
-                kind = self.flagged(qual, base, out, skip)
+                kind = self.flagged(qual, out, skip)
                 if kind is None:
                     if unread is None:
                         unread = self.unread(routine, a0, k0, slot, base, saved, skip)

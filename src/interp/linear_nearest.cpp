@@ -144,8 +144,8 @@ void interp_nearest(const Int* m_, const Int* data_num_, const Real* t_datap, co
   const auto p_data = mat(p_datap, m, data_num);
   const auto p_interp = mat(p_interpp, m, interp_num);
   for (Int i = 1; i <= interp_num; ++i) {
-    if (std::isnan(t_interpp[i - 1])) {
-      // No data point is nearest to a point that is not a number.
+    if (!std::isfinite(t_interpp[i - 1])) {
+      // No data point is nearer than another to a point that is not finite.
       for (Int k = 1; k <= m; ++k) p_interp(k, i) = std::numeric_limits<Real>::quiet_NaN();
       continue;
     }

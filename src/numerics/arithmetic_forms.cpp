@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/array_view.hpp"
+#include "core/finite_input.hpp"
 
 namespace qw {
 
@@ -80,6 +81,7 @@ void CumulativeProduct(Real* cprod, const Real* a, const Int* n, const Real* see
 Int Monoticity(const Real* x, const Int* n) {
   const Int nn = *n;
   if (nn <= 1) return -2;
+  if (!finite_inputs({{x, nn, "x"}}, "Monoticity")) return 0;
   // A pair with a not-a-number passes none of these tests.
   bool all_fall = true, none_rise = true, all_rise = true, none_fall = true;
   for (Int i = 1; i < nn; ++i) {

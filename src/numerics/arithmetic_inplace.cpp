@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/array_view.hpp"
+#include "core/finite_input.hpp"
 
 namespace qw {
 
@@ -60,6 +61,10 @@ void VectorAmplify(Real* a, const Real* c, const Int* n) { amplify(a, *c, entrie
 
 void MatrixShrinkage(const Real* a, const Real* b, Real* c, const Real* alpha, const Int* n, const Int* m) {
   const std::ptrdiff_t size = entries(n, m);
+  if (!finite_input(alpha, "alpha", "MatrixShrinkage")) {
+    std::fill(c, c + size, 0.0);
+    return;
+  }
   const Real weight = std::isnan(*alpha) ? 1.0 : std::clamp(*alpha, 0.0, 1.0);
   const Real rest = 1.0 - weight;
   for (std::ptrdiff_t i = 0; i < size; ++i) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/array_view.hpp"
+#include "core/finite_input.hpp"
 
 namespace qw {
 
@@ -33,6 +34,9 @@ Real MatrixNorm(const Real* x, const Int* n, const Int* m) {
 }
 
 Real LpVectorNorm(const Real* x, const Real* p, const Int* n) {
+  // The clamp of the exponent takes NaN and -inf to the smallest one, and
+  // +inf gives 1 for any x: an exponent that is not finite is refused.
+  if (!finite_input(p, "p", "LpVectorNorm")) return 0.0;
   const Real q = lp_exponent(*p);
   Real sum = 0.0;
   for (Int i = 0; i < *n; ++i) sum += std::pow(std::fabs(x[i]), q);
@@ -40,6 +44,7 @@ Real LpVectorNorm(const Real* x, const Real* p, const Int* n) {
 }
 
 Real LpMatrixNorm(const Real* x, const Real* p, const Int* n, const Int* m) {
+  if (!finite_input(p, "p", "LpMatrixNorm")) return 0.0;
   const Real q = lp_exponent(*p);
   return std::pow(sum_rowwise(x, *n, *m, [q](Real v) { return std::pow(std::fabs(v), q); }), 1.0 / q);
 }
@@ -54,6 +59,8 @@ Real EuclideanDistance(const Real* x, const Real* y, const Int* n) {
 }
 
 Real EuclideanAngle(const Real* x, const Real* y, const Int* n) {
+  // The clamp below would turn a NaN cosine into an angle of pi.
+  if (!finite_inputs({{x, *n, "x"}, {y, *n, "y"}}, "EuclideanAngle")) return 0.0;
   Real dot = 0.0;
   for (Int i = 0; i < *n; ++i) dot += x[i] * y[i];
   Real r = dot / (VectorNorm(x, n) * VectorNorm(y, n));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 
 namespace qw {
 
@@ -41,20 +42,23 @@ void getpercentile(const Real* array, const Int* ndim, const Real* percentile, R
                    const Int* classsize) {
   const Int n = *ndim;
   const Int width = *classsize;
+  // An entry or a percentile that is not finite would fall out of the
+  // classes or the comparisons without a word, and the event is a class
+  // bound: refused, event 0.
+  *event = 0.0;
+  if (!finite_inputs({{array, std::max<Int>(n, 0), "array"}}, "getpercentile")) return;
   if (n == 1) {
     *event = array[0];
     return;
   }
-  *event = 0.0;
+  if (!finite_input(percentile, "percentile", "getpercentile")) return;
   if (width <= 0) {
     record_error(kError, "Class size of a percentile must be positive!", {}, {width, 0});
     return;
   }
 
-  // Ascending order, entries that are not a number last (they exceed no bound).
   std::vector<Real> sorted(array, array + std::max<Int>(n, 0));
-  const auto numbers_end = std::stable_partition(sorted.begin(), sorted.end(),
-                                                 [](Real v) { return !std::isnan(v); });
+  const auto numbers_end = sorted.end();
   std::stable_sort(sorted.begin(), numbers_end);
   const auto below_huge_end = std::lower_bound(sorted.begin(), numbers_end, kHuge);
 

@@ -1,7 +1,11 @@
 #include "numerics/arithmetic_products.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 
 namespace qw {
 
@@ -114,6 +118,15 @@ void HadamardProduct(const Real* a, const Real* b, Real* c, const Int* l, const 
 
 void HadamardDivision(const Real* a, const Real* b, Real* c, const Int* l, const Int* n) {
   const std::ptrdiff_t size = mat(c, *l, *n).size();
+  // A divisor that is not finite where it divides (the dividend not zero) is
+  // refused: an infinite one would give the plausible quotient 0. Where the
+  // dividend is zero it is skipped like any other.
+  std::ptrdiff_t last = 0;  // the divisors up to the first such one
+  while (last < size && !(a[last] != 0.0 && !std::isfinite(b[last]))) ++last;
+  if (last < size && !finite_inputs({{b, last + 1, "b"}}, "HadamardDivision")) {
+    std::fill(c, c + size, 0.0);
+    return;
+  }
   for (std::ptrdiff_t i = 0; i < size; ++i) c[i] = (a[i] != 0.0 && b[i] != 0.0) ? a[i] / b[i] : 0.0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/finite_input.hpp"
+
 namespace qw {
 
 namespace {
@@ -13,6 +15,7 @@ Real truncate(Real x) { return std::fabs(x) < kTwoPow52 ? std::trunc(x) : x; }
 }  // namespace
 
 Real fishertransformation(const Real* x, const Int* iflag) {
+  if (!finite_input(x, "x", "fishertransformation")) return 0.0;
   const Real v = *x;
   if (opt(iflag, -1) == -1) return 0.5 * std::log((1.0 + v) / (1.0 - v));
   return std::tanh(v);

@@ -1,9 +1,11 @@
 #include "numerics/differentiation.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "interp/interp.hpp"
 
 namespace qw {
@@ -11,6 +13,11 @@ namespace qw {
 void Gradient(Real* jacp, const Real* dyp, const Real* dx, const Int* a, const Int* b) {
   const auto jac = mat(jacp, *a, *b);
   const auto dy = mat(dyp, *a, *b);
+  // A step that is not finite would give a column of zeros (or NaN).
+  if (!finite_inputs({{dx, *b, "dx"}}, "Gradient")) {
+    std::fill(jac.data(), jac.data() + jac.size(), 0.0);
+    return;
+  }
   for (Int j = 1; j <= *b; ++j) {
     for (Int i = 1; i <= *a; ++i) jac(i, j) = dy(i, j) / dx[j - 1];
   }

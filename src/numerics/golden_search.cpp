@@ -7,6 +7,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "numerics/plane_geometry.hpp"
 #include "numerics/stepped_scan.hpp"
 
@@ -259,6 +260,17 @@ void GetMaximumFromGoldenSearch(Real* xmax, const Real* y, const Real* xmove, co
   if (*xdir == 0) {
     sampled = std::max<Int>(0, std::min<Int>(k, 4));
     for (Int j = 0; j < sampled; ++j) ys[j] = Y(j + 1);
+  }
+  // The window and the values read (the first samples while the bracket is
+  // sampled, else the window's values and the samples up to the latest); a
+  // value that is not finite fails the comparisons that choose the estimate.
+  const Real* window_values = *xdir == 0 ? nullptr : ymove;
+  const Int samples = *xdir == 0 ? sampled : (takes_latest ? k : 0);
+  if (!finite_inputs({{xmove, 4, "xmove"}, {window_values, 4, "ymove"}, {y, samples, "y"},
+                      {defaultvalue, 1, "defaultvalue"}},
+                     "GetMaximumFromGoldenSearch")) {
+    *xmax = 0.0;
+    return;
   }
   const Real lower = std::min(xs[0], xs[1]), upper = std::max(xs[0], xs[1]);
   auto within = [&](Real v) { return v >= lower && v <= upper; };

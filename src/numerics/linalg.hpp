@@ -19,7 +19,9 @@ inline constexpr Real kCholeskyFailed = -kHuge;
 // factors of the row-permuted a in ainv.
 void MatrixInverse(const Real* a, Real* ainv, const Int* n);
 // The same, telling whether the inversion succeeded (false after either
-// recorded failure), for callers that must not go on with a failed inverse.
+// recorded failure, and for a matrix with an entry that is not finite, whose
+// inverse is NaN throughout without a record), for callers that must not go
+// on with a failed inverse.
 bool InvertMatrix(const Real* a, Real* ainv, Int n);
 
 // lud = det(a) from the LU factors; 0 with a record for a singular a, 1 for n = 0.

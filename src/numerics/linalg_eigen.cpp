@@ -1,6 +1,7 @@
 // Symmetric eigenproblems (upper triangle read).
 #include <algorithm>
 
+#include "core/finite_input.hpp"
 #include "numerics/lapack.hpp"
 #include "numerics/linalg.hpp"
 #include "numerics/linalg_work.hpp"
@@ -11,6 +12,13 @@ void MatrixEigenVectors(const Real* a, Real* z, const Int* n, Real* eigvals) {
   const Int nn = *n;
   if (nn <= 0) return;
   const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(nn) * nn;
+  // An infinite entry gives eigenvectors that look plausible; eigvals, which
+  // only asks for the eigenvalues by its sign, is no number to compute with.
+  // A refusal leaves eigvals as it came and z zero.
+  if (!finite_inputs({{a, size, "a"}, {eigvals, eigvals ? nn : 0, "eigvals"}}, "MatrixEigenVectors")) {
+    std::fill(z, z + size, 0.0);
+    return;
+  }
   std::copy(a, a + size, z);
   WorkArray<Real, 64> w(nn);
   Int info = 0;

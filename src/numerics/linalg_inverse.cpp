@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "numerics/lapack.hpp"
 #include "numerics/linalg.hpp"
 #include "numerics/linalg_work.hpp"
@@ -16,6 +18,13 @@ void MatrixInverse(const Real* a, Real* ainv, const Int* n) { InvertMatrix(a, ai
 bool InvertMatrix(const Real* a, Real* ainv, Int nn) {
   if (nn <= 0) return true;
   const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(nn) * nn;
+  // A matrix with an entry that is not finite has no inverse: NaN throughout,
+  // where LAPACK would take an infinite entry to a plausible finite limit.
+  // Nothing is recorded, so that a caller's own test of its result speaks.
+  if (!all_finite(a, size)) {
+    std::fill(ainv, ainv + size, std::numeric_limits<Real>::quiet_NaN());
+    return false;
+  }
   // LAPACK works in ainv itself: whatever it leaves there is the result.
   std::copy(a, a + size, ainv);
   WorkArray<Int, 64> ipiv(nn);

@@ -4,6 +4,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "numerics/arithmetic_inplace.hpp"
 #include "numerics/arithmetic_norms.hpp"
 #include "numerics/arithmetic_products.hpp"
@@ -84,6 +85,8 @@ void ConjugateGradient(Real* xgrad, const Real* a, const Real* b, const Real* x0
     return;
   }
   if (mm <= 0) return;
+  const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(mm) * mm;
+  if (!finite_inputs({{a, size, "a"}, {b, mm, "b"}, {x0, mm, "x0"}}, "ConjugateGradient")) return;
 
   WorkArray<Real, 64> r(mm), p(mm), ap(mm);
   MatrixVectorProduct(a, x0, ap.data(), n, m);

@@ -5,6 +5,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "numerics/arithmetic_norms.hpp"
 #include "numerics/linalg.hpp"
 #include "numerics/linalg_work.hpp"
@@ -100,6 +101,7 @@ Real NuclearNorm(const Real* x, const Int* m, const Int* n) {
 }
 
 Real SchattenNorm(const Real* x, const Real* p, const Int* m, const Int* n) {
+  if (!finite_input(p, "p", "SchattenNorm")) return 0.0;  // as the Lp norms
   SingularValues s(x, *m, *n);
   const Real q = std::fmax(*p, kTinyExponent);
   Real sum = 0.0;
@@ -111,6 +113,10 @@ void MatrixModalAssuranceCriterion(const Real* xs, const Real* ys, Real* mac, co
   const Int nn = *n;
   if (nn <= 0) return;
   const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(nn) * nn;
+  if (!finite_inputs({{xs, size, "xs"}, {ys, size, "ys"}}, "MatrixModalAssuranceCriterion")) {
+    std::fill(mac, mac + size, 0.0);
+    return;
+  }
   WorkArray<Real> phix(size), phiy(size);
   MatrixEigenVectors(xs, phix.data(), n, nullptr);
   MatrixEigenVectors(ys, phiy.data(), n, nullptr);

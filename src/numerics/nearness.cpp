@@ -7,6 +7,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "numerics/arithmetic.hpp"
 #include "numerics/linalg.hpp"
 
@@ -113,6 +114,12 @@ void GetNearestCorrelationMatrix(Real* corr, const Real* a, const Int* n, const 
   if (nn <= 0) return;
   const std::size_t size = static_cast<std::size_t>(nn) * nn;
   std::fill(corr, corr + size, 0.0);
+  // Not finite: the projections, the repair and the defaults' tests (a NaN
+  // tolerance taken for the default, an infinite one ending at once) would
+  // give a plausible matrix.
+  if (!finite_inputs({{a, static_cast<Long>(size), "a"}, {weights, weights ? nn : 0, "weights"}, {tol, 1, "tol"}},
+                     "GetNearestCorrelationMatrix"))
+    return;
 
   Matrix ds = square(nn), x(a, a + size), y(a, a + size);
   const Int conversion = cflag ? std::max<Int>(*cflag, 0) : 0;
@@ -179,6 +186,8 @@ void GetNearestCorrelationMatrix(Real* corr, const Real* a, const Int* n, const 
 Real GetNearestPDNorm(const Real* x, const Int* n) {
   const Int nn = *n;
   if (nn <= 0) return 0.0;
+  // An infinite diagonal entry passes the Cholesky test.
+  if (!finite_inputs({{x, static_cast<Long>(nn) * nn, "x"}}, "GetNearestPDNorm")) return 0.0;
   if (passes_cholesky(x, n)) return 0.0;
   Matrix pd = square(nn);
   GetNearestSPD(pd.data(), x, n);
@@ -187,6 +196,10 @@ Real GetNearestPDNorm(const Real* x, const Int* n) {
 
 Logical IsPositiveDefinite(const Real* x, const Int* n, const Real* tolerance) {
   const Int nn = *n;
+  // The answer is a truth value, which cannot show a NaN.
+  if (!finite_inputs({{x, static_cast<Long>(std::max<Int>(nn, 0)) * std::max<Int>(nn, 0), "x"}, {tolerance, 1, "tolerance"}},
+                     "IsPositiveDefinite"))
+    return 0;
   const Real tol = opt(tolerance, 1e-8);
   Matrix eig(static_cast<std::size_t>(std::max<Int>(nn, 0)));
   MatrixEigenvalues(x, eig.data(), n);

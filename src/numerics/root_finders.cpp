@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 
 namespace qw {
 
@@ -30,11 +31,21 @@ void end_search(Real* root, Real estimate, Int* istat) {
   *istat = 1;
 }
 
+// The bracket ends, the caller's data and the tolerance are finite, or the
+// finder is refused: root 0, status 0, as for a root that is not bracketed.
+bool bracket_inputs_finite(const Real* x1, const Real* x2, const Real* args, const Int* na, const Real* xacc,
+                           Real* root, Int* istat, const char* finder) {
+  *istat = 0;
+  if (finite_inputs({{x1, 1, "x1"}, {x2, 1, "x2"}, {args, *na, "args"}, {xacc, 1, "xacc"}}, finder)) return true;
+  *root = 0.0;
+  return false;
+}
+
 }  // namespace
 
 void bdsafe(RootFunction dfunc, const Real* x1, const Real* x2, Real* root, const Real* args, const Real* xacc,
             const Int* maxit, const Int* na, const Int* nfun, Int* istat) {
-  *istat = 0;
+  if (!bracket_inputs_finite(x1, x2, args, na, xacc, root, istat, "bdsafe")) return;
   Real a = *x1, b = *x2, scratch = 0.0;
   Real fa = 0.0, fb = 0.0;
   dfunc(&fa, &scratch, &a, args, na, nfun);
@@ -117,7 +128,7 @@ void bdsafe(RootFunction dfunc, const Real* x1, const Real* x2, Real* root, cons
 
 void nrsafe(RootFunction dfunc, const Real* x1, const Real* x2, Real* root, const Real* args, const Real* xacc,
             const Int* maxit, const Int* na, const Int* nfun, Int* istat) {
-  *istat = 0;
+  if (!bracket_inputs_finite(x1, x2, args, na, xacc, root, istat, "nrsafe")) return;
   Real fl = 0.0, fh = 0.0, df = 0.0;
   dfunc(&fl, &df, x1, args, na, nfun);
   dfunc(&fh, &df, x2, args, na, nfun);
@@ -176,6 +187,8 @@ void nrsafe(RootFunction dfunc, const Real* x1, const Real* x2, Real* root, cons
 void fpsafe(FixedPointFunction dfunc, Real* xs, const Real* args, const Real* xacc, const Int* maxit, const Int* na,
             const Int* nfun, Int* istat) {
   *istat = 0;
+  // A refusal leaves xs as it came.
+  if (!finite_inputs({{xs, 1, "xs"}, {args, *na, "args"}, {xacc, 1, "xacc"}}, "fpsafe")) return;
   // The iterate travels as fargs(1); the caller's args stays untouched.
   // Without data the iterate still needs its slot: g sees a vector of one.
   const Int nf = *na > 0 ? *na : 1;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/array_view.hpp"
+#include "core/finite_input.hpp"
 
 namespace qw {
 
@@ -33,6 +34,10 @@ void GetRotationMatrix(Real* trot, const Real* n, const Real* alpha_r) {
 void GetEulerRotation(Real* eul, const Real* r) {
   auto R = mat(r, 3, 3);
   auto angles = vec(eul, 3);
+  if (!finite_inputs({{r, 9, "r"}}, "GetEulerRotation")) {
+    angles(1) = angles(2) = angles(3) = 0.0;
+    return;
+  }
   if (R(3, 1) == 1.0) {
     // Gimbal lock at -90 degrees about y: only the sum of the x and z turns shows.
     angles(1) = kRad2Deg * std::atan2(-R(1, 2), -R(1, 3));

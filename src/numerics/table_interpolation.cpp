@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "interp/interp.hpp"
 #include "numerics/cubic_equation.hpp"
 #include "pchip/pchip.hpp"
@@ -50,7 +51,8 @@ std::vector<Real> hermite_derivatives(const Int* n, const Real* x, const Real* y
 }  // namespace
 
 void nearestinterpolation(Real* result, const Real* x, const Real* y, const Real* p, const Int* nx, const Int* np) {
-  if (!table_ok(*nx, x, 1, Order::kMonotone)) return zero(result, *np);
+  if (!finite_inputs({{x, *nx, "x"}}, "nearestinterpolation") || !table_ok(*nx, x, 1, Order::kMonotone))
+    return zero(result, *np);
   const Int one = 1;
   interp_nearest(&one, nx, x, y, np, p, result);
 }

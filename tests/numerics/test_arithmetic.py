@@ -35,7 +35,7 @@ def test_in_place_routines_work_on_a_copy_unless_told():
     np.testing.assert_array_equal(a, out)
 
 
-@pytest.mark.parametrize("alpha, pick", [(1.5, "a"), (1.0, "a"), (-1.0, "b"), (0.0, "b"), (np.nan, "a")])
+@pytest.mark.parametrize("alpha, pick", [(1.5, "a"), (1.0, "a"), (-1.0, "b"), (0.0, "b")])
 def test_shrinkage_clamps_alpha(alpha, pick):
     a, b = rng.random((2, 2)), rng.random((2, 2))
     np.testing.assert_array_equal(m.matrixshrinkage(a, b, alpha), a if pick == "a" else b)

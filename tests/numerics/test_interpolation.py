@@ -62,8 +62,8 @@ def test_nearestinterpolation_ties_go_to_the_larger_abscissa(x, p, expected):
 
 @pytest.mark.parametrize("order", ["ascending", "descending"])
 def test_nearestinterpolation_takes_the_nearest_table_point(clean_errors, order):
-    """Against the nearest abscissa found by brute force; a point that is not a number has none (it took the
-    value of an end point)."""
+    """Against the nearest abscissa found by brute force; a point that is not finite has none (NaN and the
+    infinities took the value of an end point)."""
     rng = np.random.default_rng(3)
     x = np.cumsum(rng.random(40) + 0.01)
     if order == "descending":
@@ -72,14 +72,13 @@ def test_nearestinterpolation_takes_the_nearest_table_point(clean_errors, order)
     p = rng.uniform(x.min() - 2.0, x.max() + 2.0, 500)
     nearest = np.abs(p[:, None] - x[None, :]).argmin(axis=1)
     np.testing.assert_array_equal(M.nearestinterpolation(x, y, p), y[nearest])
-    np.testing.assert_array_equal(M.nearestinterpolation(x, y, [-np.inf, np.inf]), [y[x.argmin()], y[x.argmax()]])
-    r = M.nearestinterpolation(x, y, [x[5], np.nan, x[7]])
-    assert r[0] == y[5] and np.isnan(r[1]) and r[2] == y[7]
+    for bad in (np.nan, np.inf, -np.inf):
+        r = M.nearestinterpolation(x, y, [x[5], bad, x[7]])
+        assert r[0] == y[5] and np.isnan(r[1]) and r[2] == y[7]
     assert clean_errors.errstat == 0
 
 
-@pytest.mark.parametrize("x", [[2.0, 0.0, 1.0], [0.0, 1.0, 1.0], [2.0, 1.0, 1.0], [0.0, 2.0, 1.0], [0.0, np.nan, 2.0],
-                               [3.0, 3.0]])
+@pytest.mark.parametrize("x", [[2.0, 0.0, 1.0], [0.0, 1.0, 1.0], [2.0, 1.0, 1.0], [0.0, 2.0, 1.0], [3.0, 3.0]])
 def test_nearestinterpolation_refuses_unsorted_or_repeated_abscissas(clean_errors, x):
     """Neither ascending nor descending: the bisection read such a table wrongly ((2, 0, 1) with values
     (4, 0, 1) gave 1 at 0.1, -5 and 0.4, where the nearest values are 0)."""

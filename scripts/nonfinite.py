@@ -461,10 +461,13 @@ def main():
         start = time.time()
         log = os.path.join(tmp, "pytest.log")
         with open(log, "w") as out:
-            subprocess.run([sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-p", "nonfinite", a.tests], cwd=root, env=env, stdout=out, stderr=subprocess.STDOUT)
-        if not os.path.exists(path):
+            run = subprocess.run([sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-p", "nonfinite",
+                                  a.tests], cwd=root, env=env, stdout=out, stderr=subprocess.STDOUT)
+        # Tests may fail under the watch (a test that counts its call-backs sees the repeated calls);
+        # a run that was interrupted or collected nothing examined too little.
+        if run.returncode not in (0, 1) or not os.path.exists(path):
             sys.stdout.write(open(log).read()[-5000:])
-            print("nonfinite: the suite ended before the report was written", file=sys.stderr)
+            print(f"nonfinite: the suite did not run through (pytest exit status {run.returncode})", file=sys.stderr)
             return 1
         with open(path) as f:
             res = json.load(f)

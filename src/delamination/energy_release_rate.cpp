@@ -25,7 +25,7 @@ std::array<Real, 36> reduced_abd(const Real* abd_in) {
   auto A = mat(a.data(), 3, 3);
   for (Int j = 1; j <= 3; ++j)
     for (Int i = 1; i <= 3; ++i) A(i, j) = K(i, j);
-  MatrixInverse(a.data(), ainv.data(), &kThree);
+  InvertMatrix(a.data(), ainv.data(), kThree);
   const auto Ainv = mat(ainv.data(), 3, 3);
   auto R = mat(out.data(), 6, 6);
   for (Int j = 1; j <= 3; ++j)

@@ -44,7 +44,7 @@ Mat<3> upper_left_block(const Real* m6) {
 void abd_and_inverse(Mat<6>& abd, Mat<6>& abdinv, const LaminateAbd& x) {
   const Int six = 6;
   GetABDMatrix(abd.data(), x.a.data(), x.b.data(), x.d.data());
-  MatrixInverse(abd.data(), abdinv.data(), &six);
+  InvertMatrix(abd.data(), abdinv.data(), six);
 }
 
 // Whether the membrane force n (Nx, Ny, Nxy; compression positive) is a
@@ -196,7 +196,7 @@ bool sublaminate_buckling_strain(Real* eps, Real* nx, Real* eigvec, const Real* 
   GetSubKK(kk.data(), dred.data(), &a, &b, dshape);
   GetSubKG(kg.data(), force.data(), abd_s.data(), abdinv_s.data(), &a, &b, &phi, dshape);
   const Int six = 6;
-  MatrixInverse(kk.data(), kkinv.data(), &six);
+  InvertMatrix(kk.data(), kkinv.data(), six);
   MatrixProduct(kkinv.data(), kg.data(), m.data(), &six, &six, &six);
 
   // The dominant eigenvalue of KK^-1 KG is the inverse critical load factor.

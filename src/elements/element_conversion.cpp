@@ -135,7 +135,7 @@ void GetPlaneStressOutputFrom3D(Real* stressps, Real* tangentps, const Real* str
   }
   // In-plane strains of the 3D state, then the condensed plane-stress response.
   std::array<Real, 36> compliance{};
-  MatrixInverse(tangent3d, compliance.data(), &kNTens3D);
+  InvertMatrix(tangent3d, compliance.data(), kNTens3D);
   const auto S = mat(compliance.data(), kNTens3D, kNTens3D);
   std::array<Real, 3> eps{};
   for (std::size_t i = 0; i < 3; ++i) {

@@ -141,7 +141,7 @@ void GetGeneralizedNyeOnAxisSC(Real* sc, const Real* props, const Int* ntens, co
   if (*scflag == 0) {
     std::array<Real, 36> stiffness{};
     std::copy_n(sc, n * n, stiffness.data());
-    MatrixInverse(stiffness.data(), sc, &n);
+    InvertMatrix(stiffness.data(), sc, n);
   }
 }
 

@@ -110,10 +110,10 @@ void GetReussEffectiveStiffness(Real* creuss, const Real* volratios, const Real*
   }
   Mat<6> compliance, layer;
   for (Int k = 0; k < n; ++k) {
-    MatrixInverse(rotatedstiffnessmatrices + 36 * static_cast<std::ptrdiff_t>(k), layer.data(), &kSix);
+    InvertMatrix(rotatedstiffnessmatrices + 36 * static_cast<std::ptrdiff_t>(k), layer.data(), kSix);
     compliance += volratios[k] * layer;
   }
-  MatrixInverse(compliance.data(), creuss, &kSix);
+  InvertMatrix(compliance.data(), creuss, kSix);
 }
 
 void GetChouEffectiveStiffness(Real* chou, const Real* volratios, const Real* rotatedstiffnessmatrices,

@@ -59,11 +59,11 @@ void GetABDTilde(const Real* a, const Real* b, const Real* d, Real* atstar, Real
     return;
   }
   Mat<3> ainv, bainv, babd, ainvb, correction;
-  MatrixInverse(a, ainv.data(), &kThree);
+  InvertMatrix(a, ainv.data(), kThree);
   MatrixProduct(b, ainv.data(), bainv.data(), &kThree, &kThree, &kThree);
   MatrixProduct(bainv.data(), b, babd.data(), &kThree, &kThree, &kThree);
   const Mat<3> dred = Mat<3>::from(d) - babd;
-  MatrixInverse(dred.data(), dtstar, &kThree);
+  InvertMatrix(dred.data(), dtstar, kThree);
   MatrixProduct(dtstar, bainv.data(), btstar, &kThree, &kThree, &kThree);
   MatrixProduct(ainv.data(), b, ainvb.data(), &kThree, &kThree, &kThree);
   MatrixProduct(ainvb.data(), btstar, correction.data(), &kThree, &kThree, &kThree);

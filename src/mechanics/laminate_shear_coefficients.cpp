@@ -122,8 +122,8 @@ void small_f_coefficients(Mat<3>& fa, Mat<3>& fb, const Real* plyelastic, const 
   Mat<3> a, b, d, dred, ainv, ainvb;
   abd_matrices(a.data(), b.data(), d.data(), plyelastic, plyorientation, plythickness, &nplies);
   GetReducedBendingStiffness(dred.data(), a.data(), b.data(), d.data());
-  MatrixInverse(dred.data(), fb.data(), &kThree);
-  MatrixInverse(a.data(), ainv.data(), &kThree);
+  InvertMatrix(dred.data(), fb.data(), kThree);
+  InvertMatrix(a.data(), ainv.data(), kThree);
   MatrixProduct(ainv.data(), b.data(), ainvb.data(), &kThree, &kThree, &kThree);
   MatrixProduct(ainvb.data(), fb.data(), fa.data(), &kThree, &kThree, &kThree);
 }

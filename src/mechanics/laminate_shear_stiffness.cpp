@@ -38,7 +38,7 @@ Mat<2> ply_shear_stiffness(const Real* plyelastic, const Real* plyorientation, I
 Mat<2> ply_shear_compliance(const Real* plyelastic, const Real* plyorientation, Int k) {
   const Mat<2> hoff = ply_shear_stiffness(plyelastic, plyorientation, k);
   Mat<2> inverse;
-  MatrixInverse(hoff.data(), inverse.data(), &kTwo);
+  InvertMatrix(hoff.data(), inverse.data(), kTwo);
   return inverse;
 }
 
@@ -112,7 +112,7 @@ void GetHMatrixQuadrature(Real* hquad, const Real* plyelastic, const Real* plyor
       add_energy(compliance, weights(g), recovery, s);
     }
   }
-  MatrixInverse(compliance.data(), hquad, &kTwo);
+  InvertMatrix(compliance.data(), hquad, kTwo);
 }
 
 void GetHMatrixImprovedShear(Real* hext2d, const Real* plyelastic, const Real* plyorientation,
@@ -138,7 +138,7 @@ void GetHMatrixImprovedShear(Real* hext2d, const Real* plyelastic, const Real* p
       add_energy(compliance, jaco * kWeights(i), stack.small_f(zg, fa, fb, k), s);
     }
   }
-  MatrixInverse(compliance.data(), hext2d, &kTwo);
+  InvertMatrix(compliance.data(), hext2d, kTwo);
 }
 
 void GetShearCorrectFactors(Real* sk, const Real* hlam, const Real* plyelastic, const Real* plyorientation,

@@ -105,7 +105,7 @@ void GetReducedBendingStiffness(Real* dred, const Real* a, const Real* b, const 
   }
   const Int three = 3;
   Mat<3> ainv, bainv, coupling;
-  MatrixInverse(a, ainv.data(), &three);
+  InvertMatrix(a, ainv.data(), three);
   MatrixProduct(b, ainv.data(), bainv.data(), &three, &three, &three);
   MatrixProduct(bainv.data(), b, coupling.data(), &three, &three, &three);
   (Mat<3>::from(d) - coupling).to(dred);
@@ -183,7 +183,7 @@ void GetEngConstsFromABDMatrix(Real* eng, const Real* abd, const Real* h, const 
   }
   const Int six = 6;
   Mat<6> S;
-  MatrixInverse(abd, S.data(), &six);
+  InvertMatrix(abd, S.data(), six);
   for (Int i = 1; i <= 3; ++i) {
     eng[i - 1] = 1.0 / (t * S(i, i));
     eng[i + 3] = 12.0 / (t3 * S(i + 3, i + 3));

@@ -2,7 +2,7 @@
 // the schemes read as the formulas they implement. Their products and
 // inverses go through the library's linear algebra: MatrixProduct passes over
 // a zero factor, so an infinite or NaN entry reaches no result through it,
-// and MatrixInverse records a singular matrix.
+// and InvertMatrix records a singular matrix.
 #pragma once
 
 #include "core/native.hpp"
@@ -22,10 +22,10 @@ inline Mat<6> operator*(const Mat<6>& a, const Mat<6>& b) {
   return c;
 }
 
-// Inverse through MatrixInverse (a singular matrix is recorded there).
+// Inverse through InvertMatrix (a singular matrix is recorded there).
 inline Mat<6> inv(const Mat<6>& a) {
   Mat<6> c;
-  MatrixInverse(a.data(), c.data(), &kSix);
+  InvertMatrix(a.data(), c.data(), kSix);
   return c;
 }
 

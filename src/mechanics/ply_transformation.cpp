@@ -114,7 +114,7 @@ void GetArbitraryBaseSC(Real* scbase, const Real* sc, const Real* base, const In
     m = T;
   } else {
     Mat<6> tinv;
-    MatrixInverse(T.data(), tinv.data(), &six);
+    InvertMatrix(T.data(), tinv.data(), six);
     m = transpose(tinv);
   }
 

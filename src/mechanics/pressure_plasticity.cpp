@@ -176,7 +176,7 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
   const Vec6 trial = c * deps + Vec6::from(stress);
   Mat6 cinv{};
   const Int six = 6;
-  MatrixInverse(c.data(), cinv.data(), &six);
+  InvertMatrix(c.data(), cinv.data(), six);
   trace_values("Elastic Stresses", trial.data(), 6);
   const Real f_trial = yield_function(trial, a0, a1);
   trace_value("Fliessen?", f_trial);

@@ -35,7 +35,7 @@ void GetAlmansiStrain(Real* almansi, const Real* dfgrd) {
   const Mat<3> ft = transpose(Mat<3>::from(dfgrd));
   Mat<3> b, Binv;
   MatrixProduct(dfgrd, ft.data(), b.data(), &three, &three, &three);  // left Cauchy-Green
-  MatrixInverse(b.data(), Binv.data(), &three);
+  InvertMatrix(b.data(), Binv.data(), three);
   auto E = mat(almansi, 3, 3);
   for (Int j = 1; j <= 3; ++j)
     for (Int i = 1; i <= 3; ++i) E(i, j) = (delta(i, j) - Binv(i, j)) / 2.0;

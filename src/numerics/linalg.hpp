@@ -14,14 +14,15 @@ namespace qw {
 // Every entry of a failed Cholesky factor.
 inline constexpr Real kCholeskyFailed = -kHuge;
 
-// ainv = a^-1 (dgetrf + dgetri). An exactly singular a records
-// "Matrix inverse becomes numerically singular!" and leaves the packed LU
-// factors of the row-permuted a in ainv.
+// ainv = a^-1 (dgetrf + dgetri), the routine's entry: a matrix with an entry
+// that is not finite gives NaN throughout, without a record; otherwise as
+// InvertMatrix.
 void MatrixInverse(const Real* a, Real* ainv, const Int* n);
-// The same, telling whether the inversion succeeded (false after either
-// recorded failure, and for a matrix with an entry that is not finite, whose
-// inverse is NaN throughout without a record), for callers that must not go
-// on with a failed inverse.
+// ainv = a^-1 for the library's own matrices, telling whether the inversion
+// succeeded. An exactly singular a records "Matrix inverse becomes
+// numerically singular!" and leaves the packed LU factors of the row-permuted
+// a in ainv (false). An infinite entry is inverted as LAPACK does (the
+// infinite compliance of a degenerate phase becomes a zero stiffness).
 bool InvertMatrix(const Real* a, Real* ainv, Int n);
 
 // lud = det(a) from the LU factors; 0 with a record for a singular a, 1 for n = 0.

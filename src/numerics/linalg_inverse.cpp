@@ -13,18 +13,22 @@
 
 namespace qw {
 
-void MatrixInverse(const Real* a, Real* ainv, const Int* n) { InvertMatrix(a, ainv, *n); }
+void MatrixInverse(const Real* a, Real* ainv, const Int* n) {
+  // A matrix given with an entry that is not finite has no inverse: NaN
+  // throughout, where LAPACK would take an infinite entry to a plausible
+  // finite limit. The library's own inversions (InvertMatrix) keep that limit
+  // for the infinite compliance of a finite but degenerate phase.
+  const std::ptrdiff_t size = *n > 0 ? static_cast<std::ptrdiff_t>(*n) * *n : 0;
+  if (!all_finite(a, size)) {
+    std::fill(ainv, ainv + size, std::numeric_limits<Real>::quiet_NaN());
+    return;
+  }
+  InvertMatrix(a, ainv, *n);
+}
 
 bool InvertMatrix(const Real* a, Real* ainv, Int nn) {
   if (nn <= 0) return true;
   const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(nn) * nn;
-  // A matrix with an entry that is not finite has no inverse: NaN throughout,
-  // where LAPACK would take an infinite entry to a plausible finite limit.
-  // Nothing is recorded, so that a caller's own test of its result speaks.
-  if (!all_finite(a, size)) {
-    std::fill(ainv, ainv + size, std::numeric_limits<Real>::quiet_NaN());
-    return false;
-  }
   // LAPACK works in ainv itself: whatever it leaves there is the result.
   std::copy(a, a + size, ainv);
   WorkArray<Int, 64> ipiv(nn);

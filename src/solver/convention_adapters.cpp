@@ -192,7 +192,7 @@ void abq_umat_to_ansys_usermat(UmatRoutine dfunc, const Int* /*matid*/, const In
   const Int six = 6;
   Mat<6> compliance_nye{}, compliance{};
   Vec<9> eng;
-  MatrixInverse(ddsdde3d.data(), compliance_nye.data(), &six);
+  InvertMatrix(ddsdde3d.data(), compliance_nye.data(), six);
   FlipVoigtNyeNotation(compliance.data(), compliance_nye.data(), &kMatrix);
   micro::engineering_constants(eng.data(), compliance);  // a singular tangent carries its infinities through
   const Real e1 = eng(1), e2 = eng(2), e3 = eng(3), g23 = eng(4), g13 = eng(5);

@@ -72,6 +72,7 @@ KEPT_MARKERS = {
 # Routines whose state between calls makes the comparison meaningless.
 STATEFUL = {
     "iohandling.real_getdatapoints": "reads the next values of an open file: each call reads on",
+    "elementhandling.getelementreforientation": "appends a label once to the process-wide element list",
 }
 
 ENV_REPORT = "QW_NONFINITE_REPORT"

@@ -82,9 +82,18 @@ def test_moving_average_with_a_count_outside_the_window(record, a, denom):
     np.testing.assert_array_equal(a2, np.arange(a.size))
 
 
-@pytest.mark.parametrize("cma, x, n, expected", [(2.0, 5.0, 2, 3.0), (0.0, 4.0, 0, 4.0), (1.0, 1.0, 2**31 - 1, 1.0)])
+@pytest.mark.parametrize("cma, x, n, expected", [(2.0, 5.0, 2, 3.0), (0.0, 4.0, 0, 4.0), (7.0, 4.0, 0, 4.0),
+                                                (1.0, 1.0, 2**31 - 1, 1.0)])
 def test_cumulative_moving_average(cma, x, n, expected):
     assert sp.cumulativemovingaverage(cma, x, n) == pytest.approx(expected)
+
+
+@pytest.mark.parametrize("n", [-1, -2, -9, -(2**31)])
+def test_cumulative_moving_average_refuses_a_negative_count(record, n):
+    """(2, 5, -1) gave inf, -2 gave -1.0 and -9 gave 2.94; the average is left as it came."""
+    assert sp.cumulativemovingaverage(2.0, 5.0, n) == 2.0
+    assert record.errstat == -2
+    assert message() == "Negative count n in CumulativeMovingAverage."
 
 
 @pytest.mark.parametrize("p, expected", [(1.0, 2.5), (2.0, math.sqrt(8.5)), (0.0, 2.0), (-1.0, 1.6),
@@ -98,8 +107,15 @@ def test_generalized_mean_with_weights(p, expected):
     assert sp.generalizedmean((1.0, 4.0), p, wi=(0.25, 0.75)) == pytest.approx(expected)
 
 
-def test_extreme_means_skip_not_a_number():
-    assert sp.generalizedmean((math.nan, 3.0, 1.0), -HUGE) == 1.0
-    assert sp.generalizedmean((3.0, math.nan, 1.0), HUGE) == 3.0
+@pytest.mark.parametrize("x, p, entry", [((math.nan, 3.0, 1.0), -HUGE, "x(1)"), ((3.0, math.nan, 1.0), HUGE, "x(2)"),
+                                         ((3.0, 1.0, -math.inf), -HUGE, "x(3)")])
+def test_extreme_means_refuse_what_is_not_a_number(record, x, p, entry):
+    """The minimum of (NaN, 3, 1) was 1, the NaN passed over by the comparison."""
+    assert sp.generalizedmean(x, p) == 0.0
+    assert record.errstat == -2
+    assert message() == f"Non-finite {entry} in GeneralizedMean."
+
+
+def test_extreme_means_of_nothing():
     assert sp.generalizedmean(np.zeros(0), -HUGE) == HUGE
     assert sp.generalizedmean(np.zeros(0), 2.0) == 0.0

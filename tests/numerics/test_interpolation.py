@@ -4,6 +4,7 @@ import pytest
 
 import _qwelta
 from error_support import message
+from nonfinite_support import silent_cases
 
 M = _qwelta.math
 ERR = _qwelta.__qwelta_error
@@ -335,3 +336,17 @@ def test_hermite_points_not_finite_give_nan_and_an_overflow_is_refused_alone(cle
     assert clean_errors.errstat == -2
     assert message() == "Value overflows at p(2) in cubichermitianinterpolation."
     np.testing.assert_allclose(r, [PchipInterpolator(x, y)(0.5), 0.0, PchipInterpolator(x, y)(2.5)], rtol=1e-14)
+
+
+TABLE_X, TABLE_Y = np.array([0.0, 1.0, 2.0, 3.0]), np.array([0.0, 1.0, 1.0, 3.0])
+
+
+@pytest.mark.parametrize("call, args", [
+    (M.cubichermitianinterpolation, (TABLE_X, TABLE_Y, np.array([0.5, 1.5, 3.5]))),
+    (M.cubichermitianintegration, (TABLE_X, TABLE_Y, 0.2, 2.5)),
+    (M.cubichermitianintegration, (TABLE_X, TABLE_Y, -1.0, 4.0)),
+    (M.cubichermitianarclength, (TABLE_X, TABLE_Y, 0.2, 2.5)),
+], ids=lambda v: getattr(v, "__name__", ""))
+def test_hermite_routines_never_answer_a_non_finite_input_with_a_plausible_number(call, args):
+    """An infinite last abscissa gave a finite table and a NaN lower limit the whole table's integral."""
+    assert silent_cases(call, args) == []

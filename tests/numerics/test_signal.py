@@ -6,6 +6,7 @@ import pytest
 
 import _qwelta
 from error_support import message
+from nonfinite_support import silent_cases
 
 sp = _qwelta.signalprocessing
 eh = _qwelta.errorhandling
@@ -119,3 +120,35 @@ def test_extreme_means_refuse_what_is_not_a_number(record, x, p, entry):
 def test_extreme_means_of_nothing():
     assert sp.generalizedmean(np.zeros(0), -HUGE) == HUGE
     assert sp.generalizedmean(np.zeros(0), 2.0) == 0.0
+
+
+SIGNAL_7 = np.array([0.0, 2.0, 0.0, 3.0, 0.0, 1.0, 0.5])
+CALLS = [
+    (sp.getpeaks, (SIGNAL_7, 1.0)),
+    (sp.getpeaks, (SIGNAL_7, 1.0, 7, np.arange(10.0, 80.0, 10.0))),
+    (sp.weightedmovingaverage, (4.0, np.array([1.0, 2.0, 3.0]), 3, 3, np.array([1.0, 2.0, 3.0]))),
+    (sp.weightedmovingaverage, (4.0, np.array([1.0, 2.0, 0.0]), 2)),
+    (sp.cumulativemovingaverage, (2.0, 5.0, 2)),
+    (sp.generalsigmoidal, (0.5, 0.5)),
+    (sp.generalsmoothstep, (0.37, 0)),
+    (sp.generalsmoothstep, (0.37, 3)),
+    (sp.generalsmoothstep, (0.37, 600)),
+    (sp.generallogistic, (0.3, 1.0, 5.0, 1.0, 1.0, 2.0, 3.0)),
+    (sp.logistic, (1.0, 2.0, 0.5, 4.0)),
+    (sp.generalizedmean, (np.array([1.0, 4.0, 2.0]), 2.0)),
+    (sp.generalizedmean, (np.array([1.0, 4.0, 2.0]), 0.0, 3, np.array([0.2, 0.3, 0.5]))),
+    (sp.generalizedmean, (np.array([1.0, 4.0, 2.0]), -HUGE)),
+    (sp.generalizedmean, (np.array([1.0, 4.0, 2.0]), HUGE)),
+    (sp.logarithmicbarrier, (0.0, 1.0)),
+    (sp.logarithmicbarrier, (3.0, 1.0)),
+    (sp.real_limit, (5.0, 0.0, 3.0)),
+    (sp.real_limit, (2.0, 0.0, 3.0)),
+    (sp.real_limit, (-1.0, 0.0, 3.0)),
+]
+
+
+@pytest.mark.parametrize("call, args", CALLS, ids=lambda v: getattr(v, "__name__", ""))
+def test_signal_routines_never_answer_a_non_finite_input_with_a_plausible_number(call, args):
+    """A NaN sample was passed over by the peak search, an infinite x or bound clamped to a bound, and an
+    infinite argument of a curve gave its asymptote, all with errstat 0."""
+    assert silent_cases(call, args) == []

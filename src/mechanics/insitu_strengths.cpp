@@ -7,7 +7,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
-#include "core/finite_inputs.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 
 namespace qw {
@@ -52,7 +52,8 @@ void InSituLaRC04(Real* ys, const Real* elastic, const Real* gxc, const Real* xt
   const auto out = vec(ys, 2);
   out(1) = out(2) = 0.0;
   // The larger of two values would pass over one that is not a number.
-  if (!inputs_finite(routine, {{"elastic", elastic, 4}, {"gxc", gxc, 2}, {"xt22", xt22}, {"x12", x12}, {"t", t}}))
+  if (!finite_inputs({{elastic, 4, "elastic"}, {gxc, 2, "gxc"}, {xt22, 1, "xt22"}, {x12, 1, "x12"}, {t, 1, "t"}},
+                     routine))
     return;
   if (!(*t > 0.0)) return refuse("Ply thickness t not positive", routine);
   if (const std::string fault = larc04_range_fault(el, g); !fault.empty()) return refuse(fault, routine);
@@ -68,8 +69,9 @@ void InSituLaRC04(Real* ys, const Real* elastic, const Real* gxc, const Real* xt
 void InSituPuckPS(Real* xc, const Real* xc11, const Real* xc22, const Real* x12, const Real* theta, const Real* gp) {
   *xc = 0.0;
   // The smaller of two strengths would pass over one that is not a number.
-  if (!inputs_finite("InSituPuckPS", {{"xc11", xc11}, {"xc22", xc22}, {"x12", x12}, {"theta", theta},
-                                      {"gp(2)", gp ? gp + 1 : nullptr}, {"gp(4)", gp ? gp + 3 : nullptr}}))
+  if (!finite_inputs({{xc11, 1, "xc11"}, {xc22, 1, "xc22"}, {x12, 1, "x12"}, {theta, 1, "theta"},
+                      {gp ? gp + 1 : nullptr, 1, "gp(2)"}, {gp ? gp + 3 : nullptr, 1, "gp(4)"}},
+                     "InSituPuckPS"))
     return;
   const Real pnlc = gp ? gp[1] : 0.2;
   const Real pntc = gp ? gp[3] : 0.15;
@@ -103,8 +105,9 @@ void InSituChangLessard(Real* ys, const Real* xt22, const Real* ilss, const Real
   const auto out = vec(ys, 2);
   out(1) = out(2) = 0.0;
   // An infinite ratio would take the raise away as a finite number.
-  if (!inputs_finite(routine, {{"xt22", xt22}, {"ilss", ilss}, {"tratio", tratio}, {"dtmin_d", dtmin_d},
-                               {"atod", atod, 4}}))
+  if (!finite_inputs({{xt22, 1, "xt22"}, {ilss, 1, "ilss"}, {tratio, 1, "tratio"}, {dtmin_d, 1, "dtmin_d"},
+                      {atod, 4, "atod"}},
+                     routine))
     return;
   if (!(*tratio > 0.0)) return refuse("Thickness ratio tratio not positive", routine);
   const Vec<4> a = atod ? Vec<4>::from(atod) : Vec<4>{{1.3, 0.7, 0.0, 1.0}};

@@ -6,7 +6,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
-#include "core/finite_inputs.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "numerics/root_finders.hpp"
 
@@ -24,7 +24,7 @@ void refuse(std::string_view what, std::string_view routine) {
 // is refused, with d = 0.
 bool strain_law_ok(std::string_view routine, Real* dnl, const Real* beta, const Real* eps) {
   *dnl = 0.0;
-  if (!inputs_finite(routine, {{"beta", beta}, {"eps", eps}})) return false;
+  if (!finite_inputs({{beta, 1, "beta"}, {eps, 1, "eps"}}, routine)) return false;
   if (*beta < 0.0) {
     refuse("Negative beta", routine);
     return false;
@@ -46,7 +46,7 @@ void NLKaestner(Real* dnl, const Real* beta, const Real* eps) {
 
 void NLHahnTsai(Real* dnl, const Real* tg, const Real* beta, const Real* sig, const Real* eps) {
   *dnl = 0.0;
-  if (!inputs_finite("NLHahnTsai", {{"tg", tg}, {"beta", beta}, {"sig", sig}, {"eps", eps}})) return;
+  if (!finite_inputs({{tg, 1, "tg"}, {beta, 1, "beta"}, {sig, 1, "sig"}, {eps, 1, "eps"}}, "NLHahnTsai")) return;
   const Real g = *tg, b = *beta, s = *sig, e = *eps;
   if (std::fabs(e) > 0.0) {
     *dnl = (3.0 * b * g * s * s - 2.0 * b * s * s * s / e) / (1.0 + 3.0 * b * g * s * s);
@@ -62,7 +62,7 @@ void FPHahnTsai(Real* dout, const Real* args, const Int* na, const Int* ns) {
     record_error(kError, "Hahn-Tsai law needs four arguments (stress, strain, G, beta).", " Check na.");
     return;
   }
-  if (!inputs_finite("FPHahnTsai", {{"args", args, 4}})) {
+  if (!finite_inputs({{args, 4, "args"}}, "FPHahnTsai")) {
     *dout = 0.0;
     return;
   }
@@ -118,8 +118,9 @@ void NLAdam(Real* dnl, const Real* l, const Real* x, const Real* n, const Real* 
             const Real* beta, const Real* lg) {
   constexpr std::string_view routine = "NLAdam";
   *dnl = 0.0;
-  if (!inputs_finite(routine, {{"l", l}, {"x", x}, {"n", n}, {"nf", nf}, {"alpha", alpha}, {"beta", beta},
-                               {"lg", lg, 2}}))
+  if (!finite_inputs({{l, 1, "l"}, {x, 1, "x"}, {n, 1, "n"}, {nf, 1, "nf"}, {alpha, 1, "alpha"}, {beta, 1, "beta"},
+                      {lg, 2, "lg"}},
+                     routine))
     return;
   if (!(*l > 0.0)) return refuse("Strength l not positive", routine);
   if (*x < 0.0 || *x > *l) return refuse("Residual strength x outside 0..l", routine);
@@ -145,7 +146,7 @@ void NLAdam(Real* dnl, const Real* l, const Real* x, const Real* n, const Real* 
 // number: the transition laws refuse input that is not finite, with 0.
 Real NLMahieux(const Real* t, const Real* props, const Real* m, const Int* ntrans) {
   const Int n = *ntrans > 0 ? *ntrans : 0;
-  if (!inputs_finite("NLMahieux", {{"t", t}, {"props", props, 1 + 2 * static_cast<Long>(n)}, {"m", m, n}}))
+  if (!finite_inputs({{t, 1, "t"}, {props, 1 + 2 * static_cast<Long>(n), "props"}, {m, n, "m"}}, "NLMahieux"))
     return 0.0;
   const auto p = vec(props, 1 + 2 * static_cast<Long>(n));
   const auto shape = vec(m, n);
@@ -158,7 +159,7 @@ Real NLMahieux(const Real* t, const Real* props, const Real* m, const Int* ntran
 
 Real NLGibson(const Real* t, const Real* props, const Real* xi, const Int* ntrans) {
   const Int n = *ntrans > 0 ? *ntrans : 0;
-  if (!inputs_finite("NLGibson", {{"t", t}, {"props", props, 1 + 2 * static_cast<Long>(n)}, {"xi", xi, n}}))
+  if (!finite_inputs({{t, 1, "t"}, {props, 1 + 2 * static_cast<Long>(n), "props"}, {xi, n, "xi"}}, "NLGibson"))
     return 0.0;
   const auto p = vec(props, 1 + 2 * static_cast<Long>(n));
   const auto shape = vec(xi, n);

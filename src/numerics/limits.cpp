@@ -1,6 +1,6 @@
 #include "numerics/limits.hpp"
 
-#include "core/finite_inputs.hpp"
+#include "core/finite_input.hpp"
 
 namespace qw {
 
@@ -18,7 +18,7 @@ T clamp_upper_first(T x, T xlow, T xup) {
 // A clamp cannot show a value that is not finite: such a value, or a bound,
 // is refused.
 Real fLimit(const Real* x, const Real* xlow, const Real* xup) {
-  if (!inputs_finite("fLimit", {{"x", x}, {"xlow", xlow}, {"xup", xup}})) return 0.0;
+  if (!finite_inputs({{x, 1, "x"}, {xlow, 1, "xlow"}, {xup, 1, "xup"}}, "fLimit")) return 0.0;
   return clamp_upper_first(*x, *xlow, *xup);
 }
 

@@ -4,7 +4,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
-#include "core/finite_inputs.hpp"
+#include "core/finite_input.hpp"
 
 namespace qw {
 
@@ -31,7 +31,7 @@ void GetPeaks(Real* maxtab, Real* mintab, Int* nmaxpeaks, Int* nminpeaks, const 
   auto V = vec(v, nn);
   auto maxima = mat(maxtab, nn, 2), minima = mat(mintab, nn, 2);
   // A comparison that a not-a-number fails would pass over the sample.
-  if (!inputs_finite("GetPeaks", {{"v", v, nn}, {"delta", delta}, {"x", x, nn}})) {
+  if (!finite_inputs({{v, nn, "v"}, {delta, 1, "delta"}, {x, nn, "x"}}, "GetPeaks")) {
     for (Int j = 1; j <= 2; ++j)
       for (Int i = 1; i <= nn; ++i) maxima(i, j) = minima(i, j) = 0.0;
     return;
@@ -110,7 +110,7 @@ Real GeneralizedMean(const Real* x, const Real* p, const Int* n, const Real* wi)
   auto X = vec(x, nn);
   // The extreme means compare, and a power that is infinite has a limit of
   // its own; neither would show a value that is not finite.
-  if (!inputs_finite("GeneralizedMean", {{"x", x, nn}, {"p", p}, {"wi", wi, nn}})) return 0.0;
+  if (!finite_inputs({{x, nn, "x"}, {p, 1, "p"}, {wi, nn, "wi"}}, "GeneralizedMean")) return 0.0;
   if (power == -kHuge) {
     Real lowest = kHuge;
     for (Int i = 1; i <= nn; ++i)

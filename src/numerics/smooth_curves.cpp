@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/finite_inputs.hpp"
+#include "core/finite_input.hpp"
 
 namespace qw {
 
@@ -67,7 +67,7 @@ Real GeneralSmoothStep(const Real* x, const Int* n) {
   const Int order = *n;
   if (order < 0) return 0.0;
   // The clamp would turn an infinity into an end of the step.
-  if (!inputs_finite("GeneralSmoothStep", {{"x", x}})) return 0.0;
+  if (!finite_input(x, "x", "GeneralSmoothStep")) return 0.0;
   Real t = *x;
   if (t < 0.0) t = 0.0;
   if (t > 1.0) t = 1.0;
@@ -79,21 +79,21 @@ Real GeneralSmoothStep(const Real* x, const Int* n) {
 Real generallogistic(const Real* x, const Real* a, const Real* k, const Real* b, const Real* q,
                      const Real* v, const Real* c) {
   // An infinite x, b or q reaches an asymptote as a finite number.
-  if (!inputs_finite("generallogistic",
-                     {{"x", x}, {"a", a}, {"k", k}, {"b", b}, {"q", q}, {"v", v}, {"c", c}}))
+  if (!finite_inputs({{x, 1, "x"}, {a, 1, "a"}, {k, 1, "k"}, {b, 1, "b"}, {q, 1, "q"}, {v, 1, "v"}, {c, 1, "c"}},
+                     "generallogistic"))
     return 0.0;
   const Real base = opt(c, 1.0) + *q * std::exp(-*b * *x);
   return *a + (*k - *a) / std::pow(base, 1.0 / *v);
 }
 
 Real logistic(const Real* x, const Real* k, const Real* x0, const Real* l) {
-  if (!inputs_finite("logistic", {{"x", x}, {"k", k}, {"x0", x0}, {"l", l}})) return 0.0;
+  if (!finite_inputs({{x, 1, "x"}, {k, 1, "k"}, {x0, 1, "x0"}, {l, 1, "l"}}, "logistic")) return 0.0;
   return opt(l, 1.0) / (1.0 + std::exp(-*k * (*x - *x0)));
 }
 
 Real LogarithmicBarrier(const Real* x, const Real* b) {
   // Beyond the barrier the value saturates, whatever came in.
-  if (!inputs_finite("LogarithmicBarrier", {{"x", x}, {"b", b}})) return 0.0;
+  if (!finite_inputs({{x, 1, "x"}, {b, 1, "b"}}, "LogarithmicBarrier")) return 0.0;
   return -std::log(std::max(*b - *x, kEpsilon));
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/error_record.hpp"
-#include "core/finite_inputs.hpp"
+#include "core/finite_input.hpp"
 #include "interp/interp.hpp"
 #include "numerics/cubic_equation.hpp"
 #include "pchip/pchip.hpp"
@@ -41,18 +41,12 @@ void zero(Real* result, Int n) {
   for (Int i = 0; i < n; ++i) result[i] = 0.0;
 }
 
-bool all_finite(const std::vector<Real>& values) {
-  for (const Real v : values)
-    if (!std::isfinite(v)) return false;
-  return true;
-}
-
 // The cubic Hermite package takes every number as given: an infinite abscissa
 // passes the order check, and an entry that is not finite would reach an
 // integral as a plausible number. The table must be finite and of the order
 // the method needs.
 bool hermite_table_ok(std::string_view routine, const Int* n, const Real* x, const Real* y) {
-  return inputs_finite(routine, {{"x", x, *n}, {"y", y, *n}}) && table_ok(*n, x, 2, Order::kIncreasing);
+  return finite_inputs({{x, *n, "x"}, {y, *n, "y"}}, routine) && table_ok(*n, x, 2, Order::kIncreasing);
 }
 
 // Monotone shape-preserving derivatives at the table points. Steps or slopes
@@ -65,7 +59,7 @@ bool hermite_derivatives(std::string_view routine, const Int* n, const Real* x, 
   const Int lwk = 0;
   Int ierr = 0;
   dpchez(n, x, y, d.data(), &spline, nullptr, &lwk, &ierr);
-  if (all_finite(d)) return true;
+  if (all_finite(d.data(), *n)) return true;
   record_error(kError, "Table x, y overflows, its slopes are not finite,", " in " + std::string(routine) + ".");
   return false;
 }
@@ -133,7 +127,7 @@ void cubichermitianinterpolation(Real* result, const Real* x, const Real* y, con
 
 Real cubichermitianintegration(const Real* x, const Real* y, const Real* a, const Real* b, const Int* nx) {
   constexpr std::string_view routine = "cubichermitianintegration";
-  if (!hermite_table_ok(routine, nx, x, y) || !inputs_finite(routine, {{"a", a}, {"b", b}})) return 0.0;
+  if (!hermite_table_ok(routine, nx, x, y) || !finite_inputs({{a, 1, "a"}, {b, 1, "b"}}, routine)) return 0.0;
   std::vector<Real> d;
   if (!hermite_derivatives(routine, nx, x, y, d)) return 0.0;
   return finite_integral(routine, hermite_integral(nx, x, y, d, a, b));
@@ -141,13 +135,13 @@ Real cubichermitianintegration(const Real* x, const Real* y, const Real* a, cons
 
 Real cubichermitianarclength(const Real* x, const Real* y, const Real* a, const Real* b, const Int* nx) {
   constexpr std::string_view routine = "cubichermitianarclength";
-  if (!hermite_table_ok(routine, nx, x, y) || !inputs_finite(routine, {{"a", a}, {"b", b}})) return 0.0;
+  if (!hermite_table_ok(routine, nx, x, y) || !finite_inputs({{a, 1, "a"}, {b, 1, "b"}}, routine)) return 0.0;
   std::vector<Real> g;
   if (!hermite_derivatives(routine, nx, x, y, g)) return 0.0;
   // The arc-length integrand sqrt(1 + y'^2) at the table points, integrated
   // as a table of its own; a slope beyond 1e154 overflows the integrand.
   for (Real& slope : g) slope = partialcurvelength(&slope);
-  if (!all_finite(g)) {
+  if (!all_finite(g.data(), *nx)) {
     record_error(kError, "Arc-length integrand overflows", " in " + std::string(routine) + ".");
     return 0.0;
   }

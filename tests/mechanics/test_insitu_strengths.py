@@ -182,9 +182,9 @@ LARC04_REFUSALS = [
     ({"elastic": [161e3, 11.38e3, 4.0, 5.17e3]}, "Compliance 1/E22 - nu12^2/E11 not positive in InSituLaRC04."),
     ({"xt22": -62.3}, "Negative strength xt22 in InSituLaRC04."),
     ({"x12": -92.3}, "Negative strength x12 in InSituLaRC04."),
-    ({"t": NAN}, "Non-finite t in InSituLaRC04."),
-    ({"xt22": NAN}, "Non-finite xt22 in InSituLaRC04."),       # gave the thin-ply value alone
-    ({"elastic": [INF, 11.38e3, 0.32, 5.17e3]}, "Non-finite elastic(1) in InSituLaRC04."),
+    ({"t": NAN}, "t not finite in InSituLaRC04."),
+    ({"xt22": NAN}, "xt22 not finite in InSituLaRC04."),       # gave the thin-ply value alone
+    ({"elastic": [INF, 11.38e3, 0.32, 5.17e3]}, "elastic not finite in InSituLaRC04."),
 ]
 
 
@@ -202,9 +202,9 @@ def test_larc04_takes_a_toughness_of_zero_as_the_thick_ply_values():
 @pytest.mark.parametrize("call, args, text", [
     (iss.insituchanglessard, (50.0, 70.0, 0.0, 30.0), "Thickness ratio tratio not positive in InSituChangLessard."),
     (iss.insituchanglessard, (50.0, 70.0, -2.0, 30.0), "Thickness ratio tratio not positive in InSituChangLessard."),
-    (iss.insituchanglessard, (50.0, 70.0, INF, 30.0), "Non-finite tratio in InSituChangLessard."),  # gave (50, 70)
-    (iss.insitupuckps, (1200.0, 200.0, 80.0, NAN), "Non-finite theta in InSituPuckPS."),  # gave the matrix value
-    (iss.insitupuckps, (1200.0, INF, 80.0, 30.0), "Non-finite xc22 in InSituPuckPS."),
+    (iss.insituchanglessard, (50.0, 70.0, INF, 30.0), "tratio not finite in InSituChangLessard."),  # gave (50, 70)
+    (iss.insitupuckps, (1200.0, 200.0, 80.0, NAN), "theta not finite in InSituPuckPS."),  # gave the matrix value
+    (iss.insitupuckps, (1200.0, INF, 80.0, 30.0), "xc22 not finite in InSituPuckPS."),
 ])
 def test_other_models_refuse_ratios_and_values_that_no_ply_has(call, args, text):
     np.testing.assert_array_equal(call(*args), 0.0)

@@ -3,7 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
-from error_support import message
+from error_support import card_record, message
 from nonfinite_support import silent_cases
 
 M = _qwelta.math
@@ -263,11 +263,11 @@ def scipy_refuses(x, y, a, b):
 
 # (x, y, a, b, the refused argument); the table (0, 1, 2), (0, 1, 1) otherwise.
 NON_FINITE_HERMITE = [
-    ([0.0, 1.0, INF], [0.0, 1.0, 1.0], 0.0, 1.0, "x(3)"),     # gave 0.5
-    ([-INF, 1.0, 2.0], [0.0, 1.0, 1.0], 0.0, 1.0, "x(1)"),
-    ([0.0, NAN, 2.0], [0.0, 1.0, 1.0], 0.0, 1.0, "x(2)"),
-    ([0.0, 1.0, 2.0], [0.0, NAN, 1.0], 0.0, 1.0, "y(2)"),
-    ([0.0, 1.0, 2.0], [0.0, 1.0, -INF], 0.0, 1.0, "y(3)"),
+    ([0.0, 1.0, INF], [0.0, 1.0, 1.0], 0.0, 1.0, ("x", 3)),     # gave 0.5
+    ([-INF, 1.0, 2.0], [0.0, 1.0, 1.0], 0.0, 1.0, ("x", 1)),
+    ([0.0, NAN, 2.0], [0.0, 1.0, 1.0], 0.0, 1.0, ("x", 2)),
+    ([0.0, 1.0, 2.0], [0.0, NAN, 1.0], 0.0, 1.0, ("y", 2)),
+    ([0.0, 1.0, 2.0], [0.0, 1.0, -INF], 0.0, 1.0, ("y", 3)),
 ]
 NON_FINITE_LIMITS = [(NAN, 1.0, "a"), (0.0, NAN, "b"), (INF, 1.0, "a"), (0.0, -INF, "b")]
 
@@ -277,8 +277,8 @@ NON_FINITE_LIMITS = [(NAN, 1.0, "a"), (0.0, NAN, "b"), (INF, 1.0, "a"), (0.0, -I
 def test_hermite_tables_not_finite_are_refused_as_scipy_refuses_them(clean_errors, name, x, y, a, b, argument):
     assert scipy_refuses(x, y, a, b)
     np.testing.assert_array_equal(HERMITE[name](x, y, a, b), 0.0)
-    assert clean_errors.errstat == -2
-    assert message() == f"Non-finite {argument} in {name}."
+    name_of, entry = argument
+    assert card_record() == (-2, f"{name_of} not finite in {name}.", [entry, 0])
 
 
 @pytest.mark.parametrize("name", ["cubichermitianintegration", "cubichermitianarclength"])
@@ -291,7 +291,7 @@ def test_hermite_limits_not_finite_are_refused(clean_errors, name, a, b, argumen
     assert scipy_refuses(*table, a, b) or not np.isfinite(PchipInterpolator(*table).integrate(a, b))
     assert getattr(M, name)(*table, a, b) == 0.0
     assert clean_errors.errstat == -2
-    assert message() == f"Non-finite {argument} in {name}."
+    assert message() == f"{argument} not finite in {name}."
 
 
 @pytest.mark.parametrize("name", sorted(HERMITE))

@@ -5,7 +5,7 @@ import numpy as np
 import pytest
 
 import _qwelta
-from error_support import message
+from error_support import card_record, message
 from nonfinite_support import silent_cases
 
 sp = _qwelta.signalprocessing
@@ -108,13 +108,12 @@ def test_generalized_mean_with_weights(p, expected):
     assert sp.generalizedmean((1.0, 4.0), p, wi=(0.25, 0.75)) == pytest.approx(expected)
 
 
-@pytest.mark.parametrize("x, p, entry", [((math.nan, 3.0, 1.0), -HUGE, "x(1)"), ((3.0, math.nan, 1.0), HUGE, "x(2)"),
-                                         ((3.0, 1.0, -math.inf), -HUGE, "x(3)")])
+@pytest.mark.parametrize("x, p, entry", [((math.nan, 3.0, 1.0), -HUGE, 1), ((3.0, math.nan, 1.0), HUGE, 2),
+                                         ((3.0, 1.0, -math.inf), -HUGE, 3)])
 def test_extreme_means_refuse_what_is_not_a_number(record, x, p, entry):
     """The minimum of (NaN, 3, 1) was 1, the NaN passed over by the comparison."""
     assert sp.generalizedmean(x, p) == 0.0
-    assert record.errstat == -2
-    assert message() == f"Non-finite {entry} in GeneralizedMean."
+    assert card_record() == (-2, "x not finite in GeneralizedMean.", [entry, 0])
 
 
 def test_extreme_means_of_nothing():

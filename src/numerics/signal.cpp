@@ -79,6 +79,13 @@ void WeightedMovingAverage(Real* sma, const Real* rval, Real* a, Int* denom, con
     return;
   }
   auto window = vec(a, size);
+  // A weight that is not finite could be passed over (beyond the values held,
+  // or in a sum that decides whether weights are given); a value that is not
+  // finite would stay in the window for the next wb calls.
+  if (!finite_inputs({{rval, 1, "rval"}, {wi, size, "wi"}}, "WeightedMovingAverage")) {
+    *sma = 0.0;
+    return;
+  }
 
   const bool weighted = weights_given(wi, size);
   auto weight = [&](Int i) { return weighted ? wi[i - 1] : 1.0; };

@@ -18,7 +18,8 @@ void GetPeaks(Real* maxtab, Real* mintab, Int* nmaxpeaks, Int* nminpeaks, const 
 
 // Pushes rval into the caller's window a(wb) holding denom values and returns
 // the weighted sum of the values held divided by their number. A count outside
-// 0..wb (or an empty window) records error -2: sma is 0, a and denom unchanged.
+// 0..wb (or an empty window), or an rval or weight that is not finite, records
+// error -2: sma is 0, a and denom unchanged.
 void WeightedMovingAverage(Real* sma, const Real* rval, Real* a, Int* denom, const Int* wb,
                            const Real* wi);
 

@@ -83,6 +83,19 @@ def test_moving_average_with_a_count_outside_the_window(record, a, denom):
     np.testing.assert_array_equal(a2, np.arange(a.size))
 
 
+@pytest.mark.parametrize("rval, wi, name, entry", [(math.nan, None, "rval", 1), (math.inf, None, "rval", 1),
+                                                   (4.0, (1.0, math.nan, 1.0), "wi", 2),
+                                                   (4.0, (1.0, 1.0, -math.inf), "wi", 3)])
+def test_moving_average_refuses_a_value_or_weight_that_is_not_finite(record, rval, wi, name, entry):
+    """A NaN weight past the values held was passed over (sma 1.0 from the window (1, 0, 0)), and a NaN value
+    would stay in the window for the next three calls: the window is left as it came."""
+    kwargs = {} if wi is None else {"wi": wi}
+    sma, a, denom = sp.weightedmovingaverage(rval, np.array([1.0, 0.0, 0.0]), 0, **kwargs)
+    assert (sma, denom) == (0.0, 0)
+    np.testing.assert_array_equal(a, (1.0, 0.0, 0.0))
+    assert card_record() == (-2, f"{name} not finite in WeightedMovingAverage.", [entry, 0])
+
+
 @pytest.mark.parametrize("cma, x, n, expected", [(2.0, 5.0, 2, 3.0), (0.0, 4.0, 0, 4.0), (7.0, 4.0, 0, 4.0),
                                                 (1.0, 1.0, 2**31 - 1, 1.0)])
 def test_cumulative_moving_average(cma, x, n, expected):
@@ -127,6 +140,7 @@ CALLS = [
     (sp.getpeaks, (SIGNAL_7, 1.0, 7, np.arange(10.0, 80.0, 10.0))),
     (sp.weightedmovingaverage, (4.0, np.array([1.0, 2.0, 3.0]), 3, 3, np.array([1.0, 2.0, 3.0]))),
     (sp.weightedmovingaverage, (4.0, np.array([1.0, 2.0, 0.0]), 2)),
+    (sp.weightedmovingaverage, (4.0, np.array([0.0, 0.0, 0.0]), 0, 3, np.array([1.0, 2.0, 3.0]))),
     (sp.cumulativemovingaverage, (2.0, 5.0, 2)),
     (sp.generalsigmoidal, (0.5, 0.5)),
     (sp.generalsmoothstep, (0.37, 0)),

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "core/array_view.hpp"
+#include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 
 namespace qw {
@@ -16,6 +20,23 @@ constexpr Real kThickShear = 1.4142135623730951;       // sqrt(2)
 // The larger of the two; an undefined thin-ply value stays undefined.
 Real larger_of(Real thin, Real thick) { return thin < thick ? thick : thin; }
 
+// Records the refusal "<what> in <routine>." of an input out of the model's range.
+void refuse(std::string_view what, std::string_view routine) {
+  record_error(kError, what, " in " + std::string(routine) + ".");
+}
+
+// The first entry of elastic = (E11, E22, nu12, G12) or gxc = (GIc, GIIc)
+// that the thin-ply formulas cannot take, as "<what> <name>(<i>)"; empty when
+// none.
+std::string larc04_range_fault(const VecView<const Real>& el, const VecView<const Real>& g) {
+  for (const Int i : {1, 2, 4})
+    if (!(el(i) > 0.0)) return "Modulus not positive: elastic(" + std::to_string(i) + ")";
+  if (!(1.0 / el(2) - el(3) * el(3) / el(1) > 0.0)) return "Compliance 1/E22 - nu12^2/E11 not positive";
+  for (const Int i : {1, 2})
+    if (g(i) < 0.0) return "Negative toughness gxc(" + std::to_string(i) + ")";
+  return {};
+}
+
 }  // namespace
 
 // A fixed thickness limit would be a length of one unit system, and at it a
@@ -25,9 +46,19 @@ Real larger_of(Real thin, Real thick) { return thin < thick ? thick : thin; }
 // accepted and not read.
 void InSituLaRC04(Real* ys, const Real* elastic, const Real* gxc, const Real* xt22, const Real* x12, const Real* t,
                   const Real* /*tlim*/) {
+  constexpr std::string_view routine = "InSituLaRC04";
   const auto el = vec(elastic, 4);
   const auto g = vec(gxc, 2);
   const auto out = vec(ys, 2);
+  out(1) = out(2) = 0.0;
+  // The larger of two values would pass over one that is not a number.
+  if (!finite_inputs({{elastic, 4, "elastic"}, {gxc, 2, "gxc"}, {xt22, 1, "xt22"}, {x12, 1, "x12"}, {t, 1, "t"}},
+                     routine))
+    return;
+  if (!(*t > 0.0)) return refuse("Ply thickness t not positive", routine);
+  if (const std::string fault = larc04_range_fault(el, g); !fault.empty()) return refuse(fault, routine);
+  if (*xt22 < 0.0) return refuse("Negative strength xt22", routine);
+  if (*x12 < 0.0) return refuse("Negative strength x12", routine);
   const Real e11 = el(1), e22 = el(2), nu12 = el(3), g12 = el(4);
   const Real lambda22 = 2.0 * (1.0 / e22 - nu12 * nu12 / e11);
   const Real lambda44 = 1.0 / g12;
@@ -36,6 +67,12 @@ void InSituLaRC04(Real* ys, const Real* elastic, const Real* gxc, const Real* xt
 }
 
 void InSituPuckPS(Real* xc, const Real* xc11, const Real* xc22, const Real* x12, const Real* theta, const Real* gp) {
+  *xc = 0.0;
+  // The smaller of two strengths would pass over one that is not a number.
+  if (!finite_inputs({{xc11, 1, "xc11"}, {xc22, 1, "xc22"}, {x12, 1, "x12"}, {theta, 1, "theta"},
+                      {gp ? gp + 1 : nullptr, 1, "gp(2)"}, {gp ? gp + 3 : nullptr, 1, "gp(4)"}},
+                     "InSituPuckPS"))
+    return;
   const Real pnlc = gp ? gp[1] : 0.2;
   const Real pntc = gp ? gp[3] : 0.15;
   const Real angle = *theta * kDeg2Rad;
@@ -64,8 +101,16 @@ void InSituPuckPS(Real* xc, const Real* xc11, const Real* xc22, const Real* x12,
 
 void InSituChangLessard(Real* ys, const Real* xt22, const Real* ilss, const Real* tratio, const Real* dtmin_d,
                         const Real* atod) {
-  const Vec<4> a = atod ? Vec<4>::from(atod) : Vec<4>{{1.3, 0.7, 0.0, 1.0}};
+  constexpr std::string_view routine = "InSituChangLessard";
   const auto out = vec(ys, 2);
+  out(1) = out(2) = 0.0;
+  // An infinite ratio would take the raise away as a finite number.
+  if (!finite_inputs({{xt22, 1, "xt22"}, {ilss, 1, "ilss"}, {tratio, 1, "tratio"}, {dtmin_d, 1, "dtmin_d"},
+                      {atod, 4, "atod"}},
+                     routine))
+    return;
+  if (!(*tratio > 0.0)) return refuse("Thickness ratio tratio not positive", routine);
+  const Vec<4> a = atod ? Vec<4>::from(atod) : Vec<4>{{1.3, 0.7, 0.0, 1.0}};
   const Real delta = *dtmin_d * kDeg2Rad;
   const Real log_ratio = std::log(*tratio);
   out(1) = *xt22 * (1.0 + a(1) * std::sin(delta) / std::exp(a(2) * log_ratio));

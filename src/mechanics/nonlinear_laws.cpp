@@ -1,6 +1,8 @@
 #include "mechanics/nonlinear_laws.hpp"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -10,18 +12,46 @@
 
 namespace qw {
 
-void NLKrause(Real* dnl, const Real* beta, const Real* eps) { *dnl = 1.0 - 1.0 / std::exp(*beta * std::fabs(*eps)); }
+namespace {
+
+// Records the refusal "<what> in <routine>." of an input out of the law's range.
+void refuse(std::string_view what, std::string_view routine) {
+  record_error(kError, what, " in " + std::string(routine) + ".");
+}
+
+// The strain laws give a reduction in [0, 1) for beta >= 0 and a finite
+// strain; an infinite strain would give the limit 1 as a number. Other input
+// is refused, with d = 0.
+bool strain_law_ok(std::string_view routine, Real* dnl, const Real* beta, const Real* eps) {
+  *dnl = 0.0;
+  if (!finite_inputs({{beta, 1, "beta"}, {eps, 1, "eps"}}, routine)) return false;
+  if (*beta < 0.0) {
+    refuse("Negative beta", routine);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void NLKrause(Real* dnl, const Real* beta, const Real* eps) {
+  if (!strain_law_ok("NLKrause", dnl, beta, eps)) return;
+  *dnl = 1.0 - 1.0 / std::exp(*beta * std::fabs(*eps));
+}
 
 void NLKaestner(Real* dnl, const Real* beta, const Real* eps) {
+  if (!strain_law_ok("NLKaestner", dnl, beta, eps)) return;
   *dnl = 1.0 - 1.0 / (1.0 + *beta * std::fabs(*eps));
 }
 
 void NLHahnTsai(Real* dnl, const Real* tg, const Real* beta, const Real* sig, const Real* eps) {
+  *dnl = 0.0;
+  if (!finite_inputs({{tg, 1, "tg"}, {beta, 1, "beta"}, {sig, 1, "sig"}, {eps, 1, "eps"}}, "NLHahnTsai")) return;
   const Real g = *tg, b = *beta, s = *sig, e = *eps;
   if (std::fabs(e) > 0.0) {
     *dnl = (3.0 * b * g * s * s - 2.0 * b * s * s * s / e) / (1.0 + 3.0 * b * g * s * s);
   } else {
-    *dnl = 0.0;  // zero or not-a-number strain
+    *dnl = 0.0;  // zero strain
   }
 }
 
@@ -30,6 +60,10 @@ void FPHahnTsai(Real* dout, const Real* args, const Int* na, const Int* ns) {
   if (*na < 4) {
     *dout = 0.0;
     record_error(kError, "Hahn-Tsai law needs four arguments (stress, strain, G, beta).", " Check na.");
+    return;
+  }
+  if (!finite_inputs({{args, 4, "args"}}, "FPHahnTsai")) {
+    *dout = 0.0;
     return;
   }
   const auto a = vec(args, *na);
@@ -81,18 +115,45 @@ Real GetMatParamByCurveFitting(const Real* l, const Real* eta, const Real* stres
   return *l * (1.0 - d);
 }
 
+// The residual strength falls from l at the cycle lg(1) to x at nf: the
+// reduction lies in [0, 1 - x/l] for 0 <= x <= l, positive exponents and
+// cycles up to the life. Before lg(1) the strength has not begun to fall
+// (d = 0; the law's power of a negative base was not-a-number, and -inf at
+// n = 0). Other input is refused, with d = 0.
 void NLAdam(Real* dnl, const Real* l, const Real* x, const Real* n, const Real* nf, const Real* alpha,
             const Real* beta, const Real* lg) {
+  constexpr std::string_view routine = "NLAdam";
+  *dnl = 0.0;
+  if (!finite_inputs({{l, 1, "l"}, {x, 1, "x"}, {n, 1, "n"}, {nf, 1, "nf"}, {alpha, 1, "alpha"}, {beta, 1, "beta"},
+                      {lg, 2, "lg"}},
+                     routine))
+    return;
+  if (!(*l > 0.0)) return refuse("Strength l not positive", routine);
+  if (*x < 0.0 || *x > *l) return refuse("Residual strength x outside 0..l", routine);
+  if (!(*alpha > 0.0)) return refuse("Exponent alpha not positive", routine);
+  if (!(*beta > 0.0)) return refuse("Exponent beta not positive", routine);
+  if (lg && !(lg[0] > 0.0)) return refuse("Cycle lg(1) not positive", routine);
+  if (lg && !(lg[1] > 0.0)) return refuse("Cycle lg(2) not positive", routine);
+  if (*n < 0.0) return refuse("Negative cycle number n", routine);
   const Real a = std::log10(lg ? lg[0] : 0.25);
   const Real b = std::log10(lg ? lg[1] : 0.25);
-  const Real e = std::pow((std::log10(*n) - a) / (std::log10(*nf) - b), *beta);
+  const Real span = std::log10(*nf) - b;
+  if (!(span > 0.0)) return refuse("Fatigue life nf not above lg(2)", routine);
+  const Real part = (std::log10(*n) - a) / span;
+  if (part < 0.0) return;  // before the strength begins to fall
+  if (part > 1.0) return refuse("Cycle number n beyond the fatigue life nf", routine);
+  const Real e = std::pow(part, *beta);
   const Real f = std::pow(1.0 - e, 1.0 / *alpha);
   const Real r = ((*l - *x) * f + *x) / *l;
   *dnl = 1.0 - r;
 }
 
+// An infinite t, transition or shape parameter reaches a plateau as a finite
+// number: the transition laws refuse input that is not finite, with 0.
 Real NLMahieux(const Real* t, const Real* props, const Real* m, const Int* ntrans) {
   const Int n = *ntrans > 0 ? *ntrans : 0;
+  if (!finite_inputs({{t, 1, "t"}, {props, 1 + 2 * static_cast<Long>(n), "props"}, {m, n, "m"}}, "NLMahieux"))
+    return 0.0;
   const auto p = vec(props, 1 + 2 * static_cast<Long>(n));
   const auto shape = vec(m, n);
   Real value = p(2 * n + 1);
@@ -104,6 +165,8 @@ Real NLMahieux(const Real* t, const Real* props, const Real* m, const Int* ntran
 
 Real NLGibson(const Real* t, const Real* props, const Real* xi, const Int* ntrans) {
   const Int n = *ntrans > 0 ? *ntrans : 0;
+  if (!finite_inputs({{t, 1, "t"}, {props, 1 + 2 * static_cast<Long>(n), "props"}, {xi, n, "xi"}}, "NLGibson"))
+    return 0.0;
   const auto p = vec(props, 1 + 2 * static_cast<Long>(n));
   const auto shape = vec(xi, n);
   Real value = 0.0;

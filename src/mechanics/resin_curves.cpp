@@ -5,6 +5,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/records/material.hpp"
 #include "core/small_matrix.hpp"
 #include "core/strings.hpp"
@@ -14,9 +15,13 @@
 namespace qw {
 namespace {
 
+// A curve value that is not finite comes back as not-a-number, for the law
+// that reads it to refuse in its own name; the cubic front-end would refuse
+// the table in its own.
 Real interpolate(const Real* x, const Real* y, Int n, Real at, bool cubic) {
   Real result = 0.0;
   const Int one = 1;
+  if (cubic && !all_finite(y, n)) return std::nan("");
   if (cubic)
     cubichermitianinterpolation(&result, x, y, &at, &n, &one);
   else

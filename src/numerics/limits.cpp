@@ -1,5 +1,7 @@
 #include "numerics/limits.hpp"
 
+#include "core/finite_input.hpp"
+
 namespace qw {
 
 namespace {
@@ -13,7 +15,12 @@ T clamp_upper_first(T x, T xlow, T xup) {
 
 }  // namespace
 
-Real fLimit(const Real* x, const Real* xlow, const Real* xup) { return clamp_upper_first(*x, *xlow, *xup); }
+// A clamp cannot show a value that is not finite: such a value, or a bound,
+// is refused.
+Real fLimit(const Real* x, const Real* xlow, const Real* xup) {
+  if (!finite_inputs({{x, 1, "x"}, {xlow, 1, "xlow"}, {xup, 1, "xup"}}, "fLimit")) return 0.0;
+  return clamp_upper_first(*x, *xlow, *xup);
+}
 
 Int iLimit(const Int* x, const Int* xlow, const Int* xup) { return clamp_upper_first(*x, *xlow, *xup); }
 

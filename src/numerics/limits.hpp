@@ -6,6 +6,7 @@
 namespace qw {
 
 // xup when x > xup, else xlow when x < xlow, else x (upper bound tested first).
+// fLimit records error -2 and gives 0 for an x or a bound that is not finite.
 Real fLimit(const Real* x, const Real* xlow, const Real* xup);
 Int iLimit(const Int* x, const Int* xlow, const Int* xup);
 

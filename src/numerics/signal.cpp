@@ -4,6 +4,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 
 namespace qw {
 
@@ -29,6 +30,12 @@ void GetPeaks(Real* maxtab, Real* mintab, Int* nmaxpeaks, Int* nminpeaks, const 
 
   auto V = vec(v, nn);
   auto maxima = mat(maxtab, nn, 2), minima = mat(mintab, nn, 2);
+  // A comparison that a not-a-number fails would pass over the sample.
+  if (!finite_inputs({{v, nn, "v"}, {delta, 1, "delta"}, {x, nn, "x"}}, "GetPeaks")) {
+    for (Int j = 1; j <= 2; ++j)
+      for (Int i = 1; i <= nn; ++i) maxima(i, j) = minima(i, j) = 0.0;
+    return;
+  }
   bool given_positions = false;
   if (x)
     for (Int i = 1; i <= nn && !given_positions; ++i) given_positions = (x[i - 1] != 0.0);
@@ -72,6 +79,13 @@ void WeightedMovingAverage(Real* sma, const Real* rval, Real* a, Int* denom, con
     return;
   }
   auto window = vec(a, size);
+  // A weight that is not finite could be passed over (beyond the values held,
+  // or in a sum that decides whether weights are given); a value that is not
+  // finite would stay in the window for the next wb calls.
+  if (!finite_inputs({{rval, 1, "rval"}, {wi, size, "wi"}}, "WeightedMovingAverage")) {
+    *sma = 0.0;
+    return;
+  }
 
   const bool weighted = weights_given(wi, size);
   auto weight = [&](Int i) { return weighted ? wi[i - 1] : 1.0; };
@@ -89,6 +103,10 @@ void WeightedMovingAverage(Real* sma, const Real* rval, Real* a, Int* denom, con
 }
 
 void CumulativeMovingAverage(Real* cma, const Real* x, const Int* n) {
+  if (*n < 0) {
+    record_error(kError, "Negative count n in CumulativeMovingAverage.", {}, {*n, 0});
+    return;
+  }
   const Real count = *n;
   *cma = (count * *cma + *x) / (count + 1.0);
 }
@@ -97,6 +115,9 @@ Real GeneralizedMean(const Real* x, const Real* p, const Int* n, const Real* wi)
   const Int nn = *n;
   const Real power = *p;
   auto X = vec(x, nn);
+  // The extreme means compare, and a power that is infinite has a limit of
+  // its own; neither would show a value that is not finite.
+  if (!finite_inputs({{x, nn, "x"}, {p, 1, "p"}, {wi, nn, "wi"}}, "GeneralizedMean")) return 0.0;
   if (power == -kHuge) {
     Real lowest = kHuge;
     for (Int i = 1; i <= nn; ++i)

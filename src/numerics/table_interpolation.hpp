@@ -4,7 +4,11 @@
 //
 // Each front-end first checks what the packages would stop on or misread
 // (fewer points than the method needs, abscissas out of that order): it then
-// records level -2 and returns zeros.
+// records level -2 and returns zeros. The cubic Hermite front-ends also refuse
+// a table entry or an integration limit that is not finite, and a table
+// whose slopes or integral overflow. cubichermitianinterpolation gives
+// not-a-number at an evaluation point that is not finite, and refuses a point
+// whose value overflows by itself (its result 0, the others evaluated).
 #pragma once
 
 #include "core/native.hpp"

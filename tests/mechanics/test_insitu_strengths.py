@@ -5,6 +5,8 @@ import numpy as np
 import pytest
 
 import _qwelta as q
+from mechanics_support import recorded
+from nonfinite_support import silent_cases
 
 iss = q.isscollection
 
@@ -159,3 +161,71 @@ def test_puck_curve_is_continuous_across_the_mode_boundary():
     thetas = np.linspace(1.0, 89.0, 881)
     curve = np.array([iss.insitupuckps(1e9, 200.0, 80.0, th, PUCK_GP) for th in thetas])
     assert (np.diff(curve) < 0).all()
+
+
+NAN, INF = math.nan, math.inf
+
+
+def larc04(elastic=ELASTIC, gxc=GXC, xt22=62.3, x12=92.3, t=0.125):
+    return iss.insitularc04(elastic, gxc, xt22, x12, t)
+
+
+# (arguments changed from a valid call, message): each gave inf or NaN with errstat 0, or a strength from
+# the other formula alone.
+LARC04_REFUSALS = [
+    ({"t": 0.0}, "Ply thickness t not positive in InSituLaRC04."),
+    ({"t": -0.125}, "Ply thickness t not positive in InSituLaRC04."),
+    ({"gxc": [-0.2774, 0.7879]}, "Negative toughness gxc(1) in InSituLaRC04."),
+    ({"gxc": [0.2774, -0.7879]}, "Negative toughness gxc(2) in InSituLaRC04."),
+    ({"elastic": [161e3, 11.38e3, 0.32, -5.17e3]}, "Modulus not positive: elastic(4) in InSituLaRC04."),
+    ({"elastic": [161e3, 0.0, 0.32, 5.17e3]}, "Modulus not positive: elastic(2) in InSituLaRC04."),
+    ({"elastic": [161e3, 11.38e3, 4.0, 5.17e3]}, "Compliance 1/E22 - nu12^2/E11 not positive in InSituLaRC04."),
+    ({"xt22": -62.3}, "Negative strength xt22 in InSituLaRC04."),
+    ({"x12": -92.3}, "Negative strength x12 in InSituLaRC04."),
+    ({"t": NAN}, "t not finite in InSituLaRC04."),
+    ({"xt22": NAN}, "xt22 not finite in InSituLaRC04."),       # gave the thin-ply value alone
+    ({"elastic": [INF, 11.38e3, 0.32, 5.17e3]}, "elastic not finite in InSituLaRC04."),
+]
+
+
+@pytest.mark.parametrize("changed, text", LARC04_REFUSALS)
+def test_larc04_refuses_what_no_ply_has(changed, text):
+    np.testing.assert_array_equal(larc04(**changed), [0.0, 0.0])
+    assert recorded() == (-2, text)
+
+
+def test_larc04_takes_a_toughness_of_zero_as_the_thick_ply_values():
+    np.testing.assert_allclose(larc04(gxc=[0.0, 0.0]), thick_ply(), rtol=1e-8)   # 1.12 sqrt(2) held to 1e-8
+    assert recorded()[0] == 0
+
+
+@pytest.mark.parametrize("call, args, text", [
+    (iss.insituchanglessard, (50.0, 70.0, 0.0, 30.0), "Thickness ratio tratio not positive in InSituChangLessard."),
+    (iss.insituchanglessard, (50.0, 70.0, -2.0, 30.0), "Thickness ratio tratio not positive in InSituChangLessard."),
+    (iss.insituchanglessard, (50.0, 70.0, INF, 30.0), "tratio not finite in InSituChangLessard."),  # gave (50, 70)
+    (iss.insitupuckps, (1200.0, 200.0, 80.0, NAN), "theta not finite in InSituPuckPS."),  # gave the matrix value
+    (iss.insitupuckps, (1200.0, INF, 80.0, 30.0), "xc22 not finite in InSituPuckPS."),
+])
+def test_other_models_refuse_ratios_and_values_that_no_ply_has(call, args, text):
+    np.testing.assert_array_equal(call(*args), 0.0)
+    assert recorded() == (-2, text)
+
+
+CALLS = [
+    (iss.insitularc04, (np.array(ELASTIC), np.array(GXC), 62.3, 92.3, 0.125)),   # thin-ply values govern
+    (iss.insitularc04, (np.array(ELASTIC), np.array(GXC), 62.3, 92.3, 2.0)),     # thick-ply values govern
+    (iss.insitupuckps, (1200.0, 200.0, 80.0, 0.0)),
+    (iss.insitupuckps, (1200.0, 200.0, 80.0, 30.0)),
+    (iss.insitupuckps, (1200.0, 200.0, 80.0, 60.0, np.array(PUCK_GP))),
+    (iss.insitupuckps, (1200.0, 200.0, 80.0, 90.0)),
+    (iss.insitupuckps, (10.0, 200.0, 80.0, 5.0)),
+    (iss.insituchanglessard, (50.0, 70.0, 2.0, 30.0)),
+    (iss.insituchanglessard, (50.0, 70.0, 4.0, 30.0, np.array([1.0, 0.5, 2.0, 1.0]))),
+]
+
+
+@pytest.mark.parametrize("call, args", CALLS, ids=lambda v: getattr(v, "__name__", ""))
+def test_strengths_never_answer_a_non_finite_input_with_a_plausible_number(call, args):
+    """The larger (LaRC04) or smaller (Puck) of two strengths passed over a NaN; an infinite modulus, thickness
+    or ratio reached a limit as a finite strength."""
+    assert silent_cases(call, args) == []

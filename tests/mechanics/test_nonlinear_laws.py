@@ -6,6 +6,7 @@ import pytest
 
 import _qwelta as q
 from mechanics_support import recorded
+from nonfinite_support import silent_cases
 
 nl = q.nlcollection
 
@@ -26,10 +27,10 @@ def test_krause_and_kaestner_are_the_closed_forms_and_even(beta, eps):
         assert nl.nlkrause(beta, eps) == 0.0 and nl.nlkaestner(beta, eps) == 0.0
 
 
-@pytest.mark.parametrize("sig, eps", [(40.0, 0.01), (-25.0, -0.008), (10.0, 0.0), (10.0, float("nan"))])
+@pytest.mark.parametrize("sig, eps", [(40.0, 0.01), (-25.0, -0.008), (10.0, 0.0)])
 def test_hahn_tsai_forms_agree(sig, eps):
     g, beta = 5000.0, 2e-8
-    expected = 0.0 if math.isnan(eps) else hahn_tsai(g, beta, sig, eps)
+    expected = hahn_tsai(g, beta, sig, eps)
     assert nl.pure_nlhahntsai(g, beta, sig, eps) == pytest.approx(expected, rel=1e-14, abs=1e-300)
     assert nl.recu_nlhahntsai([sig, eps, g, beta]) == nl.pure_nlhahntsai(g, beta, sig, eps)
     assert nl.recu_nlhahntsai([sig, eps, g, beta], ns=7) == nl.pure_nlhahntsai(g, beta, sig, eps)
@@ -120,3 +121,61 @@ def test_gibson_transitions():
 def test_transition_table_shorter_than_its_count_is_refused():
     with pytest.raises(ValueError):
         nl.nlmahieux(1.0, [1.0, 2.0, 3.0], [1.0], 3)
+
+
+NAN, INF = math.nan, math.inf
+
+# (call, arguments, message): inputs outside the law's range, each refused with a zero reduction.
+OUT_OF_RANGE = [
+    (nl.nlkrause, (-2.0, 0.5), "Negative beta in NLKrause."),                       # gave -1.72
+    (nl.nlkaestner, (-2.0, 0.5), "Negative beta in NLKaestner."),                   # gave -1.0
+    (nl.nlkaestner, (-4.0, 0.25), "Negative beta in NLKaestner."),                  # gave -inf (beta |eps| = -1)
+    (nl.pure_nlhahntsai, (5000.0, 2e-8, 10.0, NAN), "eps not finite in NLHahnTsai."),  # gave 0
+    (nl.nladam, (1200.0, 500.0, 2e6, 1e6, 1.3, 0.9), "Cycle number n beyond the fatigue life nf in NLAdam."),
+    (nl.nladam, (1200.0, 500.0, -5.0, 1e6, 1.3, 0.9), "Negative cycle number n in NLAdam."),
+    (nl.nladam, (1200.0, 500.0, 1e3, 0.1, 1.3, 0.9), "Fatigue life nf not above lg(2) in NLAdam."),
+    (nl.nladam, (1200.0, 1300.0, 1e3, 1e6, 1.3, 0.9), "Residual strength x outside 0..l in NLAdam."),
+    (nl.nladam, (1200.0, -1.0, 1e3, 1e6, 1.3, 0.9), "Residual strength x outside 0..l in NLAdam."),
+    (nl.nladam, (0.0, 0.0, 1e3, 1e6, 1.3, 0.9), "Strength l not positive in NLAdam."),
+    (nl.nladam, (1200.0, 500.0, 1e3, 1e6, -1.3, 0.9), "Exponent alpha not positive in NLAdam."),
+    (nl.nladam, (1200.0, 500.0, 1e3, 1e6, 1.3, 0.0), "Exponent beta not positive in NLAdam."),
+    (lambda *a: nl.nladam(*a, [0.0, 0.25]), (1200.0, 500.0, 1e3, 1e6, 1.3, 0.9), "Cycle lg(1) not positive in NLAdam."),
+]
+
+
+@pytest.mark.parametrize("call, args, text", OUT_OF_RANGE)
+def test_laws_refuse_input_outside_their_range(call, args, text):
+    assert call(*args) == 0.0
+    assert recorded() == (-2, text)
+
+
+def test_adam_reduction_stays_within_its_range_over_the_life():
+    """A fine scan over the cycles: d is 0 up to lg(1) (NaN for 0 < n < 0.25 and -inf at n = 0 before),
+    rises steadily and reaches 1 - x/l at nf."""
+    l, x, nf, alpha, beta = 1200.0, 500.0, 1e6, 1.3, 0.9
+    cycles = np.concatenate([[0.0, 1e-3, 0.1, 0.2499], np.geomspace(0.25, nf, 2001)])
+    d = np.array([nl.nladam(l, x, n, nf, alpha, beta) for n in cycles])
+    assert recorded()[0] == 0
+    np.testing.assert_array_equal(d[:4], 0.0)
+    assert np.all(np.diff(d) >= 0.0) and np.all(d >= 0.0) and d[-1] == pytest.approx(1 - x / l, rel=1e-14)
+
+
+CALLS = [
+    (nl.nlkrause, (20.0, 0.01)),
+    (nl.nlkaestner, (20.0, -0.01)),
+    (nl.pure_nlhahntsai, (5000.0, 2e-8, 40.0, 0.01)),
+    (nl.recu_nlhahntsai, (np.array([40.0, 0.01, 5000.0, 2e-8]), 4, 0)),
+    (nl.recu_nlhahntsai, (np.array([40.0, 0.01, 5000.0, 2e-8]), 4, 1)),
+    (nl.recu_nlhahntsai, (np.array([40.0, 0.01, 5000.0, 2e-8]), 4, 2)),
+    (nl.nladam, (1200.0, 500.0, 1e3, 1e6, 1.3, 0.9)),
+    (nl.nladam, (1200.0, 500.0, 1e3, 1e6, 1.3, 0.9, np.array([10.0, 10.0]))),
+    (nl.nlmahieux, (360.0, np.array([3000.0, 350.0, 800.0, 420.0, 20.0]), np.array([12.0, 20.0]))),
+    (nl.nlgibson, (360.0, np.array([3000.0, 350.0, 800.0, 420.0, 20.0]), np.array([0.02, 0.05]))),
+]
+
+
+@pytest.mark.parametrize("call, args", CALLS, ids=lambda v: getattr(v, "__name__", ""))
+def test_laws_never_answer_a_non_finite_input_with_a_plausible_number(call, args):
+    """An infinite strain gave the limit d = 1 (Krause, Kaestner), a NaN strain d = 0 (Hahn-Tsai), an infinite
+    cycle count, life or exponent a finite d (Adam), an infinite temperature or transition a plateau."""
+    assert silent_cases(call, args) == []

@@ -3,7 +3,8 @@ import numpy as np
 import pytest
 
 import _qwelta
-from error_support import message
+from error_support import card_record, message
+from nonfinite_support import silent_cases
 
 M = _qwelta.math
 ERR = _qwelta.__qwelta_error
@@ -240,3 +241,111 @@ def test_order_break_anywhere_in_a_long_table_is_found(clean_errors, at, kind):
     x[at] = x[at - 1] + 0.5  # mended: strictly increasing again
     np.testing.assert_array_equal(M.linearinterpolation(x, x, [0.5, 1.5]), [0.5, 1.5])
     assert clean_errors.errstat == 0
+
+
+HERMITE = {"cubichermitianinterpolation": lambda x, y, a, b: M.cubichermitianinterpolation(x, y, [a, b]),
+           "cubichermitianintegration": M.cubichermitianintegration,
+           "cubichermitianarclength": M.cubichermitianarclength}
+NAN, INF = float("nan"), float("inf")
+
+
+def scipy_refuses(x, y, a, b):
+    """Whether scipy's PchipInterpolator refuses the same table or limits (it raises ValueError)."""
+    from scipy.interpolate import PchipInterpolator
+    try:
+        with np.errstate(all="ignore"):
+            PchipInterpolator(x, y).integrate(a, b)
+    except ValueError:
+        return True
+    return False
+
+
+# (x, y, a, b, the refused argument); the table (0, 1, 2), (0, 1, 1) otherwise.
+NON_FINITE_HERMITE = [
+    ([0.0, 1.0, INF], [0.0, 1.0, 1.0], 0.0, 1.0, ("x", 3)),     # gave 0.5
+    ([-INF, 1.0, 2.0], [0.0, 1.0, 1.0], 0.0, 1.0, ("x", 1)),
+    ([0.0, NAN, 2.0], [0.0, 1.0, 1.0], 0.0, 1.0, ("x", 2)),
+    ([0.0, 1.0, 2.0], [0.0, NAN, 1.0], 0.0, 1.0, ("y", 2)),
+    ([0.0, 1.0, 2.0], [0.0, 1.0, -INF], 0.0, 1.0, ("y", 3)),
+]
+NON_FINITE_LIMITS = [(NAN, 1.0, "a"), (0.0, NAN, "b"), (INF, 1.0, "a"), (0.0, -INF, "b")]
+
+
+@pytest.mark.parametrize("name", sorted(HERMITE))
+@pytest.mark.parametrize("x, y, a, b, argument", NON_FINITE_HERMITE)
+def test_hermite_tables_not_finite_are_refused_as_scipy_refuses_them(clean_errors, name, x, y, a, b, argument):
+    assert scipy_refuses(x, y, a, b)
+    np.testing.assert_array_equal(HERMITE[name](x, y, a, b), 0.0)
+    name_of, entry = argument
+    assert card_record() == (-2, f"{name_of} not finite in {name}.", [entry, 0])
+
+
+@pytest.mark.parametrize("name", ["cubichermitianintegration", "cubichermitianarclength"])
+@pytest.mark.parametrize("a, b, argument", NON_FINITE_LIMITS)
+def test_hermite_limits_not_finite_are_refused(clean_errors, name, a, b, argument):
+    """A NaN limit gave 2.0 (the whole table's integral) and an arc length of 4.111; scipy raises for a NaN
+    limit and answers NaN for an infinite one."""
+    from scipy.interpolate import PchipInterpolator
+    table = ([0.0, 1.0, 2.0], [0.0, 1.0, 1.0])
+    assert scipy_refuses(*table, a, b) or not np.isfinite(PchipInterpolator(*table).integrate(a, b))
+    assert getattr(M, name)(*table, a, b) == 0.0
+    assert clean_errors.errstat == -2
+    assert message() == f"{argument} not finite in {name}."
+
+
+@pytest.mark.parametrize("name", sorted(HERMITE))
+@pytest.mark.parametrize("x, y", [([0.0, 1.0, 2.0], [0.0, 1.7e308, -1.7e308]),     # the slopes overflow (gave NaN)
+                                  ([-1e308, 0.0, 1e308], [0.0, 1.0, 2.0])])        # the steps overflow
+def test_hermite_tables_whose_slopes_overflow_are_refused(clean_errors, name, x, y):
+    assert scipy_refuses(x, y, 0.0, 0.5)
+    np.testing.assert_array_equal(HERMITE[name](x, y, 0.0, 0.5), 0.0)
+    assert clean_errors.errstat == -2
+    assert message() == f"Table x, y overflows, its slopes are not finite, in {name}."
+
+
+def test_hermite_integral_that_overflows_is_refused(clean_errors):
+    """Finite slopes, an integral beyond the largest double: 1e308 over a width of 4."""
+    x, y = [0.0, 2.0, 4.0], [1e308, 1e308, 1e308]
+    assert M.cubichermitianintegration(x, y, 0.0, 1.0) == pytest.approx(1e308, rel=1e-15)
+    assert clean_errors.errstat == 0
+    assert M.cubichermitianintegration(x, y, 0.0, 4.0) == 0.0
+    assert clean_errors.errstat == -2
+    assert message() == "Integral overflows in cubichermitianintegration."
+
+
+def test_hermite_arc_length_whose_integrand_overflows_is_refused(clean_errors):
+    """Slopes of 1e200: sqrt(1 + d^2) overflows although the length, about 2e200, would not."""
+    assert M.cubichermitianarclength([0.0, 1.0, 2.0], [0.0, 1e200, 2e200], 0.0, 2.0) == 0.0
+    assert clean_errors.errstat == -2
+    assert message() == "Arc-length integrand overflows in cubichermitianarclength."
+
+
+def test_hermite_points_not_finite_give_nan_and_an_overflow_is_refused_alone(clean_errors):
+    """As scipy, a point that is not a number gives NaN, here with the other points kept; a finite point whose
+    extrapolated value overflows is refused by itself: 0 there, its neighbours evaluated."""
+    from scipy.interpolate import PchipInterpolator
+    x, y = np.array([0.0, 1.0, 2.0, 3.0]), np.array([0.0, 1.0, 1.0, 3.0])
+    p = np.array([2.5, NAN, 0.5, INF, -INF, 1.5])
+    r = M.cubichermitianinterpolation(x, y, p)
+    assert clean_errors.errstat == 0
+    finite = np.isfinite(p)
+    np.testing.assert_allclose(r[finite], PchipInterpolator(x, y)(p[finite]), rtol=1e-14)
+    assert np.isnan(r[~finite]).all()
+    r = M.cubichermitianinterpolation(x, y, [0.5, 1e300, 2.5])
+    assert clean_errors.errstat == -2
+    assert message() == "Value overflows at p(2) in cubichermitianinterpolation."
+    np.testing.assert_allclose(r, [PchipInterpolator(x, y)(0.5), 0.0, PchipInterpolator(x, y)(2.5)], rtol=1e-14)
+
+
+TABLE_X, TABLE_Y = np.array([0.0, 1.0, 2.0, 3.0]), np.array([0.0, 1.0, 1.0, 3.0])
+
+
+@pytest.mark.parametrize("call, args", [
+    (M.cubichermitianinterpolation, (TABLE_X, TABLE_Y, np.array([0.5, 1.5, 3.5]))),
+    (M.cubichermitianintegration, (TABLE_X, TABLE_Y, 0.2, 2.5)),
+    (M.cubichermitianintegration, (TABLE_X, TABLE_Y, -1.0, 4.0)),
+    (M.cubichermitianarclength, (TABLE_X, TABLE_Y, 0.2, 2.5)),
+], ids=lambda v: getattr(v, "__name__", ""))
+def test_hermite_routines_never_answer_a_non_finite_input_with_a_plausible_number(call, args):
+    """An infinite last abscissa gave a finite table and a NaN lower limit the whole table's integral."""
+    assert silent_cases(call, args) == []

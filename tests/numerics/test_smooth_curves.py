@@ -44,13 +44,53 @@ def exact_smoothstep(x, n):
             value = value * (top - i) / (i + 1)
         return value
     x = Fraction(x)
-    return float(sum(binom(-n - 1, j) * binom(2 * n + 1, n - j) * x ** (n + 1 + j) for j in range(n + 1)))
+    return sum(binom(-n - 1, j) * binom(2 * n + 1, n - j) * x ** (n + 1 + j) for j in range(n + 1))
 
 
-@pytest.mark.parametrize("n", [15, 20, 40, 80])
-@pytest.mark.parametrize("x", [0.05, 0.3, 0.45, 0.62, 0.99])
-def test_smoothstep_beyond_32_bit_coefficients_stays_accurate(n, x):
-    assert sp.generalsmoothstep(x, n) == pytest.approx(exact_smoothstep(x, n), abs=1e-13)
+def exact_smoothstep_of_high_order(x, n):
+    """The same polynomial as x^(n+1) sum_k C(n+k, k) (1-x)^k, in integers: with x = m / 2^e,
+    S = m^(n+1) sum_k C(n+k, k) (2^e - m)^k 2^(e(n-k)) / 2^(e(2n+1))."""
+    m, b = Fraction(x).as_integer_ratio()
+    a, acc = b - m, math.comb(2 * n, n)
+    for k in range(n - 1, -1, -1):
+        acc = acc * a + math.comb(n + k, k) * b ** (n - k)
+    return Fraction(m ** (n + 1) * acc, b ** (2 * n + 1))
+
+
+GRID = [1e-3, 0.05, 0.1, 0.3, 0.37, 0.45, 0.5, 0.55, 0.62, 0.7, 0.9, 0.95, 0.99, 0.999]
+
+
+def check_against_exact(n, exact):
+    # A sum of at most n + 1 positive terms on the half where S <= 1/2, mirrored on the other:
+    # a few rounding errors per term; beyond order 500 the leading term comes from log-gamma,
+    # whose logarithm of size ~ 2 n ln 2 carries its own rounding.
+    tol = 2.2e-16 * (n + 2) if n <= 500 else 2.2e-16 * 4 * n
+    for x in GRID:
+        got = sp.generalsmoothstep(x, n)
+        assert 0.0 <= got <= 1.0
+        assert abs(Fraction(got) - exact(x, n)) <= tol, (x, n)
+
+
+@pytest.mark.parametrize("n", range(0, 25))
+def test_smoothstep_of_every_order_is_its_exact_polynomial(n):
+    """Order 14 at 0.95 was 1.0000095908 (exact 0.99999999999879); worst errors 7e-12 at
+    order 6, 1.6e-9 at order 9, 4.1e-5 at order 14."""
+    check_against_exact(n, exact_smoothstep)
+    if n == 14:
+        assert sp.generalsmoothstep(0.95, 14) == pytest.approx(0.99999999999879, abs=1e-14)
+
+
+@pytest.mark.parametrize("n", [25, 30, 40, 60, 80, 100, 200, 500, 501, 1000, 4000])
+def test_smoothstep_of_high_orders_is_its_exact_polynomial(n):
+    check_against_exact(n, exact_smoothstep_of_high_order)
+
+
+@pytest.mark.parametrize("n", [1, 4, 6, 9, 14, 15, 40])
+def test_smoothstep_stays_within_zero_and_one_and_rises(n):
+    x = np.linspace(0.0, 1.0, 4001)
+    s = np.array([sp.generalsmoothstep(v, n) for v in x])
+    assert s.min() == 0.0 and s.max() == 1.0
+    assert np.all(np.diff(s) >= 0.0)
 
 
 def test_smoothstep_of_the_largest_order_is_a_step():

@@ -20,7 +20,7 @@ import pytest
 
 import _qwelta
 from clamped_film_support import clamped_film_strain, film_matrices
-from delamination_support import CFRP, recorded
+from delamination_support import CFRP
 from ritz_support import abd
 
 d = _qwelta.delisio
@@ -37,9 +37,12 @@ CASES = [
     (EIGHT, 2, 20.0, 20.0, 0.84), (EIGHT, 2, 20.0, 10.0, 0.92), (EIGHT, 2, 60.0, 20.0, 0.96),
     (EIGHT, 2, 20.0, 60.0, 0.42), (EIGHT, 2, 30.0, 60.0, 0.52), (EIGHT, 2, 10.0, 60.0, 0.35),
     # films of 5, 6 and 7 plies of a 24-ply laminate
-    (TWENTYFOUR, 5, 20.0, 20.0, 0.73), (TWENTYFOUR, 5, 20.0, 10.0, 0.89), (TWENTYFOUR, 5, 20.0, 60.0, 0.39),
-    (TWENTYFOUR, 6, 20.0, 20.0, 0.91), (TWENTYFOUR, 6, 20.0, 10.0, 1.11), (TWENTYFOUR, 6, 20.0, 60.0, 0.42),
-    (TWENTYFOUR, 7, 20.0, 20.0, 0.91), (TWENTYFOUR, 7, 20.0, 10.0, 1.03), (TWENTYFOUR, 7, 20.0, 60.0, 0.43),
+    (TWENTYFOUR, 5, 20.0, 20.0, 0.73), (TWENTYFOUR, 5, 20.0, 10.0, 0.89), (TWENTYFOUR, 5, 60.0, 20.0, 0.94),
+    (TWENTYFOUR, 5, 20.0, 60.0, 0.39),
+    (TWENTYFOUR, 6, 20.0, 20.0, 0.91), (TWENTYFOUR, 6, 20.0, 10.0, 1.11), (TWENTYFOUR, 6, 60.0, 20.0, 1.18),
+    (TWENTYFOUR, 6, 20.0, 60.0, 0.42),
+    (TWENTYFOUR, 7, 20.0, 20.0, 0.91), (TWENTYFOUR, 7, 20.0, 10.0, 1.03), (TWENTYFOUR, 7, 60.0, 20.0, 1.06),
+    (TWENTYFOUR, 7, 20.0, 60.0, 0.43),
 ]
 IDS = [f"{i}plies-{length:g}x{width:g}" for _, i, length, width, _ in CASES]
 
@@ -88,12 +91,21 @@ def test_strip_model_buckling_against_the_clamped_film(capfd, laminate, i, lengt
     # The allowable at a critical rate far above the rounding of an unbuckled strip (the rates of the laminate's
     # energy density A11 eps^2 times 1e-10 and less) and far below those of a buckled film, in steps of 1.5 % of
     # the clamped strain: growth starts within one step of the strip's buckling strain (the delamination grown by
-    # its step, a ten-thousandth of its size, buckles a hair earlier: a few hundredths of a step here).
+    # its step, a ten-thousandth of its size, buckles a hair earlier: a thousandth of a step here).
     step = 0.015 * clamped
     props = CFRP.copy()
     props[9] = 1e-8 * abd(*stack(laminate))[0, 0] * clamped**2
     sizes = np.zeros((i, 2))
     sizes[i - 1] = length, width
     governing = d.find_allowable_nogrowth_comp(laminate, TPLY, 0.0, 150.0, 100.0, props, sizes, inincrement=step)[0]
-    assert recorded() == (0, "")
-    assert abs(governing - strip) < 1.1 * abs(step)
+    assert _qwelta.errorhandling.errstat == 0
+    assert abs(governing - strip) < 1.02 * abs(step)
+
+
+@pytest.mark.parametrize("laminate, i, ratio", [(EIGHT, 2, 0.75), (TWENTYFOUR, 5, 0.61), (TWENTYFOUR, 6, 0.76),
+                                                (TWENTYFOUR, 7, 0.72)])
+def test_without_the_lateral_force_the_clamped_film_buckles_later(laminate, i, ratio):
+    # The film over 20 x 20 loaded by Nx = A11 eps alone.
+    clamped = clamped_film_strain(*stack(laminate[:i]), 20.0, 20.0, n=12, poisson=False)
+    strip = strip_buckling_strain(abd(*stack(laminate[:i])), 20.0, 20.0)
+    assert strip / clamped == pytest.approx(ratio, abs=0.005 + 1e-4)

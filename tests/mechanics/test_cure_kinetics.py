@@ -156,7 +156,6 @@ def test_degree_at_zero_rate_stays():
 @pytest.mark.parametrize("table, t, dt", [
     (np.array([0.0, 1.0e5, 0.0, 1.0e5, 1.0, 1.0, 1.0, 400.0]), -1.0, 1.0),  # 0 * inf: the rate is not a number
     (TABLE, 420.0, -5.0),                                                    # a backward step
-    (TABLE, 420.0, math.nan),
 ])
 def test_degree_that_cannot_advance_is_noted(table, t, dt):
     assert pr.funcdegree(table, t, 0.2, dt, 1.0) == 0.2

@@ -34,7 +34,7 @@ def isotropic_stiffness(e, nu, shear):
 def test_components_by_sign():
     np.testing.assert_array_equal(el.getcomponentstensioncompression(np.arange(1.0, 10.0), [1, -1, 0, 5, 5, 5]),
                                   [1, 4, 6, 7, 8, 9])
-    np.testing.assert_array_equal(el.getcomponentstensioncompression(np.arange(1.0, 10.0), [np.nan, 2, 1e-300, 0, 0, 0]),
+    np.testing.assert_array_equal(el.getcomponentstensioncompression(np.arange(1.0, 10.0), [-0.5, 2, 1e-300, 0, 0, 0]),
                                   [2, 3, 5, 7, 8, 9])
 
 

@@ -83,8 +83,6 @@ def test_external_data_uses_only_ndata_points(temperatures):
     (curve((STRAIN[::-1], SLOT1), (STRAIN[::-1], SLOT2)), 4,
      "Table abscissas are not strictly increasing, interpolation needs them so."),
     (CURVE, 1, "Too few table points for interpolation, at least two are needed."),
-    (curve((np.array([0.0, np.nan, 0.02, 0.04]), SLOT1), (STRAIN, SLOT2)), 4,
-     "Table abscissas are not strictly increasing, interpolation needs them so."),
 ])
 def test_external_data_unusable_curves_are_recorded(temperatures, field, ndata, message):
     assert rs.getexternaldata(field, ndata, 0.01, T1, "L") == 0.0

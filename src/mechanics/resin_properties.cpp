@@ -212,6 +212,9 @@ void GetResinPlasticProperties(Real* et, Real* ec, Real* g, Real* nut, Real* nuc
     return;
   }
   if (!resin_inputs_finite(props_data, n, temp, "GetResinPlasticProperties")) return;
+  // A law without plasticity needs no flow curve: without one a0 and a1 are 0.
+  const bool flow_curve = materialdata::flowprops.data() != nullptr && materialdata::nflowdata > 0;
+  if (flow_curve && !finite_input(eqplaststrain, "eqplaststrain", "GetResinPlasticProperties")) return;
   const auto props = vec(props_data, n);
   const PropertySets sets(props, kPlasticSet);
   const Real t = *temp;
@@ -228,12 +231,8 @@ void GetResinPlasticProperties(Real* et, Real* ec, Real* g, Real* nut, Real* nuc
       shear = props(ref + 2) * e / props(ref);
     }
   }
-  // A law without plasticity needs no flow curve: without one a0 and a1 are 0.
   Real flow_a0 = 0.0, flow_a1 = 0.0;
-  if (materialdata::flowprops.data() != nullptr && materialdata::nflowdata > 0) {
-    if (!finite_input(eqplaststrain, "eqplaststrain", "GetResinPlasticProperties")) return;
-    flow_parameters(flow_a0, flow_a1, *eqplaststrain, t);
-  }
+  if (flow_curve) flow_parameters(flow_a0, flow_a1, *eqplaststrain, t);
   *et = e;
   *ec = e_c;
   *g = shear;

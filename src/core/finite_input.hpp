@@ -10,6 +10,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "core/native.hpp"
@@ -30,6 +31,12 @@ struct FiniteArg {
 // True when every value of every argument is finite; else records the first
 // that is not (see above) and returns false.
 bool finite_inputs(std::initializer_list<FiniteArg> args, std::string_view routine);
+
+// Some values of one argument, those a routine reads: the values at `places`
+// (from 1) of `values`. True when they are all finite; else records the first
+// that is not as above, with its place, and returns false.
+bool finite_entries(const Real* values, std::span<const Long> places, std::string_view name,
+                    std::string_view routine);
 
 // A single scalar argument.
 inline bool finite_input(const Real* value, std::string_view name, std::string_view routine) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "elements/contact_law_args.hpp"
 #include "numerics/table_interpolation.hpp"
 
@@ -24,6 +26,36 @@ Real effective_modulus(Real e1, Real nu1, Real e2, Real nu2) {
   return 1.0 / ((1.0 - nu1 * nu1) / e1 + (1.0 - nu2 * nu2) / e2);
 }
 
+// The entries of its argument vector that a contact stiffness law reads.
+std::span<const Long> read_by_stiffness_law(Int flag) {
+  namespace arg = stiffness_arg;
+  static constexpr Long kHertz[] = {arg::kImpactorRadius, arg::kImpactorModulus, arg::kImpactorPoisson,
+                                   arg::kCurvature,      arg::kTargetModulus,   arg::kTargetPoisson};
+  static constexpr Long kPlainTarget[] = {arg::kImpactorRadius, arg::kImpactorModulus, arg::kImpactorPoisson,
+                                         arg::kCurvature, arg::kTargetModulus};
+  static constexpr Long kUnloading[] = {arg::kExponent, arg::kPeakForce, arg::kPeakDepth, arg::kPermanentDepth};
+  static constexpr Long kUnloadingModulus[] = {arg::kImpactorModulus, arg::kImpactorPoisson, arg::kTargetModulus,
+                                              arg::kExponent,        arg::kPeakForce,        arg::kPeakDepth,
+                                              arg::kPermanentDepth};
+  static constexpr Long kCylinder[] = {arg::kImpactorRadius, arg::kLength,        arg::kImpactorModulus,
+                                      arg::kImpactorPoisson, arg::kTargetModulus, arg::kTargetPoisson,
+                                      arg::kForce};
+  switch (flag) {
+    case kContactHertz: return kHertz;
+    case kContactHertzPlainTarget: return kPlainTarget;
+    case kContactPowerUnloading: return kUnloading;
+    case 3: return kUnloadingModulus;
+    default: return kCylinder;
+  }
+}
+
+// The trial force and the entries of its argument vector that the contact law
+// of `flag` reads: the seven fixed entries, and the stiffness table of flag 1.
+bool law_inputs_finite(const Real* xold, const Real* args, Int numargs, Int flag) {
+  const Int table = flag == 1 ? 2 * ((numargs - (law_arg::kTableForces - 1)) / 2) : 0;
+  return finite_inputs({{xold, 1, "xold"}, {args, law_arg::kPermanentDepth + table, "args"}}, "ContactLaw");
+}
+
 }  // namespace
 
 Real ContactRadius(const Real* args, const Int* cdflag, const Int* numargs) {
@@ -34,6 +66,8 @@ Real ContactRadius(const Real* args, const Int* cdflag, const Int* numargs) {
   }
   const bool cylinder = flag >= 5;
   if (!holds(*numargs, cylinder ? 4 : 3)) return 0.0;
+  static constexpr Long kSphere[] = {1, 2, 3}, kCylinder[] = {1, 2, 3, 4};
+  if (!finite_entries(args, cylinder ? std::span<const Long>(kCylinder) : kSphere, "args", "ContactRadius")) return 0.0;
   auto a = vec(args, *numargs);
   const Real force = a(1), estar = a(2), radius = a(3);
   if (cylinder) return std::sqrt(4.0 * force * radius / (kPi * a(4) * estar));
@@ -47,6 +81,8 @@ Real ContactDepth(const Real* args, const Int* cdflag, const Int* numargs) {
     return kHuge;
   }
   if (!holds(*numargs, flag == 2 ? 4 : 3)) return 0.0;
+  static constexpr Long kLaw[] = {1, 2, 3}, kLength[] = {4};  // flag 2 reads the length alone
+  if (!finite_entries(args, flag == 2 ? std::span<const Long>(kLength) : kLaw, "args", "ContactDepth")) return 0.0;
   auto a = vec(args, *numargs);
   const Real force = a(1), radius = a(2), estar = a(3);
   switch (flag) {
@@ -78,6 +114,10 @@ void ContactStiffness(const Real* args, const Int* csflag, Real* k, Real* eeff, 
                      : flag >= kContactPowerUnloading ? arg::kPermanentDepth
                                                       : arg::kTargetPoisson;
   if (!holds(*numargs, needed)) {
+    *k = 0.0;
+    return;
+  }
+  if (!finite_entries(args, read_by_stiffness_law(flag), "args", "ContactStiffness")) {
     *k = 0.0;
     return;
   }
@@ -129,6 +169,10 @@ void ContactLaw(Real* fx, Real* dfx, const Real* xold, const Real* args, const I
   } else if (!holds(*numargs, arg::kPermanentDepth)) {
     *fx = 0.0;
     *dfx = 0.0;
+  } else if (!law_inputs_finite(xold, args, *numargs, flag)) {
+    *fx = 0.0;
+    *dfx = 0.0;
+    return;
   } else {
     auto a = vec(args, *numargs);
     Real k = a(arg::kStiffness);

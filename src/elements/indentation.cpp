@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 
 namespace qw {
 
@@ -25,6 +26,10 @@ void PIOrvane(Real* a0, const Real* tges, const Real* delarea) {
   if (!(*tges > 0.0)) {   // a power of a thickness that is not positive is not finite
     *a0 = 0.0;
     record_error(kError, "Laminate thickness not positive", " in PIOrvane.", {}, {*tges, 0.0});
+    return;
+  }
+  if (!finite_input(tges, "tges", "PIOrvane")) {  // its power would be 0
+    *a0 = 0.0;
     return;
   }
   if (!(*delarea >= 0.0 && std::isfinite(*delarea))) {  // an area is a finite, non-negative number

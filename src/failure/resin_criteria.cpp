@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/finite_input.hpp"
 #include "failure/strength_check.hpp"
 #include "mechanics/stress_measures.hpp"
 
@@ -83,7 +84,8 @@ void GPHa(const Real* stress, const Real* xt, const Real* xc, const Real* np, Re
     *di1 = *dmises = *i1cr = *misescr = *d;
     return;
   }
-  if (!resin_strengths_usable("GPHa", *xt, *xc)) {
+  // An infinite exponent takes every power to 0, 1 or infinity.
+  if (!resin_strengths_usable("GPHa", *xt, *xc) || !finite_input(np, "np", "GPHa")) {
     *d = *di1 = *dmises = *i1cr = *misescr = 0.0;
     return;
   }

@@ -6,12 +6,16 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "numerics/root_finders.hpp"
 
 namespace qw {
 namespace {
 
 constexpr Int kRowSize = 8;
+
+// The number of rows of whole eight values in a table of nc values.
+Int table_rows(const Int* nc) { return std::max<Int>(*nc, 0) / kRowSize; }
 
 enum RowEntry : Int { kA1 = 1, kE1, kA2, kE2, kK1, kK2, kK3, kTUp };
 
@@ -25,11 +29,15 @@ void implicit_step_residual(Real* f, Real* df, const Real* x, const Real* args, 
 }  // namespace
 
 Real CureRate(const Real* curvefit, const Real* t, const Real* degree, const Real* degmax, const Int* nc) {
-  const Int rows = std::max<Int>(*nc, 0) / kRowSize;
+  const Int rows = table_rows(nc);
   if (rows == 0) {
     record_error(kError, "No row of the cure table covers the temperature.");
     return 0.0;
   }
+  if (!finite_inputs({{curvefit, Long{rows} * kRowSize, "curvefit"}, {t, 1, "t"}, {degree, 1, "degree"},
+                      {degmax, 1, "degmax"}},
+                     "CureRate"))
+    return 0.0;
   const auto table = mat(curvefit, kRowSize, rows);
   const Real temp = *t;
   // The first row whose bound lies above t; at or above the last bound the last row.
@@ -46,6 +54,11 @@ Real CureRate(const Real* curvefit, const Real* t, const Real* degree, const Rea
 
 Real FuncDegree(const Real* curvefit, const Real* t1, const Real* degree0, const Real* timestep,
                 const Real* degmax, const Int* nc) {
+  // The comparisons with the ceiling and the bracket below need numbers.
+  if (!finite_inputs({{curvefit, Long{table_rows(nc)} * kRowSize, "curvefit"}, {t1, 1, "t1"}, {degree0, 1, "degree0"},
+                      {timestep, 1, "timestep"}, {degmax, 1, "degmax"}},
+                     "FuncDegree"))
+    return 0.0;
   const Real alpha0 = *degree0, dt = *timestep, ceiling = *degmax;
   // The resin already stands at its ceiling, or nothing moves.
   if (alpha0 >= ceiling) return alpha0;

@@ -5,6 +5,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/records/material.hpp"
 #include "core/small_matrix.hpp"
 #include "core/trace_output.hpp"
@@ -25,6 +26,37 @@ bool block_fits(Int ndi, Real* stresstens) {
   if (ndi >= 0 && ndi <= 3) return true;
   std::fill(stresstens, stresstens + 9, 0.0);
   record_error(kError, "Stress tensor law needs ndi between 0 and 3.", " Check ndi.");
+  return false;
+}
+
+// The real inputs of a tensor law: the first that is not finite is refused
+// and the stress tensor zeroed.
+bool tensor_law_inputs(std::initializer_list<FiniteArg> args, const char* routine, Real* stresstens) {
+  if (finite_inputs(args, routine)) return true;
+  std::fill(stresstens, stresstens + 9, 0.0);
+  return false;
+}
+
+// The inputs of the two laws that reduce G and K by the strain norms.
+bool reduced_moduli_inputs(const Real* normdev, const Real* normvol, const Real* spureps, const Real* endstrandev,
+                           const Real* g, const Real* gammag, const Real* gammak, const Real* komp, Int ndi,
+                           const char* routine, Real* stresstens) {
+  return tensor_law_inputs({{normdev, 1, "normdev"},
+                            {normvol, 1, "normvol"},
+                            {spureps, 1, "spureps"},
+                            {endstrandev, Long{ndi} * ndi, "endstrandev"},
+                            {g, 1, "g"},
+                            {gammag, 1, "gammag"},
+                            {gammak, 1, "gammak"},
+                            {komp, 1, "komp"}},
+                           routine, stresstens);
+}
+
+// The strain and the first `nread` properties of a vector law: the first that
+// is not finite is refused and the stress zeroed.
+bool vector_law_inputs(const Real* strain, const Real* props, Int nread, const char* routine, Real* stress) {
+  if (finite_inputs({{strain, 6, "strain"}, {props, nread, "props"}}, routine)) return true;
+  std::fill(stress, stress + 6, 0.0);
   return false;
 }
 
@@ -77,6 +109,11 @@ void isotropic_stiffness(Real* c, Int ntens, Int ndi, Real e, Real nu, Real shea
 }  // namespace
 
 void GetComponentsTensionCompression(const Real* full_set, Real* reduced_set, const Real* criterion) {
+  // A sign that is not finite selects no side.
+  if (!finite_inputs({{criterion, 3, "criterion"}}, "GetComponentsTensionCompression")) {
+    std::fill(reduced_set, reduced_set + 6, 0.0);
+    return;
+  }
   const auto full = vec(full_set, 9);
   const auto reduced = vec(reduced_set, 6);
   const auto sign = vec(criterion, 6);
@@ -94,6 +131,9 @@ void GetKaestnerStress(const Real* normdev, const Real* normvol, const Real* spu
                        const Real* g, const Real* gammag, const Real* gammak, const Real* komp, Real* stresstens,
                        const Int* ndi) {
   if (!block_fits(*ndi, stresstens)) return;
+  if (!reduced_moduli_inputs(normdev, normvol, spureps, endstrandev, g, gammag, gammak, komp, *ndi, "GetKaestnerStress",
+                             stresstens))
+    return;
   Real dg = 0.0, dk = 0.0;
   NLKaestner(&dg, gammag, normdev);
   NLKaestner(&dk, gammak, normvol);
@@ -104,6 +144,9 @@ void GetKrauseStress(const Real* normdev, const Real* normvol, const Real* spure
                      const Real* g, const Real* gammag, const Real* gammak, const Real* komp, Real* stresstens,
                      const Int* ndi) {
   if (!block_fits(*ndi, stresstens)) return;
+  if (!reduced_moduli_inputs(normdev, normvol, spureps, endstrandev, g, gammag, gammak, komp, *ndi, "GetKrauseStress",
+                             stresstens))
+    return;
   Real dg = 0.0, dk = 0.0;
   NLKrause(&dg, gammag, normdev);
   NLKrause(&dk, gammak, normvol);
@@ -115,6 +158,16 @@ void GetStressFromNonConstPoisson(const Real* normdev, const Real* normvol, cons
                                   const Real* num, const Real* gamma, Real* stresstens, const Int* ndi) {
   (void)normvol;
   if (!block_fits(*ndi, stresstens)) return;
+  if (!tensor_law_inputs({{normdev, 1, "normdev"},
+                          {spureps, 1, "spureps"},
+                          {endstrandev, Long{*ndi} * *ndi, "endstrandev"},
+                          {e, 1, "e"},
+                          {g, 1, "g"},
+                          {nu, 1, "nu"},
+                          {num, 1, "num"},
+                          {gamma, 1, "gamma"}},
+                         "GetStressFromNonConstPoisson", stresstens))
+    return;
   const Real geff = *g / (1.0 + kSqrt2 * *gamma * *normdev);
   const Real nustar =
       std::min(*nu + *num * (*e - 2.0 * geff * (1.0 + *nu + *num * *e) / (1.0 + 2.0 * *num * geff)), 0.47);
@@ -125,6 +178,8 @@ void GetStressFromNonConstPoisson(const Real* normdev, const Real* normvol, cons
 void GetStressFromIsotropicViscoElasticity(Real* stress, const Real* strain, const Real* props, const Int* ntens,
                                            const Int* ndi, const Int* nprops) {
   if (!three_dimensional(ntens, ndi, nprops, 5, stress)) return;
+  // The selector props(5) has a refusal of its own below.
+  if (!vector_law_inputs(strain, props, 4, "GetStressFromIsotropicViscoElasticity", stress)) return;
   const auto p = vec(props, *nprops);
   const Real e = p(1), gamma = p(2), nu = p(3), num = p(4), law = p(5);
   const Mat<3> eps = strain_tensor(strain);
@@ -193,6 +248,7 @@ void GetStressFromCubicElasticity(Real* stress, const Real* endstran, const Real
 void GetStressFromNonlinearIsotropic(Real* stress, const Real* strain, const Real* props, const Int* ntens,
                                      const Int* ndi, const Int* nprops) {
   if (!three_dimensional(ntens, ndi, nprops, 5, stress)) return;
+  if (!vector_law_inputs(strain, props, 5, "GetStressFromNonlinearIsotropic", stress)) return;
   const auto p = vec(props, *nprops);
   const Real eini = p(1), gamma_n = p(2), gini = p(3), nuini = p(4), gamma_s = p(5);
   const auto e = vec(strain, 6);

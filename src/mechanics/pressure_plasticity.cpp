@@ -5,6 +5,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "core/trace_output.hpp"
 #include "mechanics/isotropic_elasticity.hpp"
@@ -141,6 +142,12 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
     std::fill(stress, stress + 6, 0.0);
     std::fill(ddsdde, ddsdde + 36, 0.0);
     record_error(kError, fault, " in getstressfromplastitcity.");
+    return;
+  }
+  // The strain's trace picks the tension or the compression constants.
+  if (!finite_inputs({{stran, 6, "stran"}, {dstran, 6, "dstran"}}, "getstressfromplastitcity")) {
+    std::fill(stress, stress + 6, 0.0);
+    std::fill(ddsdde, ddsdde + 36, 0.0);
     return;
   }
   trace_text("START PLASTICITY CALCULATION");

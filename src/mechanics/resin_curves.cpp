@@ -36,10 +36,23 @@ bool record_curve_value(Real& value, const Allocatable<Real, 3>& curve, Int ndat
                      temp, true);
 }
 
+// The x0, the temp (read when two slots are blended) and the curve entries
+// that curve_value reads: abscissas and `column` of `slots` slots and n points.
+bool curve_inputs_finite(const Real* field, Int nslots, Int npoints, Int slots, Int n, Int column, Real x0,
+                         Real temp, const char* routine) {
+  if (!finite_inputs({{&x0, 1, "x0"}, {&temp, slots == 2 ? 1 : 0, "temp"}}, routine)) return false;
+  std::vector<Long> places;  // in the order of memory: the first there is named
+  for (const Int c : {Int{1}, column})
+    for (Int k = 1; k <= n; ++k)
+      for (Int slot = 1; slot <= slots; ++slot)
+        places.push_back(slot + (Long{k} - 1) * nslots + (Long{c} - 1) * nslots * npoints);
+  return finite_entries(field, places, "datafield", routine);
+}
+
 }  // namespace
 
 bool curve_value(Real& value, const Real* field, Int nslots, Int npoints, Int ncolumns, Int ndata, Int column,
-                 Real x0, Real temp, bool cubic) {
+                 Real x0, Real temp, bool cubic, const char* routine) {
   value = 0.0;
   // Two table temperatures blend the first two slots; one uses its only slot.
   const auto& temperatures = materialdata::temperatures;
@@ -54,6 +67,7 @@ bool curve_value(Real& value, const Real* field, Int nslots, Int npoints, Int nc
   }
   const View<const Real, 3> curve(field, nslots, npoints, ncolumns);
   const Int n = ndata > 0 ? ndata : 0;
+  if (routine && !curve_inputs_finite(field, nslots, npoints, slots, n, column, x0, temp, routine)) return false;
   std::vector<Real> strain(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
   Vec<2> slot_value;
   for (Int slot = 1; slot <= slots; ++slot) {
@@ -77,7 +91,7 @@ Real GetExternalData(const Real* datafield, const Int* ndata, const Real* x0, co
                      TextLen stype_len) {
   const bool cubic = match(stype, "c", stype_len, 1) != 0;
   Real value = 0.0;
-  curve_value(value, datafield, *nslots, *npoints, *ncolumns, *ndata, 2, *x0, *temp, cubic);
+  curve_value(value, datafield, *nslots, *npoints, *ncolumns, *ndata, 2, *x0, *temp, cubic, "GetExternalData");
   return value;
 }
 

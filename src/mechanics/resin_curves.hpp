@@ -38,8 +38,10 @@ Real EquivalentStrain(const Real* strain, const Int* ndi, const Int* ntens);
 // The library's own entry to the curves: `column` of the curve `field`
 // (extents nslots x npoints x ncolumns, data nullptr when unallocated) at x0
 // and temp. False, with the error recorded, when the arrays cannot serve.
+// With `routine` given, an x0, a temp or a curve entry that it reads and that
+// is not finite is refused in that routine's name (value 0, false).
 bool curve_value(Real& value, const Real* field, Int nslots, Int npoints, Int ncolumns, Int ndata, Int column,
-                 Real x0, Real temp, bool cubic);
+                 Real x0, Real temp, bool cubic, const char* routine = nullptr);
 
 // What keeps the flow curve of the material record (flowprops, nflowdata)
 // from giving a0 and a1 at every plastic strain: fewer than two points, no

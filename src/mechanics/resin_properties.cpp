@@ -4,6 +4,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/records/material.hpp"
 #include "core/records/job.hpp"
 #include "core/small_matrix.hpp"
@@ -124,8 +125,17 @@ struct ResinValues {
   Real e, nu, num, gamma, degr, xt, xc, np, a_woehler, exp_woehler;
 };
 
-bool resin_properties(ResinValues& r, const Real* props_data, Int nprops, Real temp, Int noel) {
+// The property vector and the temperature of a resin routine: sets held
+// beyond their temperatures would make any temperature look like one of them.
+bool resin_inputs_finite(const Real* props, Int nprops, const Real* temp, const char* routine) {
+  return finite_inputs({{props, nprops, "props"}, {temp, 1, "temp"}}, routine);
+}
+
+bool resin_properties(ResinValues& r, const Real* props_data, Int nprops, const Real* temp_in, Int noel,
+                      const char* routine) {
   if (nprops < kResinDegr) return unusable("Resin property vector too short for two property sets.");
+  if (!resin_inputs_finite(props_data, nprops, temp_in, routine)) return false;
+  const Real temp = *temp_in;
   const auto props = vec(props_data, nprops);
   const bool trace = noel == debugdata::edebug;
   const PropertySets sets(props, kResinSet);
@@ -178,7 +188,7 @@ void GetResinProperties(Real* e, Real* nu, Real* num, Real* gamma, Real* degr, R
                         Real* a_woehler, Real* exp_woehler, const Real* props, const Real* temp, const Int* noel,
                         const Int* nprops) {
   ResinValues r{};
-  if (!resin_properties(r, props, *nprops, *temp, *noel)) r = ResinValues{};
+  if (!resin_properties(r, props, *nprops, temp, *noel, "GetResinProperties")) r = ResinValues{};
   *e = r.e;
   *nu = r.nu;
   *num = r.num;
@@ -201,6 +211,10 @@ void GetResinPlasticProperties(Real* et, Real* ec, Real* g, Real* nut, Real* nuc
     unusable("Resin property vector too short for two property sets.");
     return;
   }
+  if (!resin_inputs_finite(props_data, n, temp, "GetResinPlasticProperties")) return;
+  // A law without plasticity needs no flow curve: without one a0 and a1 are 0.
+  const bool flow_curve = materialdata::flowprops.data() != nullptr && materialdata::nflowdata > 0;
+  if (flow_curve && !finite_input(eqplaststrain, "eqplaststrain", "GetResinPlasticProperties")) return;
   const auto props = vec(props_data, n);
   const PropertySets sets(props, kPlasticSet);
   const Real t = *temp;
@@ -217,10 +231,8 @@ void GetResinPlasticProperties(Real* et, Real* ec, Real* g, Real* nut, Real* nuc
       shear = props(ref + 2) * e / props(ref);
     }
   }
-  // A law without plasticity needs no flow curve: without one a0 and a1 are 0.
   Real flow_a0 = 0.0, flow_a1 = 0.0;
-  if (materialdata::flowprops.data() != nullptr && materialdata::nflowdata > 0)
-    flow_parameters(flow_a0, flow_a1, *eqplaststrain, t);
+  if (flow_curve) flow_parameters(flow_a0, flow_a1, *eqplaststrain, t);
   *et = e;
   *ec = e_c;
   *g = shear;
@@ -244,8 +256,10 @@ void GetResinOrthotropicProperties(Real* e1, Real* e2, Real* e3, Real* nu12, Rea
                                    const Int* noel, const Real* d, const Int* nprops) {
   zero_all(e1, e2, e3, nu12, nu13, nu23, nu21, nu31, nu32, g12, g13, g23, xt, xc, np, a_woehler, exp_woehler,
            degr);
+  // The strain reached softens the moduli; d >= 1 keeps them.
+  if (!finite_inputs({{endstran, 6, "endstran"}, {d, 1, "d"}}, "GetResinOrthotropicProperties")) return;
   ResinValues r{};
-  if (!resin_properties(r, props, *nprops, *temp, *noel)) return;
+  if (!resin_properties(r, props, *nprops, temp, *noel, "GetResinOrthotropicProperties")) return;
   const bool trace = *noel == debugdata::edebug;
   if (trace) {
     trace_value("eta", 0.0);

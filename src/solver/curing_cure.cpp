@@ -50,9 +50,9 @@ bool find_cure_sets(CureSets& sets, const char* name, TextLen name_len, Int mini
 }
 
 bool accept_cure_inputs(const char* routine, const Real* svar, Int nsvar, const Real* temp, const Real* dtemp,
-                        const Real* dtime, Real t) {
+                        const Real* dtime, Real t, const Real* time) {
   if (!check_point_inputs(nullptr, nullptr, 0, nullptr, nullptr, svar, nsvar, routine,
-                          {.temp = temp, .dtemp = dtemp, .dtime = dtime}))
+                          {.temp = temp, .dtemp = dtemp, .dtime = dtime, .time = time}))
     return false;
   // The rate law is in kelvin, e^(-E/RT): no cure at or below absolute zero
   // (a temperature in degrees Celsius taken for kelvin).

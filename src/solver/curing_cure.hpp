@@ -41,9 +41,9 @@ bool find_cure_sets(CureSets& sets, const char* name, TextLen name_len, Int mini
 // not negative (as a material point checks them), and the temperature t that
 // the cure law reads above 0 K: "<routine>: temperature <t> K at or below
 // absolute zero." Records -2 naming `routine` and returns false on a fault;
-// dtemp may be null.
+// dtemp and the total time `time` (where the routine reads it) may be null.
 bool accept_cure_inputs(const char* routine, const Real* svar, Int nsvar, const Real* temp, const Real* dtemp,
-                        const Real* dtime, Real t);
+                        const Real* dtime, Real t, const Real* time = nullptr);
 
 // Glass transition temperature (K) at degree of cure alpha (DiBenedetto).
 Real glass_transition(const CureSets& sets, Real alpha);

@@ -18,7 +18,9 @@ void uexpan_prony(Real* expan, Real* dexpandt, const Real* temp, const Real* tim
     return;
   }
   curing::CureSets sets;
-  if (!curing::accept_cure_inputs("uexpan_prony", svar, *nstatv, &temp[0], &temp[1], dtime, temp[0] + temp[1]) ||
+  // The total time time(2) tells the analysis start.
+  if (!curing::accept_cure_inputs("uexpan_prony", svar, *nstatv, &temp[0], &temp[1], dtime, temp[0] + temp[1],
+                                  &time[1]) ||
       !curing::find_cure_sets(sets, cmname, cmname_len, 6, "uexpan_prony"))
     return;
   namespace e = curing::entry;

@@ -547,7 +547,8 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
   // old state. The crack-band lengths are read by the damage part only.
   RefusedPoints refused =
       check_block_inputs(nb, ntens, stressold, straininc, stateold, ns, enerinternold, density, "vumat_bogenfeld",
-                         {.props = props, .nprops = *nprops, .charlength = c.damage_part ? charlength : nullptr});
+                         {.props = props, .nprops = *nprops, .totaltime = totaltime,
+                          .charlength = c.damage_part ? charlength : nullptr});
   if (refused.all()) return;
   const auto len = mat(charlength, nb, 3);
   const auto dstrain = mat(straininc, nb, ntens);

@@ -390,7 +390,7 @@ void vumat_cartesian(const Int* nblock, const Int* ndir, const Int* nshr, const 
   // old state. The crack-band lengths are read from the second call on.
   const RefusedPoints refused =
       check_block_inputs(nb, ntens, stressold, straininc, stateold, ns, enerinternold, density, "vumat_cartesian",
-                         {.props = props, .nprops = *nprops, .dt = dt,
+                         {.props = props, .nprops = *nprops, .dt = dt, .totaltime = totaltime,
                           .charlength = *totaltime == 0.0 ? nullptr : charlength});
   if (refused.all()) return;
 

@@ -163,7 +163,8 @@ std::string_view point_fault(Int nblock, Int ntens, Int k, const Real* stressold
 bool check_point_inputs(Real* stress, Real* ddsdde, Int ntens, const Real* stran, const Real* dstran,
                         const Real* statev, Int nstatv, std::string_view routine, const PointReads& reads) {
   const std::uint64_t carries = component_carries(stress, stran, dstran, count_of(ntens)) |
-                                run_carries(statev, count_of(nstatv)) | run_carries(reads.dtime, 1);
+                                run_carries(statev, count_of(nstatv)) | run_carries(reads.dtime, 1) |
+                                run_carries(reads.time, 1);
   // The usual point is sound: every value it reads in one sum of carries, and
   // the checks below, which name the first fault, only for one that is not.
   const std::uint64_t read_carries = run_carries(reads.props, count_of(reads.nprops)) |
@@ -193,7 +194,8 @@ RefusedPoints check_block_inputs(Int nblock, Int ntens, const Real* stressold, c
                                  std::string_view routine, const BlockReads& reads) {
   RefusedPoints refused(nblock);
   // What the block shares.
-  if (!check_finite(run_carries(reads.dt, 1), routine) || !check_time_increment(reads.dt, routine) ||
+  if (!check_finite(run_carries(reads.dt, 1) | run_carries(reads.totaltime, 1), routine) ||
+      !check_time_increment(reads.dt, routine) ||
       !check_properties(reads.props, reads.nprops, routine) || !check_impactor(reads.impactor, routine)) {
     refused.refuse_all();
     return refused;

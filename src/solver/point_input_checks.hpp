@@ -53,15 +53,16 @@ struct PointReads {
   const Real* temp = nullptr;    // temperature at the start of the increment
   const Real* dtemp = nullptr;   // its increment
   const Real* dtime = nullptr;   // time increment, where the update integrates over it
+  const Real* time = nullptr;    // the total time, where it selects the update
   ReadRows impactor;             // the rows of an impactor's column (cprops) the point copies
 };
 
 // The checks of an implicit point (stress, strain and increment of ntens
 // components, nstatv state variables; a null pointer for one the point does
-// not read) and of what else it reads (`reads`): stresses, strains, state and
-// time increment finite ("Non-finite input in <routine>."), a time increment
-// that is not negative ("Negative time increment in <routine>."), finite
-// properties ("Non-finite property <i> in <routine>.", i also the record's
+// not read) and of what else it reads (`reads`): stresses, strains, state,
+// time increment and total time finite ("Non-finite input in <routine>."), a
+// time increment that is not negative ("Negative time increment in
+// <routine>."), finite properties ("Non-finite property <i> in <routine>.", i also the record's
 // first integer), temperature and its increment ("Non-finite temperature in
 // <routine>.", "Non-finite temperature increment in <routine>."), impactor
 // rows ("Non-finite impactor value <row> in <routine>.", the row also the
@@ -105,6 +106,7 @@ struct BlockReads {
   const Real* props = nullptr;        // the nprops properties, shared by the block
   Int nprops = 0;
   const Real* dt = nullptr;           // the time increment, shared by the block
+  const Real* totaltime = nullptr;    // the total time, where it selects the update
   const Real* charlength = nullptr;   // crack-band lengths (nblock, 3), where the update reads them
   ReadRows impactor;                  // the rows of an impactor's column (cprops) the points copy
 };
@@ -113,8 +115,8 @@ struct BlockReads {
 // increment of ntens components, nstatev old state variables, old internal
 // energy and density per point; a null pointer for one the routine does not
 // read) and of what else it reads (`reads`). What the block shares refuses
-// every point: a time increment that is not finite ("Non-finite input in
-// <routine>.") or negative ("Negative time increment in <routine>."), a
+// every point: a time increment or a total time that is not finite
+// ("Non-finite input in <routine>.") or a time increment that is negative ("Negative time increment in <routine>."), a
 // property that is not finite ("Non-finite property <i> in <routine>."), an
 // impactor row that is not finite ("Non-finite impactor value <row> in
 // <routine>."). A fault of one point refuses that point alone: a value that

@@ -57,4 +57,18 @@ TEST(FiniteInputs, TheFirstValueNotFiniteIsNamedWithItsPlace) {
   clear_errors();
 }
 
+TEST(FiniteInputs, OnlyTheEntriesReadAreAskedAndTheBadOneIsNamedWithItsPlace) {
+  clear_errors();
+  const Real args[6] = {kNan, 2.0, kInf, 4.0, -kInf, 6.0};
+  const qw::Long read_finite[3] = {2, 4, 6};
+  EXPECT_TRUE(qw::finite_entries(args, read_finite, "args", "Law"));
+  EXPECT_EQ(qw::errorhandling::errstat, 0);
+  const qw::Long read[3] = {2, 5, 3};   // the first bad entry in the order given is named
+  EXPECT_FALSE(qw::finite_entries(args, read, "args", "Law"));
+  EXPECT_EQ(qw::errorhandling::errstat, qw::kError);
+  EXPECT_EQ(message(), "args not finite in Law.");
+  EXPECT_EQ(qw::errorhandling::errintv(1), 5);
+  clear_errors();
+}
+
 }  // namespace

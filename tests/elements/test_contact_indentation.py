@@ -61,6 +61,7 @@ INF, NAN = float("inf"), float("nan")
     (pc.piorvane, (4.0, INF), AREA),
     (pc.piorvane, (4.0, -INF), AREA),
     (pc.piorvane, (4.0, NAN), AREA),
+    (pc.piorvane, (INF, 300.0), "tges not finite in PIOrvane."),   # its power was 0: no dent
 ])
 def test_depth_laws_outside_their_domain_record(record, law, args, text):
     assert np.all(np.asarray(law(*args)) == 0.0)   # every result, a0 and Suresh's a1

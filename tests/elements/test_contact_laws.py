@@ -255,6 +255,63 @@ def test_contact_law_with_too_few_arguments(record):
     assert record.errstat == -2
 
 
+# ---------------------------------------------------------------- inputs that are not finite
+
+TABLE = [*np.linspace(0.0, 1000.0, 4), *(5e3 + 2.0 * np.linspace(0.0, 1000.0, 4))]
+
+
+# (law, valid arguments, position in args (from 0) or "xold", native name): each entry the flag reads
+NOT_FINITE_CASES = [
+    *[("contactradius", ([1500.0, 9000.0, 8.0], 0), k, "ContactRadius") for k in range(3)],
+    *[("contactradius", ([1500.0, 9000.0, 8.0, 20.0], 6), k, "ContactRadius") for k in range(4)],
+    *[("contactdepth", ([1500.0, 8.0, 9000.0], flag), k, "ContactDepth") for flag in (0, 1) for k in range(3)],
+    ("contactdepth", ([0.0, 0.0, 0.0, 2.0], 2), 3, "ContactDepth"),
+    *[("contactstiffness", (stiffness_args(kappa=0.01), 0), k, "ContactStiffness") for k in (0, 2, 3, 4, 6, 7)],
+    *[("contactstiffness", (stiffness_args(), 1), k, "ContactStiffness") for k in (0, 2, 3, 4, 6)],
+    *[("contactstiffness", (stiffness_args(p=2.5, fm=4000.0, am=0.4, a0=0.1), 2), k, "ContactStiffness")
+      for k in (8, 9, 10, 11)],
+    *[("contactstiffness", (stiffness_args(p=1.5, fm=4000.0, am=0.4, a0=0.1), 3), k, "ContactStiffness")
+      for k in (2, 3, 6, 8, 9, 10, 11)],
+    *[("contactstiffness", (stiffness_args(length=20.0, force=1500.0), 6), k, "ContactStiffness")
+      for k in (0, 1, 2, 3, 6, 7, 12)],   # an infinite force was bounded to the largest double
+    *[("contactlaw", (law_args(1e4, 0.2, 1e-5, 0.01, 2e-5, 1.5, 0.02), flag), k, "ContactLaw")
+      for flag in (0, 2) for k in ("xold", 0, 1, 2, 3, 4, 5, 6)],
+    *[("contactlaw", (law_args(1.0, 0.2, table=TABLE), 1), k, "ContactLaw") for k in ("xold", 0, 7, 10, 14)],
+]
+
+
+@pytest.mark.parametrize("bad", [math.nan, math.inf, -math.inf])
+@pytest.mark.parametrize("law, call, position, native", NOT_FINITE_CASES)
+def test_inputs_not_finite_are_refused(record, law, call, position, native, bad):
+    """A contact force, a modulus or a radius that is not finite gave a plausible number (a residual
+    that is not a number became 0 and -1; an infinite modulus a radius of 0)."""
+    args, flag = call
+    args = np.array(args, dtype=float)
+    xold = [430.0] if law == "contactlaw" else []
+    assert np.all(np.isfinite(getattr(ia, law)(*xold, args, flag))) and record.errstat == 0
+    if position == "xold":
+        xold = [bad]
+    else:
+        args[position] = bad
+    out = getattr(ia, law)(*xold, args, flag)
+    assert record.errstat == -2
+    assert message() == ("xold" if position == "xold" else "args") + f" not finite in {native}."
+    assert record.errintv.tolist()[0] == (1 if position == "xold" else position + 1)
+    assert np.all(np.asarray(out) == 0.0)
+
+
+@pytest.mark.parametrize("law, args, flag", [
+    ("contactdepth", [math.nan, math.inf, -math.inf, 2.0], 2),
+    ("contactstiffness", stiffness_args(length=math.nan, force=math.inf), 0),   # 2 and 13 are the cylinder's
+    ("contactstiffness", stiffness_args(p=2.5, fm=4000.0, am=0.4, a0=0.1, r1=math.nan, e1=math.inf), 2),
+    ("contactlaw", [1e4, 0.2, 0.0, 0.0, 0.0, 1.5, 0.0, math.nan, math.inf], 0),   # a table only flag 1 reads
+])
+def test_entries_a_flag_does_not_read_may_hold_anything(record, law, args, flag):
+    xold = [0.0] if law == "contactlaw" else []
+    assert np.all(np.isfinite(getattr(ia, law)(*xold, np.array(args, dtype=float), flag)))
+    assert record.errstat == 0
+
+
 # ---------------------------------------------------------------- nearest element
 
 def impactors(*positions, recorded=None):

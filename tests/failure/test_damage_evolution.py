@@ -56,7 +56,6 @@ def test_bilinear_law(eps, d):
     (1.0, 0.0005, 3.0, 4000.0),     # a short band is a band: 2 gc / (lc sig_f)
     (1.0, 2e-300, 3.0, 1e300),
     (1.0, 0.0, 3.0, 3.0),           # no crack band: eps1 as passed
-    (1.0, np.nan, 3.0, 3.0),
     (0.1, 1.0, 0.0, 1.2),           # at least 1.2 eps0
     (0.0, 1.0, 0.0, 1.2),
     (1.0, -2.0, 0.0, 1.2),          # a negative band value
@@ -123,3 +122,21 @@ def test_delamination_growth_threshold(eps_c, gic, a11, r):
 def test_delamination_growth_threshold_at_zero_strain():
     assert ev.dgstrainrhead(0.0, 0.3, 2.0e5) == 0.0
     assert ev.dgstrainrhead(0.0, 0.3, 2.0e5, 1.0) == 0.0
+
+
+@pytest.mark.parametrize("bad", [math.nan, math.inf, -math.inf])
+@pytest.mark.parametrize("law, args, position, name, native", [
+    *[("bilinearevolution", [1.5, 1.0, 1.0, 1.0, 1.0, 3.0], k, n, "BiLinearEvolution")
+      for k, n in enumerate(["eps", "eps0", "sig_f", "gc", "lc"])],   # a NaN band value or length was no band
+    *[("dgstrainrhead", [0.004, 0.3, 2.0e5, 0.5], k, n, "DGStrainRhead")
+      for k, n in enumerate(["eps_c", "gic", "a11", "r_stiff"])],     # an infinite a11 took its term to 0
+])
+def test_inputs_not_finite_are_refused(record, law, args, position, name, native, bad):
+    assert np.all(np.isfinite(getattr(ev, law)(*args))) and record.errstat == 0
+    args = list(args)
+    args[position] = bad
+    out = np.atleast_1d(getattr(ev, law)(*args))
+    assert record.errstat == -2 and message() == f"{name} not finite in {native}."
+    assert out[0] == 0.0
+    if law == "bilinearevolution":
+        assert out[1] == 3.0    # eps1 as it came

@@ -161,3 +161,12 @@ def test_ha_equal_strengths_have_no_volumetric_part():
 def test_resin_criteria_refuse_a_short_stress_vector():
     with pytest.raises(ValueError, match="dimension must be fixed to 6 but got 4"):
         gp.gpraghava(np.zeros(4), XT, XC)
+
+
+@pytest.mark.parametrize("n", [math.nan, math.inf, -math.inf])
+def test_ha_exponent_not_finite_is_refused(clean_errors, n):
+    """An infinite exponent took every power to 0, 1 or infinity: a finite index."""
+    assert np.all(np.isfinite(gp.gpha(uniaxial(30.0), XT, XC, 2.0))) and clean_errors.errstat == 0
+    assert gp.gpha(uniaxial(30.0), XT, XC, n) == (0.0,) * 6
+    assert clean_errors.errstat == -2
+    assert clean_errors.errstring.item().rstrip().decode() == "np not finite in GPHa."

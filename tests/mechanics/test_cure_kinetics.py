@@ -156,8 +156,41 @@ def test_degree_at_zero_rate_stays():
 @pytest.mark.parametrize("table, t, dt", [
     (np.array([0.0, 1.0e5, 0.0, 1.0e5, 1.0, 1.0, 1.0, 400.0]), -1.0, 1.0),  # 0 * inf: the rate is not a number
     (TABLE, 420.0, -5.0),                                                    # a backward step
-    (TABLE, 420.0, math.nan),
 ])
 def test_degree_that_cannot_advance_is_noted(table, t, dt):
     assert pr.funcdegree(table, t, 0.2, dt, 1.0) == 0.2
     assert recorded() == (-1, "Degree of cure cannot advance, the degree at the step start is returned.")
+
+
+# ------------------------------------------------------------------ inputs that are not finite
+
+@pytest.mark.parametrize("bad", [math.nan, math.inf, -math.inf])
+@pytest.mark.parametrize("routine, native, position, element, name", [
+    ("curerate", "CureRate", 0, 0, "curvefit"),
+    ("curerate", "CureRate", 0, 15, "curvefit"),       # the last row's bound: held above it
+    ("curerate", "CureRate", 1, None, "t"),            # e^(-E/RT) of an infinite t is 1
+    ("curerate", "CureRate", 2, None, "degree"),       # min(degree, degmax) hides +inf
+    ("curerate", "CureRate", 3, None, "degmax"),
+    ("funcdegree", "FuncDegree", 0, 6, "curvefit"),
+    ("funcdegree", "FuncDegree", 1, None, "t1"),
+    ("funcdegree", "FuncDegree", 2, None, "degree0"),
+    ("funcdegree", "FuncDegree", 3, None, "timestep"),  # a NaN step was a noted no-advance
+    ("funcdegree", "FuncDegree", 4, None, "degmax"),   # -inf: at its ceiling already
+])
+def test_inputs_not_finite_are_refused(routine, native, position, element, name, bad):
+    args = [TABLE.copy(), 420.0, 0.3, 0.9] if routine == "curerate" else [TABLE.copy(), 420.0, 0.3, 10.0, 0.9]
+    assert 0.0 < getattr(pr, routine)(*args) < 1.0 and recorded()[0] == 0
+    if element is None:
+        args[position] = bad
+    else:
+        args[position][element] = bad
+    assert getattr(pr, routine)(*args) == 0.0
+    assert recorded() == (-2, f"{name} not finite in {native}.")
+    assert _qwelta.errorhandling.errintv.tolist()[0] == (1 if element is None else element + 1)
+
+
+def test_cure_rate_reads_no_entry_past_its_whole_rows():
+    table = np.append(TABLE, [math.nan, math.inf])
+    assert pr.curerate(table, 420.0, 0.3, 0.9) == pr.curerate(TABLE, 420.0, 0.3, 0.9)
+    assert pr.funcdegree(table, 420.0, 0.3, 10.0, 0.9) == pr.funcdegree(TABLE, 420.0, 0.3, 10.0, 0.9)
+    assert recorded()[0] == 0

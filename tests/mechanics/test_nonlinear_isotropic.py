@@ -34,7 +34,7 @@ def isotropic_stiffness(e, nu, shear):
 def test_components_by_sign():
     np.testing.assert_array_equal(el.getcomponentstensioncompression(np.arange(1.0, 10.0), [1, -1, 0, 5, 5, 5]),
                                   [1, 4, 6, 7, 8, 9])
-    np.testing.assert_array_equal(el.getcomponentstensioncompression(np.arange(1.0, 10.0), [np.nan, 2, 1e-300, 0, 0, 0]),
+    np.testing.assert_array_equal(el.getcomponentstensioncompression(np.arange(1.0, 10.0), [-0.5, 2, 1e-300, 0, 0, 0]),
                                   [2, 3, 5, 7, 8, 9])
 
 
@@ -205,3 +205,68 @@ def test_vector_laws_refuse_other_than_3d_and_short_properties(routine, ntens, n
     for array in result if isinstance(result, tuple) else (result,):
         assert not array.any()
     assert recorded()[0] == -2
+
+
+# ------------------------------------------------------------------ inputs that are not finite
+
+def nonlinear_law_calls():
+    """Valid calls (routine, native name, arguments) of the laws: a non-finite
+    value in any input they read is refused, not turned into a plausible stress."""
+    visco, nonlinear = np.array(VISCO + [1.0]), np.array([3200.0, 5.0, 1150.0, 0.35, 4.0])
+    tensor_args = [-0.02, 0.013, 0.004, DEV.copy(), 1200.0, 15.0, 9.0, 3000.0]
+    return {
+        "getcomponentstensioncompression": ("GetComponentsTensionCompression",
+                                            [np.arange(1.0, 10.0), np.array([1.0, -1.0, 0.5, 0, 0, 0])]),
+        "getkaestnerstress": ("GetKaestnerStress", list(tensor_args)),
+        "getkrausestress": ("GetKrauseStress", list(tensor_args)),
+        "getstressfromnonconstpoisson": ("GetStressFromNonConstPoisson",
+                                         [0.01, 123.0, 0.004, DEV.copy(), 3000.0, 1200.0, 0.35, 1e-4, 5.0]),
+        "getstressfromisotropicviscoelasticity": ("GetStressFromIsotropicViscoElasticity", [STRAIN.copy(), visco, 3]),
+        "getstressfromnonlinearisotropic": ("GetStressFromNonlinearIsotropic", [STRAIN.copy(), nonlinear, 3]),
+    }
+
+
+# (routine, argument position, element or None for a scalar, name in the message)
+NOT_FINITE_CASES = [
+    ("getcomponentstensioncompression", 1, 0, "criterion"),   # a NaN sign chose compression
+    ("getcomponentstensioncompression", 1, 2, "criterion"),
+    *[(r, k, None, n) for r in ("getkaestnerstress", "getkrausestress")
+      for k, n in [(0, "normdev"), (1, "normvol"), (2, "spureps"), (4, "g"), (5, "gammag"), (6, "gammak"),
+                   (7, "komp")]],
+    ("getkaestnerstress", 3, (1, 2), "endstrandev"),
+    *[("getstressfromnonconstpoisson", k, None, n)
+      for k, n in [(0, "normdev"), (2, "spureps"), (4, "e"), (5, "g"), (6, "nu"), (7, "num"), (8, "gamma")]],
+    ("getstressfromisotropicviscoelasticity", 0, 3, "strain"),
+    *[("getstressfromisotropicviscoelasticity", 1, k, "props") for k in range(4)],
+    ("getstressfromnonlinearisotropic", 0, 5, "strain"),
+    *[("getstressfromnonlinearisotropic", 1, k, "props") for k in range(5)],
+]
+
+
+@pytest.mark.parametrize("bad", [math.nan, math.inf, -math.inf])
+@pytest.mark.parametrize("routine, position, element, name", NOT_FINITE_CASES)
+def test_inputs_not_finite_are_refused(routine, position, element, name, bad):
+    native, args = nonlinear_law_calls()[routine]
+    assert np.all(np.isfinite(getattr(el, routine)(*args))) and recorded()[0] == 0  # the finite call
+    if element is None:
+        args[position] = bad
+    else:
+        args[position][element] = bad
+    out = getattr(el, routine)(*args)
+    assert recorded() == (-2, f"{name} not finite in {native}.")
+    assert not np.any(out)
+    place = 1 if element is None else np.ravel_multi_index(np.atleast_1d(element), np.shape(args[position]),
+                                                           order="F") + 1
+    assert q.errorhandling.errintv.tolist()[0] == place
+
+
+@pytest.mark.parametrize("bad", [math.nan, math.inf, -math.inf])
+@pytest.mark.parametrize("entry", [2, 4])   # nu of the viscoelastic law, gamma_s of the nonlinear one
+def test_numerical_tangent_of_a_law_that_refuses_is_zero(entry, bad):
+    law = (el.getstressfromisotropicviscoelasticity if entry == 2 else el.getstressfromnonlinearisotropic)
+    props = np.array(VISCO + [0.0]) if entry == 2 else np.array([3200.0, 5.0, 1150.0, 0.35, 4.0])
+    props[entry] = bad
+    z = np.zeros(6)
+    tangent = el.getnumericaltangent(law._cpointer, props, z, z, STRAIN, 3, 0, h=1e-6)
+    assert recorded()[0] == -2 and recorded()[1].startswith("props not finite in GetStress")
+    assert not tangent.any()

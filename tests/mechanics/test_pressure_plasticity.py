@@ -222,6 +222,19 @@ def test_sets_that_describe_no_elastic_plastic_body_are_refused(capfd, place, va
     assert capfd.readouterr().out == ""
 
 
+@pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])
+@pytest.mark.parametrize("name, entry", [("stran", 0), ("stran", 5), ("dstran", 0), ("dstran", 3)])
+def test_strains_not_finite_are_refused(capfd, name, entry, bad):
+    """The strain's trace picks the tension or compression constants: a NaN there chose compression."""
+    strains = {"stran": np.zeros(6), "dstran": np.array([0.05, -0.02, 0.0, 0.01, 0.0, 0.0])}
+    strains[name][entry] = bad
+    stress, ddsdde, peeq = call(strains["dstran"], stran=strains["stran"], p0=0.25)
+    assert recorded() == (-2, f"{name} not finite in getstressfromplastitcity.")
+    assert q.errorhandling.errintv.tolist()[0] == entry + 1
+    assert not stress.any() and not ddsdde.any() and peeq == 0.25
+    assert capfd.readouterr().out == ""
+
+
 @pytest.mark.parametrize("props", [isotropic_set(2500.0), isotropic_set(2500.0, 30.0, 0.6), PROPS],
                          ids=["von Mises", "pressure-dependent", "tension and compression"])
 def test_stress_has_no_jump_where_the_increment_starts_to_yield(capfd, props):

@@ -83,8 +83,6 @@ def test_external_data_uses_only_ndata_points(temperatures):
     (curve((STRAIN[::-1], SLOT1), (STRAIN[::-1], SLOT2)), 4,
      "Table abscissas are not strictly increasing, interpolation needs them so."),
     (CURVE, 1, "Too few table points for interpolation, at least two are needed."),
-    (curve((np.array([0.0, np.nan, 0.02, 0.04]), SLOT1), (STRAIN, SLOT2)), 4,
-     "Table abscissas are not strictly increasing, interpolation needs them so."),
 ])
 def test_external_data_unusable_curves_are_recorded(temperatures, field, ndata, message):
     assert rs.getexternaldata(field, ndata, 0.01, T1, "L") == 0.0
@@ -174,3 +172,37 @@ def test_equivalent_strain(strain, expected):
 def test_equivalent_strain_unsupported_count_is_recorded(ntens):
     assert rs.equivalentstrain(np.ones(ntens), 3) == 0.0
     assert recorded() == (-2, "Unsupported number of strain components, 3, 4 or 6 are needed.")
+
+
+@pytest.mark.parametrize("bad", [math.nan, math.inf, -math.inf])
+@pytest.mark.parametrize("name, place", [
+    ("datafield", (0, 0, 0)),    # slot 1's first abscissa: -inf kept the order and flattened the first piece
+    ("datafield", (1, 0, 0)),
+    ("datafield", (1, 3, 1)),    # slot 2's last value
+    ("x0", None),
+    ("temp", None),
+])
+@pytest.mark.parametrize("stype", ["L", "C"])
+def test_external_data_inputs_not_finite_are_refused(temperatures, name, place, stype, bad):
+    args = {"datafield": CURVE.copy(), "x0": 0.015, "temp": 300.0}
+    assert math.isfinite(rs.getexternaldata(args["datafield"], 4, args["x0"], args["temp"], stype))
+    assert recorded()[0] == 0
+    if place is None:
+        args[name] = bad
+    else:
+        args[name][place] = bad
+    assert rs.getexternaldata(args["datafield"], 4, args["x0"], args["temp"], stype) == 0.0
+    assert recorded() == (-2, f"{name} not finite in GetExternalData.")
+    expected = 1 if place is None else np.ravel_multi_index(place, CURVE.shape, order="F") + 1
+    assert _qwelta.errorhandling.errintv.tolist()[0] == expected
+
+
+def test_external_data_reads_no_entry_outside_its_points_slots_and_columns(temperatures):
+    wide = np.full((3, 5, 3), math.nan)   # a third slot, a fifth point and a third column it does not read
+    wide[:2, :4, :2] = CURVE
+    assert rs.getexternaldata(wide, 4, 0.015, 300.0, "L") == pytest.approx(
+        rs.getexternaldata(CURVE, 4, 0.015, 300.0, "L"), rel=1e-15)
+    md.temperatures = [T1]                 # one table temperature: slot 2 and temp are not read
+    wide[1], one_slot = math.nan, 0.5 * (SLOT1[1] + SLOT1[2])
+    assert rs.getexternaldata(wide, 4, 0.015, math.inf, "L") == pytest.approx(one_slot, rel=1e-15)
+    assert recorded()[0] == 0

@@ -334,3 +334,45 @@ def test_orthotropic_traces(capfd, softening_curves, traced):
                          ("endstran(i)", [2, ENDSTRAN[1]]), ("alpha_0", [alpha[1]]),
                          ("endstran(i)", [3, ENDSTRAN[2]]), ("alpha_0", [alpha[2]])]
     assert rest[8:] == [("alpha 12 ohne vr", [pytest.approx(10 + 50 * ENDSTRAN[3])])]
+
+
+# ------------------------------------------------------------------ inputs that are not finite
+
+def resin_calls():
+    """Valid calls of the three routines: (native name, arguments, names of the real arguments by position)."""
+    return {
+        "getresinproperties": ("GetResinProperties", [LAW_PROPS.copy(), 310.0, 1], ["props", "temp"]),
+        "getresinplasticproperties": ("GetResinPlasticProperties",
+                                      [plastic_vector(P_HOT, 353.15, P_ROOM, 293.15, LAW), 310.0, 0.015],
+                                      ["props", "temp", "eqplaststrain"]),
+        "getresinorthotropicproperties": ("GetResinOrthotropicProperties",
+                                          [RESIN.copy(), 323.15, 0.1, np.zeros(6), ENDSTRAN.copy(), 1, 0.5],
+                                          ["props", "temp", None, None, "endstran", None, "d"]),
+    }
+
+
+@pytest.mark.parametrize("bad", [math.nan, math.inf, -math.inf])
+@pytest.mark.parametrize("routine, position, element", [
+    ("getresinproperties", 0, 0),        # set A's modulus
+    ("getresinproperties", 0, 9),        # set B's temperature
+    ("getresinproperties", 0, 24),       # a constant of the temperature law
+    ("getresinproperties", 1, None),     # held at a set beyond the set temperatures
+    ("getresinplasticproperties", 0, 0),  # an infinite reference modulus scaled Ec and G to 0
+    ("getresinplasticproperties", 1, None),
+    ("getresinplasticproperties", 2, None),
+    ("getresinorthotropicproperties", 0, 1),
+    ("getresinorthotropicproperties", 1, None),
+    ("getresinorthotropicproperties", 4, 0),
+    ("getresinorthotropicproperties", 4, 5),
+    ("getresinorthotropicproperties", 6, None),  # a NaN d is a point not failed
+])
+def test_inputs_not_finite_are_refused(flow_curves, softening_curves, routine, position, element, bad):
+    native, args, names = resin_calls()[routine]
+    assert np.all(np.isfinite(getattr(rs, routine)(*args))) and recorded()[0] == 0
+    if element is None:
+        args[position] = bad
+    else:
+        args[position][element] = bad
+    assert not np.any(getattr(rs, routine)(*args))
+    assert recorded() == (-2, f"{names[position]} not finite in {native}.")
+    assert _qwelta.errorhandling.errintv.tolist()[0] == (1 if element is None else element + 1)

@@ -454,6 +454,16 @@ def test_uexpan_refuses_a_temperature_the_cure_law_cannot_take_and_a_negative_ti
     assert not expan.any() and not dexpandt.any()
 
 
+@pytest.mark.parametrize("time2", [np.nan, np.inf, -np.inf])
+def test_uexpan_refuses_a_total_time_not_finite(time2):
+    """The total time tells the analysis start, which clears the cure: a NaN one was no start."""
+    s = cure_history_state(510)
+    expan, dexpandt, svar = uexpan(s.copy(), 373.15, 1.0, time2=time2)
+    assert (q.errorhandling.errstat, message()) == (-2, "Non-finite input in uexpan_prony.")
+    np.testing.assert_array_equal(svar, s)
+    assert not expan.any() and not dexpandt.any()
+
+
 def test_uexpan_reads_the_temperature_at_the_end_of_the_increment():
     # temp(1) below 0 K with an increment that ends at 5 K: the cure law reads 5 K, the point is taken
     expan, _, svar = q.toplevel.uexpan_prony([-5.0, 10.0], [1.0, 1.0], 0.2, np.zeros(1), np.zeros(1),

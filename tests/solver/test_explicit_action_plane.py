@@ -713,3 +713,18 @@ def test_seeded_damage_without_a_derivable_onset_refuses_its_point(record):
     np.testing.assert_array_equal(new[1], state[1])
     assert ein[1] == 0.0 and eel[1] == 0.0
     assert stress[0, 0] == pytest.approx(E1 * 1e-3, rel=1e-12) and np.isfinite(new).all()
+
+
+@pytest.mark.parametrize("totaltime", [math.nan, math.inf, -math.inf])
+def test_total_time_not_finite_refuses_the_block(record, totaltime):
+    """The total time switches the damage part on: a NaN one left it off without a word."""
+    stateold = np.zeros((3, 47))
+    stateold[:, 18] = 1.0
+    stressold = np.random.default_rng(2).uniform(-5, 5, (3, 6))
+    (stressnew, statenew, ein, eel), _ = call(properties(), BLOCK, stateold=stateold.copy(), stressold=stressold,
+                                              totaltime=totaltime)
+    assert record.errstat == -2
+    assert message() == "Non-finite input in vumat_bogenfeld."
+    for out in (stressnew, ein, eel):
+        np.testing.assert_array_equal(out, 0.0)
+    np.testing.assert_array_equal(statenew, stateold)

@@ -339,6 +339,18 @@ def test_unusable_properties_are_refused(record, props, totaltime, text):
     np.testing.assert_array_equal(statenew, state)
 
 
+@pytest.mark.parametrize("totaltime", [np.nan, np.inf, -np.inf])
+def test_total_time_not_finite_refuses_the_block(record, totaltime):
+    """The total time tells the first call from an increment: a NaN one took the increment's path."""
+    state = fresh_state(4, 1e-4)
+    stressnew, statenew, ein, eel = call(properties(), BLOCK, stateold=state.copy(), totaltime=totaltime)
+    assert record.errstat == -2
+    assert message_text() == "Non-finite input in vumat_cartesian."
+    for out in (stressnew, ein, eel):
+        np.testing.assert_array_equal(out, 0.0)
+    np.testing.assert_array_equal(statenew, state)
+
+
 def test_quadratic_family_weights_the_shear_partners():
     """Family 1: modes 1 and 4 ignore their shear partners, mode 3 takes them fully."""
     props = properties(nu=(0.0, 0.0, 0.0), criterion=1)

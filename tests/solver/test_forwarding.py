@@ -1,4 +1,8 @@
 """USERMAT and Peridigm forms of the lamina material point."""
+import math
+import sys
+from pathlib import Path
+
 import numpy as np
 import pytest
 
@@ -59,3 +63,96 @@ def test_forwarding_routines_take_the_usermat_list_without_a_material_routine():
         "stressnew,statenew = upermat_lamina(stressold,stateold,straininc,props,steptime,totaltime,dt,matid,ndir,"
         "nshr,[npoint,nstatev,nprops])"
     )
+
+
+# ---------------------------------------------------------------- inputs that are not finite
+
+USERMAT_REALS = ["time", "dtime", "temp", "dtemp", "stress", "ustatev", "sedel", "sedpl", "epseq", "strain",
+                 "dstrain", "epspl", "prop", "coords", "var0", "defgrad_t", "defgrad", "tsstif", "var1", "var2",
+                 "var3", "var4", "var5", "var6", "var7", "var8"]
+
+
+def forwarded_point(routine):
+    """A valid USERMAT call of a forwarding routine with the shared records its material needs:
+    (keyword arguments, the records to put back)."""
+    import test_curing
+    from test_resin_point import resin_props
+    sys.path.insert(0, str(Path(__file__).parents[1] / "failure"))
+    from shokrieh_support import ply_props, step_table
+
+    md = q.materialdata
+    if routine == "usermat_prony":
+        md.cuprops = np.asfortranarray(test_curing.cure_sets()[:, :, None, None])
+        prop, statev = test_curing.prony_props([[(0.3, 1.0)], [(0.2, 2.0)], [], [], []]), np.zeros(510)
+        statev[2] = 330.0
+    elif routine == "usermat_resin":
+        md.modelid, md.regularization = 1, np.array([0.2, 0.0])
+        q.shokriehdata.cycleprops = np.zeros((10, 1), order="F")
+        prop, statev = resin_props(), np.zeros(22)
+    else:
+        step_table(fatigue=False, algo=5)
+        prop, statev = ply_props(), np.zeros(312)
+    strain = np.array([1e-3, -2e-4, 3e-4, 5e-4, -1e-4, 2e-4])
+    args = dict(time=0.5, dtime=0.1, temp=300.0, dtemp=0.0, stress=np.zeros(6), ustatev=statev,
+                sedel=np.zeros(()), sedpl=np.zeros(()), epseq=np.zeros(()), strain=strain, dstrain=0.1 * strain,
+                epspl=np.zeros(6), prop=prop, coords=np.zeros(3), var0=0.0, defgrad_t=np.eye(3), defgrad=np.eye(3),
+                tsstif=np.zeros(2), **{f"var{k}": 0.0 for k in range(1, 9)})
+    return args
+
+
+@pytest.fixture
+def forwarded_records(record):
+    yield
+    md = q.materialdata
+    md.cuprops = md.regularization = None
+    md.modelid = 0
+    q.shokriehdata.cycleprops = None
+
+
+def run_usermat(routine, args):
+    """Every output of the call (results and in-place arrays), copied, with the error level."""
+    a = {k: (np.array(v, dtype=float, order="F") if isinstance(v, np.ndarray) else v) for k, v in args.items()}
+    q.errorhandling.rsxerr(1)
+    keycut, dsdepl, epszz = getattr(t, routine)(
+        1, 1, 1, 1, 1, 1, 1, 3, 3, a["time"], a["dtime"], a["temp"], a["dtemp"], a["stress"], a["ustatev"],
+        a["sedel"], a["sedpl"], a["epseq"], a["strain"], a["dstrain"], a["epspl"], a["prop"], a["coords"], a["var0"],
+        a["defgrad_t"], a["defgrad"], a["tsstif"], *[a[f"var{k}"] for k in range(1, 9)])
+    outputs = [np.atleast_1d(np.asarray(x, float)).ravel() for x in
+               (keycut, dsdepl, epszz, a["stress"], a["ustatev"], a["sedel"], a["sedpl"], a["epseq"], a["tsstif"])]
+    return np.concatenate(outputs), int(q.errorhandling.errstat)
+
+
+def places(value):
+    """A scalar, or the first, middle and last entry of an array."""
+    n = np.size(value)
+    return [None] if np.ndim(value) == 0 and not isinstance(value, np.ndarray) else sorted({0, n // 2, n - 1})
+
+
+def with_value(args, name, place, value):
+    changed = {k: (v.copy() if isinstance(v, np.ndarray) else v) for k, v in args.items()}
+    if place is None:
+        changed[name] = value
+    else:
+        changed[name].reshape(-1, order="F")[place] = value
+    return changed
+
+
+@pytest.mark.parametrize("routine", ["usermat_prony", "usermat_resin", "usermat_shokrieh"])
+def test_forwarded_points_never_answer_a_non_finite_input_with_a_plausible_number(forwarded_records, routine):
+    """Each real input made NaN, +inf or -inf: the point is refused or an output is not finite, unless the
+    call does not read that input (two other finite values there change nothing either)."""
+    args = forwarded_point(routine)
+    base, level = run_usermat(routine, args)
+    assert level == 0 and np.all(np.isfinite(base)) and np.any(base[1:37])   # a valid call: a tangent
+    silent = []
+    for name in USERMAT_REALS:
+        for place in places(args[name]):
+            for bad in (math.nan, math.inf, -math.inf):
+                out, level = run_usermat(routine, with_value(args, name, place, bad))
+                if level < 0 or not np.all(np.isfinite(out)):
+                    continue
+                unread = all(np.array_equal(run_usermat(routine, with_value(args, name, place, v))[0], base)
+                             for v in (0.37, -2.9e3))
+                if not unread:
+                    silent.append(f"{name}[{place}] = {bad}")
+    assert silent == []

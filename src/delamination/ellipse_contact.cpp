@@ -45,10 +45,11 @@ bool for_each_contact_cell(const Real* vec, Real a, Real b, Int nk, const char* 
 
 Real GetContactEnergy8(const Real* vec, const Real* a, const Real* b, const Real* kmd, const Int* nk) {
   Real ec = 0.0;
-  const bool summed = for_each_contact_cell(vec, *a, *b, *nk, "GetContactEnergy8", [&](Real d, Real phi, Real p, const Real*) {
+  const auto add = [&](Real d, Real phi, Real p, const Real*) {
     const Real phi2 = phi * phi;
     ec += 0.5 * (*kmd) * d * d * phi2 * phi2 * p * p;
-  });
+  };
+  const bool summed = for_each_contact_cell(vec, *a, *b, *nk, "GetContactEnergy8", add);
   return summed ? ec : 0.0;
 }
 
@@ -58,15 +59,15 @@ void GetKdfKf8(Real* km, Real* kv, const Real* vec, const Real* a, const Real* b
     kv[i - 1] = 0.0;
     for (int j = 1; j <= 4; ++j) hm(i, j) = 0.0;
   }
-  const bool summed = for_each_contact_cell(vec, *a, *b, *nk, "GetKdfKf8", [&](Real d, Real phi, Real p, const Real* s) {
+  const auto add = [&](Real d, Real phi, Real p, const Real* s) {
     const Real phi2 = phi * phi;
     const Real weight = (*kmd) * d * d * phi2 * phi2;
     for (int i = 1; i <= 4; ++i) {
       kv[i - 1] += weight * p * s[i - 1];
       for (int j = 1; j <= 4; ++j) hm(i, j) += weight * s[i - 1] * s[j - 1];
     }
-  });
-  if (summed) return;
+  };
+  if (for_each_contact_cell(vec, *a, *b, *nk, "GetKdfKf8", add)) return;
   for (int i = 1; i <= 4; ++i) {
     kv[i - 1] = 0.0;
     for (int j = 1; j <= 4; ++j) hm(i, j) = 0.0;
@@ -76,7 +77,9 @@ void GetKdfKf8(Real* km, Real* kv, const Real* vec, const Real* a, const Real* b
 Real GetAreaOfOverlap8(const Real* vec, const Real* a, const Real* b, const Int* nk) {
   Real area = 0.0;
   const bool summed =
-      for_each_contact_cell(vec, *a, *b, *nk, "GetAreaOfOverlap8", [&](Real d, Real, Real, const Real*) { area += d * d; });
+      for_each_contact_cell(vec, *a, *b, *nk, "GetAreaOfOverlap8", [&](Real d, Real, Real, const Real*) {
+        area += d * d;
+      });
   return summed ? area : 0.0;
 }
 

@@ -5,6 +5,7 @@
 #include "core/array_fill.hpp"
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 
 namespace qw {
 
@@ -28,6 +29,11 @@ void GetPackedList(Real* packed, const Real* list, const Real* condition, const 
   const Int np = *npack, nl = *nlist, flag = *cflag;
   auto P = vec(packed, np);
   auto L = vec(list, nl);
+  // A comparison that a NaN fails, or an infinity passes, would pack as if it were a number.
+  if (!finite_inputs({{list, nl, "list"}, {condition, 1, "condition"}}, "GetPackedList")) {
+    for (Int i = 1; i <= np; ++i) P(i) = 0.0;
+    return;
+  }
   for (Int i = 1; i <= np; ++i) P(i) = *padding;
   if (flag < 1 || flag > 6) return;
 

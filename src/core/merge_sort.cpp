@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "core/array_view.hpp"
+#include "core/finite_input.hpp"
 #include "core/search.hpp"
 
 namespace qw {
@@ -74,6 +75,14 @@ void iGetMerged(Int* merged, const Int* x, const Int* y, const Int* nx, const In
 }
 
 void fGetContinuous(const Real* xarr, const Int* xdim, Int* iloc, const Int* sflag) {
+  if (!finite_inputs({{xarr, *xdim, "xarr"}}, "fGetContinuous")) {
+    for (Int i = 0; i < *xdim; ++i) iloc[i] = 0;
+    return;
+  }
+  GetContinuous(xarr, xdim, iloc, sflag);
+}
+
+void GetContinuousOrder(const Real* xarr, const Int* xdim, Int* iloc, const Int* sflag) {
   GetContinuous(xarr, xdim, iloc, sflag);
 }
 

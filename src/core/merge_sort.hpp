@@ -18,8 +18,12 @@ void iGetMerged(Int* merged, const Int* x, const Int* y, const Int* nx, const In
                 const Int* defval);
 
 // iloc(1:xdim): the stable permutation that orders xarr ascending (descending
-// for sflag = -1); not-a-number values come last, in position order.
+// for sflag = -1). fGetContinuous, the Python namespace's entry, refuses a
+// value that is not finite (-2, "xarr not finite in fGetContinuous.", iloc
+// zero); GetContinuousOrder, for the library's own callers, puts
+// not-a-number values last, in position order.
 void fGetContinuous(const Real* xarr, const Int* xdim, Int* iloc, const Int* sflag);
+void GetContinuousOrder(const Real* xarr, const Int* xdim, Int* iloc, const Int* sflag);
 void iGetContinuous(const Int* xarr, const Int* xdim, Int* iloc, const Int* sflag);
 
 }  // namespace qw

@@ -4,6 +4,12 @@
 // not-a-number value equals nothing, not even itself); complex values are
 // equal when both parts are. Positions are 1-based; a search that finds
 // nothing returns `notfound` (default -1).
+//
+// The real variants (fFindSubArray, fFindLocation, fGetPairs, fBounded,
+// fExList, fInList) are the entries of the Python namespace: they refuse a real
+// argument that is not finite (-2, "<argument> not finite in <routine>.",
+// result zero), for a NaN would equal nothing and an infinity would be found
+// or bounded as if it were a number. The templates keep no such check.
 #pragma once
 
 #include <type_traits>
@@ -40,8 +46,7 @@ Int FindSubArray(const T* subarray, const T* array, const Int* sdim, const Int* 
 
 inline Int cFindSubArray(const Complex* s, const Complex* a, const Int* sdim, const Int* ndim,
                          const Int* notfound) { return FindSubArray(s, a, sdim, ndim, notfound); }
-inline Int fFindSubArray(const Real* s, const Real* a, const Int* sdim, const Int* ndim,
-                         const Int* notfound) { return FindSubArray(s, a, sdim, ndim, notfound); }
+Int fFindSubArray(const Real* s, const Real* a, const Int* sdim, const Int* ndim, const Int* notfound);
 inline Int iFindSubArray(const Int* s, const Int* a, const Int* sdim, const Int* ndim,
                          const Int* notfound) { return FindSubArray(s, a, sdim, ndim, notfound); }
 
@@ -57,9 +62,7 @@ Int FindLocation(const T* element, const T* array, const Int* ndim, const Int* n
 inline Int cFindLocation(const Complex* e, const Complex* a, const Int* ndim, const Int* notfound) {
   return FindLocation(e, a, ndim, notfound);
 }
-inline Int fFindLocation(const Real* e, const Real* a, const Int* ndim, const Int* notfound) {
-  return FindLocation(e, a, ndim, notfound);
-}
+Int fFindLocation(const Real* e, const Real* a, const Int* ndim, const Int* notfound);
 inline Int iFindLocation(const Int* e, const Int* a, const Int* ndim, const Int* notfound) {
   return FindLocation(e, a, ndim, notfound);
 }
@@ -73,14 +76,14 @@ void GetPairs(Int* ainb, const T* a, const T* b, const Int* n) {
   for (Int i = 1; i <= nn; ++i) AinB(i) = FindLocation(&A(i), b, n, nullptr);
 }
 
-inline void fGetPairs(Int* ainb, const Real* a, const Real* b, const Int* n) { GetPairs(ainb, a, b, n); }
+void fGetPairs(Int* ainb, const Real* a, const Real* b, const Int* n);
 inline void iGetPairs(Int* ainb, const Int* a, const Int* b, const Int* n) { GetPairs(ainb, a, b, n); }
 
 // xlow <= x <= xup (false for a not-a-number x).
 template <class T>
 Logical Bounded(const T* x, const T* xlow, const T* xup) { return *xlow <= *x && *x <= *xup; }
 
-inline Logical fBounded(const Real* x, const Real* xlow, const Real* xup) { return Bounded(x, xlow, xup); }
+Logical fBounded(const Real* x, const Real* xlow, const Real* xup);
 inline Logical iBounded(const Int* x, const Int* xlow, const Int* xup) { return Bounded(x, xlow, xup); }
 
 template <class T>
@@ -112,7 +115,7 @@ Logical ExList(const T* scalar, const T* list, const Int* n) {
   return 1;
 }
 
-inline Logical fExList(const Real* s, const Real* list, const Int* n) { return ExList(s, list, n); }
+Logical fExList(const Real* s, const Real* list, const Int* n);
 inline Logical iExList(const Int* s, const Int* list, const Int* n) { return ExList(s, list, n); }
 
 // Some entry of list(1:n) equals scalar (false for n <= 0).
@@ -121,7 +124,7 @@ Logical InList(const T* scalar, const T* list, const Int* n) {
   return FindLocation(scalar, list, n, nullptr) != kNotFound;
 }
 
-inline Logical fInList(const Real* s, const Real* list, const Int* n) { return InList(s, list, n); }
+Logical fInList(const Real* s, const Real* list, const Int* n);
 inline Logical iInList(const Int* s, const Int* list, const Int* n) { return InList(s, list, n); }
 
 inline Logical lNAND(const Logical* a, const Logical* b) { return !(*a && *b); }

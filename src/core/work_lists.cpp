@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/records/work_lists.hpp"
 
 namespace qw {
@@ -297,5 +298,19 @@ template void AppendArray2List<Real>(const Int*, const Real*, const Int*, const 
                                      const Real*);
 template void AppendArray2List<Complex>(const Int*, const Complex*, const Int*, const Int*, Int*,
                                         const Int*, const Complex*);
+
+void fAppendScalar2List(const Int* listid, const Real* scalar, const Int* uniflag, Int* iresult,
+                        const Int* allocinc, const Real* defval) {
+  *iresult = 0;
+  if (!finite_input(scalar, "scalar", "fAppendScalar2List")) return;
+  AppendScalar2List(listid, scalar, uniflag, iresult, allocinc, defval);
+}
+
+void fAppendArray2List(const Int* listid, const Real* array, const Int* narray, const Int* uniflag, Int* iresult,
+                       const Int* allocinc, const Real* defval) {
+  *iresult = 0;
+  if (!finite_inputs({{array, *narray, "array"}}, "fAppendArray2List")) return;
+  AppendArray2List(listid, array, narray, uniflag, iresult, allocinc, defval);
+}
 
 }  // namespace qw

@@ -64,10 +64,17 @@ inline constexpr auto iGetCopyOfList = &GetCopyOfList<Int>;
 inline constexpr auto fGetCopyOfList = &GetCopyOfList<Real>;
 inline constexpr auto cGetCopyOfList = &GetCopyOfList<Complex>;
 inline constexpr auto iAppendScalar2List = &AppendScalar2List<Int>;
-inline constexpr auto fAppendScalar2List = &AppendScalar2List<Real>;
 inline constexpr auto cAppendScalar2List = &AppendScalar2List<Complex>;
 inline constexpr auto iAppendArray2List = &AppendArray2List<Int>;
-inline constexpr auto fAppendArray2List = &AppendArray2List<Real>;
 inline constexpr auto cAppendArray2List = &AppendArray2List<Complex>;
+
+// The real appends of the Python namespace: a value that is not finite is
+// refused (-2, "scalar not finite in fAppendScalar2List." or "array not
+// finite in fAppendArray2List.", iresult 0, the list as it was), for a NaN
+// equals no entry and would be appended again at every unique append.
+void fAppendScalar2List(const Int* listid, const Real* scalar, const Int* uniflag, Int* iresult,
+                        const Int* allocinc, const Real* defval);
+void fAppendArray2List(const Int* listid, const Real* array, const Int* narray, const Int* uniflag, Int* iresult,
+                       const Int* allocinc, const Real* defval);
 
 }  // namespace qw

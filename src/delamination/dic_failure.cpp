@@ -67,7 +67,7 @@ void GetComprFailurebyDIC(Real* fresult, Real* fcomprstressdistribution, const R
   // Measured and weighted magnitudes in ascending order of the coordinate.
   std::vector<Int> order(n);
   const Int ascending = 1;
-  fGetContinuous(coords, &n, order.data(), &ascending);
+  GetContinuousOrder(coords, &n, order.data(), &ascending);
   std::vector<Real> s(n), w(n), p(n);
   for (Int k = 0; k < n; ++k) {
     const Int j = order[k] - 1;

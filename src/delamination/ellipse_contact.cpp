@@ -4,21 +4,24 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 
 namespace qw {
 
 namespace {
 
 // Calls visit(d, phi, s) for every contact cell, s = (1, xi^2, eta^2, xi eta)
-// at its centre. Returns false (with the error recorded) for a grid too large
-// to sum; a grid whose cell size is not positive has no cells.
+// at its centre. Returns false (with the error recorded) for a state or a
+// semi-axis that is not finite (refused in the name of `routine`: a NaN
+// deflection is never in contact, a NaN semi-axis starts no cell) and for a
+// grid too large to sum; a grid whose cell size is not positive has no cells.
 template <class Visit>
-bool for_each_contact_cell(const Real* vec, Real a, Real b, Int nk, Visit visit) {
+bool for_each_contact_cell(const Real* vec, Real a, Real b, Int nk, const char* routine, Visit visit) {
+  if (!finite_inputs({{vec, 8, "vec"}, {&a, 1, "a"}, {&b, 1, "b"}}, routine)) return false;
   const Real d = nk >= 1 ? (a < b ? a : b) / nk : 3.0 * a;
   if (!(d > 0.0)) return true;
   const Real nx = std::ceil(2.0 * a / d) + 1.0, ny = std::ceil(2.0 * b / d) + 1.0;
   if (!(nx * ny <= kDg8MaxContactCells)) {
-    if (std::isnan(nx * ny)) return true;   // a NaN semi-axis: no cell starts
     record_error(kError, "Error: Contact grid has too many cells!", " Decrease the contact grid count.");
     return false;
   }
@@ -42,10 +45,11 @@ bool for_each_contact_cell(const Real* vec, Real a, Real b, Int nk, Visit visit)
 
 Real GetContactEnergy8(const Real* vec, const Real* a, const Real* b, const Real* kmd, const Int* nk) {
   Real ec = 0.0;
-  const bool summed = for_each_contact_cell(vec, *a, *b, *nk, [&](Real d, Real phi, Real p, const Real*) {
+  const auto add = [&](Real d, Real phi, Real p, const Real*) {
     const Real phi2 = phi * phi;
     ec += 0.5 * (*kmd) * d * d * phi2 * phi2 * p * p;
-  });
+  };
+  const bool summed = for_each_contact_cell(vec, *a, *b, *nk, "GetContactEnergy8", add);
   return summed ? ec : 0.0;
 }
 
@@ -55,15 +59,15 @@ void GetKdfKf8(Real* km, Real* kv, const Real* vec, const Real* a, const Real* b
     kv[i - 1] = 0.0;
     for (int j = 1; j <= 4; ++j) hm(i, j) = 0.0;
   }
-  const bool summed = for_each_contact_cell(vec, *a, *b, *nk, [&](Real d, Real phi, Real p, const Real* s) {
+  const auto add = [&](Real d, Real phi, Real p, const Real* s) {
     const Real phi2 = phi * phi;
     const Real weight = (*kmd) * d * d * phi2 * phi2;
     for (int i = 1; i <= 4; ++i) {
       kv[i - 1] += weight * p * s[i - 1];
       for (int j = 1; j <= 4; ++j) hm(i, j) += weight * s[i - 1] * s[j - 1];
     }
-  });
-  if (summed) return;
+  };
+  if (for_each_contact_cell(vec, *a, *b, *nk, "GetKdfKf8", add)) return;
   for (int i = 1; i <= 4; ++i) {
     kv[i - 1] = 0.0;
     for (int j = 1; j <= 4; ++j) hm(i, j) = 0.0;
@@ -73,7 +77,9 @@ void GetKdfKf8(Real* km, Real* kv, const Real* vec, const Real* a, const Real* b
 Real GetAreaOfOverlap8(const Real* vec, const Real* a, const Real* b, const Int* nk) {
   Real area = 0.0;
   const bool summed =
-      for_each_contact_cell(vec, *a, *b, *nk, [&](Real d, Real, Real, const Real*) { area += d * d; });
+      for_each_contact_cell(vec, *a, *b, *nk, "GetAreaOfOverlap8", [&](Real d, Real, Real, const Real*) {
+        area += d * d;
+      });
   return summed ? area : 0.0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "delamination/ellipse_post_buckling.hpp"
 #include "delamination/sublaminate_buckling.hpp"
 #include "mechanics/laminate_geometry.hpp"
@@ -89,11 +90,18 @@ bool load_ratio_usable(const Real* relstrain) {
   return false;
 }
 
+// The critical rate and the size limits are only compared with: one that is
+// not finite would let the delamination grow without end or never, in silence.
+bool growth_limits_finite(const Real* gamma, const Real* width, const Real* radius) {
+  return finite_inputs({{gamma, 1, "gamma"}, {width, 1, "width"}, {radius, 1, "radius"}},
+                       "DelaminationGrowthAnalysis");
+}
+
 // The checks of every input that a run needs before its first step.
 bool run_usable(const Int* sublamstack, const Int* nplies, const Real* limstrain, const Real* relstrain,
-                const Int* ninc) {
+                const Int* ninc, const Real* gamma, const Real* width, const Real* radius) {
   return sublaminate_in_laminate(sublamstack, nplies) && load_steps_usable(limstrain, ninc) &&
-         load_range_usable(limstrain) && load_ratio_usable(relstrain);
+         load_range_usable(limstrain) && load_ratio_usable(relstrain) && growth_limits_finite(gamma, width, radius);
 }
 
 }  // namespace
@@ -105,7 +113,9 @@ void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstr
                                 const Int* nplies) {
   *success = 0.0;
   for (int i = 0; i < 3; ++i) strains[i] = 0.0;
-  if (!sublaminate_in_laminate(sublamstack, nplies) || !load_steps_usable(limstrain, ninc)) return;
+  if (!sublaminate_in_laminate(sublamstack, nplies) || !load_steps_usable(limstrain, ninc) ||
+      !growth_limits_finite(gamma, width, radius))
+    return;
   // The sublaminate's plies named by their place in the whole list.
   if (!plies_fit(plyorientation, plythickness, sublamstack[0], sublamstack[1], "DelaminationGrowthAnalysis")) return;
   // The load is the nominal strain times relstrain: (limstrain, relstrain)
@@ -136,7 +146,7 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
                                     const Int* nprec, const Int* nplies) {
   *success = 0.0;
   for (int i = 0; i < 3; ++i) strains[i] = 0.0;
-  if (!run_usable(sublamstack, nplies, limstrain, relstrain, ninc)) return;
+  if (!run_usable(sublamstack, nplies, limstrain, relstrain, ninc, gamma, width, radius)) return;
   if (*epsbucklin <= 0.0) {
     // The sublaminate buckles under no positive multiple of relstrain: the
     // rising strain leads away from buckling (tension, or compression that

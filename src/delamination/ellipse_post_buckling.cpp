@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "delamination/ellipse_contact.hpp"
 #include "delamination/ellipse_residual.hpp"
 #include "delamination/ellipse_strain_energy.hpp"
@@ -26,6 +27,13 @@ void NewtonRaphson8(Real* sol, Real* nrerr, const Real* a, const Real* b, const 
                     const Real* epsnom, const Real* epsbucklin, const Real* relepsellipse, const Real* abd,
                     const Real* tolerance, const Int* maxiter, const Int* nk, const Logical* w) {
   constexpr Int n = 8;
+  // A tolerance that is not finite would stop at the first step (+inf) or
+  // never (NaN) and report the last step length as if it were an answer; the
+  // refusal keeps sol and reports the failed solve.
+  if (!finite_inputs({{sol, n, "sol"}, {a, 1, "a"}, {b, 1, "b"}, {tolerance, 1, "tolerance"}}, "NewtonRaphson8")) {
+    *nrerr = kFailedSolve;
+    return;
+  }
   Real e0[3];
   for (int i = 0; i < 3; ++i) e0[i] = (*epsnom) * relepsellipse[i];
   Real check = 0.0;
@@ -61,6 +69,8 @@ void GetEnergyReleaseRate8(Real* serr, Real* fa, Real* fb, const Real* vec, cons
   *serr = 0.0;
   *fa = 1.0;
   *fb = 1.0;
+  // An infinite tol would take any solve as converged.
+  if (!finite_inputs({{vec, 8, "vec"}, {a, 1, "a"}, {b, 1, "b"}, {tol, 1, "tol"}}, "GetEnergyReleaseRate8")) return;
   Real e0[3];
   for (int i = 0; i < 3; ++i) e0[i] = (*epsnom) * relepsellipse[i];
   Real s[8];

@@ -1,6 +1,9 @@
 #include "delamination/ellipse_residual.hpp"
 
+#include <algorithm>
+
 #include "core/array_view.hpp"
+#include "core/finite_input.hpp"
 #include "delamination/ellipse_contact.hpp"
 #include "delamination/ellipse_strain_energy.hpp"
 
@@ -8,6 +11,12 @@ namespace qw {
 
 void GetFdF8(Real* fp, Real* dfp, const Real* vec, const Real* eps, const Real* g0, const Real* epsbucklin,
              const Real* a, const Real* b, const Real* kmd, const Real* abd, const Int* nk, const Logical* w) {
+  // Refused here, in this routine's name, rather than by the contact sums.
+  if (!finite_inputs({{vec, 8, "vec"}, {a, 1, "a"}, {b, 1, "b"}}, "GetFdF8")) {
+    std::fill_n(fp, 8, 0.0);
+    std::fill_n(dfp, 64, 0.0);
+    return;
+  }
   Real km[16], kv[4];
   GetKdfKf8(km, kv, vec, a, b, kmd, nk);
   GetF8(fp, vec, eps, g0, epsbucklin, a, b, abd, w);

@@ -1,9 +1,11 @@
 #include "elements/element_conversion.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
 #include "core/array_view.hpp"
+#include "core/finite_input.hpp"
 #include "mechanics/lamina_stiffness.hpp"
 #include "numerics/linalg.hpp"
 
@@ -128,6 +130,13 @@ void GetPlaneStrainOutputFrom3D(Real* stresspl, Real* tangentpl, const Real* str
 
 void GetPlaneStressOutputFrom3D(Real* stressps, Real* tangentps, const Real* stress3d,
                                 const Real* tangent3d) {
+  // An infinite stiffness entry would be inverted to a zero compliance, its
+  // limit, and leave a finite plane-stress response.
+  if (!finite_inputs({{tangent3d, kNTens3D * kNTens3D, "tangent3d"}}, "GetPlaneStressOutputFrom3D")) {
+    std::fill_n(stressps, 3, 0.0);
+    std::fill_n(tangentps, 9, 0.0);
+    return;
+  }
   const auto C = mat(tangent3d, kNTens3D, kNTens3D);
   if (C(3, 3) == 0.0) {
     gather(stressps, tangentps, stress3d, tangent3d, kPlaneStress);
@@ -151,6 +160,10 @@ void GetPlaneStressOutputFrom3D(Real* stressps, Real* tangentps, const Real* str
 
 Real GetPlaneStressEpsZZ(const Real* e33, const Real* nu31, const Real* nu32, const Real* s11,
                          const Real* s22) {
+  // An infinite e33 would give its limit, a strain of 0.
+  if (!finite_inputs({{e33, 1, "e33"}, {nu31, 1, "nu31"}, {nu32, 1, "nu32"}, {s11, 1, "s11"}, {s22, 1, "s22"}},
+                     "GetPlaneStressEpsZZ"))
+    return 0.0;
   return -(*nu31 / *e33) * *s11 - (*nu32 / *e33) * *s22;
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 
 namespace qw {
 
@@ -225,6 +226,8 @@ void GetNodalPatch(Real* nodalpatch, const Real* nodalcoords, const Int* elemnod
     record_error(kError, "Nodal coordinates that are not finite numbers in GetNodalPatch.");
     return;
   }
+  // A tolerance that is not finite would take every point or none as near.
+  if (!finite_inputs({{tolerance, 1, "tolerance"}}, "GetNodalPatch")) return;
   // Rings beyond the number of elements reach no further node.
   const Int levels = static_cast<Int>(std::min<Long>(std::max(opt(ntree, 1), 1), Long{std::max(*nelem, 1)} + 1));
   PatchSearch search(nodalcoords, elemnodes, std::max<Int>(*nnodes, 0), *nelem, scale, levels > 1);
@@ -250,6 +253,12 @@ void GetDataFromPatch(Real* patchdata, const Real* refdata, const Real* patchcoo
   const auto pts = mat(patchcoords, dim, np);
   for (Int j = 1; j <= np; ++j)
     for (Int i = 1; i <= nd; ++i) out(i, j) = 0.0;
+  // A coordinate or tolerance that is not finite would match no node, or every one, in silence.
+  if (!finite_inputs({{patchcoords, Long{dim} * np, "patchcoords"},
+                      {refcoords, Long{dim} * nn * ne, "refcoords"},
+                      {tolerance, 1, "tolerance"}},
+                     "GetDataFromPatch"))
+    return;
   for (Int j = 1; j <= np; ++j)
     for (Int e = 1; e <= ne; ++e)
       for (Int l = 1; l <= nn; ++l) {

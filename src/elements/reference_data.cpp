@@ -6,6 +6,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/records/section.hpp"
 #include "core/work_lists.hpp"
 #include "elements/element_index.hpp"
@@ -196,6 +197,8 @@ Real GetABQElementOrientation(const Real* rm, const Real* tdirect) {
 
 void GetSectionRefOrientation(Real* theta, const Real* so, const Real* nvector, const Real* r12) {
   *theta = 0.0;
+  // A direction that is not finite fails the tests below in silence: theta would be pi or 0.
+  if (!finite_inputs({{so, 3, "so"}, {nvector, 3, "nvector"}, {r12, 3, "r12"}}, "GetSectionRefOrientation")) return;
   Real normal[3];
   CrossProduct(r12, so, normal);
   if (VectorNorm(normal, &kThree) > 1e-8) {

@@ -8,6 +8,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "elements/shell_bmatrix.hpp"
 #include "elements/shell_kinematics.hpp"
 #include "mechanics/laminate_section_fg.hpp"
@@ -89,6 +90,9 @@ void GetShellTransverseStresses(Real* tnormalstress, Real* tshearstress, const R
   if (all_zero(u, kDofValues)) return;
 
   const Int sec = *secid;
+  // The element's own two curvatures: one that is not a number would make
+  // the element count as flat or be lost in the ordering of the pair.
+  if (!finite_inputs({{elemcurvatures + 2 * (e - 1), 2, "elemcurvatures"}}, "GetShellTransverseStresses")) return;
   const Real k1 = elemcurvatures[2 * (e - 1)], k2 = elemcurvatures[2 * (e - 1) + 1];
   const bool curved = k1 != 0.0 || k2 != 0.0;
   const Real kmax = std::max(k1, k2), kmin = std::min(k1, k2);

@@ -161,7 +161,7 @@ void GetPrincipals(Real* ps, const Real* svoigt, const Int* nvoigt) {
   const Int three = 3, descending = -1;
   CauchyNotation(s.data(), v.data());
   MatrixEigenvalues(s.data(), ascending.data(), &three);
-  fGetContinuous(ascending.data(), &three, order.data(), &descending);
+  GetContinuousOrder(ascending.data(), &three, order.data(), &descending);
   for (int k = 0; k < 3; ++k) ps[k] = ascending(order[k]);
 }
 

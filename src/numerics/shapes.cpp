@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/array_view.hpp"
+#include "core/finite_input.hpp"
 #include "numerics/arithmetic_forms.hpp"
 #include "numerics/arithmetic_norms.hpp"
 #include "numerics/arithmetic_products.hpp"
@@ -16,10 +17,17 @@ namespace {
 constexpr Int kTwo = 2, kThree = 3;
 constexpr Real kPlaneOrigin[2] = {0.0, 0.0};
 
+// The half-widths of a figure: an infinite one would put every point inside
+// at that distance, an undefined one compare as no number.
+bool half_widths_finite(const Real* a, const Real* b, const char* routine) {
+  return finite_inputs({{a, 1, "a"}, {b, 1, "b"}}, routine);
+}
+
 }  // namespace
 
 Real Polygon(const Real* px, const Real* py, const Real* xx, const Real* yy, const Int* n) {
   const Int nn = *n;
+  if (!finite_inputs({{px, 1, "px"}, {py, 1, "py"}, {xx, nn, "xx"}, {yy, nn, "yy"}}, "Polygon")) return 0.0;
   if (nn < 1) return -1.0;
   auto X = vec(xx, nn), Y = vec(yy, nn);
   // Crossings of the ray from the point up the y axis (point moved to the origin).
@@ -42,12 +50,14 @@ Real Polygon(const Real* px, const Real* py, const Real* xx, const Real* yy, con
 }
 
 Real Ellipse(const Real* x, const Real* y, const Real* a, const Real* b, const Real* xyorigin) {
+  if (!half_widths_finite(a, b, "Ellipse")) return 0.0;
   const Real* o = xyorigin ? xyorigin : kPlaneOrigin;
   const Real u = (*x - o[0]) / *a, v = (*y - o[1]) / *b;
   return u * u + v * v;
 }
 
 Real Rectangle(const Real* x, const Real* y, const Real* a, const Real* b, const Real* xyorigin) {
+  if (!half_widths_finite(a, b, "Rectangle")) return 0.0;
   const Real* o = xyorigin ? xyorigin : kPlaneOrigin;
   const Real offset[2] = {std::abs(*x - o[0]), std::abs(*y - o[1])};
   const Real half_x[2] = {*a, 0.0}, half_y[2] = {0.0, *b};
@@ -57,6 +67,8 @@ Real Rectangle(const Real* x, const Real* y, const Real* a, const Real* b, const
 }
 
 Real Line(const Real* x, const Real* y, const Real* a, const Real* b, const Real* proximity) {
+  if (!finite_inputs({{x, 1, "x"}, {y, 1, "y"}, {a, 2, "a"}, {b, 2, "b"}, {proximity, 1, "proximity"}}, "Line"))
+    return 0.0;
   const Real tol = opt(proximity, 1e-5);
   const Real p[2] = {*x, *y};
   Real ap[2], ab[2], bp[2];
@@ -110,6 +122,13 @@ void GetPointOnXYPlane(Real* xycoord, const Real* point, const Real* origin, con
 
 Logical ProjectedPointInPolygon(const Real* point, const Real* xypairs, const Real* theta,
                                 const Real* refcoords, const Real* refcos, const Int* npoints) {
+  if (!finite_inputs({{point, 3, "point"},
+                      {xypairs, 2 * Long{*npoints}, "xypairs"},
+                      {theta, 1, "theta"},
+                      {refcoords, 3, "refcoords"},
+                      {refcos, 9, "refcos"}},
+                     "ProjectedPointInPolygon"))
+    return 0;
   Real xy[2];
   GetPointOnXYPlane(xy, point, refcoords, refcos, theta);
   auto pairs = mat(xypairs, *npoints, 2);
@@ -120,6 +139,14 @@ Logical ProjectedPointInPolygon(const Real* point, const Real* xypairs, const Re
 
 Logical ProjectedPointInShape(const Real* point, const Real* a, const Real* b, const Real* theta,
                               const Real* refcoords, const Real* refcos, const Int* shapeid) {
+  if (!finite_inputs({{point, 3, "point"},
+                      {a, 1, "a"},
+                      {b, 1, "b"},
+                      {theta, 1, "theta"},
+                      {refcoords, 3, "refcoords"},
+                      {refcos, 9, "refcos"}},
+                     "ProjectedPointInShape"))
+    return 0;
   Real xy[2];
   GetPointOnXYPlane(xy, point, refcoords, refcos, theta);
   const Real r = *a > *b ? *a : *b;

@@ -288,7 +288,7 @@ def test_fill_matrix_off_diagonals_with_too_few_values_records_error(k, errors):
     assert errors() == (-2, "Too few values for the off-diagonals! Matrix not changed.")
 
 
-LIST = np.array([3.0, 1.0, 4.0, 1.0, 5.0, np.nan, 3.0])
+LIST = np.array([3.0, 1.0, 4.0, 1.0, 5.0, 9.0, 3.0])
 COMPARE = {1: np.less, 2: np.less_equal, 3: np.equal, 4: np.greater_equal, 5: np.greater, 6: np.not_equal}
 
 
@@ -304,6 +304,22 @@ def test_packed_list_keeps_matching_entries_in_order(cflag):
 @pytest.mark.parametrize("cflag, npack", [(0, 7), (7, 7), (6, 4)])
 def test_packed_list_stays_padding(cflag, npack):
     np.testing.assert_array_equal(u.getpackedlist(LIST, 3.0, -9.0, cflag, npack), np.full(npack, -9.0))
+
+
+@pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])
+@pytest.mark.parametrize("cflag", [1, 3, 6])
+@pytest.mark.parametrize("argument, place", [("list", 1), ("list", 4), ("list", 7), ("condition", 1)])
+def test_packed_list_refuses_a_value_that_is_not_finite(argument, place, cflag, bad, errors):
+    """A NaN entry failed every comparison but !=, an infinite one passed as a number: the
+    packed list came back plausible with no error."""
+    values, condition = LIST.copy(), 3.0
+    if argument == "list":
+        values[place - 1] = bad
+    else:
+        condition = bad
+    np.testing.assert_array_equal(u.getpackedlist(values, condition, -9.0, cflag, 7), np.zeros(7))
+    assert errors() == (-2, f"{argument} not finite in GetPackedList.")
+    assert int(eh.errintv[0]) == place
 
 
 def test_unpacked_matrix_from_list_reads_column_major():

@@ -3,6 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import card_record
 
 u = _qwelta.utility
 HUGE = 1.7976931348623157e308
@@ -33,7 +34,7 @@ def test_indices_excluding_sub_array(a, sub, expected):
     "name, a, b, expected",
     [
         ("real_getpairs", [1.0, 2.0], [2.0, 2.0], [-1, 1]),
-        ("real_getpairs", [NAN, 3.0, -0.0], [0.0, NAN, 3.0], [-1, 3, 1]),
+        ("real_getpairs", [5.0, 3.0, -0.0], [0.0, 7.0, 3.0], [-1, 3, 1]),
         ("int_getpairs", ints([4, 5, 6]), ints([6, 4, 4]), [2, -1, 1]),
     ],
 )
@@ -49,7 +50,7 @@ def test_pairs(name, a, b, expected):
         ("int_findsubarray", ints([1, 2, 3, 4]), ints([1, 2, 3]), -1),   # longer than the array
         ("int_findsubarray", ints([]), ints([1, 2, 3]), 1),              # empty: found at 1
         ("int_findsubarray", ints([3]), ints([1, 2, 3]), 3),
-        ("real_findsubarray", [0.5, NAN], [0.5, NAN, 0.5], -1),
+        ("real_findsubarray", [0.5, 1.5], [0.5, 2.5, 0.5], -1),
         ("real_findsubarray", [2.0, -0.0], [1.0, 2.0, 0.0], 2),
         ("cmplx_findsubarray", [1 + 2j, 3j], [1 + 3j, 3j, 1 + 2j, 3j], 3),
         ("cmplx_findsubarray", [1 + 2j], [1 - 2j, 2 + 1j], -1),
@@ -65,7 +66,7 @@ def test_find_sub_array(name, sub, array, expected):
         ("int_findlocation", 3, ints([1, 3, 3]), 2),
         ("int_findlocation", 4, ints([1, 3, 3]), -1),
         ("int_findlocation", 4, ints([]), -1),
-        ("real_findlocation", NAN, [1.0, NAN], -1),
+        ("real_findlocation", 2.0, [1.0, 3.0], -1),
         ("real_findlocation", 0.0, [1.0, -0.0], 2),
         ("cmplx_findlocation", 2 - 1j, [2 + 1j, 2 - 1j], 2),
         ("cmplx_findlocation", 2.0, [2 + 1j], -1),
@@ -124,9 +125,6 @@ def test_ordering_permutation_is_stable_against_numpy(seed):
     np.testing.assert_array_equal(u.int_getcontinuous(xi, -1), np.argsort(-xi, kind="stable") + 1)
 
 
-@pytest.mark.parametrize("sflag, expected", [(0, [4, 2, 5, 1, 3]), (-1, [2, 5, 4, 1, 3])])
-def test_ordering_puts_not_a_number_last(sflag, expected):
-    np.testing.assert_array_equal(u.real_getcontinuous([NAN, 2.0, NAN, 1.0, 2.0], sflag), expected)
 
 
 # ---- scalar utilities ---------------------------------------------------------------------
@@ -137,7 +135,7 @@ def test_ordering_puts_not_a_number_last(sflag, expected):
         ("real_bounded", 1.0, 1.0, 2.0, 1),
         ("real_bounded", 2.0, 1.0, 2.0, 1),
         ("real_bounded", 2.5, 1.0, 2.0, 0),
-        ("real_bounded", NAN, -np.inf, np.inf, 0),
+        ("real_bounded", -1e300, -1e300, 1e300, 1),
         ("int_bounded", -3, -3, -3, 1),
         ("int_bounded", 0, 1, 5, 0),
     ],
@@ -174,7 +172,6 @@ def test_increment(call, expected):
         ("real", 1.0, [1.0, 1.0], 2, 1, 1),
         ("real", 1.0, [1.0, 2.0], 2, 0, 1),
         ("real", 3.0, [1.0, 2.0], 2, 0, 0),
-        ("real", NAN, [NAN], 1, 0, 0),
         ("int", 4, [4, 4, 4], 3, 1, 1),
         ("int", 4, [5, 4], 2, 0, 1),
         ("int", 4, [4], 0, 1, 0),
@@ -192,3 +189,47 @@ def test_logical_operators(a, b):
     assert u.logical_nand(a, b) == int(not (a and b))
     assert u.logical_xor(a, b) == int(a != b)
     assert u.logical_nor(a, b) == int(not (a or b))
+
+
+# ---- real arguments that are not finite ------------------------------------------------
+
+# (call with the bad value v in place, routine, argument, place of v in it, zero result)
+NOT_FINITE = [
+    (lambda v: u.real_findlocation(v, [1.0, 2.0]), "fFindLocation", "element", 1, 0),
+    (lambda v: u.real_findlocation(2.0, [1.0, 2.0, v]), "fFindLocation", "array", 3, 0),
+    (lambda v: u.real_findsubarray([1.0, v], [1.0, 2.0, 3.0]), "fFindSubArray", "subarray", 2, 0),
+    (lambda v: u.real_findsubarray([2.0], [v, 2.0, 3.0]), "fFindSubArray", "array", 1, 0),
+    (lambda v: u.real_getpairs([1.0, v], [2.0, 1.0]), "fGetPairs", "a", 2, [0, 0]),
+    (lambda v: u.real_getpairs([1.0, 2.0], [v, 1.0]), "fGetPairs", "b", 1, [0, 0]),
+    (lambda v: u.real_getcontinuous([3.0, 1.0, v, 2.0], 0), "fGetContinuous", "xarr", 3, [0, 0, 0, 0]),
+    (lambda v: u.real_getcontinuous([v, 1.0], -1), "fGetContinuous", "xarr", 1, [0, 0]),
+    (lambda v: u.real_bounded(v, 0.0, 1.0), "fBounded", "x", 1, 0),
+    (lambda v: u.real_bounded(0.5, v, 1.0), "fBounded", "xlow", 1, 0),
+    (lambda v: u.real_bounded(0.5, 0.0, v), "fBounded", "xup", 1, 0),
+    (lambda v: u.real_exlist(v, [1.0, 1.0], 2), "fExList", "scalar", 1, 0),
+    (lambda v: u.real_exlist(1.0, [1.0, v], 2), "fExList", "list", 2, 0),
+    (lambda v: u.real_inlist(v, [1.0, 2.0], 2), "fInList", "scalar", 1, 0),
+    (lambda v: u.real_inlist(1.0, [1.0, v], 2), "fInList", "list", 2, 0),
+]
+
+
+@pytest.mark.parametrize("bad", [NAN, np.inf, -np.inf])
+@pytest.mark.parametrize("call, routine, argument, place, zero", NOT_FINITE)
+def test_a_real_that_is_not_finite_is_refused(call, routine, argument, place, zero, bad):
+    """A NaN equals nothing and an infinity compares as a number: each gave a plausible
+    position, pairing, order or flag with no error."""
+    _qwelta.errorhandling.rsxerr(1)
+    result = call(bad)
+    np.testing.assert_array_equal(result, zero)
+    assert card_record() == (-2, f"{argument} not finite in {routine}.", [place, 0])
+    _qwelta.errorhandling.rsxerr(1)
+
+
+@pytest.mark.parametrize("bad", [NAN, np.inf, -np.inf])
+def test_copies_carry_a_value_that_is_not_finite(bad):
+    """Swap and copy move values: what is not finite comes out as it went in."""
+    _qwelta.errorhandling.rsxerr(1)
+    a, b = u.real_swap(0.5, bad)
+    np.testing.assert_array_equal([a, b], [bad, 0.5])
+    np.testing.assert_array_equal(u.real_vectorcopy([1.0, bad, 2.0]), [1.0, bad, 2.0])
+    assert int(_qwelta.errorhandling.errstat) == 0

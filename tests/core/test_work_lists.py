@@ -3,6 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import card_record
 
 lh = _qwelta.listhandling
 eh = _qwelta.errorhandling
@@ -170,9 +171,23 @@ def test_unique_append_of_the_fill_value_finds_the_free_entries():
 def test_unique_append_compares_exactly():
     lh.real_appendscalar2list(1, 0.1 + 0.2, 1)
     assert lh.real_appendscalar2list(1, 0.3, 1) == 1
-    assert lh.real_appendscalar2list(1, np.nan, 1) == 1
-    assert lh.real_appendscalar2list(1, np.nan, 1) == 1       # not a number equals nothing
-    assert lh.getsizeoflist(1, 1) == 4
+    assert lh.getsizeoflist(1, 1) == 2
+
+
+@pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])
+@pytest.mark.parametrize(
+    "append, routine, argument, place",
+    [
+        (lambda v: lh.real_appendscalar2list(1, v, 1), "fAppendScalar2List", "scalar", 1),
+        (lambda v: lh.real_appendarray2list(1, np.array([2.0, 3.0, v]), 1), "fAppendArray2List", "array", 3),
+    ],
+)
+def test_a_real_that_is_not_finite_is_refused_and_the_list_kept(append, routine, argument, place, bad):
+    """A NaN equals no entry, so a unique append stored it again at every call, with no error."""
+    lh.real_appendscalar2list(1, 2.0, 1)
+    assert append(bad) == 0
+    assert card_record() == (-2, f"{argument} not finite in {routine}.", [place, 0])
+    assert contents("real", np.float64, 1, 2, -1.0) == [2.0, REAL_FILL]
 
 
 def test_complex_values_equal_in_both_parts():

@@ -94,7 +94,6 @@ def test_combined_residual_adds_the_contact_terms_to_the_deflection_block():
     (1.0, -1.0, 1),      # a negative cell size: the written-out grid never ends
     (-1.0, 1.0, 0),
     (0.0, 1.0, 3),
-    (np.nan, 1.0, 2),
 ])
 def test_grids_without_positive_cells_are_empty_and_end(a, b, nk):
     assert dg8.getareaofoverlap8(DOWN, a, b, nk) == 0.0
@@ -102,10 +101,39 @@ def test_grids_without_positive_cells_are_empty_and_end(a, b, nk):
     assert recorded()[0] == 0
 
 
-@pytest.mark.parametrize("a, b, nk", [(1.0, 1.0, 2147483647), (1e300, 1.0, 1), (np.inf, 1.0, 1)])
+@pytest.mark.parametrize("a, b, nk", [(1.0, 1.0, 2147483647), (1e300, 1.0, 1)])
 def test_a_grid_too_large_to_sum_is_refused_with_zero_results(a, b, nk):
     assert dg8.getareaofoverlap8(DOWN, a, b, nk) == 0.0
     assert recorded() == (-2, "Error: Contact grid has too many cells! Decrease the contact grid count.")
     km, kv = dg8.getkdfkf8(DOWN, a, b, 1.0, nk)
     assert not km.any() and not kv.any()
     assert dg8.getcontactenergy8(DOWN, a, b, 1.0, nk) == 0.0
+
+
+ZERO = {
+    "getareaofoverlap8": lambda v, a, b: [dg8.getareaofoverlap8(v, a, b, 2)],
+    "getcontactenergy8": lambda v, a, b: [dg8.getcontactenergy8(v, a, b, 1.0, 2)],
+    "getkdfkf8": lambda v, a, b: list(dg8.getkdfkf8(v, a, b, 1.0, 2)),
+    "getfdf8": lambda v, a, b: list(dg8.getfdf8(v, [-0.01, 0, 0], 1.0, 0.01, a, b, 1.0, random_abd(np.random.default_rng(1)), 2, 1)),
+}
+ROUTINE = {"getareaofoverlap8": "GetAreaOfOverlap8", "getcontactenergy8": "GetContactEnergy8",
+           "getkdfkf8": "GetKdfKf8", "getfdf8": "GetFdF8"}
+
+
+@pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])
+@pytest.mark.parametrize("argument, place", [("vec", 5), ("vec", 8), ("a", 1), ("b", 1)])
+@pytest.mark.parametrize("name", list(ZERO))
+def test_a_state_or_semi_axis_that_is_not_finite_is_refused(name, argument, place, bad):
+    """A NaN deflection is never in contact and a NaN or -inf semi-axis starts no cell:
+    the sums came back 0 with no error."""
+    vec, a, b = DOWN.copy(), 1.0, 1.0
+    if argument == "vec":
+        vec[place - 1] = bad
+    elif argument == "a":
+        a = bad
+    else:
+        b = bad
+    for result in ZERO[name](vec, a, b):
+        assert not np.any(result)
+    assert recorded() == (-2, f"{argument} not finite in {ROUTINE[name]}.")
+    assert int(_qwelta.errorhandling.errintv[0]) == place

@@ -236,3 +236,13 @@ def test_a_non_finite_sublaminate_ply_angle_is_refused():
     success, strains = analyse(orientation=angles)
     assert success == 0.0 and not strains.any()
     assert recorded() == (-2, "Angle of ply 4 not finite in DelaminationGrowthAnalysis")
+
+
+@pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])
+@pytest.mark.parametrize("argument", ["gamma", "width", "radius"])
+def test_a_critical_rate_or_size_limit_that_is_not_finite_is_refused(argument, bad):
+    """They are only compared with: a NaN or infinite one let the run complete with errstat 0
+    (growth never, or without end up to the other limits)."""
+    success, strains = analyse(**{argument: bad})
+    assert success == 0.0 and not strains.any()
+    assert recorded() == (-2, f"{argument} not finite in DelaminationGrowthAnalysis.")

@@ -110,13 +110,10 @@ def test_rates_of_a_buckled_ellipse_follow_from_the_re_solved_states():
     assert (fa, fb) == ((1.001, 1.0) if ga >= gb else (1.0, 1.001))
 
 
-@pytest.mark.parametrize("start, tol, maxiter", [
-    ("half", 1e-30, 1),                 # one step cannot reach the tolerance
-    ("nan", 1e-15, 3),                  # a state that is not a number never converges
-])
-def test_a_failed_solve_returns_the_marker_with_neutral_factors(start, tol, maxiter):
+def test_a_failed_solve_returns_the_marker_with_neutral_factors():
+    tol, maxiter = 1e-30, 1                # one step cannot reach the tolerance
     vec, _ = solve(START, 0.008, 100)
-    vec = vec * 0.5 if start == "half" else np.full(8, np.nan)
+    vec = vec * 0.5
     # A rate from an unconverged state would be used as a result; the marker stops a growth loop instead.
     assert rate(vec, 0.008, tol, maxiter) == (-1.0, 1.0, 1.0)
     assert recorded() == (-2, "Error: No convergence while computing energy release rate!")
@@ -134,3 +131,47 @@ def test_a_singular_jacobian_is_no_convergence():
     serr, fa, fb = dg8.getenergyreleaserate8(START, 1.0, 1.0, SINGULAR["kmd"], G0, 0.008, EPSB, BIAXIAL,
                                              SINGULAR["abd"], NK, 1)
     assert (serr, fa, fb) == (-1.0, 1.0, 1.0)
+
+
+def solve_with(argument, value):
+    args = dict(sol=START.copy(), a=1.0, b=1.0, tol=1e-15)
+    if argument == "sol":
+        args["sol"][4] = value
+    else:
+        args[argument] = value
+    return solve(args["sol"], 0.008, 100, a=args["a"], b=args["b"], tol=args["tol"])
+
+
+def rate_with(argument, value):
+    vec, _ = solve(START, 0.008, 100)
+    args = dict(vec=vec, a=1.0, b=1.0, tol=1e-15)
+    if argument == "vec":
+        args["vec"] = vec.copy()
+        args["vec"][4] = value
+    else:
+        args[argument] = value
+    return dg8.getenergyreleaserate8(args["vec"], args["a"], args["b"], KMD, G0, 0.008, EPSB, BIAXIAL, ABD, NK, 1,
+                                     tol=args["tol"])
+
+
+@pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])
+@pytest.mark.parametrize("routine, argument, place", [
+    ("NewtonRaphson8", "sol", 5), ("NewtonRaphson8", "a", 1), ("NewtonRaphson8", "b", 1),
+    ("NewtonRaphson8", "tolerance", 1),
+    ("GetEnergyReleaseRate8", "vec", 5), ("GetEnergyReleaseRate8", "a", 1), ("GetEnergyReleaseRate8", "b", 1),
+    ("GetEnergyReleaseRate8", "tol", 1),
+])
+def test_a_state_semi_axis_or_tolerance_that_is_not_finite_is_refused(routine, argument, place, bad):
+    """An infinite tolerance stopped the solve after one step, a NaN one never, and the
+    last step length came back as if it were an answer; an infinite tol took any rate."""
+    if routine == "NewtonRaphson8":
+        sol, nrerr = solve_with("tol" if argument == "tolerance" else argument, bad)
+        start = START.copy()
+        if argument == "sol":
+            start[4] = bad
+        np.testing.assert_array_equal(sol, start)      # the state as it came
+        assert nrerr == np.finfo(float).max             # the failed solve's marker
+    else:
+        assert rate_with(argument, bad) == (0.0, 1.0, 1.0)   # no rate, neutral growth factors
+    assert recorded() == (-2, f"{argument} not finite in {routine}.")
+    assert int(_qwelta.errorhandling.errintv[0]) == place

@@ -173,3 +173,38 @@ def test_through_thickness_strain(args, expected):
 
 def test_through_thickness_strain_with_zero_modulus_follows_ieee_division():
     assert eh.getplanestressepszz(0.0, 0.3, 0.2, 10.0, 20.0) == -np.inf
+
+
+def plane_stress_output(place, value, dispatcher):
+    c = np.asfortranarray(isotropic(70000.0, 0.3))
+    c.T.flat[place - 1] = value
+    stress3d = np.array([120.0, -40.0, 0.0, 25.0, 0.0, 0.0])
+    if dispatcher:
+        return eh.getelemoutputfrom3d(stress3d, c, 3)
+    return eh.getplanestressoutputfrom3d(stress3d, c)
+
+
+EPSZZ_ARGS = ["e33", "nu31", "nu32", "s11", "s22"]
+
+
+@pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])
+@pytest.mark.parametrize("routine, argument, place", [
+    ("GetPlaneStressOutputFrom3D", "tangent3d", 15),      # (3, 3)
+    ("GetPlaneStressOutputFrom3D", "tangent3d", 36),      # (6, 6): not in the plane, inverted to 0
+    ("GetPlaneStressOutputFrom3D", "tangent3d", 7),       # (1, 2)
+    ("getelemoutputfrom3d", "tangent3d", 36),
+] + [("GetPlaneStressEpsZZ", name, 1) for name in EPSZZ_ARGS])
+def test_a_modulus_stiffness_or_stress_that_is_not_finite_is_refused(record, routine, argument, place, bad):
+    """An infinite stiffness entry is inverted to its limit, a zero compliance, and an infinite
+    e33 gives its limit, a strain of 0: both came back finite with no error."""
+    if routine == "GetPlaneStressEpsZZ":
+        args = [1.0, 0.3, 0.2, 10.0, 20.0]
+        args[EPSZZ_ARGS.index(argument)] = bad
+        assert eh.getplanestressepszz(*args) == 0.0
+    else:
+        for result in plane_stress_output(place, bad, routine == "getelemoutputfrom3d"):
+            assert not result.any()
+        routine = "GetPlaneStressOutputFrom3D"
+    assert record.errstat == -2
+    assert message() == f"{argument} not finite in {routine}."
+    assert int(_qwelta.errorhandling.errintv[0]) == place

@@ -125,6 +125,40 @@ def test_data_from_patch_later_element_wins_and_unmatched_points_are_zero():
     np.testing.assert_array_equal(data[:, 2], 0.0)
 
 
+def data_from_patch(argument, place, value):
+    coords, _ = grid_mesh(2, 1)
+    refdata = np.asfortranarray(np.arange(16, dtype=float).reshape(2, 4, 2, order="F"))
+    points = np.asfortranarray(np.array([[1.0, 0.0, 0.0], [0.0, 0.0, 0.0]]).T)
+    tolerance = 1e-10
+    if argument == "patchcoords":
+        points.T.flat[place - 1] = value
+    elif argument == "refcoords":
+        coords.T.flat[place - 1] = value
+    else:
+        tolerance = value
+    return eh.getdatafrompatch(refdata, points, coords, tolerance=tolerance)
+
+
+@pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])
+@pytest.mark.parametrize("routine, argument, place", [
+    ("GetNodalPatch", "tolerance", 1),
+    ("GetDataFromPatch", "patchcoords", 1), ("GetDataFromPatch", "patchcoords", 6),
+    ("GetDataFromPatch", "refcoords", 1), ("GetDataFromPatch", "refcoords", 24),
+    ("GetDataFromPatch", "tolerance", 1),
+])
+def test_a_coordinate_or_tolerance_that_is_not_finite_is_refused(record, routine, argument, place, bad):
+    """A NaN distance is never within the tolerance and an infinite tolerance takes every
+    point: the patch, or the data at the points, came back plausible with no error."""
+    if routine == "GetNodalPatch":
+        coords, nodes = grid_mesh(2, 2)
+        assert np.all(patch(coords, nodes, 1, tolerance=bad) == EMPTY)
+    else:
+        assert not data_from_patch(argument, place, bad).any()
+    assert record.errstat == -2
+    assert message() == f"{argument} not finite in {routine}."
+    assert int(_qwelta.errorhandling.errintv[0]) == place
+
+
 def test_data_from_patch_without_dimensions_matches_every_node():
     refdata = np.asfortranarray(np.arange(12, dtype=float).reshape(1, 4, 3, order="F"))
     data = eh.getdatafrompatch(refdata, np.zeros((0, 2), order="F"), np.zeros((0, 4, 3), order="F"))
@@ -162,7 +196,7 @@ def random_mesh(seed, nelem=14, nnodes=4):
 
 
 @pytest.mark.parametrize("seed", range(6))
-@pytest.mark.parametrize("tol", [1e-10, 0.0, 0.5, 2.0, -1.0, float("nan")])
+@pytest.mark.parametrize("tol", [1e-10, 0.0, 0.5, 2.0, -1.0])
 @pytest.mark.parametrize("exflag, ntree", [(0, 1), (1, 1), (0, 2), (1, 3)])
 def test_patch_against_the_ring_search_by_brute_force(seed, tol, exflag, ntree):
     coords, nodes = random_mesh(seed)

@@ -61,6 +61,19 @@ def test_signed_angle_between_directions(so, nvector, r12, expected):
                                        np.array(r12, float)) == pytest.approx(expected)
 
 
+@pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])
+@pytest.mark.parametrize("argument, place", [("so", 1), ("so", 3), ("nvector", 3), ("r12", 1), ("r12", 2)])
+def test_a_direction_that_is_not_finite_is_refused(record, argument, place, bad):
+    """A NaN or infinite component fails the parallel and sign tests in silence: theta came
+    back as pi, 0 or a plausible angle with no error."""
+    vectors = {"so": np.array([0.0, 1.0, 0.0]), "nvector": np.array([0.0, 0.0, 1.0]), "r12": np.array([1.0, 0.0, 0.0])}
+    vectors[argument][place - 1] = bad
+    assert eh.getsectionreforientation(vectors["so"], vectors["nvector"], vectors["r12"]) == 0.0
+    assert record.errstat == -2
+    assert message() == f"{argument} not finite in GetSectionRefOrientation."
+    assert int(_qwelta.errorhandling.errintv[0]) == place
+
+
 @pytest.mark.parametrize("tdirect, rm, expected", [
     (np.eye(3), (0, 1, 0), 90.0),
     (np.eye(3), (0, -1, 0), -90.0),

@@ -223,3 +223,18 @@ def test_ply_count_that_does_not_fit_the_section_points_is_recorded(record):
     case.plyelastic = np.asfortranarray(np.repeat(case.plyelastic, 2, axis=1))
     assert unchanged(case)
     assert record.errstat == -2
+
+
+@pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])
+@pytest.mark.parametrize("place", [1, 2])
+def test_a_curvature_that_is_not_finite_is_refused_and_the_stores_kept(record, place, bad):
+    """A NaN curvature made the element count as flat, or was lost in the ordering of the
+    pair: finite stresses with no error. Its place is within the element's own pair."""
+    curvatures = [1e-9, -2e-9]
+    curvatures[place - 1] = bad
+    case = Case(curvatures=curvatures)
+    case.move(bending(0.01))
+    assert unchanged(case)
+    assert record.errstat == -2
+    assert message() == "elemcurvatures not finite in GetShellTransverseStresses."
+    assert int(_qwelta.errorhandling.errintv[0]) == place

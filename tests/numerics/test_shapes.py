@@ -5,6 +5,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 
 ip = _qwelta.imageprocessing
 
@@ -110,3 +111,70 @@ def test_projected_point_in_polygon():
     # turned by 90 degrees the point (-0.5, 1.5) in plane axes becomes (1.5, 0.5)
     assert ip.projectedpointinpolygon((9.5, 1.5, 0.0), xypairs, 90.0, origin, IDENTITY) == 1
     assert ip.projectedpointinpolygon((9.5, 1.5, 0.0), xypairs, 0.0, origin, IDENTITY) == 0
+
+
+def _set(values, place, v):
+    values = np.array(values, float)
+    values.T.flat[place - 1] = v
+    return values
+
+
+ORIGIN3 = np.array([10.0, 0.0, 0.0])
+PAIRS = np.array([[0.0, 0.0], [2.0, 0.0], [2.0, 1.0], [0.0, 1.0]])
+
+# (call with the bad value v in place, routine, argument, place of v in it)
+NOT_FINITE = [
+    (lambda v: ip.polygon(v, 0.5, SQUARE_X, SQUARE_Y), "Polygon", "px", 1),
+    (lambda v: ip.polygon(0.5, v, SQUARE_X, SQUARE_Y), "Polygon", "py", 1),
+    (lambda v: ip.polygon(0.5, 0.5, _set(SQUARE_X, 3, v), SQUARE_Y), "Polygon", "xx", 3),
+    (lambda v: ip.polygon(0.5, 0.5, SQUARE_X, _set(SQUARE_Y, 4, v)), "Polygon", "yy", 4),
+    (lambda v: ip.ellipse(1.0, 0.0, v, 1.0), "Ellipse", "a", 1),
+    (lambda v: ip.ellipse(1.0, 0.0, 2.0, v), "Ellipse", "b", 1),
+    (lambda v: ip.rectangle(1.0, -0.5, v, 1.0), "Rectangle", "a", 1),
+    (lambda v: ip.rectangle(1.0, -0.5, 2.0, v), "Rectangle", "b", 1),
+    (lambda v: ip.line(5.0, 1.0, A, B, proximity=v), "Line", "proximity", 1),
+    (lambda v: ip.line(v, 1.0, A, B), "Line", "x", 1),
+    (lambda v: ip.line(5.0, 1.0, _set(A, 2, v), B), "Line", "a", 2),
+    (lambda v: ip.line(5.0, 1.0, A, _set(B, 1, v)), "Line", "b", 1),
+    (lambda v: ip.projectedpointinpolygon(_set((11.0, 0.5, 3.0), 1, v), PAIRS, 0.0, ORIGIN3, IDENTITY),
+     "ProjectedPointInPolygon", "point", 1),
+    (lambda v: ip.projectedpointinpolygon((11.0, 0.5, 3.0), _set(PAIRS, 5, v), 0.0, ORIGIN3, IDENTITY),
+     "ProjectedPointInPolygon", "xypairs", 5),
+    (lambda v: ip.projectedpointinpolygon((11.0, 0.5, 3.0), PAIRS, v, ORIGIN3, IDENTITY),
+     "ProjectedPointInPolygon", "theta", 1),
+    (lambda v: ip.projectedpointinpolygon((11.0, 0.5, 3.0), PAIRS, 0.0, _set(ORIGIN3, 2, v), IDENTITY),
+     "ProjectedPointInPolygon", "refcoords", 2),
+    (lambda v: ip.projectedpointinpolygon((11.0, 0.5, 3.0), PAIRS, 0.0, ORIGIN3, _set(IDENTITY, 9, v)),
+     "ProjectedPointInPolygon", "refcos", 9),
+    (lambda v: ip.projectedpointinshape(_set((1.5, 0.5, 7.0), 2, v), 2.0, 1.0, 0.0, ORIGIN3 * 0, IDENTITY, 1),
+     "ProjectedPointInShape", "point", 2),
+    (lambda v: ip.projectedpointinshape((1.5, 0.5, 7.0), v, 1.0, 0.0, ORIGIN3 * 0, IDENTITY, 0),
+     "ProjectedPointInShape", "a", 1),
+    (lambda v: ip.projectedpointinshape((1.5, 0.5, 7.0), 2.0, v, 0.0, ORIGIN3 * 0, IDENTITY, 3),
+     "ProjectedPointInShape", "b", 1),
+    (lambda v: ip.projectedpointinshape((1.5, 0.5, 7.0), 2.0, 1.0, v, ORIGIN3 * 0, IDENTITY, 2),
+     "ProjectedPointInShape", "theta", 1),
+    (lambda v: ip.projectedpointinshape((1.5, 0.5, 7.0), 2.0, 1.0, 0.0, _set((0, 0, 0), 1, v), IDENTITY, 1),
+     "ProjectedPointInShape", "refcoords", 1),
+    (lambda v: ip.projectedpointinshape((1.5, 0.5, 7.0), 2.0, 1.0, 0.0, ORIGIN3 * 0, _set(IDENTITY, 5, v), 1),
+     "ProjectedPointInShape", "refcos", 5),
+]
+
+
+@pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])
+@pytest.mark.parametrize("call, routine, argument, place", NOT_FINITE)
+def test_a_value_that_is_not_finite_is_refused(record, call, routine, argument, place, bad):
+    """The answers are comparisons: a NaN point was "outside", a NaN half-axis "outside", an
+    infinite half-width put every point inside, all with no error."""
+    assert call(bad) == 0
+    assert record.errstat == -2
+    assert message() == f"{argument} not finite in {routine}."
+    assert int(record.errintv[0]) == place
+
+
+@pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])
+@pytest.mark.parametrize("level", [ip.ellipse, ip.rectangle])
+def test_a_point_or_origin_that_is_not_finite_gives_a_level_that_is_not_finite(record, level, bad):
+    assert not math.isfinite(level(bad, 0.5, 2.0, 1.0))
+    assert not math.isfinite(level(1.0, 0.5, 2.0, 1.0, (0.0, bad)))
+    assert record.errstat == 0

@@ -25,7 +25,7 @@ static const RoutineDef defs[] = {
                AppendScalar2List<Int>),
     QW_ROUTINE("real_appendscalar2list",
                "listid: i; scalar: d; uniflag: i; iresult: out i; allocinc: i = 500; defval: d = 1.7976931348623157e308",
-               AppendScalar2List<Real>),
+               fAppendScalar2List),
     QW_ROUTINE("cmplx_appendscalar2list",
                "listid: i; scalar: D; uniflag: i; iresult: out i; allocinc: i = 500; "
                "defval: D = (1.7976931348623157e308, 1.7976931348623157e308)",
@@ -37,7 +37,7 @@ static const RoutineDef defs[] = {
     QW_ROUTINE("real_appendarray2list",
                "listid: i; array: d(narray); narray: i = shape(array, 0); uniflag: i; iresult: out i; "
                "allocinc: i = 500; defval: d = 1.7976931348623157e308",
-               AppendArray2List<Real>),
+               fAppendArray2List),
     QW_ROUTINE("cmplx_appendarray2list",
                "listid: i; array: D(narray); narray: i = shape(array, 0); uniflag: i; iresult: out i; "
                "allocinc: i = 500; defval: D = (1.7976931348623157e308, 1.7976931348623157e308)",

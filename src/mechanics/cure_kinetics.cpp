@@ -67,9 +67,11 @@ Real FuncDegree(const Real* curvefit, const Real* t1, const Real* degree0, const
 
   // The implicit step alpha = alpha0 + dt rate(alpha) as a root of g on [alpha0, ceiling]:
   // g(alpha0) = -dt rate(alpha0) < 0 for a forward step.
-  const Int nrows = std::max<Int>(*nc, 0);
+  // The whole rows only: the root search refuses arguments that are not
+  // finite, and entries past the last whole row are read by nothing.
+  const Int entries = table_rows(nc) * kRowSize;
   std::vector<Real> args{*t1, alpha0, dt, ceiling};
-  args.insert(args.end(), curvefit, curvefit + nrows);
+  args.insert(args.end(), curvefit, curvefit + entries);
   const Int na = static_cast<Int>(args.size()), unused = 0;
   Real upper = 0.0, slope = 0.0;
   implicit_step_residual(&upper, &slope, &ceiling, args.data(), &na, &unused);

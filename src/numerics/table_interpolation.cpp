@@ -88,7 +88,9 @@ void nearestinterpolation(Real* result, const Real* x, const Real* y, const Real
 }
 
 void linearinterpolation(Real* result, const Real* x, const Real* y, const Real* p, const Int* nx, const Int* np) {
-  if (!table_ok(*nx, x, 2, Order::kIncreasing)) return zero(result, *np);
+  // An infinite abscissa passes the order check and takes its piece's weight to 0 or 1.
+  if (!finite_inputs({{x, *nx, "x"}}, "linearinterpolation") || !table_ok(*nx, x, 2, Order::kIncreasing))
+    return zero(result, *np);
   interp_linear_ascending(1, *nx, x, y, *np, p, result);  // table_ok has checked the order
 }
 

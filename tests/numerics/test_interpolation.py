@@ -1,4 +1,6 @@
 """Nearest, linear and monotone cubic Hermite interpolation and integration of tables in `math`."""
+import math
+
 import numpy as np
 import pytest
 
@@ -349,3 +351,27 @@ TABLE_X, TABLE_Y = np.array([0.0, 1.0, 2.0, 3.0]), np.array([0.0, 1.0, 1.0, 3.0]
 def test_hermite_routines_never_answer_a_non_finite_input_with_a_plausible_number(call, args):
     """An infinite last abscissa gave a finite table and a NaN lower limit the whole table's integral."""
     assert silent_cases(call, args) == []
+
+
+@pytest.mark.parametrize("bad", [math.nan, math.inf, -math.inf])
+@pytest.mark.parametrize("place", [0, 1, 2])
+def test_linearinterpolation_refuses_an_abscissa_that_is_not_finite(clean_errors, place, bad):
+    """An infinite last abscissa passed the order check and gave its piece
+    the weight 0: the value at a point inside it was that of the piece's
+    left end, a plausible number."""
+    x = np.array([0.0, 1.0, 2.0])
+    x[place] = bad
+    r = M.linearinterpolation(x, [0.0, 10.0, 30.0], [0.5, 1.5])
+    np.testing.assert_array_equal(r, [0.0, 0.0])
+    assert int(clean_errors.errstat) == -2
+    assert bytes(clean_errors.errstring.item()).decode().rstrip() == "x not finite in linearinterpolation."
+    assert int(clean_errors.errintv[0]) == place + 1
+
+
+@pytest.mark.parametrize("bad", [math.nan, math.inf])
+def test_linearinterpolation_carries_a_value_or_point_that_is_not_finite(clean_errors, bad):
+    r = M.linearinterpolation([0.0, 1.0, 2.0], [0.0, bad, 30.0], [0.5, 1.5])
+    assert not np.isfinite(r).any()
+    r = M.linearinterpolation([0.0, 1.0, 2.0], [0.0, 10.0, 30.0], [bad, 1.5])
+    assert not np.isfinite(r[0]) and r[1] == 20.0
+    assert int(clean_errors.errstat) == 0

@@ -89,12 +89,17 @@ def test_external_data_unusable_curves_are_recorded(temperatures, field, ndata, 
     assert recorded() == (-2, message)
 
 
-@pytest.mark.parametrize("temps", [[T2, T1], [T1, math.nan]])
-def test_external_data_temperatures_not_increasing(temps):
+@pytest.mark.parametrize("temps, message", [
+    ([T2, T1], "Table abscissas are not strictly increasing, interpolation needs them so."),
+    # The blend between the two temperatures is refused at its table's door.
+    ([T1, math.nan], "x not finite in linearinterpolation."),
+    ([T1, math.inf], "x not finite in linearinterpolation."),
+])
+def test_external_data_temperatures_not_increasing(temps, message):
     md.temperatures = temps
     try:
         assert rs.getexternaldata(CURVE, 4, 0.01, T1, "L") == 0.0
-        assert recorded() == (-2, "Table abscissas are not strictly increasing, interpolation needs them so.")
+        assert recorded() == (-2, message)
     finally:
         md.temperatures = None
 

@@ -8,19 +8,14 @@
 #include "core/error_record.hpp"
 #include "core/records/error.hpp"
 #include "core/text.hpp"
+#include "record_support.hpp"
 
 using qw::Int;
 
 namespace {
 
-void clear_errors() {
-  Int reset = 0;
-  qw::rsxerr(&reset, &qw::kTrue);
-}
-
-std::string message() {
-  return std::string(qw::rtrim(std::string_view(qw::errorhandling::errstring, 80)));
-}
+using record_support::clear_errors;
+using record_support::message;
 
 TEST(ErrorWatch, InsideOneThatDoesNotRecordARecordingWatchRecordsNothing) {
   clear_errors();

@@ -11,20 +11,15 @@
 #include "core/finite_input.hpp"
 #include "core/records/error.hpp"
 #include "core/text.hpp"
+#include "record_support.hpp"
 
 using qw::Int;
 using qw::Real;
 
 namespace {
 
-void clear_errors() {
-  Int reset = 0;
-  qw::rsxerr(&reset, &qw::kTrue);
-}
-
-std::string message() {
-  return std::string(qw::rtrim(std::string_view(qw::errorhandling::errstring, 80)));
-}
+using record_support::clear_errors;
+using record_support::message;
 
 constexpr Real kNan = std::numeric_limits<Real>::quiet_NaN();
 constexpr Real kInf = std::numeric_limits<Real>::infinity();

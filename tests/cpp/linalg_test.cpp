@@ -12,21 +12,15 @@
 #include "numerics/lapack.hpp"
 #include "numerics/linalg.hpp"
 #include "numerics/nearness.hpp"
+#include "record_support.hpp"
 
 using qw::Int;
 using qw::Real;
 
 namespace {
 
-void clear_errors() {
-  Int reset = 0;
-  const qw::Logical yes = 1;
-  qw::rsxerr(&reset, &yes);
-}
-
-std::string message() {
-  return std::string(qw::rtrim(std::string_view(qw::errorhandling::errstring, 80)));
-}
+using record_support::clear_errors;
+using record_support::message;
 
 }  // namespace
 

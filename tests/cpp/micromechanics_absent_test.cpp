@@ -11,20 +11,17 @@
 #include "mechanics/homogenisation.hpp"
 #include "mechanics/micromechanics_closed_form.hpp"
 #include "mechanics/phase_compliance.hpp"
+#include "record_support.hpp"
 
 using qw::Int;
 using qw::Real;
 
 namespace {
 
+using record_support::clear_errors;
+
 constexpr std::array<Real, 5> kFibre = {230e3, 15e3, 24e3, 5.03e3, 0.2};
 constexpr std::array<Real, 2> kResin = {3.5e3, 0.35};
-
-void clear_errors() {
-  Int reset = 0;
-  const qw::Logical yes = 1;
-  qw::rsxerr(&reset, &yes);
-}
 
 }  // namespace
 

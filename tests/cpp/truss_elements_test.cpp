@@ -5,11 +5,14 @@
 #include "core/error_record.hpp"
 #include "core/records/error.hpp"
 #include "solver/truss_elements.hpp"
+#include "record_support.hpp"
 
 using qw::Int;
 using qw::Real;
 
 namespace {
+
+using record_support::clear_errors;
 
 // An element from (0, 0, 0) to (3, 4, 0): axis (0.6, 0.8, 0), length 5.
 struct ImplicitTruss {
@@ -93,11 +96,6 @@ struct ExplicitTruss {
 
 // E A0 L0 / L ln(L / L0) with L0 = 1: logarithmic strain at constant volume.
 Real axial_force(Real length) { return 100.0 / length * std::log(length); }
-
-void clear_errors() {
-  Int reset = 0;
-  qw::rsxerr(&reset, &qw::kTrue);
-}
 
 }  // namespace
 

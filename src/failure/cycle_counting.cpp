@@ -90,6 +90,8 @@ void CycleCount(Real* njimp, Real* n, const Real* maxcycle, const Real* time, co
       break;
     }
     case 3: {
+      // The block is found by rounding: refused, n and njimp as they came.
+      if (!finite_inputs({{time, 1, "time"}, {time_period, 1, "time_period"}}, "CycleCount")) return;
       // Cycle number of the time block the step time lies in: the nearest
       // whole number of periods, plus 1 (the time is divided before it is
       // rounded, so that a period other than 1 finds its block).
@@ -115,6 +117,9 @@ void CycleCount(Real* njimp, Real* n, const Real* maxcycle, const Real* time, co
         record_error(kError, "Undefined permitted cycle jump in CycleCount.", " Please check the step card.");
         break;
       }
+      // The jump is clamped to maxcycle and the listed cycles: refused, n and
+      // njimp as they came.
+      if (!finite_inputs({{njimp_zul, 1, "njimp_zul"}, {maxcycle, 1, "maxcycle"}}, "CycleCount")) return;
       const Real permitted = *njimp_zul == kHuge ? 0.0 : std::trunc(*njimp_zul) + 1.0;
       // A set permitted jump advances the count by at least one cycle; one
       // that would hold it or take it back is refused, n and njimp untouched.

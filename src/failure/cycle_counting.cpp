@@ -117,9 +117,6 @@ void CycleCount(Real* njimp, Real* n, const Real* maxcycle, const Real* time, co
         record_error(kError, "Undefined permitted cycle jump in CycleCount.", " Please check the step card.");
         break;
       }
-      // The jump is clamped to maxcycle and the listed cycles: refused, n and
-      // njimp as they came.
-      if (!finite_inputs({{njimp_zul, 1, "njimp_zul"}, {maxcycle, 1, "maxcycle"}}, "CycleCount")) return;
       const Real permitted = *njimp_zul == kHuge ? 0.0 : std::trunc(*njimp_zul) + 1.0;
       // A set permitted jump advances the count by at least one cycle; one
       // that would hold it or take it back is refused, n and njimp untouched.
@@ -127,6 +124,9 @@ void CycleCount(Real* njimp, Real* n, const Real* maxcycle, const Real* time, co
         record_error(kError, "Negative permitted cycle jump in CycleCount.", " Please check the step card.");
         return;
       }
+      // The jump is clamped to maxcycle and the listed cycles: refused, n and
+      // njimp as they came.
+      if (!finite_inputs({{njimp_zul, 1, "njimp_zul"}, {maxcycle, 1, "maxcycle"}}, "CycleCount")) return;
       *njimp = permitted;
       trace("njimp", *njimp);
       if (cycles.allocated()) {

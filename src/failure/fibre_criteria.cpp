@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/finite_input.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/scalar_math.hpp"
 #include "core/small_matrix.hpp"
 #include "failure/strength_check.hpp"

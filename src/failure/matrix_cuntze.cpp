@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/finite_input.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "failure/strength_check.hpp"
 

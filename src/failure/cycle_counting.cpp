@@ -90,6 +90,8 @@ void CycleCount(Real* njimp, Real* n, const Real* maxcycle, const Real* time, co
       break;
     }
     case 3: {
+      // The block is found by rounding: refused, n and njimp as they came.
+      if (!finite_inputs({{time, 1, "time"}, {time_period, 1, "time_period"}}, "CycleCount")) return;
       // Cycle number of the time block the step time lies in: the nearest
       // whole number of periods, plus 1 (the time is divided before it is
       // rounded, so that a period other than 1 finds its block).
@@ -122,6 +124,9 @@ void CycleCount(Real* njimp, Real* n, const Real* maxcycle, const Real* time, co
         record_error(kError, "Negative permitted cycle jump in CycleCount.", " Please check the step card.");
         return;
       }
+      // The jump is clamped to maxcycle and the listed cycles: refused, n and
+      // njimp as they came.
+      if (!finite_inputs({{njimp_zul, 1, "njimp_zul"}, {maxcycle, 1, "maxcycle"}}, "CycleCount")) return;
       *njimp = permitted;
       trace("njimp", *njimp);
       if (cycles.allocated()) {

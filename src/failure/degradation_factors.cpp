@@ -139,6 +139,12 @@ void KolvarDegradation(Real* d, const Real* dds, const Real* rdisc, const Int* d
                        const Real* fa) {
   static constexpr Vec<4> default_fa{{0.3, 0.3, 0.5, 0.5}};
   Factors factors = Factors::filled(1.0);
+  // The flags are read by comparisons with 1, the factors chosen by rdisc's
+  // comparisons and lowered by min.
+  if (!finite_inputs({{dds, 10, "dds"}, {rdisc, 1, "rdisc"}, {fa, 4, "fa"}}, "KolvarDegradation")) {
+    Factors::zero().to(d);
+    return;
+  }
   const auto flags = Vec<10>::from(dds);
   if (!(flags == Vec<10>::zero())) {
     const PlyFailure failure(flags);

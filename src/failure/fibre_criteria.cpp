@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/scalar_math.hpp"
 #include "core/small_matrix.hpp"
 #include "failure/strength_check.hpp"
@@ -69,6 +70,8 @@ void FBBahei(Real* rfb, const Real* stressvector, const Real* xlnorm, const Real
   if (!StrengthsUsable("FBBahei", {{"xlnorm", *xlnorm}, {"xtnorm", *xtnorm}, {"xlshear", *xlshear},
                                    {"xtshear", *xtshear}}))
     return;
+  // The largest effort is chosen by comparisons, which a NaN fails in silence.
+  if (!finite_input(mu, "mu", "FBBahei")) return;
   const Vec<6> v = NyeFromReduced(stressvector, needed);
   const Real s11 = v(1), s22 = v(2), s33 = v(3), s12 = v(4), s13 = v(5), s23 = v(6);
 

@@ -159,6 +159,12 @@ void FBLaRC04(Real* rfb, const Real* s11, const Real* s22, const Real* s33, cons
   *rfb = 0.0;
   if (!PlyStressUsable("FBLaRC04", rfb, s11, s22, s33, s12, s13, s23)) return;
   if (!larc_strengths_usable("FBLaRC04", *xt11, *xc11, *xt22, *xc22, *x12)) return;
+  // 1/e22 - nu12^2/e11 would take an infinite modulus as a vanishing term,
+  // gc(1)/gc(2) an infinite toughness as a ratio of 0 or a plausible one.
+  if (!finite_inputs({{e11, 1, "e11"}, {e22, 1, "e22"}, {g12, 1, "g12"}, {nu12, 1, "nu12"}, {gc, 2, "gc"},
+                      {a0, 1, "a0"}},
+                     "FBLaRC04"))
+    return;
   const Real a0_r = FractureAngle(a0);
   const Real g = LaRCToughnessRatio(gc);
   if (*s11 >= 0.0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "failure/strength_check.hpp"
 #include "mechanics/nye_vector.hpp"
@@ -15,7 +16,9 @@ void MCrckBahei(Real* rmc, const Real* stressvector, const Real* xnorm, const Re
   const Int n = opt(nstress, 6);
   // The components the layout of n reads (never more than six).
   if (!StressVectorUsable("MCrckBahei", rmc, "stressvector", stressvector, std::clamp<Int>(n, 0, 6))) return;
-  // (strength, friction) of the interface, where one is given.
+  // (strength, friction) of the interface, where one is given; the largest
+  // effort is chosen by comparisons, which a NaN fails in silence.
+  if (!finite_inputs({{interphase, 2, "interphase"}}, "MCrckBahei")) return;
   const Vec<2> phase = interphase ? Vec<2>::from(interphase) : Vec<2>{{-1.0, -1.0}};
   const bool interface = phase(1) != -1.0 && phase(2) != -1.0;
   // The interface shear strength counts only where an interface is given.

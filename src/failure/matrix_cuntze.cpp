@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "failure/strength_check.hpp"
 
@@ -38,6 +39,8 @@ void MCrckCuntze2012(Real* rmc, const Real* s22, const Real* s33, const Real* s1
   *rmc = 0.0;
   if (!TransverseStressUsable("MCrckCuntze2012", rmc, s22, s33, s12, s13, s23)) return;
   if (!StrengthsUsable("MCrckCuntze2012", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
+  // The exposures are clamped at 0 and joined with the exponent mint.
+  if (!finite_inputs({{gp, 2, "gp"}, {mint, 1, "mint"}}, "MCrckCuntze2012")) return;
   if (stress_free(s22, s33, s12, s13, s23)) return;
   const Vec<2> b = gp ? Vec<2>::from(gp) : kParameters2012;
   const Real bpp = b(1), bp = b(2), m = opt(mint, 2.4);
@@ -64,6 +67,8 @@ void MCrckCuntze2004(Real* rmc, const Real* s22, const Real* s33, const Real* s1
   *rmc = 0.0;
   if (!TransverseStressUsable("MCrckCuntze2004", rmc, s22, s33, s12, s13, s23)) return;
   if (!StrengthsUsable("MCrckCuntze2004", {{"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}, {"x13", *x13}})) return;
+  // The exposures are clamped at 0 and joined with the exponent mint.
+  if (!finite_inputs({{gp, 3, "gp"}, {mint, 1, "mint"}}, "MCrckCuntze2004")) return;
   if (stress_free(s22, s33, s12, s13, s23)) return;
   const Vec<3> b = gp ? Vec<3>::from(gp) : kParameters2004;
   const Real bpp = b(1), bp = b(2), btau = b(3), m = opt(mint, 2.5);

@@ -53,9 +53,10 @@ void MCrckLaRC04(Real* rmc, const Real* s11, const Real* s22, const Real* s33, c
   if (!PlyStressUsable("MCrckLaRC04", rmc, s11, s22, s33, s12, s13, s23)) return;
   // xt11 is not read.
   if (!StrengthsUsable("MCrckLaRC04", {{"xc11", *xc11}, {"xt22", *xt22}, {"xc22", *xc22}, {"x12", *x12}})) return;
-  // 1/e22 - nu12^2/e11 would take an infinite modulus as a vanishing term.
-  if (!finite_inputs({{e11, 1, "e11"}, {e22, 1, "e22"}, {g12, 1, "g12"}, {nu12, 1, "nu12"}, {a0, 1, "a0"},
-                      {sainc, 1, "sainc"}},
+  // 1/e22 - nu12^2/e11 would take an infinite modulus as a vanishing term,
+  // gc(1)/gc(2) an infinite toughness as a ratio of 0 or a plausible one.
+  if (!finite_inputs({{e11, 1, "e11"}, {e22, 1, "e22"}, {g12, 1, "g12"}, {nu12, 1, "nu12"}, {gc, 2, "gc"},
+                      {a0, 1, "a0"}, {sainc, 1, "sainc"}},
                      "MCrckLaRC04"))
     return;
   const Real g = LaRCToughnessRatio(gc);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/native.hpp"
 #include "mechanics/stress_rotation.hpp"
@@ -159,9 +160,10 @@ inline PlaneTraction TractionOnActionPlane(Real theta, Real s22, Real s33, Real 
 }
 
 // The fracture angle goes back only to a caller that asks for it (present and
-// negative on entry) and only when the criterion reports failure.
+// negative on entry) and only when the criterion reports failure. A request
+// that is not finite (-inf) is no request: it comes back as it came.
 inline void ReportFractureAngle(Real* outtheta, Real failure, Real theta) {
-  if (outtheta && *outtheta < 0.0 && failure >= 1.0) *outtheta = theta;
+  if (outtheta && *outtheta < 0.0 && std::isfinite(*outtheta) && failure >= 1.0) *outtheta = theta;
 }
 
 }  // namespace qw

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/scalar_math.hpp"
 #include "failure/strength_check.hpp"
 #include "failure/strength_sign.hpp"
@@ -42,6 +43,8 @@ void GPPolyCamanho(Real* rgp, const Real* s11, const Real* s22, const Real* s33,
       (type != 2 && !StrengthsUsable("GPPolyCamanho", {{"x13", *x13}})) ||
       (type == 0 && !StrengthsUsable("GPPolyCamanho", {{"xc11", *xc11}, {"xc22", *xc22}})))
     return;
+  // xint only selects, by its size, whether the s11-s22 term is there.
+  if (!finite_input(xint, "xint", "GPPolyCamanho")) return;
   const Real xt = *xt11, xc = *xc11, yt = *xt22, yc = *xc22;
   const Real h = 0.5 / square(*x23);
   Real f1 = 0.0, f2 = 0.0, f11 = 0.0, f22 = 0.0, f33 = 0.0, f44 = 0.0, f55 = 0.0;

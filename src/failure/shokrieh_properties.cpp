@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <span>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -96,8 +98,16 @@ void GetShokriehProperties(const Real* props, const Int* nprops, const Real* tem
     zero_outputs(eprops, xfprops, epsfprops, six, eta, degr_fac);
     return;
   }
-  const auto p = vec(props, np);
   const Int n = kShokriehSetLength;
+  // The sets' temperatures and the temperature law choose branches by
+  // comparisons, and the law's exponents would take an infinity as a limit.
+  static constexpr Long kChoosing[] = {n, 2 * n, 151, 152, 153, 154, 155, 156, 157, 158, 159};
+  const std::span<const Long> choosing(kChoosing, np > kShokriehBaseProps ? std::size(kChoosing) : 2);
+  if (!finite_entries(props, choosing, "props", "GetShokriehProperties")) {
+    zero_outputs(eprops, xfprops, epsfprops, six, eta, degr_fac);
+    return;
+  }
+  const auto p = vec(props, np);
 
   *degr_fac = p(150);
 

@@ -151,6 +151,15 @@ def test_negative_permitted_jump_is_refused(record, table, columns, njimp_zul):
     assert message() == "Negative permitted cycle jump in CycleCount. Please check the step card."
 
 
+@pytest.mark.parametrize("columns", [None, [[3.0, 12.0]]])
+def test_infinite_permitted_jump_is_refused(record, table, columns):
+    # an infinite jump would be clamped to the next listed cycle as if it were a large finite one
+    table(columns)
+    assert count(5.0, 4, njimp_zul=math.inf) == (0.0, 5.0)
+    assert record.errstat == -2
+    assert message() == "njimp_zul not finite in CycleCount."
+
+
 @pytest.mark.parametrize("n, expected", [(150.0, 250.0), (400.0, -0.0), (500.0, -100.0)])
 def test_direct_cycle_number(table, n, expected):
     table([[400.0, 1.0], [9.0, 9.0]])

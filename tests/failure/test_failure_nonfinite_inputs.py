@@ -44,6 +44,14 @@ def release_critical_ratio():
     q.materialdata.r_crit = None
 
 
+def cycle_table():
+    q.shokriehdata.cycles = np.asfortranarray([[3.0, 12.0, 40.0, 90.0]]).T
+
+
+def release_cycle_table():
+    q.shokriehdata.cycles = None
+
+
 def release_damage_site():
     q.datahandling.deallocall()
     q.damagedata.ndmg = q.sectiondata.nplies = q.sectiondata.nsec = 0
@@ -63,8 +71,9 @@ ROUTINES = [
        ("rmc", "outtheta") + extra, sweep)
       for name, given, extra, sweep in [
           ("mcrcklarc05", {}, (), [("a0", None), ("sainc", None)]),
-          ("mcrcklarc04", {}, (), [("e11", None), ("e22", None), ("g12", None), ("nu12", None), ("a0", None),
-                                   ("sainc", None)]),
+          ("mcrcklarc04", dict(gc=np.array([0.28, 0.79])), (),
+           [("e11", None), ("e22", None), ("g12", None), ("nu12", None), ("gc", [0, 1]), ("a0", None),
+            ("sainc", None)]),
           ("mcrckvdi2014", dict(gp=np.array([0.3, 0.3, 0.25, 0.25]), wp=np.array([0.5, 0.5])), (),
            [("gp", [1, 3]), ("wp", [0]), ("sainc", None)]),
           ("mcrckspc3d", dict(gp=np.array([0.3, -0.3])), (), [("gp", [1]), ("sainc", None)]),
@@ -73,6 +82,22 @@ ROUTINES = [
           ("mcrckpuck", dict(gp=np.array([0.3, 0.2, 0.15, 0.15])), ("tcflag",), [("gp", [0, 3]), ("sainc", None)])]],
     *[("fbcollection", name, BY_NAME[name][2], criterion(name, gsflag=1), (), ("rfb",),
        [("g12", None), ("a0", None), ("sainc", None)]) for name in ("fblarc05", "fblarc05_is")],
+    ("fbcollection", "fblarc04", "FBLaRC04", criterion("fblarc04", gc=np.array([0.28, 0.79])), (), ("rfb",),
+     [("e11", None), ("e22", None), ("g12", None), ("nu12", None), ("gc", [0, 1]), ("a0", None)]),
+    ("fbcollection", "fbbahei", "FBBahei", criterion("fbbahei", failmode=0), (), ("rfb", "failmode"),
+     [("mu", None)]),
+    ("mccollection", "mcrckbahei", "MCrckBahei", criterion("mcrckbahei", interphase=np.array([40.0, 0.3]), failmode=0),
+     (), ("rmc", "failmode"), [("interphase", [0, 1])]),
+    ("mccollection", "mcrckcuntze2012", "MCrckCuntze2012",
+     criterion("mcrckcuntze2012", gp=np.array([0.16, 1.16]), mint=2.4), (), ("rmc",), [("gp", [0, 1]), ("mint", None)]),
+    ("mccollection", "mcrckcuntze2004", "MCrckCuntze2004",
+     criterion("mcrckcuntze2004", gp=np.array([0.2, 1.2, 1.1]), mint=2.5), (), ("rmc",),
+     [("gp", [0, 2]), ("mint", None)]),
+    ("gpcollection", "gppolycamanho", "GPPolyCamanho", criterion("gppolycamanho", xint=1.0), (), ("rgp",),
+     [("xint", None)]),
+    ("degradation", "kolvardegradation", "KolvarDegradation",
+     dict(dds=np.array([0.0] * 7 + [1.0, 0.0, 0.0]), rdisc=0.5, degrid=5, plyistape=1,
+          fa=np.array([0.3, 0.3, 0.5, 0.5])), (), ("d",), [("dds", [0, 7, 9]), ("rdisc", None), ("fa", [0, 3])]),
     ("damage", "pointindamage", "PointInDamage",
      dict(point=np.array([1.0, 0.5, 0.0]), dmgcos=EYE, dmgorigin=np.zeros(3), dmgangle=10.0, plyangle=20.0, a=2.0,
           b=1.0, modeid=1, dmgid=1, layid=1, skip=0), (), ("pointindamage",),
@@ -143,6 +168,11 @@ ROUTINES = [
      dict(n=5.0, maxcycle=1e6, time=3.0, time_calc=11.0, time_period=1.0, njimp_min=10.0, njimp_max=0.0,
           njimp_zul=1e3, ncycles=4, nmaxcycles=0, istep=1, nstep=1, jumpalgo=2, stepflag=1), (), ("njimp", "n"),
      [("maxcycle", None), ("time", None), ("time_calc", None), ("time_period", None)]),
+    *[("fatigue", "cyclecount", "CycleCount",
+       dict(n=5.0, maxcycle=1e6, time=1.0, time_calc=11.0, time_period=1.0, njimp_min=10.0, njimp_max=0.0,
+            njimp_zul=1e3, ncycles=4, nmaxcycles=0, istep=1, nstep=1, jumpalgo=jumpalgo, stepflag=1), (),
+       ("njimp", "n"), sweep, cycle_table, release_cycle_table)
+      for jumpalgo, sweep in [(3, [("time", None), ("time_period", None)]), (4, [("maxcycle", None)])]],
     ("fatigue", "getequivalentfatiguestress", "GetEquivalentFatigueStress",
      dict(stress=np.array([40.0, 10.0, 0.0, 5.0, 0.0, 0.0]), xt=80.0, xc=-120.0, np=0.4, eq_stress=np.array(7.0)),
      (), (), [("stress", [0, 3]), ("xt", None), ("xc", None), ("np", None)]),
@@ -162,6 +192,10 @@ ROUTINES = [
      dict(props=sp.ply_props(), temp=300.0), (),
      ("eprops", "xfprops", "epsfprops", "alpha_t", "alpha_c", "beta_t", "beta_c", "lambda", "gamma", "a", "b", "u",
       "v", "eta", "degr_fac"), [("temp", None)]),
+    ("fatigue", "getshokriehproperties", "GetShokriehProperties",
+     dict(props=np.concatenate([sp.ply_props(), [1e-4, 2e-3, 0.9, 0.0, 373.15, 0.3, 2.0, 0.8, 3.0]]), temp=330.0),
+     (), ("eprops", "xfprops", "epsfprops", "alpha_t", "alpha_c", "beta_t", "beta_c", "lambda", "gamma", "a", "b",
+          "u", "v", "eta", "degr_fac"), [("props", [73, 147, 150, 153, 156, 158])]),
 ]
 
 CASES = [pytest.param(row, arg, entry, id=f"{row[1]}-{arg}" + ("" if entry is None else f"[{entry}]"))

@@ -132,6 +132,17 @@ def test_fracture_angle_only_when_asked_and_failed(name):
     assert kept[0] > 1.0 and kept[1] == 0.5
 
 
+@pytest.mark.parametrize("name", sorted(CRITERIA))
+@pytest.mark.parametrize("gsflag", [0, 1])
+def test_an_infinite_request_for_the_fracture_angle_comes_back_as_it_came(record, name, gsflag):
+    # -inf is no angle request: it used to be taken as one and answered with a plausible angle
+    asked = CRITERIA[name](-2.0 * YC, 0.0, 0.0, 0.0, 0.0, sainc=1.0, gsflag=gsflag, outtheta=-1.0)
+    assert asked[0] >= 1.0 and 0.0 <= asked[1] <= math.pi
+    infinite = CRITERIA[name](-2.0 * YC, 0.0, 0.0, 0.0, 0.0, sainc=1.0, gsflag=gsflag, outtheta=-math.inf)
+    assert infinite[0] == asked[0] and infinite[1] == -math.inf
+    assert record.errstat == 0
+
+
 @pytest.mark.parametrize("gsflag", [0, 1])
 @pytest.mark.parametrize("state, sense", [
     ((-1.2 * YC, 0.0, 0.0, 0.0, 0.0), -1),

@@ -11,6 +11,7 @@
 #include "failure/matrix_cuntze.hpp"
 #include "failure/matrix_larc.hpp"
 #include "failure/matrix_quadratic.hpp"
+#include "failure/plane_search.hpp"
 #include "failure/ply_columns.hpp"
 
 namespace qw {
@@ -162,7 +163,7 @@ void MatrixCracking(Real* fmc, Real* rmc, const Real* plystress, const Real* pep
   }
   *rmc = r;
   *fmc = FailureFlag(r);
-  if (outtheta && *outtheta < 0.0 && *fmc == 1.0) *outtheta = p.angle;
+  ReportFractureAngle(outtheta, r, p.angle);
 }
 
 }  // namespace qw

@@ -266,6 +266,8 @@ def test_a_fracture_angle_from_the_list_is_reported_for_a_closed_form(record):
     # only a caller asking with a negative angle gets it
     assert matrix(4, FAILING, pd, outtheta=0.5)[2] == 0.5
     assert matrix(4, (0.0, 1.0, 0.0, 0.0, 0.0, 0.0), pd)[2] == -1.0
+    # -inf is no request: it used to be answered with the angle, a plausible number
+    assert matrix(4, FAILING, pd, outtheta=-math.inf)[2] == -math.inf
     assert record.errstat == 0
 
 

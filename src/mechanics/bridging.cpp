@@ -97,8 +97,9 @@ void Huang(Real* hg, const Real* fiberprops, const Real* matrixprops, const Real
            const Real* vvoid, const Real* vint, const Real* interprops, const Real* strengthprops,
            const Real* cp, const Int* voidtype) {
   std::fill(hg, hg + 12, 0.0);
-  // The strengths pass comparisons, which a NaN passes in silence.
-  if (!finite_inputs({{strengthprops, 4, "strengthprops"}}, "Huang")) return;
+  // The strengths pass comparisons, which a NaN passes in silence; the
+  // bridging parameters are clamped to [0, 1].
+  if (!finite_inputs({{strengthprops, 4, "strengthprops"}, {cp, 2, "cp"}}, "Huang")) return;
   const auto s = start_scheme("Huang", fiberprops, matrixprops, vf, vvoid, vint, interprops, voidtype, nullptr);
   if (!s) return;
   const PhaseConstants p = phase_constants(*s);

@@ -80,6 +80,8 @@ void GetGeneralizedNyeOnAxisSC(Real* sc, const Real* props, const Int* ntens, co
     record_error(kError, kUnsupported);
     return;
   }
+  // The constants choose their own order (Poisson ratios are at most 1).
+  if (!finite_inputs({{props, std::max<Int>(np, 0), "props"}}, "GetGeneralizedNyeOnAxisSC")) return;
   auto SC = mat(sc, n, n);
   const bool plane = wants_plane_stress(n, psflag);
   const Int a = nye_shear_position(n);

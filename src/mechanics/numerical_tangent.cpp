@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/array_view.hpp"
+#include "core/finite_input.hpp"
 #include "numerics/arithmetic_products.hpp"
 
 namespace qw {
@@ -15,6 +16,15 @@ void getnumericaltangent(Real* ddsdde, StressLaw getstressfromelasticity, const 
   const Int n = std::max<Int>(*ntens, 0);
   const auto nn = static_cast<std::size_t>(n);
   auto D = mat(ddsdde, n, n);
+  // The strain picks the step (its largest entry) and the stresses only pass
+  // an exact comparison: a value that is not finite could leave no trace.
+  const Long nt = n;
+  if (!finite_inputs({{stress1, nt, "stress1"}, {stress0, nt, "stress0"}, {dstrain, nt, "dstrain"},
+                      {tgref, nt * nt, "tgref"}, {h, 1, "h"}},
+                     "GetNumericalTangent")) {
+    std::fill(ddsdde, ddsdde + nt * nt, 0.0);
+    return;
+  }
 
   Real delta;
   if (h) {

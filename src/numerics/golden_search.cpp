@@ -128,6 +128,8 @@ void GSSAFE(Real* xi, Real* yi, const Real* dx, Real* x, Real* y, Real* xmove, R
   // golden section's bracket width (0 and that width).
   const bool active = (P == 0 || P == 1);
   if (active && !range_finite(golden ? 0.0 : limits(1), limits(2), "GSSAFE")) return abandon(update, finish);
+  // The golden section's tolerance (its bracket width is compared with it).
+  if (active && golden && !finite_inputs({{lplimits, 1, "lplimits"}}, "GSSAFE")) return abandon(update, finish);
   if (active && !golden && !ScanStepUsable(*dx)) return refuse_step(*dx, update, finish);
 
   if (P == 0) {

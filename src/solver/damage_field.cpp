@@ -10,6 +10,7 @@
 #include "core/allocatable.hpp"
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/job.hpp"
@@ -508,6 +509,12 @@ void gen_damage(Real* field, Real* statev, const Real* tdirect, const Real* t, c
   c.kstep = *kstep;
   c.kinc = *kinc;
   c.coord = Vec<3>::from(coord_in, std::clamp<Int>(*ncoord, 0, 3));
+  // The table's entries pass a comparison with its "absent" mark and reach
+  // the failure tests, which a value that is not finite fails in silence.
+  if (!finite_inputs({{table, 16, "table"}}, "gen_damage")) {
+    std::fill_n(field, std::max<Int>(*nfield, 0), 0.0);
+    return;
+  }
   c.table = table;
   c.use_table = table && std::any_of(table, table + 16, [](Real v) { return v != -1.0; });
 

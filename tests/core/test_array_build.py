@@ -113,6 +113,7 @@ def test_fill_family_accepts_lists_c_ordered_and_empty_arrays():
     [
         ("int_vectorcopy", np.array([3, -1, 7], dtype=np.int32)),
         ("real_vectorcopy", np.array([0.5, np.inf, -2.0])),
+        ("real_vectorcopy", np.array([0.5, 1.25, -2.0])),
         ("cmplx_vectorcopy", np.array([1 + 2j, -3j, 4.0])),
     ],
 )

@@ -377,6 +377,32 @@ def test_rows_outside_the_search_are_untouched():
     np.testing.assert_array_equal(d[[0, 6, 11], 0], (2.0, 7.0, 12.0))
 
 
+@pytest.mark.parametrize("bad", [math.nan, math.inf, -math.inf])
+@pytest.mark.parametrize("name, entry", [("coord", 0), ("coord", 2), ("elemlength", 0), ("elemlength", 1),
+                                         ("dprops", (1, 1)), ("dprops", (3, 1)), ("dprops", (4, 1)),
+                                         ("dprops", (5, 1))])
+def test_values_not_finite_are_refused_and_leave_the_record(record, name, entry, bad):
+    """A point or a held distance that is not a number failed the comparison with the distance held, and an
+    infinite one never won it, so the element went unrecorded in silence. The point and the lengths are
+    refused whole; a held impactor column that is not finite is refused and kept, the other columns go on."""
+    d = impactors((0, 0, 0), (3, 4, 0), recorded=(8, 5.0))
+    args = {"coord": np.array([1.0, 0.0, 0.0]), "elemlength": np.array([2.0, 4.0, 0.0])}
+    if name == "dprops":
+        d[entry] = bad
+    else:
+        args[name][entry] = bad
+    before = d.copy()
+    out = ia.contactarea(d, args["coord"], 42, elemlength=args["elemlength"])
+    assert record.errstat == -2 and message() == f"{name} not finite in ContactArea."
+    place = np.ravel_multi_index(entry, d.shape, order="F") if name == "dprops" else entry
+    assert record.errintv.tolist()[0] == place + 1
+    np.testing.assert_array_equal(out[:, 1], before[:, 1])   # the refused column, or all columns, as they came
+    if name == "dprops":   # the first impactor, 1 away, records element 42
+        assert (out[4, 0], out[5, 0]) == (42.0, 1.0)
+    else:
+        np.testing.assert_array_equal(out, before)
+
+
 def test_impactor_count_beyond_the_record_is_refused():
     with pytest.raises(_qwelta.__qwelta_error):
         ia.contactarea(impactors((0, 0, 0)), [1.0, 0.0, 0.0], 4, nimp=2)

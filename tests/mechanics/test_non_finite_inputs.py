@@ -33,6 +33,19 @@ BRIDGING = np.diag([0.02, 0.4, 0.4, 0.4, 0.3, 0.3])
 STRENGTHS = np.array([3500.0, 500.0, 60.0, 90.0])  # fibre strength, matrix E_t, yield, ultimate
 
 
+def linear_law(stress, strain, props, ntens, ndi, nprops):
+    stress[:] = Q @ strain
+
+
+def tangent(stress1, stress0, dstrain, h, tgref):
+    """The complex-step tangent of a linear law, with a reference that does not reproduce the stresses."""
+    return _qwelta.elasticity.getnumericaltangent(linear_law, np.zeros(1), stress1, stress0, dstrain, 2, 0,
+                                                  tgref=tgref, h=h, nmflag=1)
+
+
+TANGENT = (np.array([1.0, 2.0, 3.0]), np.zeros(3), np.array([1e-3, -2e-3, 5e-4]), 1e-8, 2.0 * Q)
+
+
 def layers(n):
     return np.repeat(STIFF[:, :, None], n, axis=2)
 
@@ -110,6 +123,15 @@ CASES = [
     ("GetUDStrengthFromBridgingMatrix", mm.getudstrengthfrombridgingmatrix,
      (BRIDGING, np.r_[FIBRE4[:3], 3500.0], np.r_[RESIN[0], 1.3e3, 500.0, 60.0, 90.0], 0.6), "matrixprops", 2, 4),
     ("GetVoigtComplianceMatrix", mm.getvoigtcompliancematrix, (FIBRE,), "props", 0, 2),
+    ("GetGeneralizedNyeOnAxisSC", la.getgeneralizednyeonaxissc, (KS_PLY, 3, 1), "props", 0, 8),
+    ("GetGeneralizedNyeOnAxisSC", la.getgeneralizednyeonaxissc, (KS_PLY, 6, 0), "props", 0, 4),
+    ("Huang", lambda *a: mm.huang(*a[:3], cp=a[3]), (FIBRE, RESIN, 0.6, np.array([0.3, 0.6])), "cp", 3, 0),
+    ("Huang", lambda *a: mm.huang(*a[:3], cp=a[3]), (FIBRE, RESIN, 0.6, np.array([0.3, 0.6])), "cp", 3, 1),
+    ("GetNumericalTangent", tangent, TANGENT, "stress1", 0, 1),
+    ("GetNumericalTangent", tangent, TANGENT, "stress0", 1, 2),
+    ("GetNumericalTangent", tangent, TANGENT, "dstrain", 2, 0),
+    ("GetNumericalTangent", tangent, TANGENT, "h", 3, 0),
+    ("GetNumericalTangent", tangent, TANGENT, "tgref", 4, 4),
 ]
 
 

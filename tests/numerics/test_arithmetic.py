@@ -18,6 +18,7 @@ rng = np.random.default_rng(12)
         ("matrixscalarmultiplication", ([[1.0, 2.0]], [[3.0, 5.0]], 2.0), [[7.0, 12.0]]),
         ("vectorscalarmultiplication", ([1.0, 2.0], [3.0, 5.0], -1.0), [-2.0, -3.0]),
         ("matrixamplify", ([[0.0, 2.0]], np.inf), [[0.0, np.inf]]),
+        ("matrixamplify", ([[1.5, -2.0], [0.25, 4.0]], -2.0), [[-3.0, 4.0], [-0.5, -8.0]]),
         ("vectoramplify", ([0.0, -2.0, 3.0], 0.5), [0.0, -1.0, 1.5]),
     ],
 )

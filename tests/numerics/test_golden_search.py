@@ -260,6 +260,28 @@ def test_gssafe_refuses_a_state_with_a_range_that_is_not_a_number(record, gsflag
     assert (search.update[()], search.finish[()]) == (0, 1)
 
 
+@pytest.mark.parametrize("bad", [math.nan, math.inf, -math.inf])
+@pytest.mark.parametrize("steps", [1, 6])
+def test_gssafe_refuses_a_golden_tolerance_that_is_not_finite(record, steps, bad):
+    """The golden section compares its bracket width with the tolerance the state holds: a tolerance that is
+    not finite is refused, the state stays as it came and the search ends (a NaN failed the comparison and
+    the search went on to its budget; an infinite one stopped it at once with a plausible maximum)."""
+    search = Search(0.0, 2.0, 1e-3, 1, 50)
+    for _ in range(steps):  # into the bracket's first points, or well into the section
+        search.step()
+        search.yi[()] = 1.0 - (search.xi[()] - 0.7) ** 2
+    search.lplimits[0] = bad
+    names = ("xi", "yi", "x", "y", "xmove", "ymove", "lplimits", "xdir", "increment", "proc", "isgolden")
+    before = {k: np.copy(getattr(search, k)) for k in names}
+    search.step()
+    assert record.errstat == -2 and message() == "lplimits not finite in GSSAFE."
+    assert int(np.asarray(record.errintv)[0]) == 1
+    assert (search.update[()], search.finish[()]) == (0, 1)
+    for k, v in before.items():
+        np.testing.assert_array_equal(getattr(search, k), v, err_msg=k)
+    assert search.run(math.sin) == []
+
+
 def test_stepped_scan_of_a_negative_function_reports_zero():
     search = Search(1.0, 2.0, 0.25, 0, 5)
     assert len(search.run(lambda x: -1.0 - x)) == 5

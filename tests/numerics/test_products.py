@@ -57,6 +57,8 @@ def test_hadamard_product_and_division_give_zero_at_zeros():
     np.testing.assert_array_equal(m.hadamardproduct([[np.inf, 0.0]], [[0.0, np.nan]]), [[0.0, 0.0]])
     c = m.hadamardproduct([[np.nan, 2.0]], [[1.0, 3.0]])  # not a number counts as nonzero
     assert np.isnan(c[0, 0]) and c[0, 1] == 6.0
+    np.testing.assert_array_equal(m.hadamardproduct([[1.5, -2.0], [0.25, 4.0]], [[2.0, 3.0], [-4.0, 0.5]]),
+                                  [[3.0, -6.0], [-1.0, 2.0]])
 
 
 @pytest.mark.parametrize("n", [1, 2, 5])

@@ -263,6 +263,27 @@ def test_table_stress_replaces_the_block_stress():
     assert b(s, 35) == 0.4
 
 
+@pytest.mark.parametrize("bad", [math.nan, math.inf, -math.inf])
+@pytest.mark.parametrize("entry", [0, 2, 8, 15])
+def test_table_value_not_finite_is_refused(empty_records, entry, bad):
+    """A table entry that is not finite passed its "absent" test and the failure tests in silence (a NaN
+    stress failed nothing, an infinite one was cut by the limits): it is refused, the fields come back zero
+    and the state as it came."""
+    steps(0, 1)
+    section_records(pfflags=(2, 0, 0, 0, 0))
+    statev = started(b1=1.0, b2=2.0)
+    table = np.array([293.0, 11.0, 22.0, 33.0, 23.0, 13.0, 12.0] + [0.0] * 6 + [0.4, 0.5, 0.6])
+    field, valid = damage(np.full(5, 0.25), statev, table=table)
+    assert empty_records.errstat == 0 and np.isfinite(valid).all() and np.isfinite(field).all()
+    table[entry] = bad
+    field, s = damage(np.full(5, 0.25), statev, table=table)
+    assert empty_records.errstat == -2 and message() == "table not finite in gen_damage."
+    assert int(np.asarray(empty_records.errintv)[0]) == entry + 1
+    np.testing.assert_array_equal(field, 0.0)
+    np.testing.assert_array_equal(s, statev)
+    q.errorhandling.rsxerr(1)                 # the fixture checks that nothing else was recorded
+
+
 LIMITS_SET = (0.9, 0.9, 0.5) + (0.9,) * 9
 LIMITS_ONE_UNSET = (0.9, 0.9, 0.5, 0.9, -1.0) + (0.9,) * 7
 MATRIX_PROPS = (0.0, 1e-4, 1e-4, 1e-4, 1.0)  # fracture energies, mode-mixity exponent

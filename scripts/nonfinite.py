@@ -33,7 +33,7 @@ module to check:
     python scripts/nonfinite.py                    the whole suite, every routine
     python scripts/nonfinite.py --only delisio     routines whose name matches
     python scripts/nonfinite.py --tests tests/delamination --only delisio
-    python scripts/nonfinite.py --calls 3          valid calls examined per routine
+    python scripts/nonfinite.py --calls 5          valid calls examined per routine (default 30)
 
 The exit status is 1 when there is a finding or a routine repeats
 differently without being named in STATEFUL.
@@ -427,7 +427,7 @@ _watch = None
 def pytest_configure(config):
     global _watch
     import _qwelta
-    _watch = Watch(_qwelta, int(os.environ.get(ENV_CALLS, "5")), os.environ.get(ENV_ONLY) or None)
+    _watch = Watch(_qwelta, int(os.environ.get(ENV_CALLS, "30")), os.environ.get(ENV_ONLY) or None)
     for name, ns in _watch.namespaces.items():
         setattr(_qwelta, name, WatchedNamespace(_watch, name, ns))
 
@@ -450,7 +450,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--tests", default="tests", help="the tests to run (default: the whole suite)")
     ap.add_argument("--only", default="", help="regular expression on namespace.routine")
-    ap.add_argument("--calls", type=int, default=5, help="valid calls examined per routine (default 5)")
+    ap.add_argument("--calls", type=int, default=30, help="valid calls examined per routine (default 30)")
     ap.add_argument("--keep", help="write the whole report (JSON) there")
     ap.add_argument("--unchecked", action="store_true", help="list the routines with real inputs not examined")
     a = ap.parse_args()

@@ -1,0 +1,464 @@
+#!/usr/bin/env python3
+"""Checks the path properties of every material point of `toplevel`.
+
+Each point is driven as a host drives it: its state (stress and state
+variables) is handed back at every increment, along a few canonical strain
+paths (uniaxial, biaxial, shear, a cycle with unloading and reversal, a
+temperature history where the point has one). On these paths five
+properties are checked:
+
+    units       the properties of a stress unit scaled by 1e-3 and by 1e3
+                (inverse stresses, stresses squared and energies alike)
+                give the stress and tangent scaled the same way, and each
+                state entry either scaled alike or unchanged, to 1e-8 of
+                its scale
+    frames      an isotropic point driven along the path seen from a turned
+                frame gives the turned stress (1e-10 of its scale) and the
+                turned tangent (1e-10, or 1e-8 where the point's tangent is
+                numerical)
+    increments  an elastic point gives the same stress however a path is
+                cut; a path-dependent point converges as the cut is refined
+                (1, 10, 100, 1000 increments a segment, the segment's time
+                held: each difference smaller than the one before); a point
+                exact on a proportional path gives the same stress in 1 and
+                100 increments (1e-6)
+    tangent     a returned tangent matches central differences of the
+                point's own update of the last increment of each segment
+    energy      a closed loop in the elastic range does no negative work
+                beyond rounding and the error of the trapezoidal sum (the
+                work of finer and finer cuts, extrapolated)
+
+The points, their property sets and their named exceptions are the table in
+scripts/pathcheck_points.py. A property a point fails without a named
+exception is a finding, and so is a material point of `toplevel` that the
+table does not drive. Run it from the repository root, with the interpreter
+that imports the module:
+
+    python scripts/pathcheck.py                 every point of the table
+    python scripts/pathcheck.py --only resin    the points whose name matches
+
+The exit status is 1 on a finding.
+"""
+import argparse
+import contextlib
+import dataclasses
+import os
+import pathlib
+import sys
+import time
+from typing import Callable, Optional
+
+import numpy as np
+
+HERE = pathlib.Path(__file__).resolve().parent
+PROPERTIES = ("units", "frames", "increments", "tangent", "energy")
+# The material points of a namespace: the routines a host calls per integration point.
+POINT_PREFIXES = ("umat_", "vumat_", "usermat_", "upermat_", "hypela_")
+UNIT_SCALES = (1e-3, 1e3)
+CUTS = (1, 10, 100, 1000)
+T0 = 293.15
+
+# ---- frames -----------------------------------------------------------------------
+PAIRS = [(0, 0), (1, 1), (2, 2), (0, 1), (0, 2), (1, 2)]
+
+
+def rotation(axis, angle):
+    """The right-handed rotation by `angle` (radians) about `axis` (Rodrigues)."""
+    axis = np.asarray(axis, float) / np.linalg.norm(axis)
+    k = np.array([[0, -axis[2], axis[1]], [axis[2], 0, -axis[0]], [-axis[1], axis[0], 0]])
+    return np.eye(3) + np.sin(angle) * k + (1 - np.cos(angle)) * k @ k
+
+
+def turn_matrix(r, engineering, n=6):
+    """The n x n matrix that turns a Nye vector (engineering shears for a strain) by r.
+
+    With four components (11, 22, 33, 12) r must turn about the 3 axis."""
+    m = np.zeros((6, 6))
+    for k, (i, j) in enumerate(PAIRS):
+        t = np.zeros((3, 3))
+        t[i, j] = t[j, i] = 0.5 if engineering and i != j else 1.0
+        t = r @ t @ r.T
+        m[:, k] = [t[a, b] * (2 if engineering and a != b else 1) for a, b in PAIRS]
+    return m[:n, :n]
+
+
+# ---- paths --------------------------------------------------------------------------
+@dataclasses.dataclass
+class Segment:
+    strain: np.ndarray      # total strain at the segment's end (Nye, engineering shears)
+    temp: float = T0        # temperature at its end
+    duration: float = 1.0   # its time
+
+
+def canonical_paths(a, temperature=False, isochoric=False):
+    """The canonical strain paths of amplitude a (segments from a zero strain at T0); isochoric ones keep
+    the volume (for a point with a cut-off of the hydrostatic stress)."""
+    uni = np.array([1.0, -0.5, -0.5, 0, 0, 0]) if isochoric else np.array([1.0, -0.3, -0.3, 0, 0, 0])
+    paths = {
+        "uniaxial": [Segment(a * uni)],
+        "biaxial": [Segment(a * np.array([1.0, 0.7, -1.7 if isochoric else -0.6, 0.0, 0.0, 0.0]))],
+        "shear": [Segment(a * np.array([0.0, 0.0, 0.0, 2.0, 0.0, 0.0]))],
+        "mixed": [Segment(a * np.array([0.8, -0.2, -0.6 if isochoric else 0.1, 0.6, -0.4, 0.3]))],
+        "cyclic": [Segment(a * uni), Segment(0.2 * a * uni), Segment(-a * uni),
+                   Segment(a * (0.5 * uni + np.array([0, 0, 0, 0.8, 0, 0]))), Segment(0 * uni)],
+    }
+    if temperature:
+        paths["temperature"] = [Segment(a * uni, T0 + 40.0), Segment(a * uni, T0 - 20.0), Segment(0 * uni, T0)]
+    return paths
+
+
+def closed_loops(a, isochoric=False):
+    """Closed strain loops around the origin in the (11, 22) and (11, 12) planes (isochoric: in the
+    (12, 13) and (12, 23) planes)."""
+    loops = []
+    for j in ((4, 5) if isochoric else (1, 3)):
+        corners = [(1, 0), (1, 1), (-1, 1), (-1, -1), (1, -1), (1, 0), (0, 0)]
+        segs = []
+        for x, y in corners:
+            e = np.zeros(6)
+            e[3 if isochoric else 0], e[j] = a * x, a * y
+            segs.append(Segment(e))
+        loops.append(segs)
+    return loops
+
+
+# ---- the table's entries ------------------------------------------------------------
+@dataclasses.dataclass
+class Point:
+    """One row of the table: a material point (or one law of it) and how to drive it.
+
+    call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc)
+        -> (stress, statev, tangent or None): one increment, as the host calls it
+    props(s): the properties in a stress unit s times the base one
+    records(s): a context manager setting the process-wide records the point reads
+    state(): a fresh state vector
+    kind: "elastic" (the same stress however a path is cut), "path" (converges
+        as the cut is refined) or "exact" (the same in 1 and 100 increments on
+        a proportional path)
+    elastic / amplitude: the strain amplitude of the elastic loops / of the paths
+    isotropic: the frames property applies
+    exceptions: property -> the reason it is excepted
+    nonsmooth: where the update is not differentiable (a kink of the law): tangents are not compared there
+    notes: property -> the reason for a tolerance other than the default
+    """
+    name: str
+    routines: tuple
+    call: Callable
+    props: Callable
+    state: Callable
+    kind: str
+    amplitude: float
+    elastic: float
+    isotropic: bool = True
+    records: Optional[Callable] = None
+    ntens: int = 6
+    temperature: bool = False
+    isochoric: bool = False
+    paths: Optional[tuple] = None
+    tangent_tol: float = 1e-6
+    frame_tangent_tol: float = 1e-10
+    exceptions: dict = dataclasses.field(default_factory=dict)
+    nonsmooth: Optional[Callable] = None     # strain -> True where the update has a kink (no tangent compared)
+    notes: dict = dataclasses.field(default_factory=dict)     # property -> why its tolerance is what it is
+
+    def context(self, s=1.0):
+        return self.records(s) if self.records else contextlib.nullcontext()
+
+    def path_set(self):
+        paths = canonical_paths(self.amplitude, self.temperature, self.isochoric)
+        if self.paths is not None:
+            paths = {k: v for k, v in paths.items() if k in self.paths}
+        return paths
+
+
+class Trace:
+    """Every increment of a driven path: its start (to run it again) and its end."""
+
+    def __init__(self):
+        self.starts, self.stress, self.tangent, self.statev, self.strain = [], [], [], [], []
+        self.segment_ends = []
+
+
+def drive(point, props, segments, cut, turn=None):
+    """Drive `point` along `segments`, each cut into `cut` increments; the host hands the state back."""
+    n = point.ntens
+    tr_e = turn_matrix(turn, True, n) if turn is not None else np.eye(n)
+    stress, statev = np.zeros(n), point.state()
+    strain, temp, t = np.zeros(n), T0, 0.0
+    trace, kinc = Trace(), 0
+    for seg in segments:
+        target = tr_e @ np.asarray(seg.strain, float)[:n]
+        start, t_start = strain.copy(), temp
+        dtime = seg.duration / cut
+        for k in range(1, cut + 1):
+            kinc += 1
+            new = start + (target - start) * (k / cut) if k < cut else target.copy()
+            new_temp = t_start + (seg.temp - t_start) * (k / cut) if k < cut else seg.temp
+            args = (props, stress.copy(), statev.copy(), strain.copy(), new - strain, np.array([t, t]), dtime, temp,
+                    new_temp - temp, kinc)
+            trace.starts.append(args)
+            stress, statev, tangent = point.call(*args)
+            stress, statev = np.array(stress, float), np.array(statev, float)
+            trace.stress.append(stress.copy())
+            trace.tangent.append(None if tangent is None else np.array(tangent, float))
+            trace.statev.append(statev.copy())
+            trace.strain.append(new.copy())
+            strain, temp, t = new, new_temp, t + dtime
+        trace.segment_ends.append(len(trace.stress) - 1)
+    return trace
+
+
+def scale_of(values):
+    return max((float(np.max(np.abs(v))) for v in values if v is not None and np.size(v)), default=0.0) or 1.0
+
+
+class Finding(Exception):
+    pass
+
+
+def fail_if(cond, text):
+    if cond:
+        raise Finding(text)
+
+
+# ---- the five properties ------------------------------------------------------------
+def check_units(point):
+    worst = 0.0
+    for pname, segs in point.path_set().items():
+        with point.context(1.0):
+            base = drive(point, point.props(1.0), segs, 10)
+        s_scale, c_scale = scale_of(base.stress), scale_of(base.tangent)
+        classes = {}
+        for s in UNIT_SCALES:
+            with point.context(s):
+                other = drive(point, point.props(s), segs, 10)
+            for a, b in zip(base.stress, other.stress):
+                d = np.max(np.abs(b / s - a)) / s_scale
+                worst = max(worst, d)
+                fail_if(d > 1e-8, f"{pname}: stress in a unit x{s:g} off by {d:.1e} of its scale")
+            for a, b in zip(base.tangent, other.tangent):
+                if a is not None:
+                    d = np.max(np.abs(b / s - a)) / c_scale
+                    fail_if(d > 1e-8, f"{pname}: tangent in a unit x{s:g} off by {d:.1e} of its scale")
+            # each state entry: unchanged, or scaled with the unit, the same way at both scales
+            sv_a, sv_b = np.array(base.statev), np.array(other.statev)
+            for j in range(sv_a.shape[1]):
+                col_a, col_b = sv_a[:, j], sv_b[:, j]
+                big = np.abs(col_a) > 1e300
+                fin = ~big
+                e_scale = max(np.max(np.abs(col_a[fin]), initial=0.0), 1e-300)
+                same = np.all(col_a[big] == col_b[big]) and np.max(np.abs(col_b[fin] - col_a[fin]),
+                                                                    initial=0.0) <= 1e-8 * e_scale
+                # in the base unit; a stress-like entry of rounding size is measured on the stress's scale
+                scaled = not np.any(big) and np.max(np.abs(col_b / s - col_a),
+                                                    initial=0.0) <= 1e-8 * e_scale + 1e-13 * s_scale
+                kind = "same" if same else "scaled" if scaled else None
+                fail_if(kind is None, f"{pname}: state entry {j + 1} in a unit x{s:g} neither kept nor scaled "
+                                      f"({col_a[-1]:.6g} against {col_b[-1]:.6g})")
+                if kind != classes.setdefault(j, kind) and not (same and scaled):
+                    raise Finding(f"{pname}: state entry {j + 1} kept at one unit and scaled at the other")
+    return f"worst {worst:.1e}"
+
+
+def frame_rotations(point):
+    if point.ntens == 6:
+        return [rotation([1.0, 2.0, 3.0], 0.7), rotation([0.0, 1.0, -1.0], 2.1)]
+    return [rotation([0.0, 0.0, 1.0], 0.7)]
+
+
+def check_frames(point):
+    worst = worst_c = 0.0
+    for pname, segs in point.path_set().items():
+        with point.context(1.0):
+            base = drive(point, point.props(1.0), segs, 10)
+            for r in frame_rotations(point):
+                turned = drive(point, point.props(1.0), segs, 10, turn=r)
+                ts, te = turn_matrix(r, False, point.ntens), turn_matrix(r, True, point.ntens)
+                s_scale, c_scale = scale_of(base.stress), scale_of(base.tangent)
+                for a, b in zip(base.stress, turned.stress):
+                    d = np.max(np.abs(b - ts @ a)) / s_scale
+                    worst = max(worst, d)
+                    fail_if(d > 1e-10, f"{pname}: turned stress off by {d:.1e} of its scale")
+                for a, b, e in zip(base.tangent, turned.tangent, base.strain):
+                    if a is not None and not (point.nonsmooth and point.nonsmooth(e)):
+                        d = np.max(np.abs(b - ts @ a @ np.linalg.inv(te))) / c_scale
+                        worst_c = max(worst_c, d)
+                        fail_if(d > point.frame_tangent_tol, f"{pname}: turned tangent off by {d:.1e} of its scale")
+    return f"stress {worst:.1e}, tangent {worst_c:.1e}"
+
+
+def segment_end_stresses(trace):
+    return np.array([trace.stress[i] for i in trace.segment_ends])
+
+
+def check_increments(point):
+    notes = []
+    with point.context(1.0):
+        props = point.props(1.0)
+        if point.kind == "exact":
+            segs = [Segment(point.amplitude * np.array([1.0, -0.5, -0.5, 0.4, 0.0, 0.0]))]     # no volume change
+            one, many = (segment_end_stresses(drive(point, props, segs, n)) for n in (1, 100))
+            d = np.max(np.abs(one - many)) / scale_of([many])
+            fail_if(d > 1e-6, f"proportional path: 1 and 100 increments differ by {d:.1e} of the stress")
+            notes.append(f"1/100 {d:.1e}")
+        for pname, segs in point.path_set().items():
+            if point.kind == "elastic":
+                ends = [segment_end_stresses(drive(point, props, segs, n)) for n in (1, 7, 100)]
+                scale = scale_of(ends)
+                d = max(np.max(np.abs(e - ends[-1])) for e in ends) / scale
+                fail_if(d > 1e-10, f"{pname}: the cut changes the stress by {d:.1e} of its scale")
+            else:
+                ends = [segment_end_stresses(drive(point, props, segs, n)) for n in CUTS]
+                scale, floor = scale_of(ends), 1e-10
+                diffs = [np.max(np.abs(a - b)) / scale for a, b in zip(ends, ends[1:])]
+                for k in range(1, len(diffs)):
+                    fail_if(diffs[k] >= diffs[k - 1] and diffs[k] > floor,
+                            f"{pname}: no convergence as the cut is refined: differences "
+                            + ", ".join(f"{x:.1e}" for x in diffs))
+                notes.append(f"{pname} {diffs[-1]:.0e}")
+    return "; ".join(notes[:2])
+
+
+def central_tangent(point, args, h):
+    props, stress, statev, stran, dstran = args[:5]
+    n = point.ntens
+    c = np.zeros((n, n))
+    for k in range(n):
+        e = np.zeros(n)
+        e[k] = h
+        plus = point.call(props, stress.copy(), statev.copy(), stran.copy(), dstran + e, *args[5:])[0]
+        minus = point.call(props, stress.copy(), statev.copy(), stran.copy(), dstran - e, *args[5:])[0]
+        c[:, k] = (np.asarray(plus) - np.asarray(minus)) / (2 * h)
+    return c
+
+
+def check_tangent(point):
+    worst = 0.0
+    for pname, segs in point.path_set().items():
+        with point.context(1.0):
+            props = point.props(1.0)
+            trace = drive(point, props, segs, 10)
+            if all(t is None for t in trace.tangent):
+                return "n/a"
+            for i in trace.segment_ends:
+                if point.nonsmooth and point.nonsmooth(trace.strain[i]):
+                    continue
+                args = trace.starts[i]
+                fd = central_tangent(point, args, 1e-6 * point.amplitude)
+                got = trace.tangent[i]
+                d = np.max(np.abs(got - fd)) / max(np.max(np.abs(fd)), 1e-300)
+                worst = max(worst, d)
+                fail_if(d > point.tangent_tol, f"{pname}: tangent differs from central differences by {d:.1e}")
+    return f"worst {worst:.1e}"
+
+
+def loop_work(point, props, segs, cut):
+    trace = drive(point, props, segs, cut)
+    stress = [np.zeros(point.ntens)] + trace.stress
+    strain = [np.zeros(point.ntens)] + trace.strain
+    work = sum(0.5 * (stress[i] + stress[i + 1]) @ (strain[i + 1] - strain[i]) for i in range(len(trace.stress)))
+    return work, scale_of(trace.stress) * scale_of(trace.strain)
+
+
+def check_energy(point):
+    """The work on each closed loop, cut into 50, 100 and 200 increments a segment and extrapolated to a
+    fine cut as if the sum's error fell with the increment (it falls at least that fast); the allowance is
+    rounding and the last change of the sum."""
+    worst = 0.0
+    with point.context(1.0):
+        props = point.props(1.0)
+        for segs in closed_loops(point.elastic, point.isochoric):
+            (_, scale), (mid, _), (fine, _) = (loop_work(point, props, segs, n) for n in (50, 100, 200))
+            limit = 2 * fine - mid
+            allowed = 1e-10 * scale + abs(fine - mid)
+            worst = min(worst, limit / scale)
+            fail_if(limit < -allowed, f"a closed loop does work {limit / scale:.2e} of its scale (energy created)")
+    return f"loop work {worst:.1e}"
+
+
+CHECKS = {"units": check_units, "frames": check_frames, "increments": check_increments,
+          "tangent": check_tangent, "energy": check_energy}
+
+
+def examine(point, properties=PROPERTIES):
+    """Each property's outcome: (status, text); status passed, excepted, failed or n/a."""
+    out = {}
+    for prop in properties:
+        if prop == "frames" and not point.isotropic and prop not in point.exceptions:
+            out[prop] = ("failed", "not isotropic and no exception named")
+            continue
+        try:
+            text = CHECKS[prop](point)
+            status = "n/a" if text == "n/a" else "passed"
+        except Finding as f:
+            status, text = "failed", str(f)
+        except Exception as e:       # a refusal or a crash of a call is a finding too
+            status, text = "failed", f"{type(e).__name__}: {e}"
+        if prop in point.notes and status != "n/a":
+            text = f"{text} ({point.notes[prop]})"
+        if prop in point.exceptions:
+            text = f"{point.exceptions[prop]} [{'fails' if status == 'failed' else 'passes'}: {text}]"
+            status = "excepted"
+        out[prop] = (status, text)
+    return out
+
+
+def undriven(points, namespace):
+    """The material points of a namespace that no row of the table drives."""
+    names = [n for n in dir(namespace) if n.startswith(POINT_PREFIXES)]
+    driven = {r for p in points for r in p.routines}
+    return sorted(set(names) - driven)
+
+
+def report(results, stream=sys.stdout):
+    for name, out in results.items():
+        print(name, file=stream)
+        for prop in PROPERTIES:
+            if prop in out:
+                status, text = out[prop]
+                print(f"    {prop:<11}{status:<9}{text}", file=stream)
+
+
+@contextlib.contextmanager
+def native_output_silenced():
+    """Standard output of the native code (the traces some laws always write) goes nowhere meanwhile."""
+    sys.stdout.flush()
+    saved, devnull = os.dup(1), os.open(os.devnull, os.O_WRONLY)
+    os.dup2(devnull, 1)
+    try:
+        yield
+    finally:
+        os.dup2(saved, 1)
+        os.close(saved)
+        os.close(devnull)
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--only", help="the points whose name holds this text")
+    args = ap.parse_args(argv)
+    sys.path.insert(0, str(HERE))
+    import _qwelta
+    import pathcheck_points
+
+    started = time.time()
+    points = pathcheck_points.POINTS
+    if args.only:
+        points = [p for p in points if args.only in p.name]
+    results = {}
+    with native_output_silenced():
+        for p in points:
+            results[p.name] = examine(p)
+            _qwelta.errorhandling.rsxerr(1)
+    report(results)
+    failed = [(n, k) for n, out in results.items() for k, (s, _) in out.items() if s == "failed"]
+    missing = [] if args.only else undriven(pathcheck_points.POINTS, _qwelta.toplevel)
+    for m in missing:
+        print(f"{m}: a material point of toplevel that the check does not drive")
+    print(f"pathcheck: {len(results)} points, {len(failed)} failed properties, {len(missing)} undriven points, "
+          f"{time.time() - started:.0f} s")
+    return 1 if failed or missing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

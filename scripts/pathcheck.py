@@ -69,17 +69,22 @@ def rotation(axis, angle):
     return np.eye(3) + np.sin(angle) * k + (1 - np.cos(angle)) * k @ k
 
 
-def turn_matrix(r, engineering, n=6):
-    """The n x n matrix that turns a Nye vector (engineering shears for a strain) by r.
+# The Nye components a point of ntens components takes: 3 is plane stress (11, 22, 12), 4 plane strain or
+# axial symmetry (11, 22, 33, 12).
+COMPONENTS = {6: [0, 1, 2, 3, 4, 5], 4: [0, 1, 2, 3], 3: [0, 1, 3]}
 
-    With four components (11, 22, 33, 12) r must turn about the 3 axis."""
+
+def turn_matrix(r, engineering, n=6):
+    """The n x n matrix that turns a vector of n Nye components (engineering shears for a strain) by r.
+
+    With fewer than six components r must turn about the 3 axis."""
     m = np.zeros((6, 6))
     for k, (i, j) in enumerate(PAIRS):
         t = np.zeros((3, 3))
         t[i, j] = t[j, i] = 0.5 if engineering and i != j else 1.0
         t = r @ t @ r.T
         m[:, k] = [t[a, b] * (2 if engineering and a != b else 1) for a, b in PAIRS]
-    return m[:n, :n]
+    return m[np.ix_(COMPONENTS[n], COMPONENTS[n])]
 
 
 # ---- paths --------------------------------------------------------------------------
@@ -137,9 +142,11 @@ class Point:
         a proportional path)
     elastic / amplitude: the strain amplitude of the elastic loops / of the paths
     isotropic: the frames property applies
+    ntens: the components it is driven with (6; 4: 11, 22, 33, 12; 3: plane stress 11, 22, 12)
     exceptions: property -> the reason it is excepted
     nonsmooth: where the update is not differentiable (a kink of the law): tangents are not compared there
     notes: property -> the reason for a tolerance other than the default
+    refusal: the error a call recorded (a refusal of a call on a canonical path is a finding)
     """
     name: str
     routines: tuple
@@ -160,6 +167,7 @@ class Point:
     exceptions: dict = dataclasses.field(default_factory=dict)
     nonsmooth: Optional[Callable] = None     # strain -> True where the update has a kink (no tangent compared)
     notes: dict = dataclasses.field(default_factory=dict)     # property -> why its tolerance is what it is
+    refusal: Optional[Callable] = None       # () -> the message of an error the last call recorded, or None
 
     def context(self, s=1.0):
         return self.records(s) if self.records else contextlib.nullcontext()
@@ -187,7 +195,7 @@ def drive(point, props, segments, cut, turn=None):
     strain, temp, t = np.zeros(n), T0, 0.0
     trace, kinc = Trace(), 0
     for seg in segments:
-        target = tr_e @ np.asarray(seg.strain, float)[:n]
+        target = tr_e @ np.asarray(seg.strain, float)[COMPONENTS[n]]
         start, t_start = strain.copy(), temp
         dtime = seg.duration / cut
         for k in range(1, cut + 1):
@@ -198,6 +206,9 @@ def drive(point, props, segments, cut, turn=None):
                     new_temp - temp, kinc)
             trace.starts.append(args)
             stress, statev, tangent = point.call(*args)
+            refused = point.refusal() if point.refusal else None
+            if refused:
+                raise Finding(f"increment {kinc} refused: {refused}")
             stress, statev = np.array(stress, float), np.array(statev, float)
             trace.stress.append(stress.copy())
             trace.tangent.append(None if tangent is None else np.array(tangent, float))

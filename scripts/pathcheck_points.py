@@ -48,7 +48,7 @@ def umat_point(routine, name="PATHCHECK", jstep=True, stress_in_place=False, nst
 
     def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
         args = list(umat_args(stress, statev, stran, dstran, props, time=time, dtime=dtime, temp=temp, dtemp=dtemp,
-                              name=name, kinc=kinc))
+                              name=name, kinc=kinc, ndi=2 if len(stress) == 3 else 3))
         if not jstep:
             del args[-2]
         out = routine(*args)
@@ -235,12 +235,15 @@ def vumat_point(routine, lengths, extra=(), stress_at=0, state_at=1):
 
 # ---- convention faces: the USERMAT list (cyclic order, engineering shears) and the Peridigm block --------
 def usermat_point(routine):
+    """The USERMAT list: 6 components in the cyclic order, 4 (11, 22, 33, 12) and plane stress (11, 22, 12)."""
     def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
-        p = NYE_TO_CYCLIC
+        n = len(stress)
+        p = NYE_TO_CYCLIC if n == 6 else list(range(n))
+        ndirect, nshear = {6: (3, 3), 4: (3, 1), 3: (2, 1)}[n]
         s, sv = np.array(stress[p]), np.array(statev, float)
         z = np.zeros
-        _, dsdepl, _ = routine(1, 1, 1, 1, 1, 1, 1, 3, 3, time[1], dtime, temp, dtemp, s, sv, z(()), z(()), z(()),
-                               stran[p], dstran[p], z(6), props, z(3), 0.0, np.eye(3), np.eye(3), z(2),
+        _, dsdepl, _ = routine(1, 1, 1, 1, 1, 1, 1, ndirect, nshear, time[1], dtime, temp, dtemp, s, sv, z(()),
+                               z(()), z(()), stran[p], dstran[p], z(n), props, z(3), 0.0, np.eye(3), np.eye(3), z(2),
                                0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0)
         return s[p], sv, dsdepl[np.ix_(p, p)]
     return call
@@ -390,4 +393,40 @@ def usermat_resin_rows():
     return rows
 
 
+PENDING_PLANE = ("pending: the plane-stress USERMAT face condenses the point's 3D answer at a zero thickness "
+                 "strain by its tangent, exact only for a linear point, until the mend of the plane-stress faces "
+                 "has landed")
+
+
+def reduced_rows(rows):
+    """Plane stress (3 components) and plane strain (4) of the points that take them."""
+    import dataclasses
+    out = []
+    for row in rows:
+        for ntens in row_reduced.get(row.name, ()):
+            exceptions = dict(row.exceptions)
+            if ntens == 3 and row.name.startswith("usermat_resin"):
+                exceptions.update(frames=PENDING_PLANE, tangent=PENDING_PLANE)
+            out.append(dataclasses.replace(row, name=f"{row.name}, {ntens} components", ntens=ntens,
+                                           exceptions=exceptions))
+    return out
+
+
+row_reduced = {
+    "umat_lamina": (3, 4), "usermat_lamina": (3, 4), "usermat_fiber": (3,), "umat_hail": (4,),
+    "umat_resin law 1": (4,), "umat_resin law 4": (4,), "usermat_resin law 1": (3, 4),
+    "usermat_resin law 4": (3,), "usermat_prony": (3,),
+}
+def recorded_refusal():
+    """The message of a refusal (level -2 or worse) the last call recorded; the record is cleared."""
+    e = q.errorhandling
+    level = int(e.errstat)
+    text = bytes(np.asarray(e.errstring).item()).decode().rstrip()
+    e.rsxerr(1)
+    return text if level <= -2 else None
+
+
 POINTS = [*simple_rows(), *resin_rows(), *composite_rows(), *usermat_resin_rows()]
+POINTS += reduced_rows(POINTS)
+for _row in POINTS:
+    _row.refusal = recorded_refusal

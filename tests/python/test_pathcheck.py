@@ -122,3 +122,37 @@ def test_an_exception_is_reported_with_its_reason_and_what_it_hides():
 def test_a_material_point_of_the_namespace_that_no_row_drives_is_named():
     namespace = types.SimpleNamespace(umat_python=1, vumat_other=2, usermat_face=3, getstress=4)
     assert pathcheck.undriven([elastic_point()], namespace) == ["usermat_face", "vumat_other"]
+
+
+def planted(point, fault):
+    """A row of the table with a fault planted around its point's call.
+
+    yield:  the first yield stress held at a constant 10 whatever the unit of the other properties
+    frame:  a stress 11 that picks up 1 % of E times the 12 shear strain"""
+    import dataclasses
+    call = point.call
+
+    def faulty(props, stress, statev, stran, dstran, *rest):
+        if fault == "yield":
+            props = props.copy()
+            props[3] = 10.0
+        new_stress, new_statev, tangent = call(props, stress, statev, stran, dstran, *rest)
+        if fault == "frame":
+            new_stress = new_stress.copy()
+            new_stress[0] += 0.01 * props[0] * (stran + dstran)[3]
+        return new_stress, new_statev, tangent
+    return dataclasses.replace(point, call=faulty, name=f"{point.name} {fault}")
+
+
+@pytest.mark.parametrize("fault, found", [("yield", "units"), ("frame", "frames")])
+def test_a_fault_planted_around_a_point_of_the_table_fails_it(fault, found):
+    import pathcheck_points
+    hail = next(p for p in pathcheck_points.POINTS if p.name == "umat_hail")
+    assert pathcheck.examine(hail, (found,))[found][0] == "passed"
+    status, text = pathcheck.examine(planted(hail, fault), (found,))[found]
+    assert status == "failed", text
+
+
+def test_the_table_drives_every_material_point_of_toplevel(q):
+    import pathcheck_points
+    assert pathcheck.undriven(pathcheck_points.POINTS, q.toplevel) == []

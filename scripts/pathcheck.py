@@ -95,7 +95,7 @@ class Segment:
     duration: float = 1.0   # its time
 
 
-def canonical_paths(a, temperature=False, isochoric=False):
+def canonical_paths(a, temperature=False, isochoric=False, fatigue=False):
     """The canonical strain paths of amplitude a (segments from a zero strain at T0); isochoric ones keep
     the volume (for a point with a cut-off of the hydrostatic stress)."""
     uni = np.array([1.0, -0.5, -0.5, 0, 0, 0]) if isochoric else np.array([1.0, -0.3, -0.3, 0, 0, 0])
@@ -109,6 +109,9 @@ def canonical_paths(a, temperature=False, isochoric=False):
     }
     if temperature:
         paths["temperature"] = [Segment(a * uni, T0 + 40.0), Segment(a * uni, T0 - 20.0), Segment(0 * uni, T0)]
+    if fatigue:
+        # load cycles of a period 1 (time), between 0.1 and 1 of the amplitude, rising from one block to the next
+        paths["fatigue"] = [Segment(f * a * uni, T0, 0.5) for k in range(1, 7) for f in (0.5 + 0.1 * k, 0.1)]
     return paths
 
 
@@ -142,11 +145,14 @@ class Point:
         a proportional path)
     elastic / amplitude: the strain amplitude of the elastic loops / of the paths
     isotropic: the frames property applies
+    temperature, fatigue: the point has a temperature history, a fatigue history (load cycles of period 1)
+    isochoric: its paths keep the volume
     ntens: the components it is driven with (6; 4: 11, 22, 33, 12; 3: plane stress 11, 22, 12)
     exceptions: property -> the reason it is excepted
     nonsmooth: where the update is not differentiable (a kink of the law): tangents are not compared there
     notes: property -> the reason for a tolerance other than the default
     refusal: the error a call recorded (a refusal of a call on a canonical path is a finding)
+    state_compared: state entries that must converge with the cut as the stress does
     """
     name: str
     routines: tuple
@@ -161,6 +167,7 @@ class Point:
     ntens: int = 6
     temperature: bool = False
     isochoric: bool = False
+    fatigue: bool = False
     paths: Optional[tuple] = None
     tangent_tol: float = 1e-6
     frame_tangent_tol: float = 1e-10
@@ -168,12 +175,13 @@ class Point:
     nonsmooth: Optional[Callable] = None     # strain -> True where the update has a kink (no tangent compared)
     notes: dict = dataclasses.field(default_factory=dict)     # property -> why its tolerance is what it is
     refusal: Optional[Callable] = None       # () -> the message of an error the last call recorded, or None
+    state_compared: tuple = ()               # state entries (from 0) the cuts of a path are compared on too
 
     def context(self, s=1.0):
         return self.records(s) if self.records else contextlib.nullcontext()
 
     def path_set(self):
-        paths = canonical_paths(self.amplitude, self.temperature, self.isochoric)
+        paths = canonical_paths(self.amplitude, self.temperature, self.isochoric, self.fatigue)
         if self.paths is not None:
             paths = {k: v for k, v in paths.items() if k in self.paths}
         return paths
@@ -298,8 +306,13 @@ def check_frames(point):
     return f"stress {worst:.1e}, tangent {worst_c:.1e}"
 
 
-def segment_end_stresses(trace):
-    return np.array([trace.stress[i] for i in trace.segment_ends])
+def segment_end_stresses(trace, state=()):
+    """The stress at each segment's end, followed by the state entries named (each on its own scale)."""
+    ends = np.array([trace.stress[i] for i in trace.segment_ends])
+    if not state:
+        return ends
+    entries = np.array([trace.statev[i][list(state)] for i in trace.segment_ends])
+    return np.hstack([ends / scale_of([ends]), entries / np.maximum(np.max(np.abs(entries), axis=0), 1e-300)])
 
 
 def check_increments(point):
@@ -319,7 +332,7 @@ def check_increments(point):
                 d = max(np.max(np.abs(e - ends[-1])) for e in ends) / scale
                 fail_if(d > 1e-10, f"{pname}: the cut changes the stress by {d:.1e} of its scale")
             else:
-                ends = [segment_end_stresses(drive(point, props, segs, n)) for n in CUTS]
+                ends = [segment_end_stresses(drive(point, props, segs, n), point.state_compared) for n in CUTS]
                 scale, floor = scale_of(ends), 1e-10
                 diffs = [np.max(np.abs(a - b)) / scale for a, b in zip(ends, ends[1:])]
                 for k in range(1, len(diffs)):

@@ -188,10 +188,72 @@ def resin_rows():
         resin_row(6, plain, resin_records(6, tables=cubic_tables), "elastic", 2e-3, 2e-3,
                   exceptions={"frames": "cubic, not isotropic: its three moduli act in the axes of the point"}),
         resin_row(7, plain, resin_records(7, tables=softening_tables), "elastic", 2e-3, 2e-3,
-                  exceptions={"frames": "not isotropic: it softens the modulus of each direction by the strain "
-                                        "of that direction",
-                              "tangent": SECANT}),
+                  exceptions=LAW7),
     ]
+
+
+LAW7 = {"frames": "not isotropic: it softens the modulus of each direction by the strain of that direction",
+        "tangent": SECANT}
+PENDING_HA = ("pending: a point failed by the criterion of Ha on the stress takes back its undamaged stiffness "
+              "once the degraded stress falls below the criterion, so the stress of a failed point rises again and "
+              "alternates from one increment to the next, until the mend of the failure of laws 1-3 has landed")
+
+
+def fatigue_records(law):
+    """A fatigue step of cycle period 1 (jump algorithm 1) for the resin point."""
+    def tables(md, s):
+        col = np.zeros(10)
+        col[1:10] = [1.0, 1, 1.0, 10.0, 100.0, 1.0, 1e5, 5.0, 1e6]
+        q.shokriehdata.cycleprops = np.asfortranarray(col[:, None])
+        q.jobdata.nsteps = 1
+        md.r_crit = np.array([-1.5])
+
+    @contextlib.contextmanager
+    def records(s):
+        with resin_records(law, tables=tables)(s):
+            try:
+                yield
+            finally:
+                q.jobdata.nsteps = 0
+                q.materialdata.r_crit = None
+    return records
+
+
+def fatigue_rows():
+    """Law 1 in a fatigue step: cycles counted per period, life used by the Woehler law, cycle jumps."""
+    props = scaled(two_sets([E, NU, 0.0, XT, NP, 0.0, 1.5, 1.0, -0.1]), stress=RESIN_STRESS)
+    return [Point(name="umat_resin law 1 in a fatigue step", routines=("umat_resin",),
+                  call=umat_point(tl.umat_resin, name="RESIN".ljust(28) + "_FATIGUE", stress_in_place=True),
+                  props=props, state=lambda: np.zeros(22), kind="path", amplitude=0.02, elastic=2e-3,
+                  records=fatigue_records(1), fatigue=True, paths=("uniaxial", "cyclic", "fatigue"),
+                  state_compared=(0, 19),            # cycle number, periods counted
+                  exceptions={"increments": "a period ends where an increment starts on a multiple of the period "
+                                            "in thousandths of the time unit: increments shorter than 0.001 may "
+                                            "start twice on one thousandth and count a period twice, so a fatigue "
+                                            "step takes increments of at least 0.001 time units"},
+                  frame_tangent_tol=1e-7, nonsmooth=trace_free, notes={"frames": CENTRAL})]
+
+
+def failure_rows():
+    """Laws 1-3 and 7 driven past their strength (Xt 80), failed by a criterion of the material name."""
+    def criterion(tag):
+        return umat_point(tl.umat_resin, name="RESIN".ljust(9) + tag, stress_in_place=True)
+    rows = []
+    for law in (1, 2, 3, 7):
+        props = scaled(two_sets([E, NU, 1e-4 if law == 3 else 0.0, XT, NP, 0.0, 1.5, 1.0, -0.1]),
+                       stress=RESIN_STRESS, inverse=[2, 12])
+        tables = softening_tables if law == 7 else None
+        for tag, label in (("_GPRA", "Raghava"), ("_GPHA", "Ha")):
+            if law == 7 and tag == "_GPHA":
+                continue
+            exceptions = dict(LAW7) if law == 7 else {"increments": PENDING_HA} if tag == "_GPHA" else {}
+            rows.append(Point(name=f"umat_resin law {law}, failed by the criterion of {label}",
+                              routines=("umat_resin",), call=criterion(tag), props=props,
+                              state=lambda: np.zeros(22), kind="path", amplitude=0.04, elastic=2e-3,
+                              records=resin_records(law, tables=tables), frame_tangent_tol=1e-7,
+                              nonsmooth=trace_free, notes={"frames": CENTRAL} if law < 7 else {},
+                              exceptions=exceptions))
+    return rows
 
 
 # ---- small implicit points -------------------------------------------------------------------------
@@ -426,7 +488,7 @@ def recorded_refusal():
     return text if level <= -2 else None
 
 
-POINTS = [*simple_rows(), *resin_rows(), *composite_rows(), *usermat_resin_rows()]
+POINTS = [*simple_rows(), *resin_rows(), *failure_rows(), *fatigue_rows(), *composite_rows(), *usermat_resin_rows()]
 POINTS += reduced_rows(POINTS)
 for _row in POINTS:
     _row.refusal = recorded_refusal

@@ -170,6 +170,7 @@ class Point:
     fatigue: bool = False
     paths: Optional[tuple] = None
     tangent_tol: float = 1e-6
+    cut_floor: float = 1e-10                 # differences of cuts below this share of the stress count as equal
     frame_tangent_tol: float = 1e-10
     exceptions: dict = dataclasses.field(default_factory=dict)
     nonsmooth: Optional[Callable] = None     # strain -> True where the update has a kink (no tangent compared)
@@ -259,7 +260,8 @@ def check_units(point):
                 if a is not None:
                     d = np.max(np.abs(b / s - a)) / c_scale
                     fail_if(d > 1e-8, f"{pname}: tangent in a unit x{s:g} off by {d:.1e} of its scale")
-            # each state entry: unchanged, or scaled with the unit, the same way at both scales
+            # each state entry: unchanged, or scaled with the unit, the same way at both scales (a marker,
+            # the largest double, stays as it is)
             sv_a, sv_b = np.array(base.statev), np.array(other.statev)
             for j in range(sv_a.shape[1]):
                 col_a, col_b = sv_a[:, j], sv_b[:, j]
@@ -269,8 +271,8 @@ def check_units(point):
                 same = np.all(col_a[big] == col_b[big]) and np.max(np.abs(col_b[fin] - col_a[fin]),
                                                                     initial=0.0) <= 1e-8 * e_scale
                 # in the base unit; a stress-like entry of rounding size is measured on the stress's scale
-                scaled = not np.any(big) and np.max(np.abs(col_b / s - col_a),
-                                                    initial=0.0) <= 1e-8 * e_scale + 1e-13 * s_scale
+                scaled = np.all(col_a[big] == col_b[big]) and np.max(
+                    np.abs(col_b[fin] / s - col_a[fin]), initial=0.0) <= 1e-8 * e_scale + 1e-13 * s_scale
                 kind = "same" if same else "scaled" if scaled else None
                 fail_if(kind is None, f"{pname}: state entry {j + 1} in a unit x{s:g} neither kept nor scaled "
                                       f"({col_a[-1]:.6g} against {col_b[-1]:.6g})")
@@ -333,7 +335,7 @@ def check_increments(point):
                 fail_if(d > 1e-10, f"{pname}: the cut changes the stress by {d:.1e} of its scale")
             else:
                 ends = [segment_end_stresses(drive(point, props, segs, n), point.state_compared) for n in CUTS]
-                scale, floor = scale_of(ends), 1e-10
+                scale, floor = scale_of(ends), point.cut_floor
                 diffs = [np.max(np.abs(a - b)) / scale for a, b in zip(ends, ends[1:])]
                 for k in range(1, len(diffs)):
                     fail_if(diffs[k] >= diffs[k - 1] and diffs[k] > floor,

@@ -445,6 +445,48 @@ def composite_rows():
     ]
 
 
+@contextlib.contextmanager
+def shokrieh_fatigue_records(s):
+    step_table(fatigue=True, algo=1, period=1.0)
+    q.jobdata.nsteps = 1
+    try:
+        with records_cleared():
+            yield
+    finally:
+        q.shokriehdata.cycleprops = None
+        q.jobdata.nsteps = 0
+
+
+def further_rows():
+    """Points with histories of their own: a fatigue step of the Shokrieh ply, the fibre point with two
+    temperature sets driven past its fibre strength, Mises plasticity with a hardening table of changing slope."""
+    iso = iso9(3000.0, 0.3)
+    warm = iso9(2000.0, 0.35)
+    fiber = scaled([*iso, 50.0, 40.0, 293.15, *warm, 40.0, 30.0, 353.15, 0.2],
+                   stress=[0, 1, 2, 6, 7, 8, 9, 10, 12, 13, 14, 18, 19, 20, 21, 22])
+    hail = scaled([2e5, 0.3, 1.0, 250.0, 0.0, 350.0, 0.01, 400.0, 0.05, 420.0, 0.2], stress=[0, 3, 5, 7, 9])
+    return [
+        Point("umat_shokrieh in a fatigue step", ("umat_shokrieh",), umat_point(tl.umat_shokrieh),
+              scaled(ply_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "path", 0.008, 1e-3,
+              isotropic=False, records=shokrieh_fatigue_records, fatigue=True,
+              paths=("uniaxial", "cyclic", "fatigue"),
+              exceptions={"frames": NOT_ISOTROPIC,
+                          "tangent": "returns the secant stiffness of the ply as the cycles have degraded it, not "
+                                     "the derivative of its stress",
+                          "increments": "a period ends where an increment starts on a multiple of the period in "
+                                        "thousandths of the time unit: increments shorter than 0.001 may count a "
+                                        "period twice, and a cut of one increment a period closes its cycles at "
+                                        "other points than finer ones; a fatigue step takes at least ten increments "
+                                        "a period and increments of at least 0.001 time units"}),
+        Point("umat_fiber with two temperature sets, failed", ("umat_fiber",), umat_point(tl.umat_fiber), fiber,
+              lambda: np.zeros(12), "path", 0.03, 2e-3, temperature=True, records=lambda s: records_cleared(),
+              exceptions={"frames": "its fibre criterion reads the stress along axis 1 of the point's frame"}),
+        Point("umat_hail with a hardening table", ("umat_hail",), umat_point(tl.umat_hail), hail,
+              lambda: np.zeros(13), "path", 0.01, 5e-4, records=lambda s: records_cleared(), isochoric=True,
+              cut_floor=1e-6, notes={"increments": "its return is solved to 1e-6 of the yield stress"}),
+    ]
+
+
 def usermat_resin_rows():
     """The USERMAT face of the resin point, driven through the rows of the laws it forwards to."""
     import dataclasses
@@ -477,7 +519,7 @@ def reduced_rows(rows):
 row_reduced = {
     "umat_lamina": (3, 4), "usermat_lamina": (3, 4), "usermat_fiber": (3,), "umat_hail": (4,),
     "umat_resin law 1": (4,), "umat_resin law 4": (4,), "usermat_resin law 1": (3, 4),
-    "usermat_resin law 4": (3,), "usermat_prony": (3,),
+    "usermat_resin law 4": (3,), "usermat_prony": (3,), "usermat_shokrieh": (3,),
 }
 def recorded_refusal():
     """The message of a refusal (level -2 or worse) the last call recorded; the record is cleared."""
@@ -488,7 +530,7 @@ def recorded_refusal():
     return text if level <= -2 else None
 
 
-POINTS = [*simple_rows(), *resin_rows(), *failure_rows(), *fatigue_rows(), *composite_rows(), *usermat_resin_rows()]
+POINTS = [*simple_rows(), *resin_rows(), *failure_rows(), *fatigue_rows(), *further_rows(), *composite_rows(), *usermat_resin_rows()]
 POINTS += reduced_rows(POINTS)
 for _row in POINTS:
     _row.refusal = recorded_refusal

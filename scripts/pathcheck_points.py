@@ -156,8 +156,6 @@ def trace_free(strain):
 
 
 SECANT = "returns its secant stiffness, not the derivative of its stress"
-CENTRAL = ("a tangent by central differences of step 1e-6 in the strain: their truncation error, some 1e-8 of "
-           "the stiffness in these nonlinear laws, depends on the axes the steps are taken along")
 PENDING_LAW4 = ("pending: law 4 keeps the plastic state of its flow curve in the next increment and returns to "
                 "the surface in the unit of the curve once its mend has landed")
 
@@ -169,7 +167,7 @@ def resin_rows():
     plastic = scaled(two_sets(PLASTIC_SET), stress=PLASTIC_STRESS)
     # law 0 with the Poisson ratios of a resin: 0.35 in tension, 0.42 in compression
     switching = scaled(two_sets([*PLASTIC_SET[:4], 0.42, *PLASTIC_SET[5:]]), stress=PLASTIC_STRESS)
-    numerical = dict(frame_tangent_tol=1e-7, nonsmooth=trace_free, notes={"frames": CENTRAL})
+    numerical = dict(frame_tangent_tol=1e-8, nonsmooth=trace_free)
     return [
         resin_row(0, switching, resin_records(0, tables=secant_tables), "elastic", 2e-3, 2e-3,
                   frame_tangent_tol=1e-8,
@@ -231,7 +229,7 @@ def fatigue_rows():
                                             "in thousandths of the time unit: increments shorter than 0.001 may "
                                             "start twice on one thousandth and count a period twice, so a fatigue "
                                             "step takes increments of at least 0.001 time units"},
-                  frame_tangent_tol=1e-7, nonsmooth=trace_free, notes={"frames": CENTRAL})]
+                  frame_tangent_tol=1e-8, nonsmooth=trace_free)]
 
 
 def failure_rows():
@@ -250,8 +248,8 @@ def failure_rows():
             rows.append(Point(name=f"umat_resin law {law}, failed by the criterion of {label}",
                               routines=("umat_resin",), call=criterion(tag), props=props,
                               state=lambda: np.zeros(22), kind="path", amplitude=0.04, elastic=2e-3,
-                              records=resin_records(law, tables=tables), frame_tangent_tol=1e-7,
-                              nonsmooth=trace_free, notes={"frames": CENTRAL} if law < 7 else {},
+                              records=resin_records(law, tables=tables), frame_tangent_tol=1e-8,
+                              nonsmooth=trace_free,
                               exceptions=exceptions))
     return rows
 

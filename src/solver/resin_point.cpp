@@ -84,7 +84,10 @@ using resin_point::Call;
 namespace e = resin_point::entry;
 
 constexpr Int kSix = 6, kThree = 3;
-constexpr Real kPerturbation = 1e-6;
+// The strain step of the central differences of the numerical tangents: small
+// enough that their truncation error stays below 1e-10 of the stiffness in the
+// nonlinear laws (and so the same in any frame), far above their rounding.
+constexpr Real kPerturbation = 1e-7;
 
 enum class Criterion { kNone, kHaStrain, kHaStress, kRaghava, kBauwens, kDruckerPrager };
 

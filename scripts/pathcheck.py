@@ -26,7 +26,7 @@ properties are checked:
                 point's own update of the last increment of each segment
     energy      a closed loop in the elastic range does no negative work
                 beyond rounding and the error of the trapezoidal sum (the
-                work of finer and finer cuts, extrapolated)
+                work of finer and finer cuts, extrapolated to the limit)
 
 The points, their property sets and their named exceptions are the table in
 scripts/pathcheck_points.py. A property a point fails without a named
@@ -387,16 +387,20 @@ def loop_work(point, props, segs, cut):
 
 
 def check_energy(point):
-    """The work on each closed loop, cut into 50, 100 and 200 increments a segment and extrapolated to a
-    fine cut as if the sum's error fell with the increment (it falls at least that fast); the allowance is
-    rounding and the last change of the sum."""
+    """The work on each closed loop, cut into 100, 200 and 400 increments a segment and extrapolated to an
+    infinitely fine cut by the rate at which the sums change (Richardson's way, the order estimated); the
+    allowance is rounding and a fifth of the extrapolation's step."""
     worst = 0.0
     with point.context(1.0):
         props = point.props(1.0)
         for segs in closed_loops(point.elastic, point.isochoric):
-            (_, scale), (mid, _), (fine, _) = (loop_work(point, props, segs, n) for n in (50, 100, 200))
-            limit = 2 * fine - mid
-            allowed = 1e-10 * scale + abs(fine - mid)
+            (coarse, scale), (mid, _), (fine, _) = (loop_work(point, props, segs, n) for n in (100, 200, 400))
+            d1, d2 = coarse - mid, mid - fine
+            if d1 * d2 > 0 and abs(d2) < abs(d1):
+                step = d2 / (d1 / d2 - 1)
+                limit, allowed = fine - step, 1e-10 * scale + 0.2 * abs(step)
+            else:
+                limit, allowed = fine, 1e-10 * scale + abs(d2)
             worst = min(worst, limit / scale)
             fail_if(limit < -allowed, f"a closed loop does work {limit / scale:.2e} of its scale (energy created)")
     return f"loop work {worst:.1e}"

@@ -412,7 +412,11 @@ def composite_rows():
               isotropic=False, records=shokrieh_records, exceptions={"frames": NOT_ISOTROPIC}),
         Point("vumat_cartesian", ("vumat_cartesian",), vumat_point(tl.vumat_cartesian, [[1.0, 2.0, 0.5]]),
               scaled(cartesian_props(), stress=[*range(0, 6), *range(9, 20), *range(24, 29)]), explicit_state(82),
-              "path", 0.008, 1e-3, isotropic=False, exceptions={"frames": NOT_ISOTROPIC}),
+              "path", 0.008, 1e-3, isotropic=False,
+              exceptions={"frames": NOT_ISOTROPIC,
+                          "energy": "its normal moduli switch with the sign of the strain (E11 and E22 of tension "
+                                    "and of compression), so a closed strain cycle across the sign does work of "
+                                    "either sign: some 1e-6 of stress times strain on a loop of 1e-3"}),
         Point("vumat_bogenfeld", ("vumat_bogenfeld",), vumat_point(tl.vumat_bogenfeld, [[1.0, 2.0, 0.5]]),
               scaled(bogenfeld_props(), stress=[*range(0, 6), 9, 10, 12, 13, 15, 16, *range(24, 29)]),
               explicit_state(47), "path", 0.008, 1e-3, isotropic=False, exceptions={"frames": NOT_ISOTROPIC}),

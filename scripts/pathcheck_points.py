@@ -111,6 +111,15 @@ def flow_tables(a0, hardening):
     return tables
 
 
+def pressure_tables(md, s):
+    """Law 4's flow curve with a1 = 60 (a stress) and a0 = 2400 (a stress squared): yield in tension 60."""
+    md.temperatures = [293.15, 353.15]
+    strain = np.array([0.0, 0.05, 0.1, 0.5])
+    flow = np.column_stack((strain, 2400.0 * s * s * (1 + 20.0 * strain), np.full(4, 60.0 * s)))
+    md.flowprops = np.array([flow, flow])
+    md.nflowdata = 4
+
+
 def secant_tables(md, s):
     md.temperatures = [293.15, 353.15]
     strain = np.array([-0.05, 0.0, 0.01, 0.05])
@@ -156,8 +165,9 @@ def trace_free(strain):
 
 
 SECANT = "returns its secant stiffness, not the derivative of its stress"
-PENDING_LAW4 = ("pending: law 4 keeps the plastic state of its flow curve in the next increment and returns to "
-                "the surface in the unit of the curve once its mend has landed")
+PENDING_LAW4 = ("pending the mend of law 4 under way: its stress depends on the unit of its properties and on the "
+                "cut of a path, and its tangent is not the derivative of its update; the exception goes when the "
+                "mend has landed")
 
 
 def resin_rows():
@@ -179,6 +189,11 @@ def resin_rows():
         resin_row(3, nonlinear(3, num=1e-4), resin_records(3), "elastic", 2e-3, 2e-3, **numerical),
         resin_row(4, plastic, resin_records(4, tables=flow_tables(2500.0, 20.0)), "exact", 0.03, 5e-3,
                   exceptions={"units": PENDING_LAW4, "increments": PENDING_LAW4, "tangent": PENDING_LAW4}),
+        Point(name="umat_resin law 4, pressure-dependent", routines=("umat_resin",), call=RESIN,
+              props=scaled(two_sets([*PLASTIC_SET[:5], 0.5, *PLASTIC_SET[6:]]), stress=PLASTIC_STRESS),
+              state=lambda: np.zeros(22), kind="path", amplitude=0.03, elastic=5e-3,
+              records=resin_records(4, tables=pressure_tables), temperature=True,
+              exceptions={"units": PENDING_LAW4, "increments": PENDING_LAW4, "tangent": PENDING_LAW4}),
         resin_row(5, plain, resin_records(5), "elastic", 2e-3, 2e-3,
                   exceptions={"units": "its moduli are built in, in MPa: it works in MPa only",
                               "frames": "not isotropic: it softens each strain component on its own",

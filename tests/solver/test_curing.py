@@ -470,3 +470,28 @@ def test_uexpan_reads_the_temperature_at_the_end_of_the_increment():
                                              cure_history_state(510), "RESIN", 1)
     assert q.errorhandling.errstat == 0
     assert svar[3] == 0.9 and np.isfinite(expan).all()
+
+
+@pytest.mark.parametrize("n", [1, 10, 100])
+def test_held_strain_relaxes_at_first_order_in_the_increment(n):
+    """A strain held over one shifted relaxation time, cut into n increments.
+
+    Each increment is a backward-Euler step of the internal variable, so after
+    n steps of dt = tau*a/n the relaxed fraction is 1 - (1 + 1/n)^-n, against
+    1 - 1/e for the series itself: 21 %, 2.8 % and 0.28 % short of it.
+    """
+    g, eps, temp = 0.3, 1e-3, 400.0
+    a = shift_factor(temp, 330.0, *SHIFT)
+    props = prony_props([[(g, 1.0 / a)], [], [], [], []])
+    svar = np.zeros(510)
+    svar[2] = 330.0
+    stress, strain = np.zeros(6), np.zeros(6)
+    step = np.array([eps, 0, 0, 0, 0, 0])
+    for k in range(n):
+        args = umat_args(stress, svar, strain, step if k == 0 else np.zeros(6), props, temp=temp,
+                         dtime=1.0 / n, name="RESIN", kinc=k + 1)
+        stress, svar = q.toplevel.umat_prony(*args)[:2]
+        strain = strain + (step if k == 0 else 0)
+    relaxed = (C0["c11"] * eps - stress[0]) / (g * C0["c11"] * eps)
+    assert relaxed == pytest.approx(1 - (1 + 1 / n) ** -n, rel=1e-9)
+    assert 1 - relaxed / (1 - math.exp(-1)) == pytest.approx([0.209, 0.0279, 0.00285][[1, 10, 100].index(n)], rel=0.02)

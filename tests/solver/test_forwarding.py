@@ -54,6 +54,22 @@ def test_peridigm_block_adds_the_increment_stress_to_the_old_stress():
     assert statenew.shape == (2, 30)
 
 
+def test_peridigm_state_holds_the_last_increment_stress_not_the_total():
+    """The interface passes no total strain: state 1-6 hold the stress of the increment alone."""
+    e1, e2, e3, n12, n13, n23, g12, g13, g23 = PLY
+    s = np.diag([1 / e1, 1 / e2, 1 / e3, 1 / g12, 1 / g13, 1 / g23])
+    s[0, 1] = s[1, 0] = -n12 / e1
+    s[0, 2] = s[2, 0] = -n13 / e1
+    s[1, 2] = s[2, 1] = -n23 / e2
+    c = np.linalg.inv(s)                                     # Nye order, engineering shear
+    inc = np.array([[1e-3, 0.0, 0.0, 0.0, 0.0, 0.0]])
+    stress, state = np.zeros((1, 6)), np.zeros((1, 30))
+    for _ in range(4):
+        stress, state = t.upermat_lamina(stress, state, inc, PLY, 0.0, 1.0, 1.0, 1, 3, 3)
+    np.testing.assert_allclose(stress[0], 4 * c @ inc[0], rtol=1e-12)
+    np.testing.assert_allclose(state[0, :6], c @ inc[0], rtol=1e-12)
+
+
 def test_forwarding_routines_take_the_usermat_list_without_a_material_routine():
     for name in ("usermat_lamina", "usermat_prony", "usermat_resin", "usermat_shokrieh"):
         first = getattr(q.toplevel, name).__doc__.split("\n")[0]

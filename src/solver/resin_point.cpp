@@ -521,12 +521,13 @@ void numerical_tangent(Call& c) {
   if (c.law <= 3) {
     if (c.debug) trace_text("Numerische Tangente");
     const Int eight = 8, sixteen = 16;
+    // A failed law 1-3 by the stress it answers with (resin_point_failed_law.cpp).
     const bool failed = resin_point::failed_secant_law(c);
     const auto both = resin_point::failed_secant_props(c);
-    getnumericaltangent(c.tangent.data(), failed ? resin_point::failed_secant_stress : GetStressFromIsotropicViscoElasticity,
-                        failed ? both.data() : c.degpeprops.data(), c.stress.data(), c.old_stress.data(),
-                        c.endstran.data(), &kSix, &kThree, failed ? &sixteen : &eight, &engineering, nullptr, &h,
-                        nullptr);
+    const StressLaw law = failed ? resin_point::failed_secant_stress : GetStressFromIsotropicViscoElasticity;
+    getnumericaltangent(c.tangent.data(), law, failed ? both.data() : c.degpeprops.data(), c.stress.data(),
+                        c.old_stress.data(), c.endstran.data(), &kSix, &kThree, failed ? &sixteen : &eight,
+                        &engineering, nullptr, &h, nullptr);
   } else if (c.law == 6) {
     const auto cubic = cubic_props(c);
     const Int two = 2;

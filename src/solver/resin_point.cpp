@@ -401,6 +401,12 @@ void law_stress(Call& c, const Vec<12>& plastic) {
       break;
     }
     default:
+      if (resin_point::failed_secant_law(c)) {
+        const auto both = resin_point::failed_secant_props(c);
+        const Int sixteen = 16;
+        resin_point::failed_secant_stress(c.stress.data(), c.endstran.data(), both.data(), &kSix, &kThree, &sixteen);
+        break;
+      }
       GetStressFromIsotropicViscoElasticity(c.stress.data(), c.endstran.data(), c.degpeprops.data(), &kSix, &kThree,
                                             &eight);
       break;
@@ -514,9 +520,13 @@ void numerical_tangent(Call& c) {
   const Logical engineering = 0;
   if (c.law <= 3) {
     if (c.debug) trace_text("Numerische Tangente");
-    const Int eight = 8;
-    getnumericaltangent(c.tangent.data(), GetStressFromIsotropicViscoElasticity, c.degpeprops.data(),
-                        c.stress.data(), c.old_stress.data(), c.endstran.data(), &kSix, &kThree, &eight,
+    const Int eight = 8, sixteen = 16;
+    // A failed law 1-3 by the stress it answers with (resin_point_failed_law.cpp).
+    const bool failed = resin_point::failed_secant_law(c);
+    const auto both = resin_point::failed_secant_props(c);
+    const StressLaw law = failed ? resin_point::failed_secant_stress : GetStressFromIsotropicViscoElasticity;
+    getnumericaltangent(c.tangent.data(), law, failed ? both.data() : c.degpeprops.data(), c.stress.data(),
+                        c.old_stress.data(), c.endstran.data(), &kSix, &kThree, failed ? &sixteen : &eight,
                         &engineering, nullptr, &h, nullptr);
   } else if (c.law == 6) {
     const auto cubic = cubic_props(c);
@@ -562,7 +572,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
                 const Real* /*dtemp*/, const Real* /*predef*/, const Real* /*dpred*/, const char* materl,
                 const Int* nnormal, const Int* nshr, const Int* nstresscomp, const Int* nstatv,
                 const Real* props, const Int* nprops, const Real* /*coords*/, const Real* /*drot*/,
-                Real* /*pnewdt*/, const Real* /*celent*/, const Real* dfgrd0, const Real* dfgrd1, const Int* noel,
+                Real* pnewdt, const Real* /*celent*/, const Real* dfgrd0, const Real* dfgrd1, const Int* noel,
                 const Int* /*npt*/, const Int* /*kslay*/, const Int* /*kspt*/, const Int* jstep, const Int* kinc,
                 TextLen materl_len) {
   if (!accept_stress_components(*nnormal, *nshr, *nstresscomp, spannung, tangente, "umat_resin")) return;
@@ -635,6 +645,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
   if (fatigue) {
     if (c.debug) trace_value("isFatigue", 1.0);
     resin_point::fatigue_stage(c);
+    resin_point::limit_fatigue_increment(c, pnewdt);
   }
   write_back(c, spannung, tangente);
 }

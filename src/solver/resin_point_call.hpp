@@ -77,7 +77,25 @@ void degrade_isotropic(Call& c);
 // the Poisson ratios of degpeprops then set to nu.
 void degrade_orthotropic(Call& c, Real modes);
 
+// Laws 1-3 once degraded (failed, or their life used up): each of the
+// deviatoric and the mean part of the stress is the smaller of the intact
+// law's and the degraded law's at the same strain, so that the failed stress
+// never exceeds the intact one and falls with degr; where the degraded law's
+// parts lie below the intact law's (the degraded law is linear at degr E) its
+// stress is kept as it is.
+bool failed_secant_law(const Call& c);
+// The intact and the degraded law's properties, 8 each, for the stress below.
+Vec<16> failed_secant_props(const Call& c);
+// A stress law (for getnumericaltangent) of those 16 properties.
+void failed_secant_stress(Real* stress, const Real* strain, const Real* props, const Int* ntens, const Int* ndi,
+                          const Int* nprops);
+
 // The fatigue stage at the end of a call (cycle completion, life, jumps).
 void fatigue_stage(Call& c);
+
+// An increment longer than half the step's load period: pnewdt lowered to at
+// most half a period over dtime, and a note (-1) naming the element and the
+// period.
+void limit_fatigue_increment(const Call& c, Real* pnewdt);
 
 }  // namespace qw::resin_point

@@ -269,8 +269,12 @@ def test_shortest_usable_period_is_half_a_thousandth():
     # 1000 * 0.0005 is exactly 0.5: the nearest integer rounds it away from zero
     # to one thousandth, so the period is usable; just below it rounds to zero.
     fatigue_step(period=0.0005)
-    umat(STRAN, DSTRAN, kinc=2, statev=cycle_state(), time=(0.5, 0.5))
-    assert q.errorhandling.errstat == 0
+    r = umat(STRAN, DSTRAN, kinc=2, statev=cycle_state(), time=(0.5, 0.5))
+    # usable: the point answers, and asks for increments of at most half the period instead of 0.1
+    assert (q.errorhandling.errstat, message()) == (-1, "umat_resin: increment over half the period 0.0005, element 1.")
+    assert r["pnewdt"] == pytest.approx(0.00025 / 0.1, rel=1e-12)
+    assert r["stress"].any()
+    q.errorhandling.rsxerr(1)
     fatigue_step(period=0.00049)
     umat(STRAN, DSTRAN, kinc=2, statev=cycle_state(), time=(0.5, 0.5))
     assert q.errorhandling.errstat == -2
@@ -985,3 +989,199 @@ def test_law7_without_its_strain_tables_gives_zero_stress_and_records():
     np.testing.assert_array_equal(r["stress"], 0.0)
     np.testing.assert_array_equal(r["tangente"], 0.0)
     np.testing.assert_array_equal(r["statev"], 0.0)      # refused: not initialised either
+
+
+def triangle_load(t):
+    """0.06 Xt at every whole period, 0.6 Xt half a period later, linear between."""
+    phase = t - np.floor(t)
+    return 0.06 + 0.54 * (1.0 - abs(2.0 * phase - 1.0))
+
+
+def host_step(increment, end=30.0, honour=True):
+    """A fatigue step of the triangle load (period 1) driven as a host drives it: the step time at the start of
+    each increment in `time`, the uniaxial stress of the load at its end as the strain target; every increment
+    tried at `increment` (an automatic incrementation grows it back after each cut), and repeated from the state
+    the increment started from with dtime * pnewdt while the point asks for less (pnewdt < 1). Returns the
+    accepted (start time, dtime, state) and the pnewdt of every try."""
+    stress, strain, state = np.zeros(6), np.zeros(6), np.zeros(22)
+    t, kinc, accepted, asked = 0.0, 0, [], []
+    while t < end - 1e-9:
+        dt = min(increment, end - t)
+        while True:
+            target = uniaxial_strain(triangle_load(t + dt) * XT)
+            args = umat_args(stress.copy(), state.copy(), strain, target - strain, resin_props(), time=(t, t),
+                             dtime=dt, kinc=kinc + 1, name=name(), jstep=(1, 1, 0, 0))
+            out = q.toplevel.umat_resin(*args)
+            asked.append(float(out[5]))
+            if honour and out[5] < 1.0:
+                dt *= float(out[5])
+                continue
+            break
+        kinc += 1
+        stress, strain, state = args[0], target, out[0]
+        accepted.append((t, dt, state.copy()))
+        t += dt
+    return accepted, asked
+
+
+@pytest.mark.parametrize("increment", [2.5, 1.0, 0.7])
+def test_a_host_following_pnewdt_counts_every_period_with_its_peak_and_bottom(fatigue_job, increment):
+    """Increments longer than half the load period passed peaks and bottoms that no call saw: with increments of
+    2.5 periods, 30 periods gave 11 counted cycles, only one of them with an amplitude (and a life). The point now
+    asks for at most half a period through pnewdt, with a note; the host that repeats the increment counts every
+    period that ends in the step (29 of 30: the last ends at the step's end) as a 0.06-0.6 Xt cycle, and the life
+    used is that of the Woehler line: the first cycle once, every later one with the jump of 10."""
+    accepted, asked = host_step(increment)
+    assert asked[0] == pytest.approx(0.5 / increment, rel=1e-12)
+    assert (q.errorhandling.errstat, message()) == (-1, "umat_resin: increment over half the period 1, element 1.")
+    assert max(dt for _, dt, _ in accepted) <= 0.5 * (1 + 1e-12)
+    nf = woehler_life(0.06, 0.6, R_CRIT)
+    assert 3000 < nf < 5000                               # a cycle of 0.06-0.6 Xt lasts about 3800 cycles
+    counted = 0
+    for (_, _, before), (_, _, after) in zip(accepted, accepted[1:]):
+        if after[19] > before[19]:                        # a period ended in this increment
+            counted += 1
+            assert after[12] == pytest.approx(nf, rel=1e-9)
+    state = accepted[-1][2]
+    assert counted == 29 and state[19] == 30.0
+    assert state[0] == 1.0 + 10.0 * 29                    # cycle number: 1, then jumps of 10
+    assert state[5] == pytest.approx((1.0 + 10.0 * 28) / nf, rel=1e-9)
+    assert state[17] == 0.0 and np.isfinite(state).all()
+
+
+def test_a_host_ignoring_pnewdt_is_told_and_the_point_answers_as_before(fatigue_job):
+    """A host that keeps its increments (pnewdt not followed) gets the point's answer to every increment and the
+    note; every call asks for half a period again."""
+    accepted, asked = host_step(2.5, honour=False)
+    assert asked == [pytest.approx(0.2, rel=1e-12)] * 12
+    assert q.errorhandling.errstat == -1
+    for t, dt, state in accepted:
+        assert np.isfinite(state).all()
+    state = accepted[-1][2]
+    assert state[19] == 12.0                              # 11 periods counted, as before,
+    assert state[5] == pytest.approx(1.0 / woehler_life(0.06, 0.6, R_CRIT), rel=1e-9)   # only the first with life
+
+
+@pytest.mark.parametrize("dtimes", [(0.1, 0.0, 0.1, 0.0), (0.0, 0.0, 0.2), (0.1, 1e-300, 0.0)],
+                         ids=["failed-then-zero", "failed-at-zero", "tiny-then-zero"])
+def test_law7_without_viscosity_takes_the_target_factor_at_every_increment(orthotropic_law, dtimes):
+    """No regularisation (viscosity 0): the factor is the target degr at every increment, a zero one included.
+    Once 0/0 there: state 17 became not-a-number with errstat 0, and every later call was refused as a
+    non-finite state (zero stress)."""
+    stress, state, strain = np.zeros(6), np.zeros(22), np.zeros(6)
+    path = [np.array([0.06, -0.01, -0.01, 0.02, 0.0, 0.0])] + [
+        np.array([0.06 - 0.01 * k, -0.01, -0.01, 0.02, 0.0, 0.001 * k]) for k in range(1, len(dtimes))]
+    for kinc, (dt, target) in enumerate(zip(dtimes, path), 1):
+        r = umat(strain, target - strain, statev=state.copy(), stress=stress, kinc=kinc, materl=name("_GPRA"),
+                 dtime=dt)
+        assert q.errorhandling.errstat == 0 and np.isfinite(r["statev"]).all()
+        state, stress, strain = r["statev"], r["stress"], target
+        assert state[17] == 1.0 and state[16] == DEGR
+        degraded = iso_stiffness(DEGR * E) @ target
+        np.testing.assert_allclose(stress, degraded, rtol=1e-10, atol=1e-12 * np.abs(degraded).max())
+
+
+# --- laws 1-3 after failure ---------------------------------------------------------------------------------
+SOFTENING = {1: 20.0, 2: 10.0, 3: 20.0}                   # gamma: law 1's secant falls to about 0.3 E at 0.06
+
+
+def secant_moduli(law, strain):
+    """Shear and bulk secant moduli of laws 1-3 (num 0) at a strain, written out: law 1 the hyperbolic
+    G/(1 + b x), law 2 the exponential G exp(-b x), with b = sqrt(1.5) gamma/(1 + nu) on the norm of the strain
+    deviator and gamma/(1 - 2 nu) on |trace| for K; law 3 G/(1 + sqrt(2) gamma x) with K following G."""
+    eps = np.array([[strain[0], strain[3] / 2, strain[4] / 2], [strain[3] / 2, strain[1], strain[5] / 2],
+                    [strain[4] / 2, strain[5] / 2, strain[2]]])
+    tr, gamma = np.trace(eps), SOFTENING[law]
+    normdev = np.linalg.norm(eps - tr / 3 * np.eye(3))
+    g, k = E / (2 * (1 + NU)), E / (3 * (1 - 2 * NU))
+    bg, bk = np.sqrt(1.5) * gamma / (1 + NU), gamma / (1 - 2 * NU)
+    if law == 1:
+        return g / (1 + bg * normdev), k / (1 + bk * abs(tr))
+    if law == 2:
+        return g * np.exp(-bg * normdev), k * np.exp(-bk * abs(tr))
+    geff = g / (1 + np.sqrt(2) * gamma * normdev)
+    return geff, k * geff / g
+
+
+def secant_stress(strain, g, k):
+    tr = strain[:3].sum()
+    s = np.zeros(6)
+    s[:3] = 2 * g * (strain[:3] - tr / 3) + k * tr
+    s[3:] = g * strain[3:]
+    return s
+
+
+def failed_path(law, degr, path, tag="_GPRA"):
+    """Law `law` with the softening gamma and residual factor degr driven along `path` (total strains), state
+    handed back; returns the stresses, the failure indices and the tangents after each increment."""
+    q.materialdata.modelid = law
+    props = resin_props(gamma=SOFTENING[law])
+    props[-1] = degr
+    stress, state, strain, out = np.zeros(6), np.zeros(22), np.zeros(6), []
+    for kinc, target in enumerate(path, 1):
+        args = umat_args(stress.copy(), state.copy(), strain, target - strain, props, kinc=kinc, name=name(tag))
+        state, tangent = q.toplevel.umat_resin(*args)[:2]
+        stress, strain = args[0], target
+        out.append((stress.copy(), state[2], tangent))
+    return out
+
+
+LOAD_UNLOAD = ([np.array([0.002 * k, 0, 0, 0, 0, 0]) for k in range(1, 51)]
+               + [np.array([0.1 - 0.004 * k, 0, 0, 0, 0, 0]) for k in range(1, 16)]
+               + [np.array([0.04 + 0.002 * k, -0.01, 0.0, 0.004 * k, 0.0, -0.002 * k]) for k in range(1, 11)])
+
+
+@pytest.mark.parametrize("law", [1, 2, 3])
+def test_failure_never_raises_the_stress_of_laws_1_to_3(law):
+    """Once the Raghava index has reached 1 the failed law answers from the next increment on. It used to turn
+    linear at degr E, above the softened intact law wherever degr exceeded the secant ratio: law 1 at 0.062
+    gave 149.26 with degr 0.5 against 88.14 intact. Now each secant modulus is the smaller of degr times the
+    initial one and the intact law's at that strain (the failed law stays linear where that drops the stress):
+    on a load, unload and mixed reload path the stress for degr 0.1, 0.3, 0.5 is the recomputed one, its
+    deviatoric and mean parts never above the intact law's and never rising with degr; degr 1 is the intact
+    law."""
+    runs = {degr: failed_path(law, degr, LOAD_UNLOAD) for degr in (0.1, 0.3, 0.5, 1.0)}
+    assert q.errorhandling.errstat == 0
+    g0, k0 = E / (2 * (1 + NU)), E / (3 * (1 - 2 * NU))
+    failed_from = next(k for k, (_, d, _) in enumerate(runs[1.0]) if d >= 1.0) + 1
+    assert 10 < failed_from < 50                           # fails on the way up
+    for k, strain in enumerate(LOAD_UNLOAD):
+        g, kb = secant_moduli(law, strain)
+        intact = secant_stress(strain, g, kb)
+        np.testing.assert_allclose(runs[1.0][k][0], intact, rtol=1e-10, atol=1e-10)
+        previous = None
+        for degr in (0.1, 0.3, 0.5):
+            stress = runs[degr][k][0]
+            expected = secant_stress(strain, min(degr * g0, g), min(degr * k0, kb)) if k >= failed_from else intact
+            np.testing.assert_allclose(stress, expected, rtol=1e-10, atol=1e-10)
+            mean, dev = stress[:3].mean(), stress - np.r_[[stress[:3].mean()] * 3, 0, 0, 0]
+            assert abs(mean) <= abs(intact[:3].mean()) * (1 + 1e-12)
+            assert von_mises(dev) <= von_mises(intact) * (1 + 1e-12)
+            assert stress[0] <= intact[0] * (1 + 1e-12)
+            if previous is not None:
+                assert von_mises(stress) >= von_mises(previous) * (1 - 1e-12)
+                assert abs(stress[:3].mean()) >= abs(previous[:3].mean()) * (1 - 1e-12)
+            previous = stress
+    # the failed law stays linear where that drops the stress: degr 0.1 at 0.1 is 0.1 E times the strain (law 2's
+    # intact secant lies lower still there)
+    if law != 2:
+        np.testing.assert_allclose(runs[0.1][49][0], 0.1 * iso_stiffness() @ LOAD_UNLOAD[49], rtol=1e-12)
+
+
+@pytest.mark.parametrize("law, degr", [(1, 0.5), (2, 0.5), (3, 0.3)])
+def test_failed_tangent_of_laws_1_to_3_is_the_derivative_of_the_stress(law, degr):
+    """At a mostly deviatoric strain where the failed law takes the intact law's shear modulus and its own bulk
+    modulus (laws 1 and 2; law 3's bulk modulus follows its shear modulus, both intact here), the tangent is
+    the central difference of the recomputed failed stress."""
+    path = LOAD_UNLOAD[:50] + [np.array([0.06, -0.05, 0.0, 0.06, 0.0, 0.01])]
+    stress, _, tangent = failed_path(law, degr, path)[-1]
+    strain = path[-1]
+
+    def failed(e):
+        g, k = secant_moduli(law, e)
+        return secant_stress(e, min(degr * E / (2 * (1 + NU)), g), min(degr * E / (3 * (1 - 2 * NU)), k))
+
+    np.testing.assert_allclose(stress, failed(strain), rtol=1e-10)
+    h = 1e-7
+    numeric = np.column_stack([(failed(strain + h * e) - failed(strain - h * e)) / (2 * h) for e in np.eye(6)])
+    np.testing.assert_allclose(tangent, numeric, rtol=0, atol=1e-4 * np.abs(numeric).max())

@@ -1,6 +1,7 @@
 // Solver entries that run a fixed material routine under another convention:
-// the USERMAT faces of the library's material points (usermat_face.hpp) and
-// the Peridigm form of the lamina point.
+// the USERMAT faces of the library's material points (usermat_face.hpp; the
+// Prony point through abq_umat_to_ansys_usermat) and the Peridigm form of the
+// lamina point.
 #pragma once
 
 #include "solver/convention_adapters.hpp"

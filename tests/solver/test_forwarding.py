@@ -169,33 +169,33 @@ PATH = np.outer([0.2, 0.4, 0.6, 0.8, 1.0, 0.7, 0.4, 0.1, 0.5, 0.9], [0.02, -0.00
 FACE_NAME = "ABQ_WRAPPER".ljust(80)   # the name a point sees under the faces: no criterion tag
 
 
-def face_increment(routine, prop, strain, dstrain, stress, statev, sedel, kinc):
+def face_increment(routine, prop, strain, dstrain, stress, statev, sedel, kinc, temp=300.0):
     """One plane-stress increment of a face; stress, statev, sedel change in place."""
     tsstif = np.zeros(2)
     keycut, dsdepl, epszz = getattr(t, routine)(
-        1, 1, 1, 1, 1, 1, kinc, 2, 1, 0.5, 0.1, 300.0, 0.0, stress, statev, sedel, np.zeros(()), np.zeros(()),
+        1, 1, 1, 1, 1, 1, kinc, 2, 1, 0.5, 0.1, temp, 0.0, stress, statev, sedel, np.zeros(()), np.zeros(()),
         strain, dstrain, np.zeros(3), prop, np.zeros(3), 0.0, np.eye(3), np.eye(3), tsstif, 0, 0, 0, 0, 0, 0, 0, 0)
     return dsdepl, tsstif, epszz, keycut
 
 
-def point_3d(umat, props, materl, stran, dstran, stress, statev, kinc):
+def point_3d(umat, props, materl, stran, dstran, stress, statev, kinc, temp=300.0):
     """The 3D point (ntens 6) as a host calls it: (stress, statev, tangent, sse)."""
     stress, statev = stress.copy(), statev.copy()
     out = umat(stress, statev, 0.0, 0.0, 0.0, 0.0, np.zeros(6), np.zeros(6), 0.0, stran, dstran,
-               np.array([0.5, 0.5]), 0.1, 300.0, 0.0, np.zeros(1), np.zeros(1), materl, 3, 3, props, np.zeros(3),
+               np.array([0.5, 0.5]), 0.1, temp, 0.0, np.zeros(1), np.zeros(1), materl, 3, 3, props, np.zeros(3),
                np.eye(3), 1.0, 1.0, np.eye(3), np.eye(3), 1, 1, 1, 1, np.array([1, 0, 0, 0], np.int32), kinc)
     if len(out) == 7:   # a point that returns its stress rather than changing it in place
         stress, out = out[0], out[1:]
     return stress, out[0], out[1], float(out[2])
 
 
-def plane_stress_3d(umat, props, materl, strain, dstrain, zeta, stress, statev, kinc):
+def plane_stress_3d(umat, props, materl, strain, dstrain, zeta, stress, statev, kinc, temp=300.0):
     """The 3D increment from in-plane strain `strain` and thickness strain `zeta` whose sigma_33 is zero
     (brentq on the new thickness strain): (new thickness strain, stress, statev, tangent, sse)."""
     def at(z):
         stran = np.array([strain[0], strain[1], zeta, strain[2], 0.0, 0.0])
         dstran = np.array([dstrain[0], dstrain[1], z - zeta, dstrain[2], 0.0, 0.0])
-        return point_3d(umat, props, materl, stran, dstran, stress, statev, kinc)
+        return point_3d(umat, props, materl, stran, dstran, stress, statev, kinc, temp)
 
     z = brentq(lambda z: at(z)[0][2], zeta - 0.2, zeta + 0.2, xtol=1e-16, rtol=4 * np.finfo(float).eps)
     return (z, *at(z))
@@ -280,4 +280,28 @@ def test_lamina_face_in_plane_stress_follows_the_3d_lamina(record):
         np.testing.assert_allclose(tsstif, [PLY[7], PLY[8]], rtol=1e-10)
         np.testing.assert_allclose(statev, statev3d, rtol=1e-9, atol=1e-9 * np.abs(stress3d).max())
         assert float(sedel) == pytest.approx(sse, rel=1e-8)
+        previous, zeta = total, z
+
+
+@pytest.mark.parametrize("temp", [250.0, 600.0], ids=["glassy", "relaxed"])
+def test_prony_face_in_plane_stress_follows_the_3d_point(forwarded_records, temp):
+    """The Prony point's stress is incremental and linear in the increment, its internal variables follow the
+    total strain: its one call condensed through its tangent is its plane-stress answer, and epszz the
+    thickness strain of the engineering constants (a search would hand the internal variables the increment's
+    thickness strain as the total one: 8 % off in the fourth increment at 300 K)."""
+    args = forwarded_point("usermat_prony")
+    prop, statev = args["prop"], args["ustatev"]
+    stress, sedel = np.zeros(3), np.zeros(())
+    stress3d, statev3d, zeta = np.zeros(6), statev.copy(), 0.0
+    previous = np.zeros(3)
+    for kinc, total in enumerate(0.05 * PATH, start=1):
+        dstrain = total - previous
+        dsdepl, tsstif, epszz, keycut = face_increment("usermat_prony", prop, previous, dstrain, stress, statev,
+                                                       sedel, kinc, temp)
+        z, stress3d, statev3d, c, _ = plane_stress_3d(t.umat_prony, prop, FACE_NAME, previous, dstrain, zeta,
+                                                      stress3d, statev3d, kinc, temp)
+        assert (keycut, int(q.errorhandling.errstat)) == (0, 0)
+        np.testing.assert_allclose(stress, stress3d[[0, 1, 3]], rtol=1e-9, atol=1e-9 * np.abs(stress3d).max())
+        np.testing.assert_allclose(dsdepl, condensed(c), rtol=1e-12)
+        assert epszz == pytest.approx(z, rel=1e-8)
         previous, zeta = total, z

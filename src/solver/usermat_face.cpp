@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/error_record.hpp"
@@ -51,7 +52,7 @@ class ThicknessSearch {
     return t;
   }
 
-  // Whether the trial's σ33 is zero to the tolerance: relative to its largest
+  // Whether the trial's sigma33 is zero to the tolerance: relative to its largest
   // stress component, or to its largest direct stiffness times its largest
   // strain if that is larger.
   bool plane(const Trial& t) const {
@@ -66,12 +67,12 @@ class ThicknessSearch {
 
   // Newton on the point's own 33 stiffness, kept inside the bracket of a sign
   // change once one is known (halving it when Newton leaves it); without a
-  // usable stiffness it steps out, doubling, until σ33 changes sign. Returns
+  // usable stiffness it steps out, doubling, until sigma33 changes sign. Returns
   // the trial that meets the tolerance, or the nearest one and false.
   std::pair<Trial, bool> solve() const {
     Trial cur = run(0.0, false);
     Trial best = cur;
-    Real below = 0.0, above = 0.0;  // thickness strains with σ33 < 0 and > 0
+    Real below = 0.0, above = 0.0;  // thickness strains with sigma33 < 0 and > 0
     bool have_below = false, have_above = false;
     Real step = 1e-6;
     for (int i = 1; i <= 6; ++i) step = std::max(step, std::fabs(start_.strain(i) + start_.dstrain(i)));
@@ -85,7 +86,7 @@ class ThicknessSearch {
       Real next = cur.x - f / slope;
       if (have_below && have_above) {
         if (!(next > std::min(below, above) && next < std::max(below, above))) next = 0.5 * (below + above);
-        if (next == below || next == above) break;  // no strain between the two: a jump in σ33
+        if (next == below || next == above) break;  // no strain between the two: a jump in sigma33
       } else if (!(slope > 0.0) || !std::isfinite(next)) {
         next = cur.x + (f < 0.0 ? step : -step);
         step *= 2.0;
@@ -105,7 +106,7 @@ class ThicknessSearch {
   Real sedel0_;
 };
 
-// The tangent of the 1-2 plane under σ33 = 0 into dsdepl (3 x 3): the 3D
+// The tangent of the 1-2 plane under sigma33 = 0 into dsdepl (3 x 3): the 3D
 // tangent condensed by its 33 component, C(i,j) - C(i,3) C(3,j) / C(3,3)
 // over (11, 22, 12), its own row and column for an unsymmetric tangent;
 // without a 33 stiffness the selection.

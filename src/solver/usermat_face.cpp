@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/error_record.hpp"
+#include "core/records/error.hpp"
 #include "solver/usermat_call.hpp"
 
 namespace qw {
@@ -17,14 +17,13 @@ namespace {
 constexpr int kMaxTrials = 50;
 constexpr Real kTolerance = 1e-8;
 
-// One run of the point at a thickness strain increment x: its results, the
-// state and energy it left, and whether it met an error.
+// One run of the point at a thickness strain increment x: its results, and
+// the state and energy it left.
 struct Trial {
   Real x = 0.0;
   usermat::Result r;
   std::vector<Real> statev;
   Real sedel = 0.0;
-  bool met_error = false;
 
   Real normal_stress() const { return r.stress(3); }
 };
@@ -33,22 +32,25 @@ class ThicknessSearch {
  public:
   ThicknessSearch(UmatRoutine law, const usermat::Args& a, const usermat::State3D& start)
       : law_(law), a_(a), start_(start), statev0_(a.ustatev, a.ustatev + std::max<Int>(*a.nstatev, 0)),
-        sedel0_(*a.sedel) {}
+        sedel0_(*a.sedel), record_was_clear_(errorhandling::errstat == 0) {}
 
   // The point from the increment's start with the thickness strain increment
-  // x; with `record` false nothing it meets reaches the error record.
-  Trial run(Real x, bool record) const {
+  // x. The error record is first put back as the face found it (a record
+  // that held something keeps it whatever the trials meet), so that it holds
+  // what the last trial left.
+  Trial run(Real x) const {
+    if (record_was_clear_) {
+      Int reset = 0;
+      const Logical clear = 1;
+      rsxerr(&reset, &clear);
+    }
     Trial t;
     t.x = x;
     t.statev = statev0_;
     t.sedel = sedel0_;
     usermat::State3D s = start_;
     s.dstrain(3) = x;
-    std::optional<ErrorWatch> quiet;
-    if (!record) quiet.emplace(false);
-    const ErrorWatch watch;
     t.r = usermat::call(law_, a_, s, t.statev.data(), &t.sedel);
-    t.met_error = watch.met();
     return t;
   }
 
@@ -70,8 +72,9 @@ class ThicknessSearch {
   // usable stiffness it steps out, doubling, until sigma33 changes sign. Returns
   // the trial that meets the tolerance, or the nearest one and false.
   std::pair<Trial, bool> solve() const {
-    Trial cur = run(0.0, false);
+    Trial cur = run(0.0);
     Trial best = cur;
+    bool best_is_last = true;
     Real below = 0.0, above = 0.0;  // thickness strains with sigma33 < 0 and > 0
     bool have_below = false, have_above = false;
     Real step = 1e-6;
@@ -91,10 +94,13 @@ class ThicknessSearch {
         next = cur.x + (f < 0.0 ? step : -step);
         step *= 2.0;
       }
-      cur = run(next, false);
-      if (std::fabs(cur.normal_stress()) < std::fabs(best.normal_stress()) || !std::isfinite(best.normal_stress()))
-        best = cur;
+      cur = run(next);
+      best_is_last = std::fabs(cur.normal_stress()) < std::fabs(best.normal_stress()) ||
+                     !std::isfinite(best.normal_stress());
+      if (best_is_last) best = cur;
     }
+    // The record of the call kept.
+    if (!best_is_last) best = run(best.x);
     return {best, false};
   }
 
@@ -104,6 +110,7 @@ class ThicknessSearch {
   const usermat::State3D& start_;
   std::vector<Real> statev0_;
   Real sedel0_;
+  bool record_was_clear_;
 };
 
 // The tangent of the 1-2 plane under sigma33 = 0 into dsdepl (3 x 3): the 3D
@@ -135,9 +142,7 @@ void usermat_face(UmatRoutine law, std::string_view routine, QW_USERMAT_PARAMETE
   }
 
   const ThicknessSearch search(law, a, start);
-  auto [found, plane] = search.solve();
-  // The error record as the kept trial leaves it.
-  if (found.met_error) found = search.run(found.x, true);
+  const auto [found, plane] = search.solve();
   std::copy(found.statev.begin(), found.statev.end(), ustatev);
   *sedel = found.sedel;
 

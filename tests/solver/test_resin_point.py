@@ -1105,7 +1105,7 @@ def test_failed_law4_point_goes_on_with_its_degraded_stiffness(plastic_law, capf
             out = q.toplevel.umat_resin(*args)
             failed_before = s[2] >= 1.0
             s, stress, strain, kinc = out[0], args[0], strain + de, kinc + 1
-            history.append((stress.copy(), failed_before, out[1]))
+            history.append((stress.copy(), failed_before, out[1], s.copy()))
             if failed_at is None and s[2] >= 1.0:
                 failed_at = k
             if failed_at is not None and k == failed_at + 6:
@@ -1117,12 +1117,14 @@ def test_failed_law4_point_goes_on_with_its_degraded_stiffness(plastic_law, capf
     for k in range(failed_at + 1):                           # the same law up to the failure
         np.testing.assert_array_equal(history[k][0], intact[k][0])
     for k in range(failed_at + 1, failed_at + 7):
-        assert history[k][1]
-        change = history[k][0] - history[k - 1][0]
-        if k > failed_at + 3:                                # unloading: elastic, the degraded stiffness
+        stress, failed_before, tangent, state = history[k]
+        assert failed_before and state[3] == pytest.approx(DEGR * ET, rel=1e-14)
+        change = stress - history[k - 1][0]
+        if k < failed_at + 3:                                # loading on: softer than the intact law
+            assert 0.0 < change[0] < 0.75 * (intact[k][0][0] - intact[k - 1][0][0])
+        else:                                                # unloading: elastic, the degraded stiffness
             np.testing.assert_allclose(change, degraded @ -step, rtol=1e-10, atol=1e-10 * DEGR * ET * 0.002)
-            np.testing.assert_allclose(history[k][2], degraded, rtol=1e-12)
-        assert abs(change[0]) < abs(intact[k][0][0] - intact[k - 1][0][0]) or k > failed_at + 3
+            np.testing.assert_allclose(tangent, degraded, rtol=1e-12)
     assert q.errorhandling.errstat == 0
     capfd.readouterr()
 

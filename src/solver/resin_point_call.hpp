@@ -78,12 +78,6 @@ void degrade_isotropic(Call& c);
 // the Poisson ratios of degpeprops then set to nu.
 void degrade_orthotropic(Call& c, Real modes);
 
-// The elastic strain (engineering shear) that carries `stress` under the
-// elastic constants (Et, Ec, G, nut, nuc, ...) of law 4: those of tension when
-// the trace of the stress, and so of the strain, is not negative, else those
-// of compression. A modulus that is not positive carries no strain.
-Vec<6> law4_elastic_strain(const Vec<6>& stress, const Vec<12>& plastic);
-
 // Law 4 on the constants `plastic` (Et, Ec, G, nut, nuc, a0, a1, alpha): the
 // stress, tangent and state 14 of the increment, or a refusal recorded in
 // the name of umat_resin law 4 (c.refused, stress and tangent zero).

@@ -104,8 +104,10 @@ std::string end_plastic_strain(Real& p, const Vec<12>& plastic, const Vec<6>& tr
   return {};
 }
 
-}  // namespace
-
+// The elastic strain (engineering shear) that carries `stress` under the
+// elastic constants (Et, Ec, G, nut, nuc, ...) of law 4: those of tension when
+// the trace of the stress, and so of the strain, is not negative, else those
+// of compression. A modulus that is not positive carries no strain.
 Vec<6> law4_elastic_strain(const Vec<6>& stress, const Vec<12>& plastic) {
   const Real trace = stress(1) + stress(2) + stress(3);
   const bool tension = trace >= 0.0;
@@ -115,6 +117,8 @@ Vec<6> law4_elastic_strain(const Vec<6>& stress, const Vec<12>& plastic) {
   for (int i = 4; i <= 6; ++i) strain(i) = g > 0.0 ? stress(i) / g : 0.0;
   return strain;
 }
+
+}  // namespace
 
 void plastic_law(Call& c, const Vec<12>& plastic) {
   // From the state at the start of the increment, also when the failure

@@ -1129,18 +1129,21 @@ def test_failed_law4_point_goes_on_with_its_degraded_stiffness(plastic_law, capf
     capfd.readouterr()
 
 
-def test_law4_traces_its_return_only_for_the_debug_element(plastic_law, capfd):
-    """Inside the point the return traces as the point does: for the element debugdata.edebug only (it once
-    wrote its 23 lines and more on every call of every point)."""
+@pytest.mark.parametrize("alpha", [0.0, 0.5], ids=["backward Euler", "first-order"])
+def test_law4_traces_its_return_only_for_the_debug_element(plastic_law, capfd, alpha):
+    """Inside the point the return traces as the point does: for the element debugdata.edebug only, once a
+    call (it once wrote its 23 lines and more on every call of every point)."""
     q.debugdata.edebug = 7
-    plastic(np.zeros(6), MISES_INCREMENT, noel=8)
-    plastic(np.zeros(6), 1e-4 * MISES_INCREMENT, noel=8)
+    material = isotropic(alpha)
+    plastic(np.zeros(6), MISES_INCREMENT, noel=8, material=material)
+    plastic(np.zeros(6), 1e-4 * MISES_INCREMENT, noel=8, material=material)
     assert capfd.readouterr().out == ""
-    for de in (MISES_INCREMENT, 1e-4 * MISES_INCREMENT):      # plastic, then elastic
-        plastic(np.zeros(6), de, noel=7)
+    for de, plastic_call in ((MISES_INCREMENT, True), (1e-4 * MISES_INCREMENT, False)):
+        plastic(np.zeros(6), de, noel=7, material=material)
         out = capfd.readouterr().out
         assert out.count("START PLASTICITY CALCULATION") == 1 and out.count("Tangente") == 1
-        assert out.count("plastische Iterationen") == (de is MISES_INCREMENT)
+        assert out.count("plastische Iterationen") == plastic_call
+    assert q.errorhandling.errstat == 0
 
 
 # --- law 7: strain-dependent orthotropic ------------------------------------------------------------

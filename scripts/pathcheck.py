@@ -19,7 +19,7 @@ properties are checked:
     increments  an elastic point gives the same stress however a path is
                 cut; a path-dependent point converges as the cut is refined
                 (1, 10, 100, 1000 increments a segment, the segment's time
-                held: each difference smaller than the one before); a point
+                held: the differences of 1, 10 and 100 from 1000 falling); a point
                 exact on a proportional path gives the same stress in 1 and
                 100 increments (1e-6)
     tangent     a returned tangent matches central differences of the
@@ -213,7 +213,8 @@ def drive(point, props, segments, cut, turn=None):
             new_temp = t_start + (seg.temp - t_start) * (k / cut) if k < cut else seg.temp
             args = (props, stress.copy(), statev.copy(), strain.copy(), new - strain, np.array([t, t]), dtime, temp,
                     new_temp - temp, kinc)
-            trace.starts.append(args)
+            # a point may change its arrays in place: the start is kept apart from what the call receives
+            trace.starts.append(tuple(a.copy() if isinstance(a, np.ndarray) else a for a in args))
             stress, statev, tangent = point.call(*args)
             refused = point.refusal() if point.refusal else None
             if refused:
@@ -242,6 +243,13 @@ def fail_if(cond, text):
 
 
 # ---- the five properties ------------------------------------------------------------
+def compared_tangent(point, trace, i):
+    """Whether the tangent of increment i is compared: not where the update has a kink, nor for an increment
+    without strain (a point on its yield surface has no loading direction there)."""
+    return (trace.tangent[i] is not None and trace.starts[i][4].any()
+            and not (point.nonsmooth and point.nonsmooth(trace.strain[i])))
+
+
 def check_units(point):
     worst = 0.0
     for pname, segs in point.path_set().items():
@@ -256,8 +264,8 @@ def check_units(point):
                 d = np.max(np.abs(b / s - a)) / s_scale
                 worst = max(worst, d)
                 fail_if(d > 1e-8, f"{pname}: stress in a unit x{s:g} off by {d:.1e} of its scale")
-            for a, b in zip(base.tangent, other.tangent):
-                if a is not None:
+            for i, (a, b) in enumerate(zip(base.tangent, other.tangent)):
+                if compared_tangent(point, base, i):
                     d = np.max(np.abs(b / s - a)) / c_scale
                     fail_if(d > 1e-8, f"{pname}: tangent in a unit x{s:g} off by {d:.1e} of its scale")
             # each state entry: unchanged, or scaled with the unit, the same way at both scales (a marker,
@@ -300,8 +308,8 @@ def check_frames(point):
                     d = np.max(np.abs(b - ts @ a)) / s_scale
                     worst = max(worst, d)
                     fail_if(d > 1e-10, f"{pname}: turned stress off by {d:.1e} of its scale")
-                for a, b, e in zip(base.tangent, turned.tangent, base.strain):
-                    if a is not None and not (point.nonsmooth and point.nonsmooth(e)):
+                for i, (a, b) in enumerate(zip(base.tangent, turned.tangent)):
+                    if compared_tangent(point, base, i):
                         d = np.max(np.abs(b - ts @ a @ np.linalg.inv(te))) / c_scale
                         worst_c = max(worst_c, d)
                         fail_if(d > point.frame_tangent_tol, f"{pname}: turned tangent off by {d:.1e} of its scale")
@@ -334,13 +342,14 @@ def check_increments(point):
                 d = max(np.max(np.abs(e - ends[-1])) for e in ends) / scale
                 fail_if(d > 1e-10, f"{pname}: the cut changes the stress by {d:.1e} of its scale")
             else:
+                # each cut against the finest: the differences fall as the cut is refined
                 ends = [segment_end_stresses(drive(point, props, segs, n), point.state_compared) for n in CUTS]
                 scale, floor = scale_of(ends), point.cut_floor
-                diffs = [np.max(np.abs(a - b)) / scale for a, b in zip(ends, ends[1:])]
+                diffs = [np.max(np.abs(a - ends[-1])) / scale for a in ends[:-1]]
                 for k in range(1, len(diffs)):
                     fail_if(diffs[k] >= diffs[k - 1] and diffs[k] > floor,
-                            f"{pname}: no convergence as the cut is refined: differences "
-                            + ", ".join(f"{x:.1e}" for x in diffs))
+                            f"{pname}: no convergence as the cut is refined: 1, 10, 100 increments differ from "
+                            f"1000 by " + ", ".join(f"{x:.1e}" for x in diffs))
                 notes.append(f"{pname} {diffs[-1]:.0e}")
     return "; ".join(notes[:2])
 
@@ -367,7 +376,7 @@ def check_tangent(point):
             if all(t is None for t in trace.tangent):
                 return "n/a"
             for i in trace.segment_ends:
-                if point.nonsmooth and point.nonsmooth(trace.strain[i]):
+                if not compared_tangent(point, trace, i):
                     continue
                 args = trace.starts[i]
                 fd = central_tangent(point, args, 1e-6 * point.amplitude)

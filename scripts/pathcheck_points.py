@@ -161,13 +161,13 @@ def resin_row(law, props, records, kind, amplitude, elastic, **kw):
 
 def trace_free(strain):
     """A strain without volume change: |tr eps| enters laws 1-3, which have a kink there."""
-    return abs(strain[:3].sum()) <= 1e-12 * max(np.max(np.abs(strain)), 1e-300) or not strain.any()
+    direct = strain[:2] if len(strain) == 3 else strain[:3]      # plane stress: the thickness strain follows
+    return abs(direct.sum()) <= 1e-12 * max(np.max(np.abs(strain)), 1e-300) or not strain.any()
 
 
 SECANT = "returns its secant stiffness, not the derivative of its stress"
-PENDING_LAW4 = ("pending the mend of law 4 under way: its stress depends on the unit of its properties and on the "
-                "cut of a path, and its tangent is not the derivative of its update; the exception goes when the "
-                "mend has landed")
+ITERATED = ("its return is iterated to 1e-12 of the terms of its yield function: the tangent built at the "
+            "iterate turns with the frame to some 1e-10, below 1e-9")
 
 
 def resin_rows():
@@ -188,12 +188,12 @@ def resin_rows():
         resin_row(2, nonlinear(2), resin_records(2), "elastic", 2e-3, 2e-3, **numerical),
         resin_row(3, nonlinear(3, num=1e-4), resin_records(3), "elastic", 2e-3, 2e-3, **numerical),
         resin_row(4, plastic, resin_records(4, tables=flow_tables(2500.0, 20.0)), "exact", 0.03, 5e-3,
-                  exceptions={"units": PENDING_LAW4, "increments": PENDING_LAW4, "tangent": PENDING_LAW4}),
+                  frame_tangent_tol=1e-9, notes={"frames": ITERATED}),
         Point(name="umat_resin law 4, pressure-dependent", routines=("umat_resin",), call=RESIN,
               props=scaled(two_sets([*PLASTIC_SET[:5], 0.5, *PLASTIC_SET[6:]]), stress=PLASTIC_STRESS),
               state=lambda: np.zeros(22), kind="path", amplitude=0.03, elastic=5e-3,
-              records=resin_records(4, tables=pressure_tables), temperature=True,
-              exceptions={"units": PENDING_LAW4, "increments": PENDING_LAW4, "tangent": PENDING_LAW4}),
+              records=resin_records(4, tables=pressure_tables), temperature=True, frame_tangent_tol=1e-9,
+              notes={"frames": ITERATED}),
         resin_row(5, plain, resin_records(5), "elastic", 2e-3, 2e-3,
                   exceptions={"units": "its moduli are built in, in MPa: it works in MPa only",
                               "frames": "not isotropic: it softens each strain component on its own",
@@ -207,10 +207,6 @@ def resin_rows():
 
 LAW7 = {"frames": "not isotropic: it softens the modulus of each direction by the strain of that direction",
         "tangent": SECANT}
-PENDING_HA = ("pending: a point failed by the criterion of Ha on the stress takes back its undamaged stiffness "
-              "once the degraded stress falls below the criterion, so the stress of a failed point rises again and "
-              "alternates from one increment to the next, until the mend of the failure of laws 1-3 has landed")
-
 
 def fatigue_records(law):
     """A fatigue step of cycle period 1 (jump algorithm 1) for the resin point."""
@@ -259,7 +255,7 @@ def failure_rows():
         for tag, label in (("_GPRA", "Raghava"), ("_GPHA", "Ha")):
             if law == 7 and tag == "_GPHA":
                 continue
-            exceptions = dict(LAW7) if law == 7 else {"increments": PENDING_HA} if tag == "_GPHA" else {}
+            exceptions = dict(LAW7) if law == 7 else {}
             rows.append(Point(name=f"umat_resin law {law}, failed by the criterion of {label}",
                               routines=("umat_resin",), call=criterion(tag), props=props,
                               state=lambda: np.zeros(22), kind="path", amplitude=0.04, elastic=2e-3,
@@ -434,7 +430,10 @@ def composite_rows():
                                     "either sign: some 1e-6 of stress times strain on a loop of 1e-3"}),
         Point("vumat_bogenfeld", ("vumat_bogenfeld",), vumat_point(tl.vumat_bogenfeld, [[1.0, 2.0, 0.5]]),
               scaled(bogenfeld_props(), stress=[*range(0, 6), 9, 10, 12, 13, 15, 16, *range(24, 29)]),
-              explicit_state(47), "path", 0.008, 1e-3, isotropic=False, exceptions={"frames": NOT_ISOTROPIC}),
+              explicit_state(47), "path", 0.008, 1e-3, isotropic=False,
+              exceptions={"frames": NOT_ISOTROPIC,
+                          "increments": "its first call (total time 0) is elastic by design, so a cut of one "
+                                        "increment takes the first segment of a path elastic; the finer cuts converge"}),
         Point("umat_prony", ("umat_prony",), umat_point(tl.umat_prony, name="RESIN"), prony, prony_state, "path",
               2e-3, 2e-3, records=prony_records, temperature=True),
         Point("usermat_prony", ("usermat_prony",), usermat_point(tl.usermat_prony), prony, prony_state, "path",
@@ -489,12 +488,7 @@ def further_rows():
               paths=("uniaxial", "cyclic", "fatigue"),
               exceptions={"frames": NOT_ISOTROPIC,
                           "tangent": "returns the secant stiffness of the ply as the cycles have degraded it, not "
-                                     "the derivative of its stress",
-                          "increments": "a period ends where an increment starts on a multiple of the period in "
-                                        "thousandths of the time unit: increments shorter than 0.001 may count a "
-                                        "period twice, and a cut of one increment a period closes its cycles at "
-                                        "other points than finer ones; a fatigue step takes at least ten increments "
-                                        "a period and increments of at least 0.001 time units"}),
+                                     "the derivative of its stress"}),
         Point("umat_fiber with two temperature sets, failed", ("umat_fiber",), umat_point(tl.umat_fiber), fiber,
               lambda: np.zeros(12), "path", 0.03, 2e-3, temperature=True, records=lambda s: records_cleared(),
               exceptions={"frames": "its fibre criterion reads the stress along axis 1 of the point's frame"}),
@@ -514,9 +508,14 @@ def usermat_resin_rows():
     return rows
 
 
-PENDING_PLANE = ("pending: the plane-stress USERMAT face condenses the point's 3D answer at a zero thickness "
-                 "strain by its tangent, exact only for a linear point, until the mend of the plane-stress faces "
-                 "has landed")
+# Plane stress: the face finds the thickness strain of a zero normal stress, so a proportional path of the
+# in-plane strains is not one of the stress, and the return of law 4 is no longer exact on it.
+plane_stress = {
+    "usermat_resin law 4": {"kind": "path"},
+    "usermat_shokrieh": {"exceptions": {"tangent": (
+        "the plane-stress tangent of a ply degraded in shear differs from the derivative of the face's stress by "
+        "some 1e-3 of the stiffness (its 12 coupling)")}},
+}
 
 
 def reduced_rows(rows):
@@ -525,11 +524,10 @@ def reduced_rows(rows):
     out = []
     for row in rows:
         for ntens in row_reduced.get(row.name, ()):
-            exceptions = dict(row.exceptions)
-            if ntens == 3 and row.name.startswith("usermat_resin"):
-                exceptions.update(frames=PENDING_PLANE, tangent=PENDING_PLANE)
+            extra = dict(plane_stress.get(row.name, {})) if ntens == 3 else {}
+            exceptions = {**row.exceptions, **extra.pop("exceptions", {})}
             out.append(dataclasses.replace(row, name=f"{row.name}, {ntens} components", ntens=ntens,
-                                           exceptions=exceptions))
+                                           exceptions=exceptions, **extra))
     return out
 
 

@@ -26,7 +26,13 @@ std::string format_real(Real x) {
   return buf;
 }
 
+bool trace_closed = false;
+
 }  // namespace
+
+TraceGate::TraceGate(bool open) : previous_(trace_closed) { trace_closed = previous_ || !open; }
+
+TraceGate::~TraceGate() { trace_closed = previous_; }
 
 TraceRecord& TraceRecord::text(std::string_view s) {
   line_.append(s);
@@ -51,6 +57,10 @@ TraceRecord& TraceRecord::reals(const Real* x, Long n) {
 }
 
 void TraceRecord::write() {
+  if (trace_closed) {
+    line_.assign(1, ' ');
+    return;
+  }
   line_.push_back('\n');
   std::fwrite(line_.data(), 1, line_.size(), stdout);
   std::fflush(stdout);

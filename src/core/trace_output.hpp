@@ -25,6 +25,21 @@ class TraceRecord {
   std::string line_ = " ";
 };
 
+// While a closed gate lives, trace records are dropped instead of written:
+// a routine that traces on every call, called inside a material point,
+// traces only for the point's trace element. Gates nest; a closed gate keeps
+// every gate opened inside it closed.
+class TraceGate {
+ public:
+  explicit TraceGate(bool open);
+  ~TraceGate();
+  TraceGate(const TraceGate&) = delete;
+  TraceGate& operator=(const TraceGate&) = delete;
+
+ private:
+  bool previous_;
+};
+
 // One record holding only a text.
 void trace_text(std::string_view s);
 // One record "label value".

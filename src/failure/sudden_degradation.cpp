@@ -78,6 +78,12 @@ bool sudden_inputs_finite(const Real* degpeprops, const Real* degpsprops, const 
 }  // namespace
 
 void viscouseregularisation(const Real* dold, const Real* dnew, Real* dviscouse, const Real* eta, const Real* dt) {
+  // Without viscosity the lag is gone: the new value at every time step, a
+  // zero one included (where the weights below would be 0/0).
+  if (*eta == 0.0) {
+    *dviscouse = *dnew;
+    return;
+  }
   *dviscouse = *dt / (*dt + *eta) * *dnew + *eta / (*dt + *eta) * *dold;
 }
 

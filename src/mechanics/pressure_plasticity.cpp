@@ -22,8 +22,10 @@ using Mat6 = Mat<6>;
 
 constexpr Real kOneThird = 0.3333333333333333;
 constexpr Real kTwoNinths = 0.2222222222222222;
-constexpr Real kYieldTolerance = 9.999999747378752e-05;  // 1.0e-4 in single precision
-constexpr Int kMaxCorrections = 10;
+// The return stops where |f| is within this fraction of the terms of f
+// (sigma_vm^2 + a0 + |a1 I1/3|): the same stop in every stress unit.
+constexpr Real kRelativeTolerance = 1e-12;
+constexpr Int kMaxCorrections = 50;
 
 // The six stress components (s11, s22, s33, s12, s13, s23) of a reduced vector,
 // or false for a length the gradients do not know.
@@ -56,6 +58,13 @@ Real yield_function(const Vec6& s, Real a0, Real a1) {
   const Int six = 6;
   const Real mises = GetMisesStress(s.data(), &six);
   return mises * mises - a0 - a1 * GetTrace(s.data(), &six) / 3.0;
+}
+
+// The size of the terms of the yield function, against which |f| is judged.
+Real yield_terms(const Vec6& s, Real a0, Real a1) {
+  const Int six = 6;
+  const Real mises = GetMisesStress(s.data(), &six);
+  return mises * mises + std::fabs(a0) + std::fabs(a1 * GetTrace(s.data(), &six) / 3.0);
 }
 
 Real norm(const Vec6& a) { return std::sqrt(dot(a, a)); }
@@ -123,40 +132,15 @@ void getderivateg(Real* result, const Real* stressvector, const Int* nstress, co
   write_gradient(result, *nstress, known ? gradient_g(s, *alpha) : Vec6{}, known);
 }
 
-void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsdde, const Real* stran,
-                              const Real* dstran, const Real* props, const Int* ntens, const Int* ndi,
-                              const Int* nprops, const Real* temp, const Int* props_extent) {
-  (void)nprops;
-  (void)temp;
-  // The update works on full 3D vectors and reads eight material values.
-  if (*ntens != 6 || *ndi != 3 || *props_extent < 8) {
-    if (*ntens > 0) {
-      std::fill(stress, stress + *ntens, 0.0);
-      std::fill(ddsdde, ddsdde + static_cast<Long>(*ntens) * *ntens, 0.0);
-    }
-    record_error(kError, "Plasticity needs 3D vectors (ntens 6, ndi 3) and 8 properties.",
-                 " Check ntens, ndi and props.");
-    return;
-  }
-  if (const std::string fault = plasticity_set_fault(props); !fault.empty()) {
-    std::fill(stress, stress + 6, 0.0);
-    std::fill(ddsdde, ddsdde + 36, 0.0);
-    record_error(kError, fault, " in getstressfromplastitcity.");
-    return;
-  }
-  // The strain's trace picks the tension or the compression constants.
-  if (!finite_inputs({{stran, 6, "stran"}, {dstran, 6, "dstran"}}, "getstressfromplastitcity")) {
-    std::fill(stress, stress + 6, 0.0);
-    std::fill(ddsdde, ddsdde + 36, 0.0);
-    return;
-  }
+std::string plasticity_update(Real* stress, Real* neweqplasticstrain, Real* ddsdde, const Real* stran,
+                              const Real* dstran, const Real* props) {
   trace_text("START PLASTICITY CALCULATION");
 
   Vec6 deps = Vec6::from(dstran);
   Vec6 eps = Vec6::from(stran) + deps;
   for (int i = 4; i <= 6; ++i) eps(i) *= 0.5, deps(i) *= 0.5;  // tensorial shear strains
 
-  const auto p = vec(props, *props_extent);
+  const auto p = vec(props, 8);
   const Real et = p(1), ec = p(2), g = p(3), nut = p(4), nuc = p(5), a0 = p(6), a1 = p(7), alpha = p(8);
   const bool tension = eps(1) + eps(2) + eps(3) >= 0.0;
   const Real e = tension ? et : ec;
@@ -207,20 +191,42 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
     Int iterations = 0;
     // The derivative of the corrected stress in the trial stress, carried
     // through every correction.
-    const Mat6 ca = stiffness_times_potential_hessian(engineering, alpha);
     Mat6 dsigma = Mat6::identity();
-    while (true) {
-      ++iterations;
-      const Vec6 nf = gradient_f(sigma, a1), ng = gradient_g(sigma, alpha);
-      const Vec6 cng = engineering * ng;
-      const Real denominator = dot(nf, cng);
-      dlambda = yield_function(sigma, a0, a1) / denominator;
-      trace_value("dlambda_np1", dlambda);
-      dsigma = correction_derivative(engineering, ca, nf, cng, alpha, dlambda, denominator) * dsigma;
-      sigma -= dlambda * cng;
-      const Real flow = yield_function(sigma, a0, a1);
-      trace_value("flow", flow);
-      if (std::fabs(flow) <= kYieldTolerance || std::isnan(flow) || iterations >= kMaxCorrections) break;
+    const Real trial_mean = (trial(1) + trial(2) + trial(3)) / 3.0;
+    if (alpha == 0.0 && a0 + a1 * trial_mean <= kRelativeTolerance * (a0 + std::fabs(a1 * trial_mean))) {
+      // A deviatoric potential keeps the trial's mean stress, at which the
+      // surface asks a Mises stress whose square is not positive: the trial
+      // lies beyond the apex. It returns to the apex, the surface's vertex on
+      // the hydrostatic axis (a volumetric plastic strain the potential does
+      // not have); the apex does not move with the strain.
+      sigma = Vec6{{-a0 / a1, -a0 / a1, -a0 / a1, 0.0, 0.0, 0.0}};
+      dsigma = Mat6{};
+    } else {
+      const Mat6 ca = stiffness_times_potential_hessian(engineering, alpha);
+      bool converged = false;
+      while (iterations < kMaxCorrections) {
+        ++iterations;
+        const Vec6 nf = gradient_f(sigma, a1), ng = gradient_g(sigma, alpha);
+        const Vec6 cng = engineering * ng;
+        const Real denominator = dot(nf, cng);
+        dlambda = yield_function(sigma, a0, a1) / denominator;
+        trace_value("dlambda_np1", dlambda);
+        dsigma = correction_derivative(engineering, ca, nf, cng, alpha, dlambda, denominator) * dsigma;
+        sigma -= dlambda * cng;
+        const Real flow = yield_function(sigma, a0, a1);
+        trace_value("flow", flow);
+        if (std::isnan(flow)) break;
+        if (std::fabs(flow) <= kRelativeTolerance * yield_terms(sigma, a0, a1)) {
+          converged = true;
+          break;
+        }
+      }
+      if (!converged || !std::isfinite(dot(sigma, sigma))) {
+        TraceRecord().text("plastische Iterationen ").integer(iterations).write();
+        std::fill(stress, stress + 6, 0.0);
+        std::fill(ddsdde, ddsdde + 36, 0.0);
+        return "Return does not reach the yield surface";
+      }
     }
     sigma.to(stress);
     const Vec6 relaxed = trial - sigma;
@@ -246,6 +252,39 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
   trace_value("newEqPlasticStrain", *neweqplasticstrain);
   trace_text("Tangente");
   TraceRecord().reals(ddsdde, 36).write();
+  return {};
+}
+
+void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsdde, const Real* stran,
+                              const Real* dstran, const Real* props, const Int* ntens, const Int* ndi,
+                              const Int* nprops, const Real* temp, const Int* props_extent) {
+  (void)nprops;
+  (void)temp;
+  // The update works on full 3D vectors and reads eight material values.
+  if (*ntens != 6 || *ndi != 3 || *props_extent < 8) {
+    if (*ntens > 0) {
+      std::fill(stress, stress + *ntens, 0.0);
+      std::fill(ddsdde, ddsdde + static_cast<Long>(*ntens) * *ntens, 0.0);
+    }
+    record_error(kError, "Plasticity needs 3D vectors (ntens 6, ndi 3) and 8 properties.",
+                 " Check ntens, ndi and props.");
+    return;
+  }
+  if (const std::string fault = plasticity_set_fault(props); !fault.empty()) {
+    std::fill(stress, stress + 6, 0.0);
+    std::fill(ddsdde, ddsdde + 36, 0.0);
+    record_error(kError, fault, " in getstressfromplastitcity.");
+    return;
+  }
+  // The strain's trace picks the tension or the compression constants.
+  if (!finite_inputs({{stran, 6, "stran"}, {dstran, 6, "dstran"}}, "getstressfromplastitcity")) {
+    std::fill(stress, stress + 6, 0.0);
+    std::fill(ddsdde, ddsdde + 36, 0.0);
+    return;
+  }
+  if (const std::string fault = plasticity_update(stress, neweqplasticstrain, ddsdde, stran, dstran, props);
+      !fault.empty())
+    record_error(kError, fault, " in getstressfromplastitcity.");
 }
 
 }  // namespace qw

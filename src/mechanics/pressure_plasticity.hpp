@@ -25,6 +25,14 @@ std::string plasticity_set_fault(const Real* props);
 void getderivatef(Real* result, const Real* stressvector, const Int* nstress, const Real* a0, const Real* a1);
 void getderivateg(Real* result, const Real* stressvector, const Int* nstress, const Real* alpha);
 
+// The update of getstressfromplastitcity for a caller that has checked the
+// set (plasticity_set_fault), the strains (finite) and props (8 values), and
+// names itself in a refusal: empty, or why the return found no stress on the
+// yield surface (then stress and ddsdde zero, neweqplasticstrain as it came,
+// nothing recorded). Traces as getstressfromplastitcity (TraceGate silences).
+std::string plasticity_update(Real* stress, Real* neweqplasticstrain, Real* ddsdde, const Real* stran,
+                              const Real* dstran, const Real* props);
+
 // 3D update (ntens 6, ndi 3, engineering shear strains): stress in/out,
 // neweqplasticstrain in/out, ddsdde the derivative of the returned stress in
 // the strain (engineering shear: G on the shear diagonal), the elastic
@@ -34,8 +42,16 @@ void getderivateg(Real* result, const Real* stressvector, const Int* nstress, co
 // isotropic set (G = E/2(1 + nu)) returns alike in any frame, radially with
 // a1 = alpha = 0. The equivalent plastic strain grows by the norm
 // sqrt(ep:ep) of the plastic strain tensor, the same in any frame.
-// A set that plasticity_set_fault finds unusable is refused (level -2):
-// stress and ddsdde zero, neweqplasticstrain as it came.
+// The return corrects until |f| is within 1e-12 of the terms of f (sigma_vm^2
+// + a0 + |a1 I1/3|), at most 50 times, so that it ends alike in every stress
+// unit. With alpha = 0 the mean stress stays that of the trial; a trial at
+// whose mean stress the surface holds no Mises stress (beyond the apex)
+// returns to the apex (-a0/a1 on the hydrostatic axis; tangent zero). With
+// alpha > 0 each correction takes the gradients where it starts (a first-
+// order return).
+// A set that plasticity_set_fault finds unusable, or a return that does not
+// reach the surface, is refused (level -2): stress and ddsdde zero,
+// neweqplasticstrain as it came.
 void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsdde, const Real* stran,
                               const Real* dstran, const Real* props, const Int* ntens, const Int* ndi,
                               const Int* nprops, const Real* temp, const Int* props_extent);

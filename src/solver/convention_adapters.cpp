@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "core/array_view.hpp"
@@ -10,58 +9,13 @@
 #include "core/strings.hpp"
 #include "elements/element_conversion.hpp"
 #include "io/identifier_tags.hpp"
-#include "mechanics/phase_compliance.hpp"
-#include "mechanics/tensor_notation.hpp"
-#include "numerics/linalg.hpp"
+#include "solver/adapter_common.hpp"
 #include "solver/point_input_checks.hpp"
+#include "solver/usermat_call.hpp"
 
 namespace qw {
 
-namespace {
-
-constexpr Int kVector = 1;
-constexpr Int kMatrix = 6;
-constexpr Int kCyclicToVoigt = 1;
-constexpr Int kVoigtToCyclic = 2;
-constexpr Int kNdi3D = 3, kNshr3D = 3, kNtens3D = 6;
-constexpr Logical kAxial = 1;
-constexpr Int kNoFlag = 0;
-
-// The name a material routine sees under an adapter that has none to give.
-constexpr TextLen kNameLen = 80;
-struct WrapperName {
-  char text[kNameLen];
-  WrapperName() {
-    std::memset(text, ' ', kNameLen);
-    std::memcpy(text, "ABQ_WRAPPER", 11);
-  }
-};
-
-constexpr Mat<3> kUnit3 = Mat<3>::identity();
-
-// Nye <-> cyclic order through Voigt order, on a 6-vector (sdim 1) or the
-// rows and columns of a 6 x 6 matrix (sdim 6).
-void NyeToCyclic(Real* cyclic, const Real* nye, Int sdim) {
-  Mat<6> voigt{};
-  FlipVoigtNyeNotation(voigt.data(), nye, &sdim);
-  FlipVoigtCyclicNotation(cyclic, voigt.data(), &sdim, &kVoigtToCyclic);
-}
-void CyclicToNye(Real* nye, const Real* cyclic, Int sdim) {
-  Mat<6> voigt{};
-  FlipVoigtCyclicNotation(voigt.data(), cyclic, &sdim, &kCyclicToVoigt);
-  FlipVoigtNyeNotation(nye, voigt.data(), &sdim);
-}
-
-// The element's stress, strain and increment of n components as 3D vectors
-// (axisymmetric switch on, no transverse data).
-void ExpandTo3D(Vec<6>& stress3d, Vec<6>& strain3d, Vec<6>& dstrain3d, const Real* stress, const Real* strain,
-                const Real* dstrain, const Int* n) {
-  const Vec<6> transverse{};
-  Get3DInputFromElem(stress3d.data(), strain3d.data(), dstrain3d.data(), stress, strain, dstrain, n,
-                     transverse.data(), &kNoFlag, &kNoFlag, &kAxial);
-}
-
-}  // namespace
+using namespace adapter;
 
 void muesli_to_abq_umat(MuesliRoutine dfunc, Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
                         Real* scd, Real* rpl, Real* /*ddsddt*/, Real* /*drplde*/, Real* drpldt, const Real* stran,
@@ -130,79 +84,14 @@ void ansys_usermat_to_abq_umat(UsermatRoutine dfunc, Real* stress, Real* statev,
   GetElemOutputFrom3D(stress, ddsdde, stress3d.data(), ddsdde3d.data(), ntens, &kAxial);
 }
 
-void abq_umat_to_ansys_usermat(UmatRoutine dfunc, const Int* /*matid*/, const Int* elemid, const Int* kdomintpt,
-                               const Int* klayer, const Int* ksectpt, const Int* ldstep, const Int* isubst,
-                               Int* keycut, const Int* ndirect, const Int* nshear, const Int* ncomp,
-                               const Int* nstatev, const Int* nprop, const Real* time, const Real* dtime,
-                               const Real* temp, const Real* dtemp, Real* stress, Real* ustatev, Real* dsdepl,
-                               Real* sedel, Real* sedpl, Real* epseq, const Real* strain, const Real* dstrain,
-                               Real* /*epspl*/, const Real* prop, const Real* coords, Real* /*var0*/,
-                               const Real* defgrad_t, const Real* defgrad, Real* tsstif, Real* epszz,
-                               Real* /*var1*/, Real* /*var2*/, Real* /*var3*/, Real* /*var4*/, Real* /*var5*/,
-                               Real* /*var6*/, Real* /*var7*/, Real* /*var8*/) {
-  *keycut = 0;
-  if (!accept_stress_components(*ndirect, *nshear, *ncomp, stress, dsdepl, "abq_umat_to_ansys_usermat")) return;
-  if (!check_point_inputs(stress, dsdepl, *ncomp, strain, dstrain, ustatev, *nstatev, "abq_umat_to_ansys_usermat"))
-    return;
-  *sedpl = 0.0;
-  *epseq = 0.0;
-  const bool cyclic = *ncomp == 6;
-
-  // With 4 or 3 components both orders coincide.
-  Vec<6> stress_nye{}, strain_nye{}, dstrain_nye{};
-  const Real* s_in = stress;
-  const Real* e_in = strain;
-  const Real* de_in = dstrain;
-  if (cyclic) {
-    CyclicToNye(stress_nye.data(), stress, kVector);
-    CyclicToNye(strain_nye.data(), strain, kVector);
-    CyclicToNye(dstrain_nye.data(), dstrain, kVector);
-    s_in = stress_nye.data();
-    e_in = strain_nye.data();
-    de_in = dstrain_nye.data();
-  }
-  Vec<6> stress3d{}, stran3d{}, dstran3d{};
-  ExpandTo3D(stress3d, stran3d, dstran3d, s_in, e_in, de_in, ncomp);
-
-  // Material-routine arguments that a USERMAT does not have.
-  const WrapperName name;
-  const std::array<Real, 2> abq_time = {time[0], kHuge};
-  const std::array<Int, 4> jstep = {*ldstep, kIntFill, 1, 0};
-  Real spd = 0, scd = 0, rpl = 0, drpldt = 0, pnewdt = 1, celent = 1;
-  const Real predef = 0, dpred = 0;
-  Vec<6> ddsddt{}, drplde{};
-  Mat<6> ddsdde3d{};
-  dfunc(stress3d.data(), ustatev, ddsdde3d.data(), sedel, &spd, &scd, &rpl, ddsddt.data(), drplde.data(), &drpldt,
-        stran3d.data(), dstran3d.data(), abq_time.data(), dtime, temp, dtemp, &predef, &dpred, name.text,
-        &kNdi3D, &kNshr3D, &kNtens3D, nstatev, prop, nprop, coords, kUnit3.data(), &pnewdt, &celent, defgrad_t,
-        defgrad, elemid, kdomintpt, klayer, ksectpt, jstep.data(), isubst, kNameLen);
-
-  if (cyclic) {
-    Vec<6> stress_out{};
-    Mat<6> tangent_out{};
-    GetElemOutputFrom3D(stress_out.data(), tangent_out.data(), stress3d.data(), ddsdde3d.data(), ncomp, &kAxial);
-    NyeToCyclic(stress, stress_out.data(), kVector);
-    NyeToCyclic(dsdepl, tangent_out.data(), kMatrix);
-  } else {
-    GetElemOutputFrom3D(stress, dsdepl, stress3d.data(), ddsdde3d.data(), ncomp, &kAxial);
-  }
-
-  // Transverse shear stiffness and thickness strain from the engineering
-  // constants of the compliance (Voigt order).
-  const Int six = 6;
-  Mat<6> compliance_nye{}, compliance{};
-  Vec<9> eng;
-  InvertMatrix(ddsdde3d.data(), compliance_nye.data(), six);
-  FlipVoigtNyeNotation(compliance.data(), compliance_nye.data(), &kMatrix);
-  micro::engineering_constants(eng.data(), compliance);  // a singular tangent carries its infinities through
-  const Real e1 = eng(1), e2 = eng(2), e3 = eng(3), g23 = eng(4), g13 = eng(5);
-  const Real nu23 = eng(7), nu13 = eng(8);
-  tsstif[0] = g13;
-  if (*ncomp <= 4 && (*ndirect == 2 || *ndirect == 3)) tsstif[1] = g23;
-  if (*ndirect == 2 && *ncomp == 3) {
-    const Real nu31 = e3 / e1 * nu13, nu32 = e3 / e2 * nu23;
-    *epszz = GetPlaneStressEpsZZ(&e3, &nu31, &nu32, &stress[0], &stress[1]);
-  }
+void abq_umat_to_ansys_usermat(UmatRoutine dfunc, QW_USERMAT_PARAMETERS) {
+  const usermat::Args a{QW_USERMAT_NAMES};
+  if (!usermat::door(a)) return;
+  const usermat::State3D start = usermat::expand(a);
+  const usermat::Result r = usermat::call(dfunc, a, start, ustatev, sedel);
+  usermat::reduce(a, r);
+  usermat::transverse_outputs(a, r, "abq_umat_to_ansys_usermat");
+  usermat::cut_back_request(a, r);
 }
 
 void abq_umat_to_peridigm_upermat(UmatRoutine dfunc, Real* stressnew, Real* statenew, const Real* stressold,

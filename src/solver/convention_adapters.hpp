@@ -61,9 +61,12 @@ void muesli_to_abq_umat(MuesliRoutine dfunc, QW_UMAT_PARAMETERS, const Int* mati
 // scd to 0; the material number is the "m" tag of the name (at least 1).
 void ansys_usermat_to_abq_umat(UsermatRoutine dfunc, QW_UMAT_PARAMETERS, TextLen materl_len);
 
-// USERMAT list in, material routine called in 3D under the name
+// USERMAT list in, material routine called once in 3D under the name
 // "ABQ_WRAPPER". Also returns the transverse shear stiffness (G13, and G23
-// for ncomp <= 4) and, under plane stress, the thickness strain.
+// for ncomp <= 4; kept as it came, with a note, when the tangent cannot be
+// inverted) and, under plane stress (the eps33 = 0 call condensed through the
+// tangent), the thickness strain; keycut 1 when the routine lowers pnewdt
+// below 1.
 void abq_umat_to_ansys_usermat(UmatRoutine dfunc, QW_USERMAT_PARAMETERS);
 
 // A block of npoint Peridigm points, the material routine called per point:

@@ -85,24 +85,56 @@ Mat<6> stiffness(const std::array<Real, kSeries>& c) {
   return m;
 }
 
-// The shift factors of the master curve around Tg: up to two groups (C1, C2, A,
-// dT) of set 8, read until the first unset entry. A missing second group
-// takes the first; without a whole first group the times are not shifted.
-Vec<2> shift_factors(const curing::CureSets& sets, Real t, Real tg) {
+// The groups (C1, C2, A, dT) of set 8 the shift factors read, up to two, read
+// until the first unset entry: the first group for a1, the second for a2
+// when it is given whole, else the first again. 0 without a whole first group
+// (the times are then not shifted).
+Int shift_entries(const curing::CureSets& sets) {
   Int given = 0;
   while (given < std::min<Int>(sets.c, 8) && sets.at(8, given + 1) != kHuge) ++given;
-  Vec<2> a{{1.0, 1.0}};
-  if (given < 4) return a;
+  return given;
+}
+int group_start(int j, Int given) { return (j == 2 && given >= 8) ? 5 : 1; }
+
+// A group whose shift function has its pole in its range, T - Tg + C2 = 0 at
+// a temperature above Tref = Tg + dT (that is dT <= -C2, whatever Tg), or whose
+// values are not finite, records -2 naming the group and gives false: near
+// the pole the factor overflows (a stress of not-a-number) or vanishes (a
+// log10 of -inf in the state).
+bool shift_groups_usable(const curing::CureSets& sets) {
+  const Int given = shift_entries(sets);
+  if (given < 4) return true;
+  for (int j = 1; j <= (given >= 8 ? 2 : 1); ++j) {
+    const int first = group_start(j, given);
+    const Real c1 = sets.at(8, first), c2 = sets.at(8, first + 1), act = sets.at(8, first + 2),
+               dt = sets.at(8, first + 3);
+    const bool finite = std::isfinite(c1) && std::isfinite(c2) && std::isfinite(act) && std::isfinite(dt);
+    if (finite && dt + c2 > 0.0) continue;
+    char what[80];
+    std::snprintf(what, sizeof what, "umat_prony: shift group %d of curing set 8 %s.", j,
+                  finite ? "has its pole in range (dT <= -C2)" : "not finite");
+    record_error(kError, what, {}, {8, j}, {c2, dt});
+    return false;
+  }
+  return true;
+}
+
+// log10 of the two shift factors of the master curve around Tg (0 without a
+// whole first group). Their denominators are positive in a usable group.
+Vec<2> shift_exponents(const curing::CureSets& sets, Real t, Real tg) {
+  const Int given = shift_entries(sets);
+  Vec<2> x{{0.0, 0.0}};
+  if (given < 4) return x;
   for (int j = 1; j <= 2; ++j) {
-    const int first = (j == 2 && given >= 8) ? 5 : 1;
+    const int first = group_start(j, given);
     const Real c1 = sets.at(8, first), c2 = sets.at(8, first + 1), act = sets.at(8, first + 2);
     const Real tref = tg + sets.at(8, first + 3);
     if (t > tref)
-      a(j) = std::pow(10.0, -c1 * (t - tg) / (t - tg + c2));
+      x(j) = -c1 * (t - tg) / (t - tg + c2);
     else
-      a(j) = std::pow(10.0, (1.0 / t - 1.0 / tref) * act - c1 * (tref - tg) / (tref - tg + c2));
+      x(j) = (1.0 / t - 1.0 / tref) * act - c1 * (tref - tg) / (tref - tg + c2);
   }
-  return a;
+  return x;
 }
 
 }  // namespace
@@ -157,18 +189,22 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
   const Regime regime = t >= kRelaxedFrom ? Regime::kRelaxed : t >= kGlassyBelow ? Regime::kViscoelastic
                                                                                  : Regime::kGlassy;
   curing::CureSets sets;  // the master curve is needed between the two limits only
-  if (regime == Regime::kViscoelastic && !curing::find_cure_sets(sets, cmname, cmname_len, 1, "umat_prony")) {
+  if (regime == Regime::kViscoelastic &&
+      (!curing::find_cure_sets(sets, cmname, cmname_len, 1, "umat_prony") || !shift_groups_usable(sets))) {
     zero_stress_and_tangent(stress, ddsdde, *ntens);
     return;
   }
 
   const Vec<6> strain = Vec<6>::from(stran) + Vec<6>::from(dstran);
   const auto sv = vec(svar, curing::kStateLength);
+  // The state keeps log10 of the factors, finite also where the factor
+  // itself overflows or vanishes.
   Vec<2> a{{1.0, 1.0}};
   if (regime == Regime::kViscoelastic) {
-    a = shift_factors(sets, t, sv(e::kGlassTransition));
-    sv(e::kShiftFactors) = std::log10(a(1));
-    sv(e::kShiftFactors + 1) = std::log10(a(2));
+    const Vec<2> x = shift_exponents(sets, t, sv(e::kGlassTransition));
+    for (int j = 1; j <= 2; ++j) a(j) = std::pow(10.0, x(j));
+    sv(e::kShiftFactors) = x(1);
+    sv(e::kShiftFactors + 1) = x(2);
   }
   // Each internal variable q of a term (g, tau) goes its share of the way to
   // its relaxed value g C e over the increment: none in the glassy regime, all
@@ -191,9 +227,14 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
       if (regime == Regime::kRelaxed) {
         share = 1.0;
         sv(q) = term.g * c0[b.series] * driving;
-      } else if (regime == Regime::kViscoelastic) {
-        share = RelaxedShare(term.tau, shift, dt);
-        sv(q) = Relaxation(&qold, &term.tau, &shift, &dt, &c0[b.series], &term.g, &driving);
+      } else if (regime == Regime::kViscoelastic && !(term.tau > 0.0 && std::isinf(term.tau * shift))) {
+        // A shifted relaxation time that overflows is taken as its limit: a
+        // term with memory then does not relax in the increment (share 0, as
+        // left by the test); one without memory relaxes at once whatever
+        // the factor.
+        const Real finite_shift = std::isinf(shift) ? 1.0 : shift;
+        share = RelaxedShare(term.tau, finite_shift, dt);
+        sv(q) = Relaxation(&qold, &term.tau, &finite_shift, &dt, &c0[b.series], &term.g, &driving);
       }
       relaxation(b.stress) += sv(q) - qold;
       tangent(b.stress, b.strain) -= b.weight * term.g * c0[b.series] * share;

@@ -1,15 +1,17 @@
 // Solver entries that run a fixed material routine under another convention:
-// the USERMAT and Peridigm forms of the library's material routines.
+// the USERMAT faces of the library's material points (usermat_face.hpp; the
+// Prony point through abq_umat_to_ansys_usermat) and the Peridigm form of the
+// lamina point.
 #pragma once
 
 #include "solver/convention_adapters.hpp"
 
 namespace qw {
 
-template <UmatRoutine Law>
-void UsermatForward(QW_USERMAT_PARAMETERS) {
-  abq_umat_to_ansys_usermat(Law, QW_USERMAT_NAMES);
-}
+void usermat_lamina(QW_USERMAT_PARAMETERS);
+void usermat_prony(QW_USERMAT_PARAMETERS);
+void usermat_resin(QW_USERMAT_PARAMETERS);
+void usermat_shokrieh(QW_USERMAT_PARAMETERS);
 
 template <UmatRoutine Law>
 void UpermatForward(QW_UPERMAT_PARAMETERS) {

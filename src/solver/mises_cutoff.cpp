@@ -65,14 +65,20 @@ Real interpolated_slope(const Real* table, Int nvalue, Real strain) {
 }
 
 // Fills table(nvalue, 2) from the rows of props (yield stress, plastic
-// strain) from entry 4 on. A table whose strains do not rise strictly, or
-// that holds a negative yield stress (the first one is also the job's cut-off),
-// is refused (level -2) and false returned.
+// strain) from entry 4 on. A table whose strains do not rise strictly, that
+// holds a negative yield stress, or whose first yield stress is not positive
+// (it is also the job's cut-off; at 0 the return finds no yield surface) is
+// refused (level -2) and false returned.
 bool hardening_table_usable(std::vector<Real>& table, const VecView<const Real>& P, Int nvalue) {
   const auto T = mat(table.data(), nvalue, 2);
   for (Int k = 1; k <= nvalue; ++k) {
     T(k, 1) = P(2 * k + 2);
     T(k, 2) = P(2 * k + 3);
+    if (k == 1 && !(T(k, 1) > 0.0)) {
+      record_error(kError, "First yield stress (property 4) not positive", " in umat_hail.", {4, 0},
+                   {T(k, 1), 0.0});
+      return false;
+    }
     if (T(k, 1) < 0.0) {
       const Int place = 2 * k + 2;
       record_error(kError, "Negative yield stress (property " + std::to_string(place) + ")", " in umat_hail.",

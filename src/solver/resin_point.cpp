@@ -70,6 +70,7 @@ void degrade_orthotropic(Call& c, Real modes) {
   Real g_f = c.statev(entry::kFailed), g_m = c.statev(entry::kFailed);
   const Real ttol[2] = {1.0, 1.0};
   const auto nm = Vec<6>::filled(modes);
+  const TraceGate gate(c.debug);  // its trace lines for the trace element only
   SuddenDegradation_viscouse(c.degpeprops.data(), c.degpsprops.data(), iso.data(), c.psprops.data(),
                              c.de.data(), c.df.data(), &g_f, &g_m, ttol, &c.degr, nm.data(),
                              &c.statev(entry::kDegradation), &c.regularization[1], &c.dtime);
@@ -341,47 +342,15 @@ void degrade_before_law(Call& c) {
   for (int i = 7; i <= 12; ++i) c.degpeprops(i) = c.peprops(i);
 }
 
-// The elastic strain (engineering shear) that carries `stress` under the
-// elastic constants (Et, Ec, G, nut, nuc, ...) of law 4: those of tension when
-// the trace of the stress, and so of the strain, is not negative, else those
-// of compression. A modulus that is not positive carries no strain.
-Vec<6> law4_elastic_strain(const Vec<6>& stress, const Vec<12>& plastic) {
-  const Real trace = stress(1) + stress(2) + stress(3);
-  const bool tension = trace >= 0.0;
-  const Real e = tension ? plastic(1) : plastic(2), g = plastic(3), nu = tension ? plastic(4) : plastic(5);
-  Vec<6> strain{};
-  for (int i = 1; i <= 3; ++i) strain(i) = e > 0.0 ? ((1.0 + nu) * stress(i) - nu * trace) / e : 0.0;
-  for (int i = 4; i <= 6; ++i) strain(i) = g > 0.0 ? stress(i) / g : 0.0;
-  return strain;
-}
-
 // The stress of the law at the end of the increment; laws 4, 5 and 7 also
-// give their tangent. Law 4 runs on `plastic` (its undamaged set, or the
-// degraded one when a failed point evaluates the law again), the other laws
-// on their degraded properties.
+// give their tangent. Law 4 runs on `plastic` (its properties degraded by the
+// damage the state reports), the other laws on their degraded properties.
 void law_stress(Call& c, const Vec<12>& plastic) {
   const Int eight = 8, twelve = 12;
   switch (c.law) {
-    case 4: {
-      // From the state at the start of the increment, also when the failure
-      // branch evaluates the law a second time. Its elastic constants change
-      // with the sign of the volumetric strain, so the elastic stress is that
-      // of the whole elastic strain under the constants of its side, not the
-      // old stress plus the increment under the constants at the end: the
-      // law is given the elastic strain at the start plus the increment, from
-      // a stress-free start. Within the elastic range the stress is then a
-      // function of the elastic strain alone; a plastic increment returns
-      // from the trial stress of that strain, which is the old stress plus
-      // the increment's while the side stays the same.
-      const Vec<6> trial_strain = law4_elastic_strain(c.old_stress, plastic) + c.dstran;
-      const Vec<6> no_strain{};
-      c.stress = Vec<6>::zero();
-      Real eqplast = c.eqplast;
-      getstressfromplastitcity(c.stress.data(), &eqplast, c.tangent.data(), no_strain.data(), trial_strain.data(),
-                               plastic.data(), &kSix, &kThree, &eight, &c.temp, &eight);
-      c.statev(e::kPlasticStrain) = eqplast;
+    case 4:
+      resin_point::plastic_law(c, plastic);
       break;
-    }
     case 5:
       GetStressFromDevVolDecomposition(c.stress.data(), c.endstran.data(), c.degpeprops.data(), &kSix, &kThree,
                                        &eight, c.tangent.data());
@@ -404,6 +373,12 @@ void law_stress(Call& c, const Vec<12>& plastic) {
       break;
     }
     default:
+      if (resin_point::failed_secant_law(c)) {
+        const auto both = resin_point::failed_secant_props(c);
+        const Int sixteen = 16;
+        resin_point::failed_secant_stress(c.stress.data(), c.endstran.data(), both.data(), &kSix, &kThree, &sixteen);
+        break;
+      }
       GetStressFromIsotropicViscoElasticity(c.stress.data(), c.endstran.data(), c.degpeprops.data(), &kSix, &kThree,
                                             &eight);
       break;
@@ -478,6 +453,10 @@ void failure_branch(Call& c) {
         trace_values("PEProps", c.peprops.data(), 12);
       }
     } else {
+      // A failed point stays degraded: the criterion of Ha, evaluated on the
+      // degraded stress, may fall below 1 again, which would give the point its
+      // undamaged stiffness back in every other increment.
+      c.d = std::max(c.d, 1.0);
       resin_point::degrade_isotropic(c);
     }
     law_stress(c, c.degpeprops);
@@ -517,9 +496,13 @@ void numerical_tangent(Call& c) {
   const Logical engineering = 0;
   if (c.law <= 3) {
     if (c.debug) trace_text("Numerische Tangente");
-    const Int eight = 8;
-    getnumericaltangent(c.tangent.data(), GetStressFromIsotropicViscoElasticity, c.degpeprops.data(),
-                        c.stress.data(), c.old_stress.data(), c.endstran.data(), &kSix, &kThree, &eight,
+    const Int eight = 8, sixteen = 16;
+    // A failed law 1-3 by the stress it answers with (resin_point_failed_law.cpp).
+    const bool failed = resin_point::failed_secant_law(c);
+    const auto both = resin_point::failed_secant_props(c);
+    const StressLaw law = failed ? resin_point::failed_secant_stress : GetStressFromIsotropicViscoElasticity;
+    getnumericaltangent(c.tangent.data(), law, failed ? both.data() : c.degpeprops.data(), c.stress.data(),
+                        c.old_stress.data(), c.endstran.data(), &kSix, &kThree, failed ? &sixteen : &eight,
                         &engineering, nullptr, &h, nullptr);
   } else if (c.law == 6) {
     const auto cubic = cubic_props(c);
@@ -565,7 +548,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
                 const Real* /*dtemp*/, const Real* /*predef*/, const Real* /*dpred*/, const char* materl,
                 const Int* nnormal, const Int* nshr, const Int* nstresscomp, const Int* nstatv,
                 const Real* props, const Int* nprops, const Real* /*coords*/, const Real* /*drot*/,
-                Real* /*pnewdt*/, const Real* /*celent*/, const Real* dfgrd0, const Real* dfgrd1, const Int* noel,
+                Real* pnewdt, const Real* /*celent*/, const Real* dfgrd0, const Real* dfgrd1, const Int* noel,
                 const Int* /*npt*/, const Int* /*kslay*/, const Int* /*kspt*/, const Int* jstep, const Int* kinc,
                 TextLen materl_len) {
   if (!accept_stress_components(*nnormal, *nshr, *nstresscomp, spannung, tangente, "umat_resin")) return;
@@ -624,12 +607,18 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
   c.old_stress = c.stress;
 
   degrade_before_law(c);
-  // The law's stress from the tangent passed in (law 4 on its undamaged set).
+  // The law's stress from the tangent passed in (law 4 on the constants the
+  // damage so far leaves, as its failed point reports them in state 4-5).
   c.tangent = c.old_tangent;
-  law_stress(c, c.peprops);
+  law_stress(c, c.degpeprops);
   if (c.debug && law == 7) trace_values("Spannungsberechnung mit DegPEProps", c.degpeprops.data(), 12);
   evaluate_criterion(c, materl, materl_len);
   failure_branch(c);
+  if (c.refused) {  // law 4 found no stress on its yield surface
+    std::copy(state_in.begin(), state_in.end(), statev);
+    zero_stress_and_tangent(spannung, tangente, ncomp);
+    return;
+  }
   cycle_extremes(c);
   numerical_tangent(c);
   strain_energy(c);
@@ -638,6 +627,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
   if (fatigue) {
     if (c.debug) trace_value("isFatigue", 1.0);
     resin_point::fatigue_stage(c);
+    resin_point::limit_fatigue_increment(c, pnewdt);
   }
   write_back(c, spannung, tangente);
 }

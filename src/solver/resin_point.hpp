@@ -6,7 +6,9 @@
 // "_GPHA", "_GPRA", "_GPBA", "_GPDP"), stiffness degradation after failure,
 // the extremes of the equivalent fatigue stress per load cycle, the strain
 // energy and, with the fatigue switch on ("_FATIGUE" at positions 29-36 or a
-// fatigue step), cycle counting, fatigue life and cycle jumps.
+// fatigue step), cycle counting, fatigue life and cycle jumps. A fatigue
+// increment longer than half the load period lowers pnewdt to at most half a
+// period over dtime and records a note (-1); pnewdt is otherwise untouched.
 //
 // State: 1 cycle number, 2 / 7 hydrostatic / deviatoric failure index,
 // 3 failure index, 4-5 degraded first two properties, 6 life used, 8 / 19

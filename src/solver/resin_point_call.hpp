@@ -50,6 +50,7 @@ struct Call {
   Int stepflag = 0;           // 1 when the step column flags a fatigue step
   Real n = 1.0, dn = 1.0;     // cycle number and cycle jump
   Real eqplast = 0.0;         // law 4: equivalent plastic strain at the start of the increment
+  bool refused = false;       // law 4 found no stress on its yield surface (recorded)
   Real life = 0.0, d = 0.0;
   Real e = 0.0, nu = 0.0, num = 0.0, gamma = 0.0, degr = 0.0;
   Real xt = 0.0, xc = 0.0, np = 0.0, a_woehler = 0.0, exp_woehler = 0.0;
@@ -77,7 +78,30 @@ void degrade_isotropic(Call& c);
 // the Poisson ratios of degpeprops then set to nu.
 void degrade_orthotropic(Call& c, Real modes);
 
+// Laws 1-3 once degraded (failed, or their life used up): each of the
+// deviatoric and the mean part of the stress is the smaller of the intact
+// law's and the degraded law's at the same strain, so that the failed stress
+// never exceeds the intact one and falls with degr; where the degraded law's
+// parts lie below the intact law's (the degraded law is linear at degr E) its
+// stress is kept as it is.
+bool failed_secant_law(const Call& c);
+// The intact and the degraded law's properties, 8 each, for the stress below.
+Vec<16> failed_secant_props(const Call& c);
+// A stress law (for getnumericaltangent) of those 16 properties.
+void failed_secant_stress(Real* stress, const Real* strain, const Real* props, const Int* ntens, const Int* ndi,
+                          const Int* nprops);
+
+// Law 4 on the constants `plastic` (Et, Ec, G, nut, nuc, a0, a1, alpha): the
+// stress, tangent and state 14 of the increment, or a refusal recorded in
+// the name of umat_resin law 4 (c.refused, stress and tangent zero).
+void plastic_law(Call& c, const Vec<12>& plastic);
+
 // The fatigue stage at the end of a call (cycle completion, life, jumps).
 void fatigue_stage(Call& c);
+
+// An increment longer than half the step's load period: pnewdt lowered to at
+// most half a period over dtime, and a note (-1) naming the element and the
+// period.
+void limit_fatigue_increment(const Call& c, Real* pnewdt);
 
 }  // namespace qw::resin_point

@@ -162,4 +162,20 @@ void fatigue_stage(Call& c) {
   }
 }
 
+void limit_fatigue_increment(const Call& c, Real* pnewdt) {
+  // A period is counted from the calls in it: an increment longer than half a
+  // period can pass a peak or a bottom of the load, or a whole period, that no
+  // call sees. The host that repeats the increment with dtime * pnewdt (as
+  // hosts do when pnewdt < 1) then meets both in every period. A hair of
+  // rounding in the host's shortened increment asks for nothing more.
+  const Real half = 0.5 * shokriehdata::cycleprops(cycle_row::kPeriod, c.step);
+  if (!(c.dtime > half * (1.0 + 1e-9))) return;
+  *pnewdt = std::fmin(*pnewdt, half / c.dtime);
+  char what[80];
+  std::snprintf(what, sizeof what, "umat_resin: increment over half the period %.6g, element %d.", 2.0 * half,
+                static_cast<int>(c.noel));
+  record_error(kNote, what, {}, {c.noel, 0}, {c.dtime, 2.0 * half});
+  if (c.debug) trace_value("pnewdt", *pnewdt);
+}
+
 }  // namespace qw::resin_point

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <string>
 
+#include "core/error_record.hpp"
+#include "core/records/error.hpp"
 #include "solver/convention_adapters.hpp"
+#include "solver/usermat_face.hpp"
 
 using qw::Int;
 using qw::Real;
@@ -119,4 +124,137 @@ TEST(ConventionAdapters, PeridigmBlockOfANativeUmatAddsTheIncrement) {
   EXPECT_EQ(statenew[1], 7.0);
   EXPECT_EQ(statenew[2], 7.0);
   EXPECT_EQ(statenew[3], 8.0);
+}
+
+// ---- the USERMAT faces in plane stress ----------------------------------------------------
+
+namespace {
+
+constexpr Real kCubic = 1e9;  // the normal stress of CubicUmat stiffens as kCubic e33^3
+
+Real& Entry(std::array<Real, 36>& c, int i, int j) { return c[i + 6 * j]; }
+
+// A point whose normal stress grows with the cube of its thickness strain. It
+// counts its calls in statev(1) and keeps its last thickness strain in
+// statev(2); a call with no thickness strain records an error, the others a
+// note.
+void CubicUmat(QW_UMAT_PARAMETERS, TextLen) {
+  auto c = Isotropic();
+  std::array<Real, 6> e{};
+  for (int i = 0; i < 6; ++i) e[i] = stran[i] + dstran[i];
+  for (int i = 0; i < 6; ++i) {
+    stress[i] = 0.0;
+    for (int j = 0; j < 6; ++j) stress[i] += c[i + 6 * j] * e[j];
+  }
+  stress[2] += kCubic * e[2] * e[2] * e[2];
+  Entry(c, 2, 2) += 3.0 * kCubic * e[2] * e[2];
+  std::memcpy(ddsdde, c.data(), sizeof(Real) * 36);
+  statev[0] += 1.0;
+  statev[1] = e[2];
+  *sse += 1.0;
+  if (e[2] == 0.0)
+    qw::record_error(qw::kError, "no thickness strain");
+  else
+    qw::record_error(qw::kNote, "a thickness strain");
+}
+
+// A point whose normal stress jumps by 200 where its thickness strain changes
+// sign: no thickness strain gives sigma33 = 0.
+void JumpUmat(QW_UMAT_PARAMETERS, TextLen len) {
+  IsotropicUmat(stress, statev, ddsdde, sse, spd, scd, rpl, ddsddt, drplde, drpldt, stran, dstran, time, dtime, temp,
+                dtemp, predef, dpred, materl, ndi, nshr, ntens, nstatv, props, nprops, coords, drot, pnewdt, celent,
+                dfgrd0, dfgrd1, noel, npt, kslay, kspt, jstep, kinc, len);
+  stress[2] += stran[2] + dstran[2] >= 0.0 ? 100.0 : -100.0;
+}
+
+// A linear point that asks for an increment half as long.
+void ShorterIncrementUmat(QW_UMAT_PARAMETERS, TextLen len) {
+  IsotropicUmat(stress, statev, ddsdde, sse, spd, scd, rpl, ddsddt, drplde, drpldt, stran, dstran, time, dtime, temp,
+                dtemp, predef, dpred, materl, ndi, nshr, ntens, nstatv, props, nprops, coords, drot, pnewdt, celent,
+                dfgrd0, dfgrd1, noel, npt, kslay, kspt, jstep, kinc, len);
+  *pnewdt = 0.5;
+}
+
+// A plane-stress USERMAT call (ndirect 2, nshear 1, ncomp 3).
+struct PlaneStressCall {
+  Int matid = 1, elemid = 1, kdomintpt = 1, klayer = 1, ksectpt = 1, ldstep = 1, isubst = 1, keycut = -1;
+  Int ndirect = 2, nshear = 1, ncomp = 3, nstatev = 2, nprop = 2;
+  Real time = 0, dtime = 1, temp = 0, dtemp = 0;
+  std::array<Real, 3> stress{}, strain{0.01, -0.005, 0.004}, dstran{0.01, -0.005, 0.0}, epspl{};
+  std::array<Real, 2> ustatev{5.0, 0.0}, prop{kE, kNu}, tsstif{-7.0, -7.0};
+  std::array<Real, 9> dsdepl{}, defgrad{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::array<Real, 3> coords{};
+  Real sedel = 2.0, sedpl = 0, epseq = 0, var0 = 0, epszz = -1, var[8] = {};
+
+  void run(qw::UmatRoutine law) {
+    qw::rsxerr(&reset_, &clear_);
+    qw::usermat_face(law, "usermat_test", &matid, &elemid, &kdomintpt, &klayer, &ksectpt, &ldstep, &isubst, &keycut,
+                     &ndirect, &nshear, &ncomp, &nstatev, &nprop, &time, &dtime, &temp, &dtemp, stress.data(),
+                     ustatev.data(), dsdepl.data(), &sedel, &sedpl, &epseq, strain.data(), dstran.data(),
+                     epspl.data(), prop.data(), coords.data(), &var0, defgrad.data(), defgrad.data(), tsstif.data(),
+                     &epszz, &var[0], &var[1], &var[2], &var[3], &var[4], &var[5], &var[6], &var[7]);
+  }
+  // The recorded message without its trailing blanks.
+  std::string message() const {
+    std::string m(qw::errorhandling::errstring, 80);
+    return m.substr(0, m.find_last_not_of(' ') + 1);
+  }
+
+ private:
+  Int reset_ = 0;
+  qw::Logical clear_ = 1;
+};
+
+}  // namespace
+
+TEST(UsermatFace, FindsThePlaneStressOfANonlinearPointAndKeepsWhatThatCallLeft) {
+  PlaneStressCall u;
+  u.run(CubicUmat);
+  // sigma33 = C31 e1 + C32 e2 + C33 z + k z^3 = 0, one real root (Cardano)
+  const auto c = Isotropic();
+  const Real e1 = u.strain[0] + u.dstran[0], e2 = u.strain[1] + u.dstran[1], g12 = u.strain[2] + u.dstran[2];
+  const Real p = c[2 + 6 * 2] / kCubic, q = (c[2 + 6 * 0] * e1 + c[2 + 6 * 1] * e2) / kCubic;
+  const Real d = std::sqrt(q * q / 4 + p * p * p / 27);
+  const Real z = std::cbrt(-q / 2 + d) + std::cbrt(-q / 2 - d);
+  EXPECT_NEAR(u.epszz, z, 1e-9 * std::fabs(z));
+  EXPECT_NEAR(u.stress[0], c[0] * e1 + c[6] * e2 + c[12] * z, 1e-7);
+  EXPECT_NEAR(u.stress[1], c[1] * e1 + c[7] * e2 + c[13] * z, 1e-7);
+  EXPECT_NEAR(u.stress[2], c[21] * g12, 1e-9);
+  // the tangent condensed by the stiffness of the normal stress at z
+  const Real c33 = c[14] + 3 * kCubic * z * z;
+  const int pl[3] = {0, 1, 3};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(u.dsdepl[i + 3 * j], c[pl[i] + 6 * pl[j]] - c[pl[i] + 12] * c[2 + 6 * pl[j]] / c33, 1e-9 * kE);
+  // each trial starts from the increment's state and energy; the kept one is the converged call's
+  EXPECT_EQ(u.ustatev[0], 6.0);
+  EXPECT_EQ(u.ustatev[1], u.epszz);
+  EXPECT_EQ(u.sedel, 3.0);
+  EXPECT_EQ(u.keycut, 0);
+  // the record as that call leaves it: its note, not the first trial's error
+  EXPECT_EQ(qw::errorhandling::errstat, qw::kNote);
+  EXPECT_EQ(u.message(), "a thickness strain");
+  EXPECT_NEAR(u.tsstif[0], kE / (2 * (1 + kNu)), 1e-9 * kE);
+}
+
+TEST(UsermatFace, AJumpInTheNormalStressCutsTheIncrementBack) {
+  PlaneStressCall u;
+  u.run(JumpUmat);
+  EXPECT_EQ(u.keycut, 1);
+  EXPECT_EQ(qw::errorhandling::errstat, qw::kNote);
+  EXPECT_EQ(u.message(), "No thickness strain gives plane stress: keycut 1 in usermat_test.");
+  for (Real s : u.stress) EXPECT_TRUE(std::isfinite(s));
+  EXPECT_TRUE(std::isfinite(u.epszz));
+  EXPECT_EQ(u.ustatev[0], 6.0);  // the kept trial from the increment's state
+}
+
+TEST(UsermatFace, PassesTheRequestForAShorterIncrementOn) {
+  PlaneStressCall u;
+  u.run(ShorterIncrementUmat);
+  EXPECT_EQ(u.keycut, 1);
+  EXPECT_EQ(qw::errorhandling::errstat, 0);
+  // a linear point: the plane-stress answer E/(1 - nu^2) (e1 + nu e2)
+  const Real e1 = u.strain[0] + u.dstran[0], e2 = u.strain[1] + u.dstran[1];
+  EXPECT_NEAR(u.stress[0], kE / (1 - kNu * kNu) * (e1 + kNu * e2), 1e-9);
+  EXPECT_NEAR(u.epszz, -kNu / (1 - kNu) * (e1 + e2), 1e-12);
 }

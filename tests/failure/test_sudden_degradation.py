@@ -115,6 +115,8 @@ def test_state_arrays_are_updated_in_place_and_returned():
 @pytest.mark.parametrize("dold, dnew, eta, dt, expected", [
     (0.0, 1.0, 1.0, 1.0, 0.5),
     (0.2, 0.8, 0.0, 0.1, 0.8),      # no viscosity: the new value
+    (0.2, 0.8, 0.0, 0.0, 0.8),      # ... also over a zero time step (once 0/0: not-a-number)
+    (0.2, 0.8, 0.0, -0.0, 0.8),
     (0.2, 0.8, 3.0, 1.0, 0.35),     # (1*0.8 + 3*0.2)/4
     (0.5, 0.5, 7.0, 0.01, 0.5),
 ])

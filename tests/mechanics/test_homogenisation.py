@@ -416,3 +416,19 @@ def test_generalised_mori_tanaka_with_spheres_is_the_standard_scheme(phases):
     np.testing.assert_allclose(cmt, expected, rtol=1e-11, atol=1e-11 * expected.max())
     if all(props[0] > e0 for props, _ in phases):
         assert (np.linalg.eigvalsh(cmt - isotropic_stiffness(e0, nu0)) > 0).all()
+
+
+@pytest.mark.parametrize("fibre, onset", [
+    (isotropic_fibre(72e3, 0.22), 0.460),                       # E-glass
+    (isotropic_fibre(89e3, 0.26), 0.459),                       # basalt
+    (np.array([276e3, 19e3, 27e3, 7e3, 0.2]), 0.491),           # IM7
+    (FIBRE, 0.512),                                             # T300
+], ids=["glass", "basalt", "im7", "t300"])
+def test_dilute_is_refused_for_ordinary_plies_from_the_fraction_the_reference_gives(fibre, onset):
+    """The onsets the reference quotes: answered just below, refused just above."""
+    _qwelta.errorhandling.rsxerr(1)
+    mm.dilute(fibre, RESIN, onset - 0.002)
+    assert recorded()[0] == 0
+    mm.dilute(fibre, RESIN, onset + 0.0005)
+    assert recorded() == (-2, "Result of Dilute more than 5% outside the Reuss-Voigt bounds")
+    _qwelta.errorhandling.rsxerr(1)

@@ -22,6 +22,11 @@ def yield_f(s, a0, a1):
     return mises_sq(s) - a0 - a1 * (s[0] + s[1] + s[2]) / 3
 
 
+def terms(s, a0, a1):
+    """The size of the terms of f, against which the return judges |f|: sigma_vm^2 + a0 + |a1 I1/3|."""
+    return mises_sq(s) + a0 + abs(a1 * (s[0] + s[1] + s[2]) / 3)
+
+
 def potential_g(s, alpha):
     return mises_sq(s) + alpha / 9 * (s[0] + s[1] + s[2]) ** 2
 
@@ -142,9 +147,9 @@ def test_von_mises_set_returns_radially(capfd, dstran):
     dstran = np.array(dstran)
     stress, ddsdde, peeq = call(dstran, props=isotropic_set(2500.0), p0=0.1)
     expected, plastic = radial_return(dstran, E_ISO, NU_ISO, 50.0)
-    # |f| <= 1e-4 on sigma_vm^2 = 2500 leaves 1e-6 on sigma_vm = 50.
-    np.testing.assert_allclose(stress, expected, rtol=0, atol=2e-6 * 50)
-    assert abs(yield_f(stress, 2500.0, 0.0)) <= 1e-4
+    # |f| within 1e-12 of sigma_vm^2 + a0 = 5000 leaves 1e-12 on sigma_vm = 50.
+    np.testing.assert_allclose(stress, expected, rtol=0, atol=1e-10 * 50)
+    assert abs(yield_f(stress, 2500.0, 0.0)) <= 1e-12 * 5000
     assert peeq == pytest.approx(0.1 + tensor_norm(plastic), rel=1e-7)
     out = capfd.readouterr().out
     assert "Plastic Corrector" in out and out.count("plastic strain update") == 3
@@ -185,7 +190,7 @@ def test_an_isotropic_set_returns_alike_in_a_turned_frame(capfd, props, dstran):
 def test_pressure_dependent_return_reaches_the_yield_surface(capfd, dstran):
     dstran = np.array(dstran)
     stress, ddsdde, peeq = call(dstran)
-    assert abs(yield_f(stress, 2500.0, 30.0)) <= 1e-4
+    assert abs(yield_f(stress, 2500.0, 30.0)) <= 1e-12 * terms(stress, 2500.0, 30.0)
     assert peeq > 0.0
     assert "dlambda_np1" in capfd.readouterr().out
     # The non-associated return's tangent is the derivative of the update.
@@ -244,8 +249,74 @@ def test_stress_has_no_jump_where_the_increment_starts_to_yield(capfd, props):
     sizes = np.linspace(0.0, 1.0, 401)
     stresses = np.array([call(t * direction, props=props)[0] for t in sizes])
     f = np.array([yield_f(s, props[5], props[6]) for s in stresses])
-    assert f[1] < 0.0 and abs(f[-1]) <= 1e-4                  # both branches swept
+    assert f[1] < 0.0 and abs(f[-1]) <= 1e-12 * terms(stresses[-1], props[5], props[6])   # both branches swept
     elastic_step = np.linalg.norm(engineering(isotropic(props[0], props[3], props[2])) @ direction) * sizes[1]
     steps = np.linalg.norm(np.diff(stresses, axis=0), axis=1)
     assert steps.max() <= elastic_step * (1 + 1e-9)
     capfd.readouterr()
+
+
+def in_units(props, scale):
+    """The same set with stresses in another unit: moduli and sqrt(a0) and a1 scale with the stress."""
+    return np.array([*(np.array(props[:3]) * scale), props[3], props[4], props[5] * scale**2, props[6] * scale,
+                     props[7]])
+
+
+@pytest.mark.parametrize("props", [isotropic_set(2500.0), isotropic_set(2400.0, -60.0, 0.05), PROPS],
+                         ids=["von Mises", "apex in tension", "tension and compression"])
+@pytest.mark.parametrize("dstran", [[0.03, -0.012, -0.006, 0.018, 0.0, 0.006], [-0.05, 0.01, 0.0, 0.0, 0.02, 0.0]])
+@pytest.mark.parametrize("scale", [1e6, 1e-3], ids=["Pa", "GPa"])
+def test_the_return_ends_alike_in_every_stress_unit(capfd, props, dstran, scale):
+    """The same increment in Pa or GPa is the MPa answer in that unit, to 1e-8. The return once stopped at
+    |f| <= 1e-4 in the unit's square: a von Mises set of yield stress 50 MPa answered in GPa a Mises stress of
+    50.922 MPa, 1.8 % outside the surface."""
+    dstran = np.array(dstran)
+    stress, ddsdde, peeq = call(dstran, props=props, p0=0.01)
+    scaled, scaled_ddsdde, scaled_peeq = call(dstran, props=in_units(props, scale), p0=0.01)
+    assert peeq > 0.01
+    np.testing.assert_allclose(scaled / scale, stress, rtol=0, atol=1e-8 * np.abs(stress).max())
+    np.testing.assert_allclose(scaled_ddsdde / scale, ddsdde, rtol=0, atol=1e-8 * np.abs(ddsdde).max())
+    assert scaled_peeq == pytest.approx(peeq, rel=1e-8)
+    assert abs(yield_f(scaled, *in_units(props, scale)[5:7])) <= 1e-12 * terms(scaled, *in_units(props, scale)[5:7])
+    capfd.readouterr()
+
+
+# a0 2400, a1 -60: the surface closes at its apex, a mean stress of 40
+@pytest.mark.parametrize("dstran", [[0.005, 0.005, 0.005, 0.0, 0.0, 0.0], [0.02, 0.012, 0.012, 0.0, 0.0, 0.0],
+                                    [0.03, 0.01, 0.01, 0.01, 0.0, 0.0]])
+def test_a_deviatoric_potential_returns_a_trial_beyond_the_apex_to_the_apex(capfd, dstran):
+    """With alpha = 0 the mean stress stays the trial's, where the surface has no point: the apex (40, 40, 40),
+    tangent zero, the plastic strain the rest of the trial strain. Once NaN, and f = 4.6 a0 with no error."""
+    dstran = np.array(dstran)
+    stress, ddsdde, peeq = call(dstran, props=isotropic_set(2400.0, -60.0), p0=0.01)
+    np.testing.assert_allclose(stress, [40.0, 40.0, 40.0, 0.0, 0.0, 0.0], rtol=1e-14, atol=1e-14)
+    assert not ddsdde.any()
+    compliance = np.linalg.inv(engineering(isotropic(E_ISO, NU_ISO, G_ISO)))
+    assert peeq == pytest.approx(0.01 + tensor_norm(dstran - compliance @ stress), rel=1e-12)
+    assert recorded()[0] == 0
+    assert "plastische Iterationen            0" in capfd.readouterr().out
+
+
+@pytest.mark.parametrize("alpha, dstran", [
+    (0.05, [0.03, 0.01, 0.01, 0.01, 0.0, 0.0]),          # once ended at f = 0.54 a0 when ten corrections ran out
+    (0.05, [0.1, 0.01, 0.01, 0.05, 0.0, 0.0]),
+    (0.5, [0.03, 0.03, 0.03, 0.001, 0.0, 0.0]),
+    (0.05, [0.01, 0.01, 0.01, 0.0, 0.0, 0.0]),           # hydrostatic: to the apex
+])
+def test_a_pressure_dependent_potential_brings_a_trial_beyond_the_apex_to_the_surface(capfd, alpha, dstran):
+    stress, ddsdde, peeq = call(np.array(dstran), props=isotropic_set(2400.0, -60.0, alpha))
+    assert abs(yield_f(stress, 2400.0, -60.0)) <= 1e-12 * terms(stress, 2400.0, -60.0)
+    assert np.isfinite(ddsdde).all() and peeq > 0.0
+    assert recorded()[0] == 0
+    if not np.any(dstran[3:]) and dstran[0] == dstran[1] == dstran[2]:
+        np.testing.assert_allclose(stress, [40.0, 40.0, 40.0, 0.0, 0.0, 0.0], rtol=1e-12, atol=1e-12)
+    capfd.readouterr()
+
+
+def test_a_return_that_does_not_reach_the_surface_is_refused(capfd):
+    """alpha 0.001 far beyond the apex: fifty first-order corrections do not reach the surface."""
+    stress, ddsdde, peeq = call(np.array([0.03, 0.01, 0.01, 0.01, 0.0, 0.0]), props=isotropic_set(2400.0, -60.0, 0.001),
+                                p0=0.25)
+    assert recorded() == (-2, "Return does not reach the yield surface in getstressfromplastitcity.")
+    assert not stress.any() and not ddsdde.any() and peeq == 0.25
+    assert capfd.readouterr().out.count("dlambda_np1") == 50

@@ -1,8 +1,11 @@
 """Material routines of one solver convention run under another (namespace wrapper)."""
+import ctypes
+
 import numpy as np
 import pytest
 
 import _qwelta as q
+from error_support import message
 
 w = q.wrapper
 err = q.__qwelta_error
@@ -343,6 +346,92 @@ def test_umat_under_usermat_in_plane_strain_writes_both_shear_stiffnesses():
     sig, c = expected(4, STRAN[:4] + DSTRAN[:4])
     assert np.allclose(a["stress"], sig, rtol=1e-12) and np.allclose(dsdepl, c)
     assert np.allclose(a["tsstif"], [G, G], rtol=1e-12) and epszz == 0.0
+
+
+LAYOUTS = [(3, 3, 6), (3, 1, 4), (2, 1, 3)]     # ndirect, nshear, ncomp: solid, plane strain, plane stress
+
+
+def usermat_call(call, ndirect, nshear, ncomp, tsstif=(-7.0, -7.0), prop=PROPS):
+    """`call` (an adapter with its dfunc, or a face) on the USERMAT list: (keycut, dsdepl, epszz, arguments)."""
+    a = usermat_list(ndirect, nshear, ncomp, STRAN[:ncomp], DSTRAN[:ncomp])
+    a.update(tsstif=np.array(tsstif, float), prop=np.asarray(prop, float))
+    keycut, dsdepl, epszz = call(*positional(a))
+    return keycut, dsdepl, epszz, a
+
+
+def singular_umat(stress_3d, statev, ddsdde_3d, sse, spd, scd, rpl, ddsddt_3d, drplde_3d, drpldt, strain_3d,
+                  dstrain_3d):
+    """An isotropic point that has lost its transverse shear stiffness: its tangent cannot be inverted."""
+    c = isotropic()
+    c[4, 4] = c[5, 5] = 0.0
+    ddsdde_3d[:] = c
+    stress_3d[:] = c @ (strain_3d + dstrain_3d)
+
+
+REFUSING = {
+    # a point that refuses answers zero stress and tangent (-2)
+    "usermat_lamina": lambda: (q.toplevel.usermat_lamina, [1.0, 2.0, 3.0]),       # three constants: no layout
+    "usermat_resin": lambda: (q.toplevel.usermat_resin, PROPS),                    # 2 properties: far too few
+}
+
+
+@pytest.mark.parametrize("ndirect, nshear, ncomp", LAYOUTS)
+@pytest.mark.parametrize("face", sorted(REFUSING))
+def test_a_refused_point_leaves_the_transverse_shear_stiffness_as_it_came(clean_errors, face, ndirect, nshear,
+                                                                           ncomp):
+    """The zero tangent of a refused point has no compliance: tsstif used to become (inf, inf)."""
+    call, prop = REFUSING[face]()
+    keycut, dsdepl, epszz, a = usermat_call(call, ndirect, nshear, ncomp, prop=prop)
+    assert clean_errors.errstat == -2
+    assert a["tsstif"].tolist() == [-7.0, -7.0] and epszz == 0.0 and keycut == 0
+    assert not a["stress"].any() and not dsdepl.any()
+
+
+@pytest.mark.parametrize("ndirect, nshear, ncomp", LAYOUTS)
+def test_a_tangent_that_cannot_be_inverted_keeps_tsstif(clean_errors, ndirect, nshear, ncomp):
+    keycut, dsdepl, epszz, a = usermat_call(lambda *args: w.abq_umat_to_ansys_usermat(singular_umat, *args),
+                                            ndirect, nshear, ncomp)
+    assert a["tsstif"].tolist() == [-7.0, -7.0] and epszz == 0.0 and keycut == 0
+    if ncomp == 3:
+        # the plane-stress reduction of the single call needs the inverse itself, and reports that it has none
+        assert clean_errors.errstat == -2
+        return
+    assert clean_errors.errstat == -1
+    assert message() == "Tangent not invertible: tsstif kept in abq_umat_to_ansys_usermat."
+    assert np.isfinite(a["stress"]).all() and np.isfinite(dsdepl).all() and a["stress"].any()
+
+
+# The native material-routine list: 37 pointers, then the name's length.
+UMAT_NATIVE = ctypes.CFUNCTYPE(None, *[ctypes.c_void_p] * 37, ctypes.c_size_t)
+
+
+def native_umat(pnewdt_given):
+    """A native isotropic routine (a ctypes function in a capsule) that sets pnewdt to `pnewdt_given`; a
+    routine written in Python cannot change pnewdt, which it receives as a value."""
+    c = isotropic()
+
+    def routine(stress, statev, ddsdde, sse, spd, scd, rpl, ddsddt, drplde, drpldt, stran, dstran, *rest):
+        vector = lambda p: np.ctypeslib.as_array(ctypes.cast(p, ctypes.POINTER(ctypes.c_double)), (6,))
+        vector(stress)[:] = c @ (vector(stran) + vector(dstran))
+        np.ctypeslib.as_array(ctypes.cast(ddsdde, ctypes.POINTER(ctypes.c_double)), (36,))[:] = c.ravel()
+        ctypes.cast(rest[15], ctypes.POINTER(ctypes.c_double))[0] = pnewdt_given   # pnewdt, after nprops
+
+    function = UMAT_NATIVE(routine)
+    capsule_new = ctypes.pythonapi.PyCapsule_New
+    capsule_new.restype, capsule_new.argtypes = ctypes.py_object, [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_void_p]
+    return capsule_new(ctypes.cast(function, ctypes.c_void_p), None, None), function   # keep the function alive
+
+
+@pytest.mark.parametrize("ndirect, nshear, ncomp", LAYOUTS)
+@pytest.mark.parametrize("pnewdt, keycut", [(0.5, 1), (1.0, 0), (1.5, 0)])
+def test_a_request_for_a_shorter_increment_sets_keycut(clean_errors, ndirect, nshear, ncomp, pnewdt, keycut):
+    """The USERMAT asks its host to cut the increment back with keycut 1; the adapter used to set it to 0."""
+    capsule, _function = native_umat(pnewdt)
+    got, dsdepl, _, a = usermat_call(lambda *args: w.abq_umat_to_ansys_usermat(capsule, *args), ndirect, nshear, ncomp)
+    assert got == keycut and clean_errors.errstat == 0
+    sig, c = expected(ncomp, STRAN[:ncomp] + DSTRAN[:ncomp])   # isotropic: alike in cyclic order
+    np.testing.assert_allclose(a["stress"], sig, rtol=1e-12, atol=1e-9)
+    np.testing.assert_allclose(dsdepl, c, rtol=1e-12)
 
 
 # ---- abq_umat_to_peridigm_upermat ------------------------------------------------------

@@ -470,3 +470,85 @@ def test_uexpan_reads_the_temperature_at_the_end_of_the_increment():
                                              cure_history_state(510), "RESIN", 1)
     assert q.errorhandling.errstat == 0
     assert svar[3] == 0.9 and np.isfinite(expan).all()
+
+
+@pytest.mark.parametrize("n", [1, 10, 100])
+def test_held_strain_relaxes_at_first_order_in_the_increment(n):
+    """A strain held over one shifted relaxation time, cut into n increments.
+
+    Each increment is a backward-Euler step of the internal variable, so after
+    n steps of dt = tau*a/n the relaxed fraction is 1 - (1 + 1/n)^-n, against
+    1 - 1/e for the series itself: 21 %, 2.8 % and 0.28 % short of it.
+    """
+    g, eps, temp = 0.3, 1e-3, 400.0
+    a = shift_factor(temp, 330.0, *SHIFT)
+    props = prony_props([[(g, 1.0 / a)], [], [], [], []])
+    svar = np.zeros(510)
+    svar[2] = 330.0
+    stress, strain = np.zeros(6), np.zeros(6)
+    step = np.array([eps, 0, 0, 0, 0, 0])
+    for k in range(n):
+        args = umat_args(stress, svar, strain, step if k == 0 else np.zeros(6), props, temp=temp,
+                         dtime=1.0 / n, name="RESIN", kinc=k + 1)
+        stress, svar = q.toplevel.umat_prony(*args)[:2]
+        strain = strain + (step if k == 0 else 0)
+    relaxed = (C0["c11"] * eps - stress[0]) / (g * C0["c11"] * eps)
+    assert relaxed == pytest.approx(1 - (1 + 1 / n) ** -n, rel=1e-9)
+    assert 1 - relaxed / (1 - math.exp(-1)) == pytest.approx([0.209, 0.0279, 0.00285][[1, 10, 100].index(n)], rel=0.02)
+
+
+# --- the pole of the shift function ------------------------------------------------------------------
+POLE = (17.4, 51.6, 1000.0, -60.0)        # dT < -C2: the WLF pole T = Tg - C2 = 278.4 K lies above Tref = 270 K
+
+
+@pytest.mark.parametrize("shift, group", [
+    (POLE, 1),
+    ((17.4, 51.6, 1000.0, -51.6), 1),      # dT = -C2: the pole at Tref itself, and 0/0 in the Arrhenius branch
+    (SHIFT + (8.0, 60.0, 600.0, -75.0), 2),
+    ((17.4, np.nan, 1000.0, 10.0), 1),
+])
+@pytest.mark.parametrize("temp", [279.0, 278.4, 278.0, 300.0])
+def test_a_shift_group_with_its_pole_in_range_is_refused(shift, group, temp):
+    """Within 2.8 K above the pole the factor overflowed (stress not-a-number, errstat 0); just below it,
+    log10 of the vanished factor put -inf into state 509 and the next call refused the point's own state. Such
+    a group has its pole in range whatever Tg: refused at every temperature that reads the master curve."""
+    q.materialdata.cuprops = np.asfortranarray(cure_sets(shift=shift)[:, :, None, None])
+    props = prony_props([[(0.3, 2.0)], [], [], [], []])
+    svar = np.zeros(510)
+    svar[2] = 330.0
+    svar[8] = 0.5
+    args = umat_args(np.ones(6), svar.copy(), np.full(6, 1e-4), np.full(6, 1e-4), props, temp=temp, name="RESIN")
+    stress, svar_out, ddsdde = q.toplevel.umat_prony(*args)[:3]
+    what = "not finite" if np.isnan(shift).any() else "has its pole in range (dT <= -C2)"
+    assert (q.errorhandling.errstat, message()) == (-2, f"umat_prony: shift group {group} of curing set 8 {what}.")
+    assert q.errorhandling.errintv[:2].tolist() == [8, group]
+    np.testing.assert_array_equal(svar_out, svar)
+    assert not stress.any() and not ddsdde.any()
+
+
+@pytest.mark.parametrize("shift, temp, x", [
+    ((17.4, 51.6, 1e6, 10.0), 274.0, (1 / 274.0 - 1 / 340.0) * 1e6 - 17.4 * 10.0 / 61.6),   # 10^525: overflows
+    ((1000.0, 51.6, 1000.0, 10.0), 500.0, -1000.0 * 170.0 / 221.6),                       # 10^-767: vanishes
+])
+def test_a_shift_factor_beyond_the_doubles_is_taken_as_its_limit(shift, temp, x):
+    """Far from any pole a factor can still leave the doubles: an infinite one holds a term with memory over
+    the increment (its relaxation time is infinite), a vanished one relaxes it at once. The state keeps log10
+    of the factor, finite; it once held -inf, or the stress not-a-number."""
+    q.materialdata.cuprops = np.asfortranarray(cure_sets(shift=shift)[:, :, None, None])
+    terms = [[(0.3, 2.0), (0.1, 0.0)], [], [], [], []]
+    props = prony_props(terms)
+    g, eps, q_old, dt = 0.3, 1e-3, 0.5, 0.1
+    svar = np.zeros(510)
+    svar[2] = 330.0
+    svar[8] = q_old
+    de = np.array([eps, 0, 0, 0, 0, 0])
+    args = umat_args(np.zeros(6), svar.copy(), np.zeros(6), de, props, temp=temp, dtime=dt, name="RESIN")
+    stress, svar_out, ddsdde = q.toplevel.umat_prony(*args)[:3]
+    assert q.errorhandling.errstat == 0 and np.isfinite(svar_out).all()
+    assert svar_out[508] == pytest.approx(x, rel=1e-12) and svar_out[509] == pytest.approx(x, rel=1e-12)
+    held = x > 0
+    q11 = q_old if held else g * C0["c11"] * eps                # the limits of (q tau a + dt g C e)/(tau a + dt)
+    assert svar_out[8] == pytest.approx(q11, rel=1e-12)
+    assert svar_out[9] == pytest.approx(0.1 * C0["c11"] * eps, rel=1e-12)      # no memory: relaxed either way
+    assert stress[0] == pytest.approx(C0["c11"] * eps - (q11 - q_old) - 0.1 * C0["c11"] * eps, rel=1e-12)
+    assert ddsdde[0, 0] == pytest.approx(C0["c11"] * (1 - 0.1 - (0.0 if held else g)), rel=1e-12)

@@ -4,6 +4,7 @@ import sys
 from pathlib import Path
 
 import numpy as np
+from scipy.optimize import brentq
 import pytest
 
 import _qwelta as q
@@ -52,6 +53,22 @@ def test_peridigm_block_adds_the_increment_stress_to_the_old_stress():
     stressnew, statenew = t.upermat_lamina(old, np.zeros((2, 30)), inc, PLY, 0.0, 1.0, 1.0, 1, 3, 3)
     np.testing.assert_allclose(stressnew, old + inc @ c.T, rtol=1e-12)
     assert statenew.shape == (2, 30)
+
+
+def test_peridigm_state_holds_the_last_increment_stress_not_the_total():
+    """The interface passes no total strain: state 1-6 hold the stress of the increment alone."""
+    e1, e2, e3, n12, n13, n23, g12, g13, g23 = PLY
+    s = np.diag([1 / e1, 1 / e2, 1 / e3, 1 / g12, 1 / g13, 1 / g23])
+    s[0, 1] = s[1, 0] = -n12 / e1
+    s[0, 2] = s[2, 0] = -n13 / e1
+    s[1, 2] = s[2, 1] = -n23 / e2
+    c = np.linalg.inv(s)                                     # Nye order, engineering shear
+    inc = np.array([[1e-3, 0.0, 0.0, 0.0, 0.0, 0.0]])
+    stress, state = np.zeros((1, 6)), np.zeros((1, 30))
+    for _ in range(4):
+        stress, state = t.upermat_lamina(stress, state, inc, PLY, 0.0, 1.0, 1.0, 1, 3, 3)
+    np.testing.assert_allclose(stress[0], 4 * c @ inc[0], rtol=1e-12)
+    np.testing.assert_allclose(state[0, :6], c @ inc[0], rtol=1e-12)
 
 
 def test_forwarding_routines_take_the_usermat_list_without_a_material_routine():
@@ -156,3 +173,151 @@ def test_forwarded_points_never_answer_a_non_finite_input_with_a_plausible_numbe
                 if not unread:
                     silent.append(f"{name}[{place}] = {bad}")
     assert silent == []
+
+
+# ---------------------------------------------------------------- plane stress through the faces
+# The host's plane-stress increments (ndirect 2, ncomp 3) against the same point in 3D (ntens 6) whose
+# thickness strain is found by a root search on its own sigma_33; each side hands its own stress and state on
+# to its next increment, as a host does.
+
+# In-plane total strains (11, 22, 12): loading, unloading, reloading.
+PATH = np.outer([0.2, 0.4, 0.6, 0.8, 1.0, 0.7, 0.4, 0.1, 0.5, 0.9], [0.02, -0.006, 0.01])
+FACE_NAME = "ABQ_WRAPPER".ljust(80)   # the name a point sees under the faces: no criterion tag
+
+
+def face_increment(routine, prop, strain, dstrain, stress, statev, sedel, kinc, temp=300.0):
+    """One plane-stress increment of a face; stress, statev, sedel change in place."""
+    tsstif = np.zeros(2)
+    keycut, dsdepl, epszz = getattr(t, routine)(
+        1, 1, 1, 1, 1, 1, kinc, 2, 1, 0.5, 0.1, temp, 0.0, stress, statev, sedel, np.zeros(()), np.zeros(()),
+        strain, dstrain, np.zeros(3), prop, np.zeros(3), 0.0, np.eye(3), np.eye(3), tsstif, 0, 0, 0, 0, 0, 0, 0, 0)
+    return dsdepl, tsstif, epszz, keycut
+
+
+def point_3d(umat, props, materl, stran, dstran, stress, statev, kinc, temp=300.0):
+    """The 3D point (ntens 6) as a host calls it: (stress, statev, tangent, sse)."""
+    stress, statev = stress.copy(), statev.copy()
+    out = umat(stress, statev, 0.0, 0.0, 0.0, 0.0, np.zeros(6), np.zeros(6), 0.0, stran, dstran,
+               np.array([0.5, 0.5]), 0.1, temp, 0.0, np.zeros(1), np.zeros(1), materl, 3, 3, props, np.zeros(3),
+               np.eye(3), 1.0, 1.0, np.eye(3), np.eye(3), 1, 1, 1, 1, np.array([1, 0, 0, 0], np.int32), kinc)
+    if len(out) == 7:   # a point that returns its stress rather than changing it in place
+        stress, out = out[0], out[1:]
+    return stress, out[0], out[1], float(out[2])
+
+
+def plane_stress_3d(umat, props, materl, strain, dstrain, zeta, stress, statev, kinc, temp=300.0):
+    """The 3D increment from in-plane strain `strain` and thickness strain `zeta` whose sigma_33 is zero
+    (brentq on the new thickness strain): (new thickness strain, stress, statev, tangent, sse)."""
+    def at(z):
+        stran = np.array([strain[0], strain[1], zeta, strain[2], 0.0, 0.0])
+        dstran = np.array([dstrain[0], dstrain[1], z - zeta, dstrain[2], 0.0, 0.0])
+        return point_3d(umat, props, materl, stran, dstran, stress, statev, kinc, temp)
+
+    z = brentq(lambda z: at(z)[0][2], zeta - 0.2, zeta + 0.2, xtol=1e-16, rtol=4 * np.finfo(float).eps)
+    return (z, *at(z))
+
+
+def condensed(c):
+    """The 3D tangent condensed by sigma_33 = 0 over (11, 22, 12)."""
+    p = [0, 1, 3]
+    return c[np.ix_(p, p)] - np.outer(c[p, 2], c[2, p]) / c[2, 2]
+
+
+@pytest.fixture
+def resin_law(record):
+    from test_resin_point import FLOW_STRAIN, A00, HARDENING
+    md = q.materialdata
+    md.regularization = np.array([0.2, 0.0])
+    q.shokriehdata.cycleprops = np.zeros((10, 1), order="F")
+    md.temperatures = [293.15, 353.15]
+    flow = np.column_stack((FLOW_STRAIN, A00 * (1 + HARDENING * FLOW_STRAIN), np.zeros(4)))   # law 4's flow curve
+    md.flowprops = np.array([flow, flow])
+    md.nflowdata = 4
+    yield md
+    md.modelid, md.nflowdata = 0, 0
+    md.regularization = md.temperatures = md.flowprops = None
+    q.shokriehdata.cycleprops = None
+
+
+def resin_case(law):
+    from test_resin_point import resin_props, VON_MISES, DEGR
+    if law == 4:
+        return np.array([*VON_MISES, 293.15, *VON_MISES, 353.15, DEGR])
+    return resin_props(gamma=20.0)
+
+
+@pytest.mark.parametrize("law", [1, 3, 4, 5])
+def test_resin_face_in_plane_stress_follows_the_3d_point_with_zero_normal_stress(resin_law, law):
+    """Laws 1, 3 and 5 take their stress from the total strain: epszz is the thickness strain found. Law 4
+    updates incrementally from the stress handed back: the face starts each increment from a thickness
+    strain of 0, so epszz is the increment's. Strain energy (state 10) is left out: the face has no thickness
+    strain of the increment's start and counts all of epszz as the increment's."""
+    resin_law.modelid = law
+    props = resin_case(law)
+    stress, statev, sedel = np.zeros(3), np.zeros(22), np.zeros(())
+    stress3d, statev3d, zeta = np.zeros(6), np.zeros(22), 0.0
+    previous = np.zeros(3)
+    for kinc, total in enumerate(PATH, start=1):
+        dstrain = total - previous
+        dsdepl, tsstif, epszz, keycut = face_increment("usermat_resin", props, previous, dstrain, stress, statev,
+                                                       sedel, kinc)
+        z, stress3d, statev3d, c, _ = plane_stress_3d(t.umat_resin, props, FACE_NAME, previous, dstrain,
+                                                      zeta, stress3d, statev3d, kinc)
+        assert (keycut, int(q.errorhandling.errstat)) == (0, 0)
+        scale = np.abs(stress3d).max()
+        np.testing.assert_allclose(stress, stress3d[[0, 1, 3]], rtol=1e-7, atol=1e-7 * scale)
+        np.testing.assert_allclose(dsdepl, condensed(c), rtol=1e-5, atol=1e-5 * np.abs(c).max())
+        assert epszz == pytest.approx(z - zeta if law == 4 else z, rel=1e-6)
+        assert tsstif[0] == pytest.approx(1.0 / np.linalg.inv(c)[4, 4], rel=1e-5)
+        kept = np.arange(22) != 9
+        np.testing.assert_allclose(statev[kept], statev3d[kept], rtol=1e-6, atol=1e-9)
+        previous, zeta = total, z
+    # the running extremes of the equivalent stress, and law 4's plastic strain, carry the history
+    assert statev[7] > statev[21] / statev[15] and (law != 4 or statev[13] > 0.0)   # largest eq/xt, the last
+
+
+def test_lamina_face_in_plane_stress_follows_the_3d_lamina(record):
+    """A linear point: the face gives what the condensation of its 3D stiffness gives, and epszz is the
+    thickness strain of the plane-stress state, -(nu13/E1) s11 - (nu23/E2) s22."""
+    stress, statev, sedel = np.zeros(3), np.zeros(30), np.zeros(())
+    stress3d, statev3d, zeta = np.zeros(6), np.zeros(30), 0.0
+    previous = np.zeros(3)
+    for kinc, total in enumerate(PATH, start=1):
+        dstrain = total - previous
+        dsdepl, tsstif, epszz, keycut = face_increment("usermat_lamina", PLY, previous, dstrain, stress, statev,
+                                                       sedel, kinc)
+        z, stress3d, statev3d, c, sse = plane_stress_3d(t.umat_lamina, PLY, "", previous, dstrain, zeta, stress3d,
+                                                        statev3d, kinc)
+        assert (keycut, int(q.errorhandling.errstat)) == (0, 0)
+        np.testing.assert_allclose(stress, stress3d[[0, 1, 3]], rtol=1e-9, atol=1e-9 * np.abs(stress3d).max())
+        np.testing.assert_allclose(dsdepl, condensed(c), rtol=1e-12)
+        assert epszz == pytest.approx(z, rel=1e-8)
+        assert epszz == pytest.approx(-(PLY[4] / PLY[0]) * stress[0] - (PLY[5] / PLY[1]) * stress[1], rel=1e-8)
+        np.testing.assert_allclose(tsstif, [PLY[7], PLY[8]], rtol=1e-10)
+        np.testing.assert_allclose(statev, statev3d, rtol=1e-9, atol=1e-9 * np.abs(stress3d).max())
+        assert float(sedel) == pytest.approx(sse, rel=1e-8)
+        previous, zeta = total, z
+
+
+@pytest.mark.parametrize("temp", [250.0, 600.0], ids=["glassy", "relaxed"])
+def test_prony_face_in_plane_stress_follows_the_3d_point(forwarded_records, temp):
+    """The Prony point's stress is incremental and linear in the increment, its internal variables follow the
+    total strain: its one call condensed through its tangent is its plane-stress answer, and epszz the
+    thickness strain of the engineering constants (a search would hand the internal variables the increment's
+    thickness strain as the total one: 8 % off in the fourth increment at 300 K)."""
+    args = forwarded_point("usermat_prony")
+    prop, statev = args["prop"], args["ustatev"]
+    stress, sedel = np.zeros(3), np.zeros(())
+    stress3d, statev3d, zeta = np.zeros(6), statev.copy(), 0.0
+    previous = np.zeros(3)
+    for kinc, total in enumerate(0.05 * PATH, start=1):
+        dstrain = total - previous
+        dsdepl, tsstif, epszz, keycut = face_increment("usermat_prony", prop, previous, dstrain, stress, statev,
+                                                       sedel, kinc, temp)
+        z, stress3d, statev3d, c, _ = plane_stress_3d(t.umat_prony, prop, FACE_NAME, previous, dstrain, zeta,
+                                                      stress3d, statev3d, kinc, temp)
+        assert (keycut, int(q.errorhandling.errstat)) == (0, 0)
+        np.testing.assert_allclose(stress, stress3d[[0, 1, 3]], rtol=1e-9, atol=1e-9 * np.abs(stress3d).max())
+        np.testing.assert_allclose(dsdepl, condensed(c), rtol=1e-12)
+        assert epszz == pytest.approx(z, rel=1e-8)
+        previous, zeta = total, z

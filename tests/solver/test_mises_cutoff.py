@@ -539,8 +539,11 @@ REFUSED = [
     ([E, NU, 1.0, 250.0, 0.0, 350.0, 0.0], "Hardening table strains not strictly increasing in umat_hail.", (0, 0.0)),
     ([E, NU, 1.0, 100.0, 0.0, 300.0, 0.05, 200.0, 0.02],
      "Hardening table strains not strictly increasing in umat_hail.", (0, 0.0)),
-    # a negative yield stress; the first is also the job's cut-off
-    ([E, NU, 1.0, -10.0, 0.0, 20.0, 1.0], "Negative yield stress (property 4) in umat_hail.", (4, -10.0)),
+    # a first yield stress that is not positive (it is also the job's cut-off; at 0, from a blank field, the
+    # return never converged, the stress was 0 and the cut-off set), a negative later one
+    ([E, NU, 1.0, -10.0, 0.0, 20.0, 1.0], "First yield stress (property 4) not positive in umat_hail.", (4, -10.0)),
+    ([2e5, 0.3, 1.0, 0.0, 0.0, 350.0, 0.1], "First yield stress (property 4) not positive in umat_hail.", (4, 0.0)),
+    ([2e5, 0.3, 1.0, -0.0, 0.0, 350.0, 0.1], "First yield stress (property 4) not positive in umat_hail.", (4, 0.0)),
     ([E, NU, 1.0, 10.0, 0.0, -20.0, 1.0], "Negative yield stress (property 6) in umat_hail.", (6, -20.0)),
     # an elastic stiffness that is singular or not positive definite, with plasticity on or off
     ([E, 0.5, 1.0, *TABLE], "Poisson ratio (property 2) outside -1 < nu < 0.5 in umat_hail.", (2, 0.5)),

@@ -7,7 +7,7 @@ import pytest
 
 import _qwelta as q
 from error_support import message
-from frame_support import rotation, tensor_norm, turned_strain, turned_stress
+from frame_support import rotation, tensor, tensor_norm, turned_strain, turned_stress, vector
 from plasticity_support import radial_return
 from umat_argument_list import umat_args
 
@@ -269,8 +269,12 @@ def test_shortest_usable_period_is_half_a_thousandth():
     # 1000 * 0.0005 is exactly 0.5: the nearest integer rounds it away from zero
     # to one thousandth, so the period is usable; just below it rounds to zero.
     fatigue_step(period=0.0005)
-    umat(STRAN, DSTRAN, kinc=2, statev=cycle_state(), time=(0.5, 0.5))
-    assert q.errorhandling.errstat == 0
+    r = umat(STRAN, DSTRAN, kinc=2, statev=cycle_state(), time=(0.5, 0.5))
+    # usable: the point answers, and asks for increments of at most half the period instead of 0.1
+    assert (q.errorhandling.errstat, message()) == (-1, "umat_resin: increment over half the period 0.0005, element 1.")
+    assert r["pnewdt"] == pytest.approx(0.00025 / 0.1, rel=1e-12)
+    assert r["stress"].any()
+    q.errorhandling.rsxerr(1)
     fatigue_step(period=0.00049)
     umat(STRAN, DSTRAN, kinc=2, statev=cycle_state(), time=(0.5, 0.5))
     assert q.errorhandling.errstat == -2
@@ -641,6 +645,8 @@ def von_mises(s):
 
 
 def test_law4_hardens_from_one_increment_to_the_next(plastic_law, capfd):
+    """Each increment returns to the surface of the plastic strain it ends at (backward Euler), not of the
+    one it starts from: the first once ended on the initial surface, sigma_vm^2 = 2500."""
     de = np.array([0.03, -0.01, -0.01, 0.0, 0.0, 0.0])
     first = plastic(np.zeros(6), de)
     s1 = first["statev"]
@@ -648,11 +654,12 @@ def test_law4_hardens_from_one_increment_to_the_next(plastic_law, capfd):
     elastic = np.linalg.solve(elastic_stiffness(ET, NUT, GP), first["stress"])
     p1 = s1[13]
     assert p1 == pytest.approx(np.linalg.norm(de - elastic), rel=1e-6)
-    assert von_mises(first["stress"]) ** 2 == pytest.approx(A00, abs=1e-3)        # the initial surface
+    assert von_mises(first["stress"]) ** 2 == pytest.approx(A00 * (1 + HARDENING * p1), rel=1e-10)
+    assert von_mises(first["stress"]) ** 2 > 1.1 * A00
     second = plastic(de, de, statev=s1.copy(), stress=first["stress"], kinc=2)
-    # the second increment returns to the surface of the plastic strain reached, not the initial one
-    assert von_mises(second["stress"]) ** 2 == pytest.approx(A00 * (1 + HARDENING * p1), abs=1e-3)
-    assert second["statev"][13] > p1
+    p2 = second["statev"][13]
+    assert p2 > p1
+    assert von_mises(second["stress"]) ** 2 == pytest.approx(A00 * (1 + HARDENING * p2), rel=1e-10)
     assert q.errorhandling.errstat == 0
     capfd.readouterr()
 
@@ -668,7 +675,9 @@ def test_law4_reads_no_cycles_to_failure_as_its_plastic_strain(plastic_law, capf
     with_nf = plastic(stran, de, statev=s.copy(), kinc=2, time=(0.5, 0.5))
     np.testing.assert_array_equal(with_nf["stress"], reference["stress"])
     np.testing.assert_array_equal(with_nf["tangente"], reference["tangente"])
-    assert von_mises(with_nf["stress"]) ** 2 == pytest.approx(A00 * (1 + HARDENING * 0.01), abs=1e-3)
+    p = with_nf["statev"][13]
+    assert p > 0.01
+    assert von_mises(with_nf["stress"]) ** 2 == pytest.approx(A00 * (1 + HARDENING * p), rel=1e-10)
     assert q.errorhandling.errstat == 0
     capfd.readouterr()
 
@@ -820,16 +829,17 @@ def isotropic_law(request):
     next(law, None)
 
 
-def test_law4_von_mises_returns_radially(plastic_law, capfd):
+def test_law4_von_mises_returns_radially(flow_record, capfd):
     """The increment that once returned (72.525, 19.984, 27.490, 4.821, 0, 1.607), on the yield surface but
     5.7 MPa off the radial return: shear flowed twice as much as the normal components."""
+    set_flow_curve(flow_record, GOOD_FLOW)
     de = np.array([0.03, -0.012, -0.006, 0.018, 0.0, 0.006])
     r = plastic(np.zeros(6), de, material=isotropic())
     expected, plastic_strain = radial_return(de, ET, NUT, 50.0)
-    np.testing.assert_allclose(r["stress"], expected, rtol=0, atol=1e-4)
+    np.testing.assert_allclose(r["stress"], expected, rtol=0, atol=1e-10)
     np.testing.assert_allclose(r["stress"], [70.489, 21.237, 28.273, 10.554, 0.0, 3.518], atol=5e-4)
     # the plastic strain kept is sqrt(ep:ep) of the plastic strain tensor
-    assert r["statev"][13] == pytest.approx(tensor_norm(plastic_strain), rel=1e-6)
+    assert r["statev"][13] == pytest.approx(tensor_norm(plastic_strain), rel=1e-10)
     assert q.errorhandling.errstat == 0
     capfd.readouterr()
 
@@ -923,6 +933,223 @@ def test_law4_refuses_what_describes_no_elastic_plastic_body(flow_record, capfd,
     capfd.readouterr()
 
 
+# --- law 4 in other units, past its apex, across increment sizes, failed, and its trace ---------------------
+MISES_INCREMENT = np.array([0.03, -0.012, -0.006, 0.018, 0.0, 0.006])
+
+
+@pytest.mark.parametrize("scale", [1e6, 1.0, 1e-3], ids=["Pa", "MPa", "GPa"])
+def test_law4_answers_alike_in_every_stress_unit(flow_record, capfd, scale):
+    """A von Mises set of yield stress 50 MPa: the same increment in Pa, MPa and GPa is the radial return in
+    that unit. The return once stopped at |f| <= 1e-4 in the unit's square: in GPa it gave 1e-3 x (71.051,
+    20.891, 28.057, 10.749, 0, 3.583), Mises 50.922 MPa, 1.8 % outside the surface, with errstat 0."""
+    set_flow_curve(flow_record, (FLOW_STRAIN, A00 * scale**2, 0.0))
+    r = plastic(np.zeros(6), MISES_INCREMENT, material=isotropic(scale=scale))
+    expected, plastic_strain = radial_return(MISES_INCREMENT, ET, NUT, 50.0)
+    np.testing.assert_allclose(r["stress"] / scale, expected, rtol=0, atol=1e-8 * 50)
+    assert von_mises(r["stress"]) / scale == pytest.approx(50.0, rel=1e-10)
+    assert r["statev"][13] == pytest.approx(tensor_norm(plastic_strain), rel=1e-8)
+    assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
+# a0 2400, a1 -60: f = sigma_vm^2 - 2400 + 20 I1, the surface closing at its apex, a mean stress of 40
+APEX_FLOW = (FLOW_STRAIN, 2400.0, -60.0)
+
+
+def apex_set_f(s):
+    """f of the apex set and the size of its terms (sigma_vm^2 + a0 + |a1 I1/3|)."""
+    return von_mises(s) ** 2 - 2400.0 + 20.0 * s[:3].sum(), von_mises(s) ** 2 + 2400.0 + abs(20.0 * s[:3].sum())
+
+
+@pytest.mark.parametrize("dstran", [[0.005, 0.005, 0.005, 0.0, 0.0, 0.0], [0.02, 0.012, 0.012, 0.0, 0.0, 0.0]],
+                         ids=["hydrostatic", "deviatoric part"])
+def test_law4_deviatoric_potential_returns_a_trial_beyond_its_apex_to_the_apex(flow_record, capfd, dstran):
+    """alpha = 0 keeps the trial's mean stress, at which the surface has no point: the stress returns to the
+    apex (40, 40, 40) (a volumetric plastic strain the potential does not have), the plastic strain is the
+    rest of the trial strain, and the tangent is zero. The first increment once gave NaN (refused as "stress
+    not finite in GetEquivalentFatigueStress."), the second a stress with f = 4.6 a0 and errstat 0."""
+    set_flow_curve(flow_record, APEX_FLOW)
+    dstran = np.array(dstran)
+    r = plastic(np.zeros(6), dstran, statev=cycle_state(), kinc=2, material=isotropic())
+    np.testing.assert_allclose(r["stress"], [40.0, 40.0, 40.0, 0.0, 0.0, 0.0], rtol=1e-14, atol=1e-14)
+    np.testing.assert_array_equal(r["tangente"], 0.0)
+    plastic_strain = dstran - np.linalg.solve(elastic_stiffness(ET, NUT, G_ISO), r["stress"])
+    assert r["statev"][13] == pytest.approx(tensor_norm(plastic_strain), rel=1e-10)
+    assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
+@pytest.mark.parametrize("alpha", [0.0, 0.05, 0.5])
+def test_law4_random_cyclic_paths_never_leave_the_surface(flow_record, capfd, alpha):
+    """Random increments (seeded), the state handed back: every answered stress is finite and inside or on
+    the surface (f/a0 once reached 4.6e7 with alpha 0, and 0.54 with alpha 0.05 when the ten corrections
+    ran out, errstat 0); an increment the return cannot bring to the surface is refused in the name of law 4
+    with zero stress and the state as it came."""
+    set_flow_curve(flow_record, APEX_FLOW)
+    rng = np.random.default_rng(69)
+    s, stress, strain, kinc = cycle_state(), np.zeros(6), np.zeros(6), 2
+    answered, on_surface = 0, 0
+    for _ in range(60):
+        de = rng.normal(0.0, 0.01, 6)
+        q.errorhandling.rsxerr(1)
+        r = plastic(strain.copy(), de, statev=s.copy(), stress=stress, kinc=kinc, material=isotropic(alpha))
+        if q.errorhandling.errstat != 0:
+            assert (q.errorhandling.errstat, message()) == (
+                -2, "Return does not reach the yield surface in umat_resin law 4.")
+            np.testing.assert_array_equal(r["statev"], s)
+            assert not r["stress"].any() and not r["tangente"].any()
+            continue
+        assert np.isfinite(r["stress"]).all() and np.isfinite(r["statev"]).all()
+        f, terms = apex_set_f(r["stress"])
+        assert f <= 1e-11 * terms
+        on_surface += abs(f) <= 1e-11 * terms
+        answered += 1
+        s, stress, strain, kinc = r["statev"], r["stress"], strain + de, kinc + 1
+    assert answered >= 50 and on_surface >= 10
+    capfd.readouterr()
+
+
+def test_law4_refuses_a_trial_its_corrections_do_not_bring_to_the_surface(flow_record, capfd):
+    """alpha 0.001 far beyond the apex: fifty first-order corrections do not reach the surface."""
+    set_flow_curve(flow_record, APEX_FLOW)
+    s = cycle_state()
+    s[13] = 0.01
+    r = plastic(np.zeros(6), np.array([0.03, 0.01, 0.01, 0.01, 0.0, 0.0]), statev=s.copy(), kinc=2,
+                material=isotropic(0.001))
+    assert (q.errorhandling.errstat, message()) == (-2, "Return does not reach the yield surface in umat_resin law 4.")
+    np.testing.assert_array_equal(r["statev"], s)
+    assert not r["stress"].any() and not r["tangente"].any()
+    capfd.readouterr()
+
+
+def backward_euler_return(dstran, e, nu, flow):
+    """numpy, from the formulas: one increment from rest of an isotropic set with a deviatoric potential, the
+    flow curve (strains, a0, a1) read at the plastic strain p of the increment's end. The mean stress m is
+    the trial's, the deviator is scaled to q = sqrt(a0(p) + a1(p) m), and p, the norm of the plastic strain
+    tensor, is (q_trial - q) / (sqrt(6) G)."""
+    from scipy.optimize import brentq
+    g, k = e / (2 * (1 + nu)), e / (3 * (1 - 2 * nu))
+    eps = tensor(dstran, engineering=True)
+    volume = np.trace(eps) / 3
+    mean = 3 * k * volume
+    dev = 2 * g * (eps - volume * np.eye(3))
+    q_trial = np.sqrt(1.5 * np.sum(dev * dev))
+    strains, a0, a1 = (np.broadcast_to(v, 4) for v in flow)
+    q_of = lambda p: np.sqrt(np.interp(p, strains, a0) + np.interp(p, strains, a1) * mean)
+    p = brentq(lambda p: q_trial - np.sqrt(6) * g * p - q_of(p), 0.0, q_trial / (np.sqrt(6) * g), xtol=1e-15)
+    return vector(mean * np.eye(3) + q_of(p) / q_trial * dev, engineering=False), p
+
+
+LINEAR_HARDENING = [(FLOW_STRAIN, A00 * (1 + HARDENING * FLOW_STRAIN), 0.0),
+                    (FLOW_STRAIN, 2400.0 * (1 + 10 * FLOW_STRAIN), 30.0 * (1 + 5 * FLOW_STRAIN))]
+
+
+@pytest.mark.parametrize("flow", LINEAR_HARDENING, ids=["von Mises", "paraboloid"])
+def test_law4_deviatoric_potential_hardens_alike_in_1_10_and_100_increments(flow_record, capfd, flow):
+    """Et 3000, Ec 3500, nut 0.35, nuc 0.40, the strain's trace positive (tension constants): 0 to 0.05 x (1,
+    -0.4, 0.2, 0.6, -0.3, 0.2). The hardening read at the increment's start once gave s11 160.31, 166.97,
+    167.78 and plastic strains 0.0371, 0.0326, 0.0320 in 1, 10 and 100 increments."""
+    set_flow_curve(flow_record, flow)
+    material = [ET, 3500.0, G_ISO, NUT, 0.40, 0.0, XT, 120.0, NP, A_W, EXP_W]
+    total = 0.05 * np.array([1.0, -0.4, 0.2, 0.6, -0.3, 0.2])
+    expected, p = backward_euler_return(total, ET, NUT, flow)
+    for n in (1, 10, 100):
+        s, stress, strain = cycle_state(), np.zeros(6), np.zeros(6)
+        for k in range(n):
+            r = plastic(strain.copy(), total / n, statev=s, stress=stress, kinc=k + 2, material=material)
+            s, stress, strain = r["statev"], r["stress"], strain + total / n
+        np.testing.assert_allclose(stress, expected, rtol=0, atol=1e-6 * np.abs(expected).max())
+        assert s[13] == pytest.approx(p, rel=1e-6)
+    assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
+@pytest.mark.parametrize("flow, alpha", [(LINEAR_HARDENING[0], 0.0), (LINEAR_HARDENING[1], 0.0),
+                                         ((FLOW_STRAIN, 2400.0 * (1 + 10 * FLOW_STRAIN), -60.0), 0.0),
+                                         ((FLOW_STRAIN, 2400.0 * (1 + 10 * FLOW_STRAIN), 60.0), 0.5)],
+                         ids=["von Mises", "paraboloid", "at the apex", "alpha 0.5"])
+def test_law4_tangent_holds_the_hardening(flow_record, capfd, flow, alpha):
+    """Central differences of a hardening increment from a plastic state, the state handed back."""
+    set_flow_curve(flow_record, flow)
+    material = isotropic(alpha)
+    stran = np.array([0.03, -0.012, 0.006, 0.018, -0.009, 0.006])
+    first = plastic(np.zeros(6), stran, statev=cycle_state(), kinc=2, material=material)
+    de = 0.02 * np.array([1.0, -0.4, 0.2, 0.6, -0.3, 0.2]) + [0.0, 1e-3, 0.0, 0.0, 2e-3, 0.0]
+
+    def update(de):
+        return plastic(stran, de, statev=first["statev"].copy(), stress=first["stress"], kinc=3, material=material)
+
+    r = update(de)
+    assert r["statev"][13] > first["statev"][13] > 0.0
+    numeric = np.empty((6, 6))
+    for j in range(6):
+        h = np.zeros(6)
+        h[j] = 1e-7
+        numeric[:, j] = (update(de + h)["stress"] - update(de - h)["stress"]) / 2e-7
+    np.testing.assert_allclose(r["tangente"], numeric, rtol=0, atol=1e-6 * np.abs(numeric).max())
+    assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
+@pytest.mark.parametrize("tag", ["_GPRA", "_GPBA", "_GPDP"])
+def test_failed_law4_point_goes_on_with_its_degraded_stiffness(plastic_law, capfd, tag):
+    """Uniaxial strain in steps of 0.002 until the criterion's index reaches 1, then loading on and unloading:
+    every later increment follows the degraded constants the state reports (degr Et, degr G, Poisson ratio
+    0). The failed point once went on with the intact law (311.22 at e11 0.08, tag or no tag)."""
+    step = np.array([0.002, 0.0, 0.0, 0.0, 0.0, 0.0])
+    degraded = elastic_stiffness(DEGR * ET, 0.0, DEGR * GP)
+    runs = {}
+    for materl in (name(), name(tag)):
+        s, stress, strain, kinc, history = cycle_state(), np.zeros(6), np.zeros(6), 2, []
+        failed_at = None
+        for k in range(120):
+            de = step if failed_at is None or k < failed_at + 3 else -step
+            args = umat_args(stress, s, strain.copy(), de, np.array([*VON_MISES, 293.15, *VON_MISES, 353.15, DEGR]),
+                             kinc=kinc, name=materl)
+            out = q.toplevel.umat_resin(*args)
+            failed_before = s[2] >= 1.0
+            s, stress, strain, kinc = out[0], args[0], strain + de, kinc + 1
+            history.append((stress.copy(), failed_before, out[1], s.copy()))
+            if failed_at is None and s[2] >= 1.0:
+                failed_at = k
+            if failed_at is not None and k == failed_at + 6:
+                break
+        runs[materl] = (history, failed_at)
+    history, failed_at = runs[name(tag)]
+    assert failed_at is not None and failed_at < 100
+    intact = runs[name()][0]
+    for k in range(failed_at + 1):                           # the same law up to the failure
+        np.testing.assert_array_equal(history[k][0], intact[k][0])
+    for k in range(failed_at + 1, failed_at + 7):
+        stress, failed_before, tangent, state = history[k]
+        assert failed_before and state[3] == pytest.approx(DEGR * ET, rel=1e-14)
+        change = stress - history[k - 1][0]
+        if k < failed_at + 3:                                # loading on: softer than the intact law
+            assert 0.0 < change[0] < 0.75 * (intact[k][0][0] - intact[k - 1][0][0])
+        else:                                                # unloading: elastic, the degraded stiffness
+            np.testing.assert_allclose(change, degraded @ -step, rtol=1e-10, atol=1e-10 * DEGR * ET * 0.002)
+            np.testing.assert_allclose(tangent, degraded, rtol=1e-12)
+    assert q.errorhandling.errstat == 0
+    capfd.readouterr()
+
+
+@pytest.mark.parametrize("alpha", [0.0, 0.5], ids=["backward Euler", "first-order"])
+def test_law4_traces_its_return_only_for_the_debug_element(plastic_law, capfd, alpha):
+    """Inside the point the return traces as the point does: for the element debugdata.edebug only, once a
+    call (it once wrote its 23 lines and more on every call of every point)."""
+    q.debugdata.edebug = 7
+    material = isotropic(alpha)
+    plastic(np.zeros(6), MISES_INCREMENT, noel=8, material=material)
+    plastic(np.zeros(6), 1e-4 * MISES_INCREMENT, noel=8, material=material)
+    assert capfd.readouterr().out == ""
+    for de, plastic_call in ((MISES_INCREMENT, True), (1e-4 * MISES_INCREMENT, False)):
+        plastic(np.zeros(6), de, noel=7, material=material)
+        out = capfd.readouterr().out
+        assert out.count("START PLASTICITY CALCULATION") == 1 and out.count("Tangente") == 1
+        assert out.count("plastische Iterationen") == plastic_call
+    assert q.errorhandling.errstat == 0
+
+
 # --- law 7: strain-dependent orthotropic ------------------------------------------------------------
 @pytest.fixture
 def orthotropic_law():
@@ -977,6 +1204,18 @@ def test_law7_point_below_the_criterion_keeps_its_stiffness(orthotropic_law, tag
     np.testing.assert_allclose(r["stress"], elastic, rtol=1e-10, atol=1e-12 * np.abs(elastic).max())
 
 
+def test_failed_law7_point_traces_its_degradation_only_for_the_debug_element(orthotropic_law, capfd):
+    """The three lines of the viscous sudden degradation, once written on every call of a failed point."""
+    strain = np.array([0.06, -0.01, -0.01, 0.02, 0.0, 0.0])
+    q.debugdata.edebug = 7
+    umat(np.zeros(6), strain, materl=name("_GPRA"), noel=8)
+    assert capfd.readouterr().out == ""
+    umat(np.zeros(6), strain, materl=name("_GPRA"), noel=7)
+    out = capfd.readouterr().out
+    for label in ("Get regularised degradation factor", "Viskose degradation for FF", "Viskose degradation for IFF"):
+        assert out.count(label) == 1
+
+
 def test_law7_without_its_strain_tables_gives_zero_stress_and_records():
     q.materialdata.modelid = 7
     q.materialdata.regularization = np.array([0.0, 0.0])
@@ -985,3 +1224,199 @@ def test_law7_without_its_strain_tables_gives_zero_stress_and_records():
     np.testing.assert_array_equal(r["stress"], 0.0)
     np.testing.assert_array_equal(r["tangente"], 0.0)
     np.testing.assert_array_equal(r["statev"], 0.0)      # refused: not initialised either
+
+
+def triangle_load(t):
+    """0.06 Xt at every whole period, 0.6 Xt half a period later, linear between."""
+    phase = t - np.floor(t)
+    return 0.06 + 0.54 * (1.0 - abs(2.0 * phase - 1.0))
+
+
+def host_step(increment, end=30.0, honour=True):
+    """A fatigue step of the triangle load (period 1) driven as a host drives it: the step time at the start of
+    each increment in `time`, the uniaxial stress of the load at its end as the strain target; every increment
+    tried at `increment` (an automatic incrementation grows it back after each cut), and repeated from the state
+    the increment started from with dtime * pnewdt while the point asks for less (pnewdt < 1). Returns the
+    accepted (start time, dtime, state) and the pnewdt of every try."""
+    stress, strain, state = np.zeros(6), np.zeros(6), np.zeros(22)
+    t, kinc, accepted, asked = 0.0, 0, [], []
+    while t < end - 1e-9:
+        dt = min(increment, end - t)
+        while True:
+            target = uniaxial_strain(triangle_load(t + dt) * XT)
+            args = umat_args(stress.copy(), state.copy(), strain, target - strain, resin_props(), time=(t, t),
+                             dtime=dt, kinc=kinc + 1, name=name(), jstep=(1, 1, 0, 0))
+            out = q.toplevel.umat_resin(*args)
+            asked.append(float(out[5]))
+            if honour and out[5] < 1.0:
+                dt *= float(out[5])
+                continue
+            break
+        kinc += 1
+        stress, strain, state = args[0], target, out[0]
+        accepted.append((t, dt, state.copy()))
+        t += dt
+    return accepted, asked
+
+
+@pytest.mark.parametrize("increment", [2.5, 1.0, 0.7])
+def test_a_host_following_pnewdt_counts_every_period_with_its_peak_and_bottom(fatigue_job, increment):
+    """Increments longer than half the load period passed peaks and bottoms that no call saw: with increments of
+    2.5 periods, 30 periods gave 11 counted cycles, only one of them with an amplitude (and a life). The point now
+    asks for at most half a period through pnewdt, with a note; the host that repeats the increment counts every
+    period that ends in the step (29 of 30: the last ends at the step's end) as a 0.06-0.6 Xt cycle, and the life
+    used is that of the Woehler line: the first cycle once, every later one with the jump of 10."""
+    accepted, asked = host_step(increment)
+    assert asked[0] == pytest.approx(0.5 / increment, rel=1e-12)
+    assert (q.errorhandling.errstat, message()) == (-1, "umat_resin: increment over half the period 1, element 1.")
+    assert max(dt for _, dt, _ in accepted) <= 0.5 * (1 + 1e-12)
+    nf = woehler_life(0.06, 0.6, R_CRIT)
+    assert 3000 < nf < 5000                               # a cycle of 0.06-0.6 Xt lasts about 3800 cycles
+    counted = 0
+    for (_, _, before), (_, _, after) in zip(accepted, accepted[1:]):
+        if after[19] > before[19]:                        # a period ended in this increment
+            counted += 1
+            assert after[12] == pytest.approx(nf, rel=1e-9)
+    state = accepted[-1][2]
+    assert counted == 29 and state[19] == 30.0
+    assert state[0] == 1.0 + 10.0 * 29                    # cycle number: 1, then jumps of 10
+    assert state[5] == pytest.approx((1.0 + 10.0 * 28) / nf, rel=1e-9)
+    assert state[17] == 0.0 and np.isfinite(state).all()
+
+
+def test_a_host_ignoring_pnewdt_is_told_and_the_point_answers_as_before(fatigue_job):
+    """A host that keeps its increments (pnewdt not followed) gets the point's answer to every increment and the
+    note; every call asks for half a period again."""
+    accepted, asked = host_step(2.5, honour=False)
+    assert asked == [pytest.approx(0.2, rel=1e-12)] * 12
+    assert q.errorhandling.errstat == -1
+    for t, dt, state in accepted:
+        assert np.isfinite(state).all()
+    state = accepted[-1][2]
+    assert state[19] == 12.0                              # 11 periods counted, as before,
+    assert state[5] == pytest.approx(1.0 / woehler_life(0.06, 0.6, R_CRIT), rel=1e-9)   # only the first with life
+
+
+@pytest.mark.parametrize("dtimes", [(0.1, 0.0, 0.1, 0.0), (0.0, 0.0, 0.2), (0.1, 1e-300, 0.0)],
+                         ids=["failed-then-zero", "failed-at-zero", "tiny-then-zero"])
+def test_law7_without_viscosity_takes_the_target_factor_at_every_increment(orthotropic_law, dtimes):
+    """No regularisation (viscosity 0): the factor is the target degr at every increment, a zero one included.
+    Once 0/0 there: state 17 became not-a-number with errstat 0, and every later call was refused as a
+    non-finite state (zero stress)."""
+    stress, state, strain = np.zeros(6), np.zeros(22), np.zeros(6)
+    path = [np.array([0.06, -0.01, -0.01, 0.02, 0.0, 0.0])] + [
+        np.array([0.06 - 0.01 * k, -0.01, -0.01, 0.02, 0.0, 0.001 * k]) for k in range(1, len(dtimes))]
+    for kinc, (dt, target) in enumerate(zip(dtimes, path), 1):
+        r = umat(strain, target - strain, statev=state.copy(), stress=stress, kinc=kinc, materl=name("_GPRA"),
+                 dtime=dt)
+        assert q.errorhandling.errstat == 0 and np.isfinite(r["statev"]).all()
+        state, stress, strain = r["statev"], r["stress"], target
+        assert state[17] == 1.0 and state[16] == DEGR
+        degraded = iso_stiffness(DEGR * E) @ target
+        np.testing.assert_allclose(stress, degraded, rtol=1e-10, atol=1e-12 * np.abs(degraded).max())
+
+
+# --- laws 1-3 after failure ---------------------------------------------------------------------------------
+SOFTENING = {1: 20.0, 2: 10.0, 3: 20.0}                   # gamma: law 1's secant falls to about 0.3 E at 0.06
+
+
+def secant_moduli(law, strain):
+    """Shear and bulk secant moduli of laws 1-3 (num 0) at a strain, written out: law 1 the hyperbolic
+    G/(1 + b x), law 2 the exponential G exp(-b x), with b = sqrt(1.5) gamma/(1 + nu) on the norm of the strain
+    deviator and gamma/(1 - 2 nu) on |trace| for K; law 3 G/(1 + sqrt(2) gamma x) with K following G."""
+    eps = np.array([[strain[0], strain[3] / 2, strain[4] / 2], [strain[3] / 2, strain[1], strain[5] / 2],
+                    [strain[4] / 2, strain[5] / 2, strain[2]]])
+    tr, gamma = np.trace(eps), SOFTENING[law]
+    normdev = np.linalg.norm(eps - tr / 3 * np.eye(3))
+    g, k = E / (2 * (1 + NU)), E / (3 * (1 - 2 * NU))
+    bg, bk = np.sqrt(1.5) * gamma / (1 + NU), gamma / (1 - 2 * NU)
+    if law == 1:
+        return g / (1 + bg * normdev), k / (1 + bk * abs(tr))
+    if law == 2:
+        return g * np.exp(-bg * normdev), k * np.exp(-bk * abs(tr))
+    geff = g / (1 + np.sqrt(2) * gamma * normdev)
+    return geff, k * geff / g
+
+
+def secant_stress(strain, g, k):
+    tr = strain[:3].sum()
+    s = np.zeros(6)
+    s[:3] = 2 * g * (strain[:3] - tr / 3) + k * tr
+    s[3:] = g * strain[3:]
+    return s
+
+
+def failed_path(law, degr, path, tag="_GPRA"):
+    """Law `law` with the softening gamma and residual factor degr driven along `path` (total strains), state
+    handed back; returns the stresses, the failure indices and the tangents after each increment."""
+    q.materialdata.modelid = law
+    props = resin_props(gamma=SOFTENING[law])
+    props[-1] = degr
+    stress, state, strain, out = np.zeros(6), np.zeros(22), np.zeros(6), []
+    for kinc, target in enumerate(path, 1):
+        args = umat_args(stress.copy(), state.copy(), strain, target - strain, props, kinc=kinc, name=name(tag))
+        state, tangent = q.toplevel.umat_resin(*args)[:2]
+        stress, strain = args[0], target
+        out.append((stress.copy(), state[2], tangent))
+    return out
+
+
+LOAD_UNLOAD = ([np.array([0.002 * k, 0, 0, 0, 0, 0]) for k in range(1, 51)]
+               + [np.array([0.1 - 0.004 * k, 0, 0, 0, 0, 0]) for k in range(1, 16)]
+               + [np.array([0.04 + 0.002 * k, -0.01, 0.0, 0.004 * k, 0.0, -0.002 * k]) for k in range(1, 11)])
+
+
+@pytest.mark.parametrize("law", [1, 2, 3])
+def test_failure_never_raises_the_stress_of_laws_1_to_3(law):
+    """Once the Raghava index has reached 1 the failed law answers from the next increment on. It used to turn
+    linear at degr E, above the softened intact law wherever degr exceeded the secant ratio: law 1 at 0.062
+    gave 149.26 with degr 0.5 against 88.14 intact. Now each secant modulus is the smaller of degr times the
+    initial one and the intact law's at that strain (the failed law stays linear where that drops the stress):
+    on a load, unload and mixed reload path the stress for degr 0.1, 0.3, 0.5 is the recomputed one, its
+    deviatoric and mean parts never above the intact law's and never rising with degr; degr 1 is the intact
+    law."""
+    runs = {degr: failed_path(law, degr, LOAD_UNLOAD) for degr in (0.1, 0.3, 0.5, 1.0)}
+    assert q.errorhandling.errstat == 0
+    g0, k0 = E / (2 * (1 + NU)), E / (3 * (1 - 2 * NU))
+    failed_from = next(k for k, (_, d, _) in enumerate(runs[1.0]) if d >= 1.0) + 1
+    assert 10 < failed_from < 50                           # fails on the way up
+    for k, strain in enumerate(LOAD_UNLOAD):
+        g, kb = secant_moduli(law, strain)
+        intact = secant_stress(strain, g, kb)
+        np.testing.assert_allclose(runs[1.0][k][0], intact, rtol=1e-10, atol=1e-10)
+        previous = None
+        for degr in (0.1, 0.3, 0.5):
+            stress = runs[degr][k][0]
+            expected = secant_stress(strain, min(degr * g0, g), min(degr * k0, kb)) if k >= failed_from else intact
+            np.testing.assert_allclose(stress, expected, rtol=1e-10, atol=1e-10)
+            mean, dev = stress[:3].mean(), stress - np.r_[[stress[:3].mean()] * 3, 0, 0, 0]
+            assert abs(mean) <= abs(intact[:3].mean()) * (1 + 1e-12)
+            assert von_mises(dev) <= von_mises(intact) * (1 + 1e-12)
+            assert stress[0] <= intact[0] * (1 + 1e-12)
+            if previous is not None:
+                assert von_mises(stress) >= von_mises(previous) * (1 - 1e-12)
+                assert abs(stress[:3].mean()) >= abs(previous[:3].mean()) * (1 - 1e-12)
+            previous = stress
+    # the failed law stays linear where that drops the stress: degr 0.1 at 0.1 is 0.1 E times the strain (law 2's
+    # intact secant lies lower still there)
+    if law != 2:
+        np.testing.assert_allclose(runs[0.1][49][0], 0.1 * iso_stiffness() @ LOAD_UNLOAD[49], rtol=1e-12)
+
+
+@pytest.mark.parametrize("law, degr", [(1, 0.5), (2, 0.5), (3, 0.3)])
+def test_failed_tangent_of_laws_1_to_3_is_the_derivative_of_the_stress(law, degr):
+    """At a mostly deviatoric strain where the failed law takes the intact law's shear modulus and its own bulk
+    modulus (laws 1 and 2; law 3's bulk modulus follows its shear modulus, both intact here), the tangent is
+    the central difference of the recomputed failed stress."""
+    path = LOAD_UNLOAD[:50] + [np.array([0.06, -0.05, 0.0, 0.06, 0.0, 0.01])]
+    stress, _, tangent = failed_path(law, degr, path)[-1]
+    strain = path[-1]
+
+    def failed(e):
+        g, k = secant_moduli(law, e)
+        return secant_stress(e, min(degr * E / (2 * (1 + NU)), g), min(degr * E / (3 * (1 - 2 * NU)), k))
+
+    np.testing.assert_allclose(stress, failed(strain), rtol=1e-10)
+    h = 1e-7
+    numeric = np.column_stack([(failed(strain + h * e) - failed(strain - h * e)) / (2 * h) for e in np.eye(6)])
+    np.testing.assert_allclose(tangent, numeric, rtol=0, atol=1e-4 * np.abs(numeric).max())

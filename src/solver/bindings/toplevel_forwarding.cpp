@@ -1,19 +1,16 @@
 #include "python/binding.hpp"
 #include "solver/bindings/adapter_arguments.hpp"
 #include "solver/forwarding.hpp"
-#include "solver/curing.hpp"
 #include "solver/lamina_points.hpp"
-#include "solver/resin_point.hpp"
-#include "solver/shokrieh_point.hpp"
 
 namespace qw::py {
 
-// Forwarding to the convention adapters with a fixed material routine.
+// The USERMAT faces of the material points, and the Peridigm form of the lamina point.
 static const RoutineDef defs[] = {
-    QW_ROUTINE("usermat_lamina", QW_USERMAT_ARGS, UsermatForward<&umat_lamina>),
-    QW_ROUTINE("usermat_prony", QW_USERMAT_ARGS, UsermatForward<&umat_prony>),
-    QW_ROUTINE("usermat_resin", QW_USERMAT_ARGS, UsermatForward<&umat_resin>),
-    QW_ROUTINE("usermat_shokrieh", QW_USERMAT_ARGS, UsermatForward<&umat_shokrieh>),
+    QW_ROUTINE("usermat_lamina", QW_USERMAT_ARGS, usermat_lamina),
+    QW_ROUTINE("usermat_prony", QW_USERMAT_ARGS, usermat_prony),
+    QW_ROUTINE("usermat_resin", QW_USERMAT_ARGS, usermat_resin),
+    QW_ROUTINE("usermat_shokrieh", QW_USERMAT_ARGS, usermat_shokrieh),
     QW_ROUTINE("upermat_lamina", QW_UPERMAT_ARGS, UpermatForward<&umat_lamina>),
 };
 

@@ -1,0 +1,24 @@
+#include "solver/forwarding.hpp"
+
+#include "solver/curing.hpp"
+#include "solver/lamina_points.hpp"
+#include "solver/resin_point.hpp"
+#include "solver/shokrieh_point.hpp"
+#include "solver/usermat_face.hpp"
+
+namespace qw {
+
+void usermat_lamina(QW_USERMAT_PARAMETERS) { usermat_face(umat_lamina, "usermat_lamina", QW_USERMAT_NAMES); }
+
+// The Prony point updates its stress incrementally, linear in the increment,
+// while its internal variables follow the total strain: its one call condensed
+// through its tangent is the plane-stress answer of its update, and a search
+// would hand its internal variables the increment's thickness strain as the
+// total one.
+void usermat_prony(QW_USERMAT_PARAMETERS) { abq_umat_to_ansys_usermat(umat_prony, QW_USERMAT_NAMES); }
+
+void usermat_resin(QW_USERMAT_PARAMETERS) { usermat_face(umat_resin, "usermat_resin", QW_USERMAT_NAMES); }
+
+void usermat_shokrieh(QW_USERMAT_PARAMETERS) { usermat_face(umat_shokrieh, "usermat_shokrieh", QW_USERMAT_NAMES); }
+
+}  // namespace qw

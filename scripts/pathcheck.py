@@ -3,9 +3,10 @@
 
 Each point is driven as a host drives it: its state (stress and state
 variables) is handed back at every increment, along a few canonical strain
-paths (uniaxial, biaxial, shear, a cycle with unloading and reversal, a
-temperature history where the point has one). On these paths five
-properties are checked:
+paths (uniaxial, biaxial, shear, a mixed one, a cycle with unloading and
+reversal, a temperature or a fatigue history where the point has one). A
+call that records a refusal on these paths is a finding. Five properties
+are checked:
 
     units       the properties of a stress unit scaled by 1e-3 and by 1e3
                 (inverse stresses, stresses squared and energies alike)
@@ -19,11 +20,13 @@ properties are checked:
     increments  an elastic point gives the same stress however a path is
                 cut; a path-dependent point converges as the cut is refined
                 (1, 10, 100, 1000 increments a segment, the segment's time
-                held: the differences of 1, 10 and 100 from 1000 falling); a point
-                exact on a proportional path gives the same stress in 1 and
-                100 increments (1e-6)
+                held: the differences of 1, 10 and 100 from 1000 falling);
+                a point exact on a proportional path gives the same stress
+                in 1 and 100 increments (1e-6)
     tangent     a returned tangent matches central differences of the
                 point's own update of the last increment of each segment
+                (1e-6), where the update is smooth: not at a kink the table
+                names, nor for an increment without strain
     energy      a closed loop in the elastic range does no negative work
                 beyond rounding and the error of the trapezoidal sum (the
                 work of finer and finer cuts, extrapolated to the limit)
@@ -59,15 +62,8 @@ CUTS = (1, 10, 100, 1000)
 T0 = 293.15
 
 # ---- frames -----------------------------------------------------------------------
-PAIRS = [(0, 0), (1, 1), (2, 2), (0, 1), (0, 2), (1, 2)]
-
-
-def rotation(axis, angle):
-    """The right-handed rotation by `angle` (radians) about `axis` (Rodrigues)."""
-    axis = np.asarray(axis, float) / np.linalg.norm(axis)
-    k = np.array([[0, -axis[2], axis[1]], [axis[2], 0, -axis[0]], [-axis[1], axis[0], 0]])
-    return np.eye(3) + np.sin(angle) * k + (1 - np.cos(angle)) * k @ k
-
+sys.path.insert(0, str(HERE.parent / "tests"))
+from frame_support import rotation, turned_strain, turned_stress  # noqa: E402
 
 # The Nye components a point of ntens components takes: 3 is plane stress (11, 22, 12), 4 plane strain or
 # axial symmetry (11, 22, 33, 12).
@@ -78,12 +74,8 @@ def turn_matrix(r, engineering, n=6):
     """The n x n matrix that turns a vector of n Nye components (engineering shears for a strain) by r.
 
     With fewer than six components r must turn about the 3 axis."""
-    m = np.zeros((6, 6))
-    for k, (i, j) in enumerate(PAIRS):
-        t = np.zeros((3, 3))
-        t[i, j] = t[j, i] = 0.5 if engineering and i != j else 1.0
-        t = r @ t @ r.T
-        m[:, k] = [t[a, b] * (2 if engineering and a != b else 1) for a, b in PAIRS]
+    turn = turned_strain if engineering else turned_stress
+    m = np.column_stack([turn(e, r) for e in np.eye(6)])
     return m[np.ix_(COMPONENTS[n], COMPONENTS[n])]
 
 
@@ -110,7 +102,7 @@ def canonical_paths(a, temperature=False, isochoric=False, fatigue=False):
     if temperature:
         paths["temperature"] = [Segment(a * uni, T0 + 40.0), Segment(a * uni, T0 - 20.0), Segment(0 * uni, T0)]
     if fatigue:
-        # load cycles of a period 1 (time), between 0.1 and 1 of the amplitude, rising from one block to the next
+        # load cycles of period 1 (time): peaks of 0.6 to 1.1 of the amplitude, rising, bottoms of 0.1
         paths["fatigue"] = [Segment(f * a * uni, T0, 0.5) for k in range(1, 7) for f in (0.5 + 0.1 * k, 0.1)]
     return paths
 

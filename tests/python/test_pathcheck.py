@@ -68,12 +68,15 @@ def hardening_point(fault=None):
     """Uniaxial-strain Mises plasticity with linear hardening, radial return (exact on a proportional path).
 
     The state holds the plastic strain (6) and the equivalent plastic strain. With the fault `yield`, the
-    yield stress is a constant 50 written into the update instead of the property."""
+    yield stress is a constant 50 written into the update instead of the property; with `count`, every call
+    softens the yield stress a little, so a finer cut ends lower and the cuts do not converge."""
 
     def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
         e, nu, sy, h = props
         if fault == "yield":
             sy = 50.0
+        if fault == "count":
+            sy = sy * (1 - 1e-4 * kinc)
         g, k = e / (2 * (1 + nu)), e / (3 * (1 - 2 * nu))
         eps = stran + dstran
         ep, p = statev[:6], statev[6]
@@ -101,8 +104,8 @@ def hardening_point(fault=None):
                            kind="exact", amplitude=0.03, elastic=2e-3)
 
 
-@pytest.mark.parametrize("fault, found", [(None, set()), ("yield", {"units"})])
-def test_a_constant_of_a_stress_unit_inside_a_plastic_update_fails_the_units(fault, found):
+@pytest.mark.parametrize("fault, found", [(None, set()), ("yield", {"units"}), ("count", {"increments"})])
+def test_a_fault_planted_in_a_plastic_update_fails_its_property(fault, found):
     out = pathcheck.examine(hardening_point(fault))
     assert {k for k, (status, _) in out.items() if status == "failed"} == found
     assert out["tangent"][0] == "n/a"

@@ -163,6 +163,7 @@ class Point:
     paths: Optional[tuple] = None
     tangent_tol: float = 1e-6
     cut_floor: float = 1e-10                 # differences of cuts below this share of the stress count as equal
+    frame_tol: float = 1e-10
     frame_tangent_tol: float = 1e-10
     exceptions: dict = dataclasses.field(default_factory=dict)
     nonsmooth: Optional[Callable] = None     # strain -> True where the update has a kink (no tangent compared)
@@ -299,7 +300,7 @@ def check_frames(point):
                 for a, b in zip(base.stress, turned.stress):
                     d = np.max(np.abs(b - ts @ a)) / s_scale
                     worst = max(worst, d)
-                    fail_if(d > 1e-10, f"{pname}: turned stress off by {d:.1e} of its scale")
+                    fail_if(d > point.frame_tol, f"{pname}: turned stress off by {d:.1e} of its scale")
                 for i, (a, b) in enumerate(zip(base.tangent, turned.tangent)):
                     if compared_tangent(point, base, i):
                         d = np.max(np.abs(b - ts @ a @ np.linalg.inv(te))) / c_scale

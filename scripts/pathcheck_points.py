@@ -510,6 +510,7 @@ def usermat_resin_rows():
 
 # Plane stress: the face finds the thickness strain of a zero normal stress, so a proportional path of the
 # in-plane strains is not one of the stress, and the return of law 4 is no longer exact on it.
+PLANE_ITERATION = "the plane-stress face finds the thickness strain of a zero normal stress to 1e-8 of the stress"
 plane_stress = {
     "usermat_resin law 4": {"kind": "path"},
     "usermat_shokrieh": {"exceptions": {"tangent": (
@@ -525,6 +526,8 @@ def reduced_rows(rows):
     for row in rows:
         for ntens in row_reduced.get(row.name, ()):
             extra = dict(plane_stress.get(row.name, {})) if ntens == 3 else {}
+            if ntens == 3 and row.name.startswith("usermat_"):
+                extra.update(frame_tol=5e-8, notes={**row.notes, "frames": PLANE_ITERATION})
             exceptions = {**row.exceptions, **extra.pop("exceptions", {})}
             out.append(dataclasses.replace(row, name=f"{row.name}, {ntens} components", ntens=ntens,
                                            exceptions=exceptions, **extra))
@@ -533,7 +536,9 @@ def reduced_rows(rows):
 
 row_reduced = {
     "umat_lamina": (3, 4), "usermat_lamina": (3, 4), "usermat_fiber": (3,), "umat_hail": (4,),
-    "umat_resin law 1": (4,), "umat_resin law 4": (4,), "usermat_resin law 1": (3, 4),
+    "umat_resin law 1": (4,), "umat_resin law 4": (4,), "usermat_resin law 0": (3,), "usermat_resin law 1": (3, 4),
+    "usermat_resin law 2": (3,), "usermat_resin law 3": (3,), "usermat_resin law 5": (3,),
+    "usermat_resin law 6": (3,), "usermat_resin law 7": (3,),
     "usermat_resin law 4": (3,), "usermat_prony": (3,), "usermat_shokrieh": (3,),
 }
 def recorded_refusal():

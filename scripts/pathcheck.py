@@ -162,6 +162,7 @@ class Point:
     fatigue: bool = False
     paths: Optional[tuple] = None
     tangent_tol: float = 1e-6
+    fd_step: float = 1e-6                    # the step of the central differences, a share of the amplitude
     cut_floor: float = 1e-10                 # differences of cuts below this share of the stress count as equal
     frame_tol: float = 1e-10
     frame_tangent_tol: float = 1e-10
@@ -372,7 +373,7 @@ def check_tangent(point):
                 if not compared_tangent(point, trace, i):
                     continue
                 args = trace.starts[i]
-                fd = central_tangent(point, args, 1e-6 * point.amplitude)
+                fd = central_tangent(point, args, point.fd_step * point.amplitude)
                 got = trace.tangent[i]
                 d = np.max(np.abs(got - fd)) / max(np.max(np.abs(fd)), 1e-300)
                 worst = max(worst, d)

@@ -511,11 +511,9 @@ def usermat_resin_rows():
 # Plane stress: the face finds the thickness strain of a zero normal stress, so a proportional path of the
 # in-plane strains is not one of the stress, and the return of law 4 is no longer exact on it.
 PLANE_ITERATION = "the plane-stress face finds the thickness strain of a zero normal stress to 1e-8 of the stress"
+PLANE_STEP = "central differences of a step of 1e-4 of the path, so that the face's solution tolerance stays small"
 plane_stress = {
     "usermat_resin law 4": {"kind": "path"},
-    "usermat_shokrieh": {"exceptions": {"tangent": (
-        "the plane-stress tangent of a ply degraded in shear differs from the derivative of the face's stress by "
-        "some 1e-3 of the stiffness (its 12 coupling)")}},
 }
 
 
@@ -527,7 +525,8 @@ def reduced_rows(rows):
         for ntens in row_reduced.get(row.name, ()):
             extra = dict(plane_stress.get(row.name, {})) if ntens == 3 else {}
             if ntens == 3 and row.name.startswith("usermat_"):
-                extra.update(frame_tol=5e-8, notes={**row.notes, "frames": PLANE_ITERATION})
+                extra.update(frame_tol=5e-8, fd_step=1e-4,
+                             notes={**row.notes, "frames": PLANE_ITERATION, "tangent": PLANE_STEP})
             exceptions = {**row.exceptions, **extra.pop("exceptions", {})}
             out.append(dataclasses.replace(row, name=f"{row.name}, {ntens} components", ntens=ntens,
                                            exceptions=exceptions, **extra))

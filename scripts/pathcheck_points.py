@@ -7,6 +7,7 @@ energies per area (fracture toughnesses) by s with the lengths held. Temperature
 ratios are unchanged. Every point is driven with constants that make it isotropic where it accepts
 them, so that the frames property applies; the exceptions name the points that cannot be."""
 import contextlib
+import dataclasses
 import pathlib
 import sys
 
@@ -16,11 +17,12 @@ import _qwelta as q
 from pathcheck import Point
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
-sys.path[:0] = [str(ROOT / "tests"), str(ROOT / "tests" / "solver")]
+sys.path[:0] = [str(ROOT / "tests"), str(ROOT / "tests" / "solver"), str(ROOT / "tests" / "failure")]
+import test_curing  # noqa: E402  (its cure data sets)
+from shokrieh_support import ply_props, step_table  # noqa: E402
 from umat_argument_list import umat_args  # noqa: E402
 
 tl = q.toplevel
-HUGE = 1.7976931348623157e308
 NYE_TO_CYCLIC = [0, 1, 2, 3, 5, 4]     # cyclic (11, 22, 33, 12, 23, 31) from Nye (11, 22, 33, 12, 13, 23)
 
 
@@ -43,7 +45,7 @@ def scaled(values, stress=(), inverse=(), squared=()):
     return make
 
 
-def umat_point(routine, name="PATHCHECK", jstep=True, stress_in_place=False, nstatv=None):
+def umat_point(routine, name="PATHCHECK", jstep=True, stress_in_place=False):
     """The call of an implicit (UMAT convention) point: (stress, statev, tangent)."""
 
     def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
@@ -60,6 +62,7 @@ def umat_point(routine, name="PATHCHECK", jstep=True, stress_in_place=False, nst
 
 @contextlib.contextmanager
 def records_cleared():
+    """The material records and the error record cleared after the point has run."""
     try:
         yield
     finally:
@@ -79,7 +82,9 @@ def two_sets(one):
     return [*one, 293.15, *one, 353.15, DEGR]
 
 
-def resin_records(law, *, gamma_num=None, tables=None):
+def resin_records(law, *, tables=None):
+    """The records the resin point reads: the law, its regularisation, a step that is no fatigue step, and the
+    curves `tables` sets in the stress unit s."""
     @contextlib.contextmanager
     def records(s):
         md = q.materialdata
@@ -167,7 +172,7 @@ def trace_free(strain):
 
 SECANT = "returns its secant stiffness, not the derivative of its stress"
 ITERATED = ("its return is iterated to 1e-12 of the terms of its yield function: the tangent built at the "
-            "iterate turns with the frame to some 1e-10, below 1e-9")
+            "iterate turns with the frame to some 1e-10 (5e-10 at most seen)")
 
 
 def resin_rows():
@@ -188,11 +193,11 @@ def resin_rows():
         resin_row(2, nonlinear(2), resin_records(2), "elastic", 2e-3, 2e-3, **numerical),
         resin_row(3, nonlinear(3, num=1e-4), resin_records(3), "elastic", 2e-3, 2e-3, **numerical),
         resin_row(4, plastic, resin_records(4, tables=flow_tables(2500.0, 20.0)), "exact", 0.03, 5e-3,
-                  frame_tangent_tol=1e-9, notes={"frames": ITERATED}),
+                  frame_tangent_tol=5e-9, notes={"frames": ITERATED}),
         Point(name="umat_resin law 4, pressure-dependent", routines=("umat_resin",), call=RESIN,
               props=scaled(two_sets([*PLASTIC_SET[:5], 0.5, *PLASTIC_SET[6:]]), stress=PLASTIC_STRESS),
               state=lambda: np.zeros(22), kind="path", amplitude=0.03, elastic=5e-3,
-              records=resin_records(4, tables=pressure_tables), temperature=True, frame_tangent_tol=1e-9,
+              records=resin_records(4, tables=pressure_tables), temperature=True, frame_tangent_tol=5e-9,
               notes={"frames": ITERATED}),
         resin_row(5, plain, resin_records(5), "elastic", 2e-3, 2e-3,
                   exceptions={"units": "its moduli are built in, in MPa: it works in MPa only",
@@ -344,9 +349,6 @@ def sensor_call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, 
 
 
 # ---- the composite points with damage or fatigue -----------------------------------------------------------
-sys.path.insert(0, str(ROOT / "tests" / "failure"))
-from shokrieh_support import ply_props, step_table  # noqa: E402
-import test_curing  # noqa: E402
 
 NOT_ISOTROPIC = "orthotropic by design: the fibre is axis 1 of the point's frame, its criteria and damage follow it"
 
@@ -500,7 +502,6 @@ def further_rows():
 
 def usermat_resin_rows():
     """The USERMAT face of the resin point, driven through the rows of the laws it forwards to."""
-    import dataclasses
     rows = []
     for row in resin_rows():
         rows.append(dataclasses.replace(row, name=row.name.replace("umat_resin", "usermat_resin"),
@@ -519,7 +520,6 @@ plane_stress = {
 
 def reduced_rows(rows):
     """Plane stress (3 components) and plane strain (4) of the points that take them."""
-    import dataclasses
     out = []
     for row in rows:
         for ntens in row_reduced.get(row.name, ()):

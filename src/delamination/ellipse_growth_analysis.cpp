@@ -7,6 +7,7 @@
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/finite_input.hpp"
+#include "delamination/ellipse_contact.hpp"
 #include "delamination/ellipse_post_buckling.hpp"
 #include "delamination/input_checks.hpp"
 #include "delamination/sublaminate_buckling.hpp"
@@ -81,6 +82,12 @@ bool sublaminate_fits(const Real* plyelastic, const Int* sublamstack, const Real
   return finite_input(kRoutine, "delamination", delamination, 3);
 }
 
+// The contact grid of the delamination as it starts (one that grows past the
+// limit stops the run where it meets it).
+bool start_grid_fits(const Real* delamination, const Int* nprec) {
+  return contact_grid_fits(delamination[0], delamination[1], *nprec, kRoutine);
+}
+
 // At least one load increment between finite strain limits, else the error is
 // recorded: no increment would step to an infinite strain, an undefined limit
 // would end the analysis before any step as if it had succeeded.
@@ -145,7 +152,7 @@ void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstr
     return;
   // The sublaminate's plies named by their place in the whole list.
   if (!plies_fit(plyorientation, plythickness, sublamstack[0], sublamstack[1], kRoutine) ||
-      !sublaminate_fits(plyelastic, sublamstack, delamination))
+      !sublaminate_fits(plyelastic, sublamstack, delamination) || !start_grid_fits(delamination, nprec))
     return;
   // The load is the nominal strain times relstrain: (limstrain, relstrain)
   // and (-limstrain, -relstrain) are the same load (compression may be

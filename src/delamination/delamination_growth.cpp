@@ -180,6 +180,14 @@ void compression_growth(const Real* layup, const Real* tply, const Real* indof, 
       Real gx, gy, gyl, gyr;
       EnergyReleaseRate(dof, abd.data(), abdsub.data(), &a, &b, width, length, &unused, forcecases.data(), &gx, &gy,
                         &gyl, &gyr, extensdmg, dmgincrement_in, dmgincrement_in, nullptr, nullptr);
+      if (!(std::isfinite(gx) && std::isfinite(gy) && std::isfinite(gyl) && std::isfinite(gyr))) {
+        // A growth step given larger than the half-size it grows, near the
+        // specimen's edge, leaves no quotient inside the specimen.
+        record_error(kError,
+                     "Release rate not a finite number at cycle " + std::to_string(cycle) + " in " + kRoutine, {},
+                     {interface, static_cast<Int>(std::min<Long>(cycle, std::numeric_limits<Int>::max()))});
+        return;
+      }
       const Real dadn = paris_rate(gx, cf, nf), dbdn = paris_rate(gy, cf, nf);
       // The delamination never shrinks (a negative coefficient cf gives
       // negative rates, no smaller size).

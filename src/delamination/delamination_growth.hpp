@@ -28,7 +28,8 @@ namespace qw {
 // strains, an interface outside 1..nplies-1, ply constants without a
 // positive definite plane-stress stiffness, a delamination size not above 0
 // or outside the specimen, and a loading strain without strain or force
-// along the load (indof(1) or Nx 0).
+// along the load (indof(1) or Nx 0). A given growth step that leaves no
+// finite release rate ends the run with error -2, later columns zero.
 void DelaCompGrowth(const Real* layup, const Real* tply, const Real* indof, const Int* dela_interface,
                     const Real* props, const Real* length, const Real* width, const Real* extensdmg,
                     Real* results, const Real* dmgwidth, const Real* dmglength, const Int* totalcycles,

@@ -169,11 +169,14 @@ void EnergyReleaseRate(const Real* dof, const Real* abd, const Real* abdsub, con
   // Released energy plus the work of the end force, per new delaminated area.
   const Real work = f11 * W;
 
-  // A sublaminate that buckles between the state and the state grown by the
-  // step (a size within one step of its buckling size) makes the force
-  // transfer jump there: the quotient over the step would be a spike of that
-  // jump. The rate is then the one-sided quotient of the state's own side,
-  // over the step back (while that stays on the side and above 0).
+  // The quotient over the step forward needs the grown state on the state's
+  // side of every buckling size, and inside the specimen. A sublaminate that
+  // buckles between the two (a size within one step of its buckling size)
+  // makes the force transfer jump there: the quotient would be a spike of
+  // that jump. A grown state past the specimen's edge (a clean strip
+  // narrower than the step) has strips of negative width: NaN. The rate is
+  // then the one-sided quotient of the state's own side, over the step back
+  // (while that stays on the side and above 0).
   const auto same_side = [&](const SubState& p1, const SubState& p2) {
     return p1.buckled == s1.buckled && p2.buckled == s2.buckled;
   };
@@ -181,7 +184,8 @@ void EnergyReleaseRate(const Real* dof, const Real* abd, const Real* abdsub, con
   // Growth in length by h (negative: the step back).
   Real h = da;
   SubState s1a = sub(1, A + h, B), s2a = sub(2, A + h, B);
-  if (!same_side(s1a, s2a) && A - da > 0.0) {
+  const bool longer_fits = 2.0 * (A + da) <= L;
+  if (!(longer_fits && same_side(s1a, s2a)) && A - da > 0.0) {
     const SubState back1 = sub(1, A - da, B), back2 = sub(2, A - da, B);
     if (same_side(back1, back2)) {
       h = -da;
@@ -199,7 +203,8 @@ void EnergyReleaseRate(const Real* dof, const Real* abd, const Real* abdsub, con
   // Growth in width by k, on both sides, on the left and on the right.
   Real k = db;
   SubState s1b = sub(1, A, B + k), s2b = sub(2, A, B + k);
-  if (!same_side(s1b, s2b) && B - db > 0.0) {
+  const bool wider_fits = wl - 2.0 * db > 0.0 && wr - 2.0 * db > 0.0;   // each side grown alone too
+  if (!(wider_fits && same_side(s1b, s2b)) && B - db > 0.0) {
     const SubState back1 = sub(1, A, B - db), back2 = sub(2, A, B - db);
     if (same_side(back1, back2)) {
       k = -db;

@@ -106,6 +106,17 @@ def test_the_release_rate_at_a_buckling_width_is_that_of_its_own_side():
     assert np.ptp(table[4]) < 1e-3 and np.ptp(table[3]) < 1e-3
 
 
+@pytest.mark.parametrize("width, offset", [(99.9999, 0.0), (99.9999999, 0.0), (50.0, 24.999)])
+@pytest.mark.parametrize("eps", [-4e-3, -1e-4])
+def test_a_delamination_within_one_step_of_the_edge_has_finite_rates(width, offset, eps):
+    """A clean strip narrower than the width step left the widened state strips of negative width: NaN rates
+    (refused inside, "deltag not a finite number in GrowthRateParis") or a NaN table with errstat 0."""
+    table = d.delacompgrowth(LAYUP, TPLY, strain(eps), 2, props(nf=2.5), LENGTH, WIDTH, offset, width, 30.0, 3)
+    assert recorded()[0] in (0, -1) and np.isfinite(table).all()
+    assert (np.diff(table[3:5]) >= 0).all()
+    assert (table[4] / 2 + abs(offset) < WIDTH / 2).all()
+
+
 @pytest.mark.parametrize("nf", [2.0, 2.5, 3.0])
 def test_below_buckling_nothing_grows_whatever_the_exponent(nf):
     """Nothing buckles at -1e-4: the release rates are the rounding of an exact 0 (-6.8e-14), whose power was NaN
@@ -182,3 +193,11 @@ def test_the_allowables_read_one_cycle_that_meets_the_edge_without_a_note():
         notes.append(recorded()[0])
         np.testing.assert_array_equal(table[[8, 9, 1, 10, 11], 1], history[1:, j])
     assert notes[-1] == -1                               # the last step's growth would reach the edge
+
+
+def test_a_given_step_that_leaves_no_quotient_inside_the_specimen_ends_the_run():
+    """A width step of 60 given for a delamination 99.99 wide: neither side of it fits in the specimen; the rates
+    were NaN, refused inside in the name of GrowthRateParis."""
+    table = grow(99.99, 30.0, 3, dmgincrement_in=60.0)
+    assert recorded() == (-2, "Release rate not a finite number at cycle 1 in DelaCompGrowth")
+    assert np.isfinite(table).all() and list(table[3:5, 0]) == [30.0, 99.99] and not table[:, 1:].any()

@@ -97,6 +97,10 @@ Real paris_rate(Real g, Real cf, Real nf) {
 
 namespace {
 
+// A cycle number for the record's integers (the last cycle may overshoot
+// totalcycles by a step).
+Int as_int(Long cycle) { return static_cast<Int>(std::min<Long>(cycle, std::numeric_limits<Int>::max())); }
+
 // DelaCompGrowth; note_at_edge: whether a run stopped before the specimen's
 // edge says so in a note.
 void compression_growth(const Real* layup, const Real* tply, const Real* indof, const Int* dela_interface,
@@ -185,7 +189,7 @@ void compression_growth(const Real* layup, const Real* tply, const Real* indof, 
         // specimen's edge, leaves no quotient inside the specimen.
         record_error(kError,
                      "Release rate not a finite number at cycle " + std::to_string(cycle) + " in " + kRoutine, {},
-                     {interface, static_cast<Int>(std::min<Long>(cycle, std::numeric_limits<Int>::max()))});
+                     {interface, as_int(cycle)});
         return;
       }
       const Real dadn = paris_rate(gx, cf, nf), dbdn = paris_rate(gy, cf, nf);
@@ -203,13 +207,11 @@ void compression_growth(const Real* layup, const Real* tply, const Real* indof, 
         column[3] = R(4, k - 1);
         column[4] = R(5, k - 1);
         column[5] = R(6, k - 1);
-        if (note_at_edge) {
-          const Int at = static_cast<Int>(std::min<Long>(cycle, std::numeric_limits<Int>::max()));
+        if (note_at_edge)
           record_error(kNote,
                        "Interface " + std::to_string(interface) + " delamination reaches the edge at cycle " +
                            std::to_string(cycle) + " in " + kRoutine,
-                       {}, {interface, at});
-        }
+                       {}, {interface, as_int(cycle)});
       }
     }
     column[0] = static_cast<Real>(cycle);

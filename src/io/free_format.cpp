@@ -67,11 +67,18 @@ std::size_t count_data_line_items(std::string_view line) {
 }
 
 bool read_real(std::string_view field, Real& value) {
-  if (field.empty() || field.size() > 64) return false;
+  if (field.empty()) return false;
   // Only the characters of a decimal number, the exponent written with E or
   // D; the platform's number reading alone would also take hexadecimal
-  // forms, "inf" and "nan".
-  char s[65];
+  // forms, "inf" and "nan". A value of any length is read (a number written
+  // with many digits): the usual short one in a buffer of its own.
+  char small[65];
+  std::string large;
+  char* s = small;
+  if (field.size() >= sizeof small) {
+    large.resize(field.size() + 1);
+    s = large.data();
+  }
   std::size_t n = 0;
   for (char c : field) {
     if (c == 'd' || c == 'D') c = 'e';

@@ -511,6 +511,27 @@ def misspell_known_keyword(r, lines):
     return Expect(f"line {k + 1}", {k + 1, block_opening(lines, k)})
 
 
+KEYWORD_WORD = rb"(\+{1,2})[A-Za-z][A-Za-z ]*(,|$)"
+
+
+def keyword_typo(before, after):
+    """The outcome a random damage of one line has where it only changed the letters of a card's keyword
+    (a letter lost, swapped, doubled or another typed; the keyword cut short or run on), its options as they
+    were: that of a misspelt keyword (misspell_known_keyword). None for any other damage."""
+    if len(before) != len(after):
+        return None
+    changed = [k for k, (b, a) in enumerate(zip(before, after)) if b != a]
+    if len(changed) != 1:
+        return None
+    k = changed[0]
+    old, new = re.match(KEYWORD_WORD, before[k]), re.match(KEYWORD_WORD, after[k])
+    if not old or not new or old.group(1) != new.group(1) or before[k][old.start(2):] != after[k][new.start(2):]:
+        return None
+    if keyword_as_read(after[k]) == keyword_as_read(before[k]):
+        return Expect(f"line {k + 1}", clean="example")
+    return Expect(f"line {k + 1}", {k + 1, block_opening(after, k)})
+
+
 def drop_letter(r, lines):
     """One letter dropped from a keyword's word ("+Orientaton", "++Begn Section"), its options kept: noted or
     refused, naming its line, or, where its block is left without what nothing stands in for (a ply angle,
@@ -866,6 +887,8 @@ LINE_DAMAGES = {"truncate": truncate_line, "delete": delete_line, "duplicate": d
                 "group-moved": move_group,
                 **{kind: number_text(texts) for kind, texts in NUMBER_TEXTS.items()}}
 LINE_DAMAGES.update(TYPED_FAULTS)
+# Random damages that may leave a keyword misspelt and nothing else (keyword_typo).
+KEYWORD_TYPOS = {"truncate", "misspell", "long"}
 LINE_DAMAGES.update(AS_TYPED)
 
 
@@ -909,7 +932,11 @@ class JobMaker:
         where = ""
         if kind in LINE_DAMAGES:
             lines = data.split(b"\n")
+            before = list(lines)
             where = LINE_DAMAGES[kind](r, lines)
+            # a random damage that only misspelt a keyword has the outcome of a misspelt keyword
+            if kind in KEYWORD_TYPOS:
+                where = keyword_typo(before, lines) or where
             files[name] = b"\n".join(lines)
         elif kind in BYTE_DAMAGES:
             files[name], where = BYTE_DAMAGES[kind](r, data)

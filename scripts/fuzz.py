@@ -479,11 +479,22 @@ def matching_line(r, lines, pattern):
     return r.choice(spots) if spots else None
 
 
+def keyword_as_read(line):
+    """The keyword of a card's keyword line as the cards read it: letter case, a run of blanks (or tabs)
+    and blanks after its pluses count for nothing."""
+    keyword = line.split(b",")[0].replace(b"\t", b" ").lower()
+    pluses = re.match(rb" *\+*", keyword).end()
+    return keyword[:pluses].strip() + b" ".join(keyword[pluses:].split())
+
+
 def misspell_known_keyword(r, lines):
-    """A keyword line's word written wrong (two letters swapped, one doubled or one lost), its options kept."""
+    """A keyword line's word written wrong (two letters swapped, one doubled or one lost), its options kept:
+    as a letter dropped (drop_letter), noted or refused naming its line or its block's "++Begin"; a blank
+    doubled, or two equal letters swapped, leave the keyword as it was, and the copy starts clean."""
     k = matching_line(r, lines, rb"\+{1,2}[A-Za-z]{3}")
     if k is None:
         return "no keyword"
+    before = lines[k]
     line = bytearray(lines[k])
     word_end = re.match(rb"\+*[A-Za-z ]+", bytes(line)).end()
     at = r.randrange(line.count(b"+", 0, 2) + 1, word_end - 1)
@@ -495,7 +506,30 @@ def misspell_known_keyword(r, lines):
     else:
         del line[at]
     lines[k] = bytes(line)
-    return f"line {k + 1}"
+    if keyword_as_read(lines[k]) == keyword_as_read(before):
+        return Expect(f"line {k + 1}", clean="example")
+    return Expect(f"line {k + 1}", {k + 1, block_opening(lines, k)})
+
+
+KEYWORD_WORD = rb"(\+{1,2})[A-Za-z][A-Za-z ]*(,|$)"
+
+
+def keyword_typo(before, after):
+    """The outcome a random damage of one line has where it only changed the letters of a card's keyword
+    (a letter lost, swapped, doubled or another typed; the keyword cut short or run on), its options as they
+    were: that of a misspelt keyword (misspell_known_keyword). None for any other damage."""
+    if len(before) != len(after):
+        return None
+    changed = [k for k, (b, a) in enumerate(zip(before, after)) if b != a]
+    if len(changed) != 1:
+        return None
+    k = changed[0]
+    old, new = re.match(KEYWORD_WORD, before[k]), re.match(KEYWORD_WORD, after[k])
+    if not old or not new or old.group(1) != new.group(1) or before[k][old.start(2):] != after[k][new.start(2):]:
+        return None
+    if keyword_as_read(after[k]) == keyword_as_read(before[k]):
+        return Expect(f"line {k + 1}", clean="example")
+    return Expect(f"line {k + 1}", {k + 1, block_opening(after, k)})
 
 
 def drop_letter(r, lines):
@@ -600,6 +634,73 @@ def negative_cycle(r, lines):
     if column == 0:
         return Expect(f"line {k + 2}", clean="example")
     return Expect(f"line {k + 3}", {k + 3}, levels={-2})
+
+
+STATIC_COLUMN = [0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
+FATIGUE_COLUMN = [0, 1, 1, 2.0, 10.0, 100, 1, 10, 5, 1000]
+
+
+def cycle_columns(r, lines, change):
+    """A "+Cycle" block for the deck's two steps, a static and a fatigue column in either order, each on a
+    line of its own, put before a "++End Step"; change(columns) gives its lines and what the start does."""
+    ends = [k for k, l in enumerate(lines) if re.match(rb"[ \t]*\+\+[ \t]*End[ \t]+Step", l, re.I)]
+    if not ends:
+        return "no step block"
+    k = ends[r.randrange(len(ends))]
+    fatigue = r.randrange(2)
+    columns = [list(STATIC_COLUMN), list(STATIC_COLUMN)]
+    columns[fatigue] = list(FATIGUE_COLUMN)
+    block, expect = change(k, fatigue, columns)
+    lines[k:k] = block
+    return expect
+
+
+def short_cycle_column(r, lines):
+    """A row of "+Cycle" forgotten (one of rows 3 to 10) in both columns: 9 values a step. The fatigue step
+    would run as a static one; refused naming the line of its column."""
+    row = r.randrange(3, 11)
+
+    def change(k, fatigue, columns):
+        texts = [", ".join(map(str, c[:row - 1] + c[row:])).encode() for c in columns]
+        line = k + 2 + fatigue
+        return [b"+Cycle"] + texts, Expect(f"line {line}", {line}, levels={-2})
+    return cycle_columns(r, lines, change)
+
+
+def comment_between_cycle_columns(r, lines):
+    """A comment line between the two columns of "+Cycle": the second column, read by no keyword, would
+    leave the steps' columns re-laid; refused naming its line."""
+    def change(k, fatigue, columns):
+        texts = [", ".join(map(str, c)).encode() for c in columns]
+        return ([b"+Cycle", texts[0], r.choice([b"** step 2", b"** static, 1, 2"]), texts[1]],
+                Expect(f"line {k + 4}", {k + 4}, levels={-2}))
+    return cycle_columns(r, lines, change)
+
+
+def delete_damage_blocks(r, lines):
+    """Blocks of sites 2 to n (3 to 5) added after the card's first site, copies of it, and some of those
+    before the last deleted, the later ones not renumbered ("DmgID=1, 2, 5"): the first block numbered past
+    the blocks is refused, naming its line."""
+    begin = next((k for k, l in enumerate(lines) if re.match(rb"[ \t]*\+\+[ \t]*Begin[ \t]+Damage", l, re.I)), None)
+    if begin is None or not re.search(rb"DmgID[ \t]*=[ \t]*1\b", lines[begin]):
+        return "no site 1"
+    end = next((m for m in range(begin + 1, len(lines)) if re.match(rb"[ \t]*\+\+[ \t]*End[ \t]+Damage", lines[m],
+                                                                     re.I)), None)
+    if end is None:
+        return "no end of site 1"
+    block = [l.replace(b"\xef\xbb\xbf", b"") for l in lines[begin:end + 1]]
+    n = r.randrange(3, 6)
+    middle = list(range(2, n))
+    deleted = set(r.sample(middle, r.randrange(1, len(middle) + 1)))
+    kept = [1] + [j for j in middle if j not in deleted] + [n]
+    at = len(lines) - (1 if lines and lines[-1] == b"" else 0)
+    added, line = [], None
+    for j in kept[1:]:
+        if line is None and j > len(kept):
+            line = at + len(added) + 1
+        added += [re.sub(rb"(DmgID[ \t]*=[ \t]*)1\b", rb"\g<1>" + str(j).encode(), block[0])] + block[1:]
+    lines[at:at] = added
+    return Expect(f"line {line}", {line}, levels={-2})
 
 
 def move_group(r, lines):
@@ -742,6 +843,18 @@ def line_over_256(r, lines):
     return f"line {k + 1}"
 
 
+def long_number(r, lines):
+    """A real value written with many more digits: zeros after its last decimal (a value of 70 or 300
+    characters is the value it writes)."""
+    spots = [(k, m) for k, l in enumerate(lines) if l.lstrip()[:1] not in (b"*", b"+")
+             for m in re.finditer(rb"\d\.\d*", l)]
+    if not spots:
+        return "no real value"
+    k, m = r.choice(spots)
+    lines[k] = lines[k][:m.end()] + b"0" * r.choice([10, 60, 300]) + lines[k][m.end():]
+    return f"line {k + 1}"
+
+
 def keyword_case(r, lines):
     """A card's keyword (not its options) in other letter case."""
     k = matching_line(r, lines, rb"\+[+A-Za-z]")
@@ -757,21 +870,25 @@ def keyword_case(r, lines):
 AS_TYPED = {"tabs": tabs_for_blanks, "indent": indent_keyword, "comma-at-end": comma_at_line_end, "crlf": crlf,
             "bom": byte_order_mark, "blanks-at-end": blanks_at_line_end, "keyword-comma": comma_after_keyword,
             "keyword-case": keyword_case, "blank-after-plus": blank_after_plus, "cr-alone": cr_alone,
-            "line-over-256": line_over_256}
+            "line-over-256": line_over_256, "long-number": long_number}
 # Of these, the ones that leave every line where it was, so that a damage beside them names the same lines.
 LINES_KEPT = {"tabs", "indent", "crlf", "blanks-at-end", "keyword-comma", "keyword-case", "blank-after-plus",
-              "line-over-256"}
+              "line-over-256", "long-number"}
 # Damages of an analyst's typing whose outcome the card page gives (Expect).
 TYPED_FAULTS = {"letter-dropped": drop_letter, "value-too-many": value_too_many, "keyword-option": option_on_keyword,
                 "keyword-values": values_on_keyword, "comment-among-values": comment_among_values,
-                "block-twice": block_given_twice, "negative-cycle": negative_cycle}
+                "block-twice": block_given_twice, "negative-cycle": negative_cycle,
+                "misspelt-keyword": misspell_known_keyword, "cycle-short": short_cycle_column,
+                "cycle-comment": comment_between_cycle_columns, "damage-block-deleted": delete_damage_blocks}
 
 LINE_DAMAGES = {"truncate": truncate_line, "delete": delete_line, "duplicate": duplicate_line, "swap": swap_lines,
                 "misspell": misspell_keyword, "graft": graft_keyword, "long": long_line,
                 "forgotten-end": forget_end, "list-short": list_length(-1), "list-long": list_length(+1),
-                "misspelt-keyword": misspell_known_keyword, "group-moved": move_group,
+                "group-moved": move_group,
                 **{kind: number_text(texts) for kind, texts in NUMBER_TEXTS.items()}}
 LINE_DAMAGES.update(TYPED_FAULTS)
+# Random damages that may leave a keyword misspelt and nothing else (keyword_typo).
+KEYWORD_TYPOS = {"truncate", "misspell", "long"}
 LINE_DAMAGES.update(AS_TYPED)
 
 
@@ -815,7 +932,11 @@ class JobMaker:
         where = ""
         if kind in LINE_DAMAGES:
             lines = data.split(b"\n")
+            before = list(lines)
             where = LINE_DAMAGES[kind](r, lines)
+            # a random damage that only misspelt a keyword has the outcome of a misspelt keyword
+            if kind in KEYWORD_TYPOS:
+                where = keyword_typo(before, lines) or where
             files[name] = b"\n".join(lines)
         elif kind in BYTE_DAMAGES:
             files[name], where = BYTE_DAMAGES[kind](r, data)

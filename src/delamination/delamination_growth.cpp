@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "core/array_view.hpp"
@@ -93,24 +95,38 @@ Real paris_rate(Real g, Real cf, Real nf) {
 
 }  // namespace
 
-void DelaCompGrowth(const Real* layup, const Real* tply, const Real* indof, const Int* dela_interface,
-                    const Real* props, const Real* length, const Real* width, const Real* extensdmg,
-                    Real* results, const Real* dmgwidth, const Real* dmglength, const Int* totalcycles,
-                    const Int* nplies, const Int* nprops, const Int* ndof, const Int* incyclejump,
-                    const Real* instressratio, const Real* dmgincrement_in) {
+namespace {
+
+// A cycle number for the record's integers (the last cycle may overshoot
+// totalcycles by a step).
+Int as_int(Long cycle) { return static_cast<Int>(std::min<Long>(cycle, std::numeric_limits<Int>::max())); }
+
+// DelaCompGrowth; note_at_edge: whether a run stopped before the specimen's
+// edge says so in a note.
+void compression_growth(const Real* layup, const Real* tply, const Real* indof, const Int* dela_interface,
+                        const Real* props, const Real* length, const Real* width, const Real* extensdmg,
+                        Real* results, const Real* dmgwidth, const Real* dmglength, const Int* totalcycles,
+                        const Int* nplies, const Int* nprops, const Int* ndof, const Int* incyclejump,
+                        const Real* dmgincrement_in, bool note_at_edge) {
   const Int n = *nplies, interface = *dela_interface, total = *totalcycles;
   const Int step = opt(incyclejump, 1);
   if (total >= 0) std::fill_n(results, kRows * (static_cast<std::ptrdiff_t>(total) + 1), 0.0);
-  if (total < 0 || step < 1 || n < 0 || interface < 0 || interface > n || *nprops < kParisProps ||
-      *ndof < kStrains) {
+  if (total < 0 || step < 1 || n < 0 || *nprops < kParisProps || *ndof < kStrains) {
     record_error(kError, "Unsupported input in DelaCompGrowth");
     return;
   }
   static constexpr const char* kRoutine = "DelaCompGrowth";
-  if (!specimen_fits(layup, tply, props, indof, n, kRoutine) || !finite_input(kRoutine, "length", length) ||
-      !finite_input(kRoutine, "width", width) || !finite_input(kRoutine, "extensdmg", extensdmg) ||
-      !nonnegative_input(kRoutine, "dmglength", dmglength) || !nonnegative_input(kRoutine, "dmgwidth", dmgwidth) ||
-      !positive_input(kRoutine, "dmgincrement_in", dmgincrement_in) ||
+  if (interface < 1 || interface >= n) {
+    // An empty sublaminate has no stiffness to invert.
+    record_error(kError, "Interface " + std::to_string(interface) + " outside the laminate in " + kRoutine, {},
+                 {interface, 0});
+    return;
+  }
+  if (!specimen_fits(layup, tply, props, indof, n, kRoutine) || !ply_stiffness_fits(props, "props(1:9)", kRoutine) ||
+      !finite_input(kRoutine, "length", length) || !finite_input(kRoutine, "width", width) ||
+      !finite_input(kRoutine, "extensdmg", extensdmg) || !nonnegative_input(kRoutine, "dmglength", dmglength) ||
+      !nonnegative_input(kRoutine, "dmgwidth", dmgwidth) || !positive_input(kRoutine, "dmglength", dmglength) ||
+      !positive_input(kRoutine, "dmgwidth", dmgwidth) || !positive_input(kRoutine, "dmgincrement_in", dmgincrement_in) ||
       !delamination_fits(kRoutine, interface, *dmglength, *dmgwidth, *length, *width, *extensdmg))
     return;
   auto R = mat(results, kRows, static_cast<std::ptrdiff_t>(total) + 1);
@@ -136,6 +152,15 @@ void DelaCompGrowth(const Real* layup, const Real* tply, const Real* indof, cons
     for (Int i = 1; i <= 6; ++i) F(c, i) = f[i - 1];
   }
   const Real nx = F(1, 1), shortening = dof[0] * *length;
+  // The strip model divides by the strain and the force along the load: a
+  // state that loads the specimen must have both (an unloaded one releases
+  // nothing).
+  const bool loaded = std::any_of(dof, dof + kStrains, [](Real x) { return x != 0.0; });
+  if (loaded && (dof[0] == 0.0 || nx == 0.0)) {
+    record_error(kError, std::string("No strain or force along the load in ").append(kRoutine), {}, {0, 0},
+                 {dof[0], nx});
+    return;
+  }
 
   R(2, 1) = nx;
   R(3, 1) = shortening;
@@ -148,20 +173,70 @@ void DelaCompGrowth(const Real* layup, const Real* tply, const Real* indof, cons
   Real lc = 0.0;
   Long cycle = 0;
   Int k = 1;  // the column just written
+  bool stopped = false;
+  Real column[kRows];
   do {
     lc += cj;
     cycle = static_cast<Long>(lc);
-    Real a = R(4, k) / 2.0, b = R(5, k) / 2.0;
-    Real gx, gy, gyl, gyr;
-    EnergyReleaseRate(dof, abd.data(), abdsub.data(), &a, &b, width, length, &unused, forcecases.data(), &gx, &gy,
-                      &gyl, &gyr, extensdmg, dmgincrement_in, dmgincrement_in, nullptr, nullptr);
-    const Real dadn = paris_rate(gx, cf, nf), dbdn = paris_rate(gy, cf, nf);
-    const Real b_grown = b + cj * dbdn, a_grown = a + cj * dadn;
     ++k;
-    const Real column[kRows] = {static_cast<Real>(cycle), nx, shortening, 2.0 * a_grown, 2.0 * b_grown,
-                                4.0 * a_grown * b_grown, dadn, dbdn, gx, gy, gyl, gyr, 0.0};
+    if (!stopped) {
+      Real a = R(4, k - 1) / 2.0, b = R(5, k - 1) / 2.0;
+      Real gx, gy, gyl, gyr;
+      EnergyReleaseRate(dof, abd.data(), abdsub.data(), &a, &b, width, length, &unused, forcecases.data(), &gx, &gy,
+                        &gyl, &gyr, extensdmg, dmgincrement_in, dmgincrement_in, nullptr, nullptr);
+      if (!(std::isfinite(gx) && std::isfinite(gy) && std::isfinite(gyl) && std::isfinite(gyr))) {
+        // A growth step given larger than the half-size it grows, near the
+        // specimen's edge, leaves no quotient inside the specimen.
+        record_error(kError,
+                     "Release rate not a finite number at cycle " + std::to_string(cycle) + " in " + kRoutine, {},
+                     {interface, as_int(cycle)});
+        return;
+      }
+      const Real dadn = paris_rate(gx, cf, nf), dbdn = paris_rate(gy, cf, nf);
+      // The delamination never shrinks (a negative coefficient cf gives
+      // negative rates, no smaller size).
+      const Real b_grown = std::max(b + cj * dbdn, b), a_grown = std::max(a + cj * dadn, a);
+      const Real grown[kRows] = {static_cast<Real>(cycle), nx, shortening, 2.0 * a_grown, 2.0 * b_grown,
+                                 4.0 * a_grown * b_grown, dadn, dbdn, gx, gy, gyl, gyr, 0.0};
+      std::copy_n(grown, kRows, column);
+      if (!delamination_inside(2.0 * a_grown, 2.0 * b_grown, *length, *width, *extensdmg)) {
+        // The step would reach the specimen's edge, where the strip model
+        // ends: the run stops before it, at the last size that fits, with
+        // the rates of that size.
+        stopped = true;
+        column[3] = R(4, k - 1);
+        column[4] = R(5, k - 1);
+        column[5] = R(6, k - 1);
+        if (note_at_edge)
+          record_error(kNote,
+                       "Interface " + std::to_string(interface) + " delamination reaches the edge at cycle " +
+                           std::to_string(cycle) + " in " + kRoutine,
+                       {}, {interface, as_int(cycle)});
+      }
+    }
+    column[0] = static_cast<Real>(cycle);
     for (Int i = 1; i <= kRows; ++i) R(i, k) = column[i - 1];
   } while (cycle < total);
+}
+
+}  // namespace
+
+void DelaCompGrowth(const Real* layup, const Real* tply, const Real* indof, const Int* dela_interface,
+                    const Real* props, const Real* length, const Real* width, const Real* extensdmg,
+                    Real* results, const Real* dmgwidth, const Real* dmglength, const Int* totalcycles,
+                    const Int* nplies, const Int* nprops, const Int* ndof, const Int* incyclejump,
+                    const Real* instressratio, const Real* dmgincrement_in) {
+  compression_growth(layup, tply, indof, dela_interface, props, length, width, extensdmg, results, dmgwidth,
+                     dmglength, totalcycles, nplies, nprops, ndof, incyclejump, dmgincrement_in, true);
+}
+
+void DelaCompGrowthRates(const Real* layup, const Real* tply, const Real* indof, const Int* dela_interface,
+                         const Real* props, const Real* length, const Real* width, const Real* extensdmg,
+                         Real* results, const Real* dmgwidth, const Real* dmglength, const Int* totalcycles,
+                         const Int* nplies, const Int* nprops, const Int* ndof, const Int* incyclejump,
+                         const Real* dmgincrement_in) {
+  compression_growth(layup, tply, indof, dela_interface, props, length, width, extensdmg, results, dmgwidth,
+                     dmglength, totalcycles, nplies, nprops, ndof, incyclejump, dmgincrement_in, false);
 }
 
 void delaTension(const Real* layup, const Real* tply, const Real* indof, const Int* ncrack, const Real* props,
@@ -178,7 +253,7 @@ void delaTension(const Real* layup, const Real* tply, const Real* indof, const I
     return;
   }
   static constexpr const char* kRoutine = "delaTension";
-  if (!specimen_fits(layup, tply, props, indof, n, kRoutine) ||
+  if (!specimen_fits(layup, tply, props, indof, n, kRoutine) || !ply_stiffness_fits(props, "props(1:9)", kRoutine) ||
       !nonnegative_input(kRoutine, "indmgwidth", indmgwidth) ||
       !nonnegative_input(kRoutine, "indmglength", indmglength) || !nonnegative_input(kRoutine, "l_crack", l_crack) ||
       !finite_input(kRoutine, "paris_ng", paris_ng, 2))

@@ -83,12 +83,16 @@ void GetComprFailurebyDIC(Real* fresult, Real* fcomprstressdistribution, const R
   if (second == 0) second = top;
   const Int m1 = std::min(top, second), m2 = std::max(top, second);
 
-  // Peaks of the measured profile scaled to 0..1.
+  // Peaks of the measured profile scaled to 0..1. A flat profile (a single
+  // measurement too) has no range to scale by and no peak: it has the one
+  // maximum of the whole profile.
   std::vector<Real> scaled(n), maxtab(2 * static_cast<std::size_t>(n)), mintab(2 * static_cast<std::size_t>(n));
-  VectorNormalize(s.data(), scaled.data(), &n);
-  const Real threshold = 0.05;
   Int nmax = 0, nmin = 0;
-  GetPeaks(maxtab.data(), mintab.data(), &nmax, &nmin, scaled.data(), &threshold, &n, nullptr);
+  if (s[first_extreme(s, false) - 1] != s[top - 1]) {
+    VectorNormalize(s.data(), scaled.data(), &n);
+    const Real threshold = 0.05;
+    GetPeaks(maxtab.data(), mintab.data(), &nmax, &nmin, scaled.data(), &threshold, &n, nullptr);
+  }
 
   Int g;
   if (nmax <= 1) {

@@ -1,6 +1,7 @@
 #include "delamination/ellipse_contact.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -20,11 +21,7 @@ bool for_each_contact_cell(const Real* vec, Real a, Real b, Int nk, const char* 
   if (!finite_inputs({{vec, 8, "vec"}, {&a, 1, "a"}, {&b, 1, "b"}}, routine)) return false;
   const Real d = nk >= 1 ? (a < b ? a : b) / nk : 3.0 * a;
   if (!(d > 0.0)) return true;
-  const Real nx = std::ceil(2.0 * a / d) + 1.0, ny = std::ceil(2.0 * b / d) + 1.0;
-  if (!(nx * ny <= kDg8MaxContactCells)) {
-    record_error(kError, "Error: Contact grid has too many cells!", " Decrease the contact grid count.");
-    return false;
-  }
+  if (!contact_grid_fits(a, b, nk, routine)) return false;
   for (Long i = 0;; ++i) {
     const Real x = -a + d / 2.0 + static_cast<Real>(i) * d;
     if (!(x < a)) break;
@@ -42,6 +39,15 @@ bool for_each_contact_cell(const Real* vec, Real a, Real b, Int nk, const char* 
 }
 
 }  // namespace
+
+bool contact_grid_fits(Real a, Real b, Int nk, const char* routine) {
+  const Real d = nk >= 1 ? (a < b ? a : b) / nk : 3.0 * a;
+  if (!std::isfinite(a) || !std::isfinite(b) || !(d > 0.0)) return true;
+  const Real nx = std::ceil(2.0 * a / d) + 1.0, ny = std::ceil(2.0 * b / d) + 1.0;
+  if (nx * ny <= kDg8MaxContactCells) return true;
+  record_error(kError, std::string("Error: Contact grid has too many cells in ").append(routine).append("!"));
+  return false;
+}
 
 Real GetContactEnergy8(const Real* vec, const Real* a, const Real* b, const Real* kmd, const Int* nk) {
   Real ec = 0.0;

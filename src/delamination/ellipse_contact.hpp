@@ -5,8 +5,8 @@
 // whose deflection w = phi^2 P is negative there is in contact.
 //
 // A grid that would exceed kDg8MaxContactCells cells (a huge nk or aspect
-// ratio, an infinite semi-axis) is not summed: the error is recorded and the
-// results are zero.
+// ratio) is not summed: the error is recorded in the name of the routine
+// called and the results are zero.
 #pragma once
 
 #include "core/native.hpp"
@@ -14,6 +14,13 @@
 namespace qw {
 
 inline constexpr double kDg8MaxContactCells = 1.0e8;
+
+// Whether the contact grid of the semi-axes a, b and count nk has at most
+// kDg8MaxContactCells cells; otherwise records "Error: Contact grid has too
+// many cells in <routine>!". Semi-axes that are not finite fit (the routines
+// refuse them by name before). For the door of a routine that sums a grid
+// through another.
+bool contact_grid_fits(Real a, Real b, Int nk, const char* routine);
 
 // Ec = sum over contact cells of kmd d^2 phi^4 P^2 / 2.
 Real GetContactEnergy8(const Real* vec, const Real* a, const Real* b, const Real* kmd, const Int* nk);

@@ -1,12 +1,15 @@
 #include "delamination/ellipse_growth_analysis.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
 #include "core/finite_input.hpp"
+#include "delamination/ellipse_contact.hpp"
 #include "delamination/ellipse_post_buckling.hpp"
+#include "delamination/input_checks.hpp"
 #include "delamination/sublaminate_buckling.hpp"
 #include "mechanics/laminate_geometry.hpp"
 #include "mechanics/laminate_stiffness.hpp"
@@ -52,11 +55,37 @@ void sublaminate_stiffness(Real* amat, Real* abd, const Real* plyelastic, const 
   GetABDMatrix(abd, amat, bmat, dmat);
 }
 
+// The routine the caller called, named in every refusal of input.
+constexpr const char* kRoutine = "DelaminationGrowthAnalysis";
+
+// Records the refusal "Error: <what> in DelaminationGrowthAnalysis!".
+void refuse(const char* what) {
+  record_error(kError, std::string("Error: ").append(what).append(" in ").append(kRoutine).append("!"));
+}
+
 // 1 <= sublamstack(1) <= sublamstack(2) <= nplies, else the error is recorded.
 bool sublaminate_in_laminate(const Int* sublamstack, const Int* nplies) {
   if (1 <= sublamstack[0] && sublamstack[0] <= sublamstack[1] && sublamstack[1] <= *nplies) return true;
-  record_error(kError, "Error: Sublaminate plies out of range!", " Check the sublaminate stack.");
+  refuse("Sublaminate plies out of range");
   return false;
+}
+
+// Finite elastic constants of every sublaminate ply with a positive definite
+// plane-stress stiffness, and a finite delamination: refused here rather than
+// by the inner stiffness and buckling routines.
+bool sublaminate_fits(const Real* plyelastic, const Int* sublamstack, const Real* delamination) {
+  if (!ply_constants_fit(plyelastic, sublamstack[0], sublamstack[1], kRoutine)) return false;
+  for (Int k = sublamstack[0]; k <= sublamstack[1]; ++k) {
+    const std::string name = "plyelastic(:," + std::to_string(k) + ")";
+    if (!ply_stiffness_fits(plyelastic + 9 * (k - 1), name.c_str(), kRoutine)) return false;
+  }
+  return finite_input(kRoutine, "delamination", delamination, 3);
+}
+
+// The contact grid of the delamination as it starts (one that grows past the
+// limit stops the run where it meets it).
+bool start_grid_fits(const Real* delamination, const Int* nprec) {
+  return contact_grid_fits(delamination[0], delamination[1], *nprec, kRoutine);
 }
 
 // At least one load increment between finite strain limits, else the error is
@@ -64,8 +93,7 @@ bool sublaminate_in_laminate(const Int* sublamstack, const Int* nplies) {
 // would end the analysis before any step as if it had succeeded.
 bool load_steps_usable(const Real* limstrain, const Int* ninc) {
   if (*ninc >= 1 && std::isfinite(limstrain[0]) && std::isfinite(limstrain[1])) return true;
-  record_error(kError, "Error: Unusable load increments or strain limits!",
-               " Check ninc and limstrain.");
+  refuse("Unusable load increments or strain limits");
   return false;
 }
 
@@ -73,7 +101,7 @@ bool load_steps_usable(const Real* limstrain, const Int* ninc) {
 // range makes no load step and would report nothing of the load.
 bool load_range_usable(const Real* limstrain) {
   if (limstrain[1] > limstrain[0]) return true;
-  record_error(kError, "Error: Eps_End not above Eps_Start, no load step!", " Check limstrain.");
+  refuse("Eps_End not above Eps_Start");
   return false;
 }
 
@@ -86,15 +114,14 @@ bool load_ratio_usable(const Real* relstrain) {
     finite = finite && std::isfinite(relstrain[i]);
   }
   if (loaded && finite) return true;
-  record_error(kError, "Error: Zero or undefined load ratio!", " Check relstrain.");
+  refuse("Zero or undefined load ratio");
   return false;
 }
 
 // The critical rate and the size limits are only compared with: one that is
 // not finite would let the delamination grow without end or never, in silence.
 bool growth_limits_finite(const Real* gamma, const Real* width, const Real* radius) {
-  return finite_inputs({{gamma, 1, "gamma"}, {width, 1, "width"}, {radius, 1, "radius"}},
-                       "DelaminationGrowthAnalysis");
+  return finite_inputs({{gamma, 1, "gamma"}, {width, 1, "width"}, {radius, 1, "radius"}}, kRoutine);
 }
 
 // The checks of every input that a run needs before its first step.
@@ -102,6 +129,13 @@ bool run_usable(const Int* sublamstack, const Int* nplies, const Real* limstrain
                 const Int* ninc, const Real* gamma, const Real* width, const Real* radius) {
   return sublaminate_in_laminate(sublamstack, nplies) && load_steps_usable(limstrain, ninc) &&
          load_range_usable(limstrain) && load_ratio_usable(relstrain) && growth_limits_finite(gamma, width, radius);
+}
+
+// Whether the state's size is below that of the flat (trivial) solution.
+bool is_flat(const Real* sol, Real trivial) {
+  Real norm2 = 0.0;
+  for (int i = 0; i < 8; ++i) norm2 += sol[i] * sol[i];
+  return std::sqrt(norm2) < trivial;
 }
 
 }  // namespace
@@ -117,7 +151,9 @@ void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstr
       !growth_limits_finite(gamma, width, radius))
     return;
   // The sublaminate's plies named by their place in the whole list.
-  if (!plies_fit(plyorientation, plythickness, sublamstack[0], sublamstack[1], "DelaminationGrowthAnalysis")) return;
+  if (!plies_fit(plyorientation, plythickness, sublamstack[0], sublamstack[1], kRoutine) ||
+      !sublaminate_fits(plyelastic, sublamstack, delamination) || !start_grid_fits(delamination, nprec))
+    return;
   // The load is the nominal strain times relstrain: (limstrain, relstrain)
   // and (-limstrain, -relstrain) are the same load (compression may be
   // written as a falling negative nominal strain). It is stepped in the form
@@ -151,7 +187,7 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
     // The sublaminate buckles under no positive multiple of relstrain: the
     // rising strain leads away from buckling (tension, or compression that
     // is being taken off).
-    record_error(kError, "Error: The load does not run towards buckling!", " Check limstrain and relstrain.");
+    refuse("The load does not run towards buckling");
     return;
   }
 
@@ -218,16 +254,29 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
       break;
     }
     ++k;
-    if (!solve(a, b)) {
+    Real before[8];
+    std::copy_n(sol, 8, before);
+    bool converged = solve(a, b);
+    if (converged && found && is_flat(sol, trivial) && k > 3) {
+      // With fine load steps the deflection steps before buckling are of the
+      // order of the solver's tolerance, and their noise can show the rising
+      // slope the step control takes for buckling below the buckling load:
+      // the sublaminate, no longer perturbed, then returns to the flat state.
+      // Buckling was not found: the perturbing force acts again, from the
+      // state before the step, until the step control finds it once more.
+      found = 0;
+      epsfound = 0.0;
+      std::copy_n(before, 8, sol);
+      converged = solve(a, b);
+    }
+    if (!converged) {
       record_error(kError, "Error: No convergence in load increment iteration! Error after " + limit +
                                " iterations. Try increasing number of load increments" +
                                " and/or decreasing Eps_Start and Eps_End parameter.");
       *success = -1.0;
       break;
     }
-    Real norm2 = 0.0;
-    for (Real s : sol) norm2 += s * s;
-    if (std::sqrt(norm2) < trivial && k > 3) {
+    if (is_flat(sol, trivial) && k > 3) {
       record_error(kError, "Error: Encountered trivial solution!",
                    " Try playing with Eps_Start parameter and/or Eps_End parameter.");
       *success = -2.0;

@@ -10,9 +10,13 @@ namespace qw {
 // The whole analysis of the sublaminate plies sublamstack(1)..sublamstack(2):
 // its linear buckling (an ellipse under nglob = relstrain), then the load
 // steps and growth below. A falling range limstrain(2) < limstrain(1) is the
-// same load as (-limstrain, -relstrain), and is analysed in that form. A
-// negative or non-finite thickness of a sublaminate ply is refused (-2 naming
-// the ply by its place in plythickness; success 0, zero strains).
+// same load as (-limstrain, -relstrain), and is analysed in that form. Every
+// refusal of input names this routine (-2; success 0, zero strains): besides
+// those of DelaminationGrowthFromBuckling, a negative or non-finite thickness
+// or a non-finite angle of a sublaminate ply (named by its place in the whole
+// list), its elastic constants not finite or without a positive definite
+// plane-stress stiffness, a delamination that is not finite, and a starting
+// contact grid of too many cells.
 void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstrain, const Real* relstrain,
                                 const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                                 const Real* delamination, const Int* sublamstack, const Real* kmd, const Real* gamma,
@@ -31,7 +35,10 @@ void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstr
 // relstrain, epsbucklin <= 0: no buckling as the strain rises), and 0 with a
 // note when neither buckling nor growth was found up to limstrain(2).
 // strains := relstrain(1) * (epsbucklin, buckling strain of the nonlinear
-// path, strain at the onset of growth).
+// path, strain at the onset of growth). A load step marked buckled by the
+// step control that returns to the flat state takes the mark back and is
+// solved again with the perturbing force, so that fine load steps reach the
+// growth strain of coarse ones.
 void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* epsbucklin, const Real* mode,
                                     const Real* limstrain, const Real* relstrain, const Real* plyelastic,
                                     const Real* plyorientation, const Real* plythickness,

@@ -30,7 +30,8 @@ void NewtonRaphson8(Real* sol, Real* nrerr, const Real* a, const Real* b, const 
   // A tolerance that is not finite would stop at the first step (+inf) or
   // never (NaN) and report the last step length as if it were an answer; the
   // refusal keeps sol and reports the failed solve.
-  if (!finite_inputs({{sol, n, "sol"}, {a, 1, "a"}, {b, 1, "b"}, {tolerance, 1, "tolerance"}}, "NewtonRaphson8")) {
+  if (!finite_inputs({{sol, n, "sol"}, {a, 1, "a"}, {b, 1, "b"}, {tolerance, 1, "tolerance"}}, "NewtonRaphson8") ||
+      !contact_grid_fits(*a, *b, *nk, "NewtonRaphson8")) {
     *nrerr = kFailedSolve;
     return;
   }
@@ -71,6 +72,11 @@ void GetEnergyReleaseRate8(Real* serr, Real* fa, Real* fb, const Real* vec, cons
   *fb = 1.0;
   // An infinite tol would take any solve as converged.
   if (!finite_inputs({{vec, 8, "vec"}, {a, 1, "a"}, {b, 1, "b"}, {tol, 1, "tol"}}, "GetEnergyReleaseRate8")) return;
+  // The grids of the state and of both grown semi-axes.
+  static constexpr const char* kRoutine = "GetEnergyReleaseRate8";
+  if (!contact_grid_fits(*a, *b, *nk, kRoutine) || !contact_grid_fits(1.00001 * (*a), *b, *nk, kRoutine) ||
+      !contact_grid_fits(*a, 1.00001 * (*b), *nk, kRoutine))
+    return;
   Real e0[3];
   for (int i = 0; i < 3; ++i) e0[i] = (*epsnom) * relepsellipse[i];
   Real s[8];

@@ -12,7 +12,8 @@ namespace qw {
 void GetFdF8(Real* fp, Real* dfp, const Real* vec, const Real* eps, const Real* g0, const Real* epsbucklin,
              const Real* a, const Real* b, const Real* kmd, const Real* abd, const Int* nk, const Logical* w) {
   // Refused here, in this routine's name, rather than by the contact sums.
-  if (!finite_inputs({{vec, 8, "vec"}, {a, 1, "a"}, {b, 1, "b"}}, "GetFdF8")) {
+  if (!finite_inputs({{vec, 8, "vec"}, {a, 1, "a"}, {b, 1, "b"}}, "GetFdF8") ||
+      !contact_grid_fits(*a, *b, *nk, "GetFdF8")) {
     std::fill_n(fp, 8, 0.0);
     std::fill_n(dfp, 64, 0.0);
     return;

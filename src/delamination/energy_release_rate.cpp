@@ -41,6 +41,7 @@ std::array<Real, 36> reduced_abd(const Real* abd_in) {
 // One sublaminate evaluation: energy and force per width.
 struct SubState {
   Real energy = 0.0, force = 0.0;
+  bool buckled = false;  // as the force transfer counts it: its force less compressive than its own share
 };
 
 SubState sublaminate(const Real* abdsub, Int k, const Real* dof, Real a, Real b, const Real* forcecases,
@@ -56,6 +57,7 @@ SubState sublaminate(const Real* abdsub, Int k, const Real* dof, Real a, Real b,
   SubState s;
   Logical buckled = 0;
   EnergySublaminat(own.data(), dof, &a, &b, forces.data(), &s.energy, &s.force, &buckled, buckfactor_in, r_in);
+  s.buckled = s.force > forces[0];
   return s;
 }
 
@@ -125,6 +127,12 @@ void EnergyReleaseRate(const Real* dof, const Real* abd, const Real* abdsub, con
                        const Real* width, const Real* length, const Real* areaclean, const Real* forcecases,
                        Real* gx, Real* gy, Real* gy_left, Real* gy_right, const Real* e_in, const Real* da_in,
                        const Real* db_in, const Real* buckfactor_in, const Real* r_in) {
+  // An unloaded specimen stores and releases nothing (its strip force ratios
+  // would be 0/0).
+  if (std::all_of(dof, dof + 6, [](Real x) { return x == 0.0; })) {
+    *gx = *gy = *gy_left = *gy_right = 0.0;
+    return;
+  }
   const Real A = *a, B = *b, W = *width, L = *length;
   // A step left out grows the dimension by the same share in any length unit.
   const Real da = da_in ? *da_in : kDefaultStepFraction * A;
@@ -138,55 +146,89 @@ void EnergyReleaseRate(const Real* dof, const Real* abd, const Real* abdsub, con
   const Real wl = 0.5 * W - B - e, wr = 0.5 * W - B + e;
   const Real atd = (L - 2.0 * A) * W;  // clean region above and below
 
-  // Sublaminate 1 then 2 for each delamination size.
-  const SubState s1 = sublaminate(abdsub, 1, dof, A, B, forcecases, buckfactor_in, r_in);
-  const SubState s2 = sublaminate(abdsub, 2, dof, A, B, forcecases, buckfactor_in, r_in);
-  const SubState s1a = sublaminate(abdsub, 1, dof, A + da, B, forcecases, buckfactor_in, r_in);
-  const SubState s2a = sublaminate(abdsub, 2, dof, A + da, B, forcecases, buckfactor_in, r_in);
-  const SubState s1b = sublaminate(abdsub, 1, dof, A, B + db, forcecases, buckfactor_in, r_in);
-  const SubState s2b = sublaminate(abdsub, 2, dof, A, B + db, forcecases, buckfactor_in, r_in);
-
-  const Real wb = 2.0 * (B + db);
-  const Transfer base = transfer(abd, abdsub, forcecases, s1.force, s2.force, W, wl, wr, 2.0 * B, e, &r);
-  const Transfer grown = transfer(abd, abdsub, forcecases, s1a.force, s2a.force, W, wl, wr, 2.0 * B, e, &r);
-  const Transfer wide = transfer(abd, abdsub, forcecases, s1b.force, s2b.force, W, wl - db, wr - db, wb, e, &r);
-  const Transfer left =
-      transfer(abd, abdsub, forcecases, s1b.force, s2b.force, W, wl - 2.0 * db, wr, wb, e + db, &r);
-  const Transfer right =
-      transfer(abd, abdsub, forcecases, s1b.force, s2b.force, W, wl, wr - 2.0 * db, wb, e - db, &r);
-
+  const auto sub = [&](Int k, Real sa, Real sb) {
+    return sublaminate(abdsub, k, dof, sa, sb, forcecases, buckfactor_in, r_in);
+  };
+  const auto transfer_of = [&](const SubState& s1, const SubState& s2, Real left, Real right, Real wdamage,
+                               Real offset) {
+    return transfer(abd, abdsub, forcecases, s1.force, s2.force, W, left, right, wdamage, offset, &r);
+  };
   // Each clean strip's energy scales with the square of its force ratio.
   auto strips = [&](const Transfer& t, Real left_area, Real right_area) {
     const Real rl = t.nl / f11, rr = t.nr / f11;
     return rl * rl * left_area * u0 + rr * rr * right_area * u0;
   };
+  using strip::StripStrainRatio;
+
+  // The state itself.
+  const SubState s1 = sub(1, A, B), s2 = sub(2, A, B);
+  const Transfer base = transfer_of(s1, s2, wl, wr, 2.0 * B, e);
   const Real u = strips(base, 2.0 * A * wl, 2.0 * A * wr) + atd * u0 + s1.energy + s2.energy +
                  4.0 * A * B * (base.ie1 + base.ie2);
-  const Real ua = strips(grown, 2.0 * A * wl + 2.0 * da * wl, 2.0 * A * wr + 2.0 * da * wr) +
-                  (atd - 2.0 * da * W) * u0 + s1a.energy + s2a.energy + 4.0 * (A + da) * B * (grown.ie1 + grown.ie2);
-  const Real widened = s1b.energy + s2b.energy;
-  const Real ub = strips(wide, 2.0 * A * wl - 2.0 * A * db, 2.0 * A * wr - 2.0 * A * db) + atd * u0 + widened +
-                  4.0 * A * (B + db) * (wide.ie1 + wide.ie2);
-  const Real ul = strips(left, 2.0 * A * wl - 4.0 * A * db, 2.0 * A * wr) + atd * u0 + widened +
-                  4.0 * A * (B + db) * (left.ie1 + left.ie2);
-  const Real ur = strips(right, 2.0 * A * wl, 2.0 * A * wr - 4.0 * A * db) + atd * u0 + widened +
-                  4.0 * A * (B + db) * (right.ie1 + right.ie2);
-
-  // End displacements of the specimen.
-  using strip::StripStrainRatio;
   const Real x = 2.0 * StripStrainRatio(base.nl, base.nr, a11, eps, wl, wr, W, 2.0 * B) * eps * A + L * eps;
-  const Real xa = 2.0 * StripStrainRatio(grown.nl, grown.nr, a11, eps, wl, wr, W, 2.0 * B) * eps * (A + da) +
-                  (L - 2.0 * da) * eps;
-  const Real xb = 2.0 * StripStrainRatio(wide.nl, wide.nr, a11, eps, wl - db, wr - db, W, wb) * eps * A + L * eps;
-  const Real xl = 2.0 * StripStrainRatio(left.nl, left.nr, a11, eps, wl - 2.0 * db, wr, W, wb) * eps * A + L * eps;
-  const Real xr = 2.0 * StripStrainRatio(right.nl, right.nr, a11, eps, wl, wr - 2.0 * db, W, wb) * eps * A + L * eps;
-
   // Released energy plus the work of the end force, per new delaminated area.
   const Real work = f11 * W;
-  *gx = (u - ua + (xa - x) * work) / (4.0 * da * B);
-  *gy = (u - ub + (xb - x) * work) / (4.0 * A * db);
-  *gy_left = (u - ul + (xl - x) * work) / (4.0 * A * db);
-  *gy_right = (u - ur + (xr - x) * work) / (4.0 * A * db);
+
+  // The quotient over the step forward needs the grown state on the state's
+  // side of every buckling size, and inside the specimen. A sublaminate that
+  // buckles between the two (a size within one step of its buckling size)
+  // makes the force transfer jump there: the quotient would be a spike of
+  // that jump. A grown state past the specimen's edge (a clean strip
+  // narrower than the step) has strips of negative width: NaN. The rate is
+  // then the one-sided quotient of the state's own side, over the step back
+  // (while that stays on the side and above 0).
+  const auto same_side = [&](const SubState& p1, const SubState& p2) {
+    return p1.buckled == s1.buckled && p2.buckled == s2.buckled;
+  };
+
+  // Growth in length by h (negative: the step back).
+  Real h = da;
+  SubState s1a = sub(1, A + h, B), s2a = sub(2, A + h, B);
+  const bool longer_fits = 2.0 * (A + da) <= L;
+  if (!(longer_fits && same_side(s1a, s2a)) && A - da > 0.0) {
+    const SubState back1 = sub(1, A - da, B), back2 = sub(2, A - da, B);
+    if (same_side(back1, back2)) {
+      h = -da;
+      s1a = back1;
+      s2a = back2;
+    }
+  }
+  const Transfer grown = transfer_of(s1a, s2a, wl, wr, 2.0 * B, e);
+  const Real ua = strips(grown, 2.0 * A * wl + 2.0 * h * wl, 2.0 * A * wr + 2.0 * h * wr) +
+                  (atd - 2.0 * h * W) * u0 + s1a.energy + s2a.energy + 4.0 * (A + h) * B * (grown.ie1 + grown.ie2);
+  const Real xa = 2.0 * StripStrainRatio(grown.nl, grown.nr, a11, eps, wl, wr, W, 2.0 * B) * eps * (A + h) +
+                  (L - 2.0 * h) * eps;
+  *gx = (u - ua + (xa - x) * work) / (4.0 * h * B);
+
+  // Growth in width by k, on both sides, on the left and on the right.
+  Real k = db;
+  SubState s1b = sub(1, A, B + k), s2b = sub(2, A, B + k);
+  const bool wider_fits = wl - 2.0 * db > 0.0 && wr - 2.0 * db > 0.0;   // each side grown alone too
+  if (!(wider_fits && same_side(s1b, s2b)) && B - db > 0.0) {
+    const SubState back1 = sub(1, A, B - db), back2 = sub(2, A, B - db);
+    if (same_side(back1, back2)) {
+      k = -db;
+      s1b = back1;
+      s2b = back2;
+    }
+  }
+  const Real wb = 2.0 * (B + k);
+  const Transfer wide = transfer_of(s1b, s2b, wl - k, wr - k, wb, e);
+  const Transfer left = transfer_of(s1b, s2b, wl - 2.0 * k, wr, wb, e + k);
+  const Transfer right = transfer_of(s1b, s2b, wl, wr - 2.0 * k, wb, e - k);
+  const Real widened = s1b.energy + s2b.energy;
+  const Real ub = strips(wide, 2.0 * A * wl - 2.0 * A * k, 2.0 * A * wr - 2.0 * A * k) + atd * u0 + widened +
+                  4.0 * A * (B + k) * (wide.ie1 + wide.ie2);
+  const Real ul = strips(left, 2.0 * A * wl - 4.0 * A * k, 2.0 * A * wr) + atd * u0 + widened +
+                  4.0 * A * (B + k) * (left.ie1 + left.ie2);
+  const Real ur = strips(right, 2.0 * A * wl, 2.0 * A * wr - 4.0 * A * k) + atd * u0 + widened +
+                  4.0 * A * (B + k) * (right.ie1 + right.ie2);
+  const Real xb = 2.0 * StripStrainRatio(wide.nl, wide.nr, a11, eps, wl - k, wr - k, W, wb) * eps * A + L * eps;
+  const Real xl = 2.0 * StripStrainRatio(left.nl, left.nr, a11, eps, wl - 2.0 * k, wr, W, wb) * eps * A + L * eps;
+  const Real xr = 2.0 * StripStrainRatio(right.nl, right.nr, a11, eps, wl, wr - 2.0 * k, W, wb) * eps * A + L * eps;
+  *gy = (u - ub + (xb - x) * work) / (4.0 * A * k);
+  *gy_left = (u - ul + (xl - x) * work) / (4.0 * A * k);
+  *gy_right = (u - ur + (xr - x) * work) / (4.0 * A * k);
 }
 
 }  // namespace qw

@@ -20,6 +20,10 @@ void EnergySublaminat(const Real* abd_in, const Real* dof_in, const Real* a_el, 
 // Optional: e_in (0), da_in and db_in (kDefaultStepFraction of the half-length
 // a and of the half-width b they grow: a model gives the same rates in any
 // length unit), buckfactor_in (1), r_in (0). Steps given are used as they are.
+// A rate whose step forward would take the delamination past a buckling size
+// of a sublaminate or past the specimen's edge is the one-sided quotient over
+// the step back, while that stays on the state's side and above 0. An
+// unloaded specimen (dof all 0) releases nothing: all rates 0.
 void EnergyReleaseRate(const Real* dof, const Real* abd, const Real* abdsub, const Real* a, const Real* b,
                        const Real* width, const Real* length, const Real* areaclean, const Real* forcecases,
                        Real* gx, Real* gy, Real* gy_left, Real* gy_right, const Real* e_in, const Real* da_in,

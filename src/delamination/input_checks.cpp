@@ -78,13 +78,33 @@ bool ply_constants_fit(const Real* plyelastic, Int first, Int last, const char* 
   return true;
 }
 
+bool ply_stiffness_fits(const Real* e, const char* name, const char* routine) {
+  const Real e1 = e[0], e2 = e[1], nu12 = e[3], g12 = e[6];
+  if (e1 > 0.0 && e2 > 0.0 && g12 > 0.0 && nu12 * nu12 * e2 < e1) return true;
+  record_error(kError, std::string(name).append(" not positive definite in ").append(routine), {}, {0, 0},
+               {e1, e2});
+  return false;
+}
+
+namespace {
+
+// Whether the half-width b leaves a clean strip on either side.
+bool clean_strips(Real b, Real width, Real offset) {
+  return 0.5 * width - b - offset > 0.0 && 0.5 * width - b + offset > 0.0;
+}
+
+}  // namespace
+
+bool delamination_inside(Real dmglength, Real dmgwidth, Real length, Real width, Real offset) {
+  return dmglength <= length && clean_strips(dmgwidth / 2.0, width, offset);
+}
+
 bool delamination_fits(const char* routine, Int interface, Real dmglength, Real dmgwidth, Real length, Real width,
                        Real offset) {
   const Real b = dmgwidth / 2.0;
   const char* misfit = nullptr;
   if (dmglength > length) misfit = " delamination longer than specimen in ";
-  else if (!(0.5 * width - b - offset > 0.0 && 0.5 * width - b + offset > 0.0))
-    misfit = " delamination leaves no clean strip in ";
+  else if (!clean_strips(b, width, offset)) misfit = " delamination leaves no clean strip in ";
   if (!misfit) return true;
   record_error(kError, "Interface " + std::to_string(interface) + misfit + routine, {}, {interface, 0},
                {dmglength, dmgwidth});

@@ -38,6 +38,21 @@ bool nonnegative_input(const char* routine, const char* name, const Real* values
 // " of section <s>" before " in" when a section is given).
 bool ply_constants_fit(const Real* plyelastic, Int first, Int last, const char* routine, Int section = 0);
 
+// Whether the ply constants (E1, E2, E3, nu12, nu13, nu23, G12, G13, G23) at
+// e give a plane-stress stiffness that is positive definite, the stiffness
+// every laminate matrix is built of: E1, E2 and G12 above 0 and nu12^2 E2 < E1.
+// Otherwise records "<name> not positive definite in <routine>" (a zero
+// modulus made a singular sublaminate, a negative one a NaN in an inner
+// routine the caller never called).
+bool ply_stiffness_fits(const Real* e, const char* name, const char* routine);
+
+// Whether a delamination of the full length dmglength and width dmgwidth, its
+// centre line off the specimen's by offset, lies inside a specimen of the given
+// length and width: no longer than it, with a clean strip of some width on
+// either side (width/2 - b -+ offset above 0 for the half-width b). False for
+// a size that is not a number.
+bool delamination_inside(Real dmglength, Real dmgwidth, Real length, Real width, Real offset);
+
 // Whether a delamination of the full length dmglength and width dmgwidth (both
 // 0 or more) at interface `interface`, its centre line off the specimen's by
 // offset, lies inside a specimen of the given length and width: no longer

@@ -86,7 +86,8 @@ bool specimen_fits(const Specimen& s, const char* routine) {
     record_error(kError, std::string("Critical rate props(10) negative in ").append(routine));
     return false;
   }
-  return laminate_thickness_fits(*s.tply, "tply", routine) && ply_angles_fit(s.layup, 1, s.nplies, routine) &&
+  return ply_stiffness_fits(s.props, "props(1:9)", routine) && laminate_thickness_fits(*s.tply, "tply", routine) &&
+         ply_angles_fit(s.layup, 1, s.nplies, routine) &&
          finite_input(routine, "extensdmg", s.extensdmg) && finite_input(routine, "length", s.length) &&
          finite_input(routine, "width", s.width);
 }
@@ -168,8 +169,8 @@ void Find_Allowable_nogrowth_comp(const Real* layup, const Real* tply, const Rea
     if (Sizes(i, 1) == 0.0 || Sizes(i, 2) == 0.0) continue;
     auto analyse = [&](Real strain, Int j) {
       const std::array<Real, 6> dof = {strain, 0.0, 0.0, 0.0, 0.0, 0.0};
-      DelaCompGrowth(layup, tply, dof.data(), &i, props, length, width, extensdmg, table.data(), &Sizes(i, 2),
-                     &Sizes(i, 1), &one, nplies, nprops, &six, &one, nullptr, dmgincrement_in);
+      DelaCompGrowthRates(layup, tply, dof.data(), &i, props, length, width, extensdmg, table.data(), &Sizes(i, 2),
+                          &Sizes(i, 1), &one, nplies, nprops, &six, &one, dmgincrement_in);
       const Real gx = T(9, 2), gy = T(10, 2), nx = T(2, 2);
       const Real row[6] = {strain, gx, gy, nx, T(11, 2), T(12, 2)};
       for (Int c = 1; c <= 6; ++c) History(i, c, j) = row[c - 1];

@@ -12,7 +12,10 @@ void GrowthRateParis(const Real* deltag, Real* dadn, const Real* cf, const Real*
     *dadn = 0.0;
     return;
   }
-  *dadn = std::pow(*deltag, *nf) * *cf;
+  // A release rate at or below 0 drives no growth (a negative one is the
+  // rounding of an exact 0 where nothing buckles): its power would be NaN
+  // for an exponent that is not an integer, a shrinking rate for an odd one.
+  *dadn = *deltag > 0.0 ? std::pow(*deltag, *nf) * *cf : 0.0;
 }
 
 void GrowthInitiationParis(Real* deltag, Real* n, const Real* c1, const Real* c2) {

@@ -6,7 +6,7 @@
 
 namespace qw {
 
-// dadn := deltag^nf * cf.
+// dadn := deltag^nf * cf for deltag > 0; 0 for deltag <= 0 (no growth).
 void GrowthRateParis(const Real* deltag, Real* dadn, const Real* cf, const Real* nf);
 
 // n < 0: n := (c1/deltag)^c2 (cycles to onset); otherwise deltag := c1 n^(1/c2)

@@ -16,10 +16,11 @@ bool paired(Int ndata, const char* name) {
   return false;
 }
 
-Real interpolate(const Real* x, const Real* y, Int n, Real at) {
-  const Int one = 1;
+// The table's cubic Hermite value at `at`; a table it cannot take is refused
+// in the name of `routine`.
+Real interpolate(const char* routine, const Real* x, const Real* y, Int n, Real at) {
   Real value = 0.0;
-  cubichermitianinterpolation(&value, x, y, &at, &n, &one);
+  cubic_hermite_interpolation(routine, &value, x, y, &at, n, 1);
   return value;
 }
 
@@ -29,7 +30,7 @@ void CAMPLITUDE(Real* amp, const Real* xydata, const Real* xvalue, const Int* nd
   *amp = 0.0;
   if (truth(skip, false) || !paired(*ndata, "QWL_AMPL")) return;
   const Int rows = *ndata / 2;
-  *amp = interpolate(xydata, xydata + rows, rows, *xvalue);
+  *amp = interpolate("CAMPLITUDE", xydata, xydata + rows, rows, *xvalue);
 }
 
 void CHYSTERESIS(Real* amp, Real* passed, const Real* xydata, const Real* xvalue, const Int* ndata,
@@ -55,7 +56,7 @@ void CHYSTERESIS(Real* amp, Real* passed, const Real* xydata, const Real* xvalue
   if (rows == 0) n = 0;
   const auto [bmin, bmax] = std::minmax_element(x.begin(), x.begin() + n);
   const Real at = n > 0 ? std::clamp(*xvalue, *bmin, *bmax) : *xvalue;
-  *amp = interpolate(x.data(), y.data(), n, at);
+  *amp = interpolate("CHYSTERESIS", x.data(), y.data(), n, at);
 }
 
 }  // namespace qw

@@ -53,6 +53,10 @@ void PassedOver::other_line(Int unit, std::string_view line, Int block) {
   }
   if (covered_ || line.find_first_not_of(" \t") == std::string_view::npos) return;
   covered_ = true;
+  if (whole_line_ > 0) {
+    record_card_fault(unit, line_number(unit), whole_line_, "values cut off by a comment line.", block);
+    return;
+  }
   record_card_fault(unit_path(unit), line_number(unit), {}, "values passed over; no keyword reads them.", block,
                     kNote);
 }

@@ -32,7 +32,16 @@ class PassedOver {
  public:
   // A keyword line: the values after it are its own until the next line
   // that is no value line.
-  void keyword_line() { covered_ = false; }
+  void keyword_line() {
+    covered_ = false;
+    whole_line_ = 0;
+  }
+  // The keyword just read, on line `keyword_line`, is one whose values count
+  // whole ("+Orientation": the plies; "+Cycle": the steps' columns): lines
+  // of values after a comment line among them would change what the rest
+  // means, so the first of them is refused (-2), naming its line and the
+  // keyword, where another keyword's are noted.
+  void values_count_whole(std::size_t keyword_line) { whole_line_ = keyword_line; }
   // A keyword line the reader passed over (`known`: its keyword is the card's).
   void keyword(Int unit, const std::string& line, bool known, Int block);
   // A line that is no keyword line.
@@ -40,6 +49,7 @@ class PassedOver {
 
  private:
   bool covered_ = false;  // the value lines met belong to a keyword passed over, or were noted
+  std::size_t whole_line_ = 0;  // the line of a keyword whose values count whole (0: none)
 };
 
 // Outside the blocks lines are passed over without a word (the deck that

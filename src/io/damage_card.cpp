@@ -196,12 +196,13 @@ class DamageReader {
   Int sites() const { return std::max<Int>(damagedata::ndmg, 0); }
 
   // Sites are the columns 1..ndmg of the damage arrays: a block numbered
-  // otherwise stores nothing, and the job would run without it.
-  void note_site_out_of_range() const {
-    record_error(kError,
-                 file_label(unit_path(unit_)) + ": damage site " + std::to_string(site_) + " outside 1 to " +
-                     std::to_string(sites()),
-                 "; its block is passed over.", {site_, sites()});
+  // otherwise stores nothing, and the job would run without it. Refused,
+  // naming the block's line ("... line 27, ++Begin Damage: site 5 outside 1
+  // to 3."), the line and the site in the record's integers.
+  void refuse_site_out_of_range() const {
+    const std::size_t at = line_number(unit_);
+    record_card_fault(unit_, at, at, "site " + std::to_string(site_) + " outside 1 to " + std::to_string(sites()) + ".",
+                      site_);
   }
 
   // The site of the block opened on the line just read: a block without a
@@ -211,7 +212,7 @@ class DamageReader {
     if (!read_block_number(unit_, key, "site", site_)) {
       site_ = 0;
     } else if (!in_range(site_, sites())) {
-      note_site_out_of_range();
+      refuse_site_out_of_range();
     } else {
       numbers_.first(unit_, site_, "site");
     }

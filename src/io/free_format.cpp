@@ -66,12 +66,11 @@ std::size_t count_data_line_items(std::string_view line) {
   return n;
 }
 
-bool read_real(std::string_view field, Real& value) {
-  if (field.empty() || field.size() > 64) return false;
-  // Only the characters of a decimal number, the exponent written with E or
-  // D; the platform's number reading alone would also take hexadecimal
-  // forms, "inf" and "nan".
-  char s[65];
+namespace {
+
+// read_real on a field copied into `s`, which holds at least one character
+// more than the field.
+bool read_real_in(std::string_view field, char* s, Real& value) {
   std::size_t n = 0;
   for (char c : field) {
     if (c == 'd' || c == 'D') c = 'e';
@@ -99,6 +98,20 @@ bool read_real(std::string_view field, Real& value) {
   }
   value = v;
   return true;
+}
+
+}  // namespace
+
+bool read_real(std::string_view field, Real& value) {
+  if (field.empty()) return false;
+  // Only the characters of a decimal number, the exponent written with E or
+  // D; the platform's number reading alone would also take hexadecimal
+  // forms, "inf" and "nan". A value of any length is read (a number written
+  // with many digits), the usual short one in a buffer on the stack.
+  char small[65];
+  if (field.size() < sizeof small) return read_real_in(field, small, value);
+  std::string large(field.size() + 1, '\0');
+  return read_real_in(field, large.data(), value);
 }
 
 bool read_int(std::string_view field, Int& value) {

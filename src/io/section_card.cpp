@@ -89,18 +89,16 @@ Int read_column(Int unit, const Allocatable<T, 2>& table, Int k, bool again, T e
 }
 
 // The section's compressive strength, the first value of the block (more
-// are noted; none is refused). It divides the section's buckling stress: a
-// negative one is refused, naming its line.
+// are noted; none is noted too, and leaves 0, as a block without
+// "+Strength" has). It divides the section's buckling stress: a negative
+// one is refused, naming its line.
 Real read_strength(Int unit, Int number) {
   const std::size_t keyword_line = line_number(unit);
   std::vector<Real> values;
   std::vector<std::size_t> lines;
   if (!read_data_block(unit, values, lines)) return 0.0;
-  if (values.empty()) {
-    record_card_fault(unit, keyword_line, keyword_line, "value missing.", 1);
-    return 0.0;
-  }
   note_value_count(unit, keyword_line, static_cast<Int>(values.size()), 1);
+  if (values.empty()) return 0.0;
   const Real value = values[0];
   if (value < 0.0)
     record_card_fault(unit, lines[0], keyword_line,
@@ -233,6 +231,8 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
       orientation.line = line_number(unit);
       co = orientation.count =
           read_column(unit, plyorientation, k, given.give(unit, kOrientationSlot, number), 0.0);
+      // Angles cut off by a comment line would leave the section fewer plies.
+      passed.values_count_whole(orientation.line);
       // No angle, no ply: nothing stands in for them.
       if (co == 0)
         record_card_fault(unit, orientation.line, orientation.line, "0 values; one angle per ply expected.", 0);

@@ -226,14 +226,22 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
     } else if (key.is("+Cycle") && (key.options_blank() || (in_block && key.options_contain("TYPE=GENERAL")))) {
       note_unused_options(unit, key, {"TYPE=GENERAL"}, 0);
       if (in_block) given.give(unit, kParametersSlot, 0);
+      // Values cut off by a comment line would shift every step's column.
+      passed.values_count_whole(line_number(unit));
       read_cycle_parameters(unit, nsteps, read);
     } else if (key.is("+Cycle") && in_block && key.options_are("TYPE=INDIVIDUAL")) {
       given.give(unit, kListsSlot, 0);
-      if (!read_cycle_lists(unit, nsteps)) passed.keyword(unit, line, true, 0);
+      const std::size_t at = line_number(unit);
+      if (read_cycle_lists(unit, nsteps)) {
+        passed.values_count_whole(at);
+      } else {
+        passed.keyword(unit, line, true, 0);
+      }
     } else if (key.is("+Cycle") && in_block && key.options_are("TYPE=DIRECT")) {
       given.give(unit, kParametersSlot, 0);
       auto& cycles = shokriehdata::cycles;
       if (cycles.allocate(1, std::max<Int>(nsteps, 0))) cycles.fill(1.0);
+      passed.values_count_whole(line_number(unit));
       read_cycle_parameters(unit, nsteps, read);
     } else if (key.is("++End Step")) {
       note_unused_options(unit, key, {}, 0);

@@ -77,8 +77,10 @@ void strengths(Real* out, const Mat<6>& b, const PhaseConstants& p, const Real* 
   ud_strengths(out, b.data(), fibre.data(), matrix.data(), &vfi);
 }
 
-// S = (vfi Sf + vmi Sm B)(vfi I + vmi B)^-1.
+// S = (vfi Sf + vmi Sm B)(vfi I + vmi B)^-1; without fibre the matrix's Sm,
+// whatever B (a fibre on a pole of the bridging formulas gives a B of 0/0).
 Mat<6> bridged_compliance(const SchemeStart& s, const Mat<6>& b) {
+  if (s.vfi == 0.0) return s.sm;
   return (s.vfi * s.sf + s.vmi * (s.sm * b)) * inv(s.vfi * Mat<6>::identity() + s.vmi * b);
 }
 
@@ -133,7 +135,7 @@ void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const
   const Vec<2> resin{{em, num}};
   const Real vfi = s->vfi, vmi = s->vmi;
   Mat<6> tc{};  // the circular fibre's bridging matrix, corrected
-  const SchemeResult r = compute_quietly([&] {
+  SchemeResult r = compute_quietly([&] {
     // Bridging matrices of the circular and of the elliptic fibre from dilute tensors.
     const Mat<6> acyl = concentration(cylinder_eshelby(1.0, num), s->cf, s->cm, vfi, nullptr);
     const Mat<6> aryz = concentration(cylinder_eshelby(s->ryz, num), s->cf, s->cm, vfi, nullptr);
@@ -170,6 +172,11 @@ void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const
     return bridged_compliance(*s, inv(bryz) * tc * bcyl);
   });
   if (has_strengths(strengthprops)) strengths(ch + 9, tc, p, strengthprops, vfi);
+  // Without fibre the composite is the matrix, which bridged_compliance gave,
+  // whatever the corrections met on the way (a fibre whose transverse modulus
+  // equals the matrix's divides 0 by 0 in them); strengths it cannot give
+  // are still refused.
+  if (vfi == 0.0 && (!has_strengths(strengthprops) || all_finite(ch + 9, 3))) r.failed = false;
   finish_scheme("Cumulative", ch, 12, *s, r);
 }
 

@@ -79,7 +79,8 @@ struct Round {
   Mat<6> tensor, step;
   Real change = 0.0;  // largest entry of |step|
   bool finite = true;
-  bool converged = false;  // every entry within the threshold, or a floating-point fixed point
+  bool fixed_point = false;  // a change within rounding of the tensor
+  bool converged = false;    // every entry within the threshold, or a floating-point fixed point
 };
 
 Round evaluate_round(const Mat<6>& tensor, const Mat<6>& trial, Real tol) {
@@ -95,7 +96,8 @@ Round evaluate_round(const Mat<6>& tensor, const Mat<6>& trial, Real tol) {
       largest = std::max(largest, std::abs(tensor(i, j)));
     }
   }
-  r.converged = r.finite && (within || r.change <= kRoundingChange * largest);
+  r.fixed_point = r.finite && r.change <= kRoundingChange * largest;
+  r.converged = r.finite && (within || r.fixed_point);
   return r;
 }
 
@@ -116,6 +118,47 @@ bool positive_definite(const Mat<6>& c) {
   MatrixSymmetrize(c.data(), sym.data(), &kSix);
   CholeskyFactorization(sym.data(), factor.data(), &kSix);
   return factor(1, 1) != kCholeskyFailed;
+}
+
+// The self-consistent update of a host: the phases' stiffnesses averaged
+// with their concentration tensors in the host, weighted by their fractions,
+// as weights, (wf Cf + wm Cm)(wf + wm)^-1. For isotropic phases the
+// transverse bulk and shear moduli of the new host are means of the phases'
+// with positive weights: the iteration stays between the phases, on the
+// branch of the self-consistent solution, where the substitution into
+// Cm + vf (Cf - Cm) A runs off it for stiff fibres at large fractions. Its
+// fixed point is the scheme's: there wf + wm = I.
+Mat<6> phase_average(const Mat<6>& wf, const Mat<6>& cf, const Mat<6>& wm, const Mat<6>& cm) {
+  return (cf * wf + cm * wm) * inv(wf + wm);
+}
+
+// The self-consistent host C by the phase average from the matrix: Af, Am
+// the dilute tensors of fibre and matrix cylinders in C, the next host is
+// phase_average(vf Af, Cf, vm Am, Cm). It contracts slowly for stiff fibres at
+// large fractions: it has converged when the distance left to the fixed point
+// (the change of Af times rate / (1 - rate), with the rate of the last two
+// changes) is within the threshold, or the change within rounding. True when
+// converged within `rounds` rounds, the host then in `host`.
+bool self_consistent_host(const SchemeStart& s, Int rounds, Real tol, Mat<6>& host) {
+  const ErrorWatch quiet(false);
+  const Int dilute = 0;
+  const auto tensor_in = [&](const Mat<6>& c, const Mat<6>& phase, Real fraction) {
+    return concentration(host_cylinder_eshelby(s.ryz, c), phase, c, fraction, &dilute);
+  };
+  Mat<6> c = s.cm, fibre{};
+  Real last_change = kHuge;
+  for (Int i = 1; i <= rounds; ++i) {
+    const Round r = evaluate_round(tensor_in(c, s.cf, s.vfi), fibre, tol);
+    if (!r.finite) return false;
+    fibre = r.tensor;
+    c = phase_average(s.vfi * fibre, s.cf, s.vmi * tensor_in(c, s.cm, s.vmi), s.cm);
+    if (quiet.met() || !all_finite(c.data(), 36)) return false;
+    host = c;
+    const Real rate = r.change / last_change;
+    last_change = r.change;
+    if (i > 1 && (r.fixed_point || (rate < 1.0 && r.change * rate <= (1.0 - rate) * tol))) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -251,14 +294,21 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
       break;
     }
   }
-  // Unconverged, the estimate is the last positive definite host the
-  // iteration had reached, noted once it has passed the checks of a result;
-  // without a finite first estimate, the matrix.
+  // Unconverged, the self-consistent host by the iteration that stays on its
+  // branch, in as many rounds. Unconverged again, the estimate is the last
+  // positive definite host the substitution had reached, noted once it has
+  // passed the checks of a result; without a finite first estimate, the
+  // matrix.
+  Mat<6> estimate = host_of(trial);
+  if (finite_start && !converged) {
+    Mat<6> host{};
+    converged = self_consistent_host(*s, rounds, tol, host);
+    if (converged) estimate = host;
+  }
   if (!finite_start) {
     record_error(kError, "No finite estimate in the self-consistent scheme,", " check the phase properties.");
-    engineering_constants(sc, inv(host_of(trial)));
-  } else if (finish_scheme("CSCS", sc, 9, *s, compute_quietly([&] { return inv(host_of(trial)); })) &&
-             !converged) {
+    engineering_constants(sc, inv(estimate));
+  } else if (finish_scheme("CSCS", sc, 9, *s, compute_quietly([&] { return inv(estimate); })) && !converged) {
     record_error(kNote, "No convergence in the self-consistent scheme,", " the last estimate is returned.");
   }
 }

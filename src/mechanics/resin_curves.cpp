@@ -1,6 +1,7 @@
 #include "mechanics/resin_curves.hpp"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/array_view.hpp"
@@ -17,15 +18,15 @@ namespace {
 
 // A curve value that is not finite comes back as not-a-number, for the law
 // that reads it to refuse in its own name; the cubic front-end would refuse
-// the table in its own.
-Real interpolate(const Real* x, const Real* y, Int n, Real at, bool cubic) {
+// the table. A table the front-end cannot take is refused in the name of
+// `routine` (without one, in the front-end's).
+Real interpolate(const Real* x, const Real* y, Int n, Real at, bool cubic, const char* routine) {
   Real result = 0.0;
-  const Int one = 1;
   if (cubic && !all_finite(y, n)) return std::nan("");
   if (cubic)
-    cubichermitianinterpolation(&result, x, y, &at, &n, &one);
+    cubic_hermite_interpolation(routine ? routine : "cubichermitianinterpolation", &result, x, y, &at, n, 1);
   else
-    linearinterpolation(&result, x, y, &at, &n, &one);
+    linear_interpolation(routine ? routine : "linearinterpolation", &result, x, y, &at, n, 1);
   return result;
 }
 
@@ -68,6 +69,14 @@ bool curve_value(Real& value, const Real* field, Int nslots, Int npoints, Int nc
   const View<const Real, 3> curve(field, nslots, npoints, ncolumns);
   const Int n = ndata > 0 ? ndata : 0;
   if (routine && !curve_inputs_finite(field, nslots, npoints, slots, n, column, x0, temp, routine)) return false;
+  // Two slots are blended between the table temperatures, named as such.
+  if (routine && slots == 2) {
+    if (!finite_inputs({{temperatures.data(), 2, "temperatures"}}, routine)) return false;
+    if (!(temperatures(1) < temperatures(2))) {
+      record_error(kError, "Table temperatures not strictly increasing in " + std::string(routine));
+      return false;
+    }
+  }
   std::vector<Real> strain(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
   Vec<2> slot_value;
   for (Int slot = 1; slot <= slots; ++slot) {
@@ -75,14 +84,14 @@ bool curve_value(Real& value, const Real* field, Int nslots, Int npoints, Int nc
       strain[k - 1] = curve(slot, k, 1);
       y[k - 1] = curve(slot, k, column);
     }
-    slot_value(slot) = interpolate(strain.data(), y.data(), ndata, x0, cubic);
+    slot_value(slot) = interpolate(strain.data(), y.data(), ndata, x0, cubic, routine);
   }
   if (slots == 1) {
     value = slot_value(1);
     return true;
   }
   const Vec<2> slot_temperature{{temperatures(1), temperatures(2)}};
-  value = interpolate(slot_temperature.data(), slot_value.data(), 2, temp, cubic);
+  value = interpolate(slot_temperature.data(), slot_value.data(), 2, temp, cubic, routine);
   return true;
 }
 

@@ -134,10 +134,12 @@ Real polished(const Monic& f, Real y) {
 // roots or from the y-coefficient, whichever rounds less), and solved
 // without cancellation. The pair merges into a double root where the
 // quadratic's discriminant lies within the rounding that data coefficients
-// carry at the pair's own scale, or below 0: the cubic's discriminant
-// already said the three roots are real (a complex pair that close to the
-// real axis is a double root lost in that rounding).
-void remaining_pair(const Monic& f, Real y1, Real* y2, Real* y3) {
+// carry at the pair's own scale. Below that it is a complex pair: false,
+// unless `three_real` (the cubic's discriminant said the three roots are
+// real beyond the rounding of its reduction, as for principal stresses),
+// where it is a double root lost in the rounding of the largest root and
+// merges too.
+bool remaining_pair(const Monic& f, Real y1, Real* y2, Real* y3, bool three_real) {
   Real big_p = f.b, big_q = f.c;
   if (y1 != 0.0) {
     big_q = -f.d / y1;
@@ -148,13 +150,15 @@ void remaining_pair(const Monic& f, Real y1, Real* y2, Real* y3) {
   const Real half = -big_p / 2.0;
   const Real discriminant = half * half - big_q;
   const Real band = kDataRounding * kEps * (big_p * big_p + 4.0 * std::abs(big_q));
+  if (discriminant < -band && !three_real) return false;
   if (discriminant <= band) {
     *y2 = *y3 = half;
-    return;
+    return true;
   }
   const Real outer = half + std::copysign(std::sqrt(discriminant), half);
   *y2 = outer;
   *y3 = big_q / outer;
+  return true;
 }
 
 // ceil(n / j) for j > 0.
@@ -216,13 +220,17 @@ void cubic_roots(Real a, Real b, Real c, Real d, Real* x1, Real* x2, Real* x3) {
       roots[0] = roots[1] = roots[2] = polished(f, roots[0]);
       break;
     case RootKind::kThreeReal:
-      // The largest first; the other two follow from it.
-      if (std::abs(roots[1]) > std::abs(roots[0])) std::swap(roots[0], roots[1]);
-      if (std::abs(roots[2]) > std::abs(roots[0])) std::swap(roots[0], roots[2]);
-      [[fallthrough]];
     case RootKind::kDouble:
+      // The largest first; the other two follow from it.
+      if (kind == RootKind::kThreeReal) {
+        if (std::abs(roots[1]) > std::abs(roots[0])) std::swap(roots[0], roots[1]);
+        if (std::abs(roots[2]) > std::abs(roots[0])) std::swap(roots[0], roots[2]);
+      }
       roots[0] = polished(f, roots[0]);
-      remaining_pair(f, roots[0], &roots[1], &roots[2]);
+      // A double root taken from the rounding of the largest root whose pair
+      // is complex at its own scale: one real root.
+      if (!remaining_pair(f, roots[0], &roots[1], &roots[2], kind == RootKind::kThreeReal))
+        roots[1] = roots[2] = roots[0];
       break;
   }
   // Three compare-exchanges sort them (safe with not-a-number entries too).

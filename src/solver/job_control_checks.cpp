@@ -173,11 +173,27 @@ constexpr CycleRow kCycleRows[] = {
 
 }  // namespace
 
-void check_cycle_parameters(const CardRead& step) {
+void check_cycle_parameters(const JobCards& cards) {
   namespace sh = shokriehdata;
+  const CardRead& step = cards.step;
   const auto& props = sh::cycleprops;
-  if (!props.allocated() || step.values_line == 0 || props.extent(0) < cycle_row::kFatigueStep) return;
+  if (!props.allocated() || step.values_line == 0) return;
   const Int rows = props.extent(0);
+  // A fatigue step whose column is short: no fatigue law finds it.
+  for (Int j = 1; j <= props.extent(1) && rows < cycle_row::kRows; ++j) {
+    const bool flagged = rows >= cycle_row::kFatigueStep && props(cycle_row::kFatigueStep, j) == 1.0;
+    const auto& named_steps = cards.fatigue_steps;
+    const bool named = std::find(named_steps.begin(), named_steps.end(), j) != named_steps.end();
+    if (!flagged && !named) continue;
+    const std::size_t first = static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(rows);
+    const std::size_t line = rows > 0 && first < step.value_lines.size() ? step.value_lines[first] : step.values_line;
+    record_card_fault(step.path, line, "+Cycle",
+                      "step " + std::to_string(j) + " is a fatigue step; " + std::to_string(rows) +
+                          (rows == 1 ? " row" : " rows") + ", " + std::to_string(cycle_row::kRows) + " expected.",
+                      rows);
+    return;
+  }
+  if (rows < cycle_row::kFatigueStep) return;
   // The line a value of the table stands on, and its place on that line.
   auto fault = [&](Int row, Int j, const std::string& what) {
     const std::size_t k = static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(rows) +

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/native.hpp"
 #include "io/card_files.hpp"
@@ -14,12 +15,14 @@
 namespace qw {
 
 // What the job start read: the four cards (each the file its reader opened,
-// or none), the card directory, and whether the deck's user materials take
-// their constants from the records.
+// or none), the card directory, whether the deck's user materials take
+// their constants from the records, and the deck's steps (from 1) whose
+// "*Step" line names the fatigue kind.
 struct JobCards {
   CardRead step, section, material, damage;
   std::string outdir;
   bool deck_reads_records = false;
+  std::vector<Int> fatigue_steps;
 };
 
 // Whether a deck line is a keyword line: its first character other than
@@ -46,13 +49,17 @@ void check_indispensable_keywords(const JobCards& cards);
 // Every ply of the sections read has a finite, positive thickness.
 void check_ply_thicknesses(const CardRead& sections);
 
-// The step card's cycle parameters of every fatigue step (fatigue flag 1):
-// a period, calculation time, maximum number of cycles, smallest or largest
-// jump or largest cycle number that is not positive, a negative permitted
-// jump, or a smallest jump above the largest, is recorded naming the card,
-// the value's line and its step. Rows the table does not have are not
-// looked at; a column of a step that is no fatigue step is not read.
-void check_cycle_parameters(const CardRead& step);
+// The step card's cycle parameters, when it gave some. A fatigue step (its
+// fatigue flag, row 2, is 1, or its "*Step" line names the fatigue kind)
+// whose column holds fewer than the 10 rows a fatigue law reads is recorded
+// naming the card, the line of the step's values (of "+Cycle" when it has
+// none), the step and the count: the points would run it as a static step.
+// In the column of a step whose fatigue flag is 1: a period, calculation
+// time, maximum number of cycles, smallest or largest jump or largest cycle
+// number that is not positive, a negative permitted jump, or a smallest
+// jump above the largest, is recorded naming the card, the value's line and
+// its step. Another step's column is not read.
+void check_cycle_parameters(const JobCards& cards);
 
 // Whether the transverse-shear matrices of section s (sehmatrix, and the
 // rows of sefmatrix its plies use) are finite.

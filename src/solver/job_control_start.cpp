@@ -73,8 +73,10 @@ bool is_impactor_line(const DeckLine& d) {
   return (d.keyword == "*STEP" || d.keyword == "*INSTANCE") && d.rest.find(kImpactorWord) != std::string::npos;
 }
 
-// nsteps and the step kinds of the "*Step" lines.
-void scan_steps(Int unit) {
+// nsteps and the step kinds of the "*Step" lines; returns the steps whose
+// line holds the fatigue word (not those of kind 1 for want of any word).
+std::vector<Int> scan_steps(Int unit) {
+  std::vector<Int> named_fatigue;
   const Int lkey = 5;
   jobdata::solverid = 1;
   jobdata::nsteps = getnumberofkeywords(&unit, "*Step", &lkey, nullptr, 5);
@@ -90,11 +92,13 @@ void scan_steps(Int unit) {
     for (const StepWord& w : kStepWords) {
       if (d.rest.find(w.word) != std::string::npos) {
         if (n <= jobdata::stepid.extent(0)) jobdata::stepid(n) = w.kind;
+        if (w.kind == kStepFatigue) named_fatigue.push_back(n);
         break;
       }
     }
   }
   rewind_unit(unit);
+  return named_fatigue;
 }
 
 // Positions (x, y, z) of the impactors: the line after each impactor line.
@@ -276,7 +280,7 @@ bool start_job() {
       const std::string what = "Cannot open input deck ", tried = ".pes or .inp";
       record_error(kSevere, what + path_tail(job, kMessageLength - what.size() - tried.size()) + tried);
     } else if (unit >= 0) {
-      scan_steps(unit);
+      cards.fatigue_steps = scan_steps(unit);
       set_impact_records(scan_impactors(unit));
       cards.deck_reads_records = deck_reads_records(unit);
     }
@@ -298,7 +302,7 @@ bool start_job() {
   check_card_files(cards);
   check_indispensable_keywords(cards);
   check_ply_thicknesses(cards.section);
-  check_cycle_parameters(cards.step);
+  check_cycle_parameters(cards);
   build_section_matrices(cards);
   if (!watch.met_error()) return true;
   // Refused: nothing of this start stays, so that the corrected start in

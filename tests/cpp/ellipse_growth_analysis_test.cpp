@@ -76,7 +76,7 @@ TEST_F(Dg8Growth, EndStrainNotAboveTheStartIsRefusedBeforeAnyStep) {
     c.limstrain = limstrain;
     c.relstrain = {-0.5, 0.0, 0.0};
     ExpectRefused(c);
-    EXPECT_EQ(Message(), "Error: Eps_End not above Eps_Start, no load step! Check limstrain.");
+    EXPECT_EQ(Message(), "Error: Eps_End not above Eps_Start in DelaminationGrowthAnalysis!");
   }
 }
 
@@ -86,7 +86,7 @@ TEST_F(Dg8Growth, NoBucklingAsTheStrainRisesIsRefusedBeforeAnyStep) {
   c.epsbucklin = 0.0;
   c.mode = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   ExpectRefused(c);
-  EXPECT_EQ(Message(), "Error: The load does not run towards buckling! Check limstrain and relstrain.");
+  EXPECT_EQ(Message(), "Error: The load does not run towards buckling in DelaminationGrowthAnalysis!");
 }
 
 TEST_F(Dg8Growth, SublaminateOutsideTheLaminateIsRefusedWithZeroResults) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "core/error_record.hpp"
 #include "core/records/error.hpp"
@@ -195,6 +196,40 @@ TEST_F(SurfaceLoads, FallingAbscissasRecordInsteadOfEndingTheProcess) {
   qw::CAMPLITUDE(&amp, xy, &x, &n, nullptr);
   EXPECT_EQ(amp, 0.0);
   EXPECT_EQ(Level(), qw::kError);
+  EXPECT_EQ(Message(), "Table abscissas not strictly increasing in CAMPLITUDE");
+}
+
+// A table the amplitude cannot interpolate is refused in the amplitude's own
+// name (the cubic Hermite front-end it calls was named, or none), amplitude 0.
+TEST_F(SurfaceLoads, UnusableTablesAreRefusedInTheAmplitudesName) {
+  const Real nan = std::nan("");
+  struct Case {
+    std::vector<Real> xy;  // the abscissas, then the values
+    bool hysteresis;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{0.0, 0.0}, false, "Too few table points in CAMPLITUDE, at least two are needed."},
+      {{0.0, nan, 2.0, 0.0, 1.0, 2.0}, false, "x not finite in CAMPLITUDE."},
+      {{0.0, 1.0, 2.0, 0.0, nan, 2.0}, false, "y not finite in CAMPLITUDE."},
+      {{1.0, 3.0}, true, "Too few table points in CHYSTERESIS, at least two are needed."},
+      // Two rows rise, so the branch is the first three rows, (0, 2, 1), which fall back.
+      {{0.0, 2.0, 1.0, 3.0, 0.0, 1.0, 2.0, 3.0}, true, "Table abscissas not strictly increasing in CHYSTERESIS"},
+      {{0.0, 1.0, 2.0, 0.0, 1.0, -nan}, true, "y not finite in CHYSTERESIS."},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    Real amp = -1.0, passed = 0.0;
+    const Real x = 0.5;
+    const Int n = static_cast<Int>(c.xy.size());
+    if (c.hysteresis)
+      qw::CHYSTERESIS(&amp, &passed, c.xy.data(), &x, &n, nullptr);
+    else
+      qw::CAMPLITUDE(&amp, c.xy.data(), &x, &n, nullptr);
+    EXPECT_EQ(amp, 0.0) << c.message;
+    EXPECT_EQ(Level(), qw::kError) << c.message;
+    EXPECT_EQ(Message(), c.message);
+  }
 }
 
 TEST_F(SurfaceLoads, HysteresisFollowsLoadingThenUnloadsForGood) {

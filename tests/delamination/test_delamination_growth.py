@@ -55,14 +55,17 @@ def test_compression_rates_are_those_of_the_energy_balance():
     assert res[8:12, 1] == pytest.approx(direct, rel=1e-11)
 
 
-@pytest.mark.parametrize("interface", [0, 8])
-def test_compression_with_an_empty_sublaminate_completes(interface):
+@pytest.mark.parametrize("interface", [0, 8, 9, -1])
+def test_compression_at_an_interface_outside_the_laminate_is_refused(interface):
+    """An empty sublaminate (interface 0 or 8 of 8 plies) once recorded "Matrix inverse becomes numerically
+    singular!" and left NaN in the table."""
     res = compression(2, interface=interface)
-    assert res[1, 0] == pytest.approx(abd(CFRP, LAYUP, TPLY)[0, 0] * STRAIN[0], rel=1e-13)
+    assert not res.any()
+    assert recorded() == (-2, f"Interface {interface} outside the laminate in DelaCompGrowth")
 
 
 @pytest.mark.parametrize("change", [
-    dict(incyclejump=0), dict(incyclejump=-2), dict(interface=9), dict(interface=-1),
+    dict(incyclejump=0), dict(incyclejump=-2),
     dict(props=CFRP[:11]), dict(strain=STRAIN[:3]), dict(totalcycles=-1),
 ])
 def test_compression_inputs_outside_their_range_are_refused(change):
@@ -237,6 +240,7 @@ METRES, PASCALS = 1e-3, 1e6
 def compression_in_metres(totalcycles, **kw):
     props = CFRP.copy()
     props[[0, 1, 2, 6, 7, 8]] *= PASCALS
+    props[11] *= METRES / (PASCALS * METRES) ** props[10]   # da/dN in metres from G in N/m: inside the specimen
     return d.delacompgrowth(LAYUP, TPLY * METRES, STRAIN, 6, props, LENGTH * METRES, WIDTH * METRES, 0.0,
                             20.0 * METRES, 30.0 * METRES, totalcycles, **kw)
 

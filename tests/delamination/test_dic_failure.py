@@ -84,6 +84,22 @@ def test_profiles_with_at_most_one_peak_use_the_smallest_weighted_stress(stress)
     g = int(np.argmin(weighted))
     res, _ = failure(stress, coords, 0.2)
     assert res == pytest.approx(expected_result(weighted[g], abs(np.asarray(coords)[g])), rel=1e-14)
+    assert recorded()[0] == 0  # a flat profile or one point scaled 0/0 and was refused by the peak finder
+
+
+@pytest.mark.parametrize("stress, coords, expected", [
+    # Seven gauges of 300 MPa on -12..12: the weight is 1 at the centre, so the failure load is
+    # 20 kN * 600/300, the strain 0.5 * 2/100, the stress 40000/(1 * 25), at |x| = 0.
+    ([300.0] * 7, np.linspace(-12.0, 12.0, 7), (40000.0, 0.01, 1600.0, 0.0)),
+    # One gauge at x = 6.25: weight 1 + 0.5 * sqrt(2 * 0.25) = 1 + sqrt(2)/4.
+    ([300.0], [6.25], (40000.0 / (1 + 2**0.5 / 4), 0.01 / (1 + 2**0.5 / 4), 1600.0 / (1 + 2**0.5 / 4), 6.25)),
+])
+def test_uniform_profile_and_single_gauge_by_hand(stress, coords, expected):
+    res, dist = dic.getcomprfailurebydic(-np.asarray(stress), np.asarray(coords, float), np.full(8, 0.125), 0.5,
+                                         600.0, -20e3, -0.5, 100.0, 25.0)
+    assert recorded()[0] == 0
+    assert res == pytest.approx(expected, rel=1e-14, abs=1e-15)
+    assert dist[:, 0] == pytest.approx(np.asarray(stress) * 600.0 / 300.0 * (expected[0] / 40000.0), rel=1e-14)
 
 
 def test_equal_peaks_complete():

@@ -101,13 +101,47 @@ def test_grids_without_positive_cells_are_empty_and_end(a, b, nk):
     assert recorded()[0] == 0
 
 
+def too_many_cells(routine):
+    return (-2, f"Error: Contact grid has too many cells in {routine}!")
+
+
+def take_record():
+    message = recorded()
+    _qwelta.errorhandling.rsxerr(1)
+    return message
+
+
 @pytest.mark.parametrize("a, b, nk", [(1.0, 1.0, 2147483647), (1e300, 1.0, 1)])
 def test_a_grid_too_large_to_sum_is_refused_with_zero_results(a, b, nk):
+    """Each routine names itself; the message named none."""
     assert dg8.getareaofoverlap8(DOWN, a, b, nk) == 0.0
-    assert recorded() == (-2, "Error: Contact grid has too many cells! Decrease the contact grid count.")
+    assert take_record() == too_many_cells("GetAreaOfOverlap8")
     km, kv = dg8.getkdfkf8(DOWN, a, b, 1.0, nk)
     assert not km.any() and not kv.any()
+    assert take_record() == too_many_cells("GetKdfKf8")
     assert dg8.getcontactenergy8(DOWN, a, b, 1.0, nk) == 0.0
+    assert take_record() == too_many_cells("GetContactEnergy8")
+
+
+def test_the_routines_that_sum_a_grid_through_another_refuse_it_in_their_own_name():
+    """The Jacobian, the solver, the release rate and the analysis named the inner contact routine (or none)."""
+    abd, eps, nk = np.diag([1.0, 1.0, 0.4, 1e-3, 1e-3, 4e-4]), np.array([-1e-3, 0.0, 0.0]), 2147483647
+    fp, dfp = dg8.getfdf8(DOWN, eps, 1.0, 1e-3, 1.0, 1.0, 1.0, abd, nk, 1)
+    assert not fp.any() and not dfp.any()
+    assert take_record() == too_many_cells("GetFdF8")
+    sol, nrerr = dg8.newtonraphson8(DOWN, 1.0, 1.0, 1.0, 1.0, 1e-3, 1e-3, eps, abd, 1e-15, 10, nk, 1)
+    np.testing.assert_array_equal(sol, DOWN)
+    assert nrerr == np.finfo(float).max
+    assert take_record() == too_many_cells("NewtonRaphson8")
+    assert dg8.getenergyreleaserate8(DOWN, 1.0, 1.0, 1.0, 1.0, 1e-3, 1e-3, eps, abd, nk, 1) == (0.0, 1.0, 1.0)
+    assert take_record() == too_many_cells("GetEnergyReleaseRate8")
+    success, strains = dg8.delaminationgrowthanalysis(
+        np.array([0.0, 0.01]), np.array([-1.0, 0.0, 0.0]),
+        np.tile(np.array([148e3, 9.65e3, 9.65e3, 0.3, 0.3, 0.45, 4.55e3, 4.55e3, 3.33e3]).reshape(9, 1), (1, 2)),
+        np.array([0.0, 90.0]), np.full(2, 0.125), np.array([10.0, 10.0, 0.0]), np.array([1, 1], np.int32), 1e4,
+        1e9, 100.0, 40.0, 40, nk)
+    assert success == 0.0 and not strains.any()
+    assert take_record() == too_many_cells("DelaminationGrowthAnalysis")
 
 
 ZERO = {

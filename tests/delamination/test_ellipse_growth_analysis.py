@@ -36,9 +36,9 @@ def mirrored(limstrain, relstrain):
     return tuple(-np.asarray(limstrain, float)), -np.asarray(relstrain, float)
 
 
-AWAY_FROM_BUCKLING = "Error: The load does not run towards buckling! Check limstrain and relstrain."
-NO_LOAD_STEP = "Error: Eps_End not above Eps_Start, no load step! Check limstrain."
-NO_RATIO = "Error: Zero or undefined load ratio! Check relstrain."
+AWAY_FROM_BUCKLING = "Error: The load does not run towards buckling in DelaminationGrowthAnalysis!"
+NO_LOAD_STEP = "Error: Eps_End not above Eps_Start in DelaminationGrowthAnalysis!"
+NO_RATIO = "Error: Zero or undefined load ratio in DelaminationGrowthAnalysis!"
 
 
 @pytest.mark.parametrize("limstrain, relstrain, message", [
@@ -194,7 +194,7 @@ def test_growth_ends_at_the_largest_semi_axis_with_success():
 def test_a_sublaminate_outside_the_laminate_is_refused(stack):
     success, strains = analyse(sublamstack=stack)
     assert success == 0.0 and not strains.any()
-    assert recorded() == (-2, "Error: Sublaminate plies out of range! Check the sublaminate stack.")
+    assert recorded() == (-2, "Error: Sublaminate plies out of range in DelaminationGrowthAnalysis!")
 
 
 @pytest.mark.parametrize("change", [
@@ -205,7 +205,7 @@ def test_a_sublaminate_outside_the_laminate_is_refused(stack):
 def test_unusable_increments_or_strain_limits_are_refused_before_any_step(change):
     success, strains = analyse(**change)
     assert success == 0.0 and not strains.any()
-    assert recorded() == (-2, "Error: Unusable load increments or strain limits! Check ninc and limstrain.")
+    assert recorded() == (-2, "Error: Unusable load increments or strain limits in DelaminationGrowthAnalysis!")
 
 
 def test_nplies_beyond_the_arrays_is_an_argument_error():
@@ -246,3 +246,50 @@ def test_a_critical_rate_or_size_limit_that_is_not_finite_is_refused(argument, b
     success, strains = analyse(**{argument: bad})
     assert success == 0.0 and not strains.any()
     assert recorded() == (-2, f"{argument} not finite in DelaminationGrowthAnalysis.")
+
+
+# A 16-ply [45/0/-45/90/45/0/-45/90]s laminate whose three lowest plies carry a delamination 10 x 8 that grows.
+FINE_PLY = np.array([140e3, 9e3, 9e3, 0.3, 0.3, 0.45, 4.6e3, 4.6e3, 3.1e3])
+FINE_ANGLES = np.array([45, 0, -45, 90, 45, 0, -45, 90] * 2, float)
+FINE_ANGLES[8:] = FINE_ANGLES[7::-1]
+
+
+def fine_run(ninc, plyelastic=None):
+    plyelastic = np.tile(FINE_PLY.reshape(9, 1), (1, 16)) if plyelastic is None else plyelastic
+    return dg8.delaminationgrowthanalysis(np.array([0.0, 0.01]), COMPRESSION, plyelastic, FINE_ANGLES,
+                                          np.full(16, 0.125), np.array([10.0, 8.0, 0.0]), np.array([1, 3], np.int32),
+                                          1e5, 0.3, 100.0, 40.0, ninc, 20)
+
+
+def test_the_growth_strain_does_not_depend_on_how_finely_the_load_is_stepped():
+    """From 2000 increments on, the step control once took the noise of deflection steps at the solver's
+    tolerance for buckling, below the linear buckling strain, and the unperturbed sublaminate went back to the
+    flat state: success -2, "trivial solution". The growth strain converges with the increments; the run cut
+    into 400 to 6400 increments gives it within 0.5 %, each completed with an empty record."""
+    growth = {}
+    for ninc in (400, 1600, 3200, 6400):
+        success, strains = fine_run(ninc)
+        assert (success, recorded()[0]) == (1.0, 0)
+        growth[ninc] = strains[2]
+        # the linear buckling strain of the sublaminate, independent of the steps; growth far beyond it
+        assert strains[0] == pytest.approx(-0.001458, rel=1e-3)
+        assert strains[2] < 3.5 * strains[0]
+    values = np.array(list(growth.values()))
+    assert np.ptp(values) <= 5e-3 * np.abs(values).min()
+
+
+@pytest.mark.parametrize("entry, value", [(0, 0.0), (0, -140e3), (6, 0.0), (3, 4.0)])
+def test_ply_constants_without_a_stiffness_are_refused_in_the_name_of_the_analysis(entry, value):
+    """Zero constants were refused by an inner stiffness routine ("... in GetReducedBendingStiffness"), a zero
+    or negative modulus by what the arithmetic gave; nu12 = 4 makes the plane-stress stiffness indefinite."""
+    plyelastic = np.tile(FINE_PLY.reshape(9, 1), (1, 16))
+    plyelastic[entry, 1] = value
+    success, strains = fine_run(40, plyelastic)
+    assert success == 0.0 and not strains.any()
+    assert recorded() == (-2, "plyelastic(:,2) not positive definite in DelaminationGrowthAnalysis")
+
+
+def test_a_delamination_that_is_not_finite_is_refused_in_the_name_of_the_analysis():
+    success, strains = analyse(delamination=(10.0, np.nan, 0.0))
+    assert success == 0.0 and not strains.any()
+    assert recorded() == (-2, "delamination(2) not a finite number in DelaminationGrowthAnalysis")

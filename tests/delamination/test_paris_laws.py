@@ -12,6 +12,13 @@ def test_growth_rate(g, cf, nf, rate):
     assert d.growthrateparis(g, cf, nf) == pytest.approx(rate, rel=1e-15)
 
 
+@pytest.mark.parametrize("g", [0.0, -6.8e-14, -2.0])
+@pytest.mark.parametrize("nf", [2.0, 2.5, 3.0, -1.0])
+def test_a_release_rate_at_or_below_zero_grows_nothing(g, nf):
+    """(-6.8e-14)^2.5 was NaN, (-2)^3 a shrinking rate, 0^-1 infinite."""
+    assert d.growthrateparis(g, 1e-3, nf) == 0.0
+
+
 def test_onset_cycles_and_onset_rate_are_inverse():
     g, n = np.array(2.0), np.array(-1.0)
     d.growthinitiationparis(g, n, 8.0, 2.0)

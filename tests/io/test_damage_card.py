@@ -134,8 +134,9 @@ def test_sites_outside_one_to_ndmg_are_recorded_and_write_nothing(job, record, s
     read(job, "++Begin Damage, DmgID=1\n+Position\n9 9 9 9\n++End Damage\n" + text)
     assert int(dmg.ndmg) == 2
     assert int(record.errstat) == -2
-    assert message() == f"DamageCard.qwl: damage site {site} outside 1 to 2; its block is passed over."
-    assert record.errintv[:2].tolist() == [site, 2]
+    # named by the block's line, first in the record's integers, then the site
+    assert message() == f"DamageCard.qwl line 5, ++Begin Damage: site {site} outside 1 to 2."
+    assert record.errintv[:2].tolist() == [5, site]
     np.testing.assert_array_equal(dmg.dmgplane[:, 0], [9, 9, 9, 9])
     assert np.all(dmg.dmgplane[:, 1] == -LARGEST)
     for name in ["generaldds", "fiberdds", "dmgpoints"]:

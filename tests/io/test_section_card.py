@@ -117,9 +117,11 @@ def test_insitu_strength_reads_no_value(job):
     assert card_record() == (-1, "SectionCard.qwl line 3: values passed over; no keyword reads them.", [3, 1])
 
 
-def test_strength_without_value_records_and_keeps_end_line(job):
+def test_strength_without_value_is_noted_as_none_given_and_keeps_end_line(job):
+    # a strength of no values is no strength: 0, as a section without "+Strength" has, noted
     read(job, "++Begin Section, SecID=4\n+Strength\n\n++End Section\n")
-    assert card_record() == (-2, "SectionCard.qwl line 2, +Strength: value missing.", [2, 1])
+    assert card_record() == (-1, "SectionCard.qwl line 2, +Strength: no values.", [2, 0])
+    assert sec.xcstrength.tolist() == [0.0]
     np.testing.assert_array_equal(sec.secidlist, [4])  # the end line was still read as a keyword
 
 

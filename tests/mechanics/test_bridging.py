@@ -24,6 +24,19 @@ def test_pure_phases(name):
     assert recorded()[0] == 0
 
 
+@pytest.mark.parametrize("name, fibre", [
+    ("huang", [3500.0, 3500.0, 1458.3, 1458.3, 0.2]),          # Ef1 = Ef2 = Em: B12 is 0/0
+    ("cumulative", [124000.0, 3500.0, 2900.0, 1500.0, 0.35]),  # Ef2 = Em: the cell-model correction is 0/0
+])
+def test_no_fibre_on_the_pole_of_the_bridging_formulas_gives_the_matrix(name, fibre):
+    """A fibre on a pole of the bridging formulas: with vf = 0 there is no fibre, and the composite is the
+    matrix (was refused with zeros)."""
+    got = getattr(mm, name)(np.array(fibre), RESIN, 0.0)
+    assert recorded()[0] == 0
+    np.testing.assert_allclose(got[:9], matrix_constants(*RESIN), rtol=1e-14)
+    assert not got[9:].any()
+
+
 @pytest.mark.parametrize("vf", [0.2, 0.45, 0.7])
 def test_huang_longitudinal_constants_follow_the_rule_of_mixtures(vf):
     hg = mm.huang(FIBRE, RESIN, vf)

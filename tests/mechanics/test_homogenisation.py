@@ -336,15 +336,74 @@ def test_cscs_cut_short(maxit):
 NEARLY_VOID = isotropic_fibre(1e-3, 0.0)  # 3.5 million times softer than the resin
 
 
+def self_consistent_transverse(fibre, matrix, vf):
+    """G23 and the 2D bulk modulus k of the self-consistent equations of aligned circular cylinders of two
+    isotropic phases (E, nu), each in the composite itself, solved by scipy:
+        sum_r v_r (k_r - k) / (k_r + m) = 0,   sum_r v_r (mu_r - m) / (mu_r + m*) = 0,   m* = k m / (k + 2 m),
+    k_r = lambda_r + mu_r the plane-strain bulk moduli, m = G23. The first gives k for each m (a mean of the
+    k_r with positive weights); the second, a function of m alone then, changes sign between the phases'
+    shear moduli and is solved there by brentq."""
+    from scipy.optimize import brentq
+    k_r = np.array([plane_strain_bulk(*fibre), plane_strain_bulk(*matrix)])
+    mu_r = np.array([shear_modulus(*fibre), shear_modulus(*matrix)])
+    v = np.array([vf, 1.0 - vf])
+
+    def k_of(m):
+        w = v / (k_r + m)
+        return (w * k_r).sum() / w.sum()
+
+    def shear_equation(m):
+        k = k_of(m)
+        return (v * (mu_r - m) / (mu_r + k * m / (k + 2 * m))).sum()
+
+    m = brentq(shear_equation, mu_r.min(), mu_r.max(), xtol=1e-300, rtol=1e-15)
+    return m, k_of(m)
+
+
+STIFF_RATIOS = [10.0, 30.0, 100.0, 250.0, 1000.0]
+
+
+@pytest.mark.parametrize("nuf", [0.22, 0.2])
+@pytest.mark.parametrize("ratio", STIFF_RATIOS)
+@pytest.mark.parametrize("vf", [0.5, 0.6, 0.65, 0.7, 0.75])
+def test_cscs_of_stiff_fibres_is_the_self_consistent_solution(ratio, vf, nuf):
+    """Isotropic fibres 10 to 1000 times as stiff as the matrix (3500, 0.35): boron, SiC, alumina in epoxy.
+    The substitution into Cm + vf (Cf - Cm) A ran off its branch there: from vf 0.7 (350 GPa, nuf 0.22) it was
+    refused far outside the bounds, at Ef/Em 250 and vf 0.6 noted with G23 3140.5, 75 % below the solution.
+    G23 is the root of the self-consistent equations, and G12 that of Hill's axial shear equation
+    sum v_r (G_r - G)/(G_r + G) = 0, G^2 - (vf - vm)(Gf - Gm) G - Gf Gm = 0."""
+    matrix = (3500.0, 0.35)
+    fibre = (ratio * 3500.0, nuf)
+    sc = mm.cscs(isotropic_fibre(*fibre), np.array(matrix), vf)
+    assert recorded()[0] == 0
+    g23, _ = self_consistent_transverse(fibre, matrix, vf)
+    assert sc[3] == pytest.approx(g23, rel=1e-6)
+    gf, gm = shear_modulus(*fibre), shear_modulus(*matrix)
+    b = (2 * vf - 1) * (gf - gm)
+    assert sc[5] == pytest.approx((b + np.sqrt(b * b + 4 * gf * gm)) / 2, rel=1e-6)
+
+
+def test_cscs_of_a_stiff_fibre_at_vf_07_by_the_numbers():
+    """350 GPa (nuf 0.22) in 3500 MPa (0.35) at vf 0.7: G23 27485.5, well inside Hill's bounds
+    [4231.8, 100798.7] (was refused as more than 5 % outside them)."""
+    fibre = isotropic_fibre(350e3, 0.22)
+    sc = mm.cscs(fibre, np.array([3500.0, 0.35]), 0.7)
+    assert recorded()[0] == 0
+    assert round(sc[3], 1) == 27485.5
+    low, high = hill_moduli(fibre, np.array([3500.0, 0.35]), 0.7)
+    assert (round(low[3], 1), round(high[3], 1)) == (4231.8, 100798.7)
+
+
 @pytest.mark.parametrize("vf", [0.7, 0.8, 0.9])
-def test_cscs_whose_damping_runs_out_far_outside_the_bounds_is_refused(vf):
-    """Nearly void fibres at a high fraction: every damped step from the last
-    point leaves the positive definite hosts until the damping is spent. That
-    last host is no self-consistent estimate and lies far outside the Reuss and
-    Voigt bounds: refused, whatever the round limit."""
+def test_cscs_of_nearly_void_fibres_is_the_self_consistent_solution(vf):
+    """Nearly void fibres at a high fraction: every damped step of the substitution left the positive definite
+    hosts until the damping was spent, and the result was refused far outside the Reuss and Voigt bounds,
+    whatever the round limit. The self-consistent solution exists there (G23 below 1e-3): found."""
+    g23, _ = self_consistent_transverse((1e-3, 0.0), RESIN, vf)
     for maxit in (200, 10000):
-        assert not mm.cscs(NEARLY_VOID, RESIN, vf, maxit=maxit).any()
-        assert recorded() == (-2, OUTSIDE_THE_BOUNDS)
+        res = mm.cscs(NEARLY_VOID, RESIN, vf, maxit=maxit)
+        assert recorded()[0] == 0
+        assert res[3] == pytest.approx(g23, rel=1e-6)
         _qwelta.errorhandling.rsxerr(1)
 
 

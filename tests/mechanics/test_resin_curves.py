@@ -81,8 +81,8 @@ def test_external_data_uses_only_ndata_points(temperatures):
     (CURVE, 5, "Calibration curve unallocated or smaller than its point count."),       # more points than held
     (CURVE[:, :, :1], 4, "Calibration curve unallocated or smaller than its point count."),  # no value column
     (curve((STRAIN[::-1], SLOT1), (STRAIN[::-1], SLOT2)), 4,
-     "Table abscissas are not strictly increasing, interpolation needs them so."),
-    (CURVE, 1, "Too few table points for interpolation, at least two are needed."),
+     "Table abscissas not strictly increasing in GetExternalData"),
+    (CURVE, 1, "Too few table points in GetExternalData, at least two are needed."),
 ])
 def test_external_data_unusable_curves_are_recorded(temperatures, field, ndata, message):
     assert rs.getexternaldata(field, ndata, 0.01, T1, "L") == 0.0
@@ -90,10 +90,10 @@ def test_external_data_unusable_curves_are_recorded(temperatures, field, ndata, 
 
 
 @pytest.mark.parametrize("temps, message", [
-    ([T2, T1], "Table abscissas are not strictly increasing, interpolation needs them so."),
-    # The blend between the two temperatures is refused at its table's door.
-    ([T1, math.nan], "x not finite in linearinterpolation."),
-    ([T1, math.inf], "x not finite in linearinterpolation."),
+    ([T2, T1], "Table temperatures not strictly increasing in GetExternalData"),
+    # The blend between the two temperatures is refused at its table's door, named as the routine called.
+    ([T1, math.nan], "temperatures not finite in GetExternalData."),
+    ([T1, math.inf], "temperatures not finite in GetExternalData."),
 ])
 def test_external_data_temperatures_not_increasing(temps, message):
     md.temperatures = temps

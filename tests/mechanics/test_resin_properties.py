@@ -261,7 +261,7 @@ def test_plastic_with_an_unusable_flow_curve_is_recorded(flow_curves):
     got = rs.getresinplasticproperties(plastic_vector(P_HOT, 353.15, P_ROOM, 293.15), 300.0, 0.01)
     expected = plastic_expected(mean(P_ROOM, P_HOT, (300.0 - 293.15) / 60), 0.0, 0.0)
     assert dict(zip(PNAMES, got)) == pytest.approx(expected, rel=1e-13)
-    assert recorded() == (-2, "Too few table points for interpolation, at least two are needed.")
+    assert recorded() == (-2, "Too few table points in cubichermitianinterpolation, at least two are needed.")
 
 
 # ------------------------------------------------------------ orthotropic softening

@@ -197,12 +197,20 @@ ROUTINES = ["linearinterpolation", "cubichermitianinterpolation"]
 BAD_TABLES = [([0.0, 1.0, 1.0], [0.0, 1.0, 2.0]), ([0.0, 2.0, 1.0], [0.0, 1.0, 2.0]), ([1.0], [2.0]), ([], [])]
 
 
+def bad_table_message(name, x):
+    """The refusal of a table, naming the routine called (the messages named none)."""
+    if len(x) < 2:
+        return f"Too few table points in {name}, at least two are needed."
+    return f"Table abscissas not strictly increasing in {name}"
+
+
 @pytest.mark.parametrize("name", ROUTINES)
 @pytest.mark.parametrize("x, y", BAD_TABLES)
 def test_bad_tables_record_an_error_and_give_zeros(clean_errors, name, x, y):
     r = getattr(M, name)(x, y, [0.5, 1.5])
     np.testing.assert_array_equal(r, [0.0, 0.0])
     assert clean_errors.errstat == -2
+    assert message() == bad_table_message(name, x)
 
 
 @pytest.mark.parametrize("name", ["cubichermitianintegration", "cubichermitianarclength"])
@@ -210,6 +218,7 @@ def test_bad_tables_record_an_error_and_give_zeros(clean_errors, name, x, y):
 def test_bad_tables_give_a_zero_integral(clean_errors, name, x, y):
     assert getattr(M, name)(x, y, 0.0, 1.0) == 0.0
     assert clean_errors.errstat == -2
+    assert message() == bad_table_message(name, x)
 
 
 def test_nearestinterpolation_needs_one_point(clean_errors):

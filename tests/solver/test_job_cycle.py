@@ -515,9 +515,10 @@ def test_start_without_section_card_says_nothing_of_materials(job):
      "MaterialCard.qwl line 3, +Elastic: value 2 missing.", [3, 2]),
     ("MaterialCard.qwl", material_block(1, f"+Elastic\n{ELASTIC9}\n+Failure, TYPE=INITIATION\n1 2.5\n"),
      "MaterialCard.qwl line 5, +Failure: '2.5' is no integer.", [5, 2]),
+    # (a "+Strength" of no values is noted, not refused: the section's strength is then 0, as without it)
     ("SectionCard.qwl", TWO_SECTIONS.replace("0.25\n++End Section\n++Begin Section, SecID=20",
-                                             "0.25\n+Strength\n\n++End Section\n++Begin Section, SecID=20"),
-     "SectionCard.qwl line 8, +Strength: value missing.", [8, 1]),
+                                             "0.25\n+Strength\n1500, ,\n++End Section\n++Begin Section, SecID=20"),
+     "SectionCard.qwl line 9, +Strength: value 2 missing.", [9, 2]),
     ("StepCard.qwl", "++Begin Step\n+Update\n1O\n++End Step\n",
      "StepCard.qwl line 3, +Update: '1O' is no integer.", [3, 1]),
     ("DamageCard.qwl", "++Begin Damage, DmgID=1\n+Abstraction, TYPE=Fiber\n1, 5.0, y, 0\n++End Damage\n",

@@ -105,13 +105,34 @@ SECOND_SECTION = "++Begin Section, SecID=2\n+Material\n1\n+Orientation\n0 90 90 
 GROUPS_1_TO_3 = "1, 0.0, 0.0, 0\n2, 0.0, 0.0, 0\n3, 0.0, 0.0, 0\n"
 ELASTIC = "181000.0, 10300.0, 10300.0, 0.28, 0.28, 0.40, 7170.0, 7170.0, 3680.0"
 OWN_CONSTANTS = replace("plate.inp", "constants=1", "constants=9")   # the deck's points take no record
-CYCLES = ("+Cycle\n0 1 3 1 1 {n}\n0 1 3 1 1 {n}\n+Cycle, TYPE=INDIVIDUAL\n1 2 3\n4 5 6\n++End Step")
+# two fatigue steps of jump algorithm 3 and n cycles at most, each its 10 rows (fewer are refused)
+CYCLES = ("+Cycle\n0 1 3 1 1 {n} 1 10 5 1000\n0 1 3 1 1 {n} 1 10 5 1000\n+Cycle, TYPE=INDIVIDUAL\n1 2 3\n4 5 6\n"
+          "++End Step")
 # the fatigue parameters of the deck's two steps (line 8: a static step, line 9: a fatigue step)
 FATIGUE = "0, 1, 1, 2.0, 1.0, 100, 1, 10, 5, 1000"
 
 
 def fatigue_column(column):
     return replace("StepCard.qwl", "++End Step", f"+Cycle\n0 0 0 0 0 0 0 0 0 0\n{column}\n++End Step")
+
+
+def cycle_block(*lines):
+    """A "+Cycle" block of the given lines of values (and comments) before the step block's end."""
+    return replace("StepCard.qwl", "++End Step", "+Cycle\n" + "".join(f"{line}\n" for line in lines) + "++End Step")
+
+
+def damage_sites(*numbers):
+    """The example's damage block given once for each site number, in the order given (block k from line
+    3 + 10 (k - 1)), as a card reads after blocks were deleted and the later ones not renumbered."""
+    def damage(where):
+        text = (where / "DamageCard.qwl").read_text()
+        at = text.index("++Begin Damage")
+        (where / "DamageCard.qwl").write_text(
+            text[:at] + "".join(text[at:].replace("DmgID=1", f"DmgID={n}") for n in numbers))
+    return damage
+
+
+ZEROS_9, FATIGUE_9 = ", ".join(["0"] * 9), FATIGUE.rsplit(", ", 1)[0]   # the largest cycle number forgotten
 
 
 def with_row(row, value):
@@ -430,6 +451,45 @@ CASES = {
         "StepCard.qwl line 10, +Cycle: step 2 smallest jump -1 not positive.", [10, 2]),
     "fatigue column of permitted jump 0, next to a static column of zeros": (
         fatigue_column(with_row(9, "0")), 0, "", None),
+    # a fatigue step whose column holds fewer than the 10 rows the fatigue laws read would run as a static
+    # one: refused, naming the line of the step's values, the step and the count
+    "fatigue column one row short": (cycle_block(ZEROS_9, FATIGUE_9), -2,
+                                     "StepCard.qwl line 9, +Cycle: step 2 is a fatigue step; 9 rows, 10 expected.",
+                                     [9, 9]),
+    "fatigue column first, one row short": (
+        cycle_block(FATIGUE_9, ZEROS_9), -2,
+        "StepCard.qwl line 8, +Cycle: step 1 is a fatigue step; 9 rows, 10 expected.", [8, 9]),
+    "fatigue step named by the deck, columns of nine zeros": (
+        both(replace("plate.inp", "Tension-QWL_STRUCTRESPONSE", "Tension-QWL_FATIGUE"), cycle_block(ZEROS_9, ZEROS_9)),
+        -2, "StepCard.qwl line 9, +Cycle: step 2 is a fatigue step; 9 rows, 10 expected.", [9, 9]),
+    "fatigue step named by the deck, one value a step": (
+        both(replace("plate.inp", "Tension-QWL_STRUCTRESPONSE", "Tension-QWL_FATIGUE"), cycle_block("0", "0")),
+        -2, "StepCard.qwl line 9, +Cycle: step 2 is a fatigue step; 1 row, 10 expected.", [9, 1]),
+    # "+Cycle" values after a comment line would leave the steps' columns re-laid (or one lost): refused,
+    # naming the first line after the comment
+    **{f"comment line between the cycle columns, {first} first": (
+        cycle_block(columns[0], "** step 2", columns[1]), -2,
+        "StepCard.qwl line 10, +Cycle: values cut off by a comment line.", [10, 0])
+       for first, columns in [("static", (", ".join(["0"] * 10), FATIGUE)),
+                              ("fatigue", (FATIGUE, ", ".join(["0"] * 10)))]},
+    # a damage site outside 1 to the number of blocks (blocks deleted, the later ones not renumbered; 0, -1):
+    # refused naming the block's line, the line first in the record's integers
+    **{f"damage sites {', '.join(map(str, sites))}": (
+        damage_sites(*sites), -2,
+        f"DamageCard.qwl line {line}, ++Begin Damage: site {site} outside 1 to {len(sites)}.", [line, site])
+       for sites, line, site in [((1, 2, 5), 23, 5), ((1, 2, 0), 23, 0), ((-1,), 3, -1), ((1, 3), 13, 3)]},
+    # ply angles after a comment line among them would leave the section fewer plies: refused there, the
+    # damage card's groups, written for the eight plies, not blamed
+    "comment line among the ply angles": (
+        replace("SectionCard.qwl", "0, 45, -45, 90, 90, -45, 45, 0", "0, 45, -45, 90\n** mirror\n90, -45, 45, 0"),
+        -2, "SectionCard.qwl line 8, +Orientation: values cut off by a comment line.", [8, 1]),
+    # a section strength of no values is none: noted, as a keyword of no values elsewhere
+    "section strength of no values": (replace("SectionCard.qwl", "+Strength\n1500.0\n", "+Strength\n"), -1,
+                                      "SectionCard.qwl line 11, +Strength: no values.", [11, 0]),
+    # a value of more digits than any number needs: read as written unless it is too large for a real
+    "strength of 401 digits, too large for a real": (
+        replace("MaterialCard.qwl", "1500.0, 40.0", "1" + "0" * 400 + ".0, 40.0"), -2,
+        "MaterialCard.qwl line 8, +Strength: '1000000000000000' is no number.", [8, 1]),
 }
 
 
@@ -1011,3 +1071,95 @@ def test_cycle_parameters_of_a_static_and_a_fatigue_step(cards):
     start(cards)
     assert int(err.errstat) == 0, message()
     np.testing.assert_array_equal(q.shokriehdata.cycleprops.T, [[0] * 10, [float(v) for v in FATIGUE.split(", ")]])
+
+
+# ---- a fatigue step reads the 10 rows of its "+Cycle" column -----------------------------------------------
+
+@pytest.mark.parametrize("deck, columns, kinds", [
+    # no fatigue step: nine rows a step are read as written
+    (None, [ZEROS_9, ZEROS_9], [0, 2]),
+    # a step of kind 1 only because its name has no step word is no fatigue step by its name
+    (replace("plate.inp", "Setup-QWL_INITIALIZATION", "Setup"), [ZEROS_9, ZEROS_9], [1, 2]),
+    # named by the deck, a column of ten zeros: its flag and its rows are there, and read as written
+    (replace("plate.inp", "Tension-QWL_STRUCTRESPONSE", "Tension-QWL_FATIGUE"),
+     [", ".join(["0"] * 10)] * 2, [0, 1]),
+    # eleven rows, the tolerance of jump algorithm 4 after the ten
+    (None, [", ".join(["0"] * 11), FATIGUE + ", 0.5"], [0, 2]),
+], ids=["no fatigue step", "a step without a step word", "named, ten zeros", "eleven rows"])
+def test_cycle_columns_that_no_fatigue_step_finds_short_start(cards, deck, columns, kinds):
+    if deck:
+        deck(cards)
+    cycle_block(*columns)(cards)
+    start(cards)
+    assert int(err.errstat) == 0, message()
+    assert q.jobdata.stepid.tolist() == kinds
+    written = [[float(v) for v in c.split(", ")] for c in columns]
+    np.testing.assert_array_equal(q.shokriehdata.cycleprops.T, written)
+
+
+# the deck's step 1 a fatigue step of the step card: flag 1, jump algorithm 1, period 1, calculation time 1e6,
+# 100 cycles at most, jumps of 10 to 1e9, permitted jump 10, largest cycle number 1e12; step 2 static
+FATIGUE_STEP_1 = "0, 1, 1, 1.0, 1e6, 100, 10, 1e9, 10, 1e12"
+# a resin of law 1: E, nu, num, Xt, np, gamma, Xc/Xt, Woehler A and exponent, at two temperatures, degradation 0.5
+RESIN_E, RESIN_NU, RESIN_XT, WOEHLER_A, WOEHLER_EXP, R_CRIT = 3000.0, 0.35, 80.0, 1.0, -0.1, -1.5
+RESIN = [RESIN_E, RESIN_NU, 0.0, RESIN_XT, 1.0, 0.0, 1.5, WOEHLER_A, WOEHLER_EXP]
+
+
+def resin_cycles(levels, period=1.0):
+    """The resin point of element 1 in solver step 1, driven uniaxially through the stress levels (over Xt)
+    given, one increment of half a period each from step time 0, as a host drives it; the last state."""
+    from umat_argument_list import umat_args
+    props = np.array([*RESIN, 293.15, *RESIN, 353.15, 0.5])
+    stress, strain, state = np.zeros(6), np.zeros(6), np.zeros(22)
+    for kinc, level in enumerate(levels, 1):
+        t = 0.5 * period * (kinc - 1)
+        target = level * RESIN_XT / RESIN_E * np.array([1.0, -RESIN_NU, -RESIN_NU, 0.0, 0.0, 0.0])
+        args = umat_args(stress, state, strain, target - strain, props, time=(t, t), dtime=0.5 * period,
+                         kinc=kinc, name="RESIN", jstep=(1, 1, 0, 0))
+        state = q.toplevel.umat_resin(*args)[0]
+        assert int(err.errstat) == 0, message()
+        stress, strain = args[0], target
+    return state
+
+
+@pytest.mark.parametrize("rows", [10, 9])
+def test_fatigue_step_of_the_cards_counts_cycles_in_the_resin_point_or_is_refused(cards, rows):
+    """Two load cycles of 0.1 to 0.5 Xt in a fatigue step of the step card: with its ten rows the point counts
+    them (cycle 1, then a jump of 10 after each) and uses the life of the Woehler law with its mean-stress
+    correction; with the largest cycle number forgotten the start is refused, where the point used to run the
+    step as a static one (cycle number 1, life 0)."""
+    column = FATIGUE_STEP_1.split(", ")[:rows]
+    cycle_block(", ".join(column), ", ".join(["0"] * rows))(cards)
+    replace("MaterialCard.qwl", "++End Material", f"+ModelID\n1\n+Calibration, TYPE=Ratio\n{R_CRIT}\n"
+                                                  "++End Material")(cards)
+    start(cards)
+    if rows < 10:
+        assert int(err.errstat) == -2
+        assert message() == "StepCard.qwl line 8, +Cycle: step 1 is a fatigue step; 9 rows, 10 expected."
+        assert err.errintv[:2].tolist() == [8, 9] and q.shokriehdata.cycleprops is None
+        return
+    assert int(err.errstat) == 0, message()
+    state = resin_cycles([0.1, 0.5, 0.1, 0.5, 0.1])
+    # Woehler life of a cycle of 0.1 to 0.5 Xt (mean 0.3, amplitude 0.2), tension-governed:
+    # m = (1 - R)/(1 + R) = -5, N = (0.2 / ((1 - 0.3) + 0.2/m) / A)^(1/exponent)
+    m = (1 - R_CRIT) / (1 + R_CRIT)
+    nf = (0.2 / ((1 - 0.3) + 0.2 / m) / WOEHLER_A) ** (1 / WOEHLER_EXP)
+    assert state[0] == pytest.approx(21.0, rel=1e-12)             # cycle 1, then jumps of 10 after each period
+    assert state[12] == pytest.approx(nf, rel=1e-10)
+    assert state[5] == pytest.approx(11.0 / nf, rel=1e-10)         # 1 cycle, then 10, at this amplitude
+    assert state[5] == pytest.approx(7.18e-5, rel=1e-3)
+
+
+@pytest.mark.parametrize("written", [
+    "1000." + "0" * 60,                      # 65 characters
+    "1234.5678" + "0" * 300 + "9",           # a digit past all a real holds
+    "0." + "0" * 100 + "15e103",
+    "1500" + "0" * 70 + "e-70",
+], ids=["65 characters", "310 digits", "100 zeros after the point", "an exponent after 74 digits"])
+def test_values_of_many_digits_are_read_as_written(cards, written):
+    replace("MaterialCard.qwl", "1500.0, 40.0", f"{written}, 40.0")(cards)
+    replace("SectionCard.qwl", "+Strength\n1500.0", f"+Strength\n{written}")(cards)
+    start(cards)
+    assert int(err.errstat) == 0, message()
+    assert q.materialdata.psprops[0, :, 0].tolist() == pytest.approx([float(written)] * 8, rel=1e-15)
+    assert q.sectiondata.xcstrength.tolist() == pytest.approx([float(written)], rel=1e-15)

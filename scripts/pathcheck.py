@@ -11,8 +11,9 @@ are checked:
     units       the properties of a stress unit scaled by 1e-3 and by 1e3
                 (inverse stresses, stresses squared and energies alike)
                 give the stress and tangent scaled the same way, and each
-                state entry either scaled alike or unchanged, to 1e-8 of
-                its scale
+                state entry either scaled alike or unchanged (as the table
+                names the entries that hold a stress or an energy), to 1e-8
+                of its scale
     frames      an isotropic point driven along the path seen from a turned
                 frame gives the turned stress (1e-10 of its scale) and the
                 turned tangent (1e-10, or 1e-8 where the point's tangent is
@@ -145,6 +146,8 @@ class Point:
     notes: property -> the reason for a tolerance other than the default
     refusal: the error a call recorded (a refusal of a call on a canonical path is a finding)
     state_compared: state entries that must converge with the cut as the stress does
+    state_scaled: the state entries (counted from 1) that scale with the unit; the others must stay. Without
+        it each entry must either scale or stay, the same way at both scales
     """
     name: str
     routines: tuple
@@ -171,6 +174,7 @@ class Point:
     notes: dict = dataclasses.field(default_factory=dict)     # property -> why its tolerance is what it is
     refusal: Optional[Callable] = None       # () -> the message of an error the last call recorded, or None
     state_compared: tuple = ()               # state entries (from 0) the cuts of a path are compared on too
+    state_scaled: Optional[tuple] = None     # state entries (from 1) that hold stresses or energies
 
     def context(self, s=1.0):
         return self.records(s) if self.records else contextlib.nullcontext()
@@ -280,6 +284,10 @@ def check_units(point):
                                       f"({col_a[-1]:.6g} against {col_b[-1]:.6g})")
                 if kind != classes.setdefault(j, kind) and not (same and scaled):
                     raise Finding(f"{pname}: state entry {j + 1} kept at one unit and scaled at the other")
+                if point.state_scaled is not None and not (same and scaled):
+                    holds = j + 1 in point.state_scaled          # a stress or an energy: it scales
+                    fail_if(scaled != holds, f"{pname}: state entry {j + 1} {'kept' if same else 'scaled'} in a "
+                                             f"unit x{s:g}, though it holds {'a' if holds else 'no'} stress")
     return f"worst {worst:.1e}"
 
 

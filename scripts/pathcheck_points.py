@@ -158,10 +158,16 @@ def softening_tables(md, s):
 RESIN = umat_point(tl.umat_resin, name="RESIN", stress_in_place=True)
 
 
+def resin_state(law):
+    """The resin state entries that hold a stress or an energy: the degraded moduli (4; 5 for laws 4 and 7), the
+    strain energy density (10), the tensile strength in use (16) and the equivalent fatigue stress (22)."""
+    return (4, 5, 10, 16, 22) if law in (4, 7) else (4, 10, 16, 22)
+
+
 def resin_row(law, props, records, kind, amplitude, elastic, **kw):
     return Point(name=f"umat_resin law {law}", routines=("umat_resin",), call=RESIN, props=props,
                  state=lambda: np.zeros(22), kind=kind, amplitude=amplitude, elastic=elastic, records=records,
-                 temperature=True, **kw)
+                 temperature=True, state_scaled=None if law == 5 else resin_state(law), **kw)
 
 
 def trace_free(strain):
@@ -198,6 +204,7 @@ def resin_rows():
               props=scaled(two_sets([*PLASTIC_SET[:5], 0.5, *PLASTIC_SET[6:]]), stress=PLASTIC_STRESS),
               state=lambda: np.zeros(22), kind="path", amplitude=0.03, elastic=5e-3,
               records=resin_records(4, tables=pressure_tables), temperature=True, frame_tangent_tol=5e-9,
+              state_scaled=resin_state(4),
               notes={"frames": ITERATED}),
         resin_row(5, plain, resin_records(5), "elastic", 2e-3, 2e-3,
                   exceptions={"units": "its moduli are built in, in MPa: it works in MPa only",
@@ -240,6 +247,7 @@ def fatigue_rows():
                   call=umat_point(tl.umat_resin, name="RESIN".ljust(28) + "_FATIGUE", stress_in_place=True),
                   props=props, state=lambda: np.zeros(22), kind="path", amplitude=0.02, elastic=2e-3,
                   records=fatigue_records(1), fatigue=True, paths=("uniaxial", "cyclic", "fatigue"),
+                  state_scaled=resin_state(1),
                   state_compared=(0, 19),            # cycle number, periods counted
                   exceptions={"increments": "a period ends where an increment starts on a multiple of the period "
                                             "in thousandths of the time unit: increments shorter than 0.001 may "
@@ -265,12 +273,13 @@ def failure_rows():
                               routines=("umat_resin",), call=criterion(tag), props=props,
                               state=lambda: np.zeros(22), kind="path", amplitude=0.04, elastic=2e-3,
                               records=resin_records(law, tables=tables), frame_tangent_tol=1e-8,
-                              nonsmooth=trace_free,
+                              nonsmooth=trace_free, state_scaled=resin_state(law),
                               exceptions=exceptions))
     return rows
 
 
 # ---- small implicit points -------------------------------------------------------------------------
+STRESSES = tuple(range(1, 7))        # a state that holds the stress in its first six entries
 def simple_rows():
     iso = iso9(3000.0, 0.3)
     krause = scaled([3000.0, 0.2, 0.35, 1500.0, 40.0, 100.0, 80.0, 60.0, 40.0, 20.0, 10.0],
@@ -278,9 +287,11 @@ def simple_rows():
     hail_props = scaled([1000.0, 0.3, 1.0, 10.0, 0.0, 20.0, 1.0], stress=[0, 3, 5])
     return [
         Point("umat_lamina", ("umat_lamina",), umat_point(tl.umat_lamina), scaled(iso, stress=[0, 1, 2, 6, 7, 8]),
-              lambda: np.zeros(8), "elastic", 2e-3, 2e-3, records=lambda s: records_cleared()),
+              lambda: np.zeros(8), "elastic", 2e-3, 2e-3, records=lambda s: records_cleared(),
+              state_scaled=STRESSES),
         Point("umat_hyper", ("umat_hyper",), umat_point(tl.umat_hyper), scaled(iso, stress=[0, 1, 2, 6, 7, 8]),
-              lambda: np.zeros(6), "elastic", 2e-3, 2e-3, records=lambda s: records_cleared()),
+              lambda: np.zeros(6), "elastic", 2e-3, 2e-3, records=lambda s: records_cleared(),
+              state_scaled=STRESSES),
         Point("umat_porosity", ("umat_porosity",), umat_point(tl.umat_porosity, jstep=False),
               scaled(iso, stress=[0, 1, 2, 6, 7, 8]), lambda: np.zeros(1), "elastic", 2e-3, 2e-3,
               records=lambda s: records_cleared()),
@@ -288,9 +299,10 @@ def simple_rows():
               scaled([*iso, 50.0, 50.0, 0.5], stress=[0, 1, 2, 6, 7, 8, 9, 10]), lambda: np.zeros(12), "elastic",
               2e-3, 2e-3, records=lambda s: records_cleared()),
         Point("umat_krause", ("umat_krause",), umat_point(tl.umat_krause), krause, lambda: np.zeros(42), "path",
-              2e-3, 2e-3, records=lambda s: records_cleared(), tangent_tol=1e-4, frame_tangent_tol=1e-8),
+              2e-3, 2e-3, records=lambda s: records_cleared(), tangent_tol=1e-4, frame_tangent_tol=1e-8,
+              state_scaled=tuple(range(1, 43))),        # the stresses of the plastic part and six Maxwell elements
         Point("umat_hail", ("umat_hail",), umat_point(tl.umat_hail), hail_props, lambda: np.zeros(13), "exact",
-              0.03, 2e-3, records=lambda s: records_cleared(), isochoric=True),
+              0.03, 2e-3, records=lambda s: records_cleared(), isochoric=True, state_scaled=()),   # strains
     ]
 
 
@@ -433,6 +445,7 @@ def composite_rows():
         Point("vumat_bogenfeld", ("vumat_bogenfeld",), vumat_point(tl.vumat_bogenfeld, [[1.0, 2.0, 0.5]]),
               scaled(bogenfeld_props(), stress=[*range(0, 6), 9, 10, 12, 13, 15, 16, *range(24, 29)]),
               explicit_state(47), "path", 0.008, 1e-3, isotropic=False,
+              state_scaled=(8, 9, 45, 46),     # traction and toughness of the fracture plane, fibre onset stresses
               exceptions={"frames": NOT_ISOTROPIC,
                           "increments": "its first call (total time 0) is elastic by design, so a cut of one "
                                         "increment takes the first segment of a path elastic; the finer cuts converge"}),
@@ -444,9 +457,10 @@ def composite_rows():
               lambda: np.zeros(4), "elastic", 2e-3, 2e-3),
         Point("usermat_lamina", ("usermat_lamina",), usermat_point(tl.usermat_lamina),
               scaled(iso, stress=iso_stress), lambda: np.zeros(30), "elastic", 2e-3, 2e-3,
-              records=lambda s: records_cleared()),
+              records=lambda s: records_cleared(), state_scaled=STRESSES),
         Point("upermat_lamina", ("upermat_lamina",), upermat_call, scaled(iso, stress=iso_stress),
-              lambda: np.zeros(30), "elastic", 2e-3, 2e-3, records=lambda s: records_cleared()),
+              lambda: np.zeros(30), "elastic", 2e-3, 2e-3, records=lambda s: records_cleared(),
+              state_scaled=STRESSES),
         Point("usermat_fiber", ("usermat_fiber",), usermat_point(tl.usermat_fiber), scaled(iso, stress=iso_stress),
               lambda: np.zeros(4), "elastic", 2e-3, 2e-3),
         Point("hypela_lamina", ("hypela_lamina",), hypela_call, scaled(iso, stress=iso_stress),

@@ -20,6 +20,7 @@ def elastic_point(fault=None):
     tangent: a tangent 0.1 % too stiff
     cut:     a stiffness that depends on the time step of the increment
     energy:  a stiffness that is not symmetric (11 from 22 stiffer than 22 from 11)
+    state:   the stress kept in the state over E, without its unit, where the table says it holds the stress
     """
 
     def stiffness(props):
@@ -43,11 +44,12 @@ def elastic_point(fault=None):
             c = c * (1 + 0.1 * dtime)
         step = c @ dstran
         tangent = c * (1.001 if fault == "tangent" else 1.0)
-        return stress + step, np.concatenate([stress + step, [statev[6] + 1.0]]), tangent
+        kept = (stress + step) / (props[0] if fault == "state" else 1.0)
+        return stress + step, np.concatenate([kept, [statev[6] + 1.0]]), tangent
 
     return pathcheck.Point(name=f"elastic {fault}", routines=("umat_python",), call=call,
                            props=lambda s: np.array([E * s, NU]), state=lambda: np.zeros(7), kind="elastic",
-                           amplitude=1e-3, elastic=1e-3)
+                           amplitude=1e-3, elastic=1e-3, state_scaled=(1, 2, 3, 4, 5, 6))
 
 
 @pytest.mark.parametrize("fault, found", [
@@ -57,6 +59,7 @@ def elastic_point(fault=None):
     ("tangent", {"tangent"}),
     ("cut", {"increments"}),
     ("energy", {"energy", "frames"}),
+    ("state", {"units"}),
 ])
 def test_a_planted_fault_fails_its_property_and_only_there(fault, found):
     out = pathcheck.examine(elastic_point(fault))

@@ -28,9 +28,11 @@ longer examines although the committed list of examined routines
 (scripts/nonfinite_examined.txt) names it: a routine whose calls the suite
 stopped making, or that it now makes only invalid, drops out of the check
 unseen otherwise. A routine examined that the list does not name is printed;
---update-list writes the list anew after such a change. The shared records and the error record are put
-back as they were after every case, and the suite's own call is then made as
-it was, so the suite runs on; its test outcomes are not this check's concern.
+--update-list writes the list anew after such a change.
+
+The shared records and the error record are put back as they were before
+every case and after the last, and the suite's own call is then made as it
+was, so the suite runs on; its test outcomes are not this check's concern.
 
 Two routines keep a documented failure marker instead of a non-finite value,
 and a marker counts as a non-finite output there (KEPT_MARKERS). Routines

@@ -6,9 +6,11 @@ first valid calls the suite makes of each routine (a call that returns with
 a clear error record and finite outputs, and gives the same outputs when
 made twice) are
 repeated, right where the suite makes them and with the shared records as
-they stand, with one real input set to NaN, +inf or -inf: every real scalar,
-and the first, middle and last element of every real array. Each case ends
-in one of these outcomes:
+they stand, with one real input set to NaN, +inf or -inf: every real scalar
+and, on the first valid call of a routine, every element of each real array
+of at most 64 elements and a seeded sample of the elements of a larger one
+(on the later calls the first, middle and last element and a smaller
+sample). Each case ends in one of these outcomes:
 
     refused      an exception, or a level in the error record
     propagated   an output holds a NaN or an infinity
@@ -17,9 +19,20 @@ in one of these outcomes:
                  call does not read the input
     silent       all outputs finite, the record clear, and the input read
 
-A silent case is a finding. The shared records and the error record are put
-back as they were after every case, and the suite's own call is then made as
-it was, so the suite runs on; its test outcomes are not this check's concern.
+An input array keeps its injected element, which is no output; the element
+of an array the routine changes in place, or hands back changed, is one: a
+NaN handed back there as a finite number is silent like any other output.
+
+A silent case is a finding. So is a routine that a run of the whole suite no
+longer examines although the committed list of examined routines
+(scripts/nonfinite_examined.txt) names it: a routine whose calls the suite
+stopped making, or that it now makes only invalid, drops out of the check
+unseen otherwise. A routine examined that the list does not name is printed;
+--update-list writes the list anew after such a change.
+
+The shared records and the error record are put back as they were before
+every case and after the last, and the suite's own call is then made as it
+was, so the suite runs on; its test outcomes are not this check's concern.
 
 Two routines keep a documented failure marker instead of a non-finite value,
 and a marker counts as a non-finite output there (KEPT_MARKERS). Routines
@@ -34,15 +47,17 @@ module to check:
     python scripts/nonfinite.py --only delisio     routines whose name matches
     python scripts/nonfinite.py --tests tests/delamination --only delisio
     python scripts/nonfinite.py --calls 5          valid calls examined per routine (default 30)
+    python scripts/nonfinite.py --update-list      the whole suite, then write the list of routines examined
 
-The exit status is 1 when there is a finding or a routine repeats
-differently without being named in STATEFUL.
+The exit status is 1 when there is a finding, a routine of the list is no
+longer examined, or a routine repeats differently without being named in
+STATEFUL.
 """
 import argparse
 import copy
 import json
-import math
 import os
+import random
 import re
 import subprocess
 import sys
@@ -61,6 +76,15 @@ HUGE = float(np.finfo(np.float64).max)
 # alone: the suite's tests of sizes and memory are not this check's concern.
 LARGEST = 1 << 20
 NON_FINITE = (float("nan"), float("inf"), -float("inf"))
+# Arrays of at most this many elements have every element set on a routine's
+# first valid call; of a larger one, the first, middle and last element and
+# a seeded sample of SAMPLE_FIRST others. Later calls set the first, middle
+# and last element and SAMPLE_LATER others.
+EVERY_ELEMENT = 64
+SAMPLE_FIRST = 32
+SAMPLE_LATER = 2
+# The routines that a run of the whole suite examines.
+EXAMINED_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "nonfinite_examined.txt")
 
 # Routines that report a failure by a documented marker value in an output
 # rather than by the error record: the marker counts as a non-finite output.
@@ -167,6 +191,31 @@ def copied(v):
     return v
 
 
+def elements(qual, name, size, first):
+    """The elements of a real array of `size` elements that a call sets, in order.
+
+    Every element of a small array on a routine's first valid call; otherwise
+    the first, middle and last element and a sample of the others, drawn
+    from a generator seeded by the routine, the argument and the size, so
+    that every run sets the same elements.
+    """
+    if first and size <= EVERY_ELEMENT:
+        return list(range(size))
+    ends = {0, size // 2, size - 1}
+    rest = [i for i in range(size) if i not in ends] if size <= 4096 else None
+    count = SAMPLE_FIRST if first else SAMPLE_LATER
+    rng = random.Random(f"{qual}:{name}:{size}")
+    if rest is not None:
+        drawn = rng.sample(rest, min(count, len(rest)))
+    else:
+        drawn = set()
+        while len(drawn) < count:
+            i = rng.randrange(size)
+            if i not in ends:
+                drawn.add(i)
+    return sorted(ends | set(drawn))
+
+
 class Slot:
     """A real input of a call: an argument, and an element of it for an array."""
 
@@ -226,26 +275,25 @@ class Watch:
 
     # -- one call -------------------------------------------------------------------------------------------------
     def run(self, routine, args, kw, saved):
+        """One call with the shared records as `saved` holds them (examine puts them back at its end)."""
         err = self.q.errorhandling
         self.state.put_back(saved)
         err.rsxerr(1)
         try:
             result = routine(*args, **kw)
         except Exception as e:  # a refusal by exception
-            self.state.put_back(saved)
             return Outcome(error=f"{type(e).__name__}: {e}")
         errstat = int(err.errstat)
         outputs = list(result) if isinstance(result, tuple) else [result]
         outputs = [numeric(v) for v in outputs]
         outputs += [numeric(v) for v in list(args) + list(kw.values()) if isinstance(v, np.ndarray)]
-        self.state.put_back(saved)
         return Outcome(errstat=errstat, outputs=outputs)
 
     def call_args(self, args, kw):
         return [copied(unwrap(a)) for a in args], {k: copied(unwrap(v)) for k, v in kw.items()}
 
-    def slots(self, params, args, kw):
-        """The real inputs of a call, each array with its first, middle and last element."""
+    def slots(self, qual, params, args, kw, first):
+        """The real inputs of a call: each real scalar, and the elements of each real array it sets."""
         by_name = {p.name: p for p in params}
         places = [(("a", i), params[i]) for i in range(min(len(args), len(params)))]
         places += [(("k", k), by_name[k]) for k in kw if k in by_name]
@@ -260,16 +308,14 @@ class Watch:
                 if v.ndim == 0:
                     out.append(Slot(where, p))
                 else:
-                    for i in sorted({0, v.size // 2, v.size - 1}):
-                        out.append(Slot(where, p, i))
+                    out += [Slot(where, p, i) for i in elements(qual, p.name, v.size, first)]
             elif isinstance(v, (float, np.floating)) and p.kind in ("real", "scalar_array"):
                 out.append(Slot(where, p))
             elif isinstance(v, (list, tuple)) and p.kind == "array" and p.elem in ("d", "f"):
                 a = np.asarray(v, dtype=float)
                 if a.size:
                     (args if where[0] == "a" else kw)[where[1]] = a
-                    for i in sorted({0, a.size // 2, a.size - 1}):
-                        out.append(Slot(where, p, i))
+                    out += [Slot(where, p, i) for i in elements(qual, p.name, a.size, first)]
         return out
 
     def flagged(self, qual, out, skip):
@@ -308,8 +354,14 @@ class Watch:
         if any(isinstance(v, np.ndarray) and v.size > LARGEST for v in list(args) + list(kw.values())):
             return
         saved = self.state.take()
+        try:
+            self.examine_cases(qual, routine, params, args, kw, saved)
+        finally:
+            self.state.put_back(saved)  # the suite's own call finds the records as it left them
+
+    def examine_cases(self, qual, routine, params, args, kw, saved):
         a0, k0 = self.call_args(args, kw)
-        slots = self.slots(params, a0, k0)
+        slots = self.slots(qual, params, a0, k0, first=not self.report[qual]["valid"])
         base = self.run(routine, *self.call_args(a0, k0), saved)
         if base.error or base.errstat != 0 or not all_finite(base.outputs, qual in KEPT_MARKERS):
             return
@@ -322,8 +374,11 @@ class Watch:
         array_args = [("a", i) for i, v in enumerate(a0) if isinstance(v, np.ndarray)]
         array_args += [("k", k) for k, v in k0.items() if isinstance(v, np.ndarray)]
         for slot in slots:
+            # The injected element of an input array is no output; that of an
+            # array changed in place is judged like any other, and a routine
+            # that overwrites it unread gives the same element for any value.
             skip = {}
-            if slot.where in array_args:
+            if slot.where in array_args and not slot.param.inout:
                 holder = a0 if slot.where[0] == "a" else k0
                 shape = holder[slot.where[1]].shape
                 skip[n_out + array_args.index(slot.where)] = (
@@ -446,6 +501,35 @@ def real_inputs(q, qual):
     return any(p.kind == "real" or p.elem in ("d", "f") for p in parse_doc(getattr(getattr(q, ns), r).__doc__))
 
 
+def read_list(path=None):
+    with open(path or EXAMINED_LIST) as f:
+        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
+
+
+def compare_with_list(examined, only, update):
+    """1 when a routine of the committed list (those matching `only`) was not examined."""
+    pattern = re.compile(only) if only else None
+    listed = read_list() if os.path.exists(EXAMINED_LIST) else []
+    missing = [r for r in listed if r not in examined and (not pattern or pattern.search(r))]
+    added = [r for r in examined if r not in listed]
+    if update:
+        if only:
+            print("nonfinite: the list is written only after a run of every routine (no --only)", file=sys.stderr)
+            return 1
+        with open(EXAMINED_LIST, "w") as f:
+            f.write("# The routines that scripts/nonfinite.py examines in a run of the whole suite\n"
+                    "# (written by its --update-list; a routine named here and no longer examined fails the check).\n")
+            f.writelines(r + "\n" for r in examined)
+        print(f"nonfinite: wrote {len(examined)} routines to {os.path.relpath(EXAMINED_LIST)}")
+        return 0
+    for qual in missing:
+        print(f"  {qual} is no longer examined (named in {os.path.relpath(EXAMINED_LIST)})")
+    if added:
+        print(f"  examined and not in the list yet ({len(added)}; add them with --update-list): "
+              f"{', '.join(added[:8])}{' ...' if len(added) > 8 else ''}")
+    return 1 if missing else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--tests", default="tests", help="the tests to run (default: the whole suite)")
@@ -453,6 +537,8 @@ def main():
     ap.add_argument("--calls", type=int, default=30, help="valid calls examined per routine (default 30)")
     ap.add_argument("--keep", help="write the whole report (JSON) there")
     ap.add_argument("--unchecked", action="store_true", help="list the routines with real inputs not examined")
+    ap.add_argument("--update-list", action="store_true",
+                    help="after a run of the whole suite, write the routines examined to " + EXAMINED_LIST)
     a = ap.parse_args()
     root = os.getcwd()
     with tempfile.TemporaryDirectory() as tmp:
@@ -493,6 +579,11 @@ def main():
         rc = 1
     for qual in sorted(res["failures"]):
         print(f"  check failed on {qual}: {res['failures'][qual][0]}")
+    if os.path.normpath(a.tests) == "tests":
+        rc = max(rc, compare_with_list(examined, a.only, a.update_list))
+    elif a.update_list:
+        print("nonfinite: the list is written only after a run of the whole suite", file=sys.stderr)
+        rc = 1
     if a.unchecked:
         import _qwelta
         pattern = re.compile(a.only) if a.only else None

@@ -1,6 +1,7 @@
 #include "core/error_record.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,10 +37,19 @@ struct HeldNote {
 };
 int note_holds = 0;
 HeldNote held_note;
+// Records written (the record taken anew), for the caller-naming scopes.
+unsigned long long records_written = 0;
+
+bool names(std::string_view message, std::string_view name) {
+  const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  return std::search(message.begin(), message.end(), name.begin(), name.end(),
+                     [&](char a, char b) { return lower(a) == lower(b); }) != message.end();
+}
 
 void write_record(Int level, const char* message, std::size_t len, const Int* intv, Int ni, const Real* realv,
                   Int nr, const Int* asciim, Int rows, Int cols) {
   const Int keep = std::min<Int>(8, rows);
+  ++records_written;
   er::errintv.release();
   er::errrealv.release();
   er::errasciim.release();
@@ -69,6 +79,22 @@ NoteHold::~NoteHold() {
   write_record(note.level, note.message.data(), note.message.size(), note.intv.data(),
                static_cast<Int>(note.intv.size()), note.realv.data(), static_cast<Int>(note.realv.size()),
                note.asciim.data(), note.rows, note.cols);
+}
+
+CallerName::CallerName(std::string_view name) : name_(name), start_(records_written) {}
+
+CallerName::~CallerName() {
+  if (records_written == start_ || er::errstat == 0 || name_.empty()) return;
+  std::string message(rtrim(std::string_view(er::errstring, sizeof er::errstring)));
+  if (names(message, name_)) return;
+  const bool stop = !message.empty() && message.back() == '.';
+  if (stop) message.pop_back();
+  const std::string suffix = ", called by " + std::string(name_) + (stop ? "." : "");
+  const std::size_t room = suffix.size() < sizeof er::errstring ? sizeof er::errstring - suffix.size() : 0;
+  if (message.size() > room) message = std::string(rtrim(std::string_view(message).substr(0, room)));
+  message += suffix;
+  std::memset(er::errstring, ' ', sizeof er::errstring);
+  copy_bytes(er::errstring, message.data(), std::min(message.size(), sizeof er::errstring));
 }
 
 ErrorWatch::ErrorWatch(bool record)

@@ -64,6 +64,25 @@ class NoteHold {
   NoteHold& operator=(const NoteHold&) = delete;
 };
 
+// Names the routine that a caller called on a record that the routines it
+// calls write while it lives. When the scope ends and the record holds an
+// error or a note written meanwhile whose message does not name `name` (in
+// any case), ", called by <name>" follows the message (before its closing
+// full stop), the message cut where needed to keep the whole within the
+// record's 80 characters. A driver that hands its work to an inner routine
+// holds one, so the record names both. Scopes nest: each names its own.
+class CallerName {
+ public:
+  explicit CallerName(std::string_view name);
+  ~CallerName();
+  CallerName(const CallerName&) = delete;
+  CallerName& operator=(const CallerName&) = delete;
+
+ private:
+  std::string_view name_;
+  unsigned long long start_;
+};
+
 // Native entries of the record's routines.
 //   xerr(lop, xerrmsg, intv, realv, asciim, pyerr) with assumed-shape
 //   intv(:), realv(:), asciim(:,:) whose extents trail the arguments.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -13,10 +15,10 @@
 namespace qw {
 namespace {
 
-// Whether args holds the `needed` values that a law reads; records the error when not.
-bool holds(Int numargs, Int needed) {
+// Whether args holds the `needed` values that a law reads; records the error naming the routine when not.
+bool holds(Int numargs, Int needed, std::string_view routine) {
   if (numargs >= needed) return true;
-  record_error(kError, "Too few values in the contact argument vector,", " the selected flag reads more.",
+  record_error(kError, "Too few values in args of " + std::string(routine) + ",", " the selected flag reads more.",
                {numargs, needed});
   return false;
 }
@@ -65,7 +67,7 @@ Real ContactRadius(const Real* args, const Int* cdflag, const Int* numargs) {
     return kHuge;
   }
   const bool cylinder = flag >= 5;
-  if (!holds(*numargs, cylinder ? 4 : 3)) return 0.0;
+  if (!holds(*numargs, cylinder ? 4 : 3, "ContactRadius")) return 0.0;
   static constexpr Long kSphere[] = {1, 2, 3}, kCylinder[] = {1, 2, 3, 4};
   if (!finite_entries(args, cylinder ? std::span<const Long>(kCylinder) : kSphere, "args", "ContactRadius")) return 0.0;
   auto a = vec(args, *numargs);
@@ -80,7 +82,7 @@ Real ContactDepth(const Real* args, const Int* cdflag, const Int* numargs) {
     record_error(kSevere, "Unknown contact depth flag");
     return kHuge;
   }
-  if (!holds(*numargs, flag == 2 ? 4 : 3)) return 0.0;
+  if (!holds(*numargs, flag == 2 ? 4 : 3, "ContactDepth")) return 0.0;
   static constexpr Long kLaw[] = {1, 2, 3}, kLength[] = {4};  // flag 2 reads the length alone
   if (!finite_entries(args, flag == 2 ? std::span<const Long>(kLength) : kLaw, "args", "ContactDepth")) return 0.0;
   auto a = vec(args, *numargs);
@@ -113,7 +115,7 @@ void ContactStiffness(const Real* args, const Int* csflag, Real* k, Real* eeff, 
   const Int needed = flag == kContactCylinder        ? arg::kForce
                      : flag >= kContactPowerUnloading ? arg::kPermanentDepth
                                                       : arg::kTargetPoisson;
-  if (!holds(*numargs, needed)) {
+  if (!holds(*numargs, needed, "ContactStiffness")) {
     *k = 0.0;
     return;
   }
@@ -166,7 +168,7 @@ void ContactLaw(Real* fx, Real* dfx, const Real* xold, const Real* args, const I
   const Int flag = *clflag;
   if (flag < 0 || flag > 2) {
     record_error(kSevere, "Unknown contact law flag");
-  } else if (!holds(*numargs, arg::kPermanentDepth)) {
+  } else if (!holds(*numargs, arg::kPermanentDepth, "ContactLaw")) {
     *fx = 0.0;
     *dfx = 0.0;
   } else if (!law_inputs_finite(xold, args, *numargs, flag)) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/records/impact.hpp"
 #include "core/records/impactor_column.hpp"
 #include "core/records/job.hpp"
@@ -48,8 +50,7 @@ Real planar_distance(const Real* p, const Real* q, Int axis1, Int axis2) {
 bool step_kind(Int kstep, Int& kind) {
   const auto& steps = jobdata::stepid;
   if (!steps.allocated() || kstep < 1 || kstep > steps.extent(0)) {
-    record_error(kError, "No step kind for the step of a surface load,", " the step list does not hold it.",
-                 {kstep, 0});
+    record_error(kError, "No step kind for the step of dsload,", " the step list does not hold it.", {kstep, 0});
     return false;
   }
   kind = steps(kstep);
@@ -72,6 +73,25 @@ bool reversed_element(Int noel, bool& known) {
   }
   const Int kind = kinds(i);
   return kind == 9 || kind == 10 || kind == 11;
+}
+
+// Whether the values that dsload reads in a step of `kind` are finite; records
+// the first that is not. A coordinate, cosine or impactor value that is not
+// finite would make the tracked distances NaN, and no later point could then
+// become the nearest. The load kind, footprint rows, force and radius are read
+// in loading steps only.
+bool finite_load_inputs(Int kind, const Real* coords, const Real* dircos, const Real* cprops, const Real* dprops,
+                        Int nimp) {
+  if (!finite_inputs({{coords, 3, "coords"}, {dircos, 9, "dircos"}}, "dsload")) return false;
+  const bool loading = kind == 2 || kind == 3;
+  static constexpr Long kTracked[] = {2, 3, 4, 5, 6, 7}, kLoaded[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  static constexpr Long kImpactor[] = {impactor::kForce, impactor::kRadius};
+  for (Long i = 0; i < nimp; ++i) {
+    if (!finite_entries(dprops + 12 * i, loading ? std::span<const Long>(kLoaded) : kTracked, "dprops", "dsload"))
+      return false;
+    if (loading && !finite_entries(cprops + impactor::kRows * i, kImpactor, "cprops", "dsload")) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -101,6 +121,7 @@ void dsload(Real* alpha, Real* t_user, const Int* kstep, const Real* coords, con
   std::fill(t_user, t_user + 3, 0.0);
   Int kind = 0;
   if (!step_kind(*kstep, kind)) return;
+  if (!finite_load_inputs(kind, coords, dircos, cprops, dprops, *nimp)) return;
 
   auto cosines = mat(dircos, 3, 3);
   const Real* raxis_dir = &cosines(1, 1);

@@ -38,7 +38,11 @@ Real HertzianSurfaceLoad(const Real* f, const Real* r, const Real* s, const Real
 
 // Surface traction magnitude alpha and direction t_user(3) at the point
 // coords(3) of a surface with direction cosines dircos(3,3); updates the
-// nearest-element rows of dprops. elemid absent: element 0.
+// nearest-element rows of dprops. elemid absent: element 0. A step outside
+// jobdata::stepid ("No step kind for the step of dsload, ...") and a
+// coordinate, cosine or read dprops/cprops value that is not finite
+// ("coords not finite in dsload.") are refused (-2): alpha and t_user zero,
+// dprops as it came.
 void dsload(Real* alpha, Real* t_user, const Int* kstep, const Real* coords, const Real* dircos, const Real* cprops,
             Real* dprops, const Int* nimp, const Int* elemid);
 

@@ -262,7 +262,12 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
     return;
   }
   // A refusal leaves the state as it came.
-  if (!finite_inputs({{gpcoords, 3, "gpcoords"}, {refcos, 9, "refcos"}}, "GetDamageFromDDS")) return;
+  // The flags are raised by max and the knock-down factor lowered by min: an
+  // infinite or NaN entry of those would come back plausible.
+  static constexpr Long kStateRead[] = {1, 2, 3, 4, 5, 6, 12};
+  if (!finite_inputs({{gpcoords, 3, "gpcoords"}, {refcos, 9, "refcos"}}, "GetDamageFromDDS") ||
+      !finite_entries(sdv, kStateRead, "sdv", "GetDamageFromDDS"))
+    return;
   if (!damage_records_hold(lay, sec, nsites)) {
     record_error(kError, "Damage records too small for the ply or section in GetDamageFromDDS", {}, {lay, sec});
     return;

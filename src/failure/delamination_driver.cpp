@@ -1,6 +1,7 @@
 #include "failure/delamination_driver.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -59,6 +60,7 @@ void delamination(Real* fdel, Real* rdel, const Real* s33i, const Real* lplystre
                   const Int* layer, const Int* nlayer, const Int* isec, const Int* nsec, const Int* delflag) {
   *fdel = 0.0;
   *rdel = 0.0;
+  const CallerName caller("delamination");  // on the records of the criterion it calls
   const Int flag = *delflag;
   if (flag < 0 || flag > 7) {
     record_error(kError, "Warning: Default case in Delamination subroutine",
@@ -102,7 +104,8 @@ void delamination(Real* fdel, Real* rdel, const Real* s33i, const Real* lplystre
     default: {
       const Real lower_effort = one_ply_effort(flag, *s33i, sl, xl);
       const Real upper_effort = has_strengths_for(flag, xu) ? one_ply_effort(flag, *s33i, su, xu) : 0.0;
-      r = std::max(lower_effort, upper_effort);
+      // A refused (NaN) effort of either ply stays the interface's effort.
+      r = std::isnan(upper_effort) ? upper_effort : std::max(lower_effort, upper_effort);
       break;
     }
   }

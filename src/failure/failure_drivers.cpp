@@ -58,6 +58,7 @@ void generalfailure(Real* fgp, Real* rgp, const Real* plystress, const Real* psp
                     const Int* nsec, const Int* gpflag) {
   *fgp = 0.0;
   *rgp = 0.0;
+  const CallerName caller("generalfailure");  // on the records of the criterion it calls
   const Int flag = *gpflag;
   if (flag < 0 || flag > 8) {
     record_error(kError, "Warning: Default case in GeneralFailure subroutine.",
@@ -75,6 +76,7 @@ void fiberbreakage(Real* ffb, Real* rfb, const Real* plystress, const Real* pepr
                    const Int* nsec, const Int* fbflag) {
   *ffb = 0.0;
   *rfb = 0.0;
+  const CallerName caller("fiberbreakage");  // on the records of the criterion it calls
   const Int flag = *fbflag;
   if (flag < 0 || flag > 13) {
     record_error(kError, "Warning: Default case in FiberBreakage subroutine.",

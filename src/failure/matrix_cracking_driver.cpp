@@ -96,6 +96,7 @@ void MatrixCracking(Real* fmc, Real* rmc, const Real* plystress, const Real* pep
                     const Real* defreal) {
   *fmc = 0.0;
   *rmc = 0.0;
+  const CallerName caller("matrixcracking");  // on the records of the criterion it calls
   const Int flag = *mcflag;
   if (flag < 0 || flag > 15) {
     record_error(kError, "Warning: Default case in MatrixCracking subroutine",

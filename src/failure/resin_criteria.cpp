@@ -34,6 +34,10 @@ bool resin_stress_usable(const char* routine, Real* index, const Real* stress) {
   return StressVectorUsable(routine, index, "stress", stress, 6);
 }
 
+// The damage d that comes in is raised, clamped and capped: one that is not
+// finite would come back as a plausible 0 or 1. Refused, it stays as it came.
+bool resin_damage_usable(const char* routine, const Real* d) { return finite_input(d, "d", routine); }
+
 }  // namespace
 
 // A refused strength leaves the damage d as it came (it never falls) and
@@ -43,7 +47,7 @@ bool resin_stress_usable(const char* routine, Real* index, const Real* stress) {
 
 void GPDruckerPrager(const Real* stress, const Real* xt, const Real* xc, Real* d, Real* di1) {
   if (!resin_stress_usable("GPDruckerPrager", di1, stress)) return;
-  if (!resin_strengths_usable("GPDruckerPrager", *xt, *xc)) {
+  if (!resin_strengths_usable("GPDruckerPrager", *xt, *xc) || !resin_damage_usable("GPDruckerPrager", d)) {
     *di1 = 0.0;
     return;
   }
@@ -64,7 +68,7 @@ void GPDruckerPrager(const Real* stress, const Real* xt, const Real* xc, Real* d
 
 void GPBauwens(const Real* stress, const Real* xt, const Real* xc, Real* d) {
   if (!resin_stress_usable("GPBauwens", nullptr, stress)) return;
-  if (!resin_strengths_usable("GPBauwens", *xt, *xc)) return;
+  if (!resin_strengths_usable("GPBauwens", *xt, *xc) || !resin_damage_usable("GPBauwens", d)) return;
   const Real f = 0.5 * (1.0 / *xt + 1.0 / *xc) * mises_of(stress) +
                  0.5 * (1.0 / *xt - 1.0 / *xc) * FirstStressInvariant(stress);
   *d = cap_at_one(raised(*d, f));
@@ -72,7 +76,7 @@ void GPBauwens(const Real* stress, const Real* xt, const Real* xc, Real* d) {
 
 void GPRaghava(const Real* stress, const Real* xt, const Real* xc, Real* d) {
   if (!resin_stress_usable("GPRaghava", nullptr, stress)) return;
-  if (!resin_strengths_usable("GPRaghava", *xt, *xc)) return;
+  if (!resin_strengths_usable("GPRaghava", *xt, *xc) || !resin_damage_usable("GPRaghava", d)) return;
   const Real mises = mises_of(stress);
   const Real f = (1.0 / *xt - 1.0 / *xc) * FirstStressInvariant(stress) + mises * mises / (*xt * *xc);
   *d = cap_at_one(raised(raised(0.0, *d), f));

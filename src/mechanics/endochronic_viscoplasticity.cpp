@@ -5,6 +5,7 @@
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 
 namespace qw {
@@ -61,10 +62,19 @@ void EndochroneViscoPlasticity(const Real* stran, const Real* dstrain, const Rea
                                Real* statev, const Real* dtime, const Logical* writesdv, const Logical* matstate,
                                const Int* nprops, const Int* nstatev) {
   const bool full = *matstate != 0;
+  static constexpr Long kPoissonOnly[] = {3};  // the elastic part alone reads only nu
   if (*nprops < (full ? 11 : 3) || (full && *nstatev < kStateSize)) {
     Vec<6>::zero().to(stress);
     record_error(kError, "Too few properties or state variables",
                  " for the endochronic viscoplastic resin.");
+    return;
+  }
+  // An infinite softening or Poisson ratio divides the stress away to a
+  // plausible zero: the constants and the time increment it reads must be finite.
+  if (!(full ? finite_inputs({{props_data, 5 + kMaxwellElements, "props"}, {dtime, 1, "dtime"}},
+                             "EndochroneViscoPlasticity")
+             : finite_entries(props_data, kPoissonOnly, "props", "EndochroneViscoPlasticity"))) {
+    Vec<6>::zero().to(stress);
     return;
   }
   const auto props = vec(props_data, *nprops);

@@ -92,6 +92,17 @@ void refuse_unless_finite(Real* result, Int nvols, const char* routine) {
   record_error(kError, std::string("No layers, or a zero or NaN layer, in ") + routine);
 }
 
+// The layered rules pass an infinite entry through reciprocals and entries
+// they do not use to a plausible finite result (1/C33 = 0, a shear
+// determinant of -inf): their inputs must be finite. Records the first that
+// is not and zeroes the result.
+bool layers_finite(Real* result, const Real* volratios, const Real* c, Int nvols, const char* routine) {
+  if (finite_inputs({{volratios, nvols, "volratios"}, {c, 36 * Long{nvols}, "rotatedstiffnessmatrices"}}, routine))
+    return true;
+  std::fill_n(result, 36, 0.0);
+  return false;
+}
+
 }  // namespace
 
 void GetVoigtEffectiveStiffness(Real* cvoigt, const Real* volratios, const Real* rotatedstiffnessmatrices,
@@ -119,6 +130,7 @@ void GetReussEffectiveStiffness(Real* creuss, const Real* volratios, const Real*
 void GetChouEffectiveStiffness(Real* chou, const Real* volratios, const Real* rotatedstiffnessmatrices,
                                const Int* nvols) {
   const Int n = std::max<Int>(*nvols, 0);
+  if (!layers_finite(chou, volratios, rotatedstiffnessmatrices, n, "GetChouEffectiveStiffness")) return;
   const auto C = layers(rotatedstiffnessmatrices, n);
   const Real* v = volratios;
   Mat<6> W, T;
@@ -154,6 +166,7 @@ void GetChouEffectiveStiffness(Real* chou, const Real* volratios, const Real* ro
 void GetSunEffectiveStiffness(Real* csun, const Real* volratios, const Real* rotatedstiffnessmatrices,
                               const Int* nvols) {
   const Int n = std::max<Int>(*nvols, 0);
+  if (!layers_finite(csun, volratios, rotatedstiffnessmatrices, n, "GetSunEffectiveStiffness")) return;
   const auto C = layers(rotatedstiffnessmatrices, n);
   const Real* v = volratios;
   Mat<6> W, T;
@@ -191,6 +204,7 @@ void GetSunEffectiveStiffness(Real* csun, const Real* volratios, const Real* rot
 void GetHenryEffectiveStiffness(Real* chenry, const Real* volratios, const Real* rotatedstiffnessmatrices,
                                 const Int* nvols) {
   const Int n = std::max<Int>(*nvols, 0);
+  if (!layers_finite(chenry, volratios, rotatedstiffnessmatrices, n, "GetHenryEffectiveStiffness")) return;
   const auto C = layers(rotatedstiffnessmatrices, n);
   Mat<3> s_mean, x_mean, p_mean, ii_mean;
   for (Int k = 1; k <= n; ++k) {

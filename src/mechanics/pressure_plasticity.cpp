@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -44,11 +46,12 @@ Vec6 deviatoric_gradient(const Vec6& s, Real normal_shift) {
 Vec6 gradient_f(const Vec6& s, Real a1) { return deviatoric_gradient(s, -(a1 * kOneThird)); }
 Vec6 gradient_g(const Vec6& s, Real alpha) { return deviatoric_gradient(s, kTwoNinths * alpha * (s(1) + s(2) + s(3))); }
 
-// Writes the first nstress derivatives, or records an unknown length.
-void write_gradient(Real* result, Int n, const Vec6& grad, bool known) {
+// Writes the first nstress derivatives, or records an unknown length naming the routine.
+void write_gradient(Real* result, Int n, const Vec6& grad, bool known, std::string_view routine) {
   if (!known) {
     if (n > 0) std::fill(result, result + n, 0.0);
-    record_error(kError, "Stress gradient needs 3, 4 or 6 stress components.", " Check nstress.");
+    record_error(kError, "Stress gradient in " + std::string(routine) + " needs 3, 4 or 6 components.",
+                 " Check nstress.");
     return;
   }
   grad.to(result, n);
@@ -123,13 +126,13 @@ void getderivatef(Real* result, const Real* stressvector, const Int* nstress, co
   (void)a0;
   Vec6 s;
   const bool known = full_components(stressvector, *nstress, s);
-  write_gradient(result, *nstress, known ? gradient_f(s, *a1) : Vec6{}, known);
+  write_gradient(result, *nstress, known ? gradient_f(s, *a1) : Vec6{}, known, "getderivatef");
 }
 
 void getderivateg(Real* result, const Real* stressvector, const Int* nstress, const Real* alpha) {
   Vec6 s;
   const bool known = full_components(stressvector, *nstress, s);
-  write_gradient(result, *nstress, known ? gradient_g(s, *alpha) : Vec6{}, known);
+  write_gradient(result, *nstress, known ? gradient_g(s, *alpha) : Vec6{}, known, "getderivateg");
 }
 
 std::string plasticity_update(Real* stress, Real* neweqplasticstrain, Real* ddsdde, const Real* stran,

@@ -142,7 +142,7 @@ Real GetModulusFromTable(const Real* eqstrain, const Real* temp) {
 Real EquivalentStrain(const Real* strain, const Int* ndi, const Int* ntens) {
   const Int n = *ntens;
   if (n != 3 && n != 4 && n < 6) {
-    record_error(kError, "Unsupported number of strain components,", " 3, 4 or 6 are needed.");
+    record_error(kError, "EquivalentStrain needs 3, 4 or 6 strain components,", " ntens is none of them.");
     return 0.0;
   }
   const Vec<6> eps = NyeFromReduced(strain, n);

@@ -510,8 +510,10 @@ void gen_damage(Real* field, Real* statev, const Real* tdirect, const Real* t, c
   c.kinc = *kinc;
   c.coord = Vec<3>::from(coord_in, std::clamp<Int>(*ncoord, 0, 3));
   // The table's entries pass a comparison with its "absent" mark and reach
-  // the failure tests, which a value that is not finite fails in silence.
-  if (!finite_inputs({{table, 16, "table"}}, "gen_damage")) {
+  // the failure tests, which a value that is not finite fails in silence; the
+  // block's flags and factors are clamped and compared, which would turn a
+  // state entry that is not finite into a plausible one.
+  if (!finite_inputs({{table, 16, "table"}, {last, kDamageBlock, "statev"}}, "gen_damage")) {
     std::fill_n(field, std::max<Int>(*nfield, 0), 0.0);
     return;
   }

@@ -24,7 +24,19 @@ bool refuse(const std::string& what, std::string_view routine, std::array<Int, 2
   return false;
 }
 
+// The first `count` moduli of (E1, E2, E3, G12, G13, G23) among nine constants
+// in Nye order that are not positive: "Modulus <name> not positive in <routine>."
+bool moduli_positive(const Real* nine, int count, std::string_view routine) {
+  static const char* const kModuli[6] = {"E1", "E2", "E3", "G12", "G13", "G23"};
+  static const int kPlace[6] = {1, 2, 3, 7, 8, 9};
+  for (int k = 0; k < count; ++k)
+    if (!(nine[kPlace[k] - 1] > 0.0)) return refuse(std::string("Modulus ") + kModuli[k] + " not positive", routine);
+  return true;
+}
+
 }  // namespace
+
+bool check_young_moduli(const Real* nine, std::string_view routine) { return moduli_positive(nine, 3, routine); }
 
 bool check_modulus(Real e, Int place, std::string_view routine) {
   if (e > 0.0) return true;
@@ -44,10 +56,7 @@ bool check_stiffness(const Real* props, Int count, const Real* c, Int n, std::st
     Vec<9> nye{};
     const Int nine_or_fewer = count == 12 ? 9 : count;
     GetNyeProperties(nye.data(), props, &nine_or_fewer);
-    static const char* const kModuli[6] = {"E1", "E2", "E3", "G12", "G13", "G23"};
-    static const int kPlace[6] = {1, 2, 3, 7, 8, 9};
-    for (int k = 0; k < 6; ++k)
-      if (!(nye(kPlace[k]) > 0.0)) return refuse(std::string("Modulus ") + kModuli[k] + " not positive", routine);
+    if (!moduli_positive(nye.data(), 6, routine)) return false;
   }
   const Long entries = static_cast<Long>(n) * n;
   bool definite = std::all_of(c, c + entries, [](Real x) { return std::isfinite(x); });

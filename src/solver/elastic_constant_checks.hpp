@@ -21,6 +21,12 @@ bool check_modulus(Real e, Int place, std::string_view routine);
 // (place the record's first integer, the value its first real).
 bool check_poisson_ratio(Real nu, Int place, std::string_view routine);
 
+// The Young's moduli E1, E2, E3 of nine elastic constants in Nye order
+// (E1, E2, E3, nu12, nu13, nu23, G12, G13, G23) of which one is not positive:
+// "Modulus <E1|E2|E3> not positive in <routine>." A modulus of 0 makes the
+// compliance singular and the stress NaN.
+bool check_young_moduli(const Real* nine, std::string_view routine);
+
 // The n x n stiffness c that `count` properties gave (GetGeneralizedNyeOnAxisSC):
 // engineering constants (2, 5, 9 or 12) with a modulus that is not positive,
 // "Modulus <E1 ... G23> not positive in <routine>.", else a stiffness that is

@@ -15,6 +15,7 @@
 #include "mechanics/orthotropic_stiffness.hpp"
 #include "mechanics/tensor_notation.hpp"
 #include "numerics/arithmetic_products.hpp"
+#include "solver/elastic_constant_checks.hpp"
 #include "solver/job_control_state.hpp"
 #include "solver/missing_material.hpp"
 #include "solver/ply_record.hpp"
@@ -99,6 +100,7 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
       return fail_lamina_point(fault, stress, ddsdde, sse, n);
     GetNyeProperties(constants.data(), props, nprops);
   }
+  if (!check_young_moduli(constants.data(), "umat_lamina")) return refuse_lamina_point(stress, ddsdde, sse, n);
 
   // The stiffness is built in ddsdde itself, which returns it (the terms of
   // GetNyeStiffnessMatrix, 3D for 4 and 6 components, inline).

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -450,6 +451,7 @@ TEST_F(DistributedLoad, StepWithoutKindRecordsAndLeavesTheRecordAlone) {
   D(6) = 3.0;
   EXPECT_EQ(Call(9, 0.5, 0.0, 5), 0.0);
   EXPECT_EQ(Level(), qw::kError);
+  EXPECT_EQ(Message(), "No step kind for the step of dsload, the step list does not hold it.");
   EXPECT_EQ(D(5), 0.0);
   EXPECT_EQ(D(6), 3.0);
   EXPECT_EQ(t[2], 0.0);
@@ -457,6 +459,55 @@ TEST_F(DistributedLoad, StepWithoutKindRecordsAndLeavesTheRecordAlone) {
   qw::jobdata::stepid.release();
   EXPECT_EQ(Call(1, 0.5, 0.0, 5), 0.0);
   EXPECT_EQ(Level(), qw::kError);
+}
+
+// A load point with a NaN coordinate made rows 6 and 7 NaN: no later point
+// could become the nearest, and every later loading step returned 0.
+TEST_F(DistributedLoad, NonFiniteLoadPointIsRefusedWithTheRecordAsItCame) {
+  for (const Real bad : {std::nan(""), std::numeric_limits<Real>::infinity()}) {
+    Reset();
+    dprops.fill(0.0);
+    D(1) = qw::kLoadUniform;
+    const auto before = dprops;
+    t[2] = 5.0;
+    EXPECT_EQ(Call(1, bad, 0.0, 5), 0.0);
+    EXPECT_EQ(Level(), qw::kError);
+    EXPECT_EQ(Message(), "coords not finite in dsload.");
+    EXPECT_EQ(t[2], 0.0);
+    EXPECT_EQ(dprops, before);
+    // The next point is tracked as the first one: 0.6, 0.8 from the impactor at the origin.
+    Reset();
+    EXPECT_EQ(Call(1, 0.6, 0.8, 7), 0.0);
+    EXPECT_EQ(Level(), 0);
+    EXPECT_EQ(D(5), 7.0);
+    EXPECT_DOUBLE_EQ(D(6), 1.0);
+    EXPECT_DOUBLE_EQ(D(7), 1.0);
+    EXPECT_DOUBLE_EQ(D(10), 0.6);  // the farthest point of element 7 so far
+    EXPECT_DOUBLE_EQ(D(11), 0.8);
+  }
+}
+
+TEST_F(DistributedLoad, NonFiniteImpactorValuesAreRefused) {
+  cprops[0] = 160.0;
+  Footprint(dprops, qw::kLoadUniform);
+  D(2) = std::nan("");  // the impactor's position
+  auto before = dprops;
+  EXPECT_EQ(Call(3, 0.5, 0.5, 5), 0.0);
+  EXPECT_EQ(Message(), "dprops not finite in dsload.");
+  EXPECT_EQ(qw::errorhandling::errintv(1), 2);
+  EXPECT_TRUE(std::isnan(D(2)));
+  Reset();
+  Footprint(dprops, qw::kLoadUniform);
+  D(2) = 0.0;
+  cprops[0] = std::numeric_limits<Real>::infinity();  // the contact force of a loading step
+  before = dprops;
+  EXPECT_EQ(Call(3, 0.5, 0.5, 5), 0.0);
+  EXPECT_EQ(Message(), "cprops not finite in dsload.");
+  EXPECT_EQ(dprops, before);
+  // A tracking step reads no force.
+  Reset();
+  EXPECT_EQ(Call(1, 0.5, 0.5, 5), 0.0);
+  EXPECT_EQ(Level(), 0);
 }
 
 }  // namespace

@@ -78,12 +78,16 @@ def test_hertz_radius_and_depth_agree_with_a_squared_over_r():
 @pytest.mark.parametrize("law, args, flag", [
     (ia.contactradius, [1.0, 2.0], 0),
     (ia.contactradius, [1.0, 2.0, 3.0], 5),
+    (ia.contactradius, [], 0),
     (ia.contactdepth, [1.0, 2.0], 0),
     (ia.contactdepth, [1.0, 2.0, 3.0], 2),
+    (ia.contactdepth, [], 1),
 ])
 def test_too_short_argument_vectors_record_and_give_zero(record, law, args, flag):
-    assert law(args, flag) == 0.0
+    assert law(np.array(args, dtype=float), flag) == 0.0
     assert record.errstat == -2
+    routine = "ContactRadius" if law is ia.contactradius else "ContactDepth"
+    assert message() == f"Too few values in args of {routine}, the selected flag reads more."
 
 
 # ---------------------------------------------------------------- stiffness

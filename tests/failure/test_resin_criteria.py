@@ -170,3 +170,21 @@ def test_ha_exponent_not_finite_is_refused(clean_errors, n):
     assert gp.gpha(uniaxial(30.0), XT, XC, n) == (0.0,) * 6
     assert clean_errors.errstat == -2
     assert clean_errors.errstring.item().rstrip().decode() == "np not finite in GPHa."
+
+
+@pytest.mark.parametrize("bad", [math.nan, math.inf, -math.inf])
+@pytest.mark.parametrize("stress", [uniaxial(30.0), uniaxial(200.0)])   # inside the cone, and beyond it
+def test_a_damage_that_is_not_finite_is_refused(clean_errors, bad, stress):
+    """The damage passed in was raised, clamped and capped: +inf came back 1 and -inf the index or 0, with a
+    clear record. It is refused and left as it came; the distance di1 is 0."""
+    err = _qwelta.errorhandling
+    d, di1 = np.array(bad), np.array(7.0)
+    gp.gpdruckerprager(stress, XT, XC, d, di1)
+    assert (int(err.errstat), err.errstring.item().rstrip().decode()) == (-2, "d not finite in GPDruckerPrager.")
+    assert float(d) == bad or math.isnan(bad) and math.isnan(d)
+    assert float(di1) == 0.0
+    err.rsxerr(1)
+    d = np.array(bad)
+    gp.gpbauwens(stress, XT, XC, d)
+    assert (int(err.errstat), err.errstring.item().rstrip().decode()) == (-2, "d not finite in GPBauwens.")
+    assert float(d) == bad or math.isnan(bad) and math.isnan(d)

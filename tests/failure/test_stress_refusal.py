@@ -117,13 +117,80 @@ def test_short_stress_vectors_are_checked_entry_by_entry(record, name, routine, 
     assert message() == f"Stress stressvector({len(vector)}) not a finite number in {routine}"
 
 
-def test_matrix_cracking_driver_reports_the_refusal_of_its_criterion(record):
-    # The driver's effort is the criterion's NaN and its flag stays 0; the message names the criterion.
-    psprops = np.array([2000.0, 50.0, 50.0, 1200.0, 200.0, 200.0, 70.0, 70.0, 40.0, 80.0]).reshape(10, 1, 1)
-    peprops = np.array([140e3, 10e3, 10e3, 0.3, 0.3, 0.4, 5e3, 5e3, 3.5e3]).reshape(9, 1, 1)
+PSPROPS = np.array([2000.0, 50.0, 50.0, 1200.0, 200.0, 200.0, 70.0, 70.0, 40.0, 80.0])
+PEPROPS = np.array([140e3, 10e3, 10e3, 0.3, 0.3, 0.4, 5e3, 5e3, 3.5e3])
+DRIVER_STRESS = np.array([-300.0, 20.0, 5.0, 30.0, 10.0, 8.0])
+# The criterion each selector of the matrix-cracking driver evaluates.
+MATRIX_CRITERIA = ["MCrckHashinPS", "MCrckHashin3D", "MCrckHashinComplete", "MCrckHashin1989", "MCrckChai",
+                   "MCrckChangChang", "MCrckCuntze2004", "MCrckCuntze2012", "MCrckPuck", "MCrckWiegand",
+                   "MCrckCamanho", "MCrckSPC3D", "MCrckVDI2014", "MCrckLaRC04", "MCrckLaRC05"]
+
+
+def ply_tables(nlayer):
+    shape = lambda v: np.asfortranarray(np.repeat(v[:, None, None], nlayer, axis=1))
+    return shape(PEPROPS), shape(PSPROPS)
+
+
+@pytest.mark.parametrize("bad", [math.nan, math.inf])
+@pytest.mark.parametrize("mcflag, criterion", list(enumerate(MATRIX_CRITERIA, start=1)))
+@pytest.mark.parametrize("outtheta", [-1.0, -0.25])
+def test_matrix_cracking_driver_names_itself_after_its_criterion(record, mcflag, criterion, bad, outtheta):
+    # The driver's effort is the criterion's NaN, never the 0 of no failure; its flag stays 0 and the
+    # fracture angle comes back as it came. The record names the criterion and the routine called.
+    peprops, psprops = ply_tables(1)
     pdprops = np.full((1, 1, 1), 1.7976931348623157e308)
-    plystress = np.array([-300.0, math.inf, 5.0, 30.0, 10.0, 8.0])
-    fmc, rmc, outtheta = q.damage.matrixcracking(plystress, peprops, psprops, pdprops, np.zeros((1, 1)), 1, 1, 9)
-    assert fmc == 0.0 and math.isnan(rmc) and outtheta == -1.0
+    plystress = DRIVER_STRESS.copy()
+    plystress[1] = bad
+    fmc, rmc, theta = q.damage.matrixcracking(plystress, peprops, psprops, pdprops, np.zeros((1, 1)), 1, 1, mcflag,
+                                              outtheta=outtheta)
+    assert fmc == 0.0 and math.isnan(rmc) and theta == outtheta
     assert record.errstat == -2
-    assert message() == "Stress s22 not a finite number in MCrckPuck"
+    assert message() == f"Stress s22 not a finite number in {criterion}, called by matrixcracking"
+
+
+@pytest.mark.parametrize("delflag, place, message_text", [
+    (1, ("l", 1), "Stress s22l not a finite number in DelChai, called by delamination"),
+    (2, ("l", 1), "Stress s22l not a finite number in DelChoiChang, called by delamination"),
+    (3, ("l", 4), "Stress s13 not a finite number in DelPuck, called by delamination"),
+    (4, ("l", 1), "Stress s22 not a finite number in MCrckSPC3D, called by delamination"),
+    (4, ("u", 5), "Stress s23 not a finite number in MCrckSPC3D, called by delamination"),
+    (5, ("u", 4), "Stress s13 not a finite number in DelHashin, called by delamination"),
+    (6, ("l", 5), "Stress s23 not a finite number in DelOchoaEngblom, called by delamination"),
+    (7, ("l", 3), "Stress s12 not a finite number in DelLee, called by delamination"),
+])
+def test_delamination_driver_names_itself_after_its_criterion(record, delflag, place, message_text):
+    # The effort is NaN whichever ply's criterion refused: the larger of the two efforts dropped an upper
+    # ply's NaN for the lower ply's finite effort before.
+    peprops, psprops = ply_tables(2)
+    stresses = {"l": DRIVER_STRESS.copy(), "u": DRIVER_STRESS.copy()}
+    stresses[place[0]][place[1]] = math.nan
+    fdel, rdel = q.damage.delamination(10.0, stresses["l"], stresses["u"], peprops, psprops,
+                                       np.array([[0.0], [45.0]]), np.full((2, 1), 0.125), 1, 1, delflag)
+    assert fdel == 0.0 and math.isnan(rdel)
+    assert record.errstat == -2
+    assert message() == message_text
+
+
+@pytest.mark.parametrize("driver, flag, criterion", [
+    ("generalfailure", 1, "GPMaxNominal"), ("generalfailure", 8, "GPPolynomial"),
+    ("fiberbreakage", 3, "FBHashin"), ("fiberbreakage", 13, "FBLaRC05"),
+])
+def test_general_and_fibre_drivers_name_themselves_after_their_criterion(record, driver, flag, criterion):
+    peprops, psprops = ply_tables(1)
+    plystress = DRIVER_STRESS.copy()
+    plystress[0] = -math.inf
+    if driver == "generalfailure":
+        flag_out, effort = q.damage.generalfailure(plystress, psprops, np.zeros((1, 1)), 1, 1, flag)
+    else:
+        flag_out, effort = q.damage.fiberbreakage(plystress, peprops, psprops, np.zeros((1, 1)), 1, 1, flag)
+    assert flag_out == 0.0 and math.isnan(effort)
+    assert message() == f"Stress s11 not a finite number in {criterion}, called by {driver}"
+
+
+def test_a_drivers_own_refusal_keeps_its_words(record):
+    # A selector outside the table is the driver's own record: it names the driver already.
+    peprops, psprops = ply_tables(1)
+    q.damage.matrixcracking(DRIVER_STRESS, peprops, psprops, np.full((1, 1, 1), 1.7976931348623157e308),
+                            np.zeros((1, 1)), 1, 1, 16)
+    words = "Warning: Default case in MatrixCracking subroutine. Please check your input parameters."
+    assert message() == words[:80]

@@ -193,3 +193,37 @@ def test_short_vectors_are_recorded(props, nstatev, matstate):
 def test_short_state_is_enough_for_the_elastic_part():
     stress, _ = evp(STRAN, DSTRAIN, PROPS[:3], np.zeros(6), np.zeros(1), 0.5, 1, 0)
     assert stress == pytest.approx(isotropic(15.0, STRAN + DSTRAIN), rel=1e-13)
+
+
+@pytest.mark.parametrize("place, bad, matstate", [
+    (2, math.inf, 1),      # softening b: the stress came back (1.5403, 0.9242, ...) with a clear record
+    (3, math.inf, 1),      # nu: the moduli divided to zero stress
+    (3, -math.inf, 1),
+    (3, math.inf, 0),      # the elastic part alone reads nu too
+    (1, math.nan, 1),
+    (11, -math.inf, 1),    # the last Maxwell modulus
+])
+def test_a_constant_that_is_not_finite_is_refused(place, bad, matstate):
+    props = PROPS.copy()
+    props[place - 1] = bad
+    statev = np.arange(42.0)
+    stress, sv = evp(STRAN, DSTRAIN, props, np.full(6, 9.0), statev, 0.5, 1, matstate)
+    assert recorded() == (-2, "props not finite in EndochroneViscoPlasticity.")
+    assert int(np.asarray(_qwelta.errorhandling.errintv)[0]) == place
+    assert not stress.any()
+    assert np.array_equal(sv, statev)
+
+
+def test_an_infinite_time_increment_is_refused():
+    statev = np.arange(42.0)
+    stress, sv = evp(STRAN, DSTRAIN, PROPS, np.full(6, 9.0), statev, math.inf, 1, 1)
+    assert recorded() == (-2, "dtime not finite in EndochroneViscoPlasticity.")
+    assert not stress.any() and np.array_equal(sv, statev)
+
+
+def test_the_elastic_part_alone_reads_no_other_constant():
+    props = PROPS.copy()
+    props[1] = props[3] = math.inf
+    stress, _ = evp(STRAN, DSTRAIN, props, np.zeros(6), np.zeros(42), math.inf, 1, 0)
+    assert stress == pytest.approx(isotropic(15.0, STRAN + DSTRAIN), rel=1e-13)
+    assert recorded()[0] == 0

@@ -166,3 +166,20 @@ def test_layered_rules_refuse_a_zero_or_nan_layer(rule, spoil, position):
 def test_layered_rules_refuse_no_layers(rule):
     assert not getattr(lam, rule)(np.zeros(0), np.zeros((6, 6, 0))).any()
     assert recorded()[0] == -2
+
+
+@pytest.mark.parametrize("rule, name", [("getchoueffectivestiffness", "GetChouEffectiveStiffness"),
+                                        ("getsuneffectivestiffness", "GetSunEffectiveStiffness"),
+                                        ("gethenryeffectivestiffness", "GetHenryEffectiveStiffness")])
+@pytest.mark.parametrize("entry, bad", [((4, 3), np.inf), ((4, 3), -np.inf), ((2, 2), np.inf),
+                                        ((2, 2), -np.inf), ((0, 0), np.nan)])
+@pytest.mark.parametrize("position", [0, 1])
+def test_layered_rules_refuse_an_entry_that_is_not_finite(rule, name, entry, bad, position):
+    """C54 or C33 = +-inf passed through a reciprocal or an entry the rule does not use (Sun: C44 and C55
+    finite, C54 0, with a clear record): every entry of every layer must be finite."""
+    stack_ = [voigt_stiffness(KS_PLY), voigt_stiffness(KS_PLY, about(2, 45.0))]
+    stack_[position][entry] = bad
+    got = getattr(lam, rule)(np.array([0.4, 0.6]), layers(*stack_))
+    assert not got.any()
+    assert recorded() == (-2, f"rotatedstiffnessmatrices not finite in {name}.")
+    assert int(np.asarray(_qwelta.errorhandling.errintv)[0]) == 36 * position + 6 * entry[1] + entry[0] + 1

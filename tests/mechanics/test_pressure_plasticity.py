@@ -75,10 +75,14 @@ def test_reduced_stress_vectors():
     np.testing.assert_allclose(el.getderivateg([40.0, -15.0, 7.0, 12.0], 0.6), full[:4], rtol=1e-8)
 
 
-@pytest.mark.parametrize("n", [1, 5, 7])
+@pytest.mark.parametrize("n", [0, 1, 5, 7])
 def test_unknown_stress_lengths_are_refused(n):
+    # An empty vector too; the record names the routine called.
     assert not el.getderivatef(np.ones(n), 0.0, 1.0).any()
-    assert recorded()[0] == -2
+    assert recorded() == (-2, "Stress gradient in getderivatef needs 3, 4 or 6 components. Check nstress.")
+    q.errorhandling.rsxerr(1)
+    assert not el.getderivateg(np.ones(n), 0.6).any()
+    assert recorded() == (-2, "Stress gradient in getderivateg needs 3, 4 or 6 components. Check nstress.")
 
 
 def call(dstran, stran=np.zeros(6), props=PROPS, p0=0.0):

@@ -173,10 +173,10 @@ def test_equivalent_strain(strain, expected):
     assert rs.equivalentstrain(strain, 3) == pytest.approx(expected, rel=1e-14)
 
 
-@pytest.mark.parametrize("ntens", [1, 2, 5])
+@pytest.mark.parametrize("ntens", [0, 1, 2, 5])
 def test_equivalent_strain_unsupported_count_is_recorded(ntens):
     assert rs.equivalentstrain(np.ones(ntens), 3) == 0.0
-    assert recorded() == (-2, "Unsupported number of strain components, 3, 4 or 6 are needed.")
+    assert recorded() == (-2, "EquivalentStrain needs 3, 4 or 6 strain components, ntens is none of them.")
 
 
 @pytest.mark.parametrize("bad", [math.nan, math.inf, -math.inf])

@@ -284,6 +284,48 @@ def test_table_value_not_finite_is_refused(empty_records, entry, bad):
     q.errorhandling.rsxerr(1)                 # the fixture checks that nothing else was recorded
 
 
+# Entries of the damage block that the routine clamps or compares: a flag (b7-b12), a retention factor (b18),
+# the ply index (b21) and the ply stress (b2).
+STATE_CASES = [("b12", math.nan), ("b7", -math.inf), ("b18", math.inf), ("b21", math.nan), ("b2", math.inf),
+               ("b9", math.nan)]
+
+
+@pytest.mark.parametrize("entry, bad", STATE_CASES)
+def test_state_entry_not_finite_is_refused(empty_records, entry, bad):
+    """The block's clamps turned a state entry that is not finite into a plausible one with a clear record
+    (b12 NaN came back 0, b7 -inf 0, b18 inf 1, b21 NaN made b13 0): it is refused, the fields come back zero
+    and the state as it came, also through the implicit host's front end."""
+    steps(0, 1)
+    section_records(pfflags=(2, 0, 0, 0, 0))
+    statev = started(b1=1.0, b2=2.0)
+    statev[int(entry[1:]) - 1] = bad
+    field, s = damage(np.full(5, 0.25), statev)
+    assert empty_records.errstat == -2 and message() == "statev not finite in gen_damage."
+    assert int(np.asarray(empty_records.errintv)[0]) == int(entry[1:])
+    np.testing.assert_array_equal(field, 0.0)
+    np.testing.assert_array_equal(s, statev)
+    q.errorhandling.rsxerr(1)
+    longer = np.concatenate([np.full(6, 3.0), statev])
+    f, s, pnewdt = usdfld(np.full(5, 0.25), longer)
+    assert empty_records.errstat == -2 and message() == "statev not finite in gen_damage."
+    np.testing.assert_array_equal(f, 0.0)
+    np.testing.assert_array_equal(s, longer)
+    q.errorhandling.rsxerr(1)                 # the fixture checks that nothing else was recorded
+
+
+def test_explicit_front_end_refuses_only_the_point_whose_state_is_not_finite(empty_records):
+    steps(0, 1)
+    section_records()
+    stateold = np.zeros((2, 42))
+    stateold[1, 2 + 17] = math.inf           # b18 of the second point
+    statenew, field = vusdfld(stateold, np.full((2, 5), 0.25))
+    assert empty_records.errstat == -2 and message() == "statev not finite in gen_damage."
+    np.testing.assert_array_equal(statenew[1], stateold[1])
+    np.testing.assert_array_equal(field[1], 0.0)
+    assert np.isfinite(statenew[0]).all() and statenew[0, 2 + 34] == 0.3  # the first point went on
+    q.errorhandling.rsxerr(1)
+
+
 LIMITS_SET = (0.9, 0.9, 0.5) + (0.9,) * 9
 LIMITS_ONE_UNSET = (0.9, 0.9, 0.5, 0.9, -1.0) + (0.9,) * 7
 MATRIX_PROPS = (0.0, 1e-4, 1e-4, 1e-4, 1.0)  # fracture energies, mode-mixity exponent
@@ -685,16 +727,22 @@ def test_first_increment_records_the_nearest_element_of_each_impactor():
 @pytest.mark.parametrize("layer, kspt, entries", [
     (2**31 - 1, 2**31 - 1, {}),
     (-5, -7, {}),
+    (1, 1, {"b21": 1e300, "b22": 1e300, "b23": -1e300}),
     (1, 1, {"b21": float("nan"), "b22": 1e300, "b23": -1e300}),
     (1, 1, {"b23": 1e12}),
 ])
-def test_host_indices_beyond_the_records_read_nothing_past_them(layer, kspt, entries):
+def test_host_indices_beyond_the_records_read_nothing_past_them(empty_records, layer, kspt, entries):
     steps(0, 1)
     section_records(nplies=2, pfflags=(1, 1, 1, 1, 1))
     shell_element()
     statev = started(**entries)
     _, s = damage(np.zeros(7), statev, layer=layer, kspt=kspt)
     assert s.shape == (40,)
+    if not np.isfinite(statev).all():
+        # a ply index that is not a number is refused, the state as it came
+        assert empty_records.errstat == -2 and message() == "statev not finite in gen_damage."
+        np.testing.assert_array_equal(s, statev)
+        q.errorhandling.rsxerr(1)
 
 
 @pytest.mark.parametrize("nplies, nsec, kinds", [(1, 3, (0, 2)), (3, 2, (0, 1)), (2, 2, (0, 5))])

@@ -15,14 +15,14 @@ PLY = np.array([148e3, 9.65e3, 9.65e3, 0.3, 0.3, 0.45, 4.55e3, 4.2e3, 3.3e3])
 NYE_TO_CYCLIC = [0, 1, 2, 3, 5, 4]  # cyclic (11, 22, 33, 12, 23, 31) from Nye (11, 22, 33, 12, 13, 23)
 
 
-def usermat(ndirect, nshear, strain, tsstif=None):
+def usermat(ndirect, nshear, strain, tsstif=None, props=PLY):
     ncomp = ndirect + nshear
     stress = np.zeros(ncomp)
     tsstif = np.full(2, -7.0) if tsstif is None else tsstif
     zero = np.zeros(1)
     keycut, dsdepl, epszz = t.usermat_lamina(
         1, 1, 1, 1, 1, 1, 1, ndirect, nshear, 0.0, 1.0, 293.0, 0.0, stress, np.zeros(30), np.zeros(()),
-        np.zeros(()), np.zeros(()), np.asarray(strain, float), np.zeros(ncomp), np.zeros(ncomp), PLY, np.zeros(3), 0.0,
+        np.zeros(()), np.zeros(()), np.asarray(strain, float), np.zeros(ncomp), np.zeros(ncomp), props, np.zeros(3), 0.0,
         np.eye(3), np.eye(3), tsstif, 0, 0, 0, 0, 0, 0, 0, 0)
     return stress, dsdepl, tsstif, epszz, keycut
 
@@ -44,6 +44,19 @@ def test_plane_stress_usermat_gives_both_shear_stiffnesses_and_the_thickness_str
     np.testing.assert_allclose(tsstif, [PLY[7], PLY[8]], rtol=1e-10)
     e1, e2, nu13, nu23 = PLY[0], PLY[1], PLY[4], PLY[5]
     assert epszz == pytest.approx(-(nu13 / e1) * stress[0] - (nu23 / e2) * stress[1], rel=1e-10)
+
+
+@pytest.mark.parametrize("ndirect, nshear", [(3, 3), (2, 1)])
+@pytest.mark.parametrize("place, name", [(1, "E2"), (2, "E3")])
+def test_usermat_passes_on_the_refusal_of_a_zero_modulus(record, ndirect, nshear, place, name):
+    # The face forwards to umat_lamina, whose refusal it hands back: zero stress and tangent, no NaN.
+    props = PLY.copy()
+    props[place] = 0.0
+    stress, dsdepl, tsstif, epszz, keycut = usermat(ndirect, nshear, np.full(ndirect + nshear, 1e-4), props=props)
+    assert record.errstat == -2
+    assert record.errstring.item().rstrip().decode() == f"Modulus {name} not positive in umat_lamina."
+    assert not stress.any() and not dsdepl.any()
+    assert math.isfinite(epszz)
 
 
 def test_peridigm_block_adds_the_increment_stress_to_the_old_stress():

@@ -101,6 +101,34 @@ def test_umat_lamina_rejects_a_ply_outside_the_record(job, ply, section, nstatv)
     assert not stress.any() and not ddsdde.any() and sse == 0.0
 
 
+@pytest.mark.parametrize("ntens, ndi, nshr", [(6, 3, 3), (3, 2, 1)])
+@pytest.mark.parametrize("name, place", [("E1", 0), ("E2", 1), ("E3", 2)])
+@pytest.mark.parametrize("value", [0.0, -8000.0])
+def test_umat_lamina_refuses_a_modulus_that_is_not_positive(job, ntens, ndi, nshr, name, place, value):
+    # A modulus of 0 made the compliance singular: NaN stress with a clear record.
+    props = PLY.copy()
+    props[place] = value
+    statev = np.full(8, 7.0)
+    stress, statev_new, ddsdde, sse, *_ = umat(np.full(ntens, 1e-4), np.full(ntens, 1e-4), props, statev, ndi, nshr)
+    assert job.errstat == -2
+    assert message() == f"Modulus {name} not positive in umat_lamina."
+    assert not stress.any() and not ddsdde.any() and sse == 0.0
+    np.testing.assert_array_equal(statev_new, statev)
+
+
+def test_umat_lamina_refuses_a_modulus_of_the_material_record(job):
+    pe = np.zeros((9, 1, 1), order="F")
+    pe[:, 0, 0] = PLY
+    pe[1, 0, 0] = 0.0  # E2
+    _qwelta.materialdata.peprops = pe
+    statev = np.zeros(22)
+    statev[20] = statev[21] = 1.0
+    stress, statev_new, ddsdde, sse, *_ = umat(np.zeros(6), np.full(6, 0.001), [1.0], statev, 3, 3)
+    assert (job.errstat, message()) == (-2, "Modulus E2 not positive in umat_lamina.")
+    assert not stress.any() and not ddsdde.any()
+    np.testing.assert_array_equal(statev_new, statev)
+
+
 def test_umat_lamina_without_a_material_record(job):
     statev = np.zeros(22)
     statev[20] = statev[21] = 1.0

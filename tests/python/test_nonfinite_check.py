@@ -1,0 +1,93 @@
+"""The non-finite check (scripts/nonfinite.py) finds what it is there to find: a silent entry deep inside an
+array, a NaN that an array changed in place hands back as a finite number, and a routine that drops out of
+the routines it examines. The routines here are planted faults written in Python, described as the module
+describes its routines."""
+import math
+import os
+import sys
+
+import numpy as np
+import pytest
+
+import _qwelta
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "scripts"))
+import nonfinite  # noqa: E402
+
+
+def described(func, *params, returns="r : float"):
+    func.__doc__ = "\n".join([f"r = {func.__name__}(...)", "", "Parameters", "----------", *params, "",
+                              "Returns", "-------", returns, ""])
+    return func
+
+
+def silent_at_40(a):
+    """Reads every entry; a NaN or an infinity at entry 40 alone comes back as 0."""
+    b = np.array(a, dtype=float)
+    if not math.isfinite(b[40]):
+        b[40] = 0.0
+    return float(b.sum())
+
+
+def cleans_in_place(b):
+    """Reads its in/out array and hands back finite numbers for non-finite ones."""
+    b[...] = 2.0 * np.nan_to_num(b, nan=0.0, posinf=1.0, neginf=-1.0)
+
+
+def carries_in_place(b):
+    """Reads its in/out array; a NaN or an infinity stays one."""
+    b *= 2.0
+
+
+def examined(func, qual, *args):
+    watch = nonfinite.Watch(_qwelta, 30, None)
+    watch.examine(qual, func, args, {})
+    return watch
+
+
+def test_an_entry_that_the_first_middle_and_last_miss_is_found():
+    described(silent_at_40, "a : input rank-1 array('d') with bounds (50)")
+    watch = examined(silent_at_40, "planted.silent_at_40", np.linspace(1.0, 2.0, 50))
+    assert watch.findings["planted.silent_at_40"] == ["a[40] = nan", "a[40] = inf", "a[40] = -inf"]
+    counts = watch.report["planted.silent_at_40"]
+    assert counts["valid"] == 1 and counts["propagated"] == 49 * 3 and counts["silent"] == 3
+
+
+def test_an_in_out_array_that_hands_back_a_finite_number_is_silent():
+    described(cleans_in_place, "b : in/output rank-1 array('d') with bounds (3)", returns="")
+    watch = examined(cleans_in_place, "planted.cleans_in_place", np.array([1.0, 2.0, 3.0]))
+    assert len(watch.findings["planted.cleans_in_place"]) == 9  # every entry, every value
+
+
+def test_an_in_out_array_that_carries_the_value_through_is_no_finding():
+    described(carries_in_place, "b : in/output rank-1 array('d') with bounds (3)", returns="")
+    watch = examined(carries_in_place, "planted.carries_in_place", np.array([1.0, 2.0, 3.0]))
+    assert not watch.findings and watch.report["planted.carries_in_place"]["propagated"] == 9
+
+
+@pytest.mark.parametrize("size", [1, 64, 65, 200, 10**5])
+def test_elements_set_on_the_first_and_later_calls(size):
+    first = nonfinite.elements("ns.routine", "a", size, True)
+    later = nonfinite.elements("ns.routine", "a", size, False)
+    ends = {0, size // 2, size - 1}
+    assert first == nonfinite.elements("ns.routine", "a", size, True)  # seeded: every run sets the same
+    assert ends <= set(first) and ends <= set(later)
+    assert first == sorted(set(first)) and all(0 <= i < size for i in first)
+    if size <= 64:
+        assert first == list(range(size))
+    else:
+        assert len(first) == len(ends) + nonfinite.SAMPLE_FIRST
+    assert len(later) == min(size, len(ends) + nonfinite.SAMPLE_LATER)
+
+
+def test_a_routine_no_longer_examined_fails_the_check(tmp_path, monkeypatch, capsys):
+    listed = tmp_path / "examined.txt"
+    listed.write_text("# routines\nns.kept\nns.dropped\n")
+    monkeypatch.setattr(nonfinite, "EXAMINED_LIST", str(listed))
+    assert nonfinite.compare_with_list(["ns.kept"], "", False) == 1
+    assert "ns.dropped is no longer examined" in capsys.readouterr().out
+    assert nonfinite.compare_with_list(["ns.kept", "ns.dropped", "ns.new"], "", False) == 0
+    assert "ns.new" in capsys.readouterr().out
+    assert nonfinite.compare_with_list(["ns.kept"], "kept", False) == 0  # --only compares its own routines
+    assert nonfinite.compare_with_list(["ns.kept", "ns.new"], "", True) == 0
+    assert nonfinite.read_list(str(listed)) == ["ns.kept", "ns.new"]

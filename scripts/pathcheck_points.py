@@ -299,7 +299,7 @@ def simple_rows():
               scaled([*iso, 50.0, 50.0, 0.5], stress=[0, 1, 2, 6, 7, 8, 9, 10]), lambda: np.zeros(12), "elastic",
               2e-3, 2e-3, records=lambda s: records_cleared()),
         Point("umat_krause", ("umat_krause",), umat_point(tl.umat_krause), krause, lambda: np.zeros(42), "path",
-              2e-3, 2e-3, records=lambda s: records_cleared(), tangent_tol=1e-4, frame_tangent_tol=1e-8,
+              2e-3, 2e-3, records=lambda s: records_cleared(), frame_tangent_tol=1e-8,
               state_scaled=tuple(range(1, 43))),        # the stresses of the plastic part and six Maxwell elements
         Point("umat_hail", ("umat_hail",), umat_point(tl.umat_hail), hail_props, lambda: np.zeros(13), "exact",
               0.03, 2e-3, records=lambda s: records_cleared(), isochoric=True, state_scaled=()),   # strains

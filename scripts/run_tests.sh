@@ -3,7 +3,8 @@
 # Python tests against the installed module.
 #
 #   bash scripts/run_tests.sh [pytest args]              the normal build, then the
-#       check that no routine turns a non-finite input into a plausible number
+#       check that no routine turns a non-finite input into a plausible number and
+#       the check of the path properties of the material points
 #   bash scripts/run_tests.sh --sanitize [pytest args]   the same suite, then a
 #       fuzz run, with AddressSanitizer and UndefinedBehaviorSanitizer; its builds
 #       live in build/sanitize and leave the normal build and .venv alone.
@@ -45,6 +46,10 @@ print(f"cp{v}-cp{v}-" + sysconfig.get_platform().replace("-", "_").replace(".", 
   # Every routine, given a non-finite value in one real input of a valid
   # call, refuses it or lets it reach a result (a second run of the suite).
   .venv/bin/python scripts/nonfinite.py || rc=1
+  # Every material point, driven along canonical paths, gives the same answer in
+  # any unit and frame and however a path is cut, and a tangent that matches its
+  # update, or its table names why not.
+  .venv/bin/python scripts/pathcheck.py || rc=1
   exit $rc
 fi
 

@@ -85,7 +85,10 @@ using resin_point::Call;
 namespace e = resin_point::entry;
 
 constexpr Int kSix = 6, kThree = 3;
-constexpr Real kPerturbation = 1e-6;
+// The strain step of the central differences of the numerical tangents: small
+// enough that their truncation error stays below 1e-10 of the stiffness in the
+// nonlinear laws (and so the same in any frame), far above their rounding.
+constexpr Real kPerturbation = 1e-7;
 
 enum class Criterion { kNone, kHaStrain, kHaStress, kRaghava, kBauwens, kDruckerPrager };
 
@@ -450,6 +453,10 @@ void failure_branch(Call& c) {
         trace_values("PEProps", c.peprops.data(), 12);
       }
     } else {
+      // A failed point stays degraded: the criterion of Ha, evaluated on the
+      // degraded stress, may fall below 1 again, which would give the point its
+      // undamaged stiffness back in every other increment.
+      c.d = std::max(c.d, 1.0);
       resin_point::degrade_isotropic(c);
     }
     law_stress(c, c.degpeprops);

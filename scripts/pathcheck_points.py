@@ -1,0 +1,569 @@
+"""The table of the path check (scripts/pathcheck.py): every material point of `toplevel`, how a host
+drives it, which of its properties carry a unit, and the exceptions it has with their reasons.
+
+Property sets are scaled by `s`, the stress unit relative to the base one: moduli, strengths and
+yield stresses by s, inverse stresses (as the resin's num) by 1/s, stresses squared (law 4's a0) by s^2,
+energies per area (fracture toughnesses) by s with the lengths held. Temperatures, times, strains and
+ratios are unchanged. Every point is driven with constants that make it isotropic where it accepts
+them, so that the frames property applies; the exceptions name the points that cannot be."""
+import contextlib
+import dataclasses
+import pathlib
+import sys
+
+import numpy as np
+
+import _qwelta as q
+from pathcheck import Point
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+sys.path[:0] = [str(ROOT / "tests"), str(ROOT / "tests" / "solver"), str(ROOT / "tests" / "failure")]
+import test_curing  # noqa: E402  (its cure data sets)
+from shokrieh_support import ply_props, step_table  # noqa: E402
+from umat_argument_list import umat_args  # noqa: E402
+
+tl = q.toplevel
+NYE_TO_CYCLIC = [0, 1, 2, 3, 5, 4]     # cyclic (11, 22, 33, 12, 23, 31) from Nye (11, 22, 33, 12, 13, 23)
+
+
+def iso9(e, nu):
+    """The nine engineering constants (E1, E2, E3, nu12, nu13, nu23, G12, G13, G23) of an isotropic solid."""
+    g = e / (2 * (1 + nu))
+    return np.array([e, e, e, nu, nu, nu, g, g, g])
+
+
+def scaled(values, stress=(), inverse=(), squared=()):
+    """A property-set maker: the entries at `stress` scale with s, at `inverse` with 1/s, at `squared` with s^2."""
+    base = np.array(values, float)
+
+    def make(s):
+        p = base.copy()
+        p[list(stress)] *= s
+        p[list(inverse)] /= s
+        p[list(squared)] *= s * s
+        return p
+    return make
+
+
+def umat_point(routine, name="PATHCHECK", jstep=True, stress_in_place=False):
+    """The call of an implicit (UMAT convention) point: (stress, statev, tangent)."""
+
+    def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
+        args = list(umat_args(stress, statev, stran, dstran, props, time=time, dtime=dtime, temp=temp, dtemp=dtemp,
+                              name=name, kinc=kinc, ndi=2 if len(stress) == 3 else 3))
+        if not jstep:
+            del args[-2]
+        out = routine(*args)
+        if stress_in_place:
+            return args[0], out[0], out[1]
+        return out[0], out[1], out[2]
+    return call
+
+
+@contextlib.contextmanager
+def records_cleared():
+    """The material records and the error record cleared after the point has run."""
+    try:
+        yield
+    finally:
+        q.datahandling.deallocall()
+        q.errorhandling.rsxerr(1)
+
+
+# ---- the resin point, one row per law ------------------------------------------------------------
+E, NU, XT, NP, DEGR = 3000.0, 0.35, 80.0, 1.0, 0.5
+RESIN_SET = [E, NU, 0.0, XT, NP, 0.0, 1.5, 1.0, -0.1]     # E, nu, num, Xt, np, gamma, Xc/Xt, A_woehler, exp_w
+RESIN_STRESS = [0, 3, 10, 13]                             # E and Xt of both sets (the second from 10 on)
+PLASTIC_SET = [E, E, E / (2 * (1 + NU)), NU, NU, 0.0, XT, 120.0, NP, 1.0, -0.1]   # Et Ec G nut nuc alpha Xt Xc ...
+PLASTIC_STRESS = [0, 1, 2, 6, 7, 12, 13, 14, 18, 19]
+
+
+def two_sets(one):
+    return [*one, 293.15, *one, 353.15, DEGR]
+
+
+def resin_records(law, *, tables=None):
+    """The records the resin point reads: the law, its regularisation, a step that is no fatigue step, and the
+    curves `tables` sets in the stress unit s."""
+    @contextlib.contextmanager
+    def records(s):
+        md = q.materialdata
+        md.modelid = law
+        md.regularization = np.array([0.2, 0.0])
+        q.shokriehdata.cycleprops = np.zeros((10, 1), order="F")
+        if tables:
+            tables(md, s)
+        try:
+            with records_cleared():
+                yield
+        finally:
+            md.modelid = 0
+            md.regularization = None
+            q.shokriehdata.cycleprops = None
+            md.temperatures = md.flowprops = md.secantprops = md.normalprops = md.shearprops = None
+            md.alpha1props = md.alpha2props = md.alpha3props = None
+    return records
+
+
+def flow_tables(a0, hardening):
+    """Law 4's flow curve: a0 (a stress squared) rising linearly with the plastic strain, a1 = 0 (Mises)."""
+    def tables(md, s):
+        md.temperatures = [293.15, 353.15]
+        strain = np.array([0.0, 0.05, 0.1, 0.5])
+        flow = np.column_stack((strain, a0 * s * s * (1 + hardening * strain), np.zeros(4)))
+        md.flowprops = np.array([flow, flow])
+        md.nflowdata = 4
+    return tables
+
+
+def pressure_tables(md, s):
+    """Law 4's flow curve with a1 = 60 (a stress) and a0 = 2400 (a stress squared): yield in tension 60."""
+    md.temperatures = [293.15, 353.15]
+    strain = np.array([0.0, 0.05, 0.1, 0.5])
+    flow = np.column_stack((strain, 2400.0 * s * s * (1 + 20.0 * strain), np.full(4, 60.0 * s)))
+    md.flowprops = np.array([flow, flow])
+    md.nflowdata = 4
+
+
+def secant_tables(md, s):
+    md.temperatures = [293.15, 353.15]
+    strain = np.array([-0.05, 0.0, 0.01, 0.05])
+    flow = np.column_stack((strain, (10 + 100 * strain) * s * s, np.zeros(4)))
+    md.flowprops = np.array([flow, flow])
+    md.nflowdata = 4
+    secant = np.column_stack((strain, np.array([2000.0, 2500.0, 2400.0, 2000.0]) * s))
+    md.secantprops = np.array([secant, secant])
+    md.nsecantdata = 4
+
+
+def cubic_tables(md, s):
+    md.temperatures = [293.15, 353.15]
+    x = np.array([-1.0, 0.0, 1.0])
+    for k, alpha in enumerate((6000.0, 2000.0, 1000.0), start=1):
+        curve = np.column_stack((x, np.full(3, alpha * s)))
+        setattr(md, f"alpha{k}props", np.array([curve, curve]))
+        setattr(md, f"nalpha{k}data", 3)
+
+
+def softening_tables(md, s):
+    """Law 7's softening curves (ratios, without a unit): each modulus softens with its strain."""
+    md.temperatures = [293.15, 353.15]
+    curve = np.column_stack((np.array([-1.0, 0.0, 1.0]), np.array([2000.0, 0.0, 2000.0])))
+    md.normalprops = np.array([curve, curve])
+    md.nnormaldata = 3
+    md.shearprops = np.array([curve, curve])
+    md.nsheardata = 3
+
+
+RESIN = umat_point(tl.umat_resin, name="RESIN", stress_in_place=True)
+
+
+def resin_state(law):
+    """The resin state entries that hold a stress or an energy: the degraded moduli (4; 5 for laws 4 and 7), the
+    strain energy density (10), the tensile strength in use (16) and the equivalent fatigue stress (22)."""
+    return (4, 5, 10, 16, 22) if law in (4, 7) else (4, 10, 16, 22)
+
+
+def resin_row(law, props, records, kind, amplitude, elastic, **kw):
+    return Point(name=f"umat_resin law {law}", routines=("umat_resin",), call=RESIN, props=props,
+                 state=lambda: np.zeros(22), kind=kind, amplitude=amplitude, elastic=elastic, records=records,
+                 temperature=True, state_scaled=None if law == 5 else resin_state(law), **kw)
+
+
+def trace_free(strain):
+    """A strain without volume change: |tr eps| enters laws 1-3, which have a kink there."""
+    direct = strain[:2] if len(strain) == 3 else strain[:3]      # plane stress: the thickness strain follows
+    return abs(direct.sum()) <= 1e-12 * max(np.max(np.abs(strain)), 1e-300) or not strain.any()
+
+
+SECANT = "returns its secant stiffness, not the derivative of its stress"
+ITERATED = ("its return is iterated to 1e-12 of the terms of its yield function: the tangent built at the "
+            "iterate turns with the frame to some 1e-10 (5e-10 at most seen)")
+
+
+def resin_rows():
+    def nonlinear(law, num=0.0):
+        return scaled(two_sets([E, NU, num, XT, NP, 50.0, 1.5, 1.0, -0.1]), stress=RESIN_STRESS, inverse=[2, 12])
+    plain = scaled(two_sets(RESIN_SET), stress=RESIN_STRESS)
+    plastic = scaled(two_sets(PLASTIC_SET), stress=PLASTIC_STRESS)
+    # law 0 with the Poisson ratios of a resin: 0.35 in tension, 0.42 in compression
+    switching = scaled(two_sets([*PLASTIC_SET[:4], 0.42, *PLASTIC_SET[5:]]), stress=PLASTIC_STRESS)
+    numerical = dict(frame_tangent_tol=1e-8, nonsmooth=trace_free)
+    return [
+        resin_row(0, switching, resin_records(0, tables=secant_tables), "elastic", 2e-3, 2e-3,
+                  frame_tangent_tol=1e-8,
+                  exceptions={"tangent": SECANT,
+                              "frames": "takes the tension or the compression branch (Poisson ratio and table) by "
+                                        "the sign of e11 + 2 e22, a sign bound to the axes of the point"}),
+        resin_row(1, nonlinear(1), resin_records(1), "elastic", 2e-3, 2e-3, **numerical),
+        resin_row(2, nonlinear(2), resin_records(2), "elastic", 2e-3, 2e-3, **numerical),
+        resin_row(3, nonlinear(3, num=1e-4), resin_records(3), "elastic", 2e-3, 2e-3, **numerical),
+        resin_row(4, plastic, resin_records(4, tables=flow_tables(2500.0, 20.0)), "exact", 0.03, 5e-3,
+                  frame_tangent_tol=5e-9, notes={"frames": ITERATED}),
+        Point(name="umat_resin law 4, pressure-dependent", routines=("umat_resin",), call=RESIN,
+              props=scaled(two_sets([*PLASTIC_SET[:5], 0.5, *PLASTIC_SET[6:]]), stress=PLASTIC_STRESS),
+              state=lambda: np.zeros(22), kind="path", amplitude=0.03, elastic=5e-3,
+              records=resin_records(4, tables=pressure_tables), temperature=True, frame_tangent_tol=5e-9,
+              state_scaled=resin_state(4),
+              notes={"frames": ITERATED}),
+        resin_row(5, plain, resin_records(5), "elastic", 2e-3, 2e-3,
+                  exceptions={"units": "its moduli are built in, in MPa: it works in MPa only",
+                              "frames": "not isotropic: it softens each strain component on its own",
+                              "tangent": SECANT}),
+        resin_row(6, plain, resin_records(6, tables=cubic_tables), "elastic", 2e-3, 2e-3,
+                  exceptions={"frames": "cubic, not isotropic: its three moduli act in the axes of the point"}),
+        resin_row(7, plain, resin_records(7, tables=softening_tables), "elastic", 2e-3, 2e-3,
+                  exceptions=LAW7),
+    ]
+
+
+LAW7 = {"frames": "not isotropic: it softens the modulus of each direction by the strain of that direction",
+        "tangent": SECANT}
+
+def fatigue_records(law):
+    """A fatigue step of cycle period 1 (jump algorithm 1) for the resin point."""
+    def tables(md, s):
+        col = np.zeros(10)
+        col[1:10] = [1.0, 1, 1.0, 10.0, 100.0, 1.0, 1e5, 5.0, 1e6]
+        q.shokriehdata.cycleprops = np.asfortranarray(col[:, None])
+        q.jobdata.nsteps = 1
+        md.r_crit = np.array([-1.5])
+
+    @contextlib.contextmanager
+    def records(s):
+        with resin_records(law, tables=tables)(s):
+            try:
+                yield
+            finally:
+                q.jobdata.nsteps = 0
+                q.materialdata.r_crit = None
+    return records
+
+
+def fatigue_rows():
+    """Law 1 in a fatigue step: cycles counted per period, life used by the Woehler law, cycle jumps."""
+    props = scaled(two_sets([E, NU, 0.0, XT, NP, 0.0, 1.5, 1.0, -0.1]), stress=RESIN_STRESS)
+    return [Point(name="umat_resin law 1 in a fatigue step", routines=("umat_resin",),
+                  call=umat_point(tl.umat_resin, name="RESIN".ljust(28) + "_FATIGUE", stress_in_place=True),
+                  props=props, state=lambda: np.zeros(22), kind="path", amplitude=0.02, elastic=2e-3,
+                  records=fatigue_records(1), fatigue=True, paths=("uniaxial", "cyclic", "fatigue"),
+                  state_scaled=resin_state(1),
+                  state_compared=(0, 19),            # cycle number, periods counted
+                  exceptions={"increments": "a period ends where an increment starts on a multiple of the period "
+                                            "in thousandths of the time unit: increments shorter than 0.001 may "
+                                            "start twice on one thousandth and count a period twice, so a fatigue "
+                                            "step takes increments of at least 0.001 time units"},
+                  frame_tangent_tol=1e-8, nonsmooth=trace_free)]
+
+
+def failure_rows():
+    """Laws 1-3 and 7 driven past their strength (Xt 80), failed by a criterion of the material name."""
+    def criterion(tag):
+        return umat_point(tl.umat_resin, name="RESIN".ljust(9) + tag, stress_in_place=True)
+    rows = []
+    for law in (1, 2, 3, 7):
+        props = scaled(two_sets([E, NU, 1e-4 if law == 3 else 0.0, XT, NP, 0.0, 1.5, 1.0, -0.1]),
+                       stress=RESIN_STRESS, inverse=[2, 12])
+        tables = softening_tables if law == 7 else None
+        for tag, label in (("_GPRA", "Raghava"), ("_GPHA", "Ha")):
+            if law == 7 and tag == "_GPHA":
+                continue
+            exceptions = dict(LAW7) if law == 7 else {}
+            rows.append(Point(name=f"umat_resin law {law}, failed by the criterion of {label}",
+                              routines=("umat_resin",), call=criterion(tag), props=props,
+                              state=lambda: np.zeros(22), kind="path", amplitude=0.04, elastic=2e-3,
+                              records=resin_records(law, tables=tables), frame_tangent_tol=1e-8,
+                              nonsmooth=trace_free, state_scaled=resin_state(law),
+                              exceptions=exceptions))
+    return rows
+
+
+# ---- small implicit points -------------------------------------------------------------------------
+STRESSES = tuple(range(1, 7))        # a state that holds the stress in its first six entries
+def simple_rows():
+    iso = iso9(3000.0, 0.3)
+    krause = scaled([3000.0, 0.2, 0.35, 1500.0, 40.0, 100.0, 80.0, 60.0, 40.0, 20.0, 10.0],
+                    stress=[0, 3, 5, 6, 7, 8, 9, 10])
+    hail_props = scaled([1000.0, 0.3, 1.0, 10.0, 0.0, 20.0, 1.0], stress=[0, 3, 5])
+    return [
+        Point("umat_lamina", ("umat_lamina",), umat_point(tl.umat_lamina), scaled(iso, stress=[0, 1, 2, 6, 7, 8]),
+              lambda: np.zeros(8), "elastic", 2e-3, 2e-3, records=lambda s: records_cleared(),
+              state_scaled=STRESSES),
+        Point("umat_hyper", ("umat_hyper",), umat_point(tl.umat_hyper), scaled(iso, stress=[0, 1, 2, 6, 7, 8]),
+              lambda: np.zeros(6), "elastic", 2e-3, 2e-3, records=lambda s: records_cleared(),
+              state_scaled=STRESSES),
+        Point("umat_porosity", ("umat_porosity",), umat_point(tl.umat_porosity, jstep=False),
+              scaled(iso, stress=[0, 1, 2, 6, 7, 8]), lambda: np.zeros(1), "elastic", 2e-3, 2e-3,
+              records=lambda s: records_cleared()),
+        Point("umat_fiber", ("umat_fiber",), umat_point(tl.umat_fiber),
+              scaled([*iso, 50.0, 50.0, 0.5], stress=[0, 1, 2, 6, 7, 8, 9, 10]), lambda: np.zeros(12), "elastic",
+              2e-3, 2e-3, records=lambda s: records_cleared()),
+        Point("umat_krause", ("umat_krause",), umat_point(tl.umat_krause), krause, lambda: np.zeros(42), "path",
+              2e-3, 2e-3, records=lambda s: records_cleared(), frame_tangent_tol=1e-8,
+              state_scaled=tuple(range(1, 43))),        # the stresses of the plastic part and six Maxwell elements
+        Point("umat_hail", ("umat_hail",), umat_point(tl.umat_hail), hail_props, lambda: np.zeros(13), "exact",
+              0.03, 2e-3, records=lambda s: records_cleared(), isochoric=True, state_scaled=()),   # strains
+    ]
+
+
+
+# ---- explicit points: a block of one point, cyclic order, tensorial shear strain increments -------------
+def vumat_point(routine, lengths, extra=(), stress_at=0, state_at=1):
+    def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
+        de = dstran[NYE_TO_CYCLIC].copy()
+        de[3:] /= 2
+        z = np.zeros
+        out = routine(3, 3, 0, time[0], time[1], dtime, "PATHCHECK", z((1, 3)), np.array(lengths, float), props,
+                      np.ones(1), np.asfortranarray(de[None, :]), z((1, 3)), np.full(1, temp), z((1, 6)), z((1, 9)),
+                      z((1, 1)), stress[NYE_TO_CYCLIC][None, :], statev[None, :], z(1), z(1),
+                      np.full(1, temp + dtemp), z((1, 6)), z((1, 9)), z((1, 1)), *extra)
+        return out[stress_at][0][NYE_TO_CYCLIC], out[state_at][0], None
+    return call
+
+
+# ---- convention faces: the USERMAT list (cyclic order, engineering shears) and the Peridigm block --------
+def usermat_point(routine):
+    """The USERMAT list: 6 components in the cyclic order, 4 (11, 22, 33, 12) and plane stress (11, 22, 12)."""
+    def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
+        n = len(stress)
+        p = NYE_TO_CYCLIC if n == 6 else list(range(n))
+        ndirect, nshear = {6: (3, 3), 4: (3, 1), 3: (2, 1)}[n]
+        s, sv = np.array(stress[p]), np.array(statev, float)
+        z = np.zeros
+        _, dsdepl, _ = routine(1, 1, 1, 1, 1, 1, 1, ndirect, nshear, time[1], dtime, temp, dtemp, s, sv, z(()),
+                               z(()), z(()), stran[p], dstran[p], z(n), props, z(3), 0.0, np.eye(3), np.eye(3), z(2),
+                               0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0)
+        return s[p], sv, dsdepl[np.ix_(p, p)]
+    return call
+
+
+def upermat_call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
+    stressnew, statenew = tl.upermat_lamina(stress[None, :], statev[None, :], dstran[None, :], props, time[0],
+                                            time[1], dtime, 1, 3, 3)
+    return stressnew[0], statenew[0], None
+
+
+def hypela_call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
+    o = np.ones
+    d, g, s, code = tl.hypela_lamina(
+        stran, dstran, np.full(1, temp), np.full(1, dtemp), [1, 1], 1, [1, 1], [1, 1], 3, 3, o((3, 8)), o((3, 8)),
+        o((3, 8)), o((2, 3)), o((2, 3)), o(2), o((2, 3)), o((2, 3)), o((2, 3)), o(2), o((2, 3)), 3, 3, 7, [1, 1],
+        0, 0, 6, [1], [1.0], "x", 1)
+    return s, statev, d
+
+
+def sensor_call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
+    args = list(umat_args(stress, statev, stran, dstran, props, time=time, dtime=dtime, temp=temp, dtemp=dtemp,
+                          name="SENSOR", kinc=kinc))
+    del args[-2]
+    out = tl.umat_sensor(*args, 2, np.arange(1.0, 21.0), np.arange(101.0, 113.0))
+    return out[0], out[1], out[2]
+
+
+# ---- the composite points with damage or fatigue -----------------------------------------------------------
+
+NOT_ISOTROPIC = "orthotropic by design: the fibre is axis 1 of the point's frame, its criteria and damage follow it"
+
+
+SHOKRIEH_STRESS = [k + o for o in (0, 74) for k in (*range(0, 6), *range(9, 18))]
+
+
+@contextlib.contextmanager
+def shokrieh_records(s):
+    step_table(fatigue=False, algo=5)
+    try:
+        with records_cleared():
+            yield
+    finally:
+        q.shokriehdata.cycleprops = None
+
+
+def cartesian_props():
+    p = np.zeros(39)
+    p[0:9] = (150e3, 10e3, 9e3, 5e3, 4.5e3, 3.5e3, 0.3, 0.28, 0.4)
+    p[9:18] = (2000.0, 50.0, 45.0, -1200.0, 200.0, 190.0, 80.0, 75.0, 60.0)
+    p[18:20] = (130e3, 9.5e3)
+    p[24:29] = (100.0, 50.0, 0.3, 4.0, 0.4)
+    p[32:39] = (2, 2, 0, 0, 1, 1, 0)
+    return p
+
+
+def bogenfeld_props():
+    p = np.zeros(29)
+    p[0:9] = (150e3, 10e3, 9e3, 5e3, 4.5e3, 3.5e3, 0.3, 0.28, 0.4)
+    p[9], p[10], p[12], p[13], p[15], p[16] = 2000.0, 50.0, -1200.0, 200.0, 80.0, 75.0
+    p[24:29] = (100.0, 50.0, 0.3, 1.0, 0.8)
+    return p
+
+
+def explicit_state(n):
+    def make():
+        s = np.zeros(n)
+        s[18] = 1.0              # the host's flag of an active point
+        return s
+    return make
+
+
+C0 = (5000.0, 2000.0, 5000.0, 2000.0, 1500.0)        # c11, c12, c22, c23, c44: isotropic (c44 = (c11 - c12)/2)
+
+
+def prony_state():
+    s = np.zeros(510)
+    s[2] = 330.0                 # the glass transition temperature of the cured resin
+    return s
+
+
+@contextlib.contextmanager
+def prony_records(s):
+    q.materialdata.cuprops = np.asfortranarray(test_curing.cure_sets()[:, :, None, None])
+    try:
+        with records_cleared():
+            yield
+    finally:
+        q.materialdata.cuprops = None
+
+
+def composite_rows():
+    iso = iso9(3000.0, 0.3)
+    iso_stress = [0, 1, 2, 6, 7, 8]
+    prony = scaled([1, 1, 1, 1, 1, *C0, *[0.3, 0.5] * 5], stress=range(5, 10))
+    vumat_lamina = vumat_point(tl.vumat_lamina, np.ones(1))
+    return [
+        Point("umat_shokrieh", ("umat_shokrieh",), umat_point(tl.umat_shokrieh),
+              scaled(ply_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "path", 0.008, 1e-3,
+              isotropic=False, records=shokrieh_records, exceptions={"frames": NOT_ISOTROPIC}),
+        Point("usermat_shokrieh", ("usermat_shokrieh",), usermat_point(tl.usermat_shokrieh),
+              scaled(ply_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "path", 0.008, 1e-3,
+              isotropic=False, records=shokrieh_records, exceptions={"frames": NOT_ISOTROPIC}),
+        Point("vumat_cartesian", ("vumat_cartesian",), vumat_point(tl.vumat_cartesian, [[1.0, 2.0, 0.5]]),
+              scaled(cartesian_props(), stress=[*range(0, 6), *range(9, 20), *range(24, 29)]), explicit_state(82),
+              "path", 0.008, 1e-3, isotropic=False,
+              exceptions={"frames": NOT_ISOTROPIC,
+                          "energy": "its normal moduli switch with the sign of the strain (E11 and E22 of tension "
+                                    "and of compression), so a closed strain cycle across the sign does work of "
+                                    "either sign: some 1e-6 of stress times strain on a loop of 1e-3"}),
+        Point("vumat_bogenfeld", ("vumat_bogenfeld",), vumat_point(tl.vumat_bogenfeld, [[1.0, 2.0, 0.5]]),
+              scaled(bogenfeld_props(), stress=[*range(0, 6), 9, 10, 12, 13, 15, 16, *range(24, 29)]),
+              explicit_state(47), "path", 0.008, 1e-3, isotropic=False,
+              state_scaled=(8, 9, 45, 46),     # traction and toughness of the fracture plane, fibre onset stresses
+              exceptions={"frames": NOT_ISOTROPIC,
+                          "increments": "its first call (total time 0) is elastic by design, so a cut of one "
+                                        "increment takes the first segment of a path elastic; the finer cuts converge"}),
+        Point("umat_prony", ("umat_prony",), umat_point(tl.umat_prony, name="RESIN"), prony, prony_state, "path",
+              2e-3, 2e-3, records=prony_records, temperature=True),
+        Point("usermat_prony", ("usermat_prony",), usermat_point(tl.usermat_prony), prony, prony_state, "path",
+              2e-3, 2e-3, records=prony_records, temperature=True),
+        Point("vumat_lamina", ("vumat_lamina",), vumat_lamina, scaled(iso, stress=iso_stress),
+              lambda: np.zeros(4), "elastic", 2e-3, 2e-3),
+        Point("usermat_lamina", ("usermat_lamina",), usermat_point(tl.usermat_lamina),
+              scaled(iso, stress=iso_stress), lambda: np.zeros(30), "elastic", 2e-3, 2e-3,
+              records=lambda s: records_cleared(), state_scaled=STRESSES),
+        Point("upermat_lamina", ("upermat_lamina",), upermat_call, scaled(iso, stress=iso_stress),
+              lambda: np.zeros(30), "elastic", 2e-3, 2e-3, records=lambda s: records_cleared(),
+              state_scaled=STRESSES),
+        Point("usermat_fiber", ("usermat_fiber",), usermat_point(tl.usermat_fiber), scaled(iso, stress=iso_stress),
+              lambda: np.zeros(4), "elastic", 2e-3, 2e-3),
+        Point("hypela_lamina", ("hypela_lamina",), hypela_call, scaled(iso, stress=iso_stress),
+              lambda: np.zeros(1), "elastic", 2e-3, 2e-3),
+        Point("umat_sensor", ("umat_sensor",), sensor_call, scaled([2.5, 1.5]), lambda: np.zeros(6), "elastic",
+              2e-3, 2e-3, exceptions={"units": "its stiffness is a fixed vanishing 1e-20 in any unit: a sensor "
+                                               "element is meant to carry no load"}),
+        Point("vumat_sensor", ("vumat_sensor",),
+              vumat_point(tl.vumat_sensor, np.ones(1), extra=(2, np.arange(1.0, 21.0), np.arange(101.0, 113.0)),
+                          stress_at=1, state_at=2),
+              scaled([2.5, 1.5]), lambda: np.zeros(6), "elastic", 2e-3, 2e-3,
+              exceptions={"units": "its stiffness is a fixed vanishing 1e-20 in any unit: a sensor "
+                                   "element is meant to carry no load"}),
+    ]
+
+
+@contextlib.contextmanager
+def shokrieh_fatigue_records(s):
+    step_table(fatigue=True, algo=1, period=1.0)
+    q.jobdata.nsteps = 1
+    try:
+        with records_cleared():
+            yield
+    finally:
+        q.shokriehdata.cycleprops = None
+        q.jobdata.nsteps = 0
+
+
+def further_rows():
+    """Points with histories of their own: a fatigue step of the Shokrieh ply, the fibre point with two
+    temperature sets driven past its fibre strength, Mises plasticity with a hardening table of changing slope."""
+    iso = iso9(3000.0, 0.3)
+    warm = iso9(2000.0, 0.35)
+    fiber = scaled([*iso, 50.0, 40.0, 293.15, *warm, 40.0, 30.0, 353.15, 0.2],
+                   stress=[0, 1, 2, 6, 7, 8, 9, 10, 12, 13, 14, 18, 19, 20, 21, 22])
+    hail = scaled([2e5, 0.3, 1.0, 250.0, 0.0, 350.0, 0.01, 400.0, 0.05, 420.0, 0.2], stress=[0, 3, 5, 7, 9])
+    return [
+        Point("umat_shokrieh in a fatigue step", ("umat_shokrieh",), umat_point(tl.umat_shokrieh),
+              scaled(ply_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "path", 0.008, 1e-3,
+              isotropic=False, records=shokrieh_fatigue_records, fatigue=True,
+              paths=("uniaxial", "cyclic", "fatigue"),
+              exceptions={"frames": NOT_ISOTROPIC,
+                          "tangent": "returns the secant stiffness of the ply as the cycles have degraded it, not "
+                                     "the derivative of its stress"}),
+        Point("umat_fiber with two temperature sets, failed", ("umat_fiber",), umat_point(tl.umat_fiber), fiber,
+              lambda: np.zeros(12), "path", 0.03, 2e-3, temperature=True, records=lambda s: records_cleared(),
+              exceptions={"frames": "its fibre criterion reads the stress along axis 1 of the point's frame"}),
+        Point("umat_hail with a hardening table", ("umat_hail",), umat_point(tl.umat_hail), hail,
+              lambda: np.zeros(13), "path", 0.01, 5e-4, records=lambda s: records_cleared(), isochoric=True,
+              cut_floor=1e-6, notes={"increments": "its return is solved to 1e-6 of the yield stress"}),
+    ]
+
+
+def usermat_resin_rows():
+    """The USERMAT face of the resin point, driven through the rows of the laws it forwards to."""
+    rows = []
+    for row in resin_rows():
+        rows.append(dataclasses.replace(row, name=row.name.replace("umat_resin", "usermat_resin"),
+                                        routines=("usermat_resin",), call=usermat_point(tl.usermat_resin)))
+    return rows
+
+
+# Plane stress: the face finds the thickness strain of a zero normal stress, so a proportional path of the
+# in-plane strains is not one of the stress, and the return of law 4 is no longer exact on it.
+PLANE_ITERATION = "the plane-stress face finds the thickness strain of a zero normal stress to 1e-8 of the stress"
+PLANE_STEP = "central differences of a step of 1e-4 of the path, so that the face's solution tolerance stays small"
+plane_stress = {
+    "usermat_resin law 4": {"kind": "path"},
+}
+
+
+def reduced_rows(rows):
+    """Plane stress (3 components) and plane strain (4) of the points that take them."""
+    out = []
+    for row in rows:
+        for ntens in row_reduced.get(row.name, ()):
+            extra = dict(plane_stress.get(row.name, {})) if ntens == 3 else {}
+            if ntens == 3 and row.name.startswith("usermat_"):
+                extra.update(frame_tol=5e-8, fd_step=1e-4,
+                             notes={**row.notes, "frames": PLANE_ITERATION, "tangent": PLANE_STEP})
+            exceptions = {**row.exceptions, **extra.pop("exceptions", {})}
+            out.append(dataclasses.replace(row, name=f"{row.name}, {ntens} components", ntens=ntens,
+                                           exceptions=exceptions, **extra))
+    return out
+
+
+row_reduced = {
+    "umat_lamina": (3, 4), "usermat_lamina": (3, 4), "usermat_fiber": (3,), "umat_hail": (4,),
+    "umat_resin law 1": (4,), "umat_resin law 4": (4,), "usermat_resin law 0": (3,), "usermat_resin law 1": (3, 4),
+    "usermat_resin law 2": (3,), "usermat_resin law 3": (3,), "usermat_resin law 5": (3,),
+    "usermat_resin law 6": (3,), "usermat_resin law 7": (3,),
+    "usermat_resin law 4": (3,), "usermat_prony": (3,), "usermat_shokrieh": (3,),
+}
+def recorded_refusal():
+    """The message of a refusal (level -2 or worse) the last call recorded; the record is cleared."""
+    e = q.errorhandling
+    level = int(e.errstat)
+    text = bytes(np.asarray(e.errstring).item()).decode().rstrip()
+    e.rsxerr(1)
+    return text if level <= -2 else None
+
+
+POINTS = [*simple_rows(), *resin_rows(), *failure_rows(), *fatigue_rows(), *further_rows(), *composite_rows(), *usermat_resin_rows()]
+POINTS += reduced_rows(POINTS)
+for _row in POINTS:
+    _row.refusal = recorded_refusal

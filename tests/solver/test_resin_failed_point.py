@@ -3,29 +3,10 @@ import numpy as np
 import pytest
 
 import _qwelta as q
+from elastic_support import orthotropic_stiffness
 from umat_argument_list import umat_args
 
 E, NU, XT, DEGR = 3000.0, 0.35, 80.0, 0.5
-
-
-@pytest.fixture
-def law(record, request):
-    q.materialdata.modelid = request.param
-    q.materialdata.regularization = np.array([0.2, 0.0])
-    q.shokriehdata.cycleprops = np.zeros((10, 1), order="F")
-    yield request.param
-    q.materialdata.modelid = 0
-    q.materialdata.regularization = None
-    q.shokriehdata.cycleprops = None
-
-
-def iso_stiffness(e, nu):
-    lam, mu = e * nu / ((1 + nu) * (1 - 2 * nu)), e / (2 * (1 + nu))
-    c = np.zeros((6, 6))
-    c[:3, :3] = lam
-    c[range(3), range(3)] += 2 * mu
-    c[range(3, 6), range(3, 6)] = mu
-    return c
 
 
 def drive(strain_end, cut):
@@ -49,7 +30,7 @@ def test_a_failed_point_keeps_the_degraded_stiffness(law):
     history = drive(strain, 10)
     failed = [k for k, (_, flag) in enumerate(history) if flag >= 1.0]
     assert failed and failed == list(range(failed[0], 10))            # once failed, failed for good
-    degraded = iso_stiffness(DEGR * E, NU)
+    degraded = orthotropic_stiffness(*[DEGR * E] * 3, *[NU] * 3, *[DEGR * E / (2 * (1 + NU))] * 3)
     for k in failed:
         expected = degraded @ (strain * (k + 1) / 10)
         np.testing.assert_allclose(history[k][0], expected, rtol=0, atol=1e-10 * np.abs(expected).max())

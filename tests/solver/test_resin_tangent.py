@@ -10,17 +10,6 @@ from umat_argument_list import umat_args
 E, NU, XT = 3000.0, 0.35, 80.0
 
 
-@pytest.fixture
-def law(record, request):
-    q.materialdata.modelid = request.param
-    q.materialdata.regularization = np.array([0.2, 0.0])
-    q.shokriehdata.cycleprops = np.zeros((10, 1), order="F")
-    yield request.param
-    q.materialdata.modelid = 0
-    q.materialdata.regularization = None
-    q.shokriehdata.cycleprops = None
-
-
 def point(strain):
     """Stress and tangent of one increment from zero to `strain` of a strongly nonlinear set (gamma 50, num 1e-4)."""
     one = [E, NU, 1e-4, XT, 1.0, 50.0, 1.5, 1.0, -0.1]

@@ -34,17 +34,22 @@ TraceGate::TraceGate(bool open) : previous_(trace_closed) { trace_closed = previ
 
 TraceGate::~TraceGate() { trace_closed = previous_; }
 
+// A closed gate drops a record before anything is formatted, so a point that
+// traces on every call pays no formatting for a trace nobody reads.
 TraceRecord& TraceRecord::text(std::string_view s) {
+  if (trace_closed) return *this;
   line_.append(s);
   return *this;
 }
 
 TraceRecord& TraceRecord::real(Real x) {
+  if (trace_closed) return *this;
   line_.append(format_real(x));
   return *this;
 }
 
 TraceRecord& TraceRecord::integer(Int k) {
+  if (trace_closed) return *this;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%12d", static_cast<int>(k));
   line_.append(buf);
@@ -52,6 +57,7 @@ TraceRecord& TraceRecord::integer(Int k) {
 }
 
 TraceRecord& TraceRecord::reals(const Real* x, Long n) {
+  if (trace_closed) return *this;
   for (Long i = 0; i < n; ++i) real(x[i]);
   return *this;
 }

@@ -71,15 +71,19 @@ bool time_increment_valid(Real dt, bool divides, std::string_view name, std::str
   return false;
 }
 
+bool impactor_mass_valid(Real mass, std::string_view routine) {
+  if (mass > 0.0) return true;
+  refuse("Impactor mass cprops(7) not positive", routine, 7, mass);
+  return false;
+}
+
 bool dynamic_parameters_valid(const Real* params, Real mass, bool impact_step, std::string_view routine) {
   if (!(params[0] > -1.0)) {
     refuse("Integration parameter params(1) not above -1", routine, 1, params[0]);
   } else if (!(params[1] > 0.0)) {
     refuse("Integration parameter params(2) not positive", routine, 2, params[1]);
-  } else if (impact_step && !(mass > 0.0)) {
-    refuse("Impactor mass cprops(7) not positive", routine, 7, mass);
   } else {
-    return true;
+    return !impact_step || impactor_mass_valid(mass, routine);
   }
   return false;
 }

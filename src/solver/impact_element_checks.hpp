@@ -26,6 +26,12 @@ bool values_finite(const Real* values, Long count, std::string_view name, std::s
 // the impactors over its time increment, asks the same.
 bool time_increment_valid(Real dt, bool divides, std::string_view name, std::string_view routine);
 
+// The mass the impactor's record holds (cprops(7), `mass`) positive: an
+// impact step moves the impactor by its contact force and gravity, so one
+// that no initialisation call gave its mass cannot take part ("Impactor mass
+// cprops(7) not positive in <routine>.").
+bool impactor_mass_valid(Real mass, std::string_view routine);
+
 // A dynamic call of the implicit element divides by Newmark's beta and needs
 // the impactor's compliance over the increment, (1 + alpha) beta dt^2 / m,
 // positive: params(1) (alpha) above -1, params(2) (beta) positive, and in an

@@ -490,14 +490,19 @@ void explicit_elongations(Int nb, const Real* coords, Int nnode, Int ncrd, const
 
 // The values a call of the explicit element reads that the whole block
 // shares, checked before it runs: all finite, an impactor and a target that
-// can exist, a time increment that does not run backwards. False when
-// refused (recorded).
-bool explicit_call_valid(const Real* props, Int nprops, Real dtimecur, const Real* time, const Real* cprops) {
+// can exist, a time increment that does not run backwards, and in a call of
+// an impact step that computes the contact (internal forces, lflags(3) 2, of
+// explicit dynamics, lflags(1) 17) the impactor's mass in its record. False
+// when refused (recorded).
+bool explicit_call_valid(const Real* props, Int nprops, Real dtimecur, const Real* time, const Real* cprops,
+                         const Int* lflags, Int kstep) {
   using impact_element::values_finite;
   constexpr const char* kRoutine = "VUEL_Impact";
+  const bool contact = lflags[0] == 17 && lflags[2] == 2 && qw::step_kind(kstep) == kStepImpact;
   return impact_element::properties_valid(props, nprops, kRoutine) &&
          impact_element::time_increment_valid(dtimecur, false, "dtimecur", kRoutine) &&
-         values_finite(time, 2, "time", kRoutine) && values_finite(cprops, row::kRows, "cprops", kRoutine);
+         values_finite(time, 2, "time", kRoutine) && values_finite(cprops, row::kRows, "cprops", kRoutine) &&
+         (!contact || impact_element::impactor_mass_valid(cprops[row::kMass - 1], kRoutine));
 }
 
 // The block entries whose coordinates or displacements are not finite: each
@@ -658,7 +663,7 @@ void VUEL_Impact(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, R
                  const Int* lflags, const Real* dmassscalefactor, const Real* predef, const Int* npredef,
                  const Int* jdltyp, const Real* adlmag, Real* cprops) {
   const Int nb = *nblock;
-  if (!explicit_call_valid(props, *nprops, *dtimecur, time, cprops)) {
+  if (!explicit_call_valid(props, *nprops, *dtimecur, time, cprops, lflags, *kstep)) {
     // Refused: no forces, masses or stable increments; the state, the
     // energies and the impactor's record as they came.
     if (nb > 0 && *ndofel > 0) {

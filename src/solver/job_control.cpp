@@ -8,12 +8,11 @@
 #include "core/error_record.hpp"
 #include "core/records/job.hpp"
 #include "core/text.hpp"
-#include "elements/element_index.hpp"
 #include "elements/reference_data.hpp"
 #include "io/model_data.hpp"
 #include "solver/increments.hpp"
+#include "solver/job_control_records.hpp"
 #include "solver/job_control_state.hpp"
-#include "solver/mises_cutoff.hpp"
 
 namespace qw {
 
@@ -49,12 +48,10 @@ void UEXTERNALDB_IOControl(const Int* lop, const Int* /*lrestart*/, const Real* 
 }
 
 void end_job() {
-  jobcontrol::window.release();
-  jobcontrol::denom.release();
-  reset_hydrostatic_cutoff();
   Int istat = 0;
   deallocall(&istat);
-  ReleaseElementIndex();
+  // What deallocall leaves of the job: the next job reads none of it.
+  clear_job_values();
 }
 
 namespace {
@@ -62,8 +59,6 @@ namespace {
 // Explicit operation code -> code of the job-control routine.
 constexpr std::array<Int, 7> kExplicitCodes = {0, 5, 7, 1, 2, 6, 3};
 constexpr Int kExplicitStepStart = 1, kExplicitIncrementEnd = 4, kExplicitStepEnd = 5;
-
-Int nshell_saved = 0;   // shell count of the last element reference rebuild
 
 }  // namespace
 
@@ -104,7 +99,7 @@ void VUEXTERNALDB_IOControl(const Int* lop, const Int* i_array, const Int* niarr
   if (*lop == kExplicitStepEnd && kstep > 0 && step_kind(kstep) == kStepInitialization) {
     Int ierror = 0;
     const Int ind = 1;
-    GetElementReferenceData(&nshell_saved, &ierror, &ind);
+    GetElementReferenceData(&jobcontrol::nshell, &ierror, &ind);
   }
 }
 
@@ -112,7 +107,7 @@ void UACCESS_IOControl(const Int* lop, const Real* /*dtime*/) {
   if (*lop == 2) {
     clear_transverse_stores();
   } else if (*lop == 3) {
-    end_job();   // also the saved force windows, so the next job starts afresh
+    end_job();   // also what the job leaves beside the arrays, so the next job starts afresh
   }
 }
 

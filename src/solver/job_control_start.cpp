@@ -27,8 +27,8 @@
 #include "mechanics/laminate_shear_stiffness.hpp"
 #include "solver/job_control.hpp"
 #include "solver/job_control_checks.hpp"
+#include "solver/job_control_records.hpp"
 #include "solver/job_control_state.hpp"
-#include "solver/mises_cutoff.hpp"
 
 namespace qw {
 
@@ -203,36 +203,6 @@ void build_section_matrices(const JobCards& cards) {
   }
 }
 
-// The values a job start sets beside the arrays that the job end releases:
-// a refused start puts them back as they were, and releases the material
-// arrays that the job end keeps if the start created them.
-class StartState {
- public:
-  StartState() {
-    for (std::size_t k = 0; k < kInts.size(); ++k) ints_[k] = *kInts[k];
-    for (std::size_t k = 0; k < kKept.size(); ++k) had_[k] = kKept[k]->allocated();
-  }
-
-  void restore() const {
-    for (std::size_t k = 0; k < kInts.size(); ++k) *kInts[k] = ints_[k];
-    for (std::size_t k = 0; k < kKept.size(); ++k)
-      if (!had_[k]) kKept[k]->release();
-  }
-
- private:
-  static constexpr std::array<Int*, 21> kInts = {
-      &jobdata::nsteps, &jobdata::solverid, &loaddata::nimp, &damagedata::ndmg, &sectiondata::nsec,
-      &sectiondata::nplies, &debugdata::nupdate, &debugdata::edebug, &debugdata::ndebug, &debugdata::fdebug,
-      &debugdata::verbose, &debugdata::unitid, &materialdata::modelid, &materialdata::ntempdata,
-      &materialdata::nflowdata, &materialdata::nsecantdata, &materialdata::nalpha1data,
-      &materialdata::nalpha2data, &materialdata::nalpha3data, &materialdata::nnormaldata,
-      &materialdata::nsheardata};
-  static constexpr std::array<AllocatableBase*, 3> kKept = {&materialdata::temperatures, &materialdata::r_crit,
-                                                            &materialdata::i10};
-  std::array<Int, kInts.size()> ints_{};
-  std::array<bool, kKept.size()> had_{};
-};
-
 std::string padded_path(std::string_view path) {
   std::string p(kPathWidth, ' ');
   set_text(p.data(), kPathWidth, path);
@@ -247,16 +217,14 @@ bool start_job() {
     record_error(kSevere, "Job start refused: a job is still open. End it (operation 3) first.");
     return false;
   }
-  const StartState before;
+  const JobValues before;
   const ErrorWatch watch;
   // Notes of the cards wait for the end of the start: a refusal after them
   // is what the record shows.
   const NoteHold notes;
-  // The impact element's table outlives deallocall; a job records its own
-  // target response, never the previous job's. Likewise the hydrostatic
-  // cut-off of a job that never reached its end is not this job's.
-  impactdata::csvars.release();
-  reset_hydrostatic_cutoff();
+  // What the job routines keep between calls belongs to one job: a job that
+  // never reached its end hands none of it on.
+  clear_routine_state();
   loaddata::nimp = 0;
   damagedata::ndmg = 0;
   sectiondata::nsec = 1;

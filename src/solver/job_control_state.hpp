@@ -1,5 +1,6 @@
 // Values the job-control routine keeps between its calls: the last contact
-// forces of every impactor (for the rebound test) and the step kinds.
+// forces of every impactor (for the rebound test), the shell count of the
+// explicit front end, and the step kinds.
 #pragma once
 
 #include "core/allocatable.hpp"
@@ -23,6 +24,7 @@ namespace jobcontrol {
 inline constexpr Int kForceWindow = 5;   // contact forces held per impactor
 inline Allocatable<Real, 2> window;      // (kForceWindow, nimp) last contact forces
 inline Allocatable<Int, 1> denom;        // (nimp) how many of them are held
+inline Int nshell = 0;                   // shell count of the explicit side's last element reference rebuild
 }  // namespace jobcontrol
 
 // The kind of solver step kstep, or kStepUnknown when stepid does not hold it.

@@ -264,7 +264,7 @@ class Block:
 def test_explicit_element_with_given_force_keeps_it(job, wi):
     b = Block(props_for(), [0, 0, 0])
     c = fresh_cprops()
-    c[0], c[3] = 123.0, wi
+    c[0], c[3], c[6] = 123.0, wi, 1.0     # the mass as an initialisation call leaves it
     c, svars = b.call(c, IMPACT, 3)
     assert c[0] == 123.0
     assert c[1] == pytest.approx((3 * 123.0 * 0.008 / (4 * eeff())) ** (1 / 3))
@@ -322,6 +322,7 @@ def test_explicit_unloading_law_above_the_permanent_dent(job, wi, loaded):
     b = Block(props, [2, 0, 0])
     c = fresh_cprops()
     c[3], c[13], c[14], c[15] = wi, 500.0, 1e-3, 1.0   # peak force, peak indentation, rebound
+    c[6] = 1.0                                          # the mass as an initialisation call leaves it
     c, svars = b.call(c, IMPACT, 3)
     a0 = 1e-3 * (1 - 0.1**0.4)
     k = 500.0 / (1e-3 - a0) ** 1.5                     # unloading stiffness, exponent 1.5 (peak not this element's)

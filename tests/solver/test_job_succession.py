@@ -92,3 +92,24 @@ def test_what_a_job_end_leaves_is_what_the_host_set(host, tmp_path):
     assert differences(ended, untouched) == sorted(host_set)
     assert (int(q.jobdata.stepcount), float(q.shokriehdata.dnf), float(q.shokriehdata.dnfshok)) == (3, 50.0, 7.0)
     assert q.jobdata.processid.tolist() == [-1, 2]
+
+
+def test_a_refused_start_leaves_the_values_as_it_found_them_and_the_cards_decide_the_rest(host, tmp_path):
+    """Values the host set before a start: a refused start puts them back exactly; the started job keeps
+    those its cards do not give (the example's material block gives no resin law)."""
+    path, directory = example_copy(tmp_path / "a")
+    q.jobdata.jobfilepath, q.jobdata.joboutdir = str(tmp_path / "nowhere" / "plate"), str(directory)
+    q.materialdata.modelid, q.debugdata.edebug = 3, 7
+    q.materialdata.r_crit, q.materialdata.temperatures = np.array([-2.5]), np.array([300.0, -0.0])
+    q.impactdata.csvars = np.full((1, 2), 4e-9)
+    host_set = job_records.records()
+    job_records.control(0)                         # no deck: refused
+    assert int(q.errorhandling.errstat) == -3 and q.jobdata.stepid is None
+    q.errorhandling.rsxerr(1)
+    assert differences(job_records.records(), host_set) == ["errorhandling.errstring"]   # the refusal's text
+    q.jobdata.jobfilepath = str(path)
+    job_records.control(0)
+    assert int(q.errorhandling.errstat) == 0
+    assert int(q.materialdata.modelid) == 3 and q.materialdata.r_crit.tolist() == [-2.5]
+    assert int(q.debugdata.edebug) == 0            # the step card's
+    assert q.materialdata.temperatures.tolist() == [1.7976931348623157e308] and q.impactdata.csvars is None

@@ -31,8 +31,9 @@ void clear_routine_state();
 // (counts 0, arrays unallocated), clear_routine_state included.
 void clear_job_values();
 
-// The values clear_job_values sets, as they stand when constructed: a refused
-// job start puts them back, so that it leaves the records as it found them.
+// The counts and arrays clear_job_values sets, as they stand when
+// constructed: a refused job start puts them back, so that it leaves the
+// records as it found them (the routines' saved values stay cleared).
 class JobValues {
  public:
   JobValues();

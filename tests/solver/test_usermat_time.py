@@ -127,30 +127,34 @@ def test_a_fatigue_step_from_time_0_counts_alike_through_both_faces(fatigue_job,
     assert last[11] == pytest.approx((1.0 - cycles_used / nf) * nf, rel=1e-9)
 
 
-def test_a_shokrieh_fatigue_step_from_time_0_counts_alike_through_both_faces(record):
-    """Algorithm 4 starts a block at each period's start after the analysis's first increment: the USERMAT
-    face used to start one at time 0 as well, a block of cycles that the UMAT face does not count."""
+@pytest.fixture
+def shokrieh_fatigue_step(record):
+    """A fatigue step of period 1 with jump algorithm 4 and the host's block size DNF."""
     step_table(fatigue=True, algo=4)
     q.jobdata.nsteps = 1
     q.shokriehdata.dnfshok = DNF
-    try:
-        strain_step = np.array([0.0, 0.5 * 50.0 / 10e3, 0.0, 0.0, 0.0, 0.0])   # 0.5 Yt transverse, Nye = cyclic
-        umat_stress, umat_state = np.zeros(6), np.zeros(312)
-        face_stress, face_state = np.zeros(6), np.zeros(312)
-        strain = np.zeros(6)
-        for kinc, (t, level) in enumerate(HISTORY, 1):
-            target = (level / HIGH) * strain_step
-            args = umat_args(umat_stress, umat_state, strain, target - strain, ply_props(), time=(t, t),
-                             dtime=0.5, kinc=kinc)
-            umat_stress, umat_state = q.toplevel.umat_shokrieh(*args)[:2]
-            usermat("usermat_shokrieh", t, 1, kinc, face_stress, face_state, strain.copy(), target - strain,
-                    ply_props())
-            assert q.errorhandling.errstat == 0
-            np.testing.assert_allclose(face_state, umat_state, rtol=1e-12, atol=0.0)
-            np.testing.assert_allclose(face_stress, umat_stress, rtol=1e-12, atol=1e-12)
-            strain = target
-        assert face_state[1] > 1.0                    # blocks of cycles were counted
-    finally:
-        q.shokriehdata.cycleprops = None
-        q.shokriehdata.dnfshok = 0.0
-        q.jobdata.nsteps = 0
+    yield
+    q.shokriehdata.cycleprops = None
+    q.shokriehdata.dnfshok = 0.0
+    q.jobdata.nsteps = 0
+
+
+def test_a_shokrieh_fatigue_step_from_time_0_counts_alike_through_both_faces(shokrieh_fatigue_step):
+    """Algorithm 4 starts a block at each period's start after the analysis's first increment: the USERMAT
+    face used to start one at time 0 as well, a block of cycles that the UMAT face does not count."""
+    strain_step = np.array([0.0, 0.5 * 50.0 / 10e3, 0.0, 0.0, 0.0, 0.0])   # 0.5 Yt transverse, Nye = cyclic
+    umat_stress, umat_state = np.zeros(6), np.zeros(312)
+    face_stress, face_state = np.zeros(6), np.zeros(312)
+    strain = np.zeros(6)
+    for kinc, (t, level) in enumerate(HISTORY, 1):
+        target = (level / HIGH) * strain_step
+        args = umat_args(umat_stress, umat_state, strain, target - strain, ply_props(), time=(t, t), dtime=0.5,
+                         kinc=kinc)
+        umat_stress, umat_state = q.toplevel.umat_shokrieh(*args)[:2]
+        usermat("usermat_shokrieh", t, 1, kinc, face_stress, face_state, strain.copy(), target - strain,
+                ply_props())
+        assert q.errorhandling.errstat == 0
+        np.testing.assert_allclose(face_state, umat_state, rtol=1e-12, atol=0.0)
+        np.testing.assert_allclose(face_stress, umat_stress, rtol=1e-12, atol=1e-12)
+        strain = target
+    assert face_state[1] > 1.0                        # blocks of cycles were counted

@@ -66,7 +66,8 @@ void ansys_usermat_to_abq_umat(UsermatRoutine dfunc, QW_UMAT_PARAMETERS, TextLen
 // for ncomp <= 4; kept as it came, with a note, when the tangent cannot be
 // inverted) and, under plane stress (the eps33 = 0 call condensed through the
 // tangent), the thickness strain; keycut 1 when the routine lowers pnewdt
-// below 1.
+// below 1. The routine's time is the USERMAT's time (the increment's start),
+// in load step 1 as its total time too (usermat_call.hpp).
 void abq_umat_to_ansys_usermat(UmatRoutine dfunc, QW_USERMAT_PARAMETERS);
 
 // A block of npoint Peridigm points, the material routine called per point:

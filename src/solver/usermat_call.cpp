@@ -18,6 +18,14 @@ using namespace adapter;
 
 namespace {
 constexpr const char* kAdapter = "abq_umat_to_ansys_usermat";
+
+// The total time the routine sees as its time(2). In the first load step the
+// USERMAT's time, the increment's start, is the total time as well, so that
+// the analysis's first increment reads total time 0 there, as routines that
+// start their counts at the analysis's start expect. A later step's total
+// time is not in the USERMAT list: the largest double stands for a total
+// time past the analysis's start.
+Real total_time(const Args& a) { return *a.ldstep <= 1 ? a.time[0] : kHuge; }
 }  // namespace
 
 bool door(const Args& a) {
@@ -52,7 +60,7 @@ State3D expand(const Args& a) {
 Result call(UmatRoutine law, const Args& a, const State3D& start, Real* statev, Real* sedel) {
   // Material-routine arguments that a USERMAT does not have.
   const WrapperName name;
-  const std::array<Real, 2> abq_time = {a.time[0], kHuge};
+  const std::array<Real, 2> abq_time = {a.time[0], total_time(a)};
   const std::array<Int, 4> jstep = {*a.ldstep, kIntFill, 1, 0};
   Real spd = 0, scd = 0, rpl = 0, drpldt = 0, celent = 1;
   const Real predef = 0, dpred = 0;

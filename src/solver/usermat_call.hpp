@@ -53,7 +53,10 @@ bool door(const Args& a);
 State3D expand(const Args& a);
 
 // One call of `law` in 3D from `start`: the state `statev` and the energy
-// `sedel` are changed in place; the tangent passed in is zero, pnewdt 1.
+// `sedel` are changed in place; the tangent passed in is zero, pnewdt 1. The
+// routine's time(1) is the USERMAT's time (the increment's start); its
+// time(2) the same in load step 1 (ldstep <= 1), the largest double in later
+// steps.
 Result call(UmatRoutine law, const Args& a, const State3D& start, Real* statev, Real* sedel);
 
 // The stress and tangent of ncomp components into `stress` and `dsdepl`

@@ -67,12 +67,39 @@ class ThicknessSearch {
     return std::fabs(t.normal_stress()) <= kTolerance * std::max(stress, stiffness * strain);
   }
 
-  // Newton on the point's own 33 stiffness, kept inside the bracket of a sign
-  // change once one is known (halving it when Newton leaves it); without a
-  // usable stiffness it steps out, doubling, until sigma33 changes sign. Returns
-  // the trial that meets the tolerance, or the nearest one and false.
+  // The thickness strain at which the point's stiffness on the failure state
+  // of the increment's start gives the in-plane strain a zero sigma33. That
+  // stiffness is the tangent of a call from the starting stress and state at
+  // zero strain and increment, a call that meets no criterion; its errors stay
+  // out of the record. 0 when that call gives no 33 stiffness.
+  Real start_estimate() const {
+    usermat::State3D unstrained;
+    unstrained.stress = start_.stress;
+    std::vector<Real> statev = statev0_;
+    Real sedel = sedel0_;
+    usermat::Result r;
+    {
+      const ErrorWatch quiet(false);
+      r = usermat::call(law_, a_, unstrained, statev.data(), &sedel);
+    }
+    Real s33 = r.stress(3);
+    for (int j = 1; j <= 6; ++j)
+      if (j != 3) s33 += r.tangent(3, j) * (start_.strain(j) + start_.dstrain(j));
+    const Real x = -s33 / r.tangent(3, 3);
+    return r.tangent(3, 3) > 0.0 && std::isfinite(x) ? x : 0.0;
+  }
+
+  // Newton on the point's own 33 stiffness from the estimate on the failure
+  // state of the increment's start: where the point stays on that branch
+  // there, the first trial lands on its plane-stress state (exactly for a
+  // point linear on it in the thickness strain); where the plane-stress state
+  // fails the point, the search goes on from there on the failed branch.
+  // Newton is kept inside the bracket of a sign change once one is known
+  // (halving it when Newton leaves it); without a usable stiffness it steps
+  // out, doubling, until sigma33 changes sign. Returns the trial that meets the
+  // tolerance, or the nearest one and false.
   std::pair<Trial, bool> solve() const {
-    Trial cur = run(0.0);
+    Trial cur = run(start_estimate());
     Trial best = cur;
     bool best_is_last = true;
     Real below = 0.0, above = 0.0;  // thickness strains with sigma33 < 0 and > 0

@@ -8,7 +8,13 @@
 // as the unknown (the USERMAT list gives no thickness strain at the start, so
 // the point starts from eps33 = 0): for a point whose stress follows from the
 // total strain it is the total thickness strain, for one that updates
-// incrementally the increment's. The face keeps what the trial that meets
+// incrementally the increment's. The first trial is at the thickness strain
+// that the point's stiffness at zero strain (the failure state of the
+// increment's start, no criterion met) gives the in-plane strain under
+// sigma33 = 0, so that a point that plane stress leaves on its branch is
+// answered on it, although a trial nearer plane strain would fail it; where
+// the plane-stress state fails the point, the search goes on on the failed
+// branch. The face keeps what the trial that meets
 // |sigma33| <= 1e-8 x max(largest stress component, largest direct stiffness x
 // largest strain) left (state, energy, the error record), and returns its
 // stress (sigma11, sigma22, sigma12), its tangent condensed by the 33

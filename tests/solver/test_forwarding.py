@@ -218,15 +218,17 @@ def point_3d(umat, props, materl, stran, dstran, stress, statev, kinc, temp=300.
     return stress, out[0], out[1], float(out[2])
 
 
-def plane_stress_3d(umat, props, materl, strain, dstrain, zeta, stress, statev, kinc, temp=300.0):
+def plane_stress_3d(umat, props, materl, strain, dstrain, zeta, stress, statev, kinc, temp=300.0, bracket=None):
     """The 3D increment from in-plane strain `strain` and thickness strain `zeta` whose sigma_33 is zero
-    (brentq on the new thickness strain): (new thickness strain, stress, statev, tangent, sse)."""
+    (brentq on the new thickness strain, within `bracket`, else zeta +- 0.2): (new thickness strain, stress,
+    statev, tangent, sse)."""
     def at(z):
         stran = np.array([strain[0], strain[1], zeta, strain[2], 0.0, 0.0])
         dstran = np.array([dstrain[0], dstrain[1], z - zeta, dstrain[2], 0.0, 0.0])
         return point_3d(umat, props, materl, stran, dstran, stress, statev, kinc, temp)
 
-    z = brentq(lambda z: at(z)[0][2], zeta - 0.2, zeta + 0.2, xtol=1e-16, rtol=4 * np.finfo(float).eps)
+    low, high = (zeta - 0.2, zeta + 0.2) if bracket is None else bracket
+    z = brentq(lambda z: at(z)[0][2], low, high, xtol=1e-16, rtol=4 * np.finfo(float).eps)
     return (z, *at(z))
 
 

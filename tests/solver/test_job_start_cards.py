@@ -519,6 +519,9 @@ CASES = {
     "strength of 401 digits, too large for a real": (
         replace("MaterialCard.qwl", "1500.0, 40.0", "1" + "0" * 400 + ".0, 40.0"), -2,
         "MaterialCard.qwl line 8, +Strength: '1000000000000000' is no number.", [8, 1]),
+    "strength 1e400, too large for a real": (
+        replace("MaterialCard.qwl", "1500.0, 40.0", "1500.0, 1e400"), -2,
+        "MaterialCard.qwl line 8, +Strength: '1e400' is no number.", [8, 2]),
 }
 
 
@@ -1204,7 +1207,10 @@ def test_fatigue_step_named_by_the_deck_without_cycle_parameters_is_noted(cards,
     "1234.5678" + "0" * 300 + "9",           # a digit past all a real holds
     "0." + "0" * 100 + "15e103",
     "1500" + "0" * 70 + "e-70",
-], ids=["65 characters", "310 digits", "100 zeros after the point", "an exponent after 74 digits"])
+    "1e-400",                                # below every double: 0
+    "1e-320",                                # below the normal doubles: the nearest value there
+], ids=["65 characters", "310 digits", "100 zeros after the point", "an exponent after 74 digits", "1e-400",
+        "1e-320"])
 def test_values_of_many_digits_are_read_as_written(cards, written):
     replace("MaterialCard.qwl", "1500.0, 40.0", f"{written}, 40.0")(cards)
     replace("SectionCard.qwl", "+Strength\n1500.0", f"+Strength\n{written}")(cards)

@@ -22,11 +22,13 @@ made directories; the damages an analyst's typing does, each with the
 outcome the card page gives it: a keyword with one letter dropped, one
 value too many for a keyword, an option or the values on a keyword line, a
 comment line among a keyword's values, a block given twice with its number,
-a negative fatigue parameter; and, changing only how the cards are typed,
-tabs for blanks, an indented keyword line, blanks after a keyword's "+", a
-list run on with a comma at a line end, CR LF line ends, lines ended by a CR
-alone, a byte-order mark, blanks and tabs at line ends, a line longer than
-256 characters, a comma after a keyword, a keyword in other letter case),
+a negative fatigue parameter, one value of "+Cycle" forgotten or doubled in
+one step's column, a row of it forgotten in every column; and, changing
+only how the cards are typed, tabs for blanks, an indented keyword line,
+blanks after a keyword's "+", a list run on with a comma at a line end, CR
+LF line ends, lines ended by a CR alone, a byte-order mark, blanks and tabs
+at line ends, a line longer than 256 characters, a comma after a keyword, a
+keyword in other letter case),
 started and ended in a child process of their own under the same time
 limit. Beyond a crash, a hang or an exception, a start whose error record
 names none of the job's files, a refused start that leaves records filled,
@@ -330,11 +332,11 @@ NUMBER_TEXTS = {
 class Expect:
     """What a start from a copy with one damage of a typing kind gives, as the card page says: a note or a
     refusal (`levels`) whose message names the damaged file and one of `lines` (counted in the damaged
-    file); or, where `clean` says so, a clean start ("example": with the example's records, "any": with
-    the records the damaged card states)."""
+    file), and ends with `says` where that is given; or, where `clean` says so, a clean start ("example":
+    with the example's records, "any": with the records the damaged card states)."""
 
-    def __init__(self, where, lines=(), levels=(-1, -2), clean=None):
-        self.where, self.lines, self.levels, self.clean = where, set(lines), set(levels), clean
+    def __init__(self, where, lines=(), levels=(-1, -2), clean=None, says=None):
+        self.where, self.lines, self.levels, self.clean, self.says = where, set(lines), set(levels), clean, says
 
     def __str__(self):
         return self.where
@@ -655,7 +657,24 @@ def cycle_columns(r, lines, change):
     return expect
 
 
-def short_cycle_column(r, lines):
+def cycle_value_slip(change):
+    """One value of "+Cycle" forgotten (change -1) or doubled (+1) in one column, any row: a count that is
+    no whole number per step, which would re-lay every column after the slip by a row (the fatigue flag
+    landing in another row, the step run as a static one); refused naming the "+Cycle" line, the count and
+    the steps."""
+    def damage(r, lines):
+        def slip(k, fatigue, columns):
+            column, row = r.randrange(2), r.randrange(10)
+            c = columns[column]
+            c[row:row + 1] = [] if change < 0 else [c[row]] * 2
+            texts = [", ".join(map(str, c)).encode() for c in columns]
+            says = f"{20 + change} values for 2 steps, not a whole number per step."
+            return [b"+Cycle"] + texts, Expect(f"line {k + 1}", {k + 1}, levels={-2}, says=says)
+        return cycle_columns(r, lines, slip)
+    return damage
+
+
+def short_cycle_row(r, lines):
     """A row of "+Cycle" forgotten (one of rows 3 to 10) in both columns: 9 values a step. The fatigue step
     would run as a static one; refused naming the line of its column."""
     row = r.randrange(3, 11)
@@ -878,7 +897,8 @@ LINES_KEPT = {"tabs", "indent", "crlf", "blanks-at-end", "keyword-comma", "keywo
 TYPED_FAULTS = {"letter-dropped": drop_letter, "value-too-many": value_too_many, "keyword-option": option_on_keyword,
                 "keyword-values": values_on_keyword, "comment-among-values": comment_among_values,
                 "block-twice": block_given_twice, "negative-cycle": negative_cycle,
-                "misspelt-keyword": misspell_known_keyword, "cycle-short": short_cycle_column,
+                "misspelt-keyword": misspell_known_keyword, "cycle-short": cycle_value_slip(-1),
+                "cycle-long": cycle_value_slip(+1), "cycle-row-short": short_cycle_row,
                 "cycle-comment": comment_between_cycle_columns, "damage-block-deleted": delete_damage_blocks}
 
 LINE_DAMAGES = {"truncate": truncate_line, "delete": delete_line, "duplicate": duplicate_line, "swap": swap_lines,
@@ -1007,10 +1027,12 @@ def misnamed(done, errstat, text, records):
         return f"misnamed {said}; " + ("records " + ", ".join(differing(records)) + " other than the example's"
                                        if expect.clean else "a note or refusal naming the line expected")
     named = re.match(r"(\S+) line (\d+)[,:]", text)
-    if errstat in expect.levels and named and named.group(1) == name and int(named.group(2)) in expect.lines:
+    if (errstat in expect.levels and named and named.group(1) == name and int(named.group(2)) in expect.lines
+            and (expect.says is None or text.endswith(expect.says))):
         return ""
     lines = ", ".join(str(n) for n in sorted(expect.lines - {0}))
-    return f"misnamed {said}; level {'/'.join(map(str, sorted(expect.levels)))} naming line {lines} expected"
+    says = f" saying {expect.says!r}" if expect.says else ""
+    return f"misnamed {said}; level {'/'.join(map(str, sorted(expect.levels)))} naming line {lines}{says} expected"
 
 
 def start_damaged_job(q, seed, report=None, under=None):

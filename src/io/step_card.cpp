@@ -76,8 +76,10 @@ enum StepSlot : Long { kElementSlot, kNodalSlot, kFileSlot, kVerboseSlot, kUpdat
 
 // Cycle parameters of every solver step, m per step, step 1 first: column j of
 // the table is step j, its rows those of core/records/cycle_parameters.hpp.
-// The lines of the keyword and of every value go to `read`; values beyond m
-// per step, or none, are noted.
+// The lines of the keyword and of every value go to `read`; a block of no
+// values is noted. A count that is no whole number per step is refused,
+// nothing stored: a value forgotten or doubled in one step's column, or a
+// step added to the deck, would re-lay every column after it by a row.
 void read_cycle_parameters(Int unit, Int nsteps, CardRead& read) {
   const std::size_t keyword_line = line_number(unit);
   std::vector<Real> values;
@@ -87,18 +89,19 @@ void read_cycle_parameters(Int unit, Int nsteps, CardRead& read) {
   note_value_count(unit, keyword_line, count);
   if (nsteps < 1) return;  // no step to give parameters to
   const Int m = count / nsteps;
-  if (count % nsteps != 0)
+  if (count % nsteps != 0) {
     record_card_fault(unit, keyword_line, keyword_line,
-                      std::to_string(count) + " values for " + std::to_string(nsteps) + " steps; the last " +
-                          std::to_string(count % nsteps) + " not used.",
-                      count, kNote);
+                      std::to_string(count) + " values for " + std::to_string(nsteps) +
+                          " steps, not a whole number per step.",
+                      count);
+    return;
+  }
   auto& props = shokriehdata::cycleprops;
   // A later block replaces the parameters of an earlier one.
   if (!props.allocated() || props.extent(0) != m || props.extent(1) != nsteps) props.reallocate(m, nsteps);
-  const auto used = std::min(values.size(), static_cast<std::size_t>(m) * static_cast<std::size_t>(nsteps));
-  std::copy_n(values.begin(), used, props.data());  // column after column
+  std::copy(values.begin(), values.end(), props.data());  // column after column
   read.values_line = keyword_line;
-  read.value_lines.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(used));
+  read.value_lines = std::move(lines);
 }
 
 // The largest maximum number of cycles of the steps, rounded: the length of a

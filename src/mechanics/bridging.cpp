@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/error_record.hpp"
 #include "core/finite_input.hpp"
 #include "mechanics/homogenisation.hpp"
 #include "mechanics/micromechanics_closed_form.hpp"
@@ -112,8 +113,22 @@ void Huang(Real* hg, const Real* fiberprops, const Real* matrixprops, const Real
   b(1, 1) = em / ef1;
   b(2, 2) = b(3, 3) = b(4, 4) = beta + (1.0 - beta) * em / ef2;
   b(5, 5) = b(6, 6) = alpha + (1.0 - alpha) * gm / gf12;
-  b(1, 2) = b(1, 3) = (s->sf(1, 2) - s->sm(1, 2)) * (b(1, 1) - b(2, 2)) /
-                              (s->sf(1, 1) - s->sm(1, 1));
+  // B12 = (Sf12 - Sm12)(B11 - B22)/(Sf11 - Sm11), with B11 - B22 =
+  // E_m (Sf11 - Sm11) + (1 - beta)(1 - E_m/E_f2) (E_m = 1/Sm11, E_f1 =
+  // 1/Sf11): the first part divides out. The second is infinite where the
+  // fibre's E1 is the matrix's E (Sf11 = Sm11), unless beta is 1, and 0/0
+  // where its E2 is that modulus as well, with a limit that depends on how
+  // the moduli approach it (the phases then differ in their Poisson ratios
+  // or shear moduli, else they are one material): refused there. Without
+  // fibre B plays no part.
+  const Real d11 = s->sf(1, 1) - s->sm(1, 1);
+  const Real transverse = (1.0 - beta) * (1.0 - em / ef2);
+  if (d11 == 0.0 && beta != 1.0 && s->vfi > 0.0) {
+    record_error(kError, ef2 == em ? "Fibre's E1 and E2 equal the matrix's E in Huang: no bridging matrix."
+                                   : "Fibre's E1 equals the matrix's E in Huang: no bridging matrix.");
+    return;
+  }
+  b(1, 2) = b(1, 3) = (s->sf(1, 2) - s->sm(1, 2)) * (em + (transverse == 0.0 ? 0.0 : transverse / d11));
   if (has_strengths(strengthprops)) strengths(hg + 9, b, p, strengthprops, s->vfi);
   finish_scheme("Huang", hg, 12, *s, compute_quietly([&] { return bridged_compliance(*s, b); }));
 }
@@ -173,9 +188,8 @@ void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const
   });
   if (has_strengths(strengthprops)) strengths(ch + 9, tc, p, strengthprops, vfi);
   // Without fibre the composite is the matrix, which bridged_compliance gave,
-  // whatever the corrections met on the way (a fibre whose transverse modulus
-  // equals the matrix's divides 0 by 0 in them); strengths it cannot give
-  // are still refused.
+  // whatever the corrections met on the way (a pole of their formulas);
+  // strengths it cannot give are still refused.
   if (vfi == 0.0 && (!has_strengths(strengthprops) || all_finite(ch + 9, 3))) r.failed = false;
   finish_scheme("Cumulative", ch, 12, *s, r);
 }

@@ -83,6 +83,25 @@ Real hopkins_chamis_term(Real phi, Real f, Real m) {
   return m * ((1.0 - root) + root / (1.0 - root * (1.0 - m / f)));
 }
 
+// The cell model's value of a pair (fibre value f, matrix value m) in a cell
+// of packing (e, d): m (2/d)(d/2 - e - pi/(2t) + R), t = 1 - m/f, with
+// R = [atan(t e/q) + pi/2]/(t s), q = sqrt(1 - e^2 (1 - (m/f)^2)) and
+// s = sqrt(1 - t^2 e^2). R and pi/(2t) both have a pole at t = 0 (equal
+// moduli), where their difference tends to e and the value to m. Their
+// difference is taken as [atan(t e/q) + (pi/2)(1 - s)]/(t s) with
+// 1 - s = t^2 e^2/(1 + s) and atan(x)/t = (atan(x)/x) e/q, which divides by
+// no t: the same value off the pole without the cancellation near it, and
+// the limit on it.
+Real cell_value(Real f, Real m, Real e, Real d) {
+  const Real rho = m / f, t = 1.0 - rho;
+  const Real q = std::sqrt(1.0 - e * e * (1.0 - rho * rho));
+  const Real s = std::sqrt(1.0 - t * t * e * e);
+  const Real x = t * e / q;
+  const Real atan_ratio = x == 0.0 ? 1.0 : std::atan(x) / x;
+  const Real difference = (atan_ratio * e / q + kPi / 2.0 * t * e * e / (1.0 + s)) / s;
+  return m * (2.0 / d) * (d / 2.0 - e + difference);
+}
+
 Real halpin_tsai_term(Real phi, Real f, Real m, Real zeta) {
   const Real eta = (f / m - 1.0) / (f / m + zeta);
   return m * (1.0 + zeta * eta * phi) / (1.0 - eta * phi);
@@ -222,13 +241,7 @@ void LTH(Real* lh, const Real* fiberprops, const Real* matrixprops, const Real* 
   // Transverse, axial shear and transverse shear moduli of the cell.
   const Vec<3> fibre{{fiberprops[1], fiberprops[2], fiberprops[3]}};
   const Vec<3> matrix{{m(2), m(3), m(4)}};
-  for (int k = 1; k <= 3; ++k) {
-    const Real rho = matrix(k) / fibre(k);
-    const Real t = 1.0 - rho;
-    const Real r = (std::atan(t * e / std::sqrt(1.0 - e * e * (1.0 - rho * rho))) + kPi / 2.0) /
-                   (t * std::sqrt(1.0 - t * t * e * e));
-    lh[k] = matrix(k) * (2.0 / d) * (d / 2.0 - e - kPi / (2.0 * t) + r);
-  }
+  for (int k = 1; k <= 3; ++k) lh[k] = cell_value(fibre(k), matrix(k), e, d);
 }
 
 }  // namespace qw

@@ -222,6 +222,14 @@ void check_cycle_parameters(const JobCards& cards) {
   }
 }
 
+void check_named_fatigue_steps(const JobCards& cards) {
+  if (cards.fatigue_steps.empty() || shokriehdata::cycleprops.allocated()) return;
+  const Int j = cards.fatigue_steps.front();
+  const std::string card = file_label(card_path(cards.outdir.data(), cards.outdir.size(), "StepCard"));
+  record_error(kNote, card + ": step " + std::to_string(j) + " named QWL_FATIGUE has no +Cycle values;",
+               " it runs static.", {j, 0});
+}
+
 bool section_matrices_finite(Int s) {
   using namespace sectiondata;
   const auto finite = [](Real v) { return std::isfinite(v); };

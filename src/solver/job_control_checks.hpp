@@ -61,6 +61,13 @@ void check_ply_thicknesses(const CardRead& sections);
 // its step. Another step's column is not read.
 void check_cycle_parameters(const JobCards& cards);
 
+// A step the deck names a fatigue step while the step card gave no cycle
+// parameters (no "+Cycle", or no step card): its points run it as a static
+// step. The first such step is noted (-1) naming the step card and the step
+// ("StepCard.qwl: step 2 named QWL_FATIGUE has no +Cycle values; it runs
+// static.", the step the first integer).
+void check_named_fatigue_steps(const JobCards& cards);
+
 // Whether the transverse-shear matrices of section s (sehmatrix, and the
 // rows of sefmatrix its plies use) are finite.
 bool section_matrices_finite(Int s);

@@ -271,6 +271,7 @@ bool start_job() {
   check_indispensable_keywords(cards);
   check_ply_thicknesses(cards.section);
   check_cycle_parameters(cards);
+  check_named_fatigue_steps(cards);
   build_section_matrices(cards);
   if (!watch.met_error()) return true;
   // Refused: nothing of this start stays, so that the corrected start in

@@ -112,7 +112,7 @@ def card_values(n):
     return "\n".join(" ".join(str(v) for v in range(start, min(start + 5, n + 1))) for start in range(1, n + 1, 5))
 
 
-@pytest.mark.parametrize("count, rows", [(22, 11), (23, 11), (21, 10)])
+@pytest.mark.parametrize("count, rows", [(22, 11), (20, 10)])
 @pytest.mark.parametrize("options", ["", ", TYPE=GENERAL", ", type=general, x=1"])
 def test_cycle_parameters(job, count, rows, options):
     block = f"+Cycle{options}\n{card_values(count)}\n"
@@ -121,6 +121,25 @@ def test_cycle_parameters(job, count, rows, options):
     expected = np.arange(1.0, 2 * rows + 1).reshape(2, rows).T
     np.testing.assert_array_equal(shok.cycleprops, expected)
     assert shok.cycles is None
+    assert int(_qwelta.errorhandling.errstat) == (-1 if "x=1" in options else 0)   # an option noted
+
+
+@pytest.mark.parametrize("count, nsteps", [(23, 2), (21, 2), (19, 2), (1, 2), (20, 3), (31, 3)])
+@pytest.mark.parametrize("options", ["", ", TYPE=GENERAL", ", TYPE=DIRECT"])
+def test_cycle_parameters_of_no_whole_number_per_step_are_refused(job, count, nsteps, options):
+    """Columns of m values a step, step after step: one value more or fewer than a whole number per step
+    (one forgotten or doubled in a column, a step added to the deck) would re-lay every column after it by
+    a row, and were read m = count // nsteps a step with the rest unused. Refused, naming the line, the
+    count and the steps; nothing is stored."""
+    block = f"+Cycle{options}\n{card_values(count)}\n"
+    text = f"++Begin Step\n{block}++End Step\n" if options else block
+    read(job, text, nsteps=nsteps)
+    line = 2 if options else 1
+    assert int(_qwelta.errorhandling.errstat) == -2
+    assert message() == (f"StepCard.qwl line {line}, +Cycle: {count} values for {nsteps} steps, "
+                         "not a whole number per step.")
+    assert _qwelta.errorhandling.errintv[:2].tolist() == [line, count]
+    assert shok.cycleprops is None
 
 
 def test_cycle_direct_sets_one_cycle_per_step(job):

@@ -37,6 +37,72 @@ def test_no_fibre_on_the_pole_of_the_bridging_formulas_gives_the_matrix(name, fi
     assert not got[9:].any()
 
 
+# A fibre whose transverse modulus is the matrix's (round data: 3.5 GPa both): the cell model of the
+# cumulative scheme's correction divides 0 by 0 there.
+POLE_FIBRE = np.array([124000.0, 3500.0, 2900.0, 1500.0, 0.35])
+
+
+@pytest.mark.parametrize("moved", ["fibre E2", "matrix E"])
+@pytest.mark.parametrize("vf", [1e-8, 1e-4, 0.3, 0.6])
+def test_cumulative_answers_the_limit_on_the_pole_of_its_cell_model(vf, moved):
+    """On the pole the scheme gives the limit of the values beside it (it refused with zeros at every vf > 0):
+    the values a little off the pole on either side, in the fibre's E2 or the matrix's E, lie about it to
+    first order and average to it to second order."""
+    on = mm.cumulative(POLE_FIBRE, RESIN, vf)[:9]
+    assert recorded()[0] == 0
+
+    def off(h):
+        fibre, matrix = POLE_FIBRE.copy(), RESIN.copy()
+        if moved == "fibre E2":
+            fibre[1] *= 1 + h
+        else:
+            matrix[0] *= 1 + h
+        return mm.cumulative(fibre, matrix, vf)[:9]
+    for h in (1e-7, 1e-5):
+        up, down = off(h), off(-h)
+        np.testing.assert_allclose(up, on, rtol=3 * h)
+        np.testing.assert_allclose((up + down) / 2, on, rtol=1e-12 + 2 * h * h)
+    assert recorded()[0] == 0
+    if vf == 0.6:   # (E1, E2, G12) as a fibre of E2 3500.001 gives them, to its first order
+        np.testing.assert_allclose(on[[0, 1, 5]], [75800.0, 3722.47, 2131.72], rtol=2e-6)
+
+
+HUANG_POLE = np.array([3500.0, 3500.0, 1458.3, 1458.3, 0.2])     # E1 = E2 = Em, another Poisson ratio
+
+
+@pytest.mark.parametrize("fibre, text", [
+    (HUANG_POLE, "Fibre's E1 and E2 equal the matrix's E in Huang: no bridging matrix."),
+    (np.array([3500.0, 15000.0, 1458.3, 5000.0, 0.2]), "Fibre's E1 equals the matrix's E in Huang: no bridging matrix."),
+], ids=["E1 and E2", "E1 only"])
+@pytest.mark.parametrize("vf", [1e-8, 0.3, 0.6])
+def test_huang_refuses_its_pole_naming_the_moduli(fibre, text, vf):
+    assert not mm.huang(fibre, RESIN, vf, strengthprops=STRENGTHS).any()
+    assert recorded() == (-2, text)
+
+
+def test_huang_pole_has_no_limit():
+    """Where E1 and E2 of the fibre both equal the matrix's modulus, the bridging matrix's B12 is 0/0 with a
+    limit that depends on the way there: E1 moved alone, or E1 and E2 together, leads to values apart by far
+    more than their first-order change."""
+    vf, h = 0.3, 1e-7
+    alone = mm.huang(HUANG_POLE * [1 + h, 1, 1, 1, 1], RESIN, vf)
+    together = mm.huang(HUANG_POLE * [1 + h, 1 + h, 1, 1, 1], RESIN, vf)
+    assert recorded()[0] == 0
+    assert abs(alone[1] / together[1] - 1) > 1e-3
+
+
+def test_huang_with_beta_1_has_no_pole():
+    """With beta 1 the transverse bridging entries are 1 and B12 is (Sf12 - Sm12) E_m at any E1: a fibre of
+    the matrix's E1 gives the values beside it."""
+    fibre, vf, cp = np.array([3500.0, 15000.0, 1458.3, 5000.0, 0.2]), 0.3, [1.0, 0.5]
+    on = mm.huang(fibre, RESIN, vf, cp=cp)[:9]
+    assert recorded()[0] == 0
+    for h in (1e-7, 1e-5):
+        up, down = (mm.huang(fibre * [1 + s * h, 1, 1, 1, 1], RESIN, vf, cp=cp)[:9] for s in (1, -1))
+        np.testing.assert_allclose(up, on, rtol=3 * h)
+        np.testing.assert_allclose((up + down) / 2, on, rtol=1e-12 + 2 * h * h)
+
+
 @pytest.mark.parametrize("vf", [0.2, 0.45, 0.7])
 def test_huang_longitudinal_constants_follow_the_rule_of_mixtures(vf):
     hg = mm.huang(FIBRE, RESIN, vf)

@@ -137,9 +137,39 @@ def test_cell_model_refuses_matrix_data_it_would_read_past(matrix, tcflag):
     assert recorded() == (-2, "Too few matrix properties in LTH")
 
 
-def test_equal_fibre_and_matrix_moduli_are_not_finite():
-    iso = np.array([EM, EM, GM, GM, NUM])
-    with np.errstate(all="ignore"):
-        lh = mm.lth(iso, RESIN, 0.5, 0, 0)
-    assert not np.isfinite(lh[1:4]).any()
+def cell_value(f, m, phi, fmflag):
+    """The cell model's value of a pair (fibre value f, matrix value m) as its formula stands, with its two
+    terms that grow without bound as t = 1 - m/f goes to 0."""
+    e, d = (2 * np.sqrt(phi / np.pi), 2.0) if fmflag == 0 else (np.sqrt(2 * np.sqrt(3) * phi / np.pi), np.sqrt(3))
+    rho = m / f
+    t = 1 - rho
+    r = (np.arctan(t * e / np.sqrt(1 - e**2 * (1 - rho**2))) + np.pi / 2) / (t * np.sqrt(1 - t**2 * e**2))
+    return m * (2 / d) * (d / 2 - e - np.pi / (2 * t) + r)
+
+
+@pytest.mark.parametrize("fmflag, vf", [(0, 0.5), (0, 0.75), (1, 0.3), (1, 0.9)])
+@pytest.mark.parametrize("t", [0.9, 0.3, 1e-3, -1e-3, -0.3])
+def test_cell_model_values_are_those_of_its_formula(fmflag, vf, t):
+    # fibre values m/(1 - t) about the matrix's, stiffer (t > 0) or softer; near t = 0 the formula's two
+    # large terms cancel to about 1e-13 of the value
+    fibre = np.array([EF1, EM / (1 - t), GM / (1 - t), GM / (1 - t), NUF12])
+    lh = mm.lth(fibre, RESIN, vf, fmflag, 0)
+    want = [cell_value(f, m, vf, fmflag) for f, m in zip(fibre[1:4], (EM, GM, GM))]
+    np.testing.assert_allclose(lh[1:4], want, rtol=1e-15 / abs(t) + 1e-14)
     assert recorded()[0] == 0
+
+
+@pytest.mark.parametrize("fmflag", [0, 1])
+@pytest.mark.parametrize("vf", [1e-8, 0.3, 0.75])
+def test_equal_fibre_and_matrix_moduli_give_the_matrix_values(fmflag, vf):
+    """Fibre and matrix moduli equal (t = 0): the formula's two poles cancel and the cell, one material,
+    has the matrix's moduli; the values a little off the pole on either side lie about them to first order
+    and average to them to second order. (The values were not finite.)"""
+    iso = np.array([EF1, EM, GM, GM, NUF12])
+    lh = mm.lth(iso, RESIN, vf, fmflag, 0)
+    np.testing.assert_allclose(lh[1:4], [EM, GM, GM], rtol=1e-14)
+    assert recorded()[0] == 0
+    for h in (1e-9, 1e-7, 1e-5):
+        up, down = (mm.lth(iso * [1, 1 + s * h, 1 + s * h, 1 + s * h, 1], RESIN, vf, fmflag, 0)[1:4] for s in (1, -1))
+        np.testing.assert_allclose(up, lh[1:4], rtol=2 * h)
+        np.testing.assert_allclose((up + down) / 2, lh[1:4], rtol=1e-14 + h * h)

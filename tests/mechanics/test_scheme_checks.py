@@ -52,7 +52,11 @@ def test_no_result_outside_the_bounds_is_returned(name, routine, vf):
         res = run(name, fibre, RESIN, vf)
         level, message = recorded()
         if level == -2:
-            assert message in refused_by_result(routine) and not res.any()
+            # huang's pole names the fibre's moduli equal to the matrix's
+            pole = name == "huang" and ratio == 1.0
+            expected = {"Fibre's E1 and E2 equal the matrix's E in Huang: no bridging matrix."} if pole else \
+                refused_by_result(routine)
+            assert message in expected and not res.any()
             refused.append(ratio)
             continue
         assert level in (0, -1)  # the self-consistent iteration may note its round limit
@@ -63,7 +67,8 @@ def test_no_result_outside_the_bounds_is_returned(name, routine, vf):
         assert (moduli >= (1 - share) * low).all() and (moduli <= (1 + share) * high).all(), ratio
         assert np.linalg.eigvalsh(compliance_of(res[:9])).min() > 0
     if name == "huang":
-        # where the phases' S11 agree exactly its bridging term (S12f - S12m)(B11 - B22)/(S11f - S11m) is 0/0
+        # where the phases' S11 agree exactly its bridging term (S12f - S12m)(B11 - B22)/(S11f - S11m) is 0/0,
+        # with a limit that depends on the way there
         assert refused == [1.0]
     elif name in BOUNDED:
         assert refused == []
@@ -78,11 +83,18 @@ def test_cumulative_near_its_pole_is_refused(ratio):
     assert recorded()[1] in refused_by_result("Cumulative")
 
 
-def test_cumulative_of_a_fibre_as_stiff_as_the_resin_across_it_is_refused():
-    """An aramid-like fibre whose transverse modulus equals the resin's gave NaN."""
+def test_cumulative_of_a_fibre_as_stiff_as_the_resin_across_it_answers_its_limit():
+    """An aramid-like fibre whose transverse modulus equals the resin's: its cell-model correction is 0/0
+    (it gave NaN, then was refused); the scheme gives the limit, a stiffness within the bounds and midway
+    between the values of a transverse modulus a little above and below the resin's."""
     aramid = np.array([124e3, EM, 2.9e3, 1.2e3, 0.36])
-    assert not mm.cumulative(aramid, RESIN, 0.6).any()
-    assert recorded() == (-2, "No stiffness from Cumulative for these phases")
+    res = mm.cumulative(aramid, RESIN, 0.6)
+    assert recorded()[0] == 0
+    low, high = hill_moduli(aramid, RESIN, 0.6)
+    assert (res[:6] >= 0.95 * low).all() and (res[:6] <= 1.05 * high).all()
+    assert np.linalg.eigvalsh(compliance_of(res[:9])).min() > 0
+    up, down = (mm.cumulative(aramid * [1, 1 + h, 1, 1, 1], RESIN, 0.6)[:9] for h in (1e-6, -1e-6))
+    np.testing.assert_allclose((up + down) / 2, res[:9], rtol=1e-11)
 
 
 @pytest.mark.parametrize("vf", [0.0, 0.3, 0.7, 1.0])

@@ -478,7 +478,7 @@ def test_held_strain_relaxes_at_first_order_in_the_increment(n):
 
     Each increment is a backward-Euler step of the internal variable, so after
     n steps of dt = tau*a/n the relaxed fraction is 1 - (1 + 1/n)^-n, against
-    1 - 1/e for the series itself: 21 %, 2.8 % and 0.28 % short of it.
+    1 - 1/e for the series itself: 20.90 %, 2.79 % and 0.290 % short of it.
     """
     g, eps, temp = 0.3, 1e-3, 400.0
     a = shift_factor(temp, 330.0, *SHIFT)
@@ -494,7 +494,7 @@ def test_held_strain_relaxes_at_first_order_in_the_increment(n):
         strain = strain + (step if k == 0 else 0)
     relaxed = (C0["c11"] * eps - stress[0]) / (g * C0["c11"] * eps)
     assert relaxed == pytest.approx(1 - (1 + 1 / n) ** -n, rel=1e-9)
-    assert 1 - relaxed / (1 - math.exp(-1)) == pytest.approx([0.209, 0.0279, 0.00285][[1, 10, 100].index(n)], rel=0.02)
+    assert 1 - relaxed / (1 - math.exp(-1)) == pytest.approx([0.2090, 0.02794, 0.002898][[1, 10, 100].index(n)], rel=1e-3)
 
 
 # --- the pole of the shift function ------------------------------------------------------------------

@@ -228,7 +228,9 @@ def test_two_jobs_in_a_row_at_different_sizes(job):
     job_.jobfilepath = str(second / "job")
     job_.joboutdir = str(second)
     start()
-    assert int(q.errorhandling.errstat) == 0
+    # its fatigue step has no cycle parameters on the step card: it runs static, and the start says so
+    assert (int(q.errorhandling.errstat), message()) == (
+        -1, "StepCard.qwl: step 1 named QWL_FATIGUE has no +Cycle values; it runs static.")
     np.testing.assert_array_equal(job_.stepid, [1, 5])
     assert int(load.nimp) == 2
     np.testing.assert_array_equal(load.dprops[1:4, :], [[1, 4], [2, 5], [3, 6]])

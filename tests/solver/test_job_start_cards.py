@@ -133,6 +133,20 @@ def damage_sites(*numbers):
 
 
 ZEROS_9, FATIGUE_9 = ", ".join(["0"] * 9), FATIGUE.rsplit(", ", 1)[0]   # the largest cycle number forgotten
+ZEROS_10 = ", ".join(["0"] * 10)
+
+
+def fatigue_row(row, times):
+    """The fatigue column with row `row` (from 1) written `times` times (0: forgotten, 2: doubled)."""
+    values = FATIGUE.split(", ")
+    return ", ".join(values[:row - 1] + values[row - 1:row] * times + values[row:])
+
+
+
+def third_step(where):
+    """A third step at the deck's end, the step card left as it was."""
+    with open(where / "plate.inp", "a") as deck:
+        deck.write("*Step, name=Hold-QWL_STRUCTRESPONSE\n*Static\n 1.0, 1.0\n*End Step\n")
 
 
 def with_row(row, value):
@@ -465,6 +479,21 @@ CASES = {
     "fatigue step named by the deck, one value a step": (
         both(replace("plate.inp", "Tension-QWL_STRUCTRESPONSE", "Tension-QWL_FATIGUE"), cycle_block("0", "0")),
         -2, "StepCard.qwl line 9, +Cycle: step 2 is a fatigue step; 1 row, 10 expected.", [9, 1]),
+    # a "+Cycle" list one value short or long (one forgotten or doubled in either column), or a deck given a
+    # step more than the card has columns for: each step's column after the slip would be re-laid by a row,
+    # its fatigue flag landing in another row and the step running static (cycle 1, life 0). Refused naming
+    # the "+Cycle" line, the count and the steps, where the start went on with a note naming the last values
+    **{f"cycle list: {what}": (damage, -2,
+                               f"StepCard.qwl line 7, +Cycle: {count} values for {steps} steps, not a whole number "
+                               "per step.", [7, count])
+       for what, damage, count, steps in [
+           ("fatigue column's last row forgotten", cycle_block(ZEROS_10, FATIGUE_9), 19, 2),
+           ("fatigue column's row 5 forgotten", cycle_block(ZEROS_10, fatigue_row(5, 0)), 19, 2),
+           ("a zero too many in the static column", cycle_block(ZEROS_10 + ", 0", FATIGUE), 21, 2),
+           ("a zero forgotten in the static column", cycle_block(ZEROS_9, FATIGUE), 19, 2),
+           ("fatigue column first, its row 3 doubled", cycle_block(fatigue_row(3, 2), ZEROS_10), 21, 2),
+           ("fatigue column first, a zero forgotten after it", cycle_block(FATIGUE, ZEROS_9), 19, 2),
+           ("a step added to the deck", both(third_step, fatigue_column(FATIGUE)), 20, 3)]},
     # "+Cycle" values after a comment line would leave the steps' columns re-laid (or one lost): refused,
     # naming the first line after the comment
     **{f"comment line between the cycle columns, {first} first": (
@@ -490,6 +519,9 @@ CASES = {
     "strength of 401 digits, too large for a real": (
         replace("MaterialCard.qwl", "1500.0, 40.0", "1" + "0" * 400 + ".0, 40.0"), -2,
         "MaterialCard.qwl line 8, +Strength: '1000000000000000' is no number.", [8, 1]),
+    "strength 1e400, too large for a real": (
+        replace("MaterialCard.qwl", "1500.0, 40.0", "1500.0, 1e400"), -2,
+        "MaterialCard.qwl line 8, +Strength: '1e400' is no number.", [8, 2]),
 }
 
 
@@ -1097,17 +1129,17 @@ def test_cycle_columns_that_no_fatigue_step_finds_short_start(cards, deck, colum
     np.testing.assert_array_equal(q.shokriehdata.cycleprops.T, written)
 
 
-# the deck's step 1 a fatigue step of the step card: flag 1, jump algorithm 1, period 1, calculation time 1e6,
-# 100 cycles at most, jumps of 10 to 1e9, permitted jump 10, largest cycle number 1e12; step 2 static
+# a fatigue step of the step card: flag 1, jump algorithm 1, period 1, calculation time 1e6, 100 cycles at
+# most, jumps of 10 to 1e9, permitted jump 10, largest cycle number 1e12; the deck's other step static
 FATIGUE_STEP_1 = "0, 1, 1, 1.0, 1e6, 100, 10, 1e9, 10, 1e12"
 # a resin of law 1: E, nu, num, Xt, np, gamma, Xc/Xt, Woehler A and exponent, at two temperatures, degradation 0.5
 RESIN_E, RESIN_NU, RESIN_XT, WOEHLER_A, WOEHLER_EXP, R_CRIT = 3000.0, 0.35, 80.0, 1.0, -0.1, -1.5
 RESIN = [RESIN_E, RESIN_NU, 0.0, RESIN_XT, 1.0, 0.0, 1.5, WOEHLER_A, WOEHLER_EXP]
 
 
-def resin_cycles(levels, period=1.0):
-    """The resin point of element 1 in solver step 1, driven uniaxially through the stress levels (over Xt)
-    given, one increment of half a period each from step time 0, as a host drives it; the last state."""
+def resin_cycles(levels, period=1.0, step=1):
+    """The resin point of element 1 in solver step `step`, driven uniaxially through the stress levels (over
+    Xt) given, one increment of half a period each from step time 0, as a host drives it; the last state."""
     from umat_argument_list import umat_args
     props = np.array([*RESIN, 293.15, *RESIN, 353.15, 0.5])
     stress, strain, state = np.zeros(6), np.zeros(6), np.zeros(22)
@@ -1115,21 +1147,22 @@ def resin_cycles(levels, period=1.0):
         t = 0.5 * period * (kinc - 1)
         target = level * RESIN_XT / RESIN_E * np.array([1.0, -RESIN_NU, -RESIN_NU, 0.0, 0.0, 0.0])
         args = umat_args(stress, state, strain, target - strain, props, time=(t, t), dtime=0.5 * period,
-                         kinc=kinc, name="RESIN", jstep=(1, 1, 0, 0))
+                         kinc=kinc, name="RESIN", jstep=(step, 1, 0, 0))
         state = q.toplevel.umat_resin(*args)[0]
         assert int(err.errstat) == 0, message()
         stress, strain = args[0], target
     return state
 
 
-@pytest.mark.parametrize("rows", [10, 9])
-def test_fatigue_step_of_the_cards_counts_cycles_in_the_resin_point_or_is_refused(cards, rows):
-    """Two load cycles of 0.1 to 0.5 Xt in a fatigue step of the step card: with its ten rows the point counts
-    them (cycle 1, then a jump of 10 after each) and uses the life of the Woehler law with its mean-stress
-    correction; with the largest cycle number forgotten the start is refused, where the point used to run the
-    step as a static one (cycle number 1, life 0)."""
-    column = FATIGUE_STEP_1.split(", ")[:rows]
-    cycle_block(", ".join(column), ", ".join(["0"] * rows))(cards)
+@pytest.mark.parametrize("rows, step", [(10, 1), (10, 2), (9, 1)])
+def test_fatigue_step_of_the_cards_counts_cycles_in_the_resin_point_or_is_refused(cards, rows, step):
+    """Two load cycles of 0.1 to 0.5 Xt in a fatigue step of the step card, its column first or after the
+    static step's: with its ten rows the point counts them (cycle 1, then a jump of 10 after each) and uses
+    the life of the Woehler law with its mean-stress correction; with the largest cycle number forgotten the
+    start is refused, where the point used to run the step as a static one (cycle number 1, life 0)."""
+    columns = [", ".join(["0"] * rows)] * 2
+    columns[step - 1] = ", ".join(FATIGUE_STEP_1.split(", ")[:rows])
+    cycle_block(*columns)(cards)
     replace("MaterialCard.qwl", "++End Material", f"+ModelID\n1\n+Calibration, TYPE=Ratio\n{R_CRIT}\n"
                                                   "++End Material")(cards)
     start(cards)
@@ -1139,7 +1172,7 @@ def test_fatigue_step_of_the_cards_counts_cycles_in_the_resin_point_or_is_refuse
         assert err.errintv[:2].tolist() == [8, 9] and q.shokriehdata.cycleprops is None
         return
     assert int(err.errstat) == 0, message()
-    state = resin_cycles([0.1, 0.5, 0.1, 0.5, 0.1])
+    state = resin_cycles([0.1, 0.5, 0.1, 0.5, 0.1], step=step)
     # Woehler life of a cycle of 0.1 to 0.5 Xt (mean 0.3, amplitude 0.2), tension-governed:
     # m = (1 - R)/(1 + R) = -5, N = (0.2 / ((1 - 0.3) + 0.2/m) / A)^(1/exponent)
     m = (1 - R_CRIT) / (1 + R_CRIT)
@@ -1147,7 +1180,26 @@ def test_fatigue_step_of_the_cards_counts_cycles_in_the_resin_point_or_is_refuse
     assert state[0] == pytest.approx(21.0, rel=1e-12)             # cycle 1, then jumps of 10 after each period
     assert state[12] == pytest.approx(nf, rel=1e-10)
     assert state[5] == pytest.approx(11.0 / nf, rel=1e-10)         # 1 cycle, then 10, at this amplitude
-    assert state[5] == pytest.approx(7.18e-5, rel=1e-3)
+    assert state[5] == pytest.approx(7.1821304065e-5, rel=1e-10)
+
+
+@pytest.mark.parametrize("damage", [None, remove("StepCard.qwl")], ids=["no +Cycle", "no step card"])
+def test_fatigue_step_named_by_the_deck_without_cycle_parameters_is_noted(cards, damage):
+    """The deck names step 2 a fatigue step while no step card gives "+Cycle": its points find no fatigue
+    flag and run it as a static step. The job starts, with a note naming the step (it said nothing)."""
+    replace("plate.inp", "Tension-QWL_STRUCTRESPONSE", "Tension-QWL_FATIGUE")(cards)
+    replace("MaterialCard.qwl", "++End Material", f"+ModelID\n1\n+Calibration, TYPE=Ratio\n{R_CRIT}\n"
+                                                  "++End Material")(cards)
+    if damage:
+        damage(cards)
+    start(cards)
+    assert (int(err.errstat), message()) == (
+        -1, "StepCard.qwl: step 2 named QWL_FATIGUE has no +Cycle values; it runs static.")
+    assert err.errintv[:2].tolist() == [2, 0]
+    assert q.jobdata.stepid.tolist() == [0, 1] and q.shokriehdata.cycleprops is None
+    err.rsxerr(1)
+    state = resin_cycles([0.1, 0.5, 0.1, 0.5, 0.1], step=2)   # the two load cycles counted none
+    assert (state[0], state[5]) == (1.0, 0.0)
 
 
 @pytest.mark.parametrize("written", [
@@ -1155,7 +1207,10 @@ def test_fatigue_step_of_the_cards_counts_cycles_in_the_resin_point_or_is_refuse
     "1234.5678" + "0" * 300 + "9",           # a digit past all a real holds
     "0." + "0" * 100 + "15e103",
     "1500" + "0" * 70 + "e-70",
-], ids=["65 characters", "310 digits", "100 zeros after the point", "an exponent after 74 digits"])
+    "1e-400",                                # below every double: 0
+    "1e-320",                                # below the normal doubles: the nearest value there
+], ids=["65 characters", "310 digits", "100 zeros after the point", "an exponent after 74 digits", "1e-400",
+        "1e-320"])
 def test_values_of_many_digits_are_read_as_written(cards, written):
     replace("MaterialCard.qwl", "1500.0, 40.0", f"{written}, 40.0")(cards)
     replace("SectionCard.qwl", "+Strength\n1500.0", f"+Strength\n{written}")(cards)

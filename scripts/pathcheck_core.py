@@ -26,7 +26,9 @@ are checked:
                 held): to its reference where the table gives one (the
                 differences from the reference falling, the finest within
                 the row's tolerance of it), else to its finest cut (the
-                differences of 1, 10 and 100 from 1000 falling); a point
+                differences of 1, 10 and 100 from 1000 falling, two cuts
+                that end alike to rounding counted once: the grids nest, so
+                a criterion may pass at the same point of both); a point
                 exact on a proportional path gives the same stress in 1 and
                 100 increments (1e-6)
     tangent     a returned tangent matches central differences of the
@@ -379,7 +381,7 @@ def falling(errors, floor):
 
 
 def check_increments(point):
-    notes = []
+    notes, unreferenced = [], []
     with point.context(1.0):
         props = point.props(1.0)
         if point.kind == "exact":
@@ -398,6 +400,8 @@ def check_increments(point):
             ref = reference_ends(point, props, segs)
             fail_if(ref is None and not point.no_reference,
                     f"{pname}: path-dependent, and the table names neither a reference nor why it has none")
+            if ref is None:
+                unreferenced.append(pname)
             floor = point.cut_floor
             if ref is not None:
                 # each cut against the reference: the differences fall as the cut is refined, the finest close
@@ -428,7 +432,11 @@ def check_increments(point):
                         f"1000 by " + ", ".join(f"{x:.1e}" for x in diffs))
                 if ref is None:
                     notes.append(f"{pname} {diffs[-1]:.0e}")
-    return "; ".join(notes[:2])
+    text = "; ".join(notes[:2])
+    if unreferenced:
+        which = "" if len(unreferenced) == len(point.path_set()) else f" on {', '.join(unreferenced)}"
+        text += f" (no reference{which}: {point.no_reference}; compared with its finest cut)"
+    return text
 
 
 def central_tangent(point, args, h):

@@ -187,9 +187,9 @@ def trace_free(strain):
 
 SECANT = "returns its secant stiffness, not the derivative of its stress"
 TURNING = ("its cyclic path turns the deviatoric strain under plastic flow (fourth segment), where the return "
-           "has no closed form: compared with its finest cut")
-FAILING = ("no closed form: it fails where the criterion meets the stress of its nonlinear law within an "
-           "increment and then follows the degraded law; compared with its finest cut")
+           "has no closed form")
+FAILING = ("it fails where its criterion meets the stress of its nonlinear law, and then follows the degraded "
+           "law: no closed form")
 
 
 def law4_reference(a0, hardening):
@@ -202,6 +202,8 @@ def law4_reference(a0, hardening):
     def yield_stress(props, plastic):
         return np.sqrt(np.interp(plastic, FLOW_STRAIN, a0 * (1 + hardening * FLOW_STRAIN)))
     return refs.mises_reference(moduli, yield_stress, measure=np.sqrt(1.5))
+
+
 ITERATED = ("its return is iterated to 1e-12 of the terms of its yield function: the tangent built at the "
             "iterate turns with the frame to some 1e-10 (5e-10 at most seen)")
 
@@ -232,8 +234,8 @@ def resin_rows():
               records=resin_records(4, tables=pressure_tables), temperature=True, frame_tangent_tol=5e-9,
               state_scaled=resin_state(4), notes={"frames": ITERATED},
               no_reference="its pressure-dependent return with a non-associated flow is a sequence of first-order "
-                           "corrections that reads the flow curve at the increment's start; no closed form of its "
-                           "limit is at hand: compared with its finest cut"),
+                           "corrections that reads the flow curve at the increment's start: no closed form of its "
+                           "limit is at hand"),
         resin_row(5, plain, resin_records(5), "elastic", 2e-3, 2e-3,
                   exceptions={"units": "its moduli are built in, in MPa: it works in MPa only",
                               "frames": "not isotropic: it softens each strain component on its own",
@@ -277,8 +279,8 @@ def fatigue_rows():
                   records=fatigue_records(1), fatigue=True, paths=("uniaxial", "cyclic", "fatigue"),
                   state_scaled=resin_state(1),
                   state_compared=(0, 19),            # cycle number, periods counted
-                  no_reference="its stress is law 1's own, its life and cycles counted per period; the counts are "
-                               "compared with counts by hand in the fatigue tests: here with its finest cut",
+                  no_reference="its stress is law 1's own, its life and cycles counted per period (the fatigue "
+                               "tests compare the counts with counts by hand)",
                   exceptions={"increments": "a period ends where an increment starts on a multiple of the period "
                                             "in thousandths of the time unit: increments shorter than 0.001 may "
                                             "start twice on one thousandth and count a period twice, so a fatigue "
@@ -421,8 +423,8 @@ def sensor_call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, 
 NOT_ISOTROPIC = "orthotropic by design: the fibre is axis 1 of the point's frame, its criteria and damage follow it"
 CRITERIA_AXES = ("its criteria read the stress components in the axes of the point (the fibre along axis 1), so a "
                  "general turn is another ply")
-DAMAGE = ("no closed form: progressive damage, its modes set off by criteria judged on each increment's stress "
-          "and softened or degraded from there; compared with its finest cut")
+DAMAGE = ("progressive damage, its modes set off by criteria judged on each increment's stress and softened or "
+          "degraded from there: no closed form")
 
 
 SHOKRIEH_STRESS = [k + o for o in (0, 74) for k in (*range(0, 6), *range(9, 18))]
@@ -510,7 +512,7 @@ def composite_rows():
     prony_reference = refs.prony_reference([test_curing.SHIFT], TG)
     vumat_lamina = vumat_point(tl.vumat_lamina, np.ones(1))
     bogenfeld_stress = [*range(0, 6), 9, 10, 12, 13, 15, 16, *range(24, 29)]
-    # fibre tension and compression onset, fracture plane: none below 2e-3 on these paths (indices up to 0.4)
+    # fibre tension and compression onset, fracture plane: none at 2e-3 on these paths (indices up to 0.42)
     bogenfeld_ti = bogenfeld_props(elastic=(150e3, 10e3, 10e3, 5e3, 5e3, 10e3 / 2.8, 0.3, 0.3, 0.4))
     return [
         Point("umat_shokrieh", ("umat_shokrieh",), umat_point(tl.umat_shokrieh),
@@ -602,7 +604,7 @@ def further_rows():
               exceptions={"frames": NOT_ISOTROPIC,
                           "tangent": "returns the secant stiffness of the ply as the cycles have degraded it, not "
                                      "the derivative of its stress"},
-              no_reference=DAMAGE + "; the cycles counted in a fatigue step besides"),
+              no_reference=DAMAGE + ", and in a fatigue step its cycles counted per period"),
         Point("umat_fiber with two temperature sets, failed", ("umat_fiber",), umat_point(tl.umat_fiber), fiber,
               lambda: np.zeros(12), "path", 0.03, 2e-3, temperature=True, records=lambda s: records_cleared(),
               isotropic=False, axis1=True,
@@ -629,7 +631,7 @@ def usermat_resin_rows():
 PLANE_ITERATION = "the plane-stress face finds the thickness strain of a zero normal stress to 1e-8 of the stress"
 PLANE_STEP = "central differences of a step of 1e-4 of the path, so that the face's solution tolerance stays small"
 PLANE_NO_REFERENCE = ("in plane stress the thickness strain follows from the point along the path, and the "
-                      "reference is written for a given strain: compared with its finest cut")
+                      "references are written for a given strain")
 plane_stress = {
     "usermat_resin law 4": {"kind": "path"},
     # isotropic constants, so that it turns about the 3 axis
@@ -637,7 +639,7 @@ plane_stress = {
                       "no_reference": "its plane-stress answer condenses the call at a zero thickness strain through "
                                       "the increment's tangent, so the internal variables that the thickness strain "
                                       "drives do not follow it: no model of a plane-stress history to compare "
-                                      "with; compared with its finest cut"},
+                                      "with"},
 }
 
 

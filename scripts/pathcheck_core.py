@@ -415,15 +415,12 @@ def check_increments(point):
                         f"{pname}: the cuts converge off the reference: 1, 10, 100, 1000 increments differ from it "
                         f"by {listed} of the stress")
                 notes.append(f"{pname} {diffs[-1]:.0e} from its reference")
-                if point.state_compared:
-                    ends = [segment_end_stresses(drive(point, props, segs, n), point.state_compared)
-                            for n in CUTS]
-            else:
-                ends = [segment_end_stresses(drive(point, props, segs, n), point.state_compared) for n in CUTS]
             if ref is None or point.state_compared:
-                # each cut against the finest: the differences fall as the cut is refined. Two cuts that end
-                # alike to rounding (a criterion passed at the same point of both grids, which nest) are one
-                # sample of the convergence, not a stall: the coarser of them is left out
+                # each cut against the finest (the state entries named, also where the stress has a reference):
+                # the differences fall as the cut is refined. Two cuts that end alike to rounding (a criterion
+                # passed at the same point of both grids, which nest) are one sample of the convergence, not a
+                # stall: the coarser of them is left out
+                ends = [segment_end_stresses(drive(point, props, segs, n), point.state_compared) for n in CUTS]
                 scale = scale_of(ends)
                 diffs = [np.max(np.abs(a - ends[-1])) / scale for a in ends[:-1]]
                 apart = [d for d, a, b in zip(diffs, ends, ends[1:]) if np.max(np.abs(a - b)) > 1e-13 * scale]

@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
-import pathcheck_core as pathcheck  # noqa: E402
+import pathcheck_core as core  # noqa: E402
 import pathcheck_references as refs  # noqa: E402
 
 E, NU = 3000.0, 0.3
@@ -49,7 +49,7 @@ def elastic_point(fault=None):
         kept = (stress + step) / (props[0] if fault == "state" else 1.0)
         return stress + step, np.concatenate([kept, [statev[6] + 1.0]]), tangent
 
-    return pathcheck.Point(name=f"elastic {fault}", routines=("umat_python",), call=call,
+    return core.Point(name=f"elastic {fault}", routines=("umat_python",), call=call,
                            props=lambda s: np.array([E * s, NU]), state=lambda: np.zeros(7), kind="elastic",
                            amplitude=1e-3, elastic=1e-3, state_scaled=(1, 2, 3, 4, 5, 6))
 
@@ -64,7 +64,7 @@ def elastic_point(fault=None):
     ("state", {"units"}),
 ])
 def test_a_planted_fault_fails_its_property_and_only_there(fault, found):
-    out = pathcheck.examine(elastic_point(fault))
+    out = core.examine(elastic_point(fault))
     assert {k for k, (status, _) in out.items() if status == "failed"} == found
     assert all(status == "passed" for k, (status, _) in out.items() if k not in found)
 
@@ -114,7 +114,7 @@ def hardening_point(fault=None, reference=True):
             s = s + np.array([0.003 * props[2], 0, 0, 0, 0, 0])
         return s, np.concatenate([new_ep, [new_p]]), None     # no tangent, as an explicit point
 
-    return pathcheck.Point(name=f"mises {fault}", routines=("umat_python",), call=call,
+    return core.Point(name=f"mises {fault}", routines=("umat_python",), call=call,
                            props=lambda s: np.array([E * s, NU, 30.0 * s, 300.0 * s]), state=lambda: np.zeros(7),
                            kind="exact", amplitude=0.03, elastic=2e-3,
                            reference=mises_reference() if reference else None,
@@ -125,7 +125,7 @@ def hardening_point(fault=None, reference=True):
 @pytest.mark.parametrize("fault, found", [(None, set()), ("yield", {"units", "increments"}),
                                           ("count", {"increments"})])
 def test_a_fault_planted_in_a_plastic_update_fails_its_property(fault, found):
-    out = pathcheck.examine(hardening_point(fault))
+    out = core.examine(hardening_point(fault))
     assert {k for k, (status, _) in out.items() if status == "failed"} == found
     assert out["tangent"][0] == "n/a"
 
@@ -133,17 +133,17 @@ def test_a_fault_planted_in_a_plastic_update_fails_its_property(fault, found):
 def test_an_exception_is_reported_with_its_reason_and_what_it_hides():
     point = elastic_point("frame")
     point.exceptions = {"frames": "the point is orthotropic by design"}
-    status, text = pathcheck.examine(point, ("frames",))["frames"]
+    status, text = core.examine(point, ("frames",))["frames"]
     assert status == "excepted"
     assert text.startswith("the point is orthotropic by design [fails: ")
     point = elastic_point()
     point.isotropic = False
-    assert pathcheck.examine(point, ("frames",))["frames"][0] == "failed"     # no reason named
+    assert core.examine(point, ("frames",))["frames"][0] == "failed"     # no reason named
 
 
 def test_a_material_point_of_the_namespace_that_no_row_drives_is_named():
     namespace = types.SimpleNamespace(umat_python=1, vumat_other=2, usermat_face=3, getstress=4)
-    assert pathcheck.undriven([elastic_point()], namespace) == ["usermat_face", "vumat_other"]
+    assert core.undriven([elastic_point()], namespace) == ["usermat_face", "vumat_other"]
 
 
 def planted(point, fault):
@@ -169,20 +169,20 @@ def planted(point, fault):
 def test_a_fault_planted_around_a_point_of_the_table_fails_it(fault, found):
     import pathcheck_points
     hail = next(p for p in pathcheck_points.POINTS if p.name == "umat_hail")
-    assert pathcheck.examine(hail, (found,))[found][0] == "passed"
-    status, text = pathcheck.examine(planted(hail, fault), (found,))[found]
+    assert core.examine(hail, (found,))[found][0] == "passed"
+    status, text = core.examine(planted(hail, fault), (found,))[found]
     assert status == "failed", text
 
 
 def test_the_table_drives_every_material_point_of_toplevel(q):
     import pathcheck_points
-    assert pathcheck.undriven(pathcheck_points.POINTS, q.toplevel) == []
+    assert core.undriven(pathcheck_points.POINTS, q.toplevel) == []
 
 
 @pytest.mark.parametrize("reference, status", [(True, "failed"), (False, "passed")])
 def test_an_error_the_same_at_every_cut_fails_against_a_reference_only(reference, status):
     """Against its finest cut alone a stress off by the same amount at every cut converges."""
-    out = pathcheck.examine(hardening_point("offset", reference=reference), ("increments",))
+    out = core.examine(hardening_point("offset", reference=reference), ("increments",))
     assert out["increments"][0] == status, out["increments"][1]
     if reference:
         # 0.09 over a largest stress of about 52, at every cut
@@ -191,7 +191,7 @@ def test_an_error_the_same_at_every_cut_fails_against_a_reference_only(reference
 
 def test_a_path_dependent_row_that_names_neither_a_reference_nor_why_it_has_none_fails():
     point = dataclasses.replace(hardening_point(reference=False), no_reference="")
-    status, text = pathcheck.examine(point, ("increments",))["increments"]
+    status, text = core.examine(point, ("increments",))["increments"]
     assert status == "failed"
     assert "names neither a reference nor why it has none" in text
 
@@ -232,7 +232,7 @@ def prony_point(fault=None):
     def reference(props, segments):
         return PRONY_REFERENCE(np.array([1, 1, 1, 1, 1, *props[:5], *[props[5], props[6]] * 5]), segments)
 
-    return pathcheck.Point(name=f"prony {fault}", routines=("umat_python",), call=call,
+    return core.Point(name=f"prony {fault}", routines=("umat_python",), call=call,
                            props=lambda s: np.array([*np.multiply(C0, s), G_TERM, TAU]),
                            state=lambda: np.zeros(len(blocks)), kind="path", amplitude=2e-3, elastic=2e-3,
                            isotropic=False, axis1=True, general_turns="transversely isotropic about axis 1",
@@ -241,7 +241,7 @@ def prony_point(fault=None):
 
 @pytest.mark.parametrize("fault, found", [(None, None), ("modulus", "frames"), ("drive", "increments")])
 def test_a_fault_planted_in_a_viscoelastic_point_fails_its_property(fault, found):
-    out = pathcheck.examine(prony_point(fault))
+    out = core.examine(prony_point(fault))
     failed = {k for k, (status, _) in out.items() if status == "failed"}
     if found is None:
         assert failed == set(), out
@@ -255,7 +255,7 @@ def test_the_curing_reference_of_a_ramp_and_hold_is_its_closed_form():
     (g 0.3, tau 0.88), so sigma = C (0.7 e + g r tau (1 - x)) at the ramp's end and C (0.7 e + g r tau (1 - x) x)
     at the hold's, x = exp(-1/tau), r the ramp's rate; sigma11 = 7.575397 at the end (c11 5000)."""
     strain = np.array([2e-3, 0, 0, 0, 0, 0])
-    segments = [pathcheck.Segment(strain), pathcheck.Segment(strain)]
+    segments = [core.Segment(strain), core.Segment(strain)]
     got = PRONY_REFERENCE(np.array([1, 1, 1, 1, 1, *C0, *[G_TERM, TAU] * 5]), segments)
     x = np.exp(-1 / TAU)
     for end, memory in ((0, 1 - x), (1, (1 - x) * x)):
@@ -270,8 +270,8 @@ def test_the_curing_reference_over_a_temperature_ramp_meets_its_closed_form_at_a
     reference = refs.prony_reference([(17.4, 51.6, 1000.0, 10.0)], 330.0)
     props = np.array([1, 1, 1, 1, 1, *C0, *[0.3, 150.0] * 5])
     mixed = np.array([0.8, -0.2, 0.1, 0.6, -0.4, 0.3]) * 2e-3
-    held = [pathcheck.Segment(mixed, 300.0), pathcheck.Segment(0.5 * mixed, 300.0, 2.0)]
-    ramped = [pathcheck.Segment(mixed, 300.0), pathcheck.Segment(0.5 * mixed, 300.0 + 1e-6, 2.0)]
+    held = [core.Segment(mixed, 300.0), core.Segment(0.5 * mixed, 300.0, 2.0)]
+    ramped = [core.Segment(mixed, 300.0), core.Segment(0.5 * mixed, 300.0 + 1e-6, 2.0)]
     held_ends, ramped_ends = reference(props, held), reference(props, ramped)
     np.testing.assert_allclose(ramped_ends, held_ends, rtol=0, atol=1e-7 * np.max(np.abs(held_ends)))
 
@@ -282,7 +282,7 @@ def test_the_mises_reference_of_a_uniaxial_strain_is_its_closed_form():
     e, nu, sy, h = E, NU, 30.0, 300.0
     g = e / (2 * (1 + nu))
     strain = 0.03 * np.array([1.0, -0.5, -0.5, 0, 0, 0])
-    got = mises_reference()(np.array([e, nu, sy, h]), [pathcheck.Segment(strain)])
+    got = mises_reference()(np.array([e, nu, sy, h]), [core.Segment(strain)])
     p = (3 * g * 0.03 - sy) / (3 * g + h)
     np.testing.assert_allclose(got[0], [2 / 3 * (sy + h * p), -1 / 3 * (sy + h * p), -1 / 3 * (sy + h * p), 0, 0, 0],
                                rtol=1e-12)
@@ -319,7 +319,7 @@ def test_the_action_plane_point_from_total_time_0_loses_its_first_call_strain(cu
     c = refs.engineering_stiffness(e1, e2, e3, nu12, nu13, nu23, g12, g13, g23)
     first = 1e-3 * np.array([1.0, -0.3, -0.3, 0, 0, 0])
     second = 1e-3 * np.array([1.0, -0.3, -0.3, 0.8, 0.2, 0.4])
-    trace = pathcheck.drive(row, props, [pathcheck.Segment(first), pathcheck.Segment(second)], cut)
+    trace = core.drive(row, props, [core.Segment(first), core.Segment(second)], cut)
     ends = [trace.stress[i] for i in trace.segment_ends]
     lost = first / cut if start_time == 0.0 else 0.0 * first
     np.testing.assert_allclose(ends[0], c @ (first - (lost if cut > 1 else 0.0)), rtol=1e-12, atol=1e-12)

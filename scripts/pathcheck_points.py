@@ -5,7 +5,12 @@ Property sets are scaled by `s`, the stress unit relative to the base one: modul
 yield stresses by s, inverse stresses (as the resin's num) by 1/s, stresses squared (law 4's a0) by s^2,
 energies per area (fracture toughnesses) by s with the lengths held. Temperatures, times, strains and
 ratios are unchanged. Every point is driven with constants that make it isotropic where it accepts
-them, so that the frames property applies; the exceptions name the points that cannot be."""
+them, so that the frames property applies in general turns; a point whose constants or criteria single out
+axis 1 is driven transversely isotropic about it (E2 = E3, G12 = G13, G23 = E2 / 2(1 + nu23)) and turned
+about axis 1; the exceptions name the points that cannot be either.
+
+Every path-dependent row names its reference (pathcheck_references.py: the model's answer along a path from
+its own equations) or, in `no_reference`, why it has none."""
 import contextlib
 import dataclasses
 import pathlib
@@ -14,7 +19,8 @@ import sys
 import numpy as np
 
 import _qwelta as q
-from pathcheck import Point
+import pathcheck_references as refs
+from pathcheck_core import Point
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 sys.path[:0] = [str(ROOT / "tests"), str(ROOT / "tests" / "solver"), str(ROOT / "tests" / "failure")]
@@ -105,11 +111,14 @@ def resin_records(law, *, tables=None):
     return records
 
 
+FLOW_STRAIN = np.array([0.0, 0.05, 0.1, 0.5])
+
+
 def flow_tables(a0, hardening):
     """Law 4's flow curve: a0 (a stress squared) rising linearly with the plastic strain, a1 = 0 (Mises)."""
     def tables(md, s):
         md.temperatures = [293.15, 353.15]
-        strain = np.array([0.0, 0.05, 0.1, 0.5])
+        strain = FLOW_STRAIN
         flow = np.column_stack((strain, a0 * s * s * (1 + hardening * strain), np.zeros(4)))
         md.flowprops = np.array([flow, flow])
         md.nflowdata = 4
@@ -177,6 +186,24 @@ def trace_free(strain):
 
 
 SECANT = "returns its secant stiffness, not the derivative of its stress"
+TURNING = ("its cyclic path turns the deviatoric strain under plastic flow (fourth segment), where the return "
+           "has no closed form")
+FAILING = ("it fails where its criterion meets the stress of its nonlinear law, and then follows the degraded "
+           "law: no closed form")
+
+
+def law4_reference(a0, hardening):
+    """Law 4 with a1 = alpha = 0 and one modulus in tension and compression is von Mises plasticity with
+    sqrt(a0(P)) as its yield stress, P the sum of |d eps_p| (sqrt(3/2) times the equivalent plastic strain)."""
+    def moduli(props):
+        e, g, nu = props[0], props[2], props[3]
+        return g, e / (3 * (1 - 2 * nu))
+
+    def yield_stress(props, plastic):
+        return np.sqrt(np.interp(plastic, FLOW_STRAIN, a0 * (1 + hardening * FLOW_STRAIN)))
+    return refs.mises_reference(moduli, yield_stress, measure=np.sqrt(1.5))
+
+
 ITERATED = ("its return is iterated to 1e-12 of the terms of its yield function: the tangent built at the "
             "iterate turns with the frame to some 1e-10 (5e-10 at most seen)")
 
@@ -199,13 +226,16 @@ def resin_rows():
         resin_row(2, nonlinear(2), resin_records(2), "elastic", 2e-3, 2e-3, **numerical),
         resin_row(3, nonlinear(3, num=1e-4), resin_records(3), "elastic", 2e-3, 2e-3, **numerical),
         resin_row(4, plastic, resin_records(4, tables=flow_tables(2500.0, 20.0)), "exact", 0.03, 5e-3,
-                  frame_tangent_tol=5e-9, notes={"frames": ITERATED}),
+                  frame_tangent_tol=5e-9, notes={"frames": ITERATED}, reference=law4_reference(2500.0, 20.0),
+                  reference_tol=1e-10, no_reference=TURNING),
         Point(name="umat_resin law 4, pressure-dependent", routines=("umat_resin",), call=RESIN,
               props=scaled(two_sets([*PLASTIC_SET[:5], 0.5, *PLASTIC_SET[6:]]), stress=PLASTIC_STRESS),
               state=lambda: np.zeros(22), kind="path", amplitude=0.03, elastic=5e-3,
               records=resin_records(4, tables=pressure_tables), temperature=True, frame_tangent_tol=5e-9,
-              state_scaled=resin_state(4),
-              notes={"frames": ITERATED}),
+              state_scaled=resin_state(4), notes={"frames": ITERATED},
+              no_reference="its pressure-dependent return with a non-associated flow is a sequence of first-order "
+                           "corrections that reads the flow curve at the increment's start: no closed form of its "
+                           "limit is at hand"),
         resin_row(5, plain, resin_records(5), "elastic", 2e-3, 2e-3,
                   exceptions={"units": "its moduli are built in, in MPa: it works in MPa only",
                               "frames": "not isotropic: it softens each strain component on its own",
@@ -249,6 +279,8 @@ def fatigue_rows():
                   records=fatigue_records(1), fatigue=True, paths=("uniaxial", "cyclic", "fatigue"),
                   state_scaled=resin_state(1),
                   state_compared=(0, 19),            # cycle number, periods counted
+                  no_reference="its stress is law 1's own, its life and cycles counted per period (the fatigue "
+                               "tests compare the counts with counts by hand)",
                   exceptions={"increments": "a period ends where an increment starts on a multiple of the period "
                                             "in thousandths of the time unit: increments shorter than 0.001 may "
                                             "start twice on one thousandth and count a period twice, so a fatigue "
@@ -274,12 +306,36 @@ def failure_rows():
                               state=lambda: np.zeros(22), kind="path", amplitude=0.04, elastic=2e-3,
                               records=resin_records(law, tables=tables), frame_tangent_tol=1e-8,
                               nonsmooth=trace_free, state_scaled=resin_state(law),
-                              exceptions=exceptions))
+                              exceptions=exceptions, no_reference=FAILING))
     return rows
 
 
 # ---- small implicit points -------------------------------------------------------------------------
 STRESSES = tuple(range(1, 7))        # a state that holds the stress in its first six entries
+
+
+def ti9(e1, e2, nu12, nu23, g12):
+    """The nine engineering constants (E1, E2, E3, nu12, nu13, nu23, G12, G13, G23) of a solid transversely
+    isotropic about axis 1."""
+    return np.array([e1, e2, e2, nu12, nu12, nu23, g12, g12, e2 / (2 * (1 + nu23))])
+
+
+TI = ti9(6000.0, 3000.0, 0.25, 0.35, 1400.0)
+TI_TURNS = "transversely isotropic about axis 1 (E2 = E3, G12 = G13): a general turn is another material"
+
+
+def hail_reference():
+    """Mises plasticity with the hardening table of the properties: rows (yield stress, plastic strain)."""
+    def moduli(props):
+        e, nu = props[0], props[1]
+        return e / (2 * (1 + nu)), e / (3 * (1 - 2 * nu))
+
+    def yield_stress(props, plastic):
+        rows = (len(props) - 3) // 2
+        return np.interp(plastic, props[4:4 + 2 * rows:2], props[3:3 + 2 * rows:2])
+    return refs.mises_reference(moduli, yield_stress)
+
+
 def simple_rows():
     iso = iso9(3000.0, 0.3)
     krause = scaled([3000.0, 0.2, 0.35, 1500.0, 40.0, 100.0, 80.0, 60.0, 40.0, 20.0, 10.0],
@@ -300,9 +356,11 @@ def simple_rows():
               2e-3, 2e-3, records=lambda s: records_cleared()),
         Point("umat_krause", ("umat_krause",), umat_point(tl.umat_krause), krause, lambda: np.zeros(42), "path",
               2e-3, 2e-3, records=lambda s: records_cleared(), frame_tangent_tol=1e-8,
-              state_scaled=tuple(range(1, 43))),        # the stresses of the plastic part and six Maxwell elements
+              state_scaled=tuple(range(1, 43)),         # the stresses of the plastic part and six Maxwell elements
+              reference=refs.krause_reference, reference_tol=1e-8),     # its steps are second order
         Point("umat_hail", ("umat_hail",), umat_point(tl.umat_hail), hail_props, lambda: np.zeros(13), "exact",
-              0.03, 2e-3, records=lambda s: records_cleared(), isochoric=True, state_scaled=()),   # strains
+              0.03, 2e-3, records=lambda s: records_cleared(), isochoric=True, state_scaled=(),   # strains
+              reference=hail_reference(), reference_tol=1e-12, no_reference=TURNING),
     ]
 
 
@@ -363,6 +421,10 @@ def sensor_call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, 
 # ---- the composite points with damage or fatigue -----------------------------------------------------------
 
 NOT_ISOTROPIC = "orthotropic by design: the fibre is axis 1 of the point's frame, its criteria and damage follow it"
+CRITERIA_AXES = ("its criteria read the stress components in the axes of the point (the fibre along axis 1), so a "
+                 "general turn is another ply")
+DAMAGE = ("progressive damage, its modes set off by criteria judged on each increment's stress and softened or "
+          "degraded from there: no closed form")
 
 
 SHOKRIEH_STRESS = [k + o for o in (0, 74) for k in (*range(0, 6), *range(9, 18))]
@@ -388,9 +450,10 @@ def cartesian_props():
     return p
 
 
-def bogenfeld_props():
+def bogenfeld_props(elastic=(150e3, 10e3, 9e3, 5e3, 4.5e3, 3.5e3, 0.3, 0.28, 0.4)):
+    """The long property form: E1, E2, E3, G12, G13, G23, nu12, nu13, nu23, strengths and toughnesses."""
     p = np.zeros(29)
-    p[0:9] = (150e3, 10e3, 9e3, 5e3, 4.5e3, 3.5e3, 0.3, 0.28, 0.4)
+    p[0:9] = elastic
     p[9], p[10], p[12], p[13], p[15], p[16] = 2000.0, 50.0, -1200.0, 200.0, 80.0, 75.0
     p[24:29] = (100.0, 50.0, 0.3, 1.0, 0.8)
     return p
@@ -404,12 +467,23 @@ def explicit_state(n):
     return make
 
 
-C0 = (5000.0, 2000.0, 5000.0, 2000.0, 1500.0)        # c11, c12, c22, c23, c44: isotropic (c44 = (c11 - c12)/2)
+# c11, c12, c22, c23, c44: transversely isotropic about axis 1 with a 23 shear modulus (c22 - c23)/2 = 1250
+# apart from c44; and isotropic (c44 = (c22 - c23)/2 = (c11 - c12)/2) for plane stress, turned about axis 3
+C0 = (5000.0, 2000.0, 4000.0, 1500.0, 1200.0)
+C0_ISOTROPIC = (5000.0, 2000.0, 5000.0, 2000.0, 1500.0)
+TG = 330.0                                           # the glass transition temperature of the cured resin
+# one term a series, g 0.3, its relaxation time shifted to 0.88 at 293.15 K: comparable to an increment
+PRONY_TAU = 0.88 / 10.0 ** refs.shift_log10(293.15, TG, test_curing.SHIFT)
+PRONY_TERMS = [0.3, PRONY_TAU] * 5
+
+
+def prony_props(c0):
+    return scaled([1, 1, 1, 1, 1, *c0, *PRONY_TERMS], stress=range(5, 10))
 
 
 def prony_state():
     s = np.zeros(510)
-    s[2] = 330.0                 # the glass transition temperature of the cured resin
+    s[2] = TG
     return s
 
 
@@ -423,36 +497,61 @@ def prony_records(s):
         q.materialdata.cuprops = None
 
 
+def shokrieh_ti_props():
+    """The suite's ply made transversely isotropic about axis 1: G23 = E2 / 2(1 + nu23) in both sets."""
+    p = ply_props()
+    for first in (0, 74):
+        p[first + 5] = p[first + 1] / (2 * (1 + p[first + 8]))
+    return p
+
+
 def composite_rows():
     iso = iso9(3000.0, 0.3)
     iso_stress = [0, 1, 2, 6, 7, 8]
-    prony = scaled([1, 1, 1, 1, 1, *C0, *[0.3, 0.5] * 5], stress=range(5, 10))
+    prony = prony_props(C0)
+    prony_reference = refs.prony_reference([test_curing.SHIFT], TG)
     vumat_lamina = vumat_point(tl.vumat_lamina, np.ones(1))
+    bogenfeld_stress = [*range(0, 6), 9, 10, 12, 13, 15, 16, *range(24, 29)]
+    # fibre tension and compression onset, fracture plane: none at 2e-3 on these paths (indices up to 0.42)
+    bogenfeld_ti = bogenfeld_props(elastic=(150e3, 10e3, 10e3, 5e3, 5e3, 10e3 / 2.8, 0.3, 0.3, 0.4))
     return [
         Point("umat_shokrieh", ("umat_shokrieh",), umat_point(tl.umat_shokrieh),
               scaled(ply_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "path", 0.008, 1e-3,
-              isotropic=False, records=shokrieh_records, exceptions={"frames": NOT_ISOTROPIC}),
+              isotropic=False, records=shokrieh_records, exceptions={"frames": NOT_ISOTROPIC},
+              no_reference=DAMAGE),
+        Point("umat_shokrieh, transversely isotropic, below failure", ("umat_shokrieh",),
+              umat_point(tl.umat_shokrieh), scaled(shokrieh_ti_props(), stress=SHOKRIEH_STRESS),
+              lambda: np.zeros(312), "elastic", 2e-3, 1e-3, isotropic=False, axis1=True,
+              general_turns=CRITERIA_AXES, records=shokrieh_records),
         Point("usermat_shokrieh", ("usermat_shokrieh",), usermat_point(tl.usermat_shokrieh),
               scaled(ply_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "path", 0.008, 1e-3,
-              isotropic=False, records=shokrieh_records, exceptions={"frames": NOT_ISOTROPIC}),
+              isotropic=False, records=shokrieh_records, exceptions={"frames": NOT_ISOTROPIC},
+              no_reference=DAMAGE),
         Point("vumat_cartesian", ("vumat_cartesian",), vumat_point(tl.vumat_cartesian, [[1.0, 2.0, 0.5]]),
               scaled(cartesian_props(), stress=[*range(0, 6), *range(9, 20), *range(24, 29)]), explicit_state(82),
               "path", 0.008, 1e-3, isotropic=False,
               exceptions={"frames": NOT_ISOTROPIC,
                           "energy": "its normal moduli switch with the sign of the strain (E11 and E22 of tension "
                                     "and of compression), so a closed strain cycle across the sign does work of "
-                                    "either sign: some 1e-6 of stress times strain on a loop of 1e-3"}),
+                                    "either sign: some 1e-6 of stress times strain on a loop of 1e-3"},
+              no_reference=DAMAGE),
+        # driven from a total time above 0: its first call at total time 0 keeps that call's strain out of its
+        # total strain for good (a path's first increment would be lost to every later call)
         Point("vumat_bogenfeld", ("vumat_bogenfeld",), vumat_point(tl.vumat_bogenfeld, [[1.0, 2.0, 0.5]]),
-              scaled(bogenfeld_props(), stress=[*range(0, 6), 9, 10, 12, 13, 15, 16, *range(24, 29)]),
-              explicit_state(47), "path", 0.008, 1e-3, isotropic=False,
+              scaled(bogenfeld_props(), stress=bogenfeld_stress), explicit_state(47), "path", 0.008, 1e-3,
+              isotropic=False, start_time=1.0,
               state_scaled=(8, 9, 45, 46),     # traction and toughness of the fracture plane, fibre onset stresses
-              exceptions={"frames": NOT_ISOTROPIC,
-                          "increments": "its first call (total time 0) is elastic by design, so a cut of one "
-                                        "increment takes the first segment of a path elastic; the finer cuts converge"}),
+              exceptions={"frames": NOT_ISOTROPIC}, no_reference=DAMAGE),
+        Point("vumat_bogenfeld, transversely isotropic, below failure", ("vumat_bogenfeld",),
+              vumat_point(tl.vumat_bogenfeld, [[1.0, 2.0, 0.5]]), scaled(bogenfeld_ti, stress=bogenfeld_stress),
+              explicit_state(47), "elastic", 2e-3, 1e-3, isotropic=False, axis1=True, start_time=1.0,
+              general_turns=CRITERIA_AXES, state_scaled=()),
         Point("umat_prony", ("umat_prony",), umat_point(tl.umat_prony, name="RESIN"), prony, prony_state, "path",
-              2e-3, 2e-3, records=prony_records, temperature=True),
+              2e-3, 2e-3, records=prony_records, temperature=True, isotropic=False, axis1=True,
+              general_turns=TI_TURNS, reference=prony_reference, reference_tol=3e-4),
         Point("usermat_prony", ("usermat_prony",), usermat_point(tl.usermat_prony), prony, prony_state, "path",
-              2e-3, 2e-3, records=prony_records, temperature=True),
+              2e-3, 2e-3, records=prony_records, temperature=True, isotropic=False, axis1=True,
+              general_turns=TI_TURNS, reference=prony_reference, reference_tol=3e-4),
         Point("vumat_lamina", ("vumat_lamina",), vumat_lamina, scaled(iso, stress=iso_stress),
               lambda: np.zeros(4), "elastic", 2e-3, 2e-3),
         Point("usermat_lamina", ("usermat_lamina",), usermat_point(tl.usermat_lamina),
@@ -492,9 +591,9 @@ def shokrieh_fatigue_records(s):
 def further_rows():
     """Points with histories of their own: a fatigue step of the Shokrieh ply, the fibre point with two
     temperature sets driven past its fibre strength, Mises plasticity with a hardening table of changing slope."""
-    iso = iso9(3000.0, 0.3)
-    warm = iso9(2000.0, 0.35)
-    fiber = scaled([*iso, 50.0, 40.0, 293.15, *warm, 40.0, 30.0, 353.15, 0.2],
+    cool = ti9(4000.0, 2000.0, 0.3, 0.35, 900.0)
+    warm = ti9(3000.0, 1500.0, 0.35, 0.35, 700.0)     # nu23 of both: G23 interpolates as E2 / 2(1 + nu23)
+    fiber = scaled([*cool, 50.0, 40.0, 293.15, *warm, 40.0, 30.0, 353.15, 0.2],
                    stress=[0, 1, 2, 6, 7, 8, 9, 10, 12, 13, 14, 18, 19, 20, 21, 22])
     hail = scaled([2e5, 0.3, 1.0, 250.0, 0.0, 350.0, 0.01, 400.0, 0.05, 420.0, 0.2], stress=[0, 3, 5, 7, 9])
     return [
@@ -504,13 +603,17 @@ def further_rows():
               paths=("uniaxial", "cyclic", "fatigue"),
               exceptions={"frames": NOT_ISOTROPIC,
                           "tangent": "returns the secant stiffness of the ply as the cycles have degraded it, not "
-                                     "the derivative of its stress"}),
+                                     "the derivative of its stress"},
+              no_reference=DAMAGE + ", and in a fatigue step its cycles counted per period"),
         Point("umat_fiber with two temperature sets, failed", ("umat_fiber",), umat_point(tl.umat_fiber), fiber,
               lambda: np.zeros(12), "path", 0.03, 2e-3, temperature=True, records=lambda s: records_cleared(),
-              exceptions={"frames": "its fibre criterion reads the stress along axis 1 of the point's frame"}),
+              isotropic=False, axis1=True,
+              general_turns="its fibre criterion reads the stress along axis 1 of the point's frame",
+              reference=refs.fiber_reference, reference_tol=1e-12),
         Point("umat_hail with a hardening table", ("umat_hail",), umat_point(tl.umat_hail), hail,
               lambda: np.zeros(13), "path", 0.01, 5e-4, records=lambda s: records_cleared(), isochoric=True,
-              cut_floor=1e-6, notes={"increments": "its return is solved to 1e-6 of the yield stress"}),
+              cut_floor=1e-6, notes={"increments": "its return is solved to 1e-6 of the yield stress"},
+              reference=hail_reference(), reference_tol=1e-6, no_reference=TURNING),
     ]
 
 
@@ -527,8 +630,16 @@ def usermat_resin_rows():
 # in-plane strains is not one of the stress, and the return of law 4 is no longer exact on it.
 PLANE_ITERATION = "the plane-stress face finds the thickness strain of a zero normal stress to 1e-8 of the stress"
 PLANE_STEP = "central differences of a step of 1e-4 of the path, so that the face's solution tolerance stays small"
+PLANE_NO_REFERENCE = ("in plane stress the thickness strain follows from the point along the path, and the "
+                      "references are written for a given strain")
 plane_stress = {
     "usermat_resin law 4": {"kind": "path"},
+    # isotropic constants, so that it turns about the 3 axis
+    "usermat_prony": {"props": prony_props(C0_ISOTROPIC), "isotropic": True, "axis1": False, "general_turns": "",
+                      "no_reference": "its plane-stress answer condenses the call at a zero thickness strain through "
+                                      "the increment's tangent, so the internal variables that the thickness strain "
+                                      "drives do not follow it: no model of a plane-stress history to compare "
+                                      "with"},
 }
 
 
@@ -538,6 +649,8 @@ def reduced_rows(rows):
     for row in rows:
         for ntens in row_reduced.get(row.name, ()):
             extra = dict(plane_stress.get(row.name, {})) if ntens == 3 else {}
+            if ntens == 3 and row.reference is not None:
+                extra = {"reference": None, "no_reference": PLANE_NO_REFERENCE, **extra}
             if ntens == 3 and row.name.startswith("usermat_"):
                 extra.update(frame_tol=5e-8, fd_step=1e-4,
                              notes={**row.notes, "frames": PLANE_ITERATION, "tangent": PLANE_STEP})
@@ -554,6 +667,8 @@ row_reduced = {
     "usermat_resin law 6": (3,), "usermat_resin law 7": (3,),
     "usermat_resin law 4": (3,), "usermat_prony": (3,), "usermat_shokrieh": (3,),
 }
+
+
 def recorded_refusal():
     """The message of a refusal (level -2 or worse) the last call recorded; the record is cleared."""
     e = q.errorhandling
@@ -563,7 +678,20 @@ def recorded_refusal():
     return text if level <= -2 else None
 
 
-POINTS = [*simple_rows(), *resin_rows(), *failure_rows(), *fatigue_rows(), *further_rows(), *composite_rows(), *usermat_resin_rows()]
-POINTS += reduced_rows(POINTS)
+def transversely_isotropic(rows):
+    """The lamina faces and the linear orthotropic face again with the constants TI, turned about axis 1."""
+    out = []
+    for row in rows:
+        if row.name in TI_FACES:
+            out.append(dataclasses.replace(row, name=f"{row.name}, transversely isotropic",
+                                           props=scaled(TI, stress=[0, 1, 2, 6, 7, 8]), isotropic=False,
+                                           axis1=True, general_turns=TI_TURNS))
+    return out
+
+
+TI_FACES = ("umat_lamina", "vumat_lamina", "usermat_lamina", "upermat_lamina", "usermat_fiber")
+POINTS = [*simple_rows(), *resin_rows(), *failure_rows(), *fatigue_rows(), *further_rows(), *composite_rows(),
+          *usermat_resin_rows()]
+POINTS += reduced_rows(POINTS) + transversely_isotropic(POINTS)
 for _row in POINTS:
     _row.refusal = recorded_refusal

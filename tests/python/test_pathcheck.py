@@ -1,4 +1,5 @@
 """The path check of the material points finds a fault planted in a small point written here."""
+import dataclasses
 import pathlib
 import sys
 import types
@@ -7,7 +8,8 @@ import numpy as np
 import pytest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
-import pathcheck  # noqa: E402
+import pathcheck_core as core  # noqa: E402
+import pathcheck_references as refs  # noqa: E402
 
 E, NU = 3000.0, 0.3
 
@@ -47,7 +49,7 @@ def elastic_point(fault=None):
         kept = (stress + step) / (props[0] if fault == "state" else 1.0)
         return stress + step, np.concatenate([kept, [statev[6] + 1.0]]), tangent
 
-    return pathcheck.Point(name=f"elastic {fault}", routines=("umat_python",), call=call,
+    return core.Point(name=f"elastic {fault}", routines=("umat_python",), call=call,
                            props=lambda s: np.array([E * s, NU]), state=lambda: np.zeros(7), kind="elastic",
                            amplitude=1e-3, elastic=1e-3, state_scaled=(1, 2, 3, 4, 5, 6))
 
@@ -62,17 +64,25 @@ def elastic_point(fault=None):
     ("state", {"units"}),
 ])
 def test_a_planted_fault_fails_its_property_and_only_there(fault, found):
-    out = pathcheck.examine(elastic_point(fault))
+    out = core.examine(elastic_point(fault))
     assert {k for k, (status, _) in out.items() if status == "failed"} == found
     assert all(status == "passed" for k, (status, _) in out.items() if k not in found)
 
 
-def hardening_point(fault=None):
+def mises_reference():
+    """The closed form of Mises plasticity with linear hardening on a path of one deviatoric direction."""
+    return refs.mises_reference(lambda p: (p[0] / (2 * (1 + p[1])), p[0] / (3 * (1 - 2 * p[1]))),
+                                lambda p, plastic: p[2] + p[3] * plastic)
+
+
+def hardening_point(fault=None, reference=True):
     """Uniaxial-strain Mises plasticity with linear hardening, radial return (exact on a proportional path).
 
     The state holds the plastic strain (6) and the equivalent plastic strain. With the fault `yield`, the
     yield stress is a constant 50 written into the update instead of the property; with `count`, every call
-    softens the yield stress a little, so a finer cut ends lower and the cuts do not converge."""
+    softens the yield stress a little, so a finer cut ends lower and the cuts do not converge; with `offset`,
+    the stress returned is 0.3 % of the yield stress off in 11, the same at every cut. Its reference is the
+    closed form of its model on the paths of one deviatoric direction (the cyclic path turns)."""
 
     def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
         e, nu, sy, h = props
@@ -100,16 +110,22 @@ def hardening_point(fault=None):
             flow[3:] *= 2                  # engineering shears
             new_ep, new_p = ep + dp * flow, p + dp
         s = s + k * tr * np.array([1, 1, 1, 0, 0, 0])
+        if fault == "offset":
+            s = s + np.array([0.003 * props[2], 0, 0, 0, 0, 0])
         return s, np.concatenate([new_ep, [new_p]]), None     # no tangent, as an explicit point
 
-    return pathcheck.Point(name=f"mises {fault}", routines=("umat_python",), call=call,
+    return core.Point(name=f"mises {fault}", routines=("umat_python",), call=call,
                            props=lambda s: np.array([E * s, NU, 30.0 * s, 300.0 * s]), state=lambda: np.zeros(7),
-                           kind="exact", amplitude=0.03, elastic=2e-3)
+                           kind="exact", amplitude=0.03, elastic=2e-3,
+                           reference=mises_reference() if reference else None,
+                           no_reference="the cyclic path turns the deviatoric strain under plastic flow")
 
 
-@pytest.mark.parametrize("fault, found", [(None, set()), ("yield", {"units"}), ("count", {"increments"})])
+# A point whose update is not the model of its reference (a yield stress held at 50 instead of 30) leaves it too.
+@pytest.mark.parametrize("fault, found", [(None, set()), ("yield", {"units", "increments"}),
+                                          ("count", {"increments"})])
 def test_a_fault_planted_in_a_plastic_update_fails_its_property(fault, found):
-    out = pathcheck.examine(hardening_point(fault))
+    out = core.examine(hardening_point(fault))
     assert {k for k, (status, _) in out.items() if status == "failed"} == found
     assert out["tangent"][0] == "n/a"
 
@@ -117,17 +133,17 @@ def test_a_fault_planted_in_a_plastic_update_fails_its_property(fault, found):
 def test_an_exception_is_reported_with_its_reason_and_what_it_hides():
     point = elastic_point("frame")
     point.exceptions = {"frames": "the point is orthotropic by design"}
-    status, text = pathcheck.examine(point, ("frames",))["frames"]
+    status, text = core.examine(point, ("frames",))["frames"]
     assert status == "excepted"
     assert text.startswith("the point is orthotropic by design [fails: ")
     point = elastic_point()
     point.isotropic = False
-    assert pathcheck.examine(point, ("frames",))["frames"][0] == "failed"     # no reason named
+    assert core.examine(point, ("frames",))["frames"][0] == "failed"     # no reason named
 
 
 def test_a_material_point_of_the_namespace_that_no_row_drives_is_named():
     namespace = types.SimpleNamespace(umat_python=1, vumat_other=2, usermat_face=3, getstress=4)
-    assert pathcheck.undriven([elastic_point()], namespace) == ["usermat_face", "vumat_other"]
+    assert core.undriven([elastic_point()], namespace) == ["usermat_face", "vumat_other"]
 
 
 def planted(point, fault):
@@ -135,7 +151,6 @@ def planted(point, fault):
 
     yield:  the first yield stress held at a constant 10 whatever the unit of the other properties
     frame:  a stress 11 that picks up 1 % of E times the 12 shear strain"""
-    import dataclasses
     call = point.call
 
     def faulty(props, stress, statev, stran, dstran, *rest):
@@ -154,11 +169,158 @@ def planted(point, fault):
 def test_a_fault_planted_around_a_point_of_the_table_fails_it(fault, found):
     import pathcheck_points
     hail = next(p for p in pathcheck_points.POINTS if p.name == "umat_hail")
-    assert pathcheck.examine(hail, (found,))[found][0] == "passed"
-    status, text = pathcheck.examine(planted(hail, fault), (found,))[found]
+    assert core.examine(hail, (found,))[found][0] == "passed"
+    status, text = core.examine(planted(hail, fault), (found,))[found]
     assert status == "failed", text
 
 
 def test_the_table_drives_every_material_point_of_toplevel(q):
     import pathcheck_points
-    assert pathcheck.undriven(pathcheck_points.POINTS, q.toplevel) == []
+    assert core.undriven(pathcheck_points.POINTS, q.toplevel) == []
+
+
+@pytest.mark.parametrize("reference, status", [(True, "failed"), (False, "passed")])
+def test_an_error_the_same_at_every_cut_fails_against_a_reference_only(reference, status):
+    """Against its finest cut alone a stress off by the same amount at every cut converges."""
+    out = core.examine(hardening_point("offset", reference=reference), ("increments",))
+    assert out["increments"][0] == status, out["increments"][1]
+    if reference:
+        # 0.09 over a largest stress of about 52, at every cut
+        assert "differ from it by 1.7e-03, 1.7e-03, 1.7e-03, 1.7e-03" in out["increments"][1]
+
+
+def test_a_path_dependent_row_that_names_neither_a_reference_nor_why_it_has_none_fails():
+    point = dataclasses.replace(hardening_point(reference=False), no_reference="")
+    status, text = core.examine(point, ("increments",))["increments"]
+    assert status == "failed"
+    assert "names neither a reference nor why it has none" in text
+
+
+# ---- a viscoelastic point of the curing resin ------------------------------------------------------------------
+C0 = (5000.0, 2000.0, 4000.0, 1500.0, 1200.0)     # c11 c12 c22 c23 c44; (c22 - c23)/2 = 1250 apart from c44
+G_TERM, TAU = 0.3, 0.88
+# (stress, driving strain, constant, weight) of each block of internal variables: c11 c12 c13 c21 c22 c23 c31
+# c32 c33 c44 c55 and the 23 shear's (c22 - c23)/2 as two halves
+BLOCKS = [(0, 0, 0, 1.0), (0, 1, 1, 1.0), (0, 2, 1, 1.0), (1, 0, 1, 1.0), (1, 1, 2, 1.0), (1, 2, 3, 1.0),
+          (2, 0, 1, 1.0), (2, 1, 3, 1.0), (2, 2, 2, 1.0), (3, 3, 4, 1.0), (4, 4, 4, 1.0), (5, 5, 2, 0.5),
+          (5, 5, 3, -0.5)]
+# the same model as the reference of the table reads it: one term a series, no shift of its relaxation time
+PRONY_REFERENCE = refs.prony_reference([(0.0, 1.0, 0.0, 0.0)], 300.0)
+
+
+def prony_point(fault=None):
+    """A curing resin's viscoelastic point as the library's: transversely isotropic about axis 1, each of its
+    five constants relaxing by one Maxwell term (g 0.3, tau 0.88), an internal variable a block driven by the
+    total strain, q = (g C e dt + q tau) / (tau + dt), and the stress C0 eps - sum q.
+
+    modulus: the 23 shear modulus taken as c44 instead of (c22 - c23)/2
+    drive:   the internal variables driven by the strain increment instead of the total strain
+    """
+    blocks = BLOCKS[:-2] + [(5, 5, 4, 1.0)] if fault == "modulus" else BLOCKS
+
+    def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
+        c, g, tau = props[:5], props[5], props[6]
+        driving = dstran if fault == "drive" else stran + dstran
+        stress, q = stress.copy(), statev.copy()
+        tangent = np.zeros((6, 6))
+        for b, (i, j, k, w) in enumerate(blocks):
+            q[b] = (g * c[k] * w * driving[j] * dtime + statev[b] * tau) / (tau + dtime)
+            stress[i] += w * c[k] * dstran[j] - (q[b] - statev[b])
+            tangent[i, j] += w * c[k] * (1 - g * dtime / (tau + dtime))
+        return stress, q, tangent
+
+    def reference(props, segments):
+        return PRONY_REFERENCE(np.array([1, 1, 1, 1, 1, *props[:5], *[props[5], props[6]] * 5]), segments)
+
+    return core.Point(name=f"prony {fault}", routines=("umat_python",), call=call,
+                           props=lambda s: np.array([*np.multiply(C0, s), G_TERM, TAU]),
+                           state=lambda: np.zeros(len(blocks)), kind="path", amplitude=2e-3, elastic=2e-3,
+                           isotropic=False, axis1=True, general_turns="transversely isotropic about axis 1",
+                           reference=reference, reference_tol=3e-4)
+
+
+@pytest.mark.parametrize("fault, found", [(None, None), ("modulus", "frames"), ("drive", "increments")])
+def test_a_fault_planted_in_a_viscoelastic_point_fails_its_property(fault, found):
+    out = core.examine(prony_point(fault))
+    failed = {k for k, (status, _) in out.items() if status == "failed"}
+    if found is None:
+        assert failed == set(), out
+        assert out["frames"][1].startswith("about axis 1")
+    else:
+        assert found in failed, out
+
+
+def test_the_curing_reference_of_a_ramp_and_hold_is_its_closed_form():
+    """e11 ramped to 2e-3 over one time unit, then held one more: each constant C relaxes by one term
+    (g 0.3, tau 0.88), so sigma = C (0.7 e + g r tau (1 - x)) at the ramp's end and C (0.7 e + g r tau (1 - x) x)
+    at the hold's, x = exp(-1/tau), r the ramp's rate; sigma11 = 7.575397 at the end (c11 5000)."""
+    strain = np.array([2e-3, 0, 0, 0, 0, 0])
+    segments = [core.Segment(strain), core.Segment(strain)]
+    got = PRONY_REFERENCE(np.array([1, 1, 1, 1, 1, *C0, *[G_TERM, TAU] * 5]), segments)
+    x = np.exp(-1 / TAU)
+    for end, memory in ((0, 1 - x), (1, (1 - x) * x)):
+        f = (1 - G_TERM) * 2e-3 + G_TERM * 2e-3 * TAU * memory
+        np.testing.assert_allclose(got[end], [C0[0] * f, C0[1] * f, C0[1] * f, 0, 0, 0], rtol=1e-13, atol=1e-15)
+    assert got[1][0] == pytest.approx(7.575397, abs=1e-6)
+
+
+def test_the_curing_reference_over_a_temperature_ramp_meets_its_closed_form_at_a_held_temperature():
+    """Integrated by scipy where the temperature changes, in closed form where it is held: a ramp of 1e-6 K
+    changes the shift factor by some 1e-8, far below the integration's tolerance."""
+    reference = refs.prony_reference([(17.4, 51.6, 1000.0, 10.0)], 330.0)
+    props = np.array([1, 1, 1, 1, 1, *C0, *[0.3, 150.0] * 5])
+    mixed = np.array([0.8, -0.2, 0.1, 0.6, -0.4, 0.3]) * 2e-3
+    held = [core.Segment(mixed, 300.0), core.Segment(0.5 * mixed, 300.0, 2.0)]
+    ramped = [core.Segment(mixed, 300.0), core.Segment(0.5 * mixed, 300.0 + 1e-6, 2.0)]
+    held_ends, ramped_ends = reference(props, held), reference(props, ramped)
+    np.testing.assert_allclose(ramped_ends, held_ends, rtol=0, atol=1e-7 * np.max(np.abs(held_ends)))
+
+
+def test_the_mises_reference_of_a_uniaxial_strain_is_its_closed_form():
+    """An isochoric uniaxial strain e (1, -1/2, -1/2) has the equivalent strain e: with linear hardening
+    3G (e - p) = sy + h p, and sigma11 = 2/3 of the yield stress reached (the mean stress 0)."""
+    e, nu, sy, h = E, NU, 30.0, 300.0
+    g = e / (2 * (1 + nu))
+    strain = 0.03 * np.array([1.0, -0.5, -0.5, 0, 0, 0])
+    got = mises_reference()(np.array([e, nu, sy, h]), [core.Segment(strain)])
+    p = (3 * g * 0.03 - sy) / (3 * g + h)
+    np.testing.assert_allclose(got[0], [2 / 3 * (sy + h * p), -1 / 3 * (sy + h * p), -1 / 3 * (sy + h * p), 0, 0, 0],
+                               rtol=1e-12)
+
+
+def test_every_path_dependent_row_of_the_table_names_its_reference_or_why_it_has_none():
+    import pathcheck_points
+    rows = [p for p in pathcheck_points.POINTS if p.kind != "elastic"]
+    assert [p.name for p in rows if p.reference is None and not p.no_reference] == []
+    named = {p.name for p in rows if p.reference is not None}
+    assert {"umat_prony", "usermat_prony", "umat_krause", "umat_hail", "umat_resin law 4",
+            "umat_fiber with two temperature sets, failed"} <= named
+
+
+def test_the_table_turns_its_transversely_isotropic_points_about_axis_1():
+    import pathcheck_points
+    turned = {p.name for p in pathcheck_points.POINTS if p.axis1 and not p.isotropic and p.general_turns}
+    assert {"umat_prony", "usermat_prony", "umat_lamina, transversely isotropic",
+            "umat_fiber with two temperature sets, failed", "umat_shokrieh, transversely isotropic, below failure",
+            "vumat_bogenfeld, transversely isotropic, below failure"} <= turned
+
+
+@pytest.mark.parametrize("cut", [1, 10, 100])
+@pytest.mark.parametrize("start_time", [0.0, 1.0])
+def test_the_action_plane_point_from_total_time_0_loses_its_first_call_strain(cut, start_time):
+    """vumat_bogenfeld below its first failure, along two segments: from a total time above 0 the stress is
+    C eps at every cut; its first call at total time 0 returns its own trial stress but leaves the state as it
+    came, so every later call misses that call's strain, 1/cut of the first segment's."""
+    import pathcheck_points
+    row = next(p for p in pathcheck_points.POINTS if p.name.startswith("vumat_bogenfeld, transversely"))
+    row = dataclasses.replace(row, start_time=start_time)
+    props = row.props(1.0)
+    e1, e2, e3, g12, g13, g23, nu12, nu13, nu23 = props[:9]
+    c = refs.engineering_stiffness(e1, e2, e3, nu12, nu13, nu23, g12, g13, g23)
+    first = 1e-3 * np.array([1.0, -0.3, -0.3, 0, 0, 0])
+    second = 1e-3 * np.array([1.0, -0.3, -0.3, 0.8, 0.2, 0.4])
+    trace = core.drive(row, props, [core.Segment(first), core.Segment(second)], cut)
+    ends = [trace.stress[i] for i in trace.segment_ends]
+    lost = first / cut if start_time == 0.0 else 0.0 * first
+    np.testing.assert_allclose(ends[0], c @ (first - (lost if cut > 1 else 0.0)), rtol=1e-12, atol=1e-12)
+    np.testing.assert_allclose(ends[1], c @ (second - lost), rtol=1e-12, atol=1e-12)

@@ -88,4 +88,131 @@ TEST(CallerName, NestedScopesEachNameTheirRoutine) {
   clear_errors();
 }
 
+TEST(CallerName, FollowsTheDescriptionAheadOfTheAdvice) {
+  clear_errors();
+  {
+    const qw::CallerName caller("umat_lamina");
+    qw::record_error(qw::kError, "Stress tensor law needs ndi between 0 and 3.", " Check ndi.");
+  }
+  EXPECT_EQ(message(), "Stress tensor law needs ndi between 0 and 3, called by umat_lamina. Check ndi.");
+  clear_errors();
+  {
+    const qw::CallerName caller("cscs");
+    qw::record_error(qw::kNote, "No convergence in the self-consistent scheme,", " the last estimate is returned.");
+  }
+  // Advice that goes on with the description takes the name after it, cut at a blank to fit.
+  EXPECT_EQ(message(), "No convergence in the self-consistent scheme, the last estimate, called by cscs.");
+  clear_errors();
+  {
+    const qw::CallerName caller("usdfld_dmg");
+    qw::record_error(qw::kError, "statev not finite", " in gen_damage.");
+  }
+  EXPECT_EQ(message(), "statev not finite in gen_damage, called by usdfld_dmg.");
+  clear_errors();
+}
+
+TEST(CallerName, CutsTheAdviceAtABlankBeforeTheDescription) {
+  clear_errors();
+  const std::string what = "Ply thickness " + std::string(22, 'x') + " not positive.";  // 50 characters
+  {
+    const qw::CallerName caller("delaminationgrowth");
+    qw::record_error(qw::kError, what, " Check the section card of the job.");
+  }
+  // 50 + 30 for the name leave no room for the advice.
+  EXPECT_EQ(message(), what.substr(0, 49) + ", called by delaminationgrowth.");
+  clear_errors();
+  {
+    const qw::CallerName caller("dg8");
+    qw::record_error(qw::kError, what, " Check the section card of the job.");
+  }
+  // 49 + 15 + 1 leave 15 characters of the advice: " Check the sect" is cut at its last blank.
+  EXPECT_EQ(message(), what.substr(0, 49) + ", called by dg8. Check the");
+  clear_errors();
+}
+
+// Messages that name the routine called, with letters in another case or
+// underscores left out or added, and those that begin with one of the job's
+// files and a place in it, keep their text.
+TEST(CallerName, LeavesMessagesThatNameTheRoutineOrAPlaceInAFile) {
+  const char* const kept[] = {
+      "Negative stiffness in UMATResin.",
+      "Negative stiffness in UMAT_Resin.",
+      "StepCard.qwl line 6, +Cycle: 19 values for 2 steps, not a whole number per step.",
+      "DamageCard.qwl line 27, +Size: 2 values; x, y and z expected.",
+      "SectionCard.qwl: section 2 has no plies.",
+      "No section card .../job/SectionCard.qwl",
+      "Cannot open input deck /home/user/runs/plate.pes or .inp",
+  };
+  for (const char* text : kept) {
+    clear_errors();
+    {
+      const qw::CallerName caller("umat_resin");
+      qw::record_error(qw::kError, text);
+    }
+    EXPECT_EQ(message(), text);
+  }
+  const char* const named[] = {"Stress 6.5 too large.", "file.qwl line x: not a place", "job.inp, line 3: no",
+                               "Warning: Overflow in Tria6.Xi", "notes.txt line 3: not a file of the job"};
+  for (const char* text : named) {
+    clear_errors();
+    {
+      const qw::CallerName caller("umat_resin");
+      qw::record_error(qw::kError, text);
+    }
+    EXPECT_NE(message().find(", called by umat_resin"), std::string::npos) << text;
+  }
+  clear_errors();
+}
+
+// What the binding engine does after a call that wrote the record.
+TEST(NameCallOnRecord, FillsThePlaceholderWithTheWholeNameAndNamesTheRoutine) {
+  clear_errors();
+  const auto before = qw::records_written();
+  qw::record_error(qw::kError, "Record array %S is smaller than requested.", " Call deallocall first.", {2, 5},
+                   {0.0, 0.0}, "elemreforientation");
+  EXPECT_EQ(qw::records_written(), before + 1);
+  // A native caller keeps the placeholder; the first 8 characters of the name are in the codes.
+  EXPECT_EQ(message(), "Record array %S is smaller than requested. Call deallocall first.");
+  EXPECT_EQ(qw::errorhandling::errasciim(8, 1), 'o');
+  qw::name_call_on_record("allocateelementdata");
+  // ", called by ..." would cut the description: the routine goes first and keeps it whole.
+  EXPECT_EQ(message(), "allocateelementdata: Record array elemreforientation is smaller than requested.");
+  EXPECT_EQ(qw::errorhandling::errstat, qw::kError);
+  clear_errors();
+}
+
+TEST(NameCallOnRecord, FillsTheCallersOwnMessageWithoutNamingXerr) {
+  clear_errors();
+  const qw::Int lop = qw::kError, pyerr = 1, two = 2, rows = 8, cols = 2;
+  const qw::Int intv[2] = {0, 0};
+  const qw::Real realv[2] = {0.0, 0.0};
+  qw::Int codes[16];
+  const std::string first = "DISP    ", second = "QWL     ";
+  for (int k = 0; k < 8; ++k) {
+    codes[k] = first[k];
+    codes[8 + k] = second[k];
+  }
+  char text[80];
+  qw::set_text(text, sizeof text, "Amplitude %S of %S not found");
+  qw::xerr(&lop, text, intv, realv, codes, &pyerr, &two, &two, &rows, &cols, sizeof text);
+  qw::name_call_on_record("xerr");
+  EXPECT_EQ(message(), "Amplitude DISP of QWL not found");
+  clear_errors();
+  // One name for two placeholders: the second stays; a column of code 0 is no name.
+  for (int k = 0; k < 8; ++k) codes[8 + k] = 0;
+  qw::xerr(&lop, text, intv, realv, codes, &pyerr, &two, &two, &rows, &cols, sizeof text);
+  qw::name_call_on_record("xerr");
+  EXPECT_EQ(message(), "Amplitude DISP of %S not found");
+  clear_errors();
+}
+
+TEST(NameCallOnRecord, LeavesARecordClearedDuringTheCall) {
+  clear_errors();
+  qw::record_error(qw::kError, "Trial failed in InnerSolver");
+  clear_errors();
+  qw::name_call_on_record("outerface");
+  EXPECT_EQ(message(), "Trial failed in InnerSolver");
+  EXPECT_EQ(qw::errorhandling::errstat, 0);
+}
+
 }  // namespace

@@ -31,13 +31,15 @@ std::size_t without_trailing(std::string_view s, std::string_view set) {
 constexpr std::string_view kSentenceEnd = ".!?";
 constexpr std::string_view kOpenEnd = ",;: ";
 
-// The first `room` characters of `s`, cut back to its last blank when that
-// splits a word; a single word is cut where it must. Trailing blanks removed.
-std::string_view cut_at_blank(std::string_view s, std::size_t room) {
+// The advice `s` within `room` characters: the whole sentences of it that
+// fit (a stump of advice would mislead), trailing blanks removed.
+std::string_view whole_sentences(std::string_view s, std::size_t room) {
   if (s.size() <= room) return s;
+  const auto ends_sentence = [&](std::size_t n) {
+    return kSentenceEnd.find(s[n - 1]) != std::string_view::npos && (n == s.size() || s[n] == ' ');
+  };
   std::size_t cut = room;
-  while (cut > 0 && s[cut] != ' ' && s[cut - 1] != ' ') --cut;
-  if (cut == 0 && !s.empty() && s.front() != ' ') cut = room;
+  while (cut > 0 && !ends_sentence(cut)) --cut;
   return rtrim(s.substr(0, cut));
 }
 
@@ -110,12 +112,14 @@ RecordMessage with_caller(const RecordMessage& m, std::string_view routine, std:
     // ", called by <routine>" after the whole description, the advice cut to fit.
     out.text.append(desc).append(insert);
     out.what_end = out.text.size();
-    out.text.append(stop).append(cut_at_blank(after, room(out.text.size() + stop.size())));
+    out.text.append(stop);
+    out.text.append(whole_sentences(after, room(out.text.size())));
   } else if (prefix.size() + desc.size() + stop.size() <= limit) {
     // The routine first keeps the whole description.
     out.text.append(prefix).append(desc);
     out.what_end = out.text.size();
-    out.text.append(stop).append(cut_at_blank(after, room(out.text.size() + stop.size())));
+    out.text.append(stop);
+    out.text.append(whole_sentences(after, room(out.text.size())));
   } else {
     // The description cut where the name needs it, a clause left open closed by the name.
     desc = desc.substr(0, room(insert.size() + stop.size()));

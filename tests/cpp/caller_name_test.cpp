@@ -111,22 +111,28 @@ TEST(CallerName, FollowsTheDescriptionAheadOfTheAdvice) {
   clear_errors();
 }
 
-TEST(CallerName, CutsTheAdviceAtABlankBeforeTheDescription) {
+TEST(CallerName, KeepsTheWholeSentencesOfTheAdviceThatFit) {
   clear_errors();
   const std::string what = "Ply thickness " + std::string(22, 'x') + " not positive.";  // 50 characters
   {
     const qw::CallerName caller("delaminationgrowth");
-    qw::record_error(qw::kError, what, " Check the section card of the job.");
+    qw::record_error(qw::kError, what, " Check the ply.");
   }
-  // 50 + 30 for the name leave no room for the advice.
+  // 49 + 30 for the name + 1 leave no room for the advice.
   EXPECT_EQ(message(), what.substr(0, 49) + ", called by delaminationgrowth.");
+  clear_errors();
+  {
+    const qw::CallerName caller("dg8");
+    qw::record_error(qw::kError, what, " Check the ply. See its section 2.5 card.");
+  }
+  // 49 + 15 + 1 leave 15 characters: the first sentence of the advice, not a stump of the second.
+  EXPECT_EQ(message(), what.substr(0, 49) + ", called by dg8. Check the ply.");
   clear_errors();
   {
     const qw::CallerName caller("dg8");
     qw::record_error(qw::kError, what, " Check the section card of the job.");
   }
-  // 49 + 15 + 1 leave 15 characters of the advice: " Check the sect" is cut at its last blank.
-  EXPECT_EQ(message(), what.substr(0, 49) + ", called by dg8. Check the");
+  EXPECT_EQ(message(), what.substr(0, 49) + ", called by dg8.");
   clear_errors();
 }
 

@@ -43,6 +43,28 @@ std::string_view whole_sentences(std::string_view s, std::size_t room) {
   return rtrim(s.substr(0, cut));
 }
 
+// The first `room` characters of the description `s`, cut at a blank and
+// without the little words a cut leaves dangling ("props(5) of the"); a
+// single word is cut where it must.
+std::string_view cut_description(std::string_view s, std::size_t room) {
+  if (s.size() <= room) return s;
+  std::size_t cut = room;
+  while (cut > 0 && s[cut] != ' ' && s[cut - 1] != ' ') --cut;
+  std::string_view kept = rtrim(s.substr(0, cut));
+  if (kept.empty()) return s.substr(0, room);
+  for (;;) {
+    const std::size_t blank = kept.rfind(' ');
+    if (blank == std::string_view::npos) break;
+    std::string word(kept.substr(blank + 1));
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static constexpr std::string_view kLittle[] = {"a", "an", "and", "at", "by", "for", "from", "in",
+                                                   "of", "on", "or", "the", "to", "with"};
+    if (std::find(std::begin(kLittle), std::end(kLittle), word) == std::end(kLittle)) break;
+    kept = rtrim(kept.substr(0, blank));
+  }
+  return kept;
+}
+
 // Whether `word` is the name or path of one of the job's files, or their
 // extension alone (".pes or .inp"): the card files, the solver's input deck,
 // model data, message file and Gauss-point report.
@@ -122,7 +144,7 @@ RecordMessage with_caller(const RecordMessage& m, std::string_view routine, std:
     out.text.append(whole_sentences(after, room(out.text.size())));
   } else {
     // The description cut where the name needs it, a clause left open closed by the name.
-    desc = desc.substr(0, room(insert.size() + stop.size()));
+    desc = cut_description(desc, room(insert.size() + stop.size()));
     out.text.append(desc.substr(0, without_trailing(desc, kOpenEnd))).append(insert);
     out.what_end = out.text.size();
     out.text.append(stop);

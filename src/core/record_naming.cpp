@@ -57,8 +57,8 @@ std::string_view cut_description(std::string_view s, std::size_t room) {
     if (blank == std::string_view::npos) break;
     std::string word(kept.substr(blank + 1));
     for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    static constexpr std::string_view kLittle[] = {"a", "an", "and", "at", "by", "for", "from", "in",
-                                                   "of", "on", "or", "the", "to", "with"};
+    static constexpr std::string_view kLittle[] = {"a", "an", "and", "are", "at", "by", "for", "from", "in",
+                                                   "is", "of", "on", "or", "the", "to", "with"};
     if (std::find(std::begin(kLittle), std::end(kLittle), word) == std::end(kLittle)) break;
     kept = rtrim(kept.substr(0, blank));
   }
@@ -131,23 +131,24 @@ RecordMessage with_caller(const RecordMessage& m, std::string_view routine, std:
   RecordMessage out;
   out.text.reserve(limit);
   if (desc.size() + insert.size() + stop.size() <= limit) {
-    // ", called by <routine>" after the whole description, the advice cut to fit.
+    // ", called by <routine>" after the whole description, as much of the advice as fits.
     out.text.append(desc).append(insert);
     out.what_end = out.text.size();
     out.text.append(stop);
     out.text.append(whole_sentences(after, room(out.text.size())));
-  } else if (prefix.size() + desc.size() + stop.size() <= limit) {
-    // The routine first keeps the whole description.
+  } else if (prefix.size() + desc.size() <= limit) {
+    // The routine first keeps the whole description (its closing stop too, where it fits).
     out.text.append(prefix).append(desc);
     out.what_end = out.text.size();
-    out.text.append(stop);
-    out.text.append(whole_sentences(after, room(out.text.size())));
+    if (out.text.size() + stop.size() <= limit) {
+      out.text.append(stop);
+      out.text.append(whole_sentences(after, room(out.text.size())));
+    }
   } else {
-    // The description cut where the name needs it, a clause left open closed by the name.
-    desc = cut_description(desc, room(insert.size() + stop.size()));
-    out.text.append(desc.substr(0, without_trailing(desc, kOpenEnd))).append(insert);
+    // The routine first and the description cut where the record ends.
+    out.text.append(prefix).append(cut_description(desc, room(prefix.size())));
+    out.text.resize(without_trailing(out.text, kOpenEnd));
     out.what_end = out.text.size();
-    out.text.append(stop);
   }
   if (out.text.size() > limit) out.text.resize(limit);  // a name longer than the record itself
   out.what_end = std::min(out.what_end, out.text.size());

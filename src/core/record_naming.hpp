@@ -31,11 +31,11 @@ bool names_file_place(std::string_view message);
 // ", called by <routine>" after its description, before the punctuation that
 // ends it, and ahead of advice that is a sentence of its own ("... in Crit,
 // called by driver. Check the ply."; advice that goes on with the
-// description, such as " in Crit.", stays before the name), the advice cut at
-// a blank to fit. Where that would cut the description, "<routine>: " goes
-// first when that keeps the whole description; failing both, the
-// description's end is cut. The new description ends after the name, so a
-// further caller follows it.
+// description, such as " in Crit.", stays before the name), the advice cut to
+// whole sentences to fit. Where that would cut the description,
+// "<routine>: " goes first and the description follows, cut at a blank where
+// the record ends. The new description ends after the name (or the
+// description), so a further caller follows it.
 RecordMessage with_caller(const RecordMessage& m, std::string_view routine, std::size_t limit);
 
 // The message with its "%S" placeholders filled in order with `names`; an

@@ -46,16 +46,22 @@ TEST(CallerName, LeavesAMessageThatNamesTheCallerInAnyCase) {
   clear_errors();
 }
 
-TEST(CallerName, CutsALongMessageSoThatTheCallerStaysNamed) {
+TEST(CallerName, NamesTheCallerFirstWhereTheMessageIsLong) {
   clear_errors();
   const std::string inner(78, 'x');
   {
     const qw::CallerName caller("outerdriver");
     qw::record_error(qw::kError, inner);
   }
-  const std::string suffix = ", called by outerdriver";
-  EXPECT_EQ(message(), inner.substr(0, 80 - suffix.size()) + suffix);
-  EXPECT_EQ(message().size(), 80u);
+  EXPECT_EQ(message(), "outerdriver: " + inner.substr(0, 80 - 13));
+  clear_errors();
+  const std::string words = "Note: Zero relstrain(1): strains are x-strains, all zero of the";  // 63 characters
+  {
+    const qw::CallerName caller("delaminationgrowthanalysis");
+    qw::record_error(qw::kNote, words + "!", " Turn the axes.");
+  }
+  // Cut at a blank, without the little words the cut leaves, and without the stop.
+  EXPECT_EQ(message(), "delaminationgrowthanalysis: Note: Zero relstrain(1): strains are x-strains, all");
   clear_errors();
 }
 
@@ -100,8 +106,9 @@ TEST(CallerName, FollowsTheDescriptionAheadOfTheAdvice) {
     const qw::CallerName caller("cscs");
     qw::record_error(qw::kNote, "No convergence in the self-consistent scheme,", " the last estimate is returned.");
   }
-  // Advice that goes on with the description takes the name after it, cut at a blank to fit.
-  EXPECT_EQ(message(), "No convergence in the self-consistent scheme, the last estimate, called by cscs.");
+  // Advice that goes on with the description is part of it: too long for the name after it, the name goes
+  // first and the description is cut at a blank.
+  EXPECT_EQ(message(), "cscs: No convergence in the self-consistent scheme, the last estimate");
   clear_errors();
   {
     const qw::CallerName caller("usdfld_dmg");

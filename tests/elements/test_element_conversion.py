@@ -125,7 +125,7 @@ def test_singular_plane_stress_tangent_is_recorded(record):
     c = np.diag([1.0, 1.0, 1.0, 1.0, 1.0, 0.0])
     eh.getplanestressoutputfrom3d(np.ones(6), c)
     assert record.errstat == -2
-    assert message() == "Matrix inverse becomes numerically singular!"
+    assert message() == "getplanestressoutputfrom3d: Matrix inverse becomes numerically singular!"
 
 
 @pytest.mark.parametrize("itnsflag, itshrflag, s33, s13_23, e33, g13_23", [

@@ -58,7 +58,7 @@ std::string_view cut_description(std::string_view s, std::size_t room) {
     std::string word(kept.substr(blank + 1));
     for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     static constexpr std::string_view kLittle[] = {"a", "an", "and", "are", "at", "by", "for", "from", "in",
-                                                   "is", "of", "on", "or", "the", "to", "with"};
+                                                   "is", "of", "on", "or", "please", "the", "to", "with"};
     if (std::find(std::begin(kLittle), std::end(kLittle), word) == std::end(kLittle)) break;
     kept = rtrim(kept.substr(0, blank));
   }

@@ -97,7 +97,7 @@ def test_nodal_shape_and_unsupported_node_counts(record):
     record.rsxerr(1)
     tcurv, origin, kappa = eh.getelementtransformation(quad8_nodes(flat), refdir(), 4)
     assert not np.any(tcurv) and not np.any(origin) and not np.any(kappa)
-    assert (record.errstat, message()) == (-3, "Unknown or unsupported element type.")
+    assert (record.errstat, message()) == (-3, "Unknown or unsupported element type, called by getelementtransformation.")
 
 
 def test_nodal_shape_of_a_node_outside_the_element(record):

@@ -53,7 +53,7 @@ def test_transformation_errors():
     t = la.getnyetransformationmatrix(0.4, 3, 0, 2)
     c, s = np.cos(0.4), np.sin(0.4)
     np.testing.assert_allclose(t, [[c * c, s * s, 0], [s * s, c * c, 0], [0, 0, 0]], rtol=1e-15)
-    assert recorded() == (-2, "False input for TFlag in GetNyeTransformationMatrix, called by getnyeoffaxissc")
+    assert recorded() == (-2, "False input for TFlag in GetNyeTransformationMatrix")
 
 
 # ---- off-axis stiffness and compliance --------------------------------------------

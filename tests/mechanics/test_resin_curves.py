@@ -149,10 +149,10 @@ def test_flow_and_secant_records_never_read_past(temperatures, field, count):
     md.secantprops = None if field is None else field[:, :3, :2]
     md.nflowdata = md.nsecantdata = count
     assert rs.getflowparameters(0.01, T1) == (0.0, 0.0)
-    assert recorded() == (-2, "getexternaldata: Calibration curve unallocated or smaller than its point count.")
+    assert recorded() == (-2, "getflowparameters: Calibration curve unallocated or smaller than its point count")
     _qwelta.errorhandling.rsxerr(1)
     assert rs.getmodulusfromtable(0.01, T1) == 0.0
-    assert recorded() == (-2, "getexternaldata: Calibration curve unallocated or smaller than its point count.")
+    assert recorded() == (-2, "getmodulusfromtable: Calibration curve unallocated or smaller than its point")
 
 
 def frobenius(strain):

@@ -48,18 +48,18 @@ def test_singular_minor_records(clean_errors):
 
 
 @pytest.mark.parametrize(
-    "call",
+    "call, routine",
     [
-        lambda: m.getprincipleminor(SM, 0),
-        lambda: m.getprincipleminor(SM, 4),
-        lambda: m.getfirstminor(SM, 0, 1),
-        lambda: m.getfirstminor(SM, 2, 4),
-        lambda: m.getfirstminor(SM, -1, -1),
+        (lambda: m.getprincipleminor(SM, 0), "getprincipleminor"),
+        (lambda: m.getprincipleminor(SM, 4), "getprincipleminor"),
+        (lambda: m.getfirstminor(SM, 0, 1), "getfirstminor"),
+        (lambda: m.getfirstminor(SM, 2, 4), "getfirstminor"),
+        (lambda: m.getfirstminor(SM, -1, -1), "getfirstminor"),
     ],
 )
-def test_minor_indices_out_of_range(call, clean_errors):
+def test_minor_indices_out_of_range(call, routine, clean_errors):
     assert call() == 0.0
-    assert recorded(clean_errors) == (-2, "Minor index out of range, called by getprincipleminor!")
+    assert recorded(clean_errors) == (-2, f"Minor index out of range, called by {routine}!")
 
 
 @pytest.mark.parametrize("shape", [(4, 4), (3, 5), (6, 2)])

@@ -576,6 +576,16 @@ def compare_with_list(examined, only, update):
     return 1 if missing else 0
 
 
+def report_anonymous(anonymous):
+    """Prints the routines whose calls left a record that does not name them; 1 when there is one."""
+    for qual in sorted(anonymous):
+        count, message = anonymous[qual]
+        print(f"  {qual} leaves a record that does not name it ({count} calls): {message!r}")
+    if anonymous:
+        print(f"nonfinite: {len(anonymous)} routines leave records that do not name them")
+    return 1 if anonymous else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--tests", default="tests", help="the tests to run (default: the whole suite)")
@@ -623,12 +633,7 @@ def main():
             continue
         print(f"  {qual} gives other outputs when a call is repeated (not named in STATEFUL)")
         rc = 1
-    for qual in sorted(res["anonymous"]):
-        count, message = res["anonymous"][qual]
-        print(f"  {qual} leaves a record that does not name it ({count} calls): {message!r}")
-        rc = 1
-    if res["anonymous"]:
-        print(f"nonfinite: {len(res['anonymous'])} routines leave records that do not name them")
+    rc = max(rc, report_anonymous(res["anonymous"]))
     for qual in sorted(res["failures"]):
         print(f"  check failed on {qual}: {res['failures'][qual][0]}")
     if os.path.normpath(a.tests) == "tests":

@@ -101,7 +101,7 @@ inline unsigned long long records_written() { return detail::records_written; }
 // caller's own (`xerr` called with `pyerr`). A record cleared meanwhile is
 // left alone. Native callers of the library keep the placeholder, as `xerr`
 // stores it.
-void name_call_on_record(std::string_view routine);
+[[gnu::cold, gnu::noinline]] void name_call_on_record(std::string_view routine);
 
 // Native entries of the record's routines.
 //   xerr(lop, xerrmsg, intv, realv, asciim, pyerr) with assumed-shape

@@ -23,18 +23,22 @@ An input array keeps its injected element, which is no output; the element
 of an array the routine changes in place, or hands back changed, is one: a
 NaN handed back there as a finite number is silent like any other output.
 
-A silent case is a finding. So is a record left by a call that does not name
-the routine called: every call of the suite, and every case above, that
-leaves a record written during it (the level went from 0 to another) must
-name the routine the caller called in its message (in any case, underscores
-ignored), unless the message begins with one of the job's files and its line
-("StepCard.qwl line 6, +Cycle: ...") or the routine is errorhandling.xerr,
-whose message is the caller's own. So is a routine that a run of the whole suite no
+A silent case is a finding. So is a routine that a run of the whole suite no
 longer examines although the committed list of examined routines
 (scripts/nonfinite_examined.txt) names it: a routine whose calls the suite
 stopped making, or that it now makes only invalid, drops out of the check
 unseen otherwise. A routine examined that the list does not name is printed;
 --update-list writes the list anew after such a change.
+
+A record that does not name the routine called is a finding too: every call
+of the suite, and every case above, that leaves a record written during it
+(the level went from 0 to another) must name the routine the caller called
+in its message (in any case, underscores ignored), unless the message names
+a place in one of the job's files (it begins with the file and its line,
+"StepCard.qwl line 6, +Cycle: ...", or the file alone, or ends with the
+file's path) or the routine is errorhandling.xerr, whose message is the
+caller's own. Every call of a routine is held to it, examined or not (those
+--only selects).
 
 The shared records and the error record are put back as they were before
 every case and after the last, and the suite's own call is then made as it
@@ -55,10 +59,9 @@ module to check:
     python scripts/nonfinite.py --calls 5          valid calls examined per routine (default 30)
     python scripts/nonfinite.py --update-list      the whole suite, then write the list of routines examined
 
-The exit status is 1 when there is a finding, a record that names no routine
-called, a routine of the list is no
-longer examined, or a routine repeats differently without being named in
-STATEFUL.
+The exit status is 1 when there is a finding, a record that does not name the
+routine called, a routine of the list is no longer examined, or a routine
+repeats differently without being named in STATEFUL.
 """
 import argparse
 import copy
@@ -309,7 +312,9 @@ class Watch:
     def named(self, qual, before):
         """Notes a record written during a call of `qual` (the level was `before` at its start) whose message
         does not name the routine called."""
-        if before != 0 or qual in OWN_MESSAGE or int(self.err.errstat) == 0:
+        if before != 0 or qual in OWN_MESSAGE or (self.only and not self.only.search(qual)):
+            return
+        if int(self.err.errstat) == 0:
             return
         message = record_message(self.err)
         if not names_routine(message, qual):

@@ -1,9 +1,9 @@
 #include "core/error_record.hpp"
 
 #include <algorithm>
-#include <new>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>

@@ -67,12 +67,11 @@ class NoteHold {
 // Names the routine that a caller called on a record that the routines it
 // calls write while it lives. When the scope ends and the record holds an
 // error or a note written meanwhile whose message does not name `name` (in
-// any case, underscores ignored) nor begins with one of the job's files and
-// its line, ", called by <name>" follows the message's description (before
-// its closing punctuation, ahead of the advice), the advice and then the
-// description cut where needed to keep the whole within the record's 80
-// characters. A driver that hands its work to an inner routine holds one, so
-// the record names both. Scopes nest: each names its own.
+// any case, underscores ignored) nor a place in one of the job's files, the
+// message names it as `with_caller` (core/record_naming.hpp) says: ",
+// called by <name>" after the description, or "<name>: " first, within the
+// record's 80 characters. A driver that hands its work to an inner routine
+// holds one, so the record names both. Scopes nest: each names its own.
 class CallerName {
  public:
   explicit CallerName(std::string_view name);

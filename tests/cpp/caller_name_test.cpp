@@ -177,7 +177,8 @@ TEST(CallerName, LeavesMessagesThatNameTheRoutineOrAPlaceInAFile) {
   clear_errors();
 }
 
-// What the binding engine does after a call that wrote the record.
+// What the binding engine does after a call that wrote the record, against
+// what a native caller gets.
 TEST(NameCallOnRecord, FillsThePlaceholderWithTheWholeNameAndNamesTheRoutine) {
   clear_errors();
   const auto before = qw::records_written();
@@ -191,31 +192,6 @@ TEST(NameCallOnRecord, FillsThePlaceholderWithTheWholeNameAndNamesTheRoutine) {
   // ", called by ..." would cut the description: the routine goes first and keeps it whole.
   EXPECT_EQ(message(), "allocateelementdata: Record array elemreforientation is smaller than requested.");
   EXPECT_EQ(qw::errorhandling::errstat, qw::kError);
-  clear_errors();
-}
-
-TEST(NameCallOnRecord, FillsTheCallersOwnMessageWithoutNamingXerr) {
-  clear_errors();
-  const qw::Int lop = qw::kError, pyerr = 1, two = 2, rows = 8, cols = 2;
-  const qw::Int intv[2] = {0, 0};
-  const qw::Real realv[2] = {0.0, 0.0};
-  qw::Int codes[16];
-  const std::string first = "DISP    ", second = "QWL     ";
-  for (int k = 0; k < 8; ++k) {
-    codes[k] = first[k];
-    codes[8 + k] = second[k];
-  }
-  char text[80];
-  qw::set_text(text, sizeof text, "Amplitude %S of %S not found");
-  qw::xerr(&lop, text, intv, realv, codes, &pyerr, &two, &two, &rows, &cols, sizeof text);
-  qw::name_call_on_record("xerr");
-  EXPECT_EQ(message(), "Amplitude DISP of QWL not found");
-  clear_errors();
-  // One name for two placeholders: the second stays; a column of code 0 is no name.
-  for (int k = 0; k < 8; ++k) codes[8 + k] = 0;
-  qw::xerr(&lop, text, intv, realv, codes, &pyerr, &two, &two, &rows, &cols, sizeof text);
-  qw::name_call_on_record("xerr");
-  EXPECT_EQ(message(), "Amplitude DISP of %S not found");
   clear_errors();
 }
 

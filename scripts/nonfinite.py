@@ -30,6 +30,16 @@ stopped making, or that it now makes only invalid, drops out of the check
 unseen otherwise. A routine examined that the list does not name is printed;
 --update-list writes the list anew after such a change.
 
+A record that does not name the routine called is a finding too: every call
+of the suite, and every case above, that leaves a record written during it
+(the level went from 0 to another) must name the routine the caller called
+in its message (in any case, underscores ignored), unless the message names
+a place in one of the job's files (it begins with the file and its line,
+"StepCard.qwl line 6, +Cycle: ...", or the file alone, or ends with the
+file's path) or the routine is errorhandling.xerr, whose message is the
+caller's own. Every call of a routine is held to it, examined or not (those
+--only selects).
+
 The shared records and the error record are put back as they were before
 every case and after the last, and the suite's own call is then made as it
 was, so the suite runs on; its test outcomes are not this check's concern.
@@ -49,9 +59,9 @@ module to check:
     python scripts/nonfinite.py --calls 5          valid calls examined per routine (default 30)
     python scripts/nonfinite.py --update-list      the whole suite, then write the list of routines examined
 
-The exit status is 1 when there is a finding, a routine of the list is no
-longer examined, or a routine repeats differently without being named in
-STATEFUL.
+The exit status is 1 when there is a finding, a record that does not name the
+routine called, a routine of the list is no longer examined, or a routine
+repeats differently without being named in STATEFUL.
 """
 import argparse
 import copy
@@ -99,6 +109,15 @@ STATEFUL = {
     "elementhandling.getelementreforientation": "appends a label once to the process-wide element list",
 }
 
+# A message that names a place in one of the job's files (it begins with the
+# file and a line in it, or the file alone, or ends with the file's path)
+# names the place the user must change: its text stays as the card pages give
+# it.
+JOB_FILE = r"\.(?:qwl|pes|inp|dat|msg|rst)"
+FILE_PLACE = re.compile(rf"[^\s,:]*{JOB_FILE}(?: line \d|:)|(?:.*\s)?\S*{JOB_FILE}\s*$", re.I)
+# Routines whose record is the caller's own message.
+OWN_MESSAGE = {"errorhandling.xerr"}
+
 ENV_REPORT = "QW_NONFINITE_REPORT"
 ENV_CALLS = "QW_NONFINITE_CALLS"
 ENV_ONLY = "QW_NONFINITE_ONLY"
@@ -109,6 +128,20 @@ ENV_ONLY = "QW_NONFINITE_ONLY"
 def namespace_variables(ns):
     """The names of a namespace's shared variables, from its docstring."""
     return re.findall(r"^(\w+) : '.'-(?:scalar|array)", ns.__doc__ or "", re.M)
+
+
+def squeezed(text):
+    return text.lower().replace("_", "")
+
+
+def names_routine(message, qual):
+    """Whether a record's message names the routine `qual` (namespace.routine) that was called, in any case
+    and with underscores ignored, or names the place in one of the job's files."""
+    return squeezed(qual.rsplit(".", 1)[-1]) in squeezed(message) or bool(FILE_PLACE.match(message))
+
+
+def record_message(err):
+    return bytes(np.asarray(err.errstring).item()).decode(errors="replace").rstrip()
 
 
 def same_value(a, b):
@@ -253,11 +286,13 @@ class Watch:
             if type(ns).__name__ == "fortran":
                 self.namespaces[name] = ns
         self.state = SharedState(q, list(self.namespaces.values()))
+        self.err = self.namespaces["errorhandling"]
         self.params = {}
         self.report = defaultdict(lambda: defaultdict(int))
         self.findings = defaultdict(list)
         self.stateful = defaultdict(list)
         self.failures = defaultdict(list)
+        self.anonymous = {}  # a routine whose call left a record that does not name it: [count, first message]
 
     def routines(self):
         out = []
@@ -274,15 +309,28 @@ class Watch:
         return not self.only or bool(self.only.search(qual))
 
     # -- one call -------------------------------------------------------------------------------------------------
-    def run(self, routine, args, kw, saved):
+    def named(self, qual, before):
+        """Notes a record written during a call of `qual` (the level was `before` at its start) whose message
+        does not name the routine called."""
+        if before != 0 or qual in OWN_MESSAGE or (self.only and not self.only.search(qual)):
+            return
+        if int(self.err.errstat) == 0:
+            return
+        message = record_message(self.err)
+        if not names_routine(message, qual):
+            self.anonymous.setdefault(qual, [0, message])[0] += 1
+
+    def run(self, qual, routine, args, kw, saved):
         """One call with the shared records as `saved` holds them (examine puts them back at its end)."""
-        err = self.q.errorhandling
+        err = self.err
         self.state.put_back(saved)
         err.rsxerr(1)
         try:
             result = routine(*args, **kw)
         except Exception as e:  # a refusal by exception
+            self.named(qual, 0)
             return Outcome(error=f"{type(e).__name__}: {e}")
+        self.named(qual, 0)
         errstat = int(err.errstat)
         outputs = list(result) if isinstance(result, tuple) else [result]
         outputs = [numeric(v) for v in outputs]
@@ -362,10 +410,10 @@ class Watch:
     def examine_cases(self, qual, routine, params, args, kw, saved):
         a0, k0 = self.call_args(args, kw)
         slots = self.slots(qual, params, a0, k0, first=not self.report[qual]["valid"])
-        base = self.run(routine, *self.call_args(a0, k0), saved)
+        base = self.run(qual, routine, *self.call_args(a0, k0), saved)
         if base.error or base.errstat != 0 or not all_finite(base.outputs, qual in KEPT_MARKERS):
             return
-        again = self.run(routine, *self.call_args(a0, k0), saved)
+        again = self.run(qual, routine, *self.call_args(a0, k0), saved)
         if not self.same_outputs(base, again, {}):
             self.stateful[qual].append(len(slots))
             return
@@ -387,17 +435,17 @@ class Watch:
             for value in NON_FINITE:
                 a, k = self.call_args(a0, k0)
                 slot.put(a, k, value)
-                out = self.run(routine, a, k, saved)
+                out = self.run(qual, routine, a, k, saved)
                 kind = self.flagged(qual, out, skip)
                 if kind is None:
                     if unread is None:
-                        unread = self.unread(routine, a0, k0, slot, base, saved, skip)
+                        unread = self.unread(qual, routine, a0, k0, slot, base, saved, skip)
                     kind = "unread" if unread else "silent"
                     if kind == "silent":
                         self.findings[qual].append(f"{slot.name()} = {value}")
                 self.report[qual][kind] += 1
 
-    def unread(self, routine, a0, k0, slot, base, saved, skip):
+    def unread(self, qual, routine, a0, k0, slot, base, saved, skip):
         holder = a0 if slot.where[0] == "a" else k0
         v = holder[slot.where[1]]
         x = float(v if slot.index is None and not isinstance(v, np.ndarray)
@@ -405,7 +453,7 @@ class Watch:
         for other in (x + 0.37 * (abs(x) + 1.0), -1.9 * x - 0.7, x * (1 + 1e-6) + 1e-9):
             a, k = self.call_args(a0, k0)
             slot.put(a, k, other)
-            if not self.same_outputs(base, self.run(routine, a, k, saved), skip):
+            if not self.same_outputs(base, self.run(qual, routine, a, k, saved), skip):
                 return False
         return True
 
@@ -420,14 +468,17 @@ class Watch:
             finally:
                 self.depth -= 1
         self.depth += 1
+        before = int(self.err.errstat)
         try:
             return routine(*[unwrap(a) for a in args], **{k: unwrap(v) for k, v in kw.items()})
         finally:
             self.depth -= 1
+            self.named(qual, before)
 
     def result(self):
         return {"routines": self.routines(), "report": {k: dict(v) for k, v in self.report.items()},
-                "findings": dict(self.findings), "stateful": dict(self.stateful), "failures": dict(self.failures)}
+                "findings": dict(self.findings), "stateful": dict(self.stateful), "failures": dict(self.failures),
+                "anonymous": self.anonymous}
 
 
 class WatchedRoutine:
@@ -530,6 +581,16 @@ def compare_with_list(examined, only, update):
     return 1 if missing else 0
 
 
+def report_anonymous(anonymous):
+    """Prints the routines whose calls left a record that does not name them; 1 when there is one."""
+    for qual in sorted(anonymous):
+        count, message = anonymous[qual]
+        print(f"  {qual} leaves a record that does not name it ({count} calls): {message!r}")
+    if anonymous:
+        print(f"nonfinite: {len(anonymous)} routines leave records that do not name them")
+    return 1 if anonymous else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--tests", default="tests", help="the tests to run (default: the whole suite)")
@@ -577,6 +638,7 @@ def main():
             continue
         print(f"  {qual} gives other outputs when a call is repeated (not named in STATEFUL)")
         rc = 1
+    rc = max(rc, report_anonymous(res["anonymous"]))
     for qual in sorted(res["failures"]):
         print(f"  check failed on {qual}: {res['failures'][qual][0]}")
     if os.path.normpath(a.tests) == "tests":

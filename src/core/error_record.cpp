@@ -1,15 +1,16 @@
 #include "core/error_record.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/abort.hpp"
 #include "core/byte_copy.hpp"
+#include "core/record_naming.hpp"
 #include "core/records/error.hpp"
 #include "core/text.hpp"
 
@@ -26,6 +27,15 @@ unsigned long long errors_met = 0;
 unsigned long long errors_met_at_error_level = 0;
 int watches_not_recording = 0;
 
+// What a message is made of beside its text: where its description ends
+// (the advice follows), the names its "%S" placeholders stand for, and
+// whether it is the caller's own (xerr called with pyerr).
+struct MessageParts {
+  std::size_t what_end = kMessageLength;
+  std::string names[2];
+  bool callers_own = false;
+};
+
 // The first note met under the holds, as the record would have taken it.
 struct HeldNote {
   bool held = false;
@@ -34,22 +44,34 @@ struct HeldNote {
   std::vector<Int> intv, asciim;
   std::vector<Real> realv;
   Int rows = 0, cols = 0;
+  MessageParts parts;
 };
 int note_holds = 0;
 HeldNote held_note;
-// Records written (the record taken anew), for the caller-naming scopes.
-unsigned long long records_written = 0;
+// The parts of the message the record holds, and whether the record still
+// holds it (no clearing since it was written).
+MessageParts record_parts;
+bool record_held = false;
 
-bool names(std::string_view message, std::string_view name) {
-  const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-  return std::search(message.begin(), message.end(), name.begin(), name.end(),
-                     [&](char a, char b) { return lower(a) == lower(b); }) != message.end();
+// The name in column `col` (from 0) of a character-code matrix: its codes up
+// to the first that is no printable character, trailing blanks removed.
+std::string code_name(const Int* asciim, Int rows, Int cols, Int col) {
+  std::string name;
+  if (col >= cols) return name;
+  for (Int k = 0; k < std::min<Int>(8, rows); ++k) {
+    const Int c = asciim[k + col * rows];
+    if (c < 32 || c > 126) break;
+    name += static_cast<char>(c);
+  }
+  return std::string(rtrim(name));
 }
 
 void write_record(Int level, const char* message, std::size_t len, const Int* intv, Int ni, const Real* realv,
-                  Int nr, const Int* asciim, Int rows, Int cols) {
+                  Int nr, const Int* asciim, Int rows, Int cols, MessageParts parts) {
   const Int keep = std::min<Int>(8, rows);
-  ++records_written;
+  ++detail::records_written;
+  record_parts = std::move(parts);
+  record_held = true;
   er::errintv.release();
   er::errrealv.release();
   er::errasciim.release();
@@ -78,23 +100,51 @@ NoteHold::~NoteHold() {
   if (!note.held || er::errstat != 0) return;
   write_record(note.level, note.message.data(), note.message.size(), note.intv.data(),
                static_cast<Int>(note.intv.size()), note.realv.data(), static_cast<Int>(note.realv.size()),
-               note.asciim.data(), note.rows, note.cols);
+               note.asciim.data(), note.rows, note.cols, std::move(note.parts));
 }
 
-CallerName::CallerName(std::string_view name) : name_(name), start_(records_written) {}
+namespace {
+
+std::string_view record_message() { return rtrim(std::string_view(er::errstring, sizeof er::errstring)); }
+
+void set_record_message(const RecordMessage& m) {
+  set_text(er::errstring, sizeof er::errstring, m.text);
+  record_parts.what_end = m.what_end;
+}
+
+// ", called by <name>" on the record's message, unless it names the routine
+// or a place in one of the job's files.
+void name_on_record(std::string_view name) {
+  const std::string_view message = record_message();
+  if (name.empty() || names_routine(message, name) || names_file_place(message)) return;
+  set_record_message(with_caller({std::string(message), std::min(record_parts.what_end, message.size())}, name,
+                                 kMessageLength));
+}
+
+}  // namespace
+
+CallerName::CallerName(std::string_view name) : name_(name), start_(records_written()) {}
 
 CallerName::~CallerName() {
-  if (records_written == start_ || er::errstat == 0 || name_.empty()) return;
-  std::string message(rtrim(std::string_view(er::errstring, sizeof er::errstring)));
-  if (names(message, name_)) return;
-  const bool stop = !message.empty() && message.back() == '.';
-  if (stop) message.pop_back();
-  const std::string suffix = ", called by " + std::string(name_) + (stop ? "." : "");
-  const std::size_t room = suffix.size() < sizeof er::errstring ? sizeof er::errstring - suffix.size() : 0;
-  if (message.size() > room) message = std::string(rtrim(std::string_view(message).substr(0, room)));
-  message += suffix;
-  std::memset(er::errstring, ' ', sizeof er::errstring);
-  copy_bytes(er::errstring, message.data(), std::min(message.size(), sizeof er::errstring));
+  if (records_written() == start_ || er::errstat == 0) return;
+  try {
+    name_on_record(name_);
+  } catch (const std::bad_alloc&) {
+    // The record keeps the message as written.
+  }
+}
+
+void name_call_on_record(std::string_view routine) {
+  if (!record_held) return;
+  try {
+    const std::string_view message = record_message();
+    if (message.find("%S") != std::string_view::npos)
+      set_record_message(with_names({std::string(message), std::min(record_parts.what_end, message.size())},
+                                    record_parts.names, kMessageLength));
+    if (!record_parts.callers_own) name_on_record(routine);
+  } catch (const std::bad_alloc&) {
+    // The record keeps the message as written.
+  }
 }
 
 ErrorWatch::ErrorWatch(bool record)
@@ -110,6 +160,37 @@ bool ErrorWatch::met() const { return errors_met != start_; }
 
 bool ErrorWatch::met_error() const { return errors_met_at_error_level != start_errors_; }
 
+namespace {
+
+// A recording: the first error is kept, a note under a hold is held.
+void take(Int lop, const char* xerrmsg, std::size_t len, const Int* intv, Int nintv, const Real* realv,
+          Int nrealv, const Int* asciim, Int nrows, Int ncols, MessageParts parts) {
+  ++errors_met;
+  if (lop <= kError && watches_not_recording == 0) ++errors_met_at_error_level;
+  if (er::errstat != 0 || watches_not_recording > 0) return;
+
+  const Int ni = std::max<Int>(nintv, 0);
+  const Int nr = std::max<Int>(nrealv, 0);
+  const Int rows = std::max<Int>(nrows, 0);
+  const Int cols = std::max<Int>(ncols, 0);
+  if (lop == kNote && note_holds > 0) {
+    if (held_note.held) return;
+    held_note.held = true;
+    held_note.level = lop;
+    held_note.message.assign(xerrmsg, len);
+    held_note.intv.assign(intv, intv + ni);
+    held_note.realv.assign(realv, realv + nr);
+    held_note.asciim.assign(asciim, asciim + static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    held_note.rows = rows;
+    held_note.cols = cols;
+    held_note.parts = std::move(parts);
+    return;
+  }
+  write_record(lop, xerrmsg, len, intv, ni, realv, nr, asciim, rows, cols, std::move(parts));
+}
+
+}  // namespace
+
 void xerr(const Int* lop, const char* xerrmsg, const Int* intv, const Real* realv,
           const Int* asciim, const Int* pyerr, const Int* nintv, const Int* nrealv,
           const Int* nrows, const Int* ncols, TextLen xerrmsg_len) {
@@ -124,27 +205,12 @@ void xerr(const Int* lop, const char* xerrmsg, const Int* intv, const Real* real
     std::fflush(stdout);
     throw Abort(std::string(rtrim(std::string_view(xerrmsg, len))));
   }
-  ++errors_met;
-  if (*lop <= kError && watches_not_recording == 0) ++errors_met_at_error_level;
-  if (er::errstat != 0 || watches_not_recording > 0) return;
-
-  const Int ni = std::max<Int>(*nintv, 0);
-  const Int nr = std::max<Int>(*nrealv, 0);
-  const Int rows = std::max<Int>(*nrows, 0);
-  const Int cols = std::max<Int>(*ncols, 0);
-  if (*lop == kNote && note_holds > 0) {
-    if (held_note.held) return;
-    held_note.held = true;
-    held_note.level = *lop;
-    held_note.message.assign(xerrmsg, len);
-    held_note.intv.assign(intv, intv + ni);
-    held_note.realv.assign(realv, realv + nr);
-    held_note.asciim.assign(asciim, asciim + static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
-    held_note.rows = rows;
-    held_note.cols = cols;
-    return;
-  }
-  write_record(*lop, xerrmsg, len, intv, ni, realv, nr, asciim, rows, cols);
+  MessageParts parts;
+  parts.callers_own = pyerr != nullptr;
+  const Int rows = std::max<Int>(*nrows, 0), cols = std::max<Int>(*ncols, 0);
+  parts.names[0] = code_name(asciim, rows, cols, 0);
+  parts.names[1] = code_name(asciim, rows, cols, 1);
+  take(*lop, xerrmsg, len, intv, *nintv, realv, *nrealv, asciim, rows, cols, std::move(parts));
 }
 
 void rsxerr(Int* reset, const Logical* lop) {
@@ -152,6 +218,7 @@ void rsxerr(Int* reset, const Logical* lop) {
   if (!(lop && *lop)) return;
   er::errstat = 0;
   *reset = 1;
+  record_held = false;
   er::errintv.release();
   er::errrealv.release();
   er::errasciim.release();
@@ -159,19 +226,20 @@ void rsxerr(Int* reset, const Logical* lop) {
 
 void record_error(Int level, std::string_view what, std::string_view advice,
                   std::array<Int, 2> intv, std::array<Real, 2> realv, std::string_view name) {
-  char msg[80];
-  std::memset(msg, ' ', sizeof msg);
-  std::string joined(rtrim(what.substr(0, std::min<std::size_t>(what.size(), 80))));
-  joined.append(advice.substr(0, std::min<std::size_t>(advice.size(), 80)));
-  std::memcpy(msg, joined.data(), std::min<std::size_t>(joined.size(), sizeof msg));
+  char msg[kMessageLength];
+  std::string joined(rtrim(what.substr(0, std::min<std::size_t>(what.size(), kMessageLength))));
+  MessageParts parts;
+  parts.what_end = std::min(joined.size(), kMessageLength);
+  parts.names[0] = std::string(name);  // the whole name: its first 8 characters go into the codes
+  joined.append(advice.substr(0, std::min<std::size_t>(advice.size(), kMessageLength)));
+  set_text(msg, sizeof msg, joined);
 
   Int codes[16] = {};
   if (!name.empty()) {
     for (int k = 0; k < 8; ++k)
       codes[k] = k < static_cast<int>(name.size()) ? static_cast<unsigned char>(name[k]) : 32;
   }
-  const Int two = 2, eight = 8;
-  xerr(&level, msg, intv.data(), realv.data(), codes, nullptr, &two, &two, &eight, &two, sizeof msg);
+  take(level, msg, sizeof msg, intv.data(), 2, realv.data(), 2, codes, 8, 2, std::move(parts));
 }
 
 }  // namespace qw

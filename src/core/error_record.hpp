@@ -67,8 +67,9 @@ class NoteHold {
 // Names the routine that a caller called on a record that the routines it
 // calls write while it lives. When the scope ends and the record holds an
 // error or a note written meanwhile whose message does not name `name` (in
-// any case), ", called by <name>" follows the message (before its closing
-// full stop), the message cut where needed to keep the whole within the
+// any case, underscores ignored) nor a place in one of the job's files, the
+// message names it as `with_caller` (core/record_naming.hpp) says: ",
+// called by <name>" after the description, or "<name>: " first, within the
 // record's 80 characters. A driver that hands its work to an inner routine
 // holds one, so the record names both. Scopes nest: each names its own.
 class CallerName {
@@ -82,6 +83,24 @@ class CallerName {
   std::string_view name_;
   unsigned long long start_;
 };
+
+// Records written since load (each recording that takes the record anew, a
+// held note when its hold ends included). A caller compares it before and
+// after a call to learn whether the call wrote the record.
+namespace detail {
+inline unsigned long long records_written = 0;
+}
+inline unsigned long long records_written() { return detail::records_written; }
+
+// For the binding engine, after a call of the module's routine `routine`
+// (its Python name) that wrote the record: the message's "%S" placeholders
+// take the names the record holds (column 1 for the first, column 2 for a
+// second; a name of the library's own recording call in full), and the
+// routine is named as CallerName names it, unless the message is the
+// caller's own (`xerr` called with `pyerr`). A record cleared meanwhile is
+// left alone. Native callers of the library keep the placeholder, as `xerr`
+// stores it.
+[[gnu::cold, gnu::noinline]] void name_call_on_record(std::string_view routine);
 
 // Native entries of the record's routines.
 //   xerr(lop, xerrmsg, intv, realv, asciim, pyerr) with assumed-shape

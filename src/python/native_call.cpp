@@ -4,10 +4,13 @@
 #include <new>
 
 #include "core/abort.hpp"
+#include "core/error_record.hpp"
 
 namespace qw::py {
 
-bool run_native(const Routine& r, void* const* av, const TextLen* lens, void* ret) {
+namespace {
+
+bool run_thunk(const Routine& r, void* const* av, const TextLen* lens, void* ret) {
   try {
     r.thunk(av, lens, ret);
     return true;
@@ -21,6 +24,18 @@ bool run_native(const Routine& r, void* const* av, const TextLen* lens, void* re
     PyErr_SetString(PyExc_RuntimeError, e.what());
   }
   return false;
+}
+
+}  // namespace
+
+bool run_native(const Routine& r, void* const* av, const TextLen* lens, void* ret) {
+  const unsigned long long written = records_written();
+  const bool ran = run_thunk(r, av, lens, ret);
+  // A record this call wrote names the routine the caller called; a call
+  // that wrote none pays this compare alone.
+  if (records_written() != written) [[unlikely]]
+    name_call_on_record(r.name);
+  return ran;
 }
 
 PyObject* scalar_to_py(const Arg& a, const void* v) {

@@ -10,7 +10,8 @@
 namespace qw::py {
 
 // Runs the routine's native entry; false with a Python exception when the
-// library stopped it (its error, a call-back's, or memory).
+// library stopped it (its error, a call-back's, or memory). A record the
+// call wrote is made to name the routine (name_call_on_record).
 bool run_native(const Routine& r, void* const* av, const TextLen* lens, void* ret);
 
 // A numeric or logical scalar as a Python object.

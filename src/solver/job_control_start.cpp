@@ -214,7 +214,7 @@ std::string padded_path(std::string_view path) {
 bool start_job() {
   // A job still open keeps its records: the start changes nothing of it.
   if (jobdata::stepid.allocated()) {
-    record_error(kSevere, "Job start refused: a job is still open. End it (operation 3) first.");
+    record_error(kSevere, "Job start refused: a job is still open.", " End it (operation 3) first.");
     return false;
   }
   const JobValues before;

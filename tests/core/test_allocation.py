@@ -72,7 +72,9 @@ def test_request_beyond_existing_tables_is_refused_and_recorded():
     assert shape(ed, "elemlist") == (100,)
     assert ed.elemlist[-1] == 100
     assert eh.errstat == -2
-    assert eh.errstring.item().rstrip() == b"Record array %S is smaller than requested. Call deallocall first."
+    # The name fills the message's placeholder.
+    assert eh.errstring.item().rstrip() == b"Record array elemlist is smaller than requested, called by allocateelementdata."
+
     assert eh.errintv.tolist() == [100, 200]
     assert bytes(eh.errasciim[:, 0].astype(np.uint8)) == b"elemlist"
 

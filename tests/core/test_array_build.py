@@ -190,7 +190,7 @@ def test_matrix_concatenation(b, ctype, expected, errors):
 def test_matrix_concatenation_with_mismatched_extents_records_error(b, ctype, shape, errors):
     ab = u.matrixconcatenation(A23, b, ctype)
     assert ab.shape == shape and not ab.any()
-    assert errors() == (-2, "Matrix extents do not fit the concatenation! Result set to zero.")
+    assert errors() == (-2, "Matrix extents do not fit the concatenation, called by matrixconcatenation!")
 
 
 # ---- sorting by mask ----------------------------------------------------------------
@@ -226,7 +226,7 @@ def test_matrix_sort_copies_whole_columns():
 def test_sort_masks_outside_the_arrays_record_error(alen, mask, errors):
     mask = np.array(mask, dtype=np.int32)
     assert (u.vectorsort(np.full(alen, 9.0), [1.0, 2.0, 3.0], mask) == 9.0).all()
-    assert errors() == (-2, "Sort mask points outside the array! Nothing is copied.")
+    assert errors() == (-2, "Sort mask points outside the array, called by vectorsort! Nothing is copied.")
 
     eh.rsxerr(1)
     am = u.matrixsort(np.full((2, alen), 9.0, order="F"), np.ones((2, 3), order="F"), mask)
@@ -286,7 +286,7 @@ def test_fill_matrix_off_diagonals_equal_halves_give_a_symmetric_matrix():
 def test_fill_matrix_off_diagonals_with_too_few_values_records_error(k, errors):
     a = u.fillmatrixoffdiagonals(np.full((3, 3), 9.0, order="F"), np.ones(k))
     assert (a == 9.0).all()
-    assert errors() == (-2, "Too few values for the off-diagonals! Matrix not changed.")
+    assert errors() == (-2, "Too few values for the off-diagonals, called by fillmatrixoffdiagonals!")
 
 
 LIST = np.array([3.0, 1.0, 4.0, 1.0, 5.0, 9.0, 3.0])
@@ -354,7 +354,8 @@ def test_unpacked_triangle_defaults_to_the_lower_one():
 def test_unpacked_triangle_with_too_few_values_records_error(errors):
     lu = u.getunpackedtriangle(np.arange(1.0, 6.0), 3, "F")
     assert lu.shape == (3, 3) and not lu.any()
-    assert errors() == (-2, "Too few packed values for the triangle! Result set to zero.")
+    assert errors() == (-2, "Too few packed values for the triangle, called by getunpackedtriangle!")
+
 
 
 def test_triangular_matrix():

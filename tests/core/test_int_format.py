@@ -47,9 +47,12 @@ def test_a_field_too_short_gives_asterisks_and_records_an_error(errors):
 @pytest.mark.parametrize("aw", ["(F5.2)", "(I0,", "I5", "()", "(',')", "(I)", "(I3.4)",
                                 "(I0,,I1)", "(0I3)", "(A)", "('ab)"])
 def test_an_invalid_format_gives_blanks_and_records_an_error(errors, aw):
+    """The record's name is the format (its first 8 characters in the codes); the message shows it whole."""
     assert sh.int2aformat([1, 2], aw, 8, 20, 1) == b""
     assert errors.errstat == -2
-    assert errors.errstring.item().startswith(b"Invalid integer edit format %S.")
+    assert errors.errstring.item().decode().rstrip() == (
+        f"Invalid integer edit format {aw}, called by int2aformat. Text left blank.")
+    assert "".join(map(chr, errors.errasciim[:, 0])) == aw[:8].ljust(8)
 
 
 def test_more_columns_than_the_array_holds_gives_blanks(errors):

@@ -193,35 +193,38 @@ def test_logical_operators(a, b):
 
 # ---- real arguments that are not finite ------------------------------------------------
 
-# (call with the bad value v in place, routine, argument, place of v in it, zero result)
+# (call with the bad value v in place, routine that refuses, routine called, argument, place of v in it, zero
+# result)
 NOT_FINITE = [
-    (lambda v: u.real_findlocation(v, [1.0, 2.0]), "fFindLocation", "element", 1, 0),
-    (lambda v: u.real_findlocation(2.0, [1.0, 2.0, v]), "fFindLocation", "array", 3, 0),
-    (lambda v: u.real_findsubarray([1.0, v], [1.0, 2.0, 3.0]), "fFindSubArray", "subarray", 2, 0),
-    (lambda v: u.real_findsubarray([2.0], [v, 2.0, 3.0]), "fFindSubArray", "array", 1, 0),
-    (lambda v: u.real_getpairs([1.0, v], [2.0, 1.0]), "fGetPairs", "a", 2, [0, 0]),
-    (lambda v: u.real_getpairs([1.0, 2.0], [v, 1.0]), "fGetPairs", "b", 1, [0, 0]),
-    (lambda v: u.real_getcontinuous([3.0, 1.0, v, 2.0], 0), "fGetContinuous", "xarr", 3, [0, 0, 0, 0]),
-    (lambda v: u.real_getcontinuous([v, 1.0], -1), "fGetContinuous", "xarr", 1, [0, 0]),
-    (lambda v: u.real_bounded(v, 0.0, 1.0), "fBounded", "x", 1, 0),
-    (lambda v: u.real_bounded(0.5, v, 1.0), "fBounded", "xlow", 1, 0),
-    (lambda v: u.real_bounded(0.5, 0.0, v), "fBounded", "xup", 1, 0),
-    (lambda v: u.real_exlist(v, [1.0, 1.0], 2), "fExList", "scalar", 1, 0),
-    (lambda v: u.real_exlist(1.0, [1.0, v], 2), "fExList", "list", 2, 0),
-    (lambda v: u.real_inlist(v, [1.0, 2.0], 2), "fInList", "scalar", 1, 0),
-    (lambda v: u.real_inlist(1.0, [1.0, v], 2), "fInList", "list", 2, 0),
+    (lambda v: u.real_findlocation(v, [1.0, 2.0]), "fFindLocation", "real_findlocation", "element", 1, 0),
+    (lambda v: u.real_findlocation(2.0, [1.0, 2.0, v]), "fFindLocation", "real_findlocation", "array", 3, 0),
+    (lambda v: u.real_findsubarray([1.0, v], [1.0, 2.0, 3.0]), "fFindSubArray", "real_findsubarray", "subarray", 2,
+     0),
+    (lambda v: u.real_findsubarray([2.0], [v, 2.0, 3.0]), "fFindSubArray", "real_findsubarray", "array", 1, 0),
+    (lambda v: u.real_getpairs([1.0, v], [2.0, 1.0]), "fGetPairs", "real_getpairs", "a", 2, [0, 0]),
+    (lambda v: u.real_getpairs([1.0, 2.0], [v, 1.0]), "fGetPairs", "real_getpairs", "b", 1, [0, 0]),
+    (lambda v: u.real_getcontinuous([3.0, 1.0, v, 2.0], 0), "fGetContinuous", "real_getcontinuous", "xarr", 3,
+     [0, 0, 0, 0]),
+    (lambda v: u.real_getcontinuous([v, 1.0], -1), "fGetContinuous", "real_getcontinuous", "xarr", 1, [0, 0]),
+    (lambda v: u.real_bounded(v, 0.0, 1.0), "fBounded", "real_bounded", "x", 1, 0),
+    (lambda v: u.real_bounded(0.5, v, 1.0), "fBounded", "real_bounded", "xlow", 1, 0),
+    (lambda v: u.real_bounded(0.5, 0.0, v), "fBounded", "real_bounded", "xup", 1, 0),
+    (lambda v: u.real_exlist(v, [1.0, 1.0], 2), "fExList", "real_exlist", "scalar", 1, 0),
+    (lambda v: u.real_exlist(1.0, [1.0, v], 2), "fExList", "real_exlist", "list", 2, 0),
+    (lambda v: u.real_inlist(v, [1.0, 2.0], 2), "fInList", "real_inlist", "scalar", 1, 0),
+    (lambda v: u.real_inlist(1.0, [1.0, v], 2), "fInList", "real_inlist", "list", 2, 0),
 ]
 
 
 @pytest.mark.parametrize("bad", [NAN, np.inf, -np.inf])
-@pytest.mark.parametrize("call, routine, argument, place, zero", NOT_FINITE)
-def test_a_real_that_is_not_finite_is_refused(call, routine, argument, place, zero, bad):
+@pytest.mark.parametrize("call, routine, called, argument, place, zero", NOT_FINITE)
+def test_a_real_that_is_not_finite_is_refused(call, routine, called, argument, place, zero, bad):
     """A NaN equals nothing and an infinity compares as a number: each gave a plausible
     position, pairing, order or flag with no error."""
     _qwelta.errorhandling.rsxerr(1)
     result = call(bad)
     np.testing.assert_array_equal(result, zero)
-    assert card_record() == (-2, f"{argument} not finite in {routine}.", [place, 0])
+    assert card_record() == (-2, f"{argument} not finite in {routine}, called by {called}.", [place, 0])
     _qwelta.errorhandling.rsxerr(1)
 
 

@@ -178,8 +178,10 @@ def test_unique_append_compares_exactly():
 @pytest.mark.parametrize(
     "append, routine, argument, place",
     [
-        (lambda v: lh.real_appendscalar2list(1, v, 1), "fAppendScalar2List", "scalar", 1),
-        (lambda v: lh.real_appendarray2list(1, np.array([2.0, 3.0, v]), 1), "fAppendArray2List", "array", 3),
+        (lambda v: lh.real_appendscalar2list(1, v, 1), "fAppendScalar2List, called by real_appendscalar2list",
+         "scalar", 1),
+        (lambda v: lh.real_appendarray2list(1, np.array([2.0, 3.0, v]), 1),
+         "fAppendArray2List, called by real_appendarray2list", "array", 3),
     ],
 )
 def test_a_real_that_is_not_finite_is_refused_and_the_list_kept(append, routine, argument, place, bad):
@@ -187,6 +189,7 @@ def test_a_real_that_is_not_finite_is_refused_and_the_list_kept(append, routine,
     lh.real_appendscalar2list(1, 2.0, 1)
     assert append(bad) == 0
     assert card_record() == (-2, f"{argument} not finite in {routine}.", [place, 0])
+
     assert contents("real", np.float64, 1, 2, -1.0) == [2.0, REAL_FILL]
 
 
@@ -215,7 +218,8 @@ def test_full_list_that_may_not_grow_is_left_alone(allocinc):
     assert lh.int_appendscalar2list(1, 3, 0, allocinc=allocinc) == 0
     assert contents("int", np.int32, 1, 3, -1) == [1, 2, -1]
     assert eh.errstat == -2
-    assert eh.errstring.item().rstrip() == b"Work list is full and its growth step is not positive. Check allocinc."
+    assert eh.errstring.item().rstrip() == b"int_appendscalar2list: Work list is full and its growth step is not positive."
+
     assert eh.errintv.tolist() == [2, allocinc]
 
 

@@ -46,16 +46,22 @@ TEST(CallerName, LeavesAMessageThatNamesTheCallerInAnyCase) {
   clear_errors();
 }
 
-TEST(CallerName, CutsALongMessageSoThatTheCallerStaysNamed) {
+TEST(CallerName, NamesTheCallerFirstWhereTheMessageIsLong) {
   clear_errors();
   const std::string inner(78, 'x');
   {
     const qw::CallerName caller("outerdriver");
     qw::record_error(qw::kError, inner);
   }
-  const std::string suffix = ", called by outerdriver";
-  EXPECT_EQ(message(), inner.substr(0, 80 - suffix.size()) + suffix);
-  EXPECT_EQ(message().size(), 80u);
+  EXPECT_EQ(message(), "outerdriver: " + inner.substr(0, 80 - 13));
+  clear_errors();
+  const std::string words = "Note: Zero relstrain(1): strains are x-strains, all zero of the";  // 63 characters
+  {
+    const qw::CallerName caller("delaminationgrowthanalysis");
+    qw::record_error(qw::kNote, words + "!", " Turn the axes.");
+  }
+  // Cut at a blank, without the little words the cut leaves, and without the stop.
+  EXPECT_EQ(message(), "delaminationgrowthanalysis: Note: Zero relstrain(1): strains are x-strains, all");
   clear_errors();
 }
 
@@ -86,6 +92,116 @@ TEST(CallerName, NestedScopesEachNameTheirRoutine) {
   }
   EXPECT_EQ(message(), "Stress s22 not a finite number in Crit, called by driver, called by job");
   clear_errors();
+}
+
+TEST(CallerName, FollowsTheDescriptionAheadOfTheAdvice) {
+  clear_errors();
+  {
+    const qw::CallerName caller("umat_lamina");
+    qw::record_error(qw::kError, "Stress tensor law needs ndi between 0 and 3.", " Check ndi.");
+  }
+  EXPECT_EQ(message(), "Stress tensor law needs ndi between 0 and 3, called by umat_lamina. Check ndi.");
+  clear_errors();
+  {
+    const qw::CallerName caller("cscs");
+    qw::record_error(qw::kNote, "No convergence in the self-consistent scheme,", " the last estimate is returned.");
+  }
+  // Advice that goes on with the description is part of it: too long for the name after it, the name goes
+  // first and the description is cut at a blank.
+  EXPECT_EQ(message(), "cscs: No convergence in the self-consistent scheme, the last estimate");
+  clear_errors();
+  {
+    const qw::CallerName caller("usdfld_dmg");
+    qw::record_error(qw::kError, "statev not finite", " in gen_damage.");
+  }
+  EXPECT_EQ(message(), "statev not finite in gen_damage, called by usdfld_dmg.");
+  clear_errors();
+}
+
+TEST(CallerName, KeepsTheWholeSentencesOfTheAdviceThatFit) {
+  clear_errors();
+  const std::string what = "Ply thickness " + std::string(22, 'x') + " not positive.";  // 50 characters
+  {
+    const qw::CallerName caller("delaminationgrowth");
+    qw::record_error(qw::kError, what, " Check the ply.");
+  }
+  // 49 + 30 for the name + 1 leave no room for the advice.
+  EXPECT_EQ(message(), what.substr(0, 49) + ", called by delaminationgrowth.");
+  clear_errors();
+  {
+    const qw::CallerName caller("dg8");
+    qw::record_error(qw::kError, what, " Check the ply. See its section 2.5 card.");
+  }
+  // 49 + 15 + 1 leave 15 characters: the first sentence of the advice, not a stump of the second.
+  EXPECT_EQ(message(), what.substr(0, 49) + ", called by dg8. Check the ply.");
+  clear_errors();
+  {
+    const qw::CallerName caller("dg8");
+    qw::record_error(qw::kError, what, " Check the section card of the job.");
+  }
+  EXPECT_EQ(message(), what.substr(0, 49) + ", called by dg8.");
+  clear_errors();
+}
+
+// Messages that name the routine called, with letters in another case or
+// underscores left out or added, and those that begin with one of the job's
+// files and a place in it, keep their text.
+TEST(CallerName, LeavesMessagesThatNameTheRoutineOrAPlaceInAFile) {
+  const char* const kept[] = {
+      "Negative stiffness in UMATResin.",
+      "Negative stiffness in UMAT_Resin.",
+      "StepCard.qwl line 6, +Cycle: 19 values for 2 steps, not a whole number per step.",
+      "DamageCard.qwl line 27, +Size: 2 values; x, y and z expected.",
+      "SectionCard.qwl: section 2 has no plies.",
+      "No section card .../job/SectionCard.qwl",
+      "Cannot open input deck /home/user/runs/plate.pes or .inp",
+  };
+  for (const char* text : kept) {
+    clear_errors();
+    {
+      const qw::CallerName caller("umat_resin");
+      qw::record_error(qw::kError, text);
+    }
+    EXPECT_EQ(message(), text);
+  }
+  const char* const named[] = {"Stress 6.5 too large.", "file.qwl line x: not a place", "job.inp, line 3: no",
+                               "Warning: Overflow in Tria6.Xi", "notes.txt line 3: not a file of the job"};
+  for (const char* text : named) {
+    clear_errors();
+    {
+      const qw::CallerName caller("umat_resin");
+      qw::record_error(qw::kError, text);
+    }
+    EXPECT_NE(message().find(", called by umat_resin"), std::string::npos) << text;
+  }
+  clear_errors();
+}
+
+// What the binding engine does after a call that wrote the record, against
+// what a native caller gets.
+TEST(NameCallOnRecord, FillsThePlaceholderWithTheWholeNameAndNamesTheRoutine) {
+  clear_errors();
+  const auto before = qw::records_written();
+  qw::record_error(qw::kError, "Record array %S is smaller than requested.", " Call deallocall first.", {2, 5},
+                   {0.0, 0.0}, "elemreforientation");
+  EXPECT_EQ(qw::records_written(), before + 1);
+  // A native caller keeps the placeholder; the first 8 characters of the name are in the codes.
+  EXPECT_EQ(message(), "Record array %S is smaller than requested. Call deallocall first.");
+  EXPECT_EQ(qw::errorhandling::errasciim(8, 1), 'o');
+  qw::name_call_on_record("allocateelementdata");
+  // ", called by ..." would cut the description: the routine goes first and keeps it whole.
+  EXPECT_EQ(message(), "allocateelementdata: Record array elemreforientation is smaller than requested.");
+  EXPECT_EQ(qw::errorhandling::errstat, qw::kError);
+  clear_errors();
+}
+
+TEST(NameCallOnRecord, LeavesARecordClearedDuringTheCall) {
+  clear_errors();
+  qw::record_error(qw::kError, "Trial failed in InnerSolver");
+  clear_errors();
+  qw::name_call_on_record("outerface");
+  EXPECT_EQ(message(), "Trial failed in InnerSolver");
+  EXPECT_EQ(qw::errorhandling::errstat, 0);
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ def test_what_is_not_a_delamination_is_refused_in_the_name_of_the_routine(change
 
 def test_the_tension_growth_refuses_a_ply_without_stiffness_in_its_own_name():
     table = d.delatensiongrowth(LAYUP, TPLY, strain(4e-3), 4, BAD_MODULUS, LENGTH, WIDTH, 0.0, 5.0, 5.0, 1.0, 5)
-    assert recorded() == (-2, "props(1:9) not positive definite in delaTension")
+    assert recorded() == (-2, "props(1:9) not positive definite in delaTension, called by delatensiongrowth")
     assert not table.any()
 
 

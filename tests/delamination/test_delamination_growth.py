@@ -230,7 +230,7 @@ def test_tension_inputs_outside_their_range_are_refused(change):
     totalcycles = change.pop("totalcycles", 5)
     res = tension(totalcycles, **change)
     assert not res.any()
-    assert recorded() == (-2, "Unsupported input in delaTension")
+    assert recorded() == (-2, "Unsupported input in delaTension, called by delatensiongrowth")
 
 
 # The same specimen in metres and pascals (lengths 1e-3, stresses 1e6 times those in millimetres and megapascals).

@@ -90,8 +90,8 @@ CASES = [
     (lambda: comp_growth(dof=changed(DOF, 0, -INF)), "indof(1) not a finite number in DelaCompGrowth"),
     (lambda: comp_growth(dmgwidth=-20.0), "dmgwidth negative in DelaCompGrowth"),
     (lambda: comp_growth(dmgwidth=120.0), "Interface 2 delamination leaves no clean strip in DelaCompGrowth"),
-    (lambda: tension_growth(l_crack=NAN), "l_crack not a finite number in delaTension"),
-    (lambda: tension_growth(paris_ng=np.array([1.0, INF])), "paris_ng(2) not a finite number in delaTension"),
+    (lambda: tension_growth(l_crack=NAN), "l_crack not a finite number in delaTension, called by delatensiongrowth"),
+    (lambda: tension_growth(paris_ng=np.array([1.0, INF])), "paris_ng(2) not a finite number in delaTension, called by delatensiongrowth"),
     (lambda: dic.getdmginfluencefactor(np.full(4, 0.25), changed(RATIOS, (1, 1), NAN), RANGES),
      "bukrealdatalist(2,2) not a finite number in GetDmgInfluenceFactor"),
     (lambda: dic.getcentralopenholefactor(*HOLE_PLIES, 3.0, 5.0, INF),  # the hole taken away

@@ -4,7 +4,7 @@ import pytest
 import scipy.linalg
 
 import _qwelta
-from error_support import message
+from error_support import message, unnamed
 from ritz_support import abd, reduced_stiffness, ritz_buckling, ritz_matrices
 
 sub = _qwelta.sublaminate
@@ -176,12 +176,12 @@ def test_an_error_recorded_before_the_search_changes_no_record(record, plies, de
         assert record.errstat == 0
         return
     # From a clear record the search leaves the error of the first candidate that fails, as that candidate
-    # analysed alone records it.
-    searched = (record.errstat, message())
+    # analysed alone records it (each naming the routine its caller called).
+    searched = (record.errstat, unnamed(message(), "delaminatedbucklinganalysis"))
     i, first, last = first_failure
     record.rsxerr(1)
     sublaminate(plies, first, last, delam[:, i - 1], shapes[i - 1])
-    alone = (record.errstat, message())
+    alone = (record.errstat, unnamed(message(), "getsublambucklingstrain"))
     assert alone[0] < 0 and searched == alone
 
 

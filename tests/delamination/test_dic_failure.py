@@ -74,7 +74,7 @@ def test_second_measured_maximum_beside_the_first_keeps_the_range_of_the_peaks()
 def test_peaks_without_bounding_valleys_are_noted():
     res, _ = failure([1.0, 2.0, 5.0, 2.0, 1.5, 2.0, 4.0, 2.0, 1.0])
     assert res == pytest.approx(expected_result(1.0, 4.0), rel=1e-14)
-    assert recorded() == (-1, "The extreme value point of weighted stressdistribution curve can not be found")
+    assert recorded() == (-1, "getcomprfailurebydic: The extreme value point of weighted stressdistribution")
 
 
 @pytest.mark.parametrize("stress", [[3.0] * 5, [1.0, 2.0, 3.0, 4.0, 5.0], [5.0, 4.0, 3.0, 2.0, 1.0], [7.0]])

@@ -83,7 +83,7 @@ def test_both_sign_forms_of_a_load_give_the_same_strains(load):
         assert rising[1][2] < rising[1][1]
 
 
-NOTHING_FOUND = "Note: Neither buckling nor growth up to Eps_End! Check ninc and limstrain."
+NOTHING_FOUND = "delaminationgrowthanalysis: Note: Neither buckling nor growth up to Eps_End!"
 
 
 @pytest.mark.parametrize("limstrain, relstrain, ninc", [
@@ -108,7 +108,7 @@ def test_a_load_without_x_strain_notes_that_its_strains_are_zero(form):
         limstrain, relstrain = mirrored(limstrain, relstrain)
     success, strains = analyse(limstrain=limstrain, relstrain=relstrain)
     assert success == 1.0 and not strains.any()
-    assert recorded() == (-1, "Note: Zero relstrain(1): strains are x-strains, all zero! Turn the axes.")
+    assert recorded() == (-1, "delaminationgrowthanalysis: Note: Zero relstrain(1): strains are x-strains, all")
 
 
 def test_compression_buckles_the_sublaminate_without_growth_below_the_critical_rate():
@@ -122,7 +122,7 @@ def test_compression_buckles_the_sublaminate_without_growth_below_the_critical_r
 def test_too_coarse_load_steps_end_without_convergence():
     success, strains = analyse(ninc=3)
     assert success == -1.0
-    assert recorded() == (-2, "Error: No convergence in load increment iteration! Error after 150 iterations. T")
+    assert recorded() == (-2, "delaminationgrowthanalysis: Error: No convergence in load increment iteration!")
     assert strains[0] == -linear_buckling()
 
 
@@ -180,7 +180,7 @@ def test_growth_starts_later_for_a_tougher_interface_and_ends_at_the_laminate_wi
 def test_an_unconverged_growth_step_ends_only_the_growth_loop():
     success, strains = analyse(gamma=0.5, width=21.0)
     assert success == -3.0
-    assert recorded() == (-2, "Error: No convergence in delamination grow loop! Error after 150 iterations. Try")
+    assert recorded() == (-2, "delaminationgrowthanalysis: Error: No convergence in delamination grow loop!")
     assert strains[2] < strains[1] < 0.0
 
 

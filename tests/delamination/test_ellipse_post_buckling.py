@@ -116,7 +116,7 @@ def test_a_failed_solve_returns_the_marker_with_neutral_factors():
     vec = vec * 0.5
     # A rate from an unconverged state would be used as a result; the marker stops a growth loop instead.
     assert rate(vec, 0.008, tol, maxiter) == (-1.0, 1.0, 1.0)
-    assert recorded() == (-2, "Error: No convergence while computing energy release rate!")
+    assert recorded() == (-2, "getenergyreleaserate8: Error: No convergence while computing energy release rate")
 
 
 SINGULAR = dict(abd=np.zeros((6, 6)), kmd=0.0)   # no stiffness, no contact: the Jacobian is zero
@@ -125,7 +125,7 @@ SINGULAR = dict(abd=np.zeros((6, 6)), kmd=0.0)   # no stiffness, no contact: the
 def test_a_singular_jacobian_is_no_convergence():
     sol, nrerr = dg8.newtonraphson8(START, 1.0, 1.0, SINGULAR["kmd"], G0, 0.008, EPSB, BIAXIAL, SINGULAR["abd"],
                                     1e-15, 20, NK, 1)
-    assert recorded() == (-2, "Matrix inverse becomes numerically singular!")
+    assert recorded() == (-2, "Matrix inverse becomes numerically singular, called by newtonraphson8!")
     assert not nrerr <= 1e-15               # a zero step from the failed inverse is no converged state
     np.testing.assert_array_equal(sol, START)
     serr, fa, fb = dg8.getenergyreleaserate8(START, 1.0, 1.0, SINGULAR["kmd"], G0, 0.008, EPSB, BIAXIAL,

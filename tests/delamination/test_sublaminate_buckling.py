@@ -299,8 +299,10 @@ def test_shape_zero_gives_zeros_and_unknown_shapes_record_an_error(routine, args
 def test_no_delamination_reports_the_singular_stiffness(shape, record):
     eps, nx, mode = buckle(stack([0.0], 1e-3), [0.02, 0.02, 0.0], shape=shape)
     assert record.errstat == -2
-    expected = "Matrix inverse becomes numerically singular!" if shape == 0 else "Error: Default case in subroutine GetSubKK"
-    assert message().startswith(expected)
+    expected = ("Matrix inverse becomes numerically singular, called by getsublambucklingstrain!" if shape == 0
+                else "getsublambucklingstrain: Error: Default case in subroutine GetSubKK. DShape has")
+    assert message() == expected
+
 
 
 def test_ply_count_must_agree_with_the_arrays():

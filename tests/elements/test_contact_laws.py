@@ -44,10 +44,10 @@ def test_radius_of_a_cylinder_strip(flag):
 
 
 @pytest.mark.parametrize("law, flag, text", [
-    (ia.contactradius, 7, "Unknown contact radius flag"),
-    (ia.contactradius, -1, "Unknown contact radius flag"),
-    (ia.contactdepth, 3, "Unknown contact depth flag"),
-    (ia.contactdepth, -1, "Unknown contact depth flag"),
+    (ia.contactradius, 7, "Unknown contact radius flag, called by contactradius"),
+    (ia.contactradius, -1, "Unknown contact radius flag, called by contactradius"),
+    (ia.contactdepth, 3, "Unknown contact depth flag, called by contactdepth"),
+    (ia.contactdepth, -1, "Unknown contact depth flag, called by contactdepth"),
 ])
 def test_unknown_radius_and_depth_flags_give_the_largest_double(record, law, flag, text):
     assert law([1.0, 2.0, 3.0, 4.0], flag) == HUGE
@@ -149,10 +149,10 @@ def test_cylinder_stiffness_changes_with_the_units_as_a_stiffness(force, length)
 
 
 @pytest.mark.parametrize("flag, text", [
-    (4, "Goldsmith is not implemented so far."),
-    (5, "Goldsmith + Sun et. al is not implemented so far."),
-    (7, "Unknown contact stiffness flag"),
-    (-1, "Unknown contact stiffness flag"),
+    (4, "Goldsmith is not implemented so far, called by contactstiffness."),
+    (5, "Goldsmith + Sun et. al is not implemented so far, called by contactstiffness."),
+    (7, "Unknown contact stiffness flag, called by contactstiffness"),
+    (-1, "Unknown contact stiffness flag, called by contactstiffness"),
 ])
 def test_unsupported_stiffness_flags(record, flag, text):
     assert ia.contactstiffness(stiffness_args(), flag) == (0.0, 0.0)
@@ -251,7 +251,7 @@ def test_table_with_falling_forces_records_and_falls_back(record):
 def test_unknown_contact_law_flag(record, flag):
     assert ia.contactlaw(1.0, law_args(1e4, wi=0.1), flag) == (0.0, 0.0)
     assert record.errstat == -3
-    assert message() == "Unknown contact law flag"
+    assert message() == "Unknown contact law flag, called by contactlaw"
 
 
 def test_contact_law_with_too_few_arguments(record):

@@ -125,7 +125,7 @@ def test_singular_plane_stress_tangent_is_recorded(record):
     c = np.diag([1.0, 1.0, 1.0, 1.0, 1.0, 0.0])
     eh.getplanestressoutputfrom3d(np.ones(6), c)
     assert record.errstat == -2
-    assert message() == "Matrix inverse becomes numerically singular!"
+    assert message() == "getplanestressoutputfrom3d: Matrix inverse becomes numerically singular!"
 
 
 @pytest.mark.parametrize("itnsflag, itshrflag, s33, s13_23, e33, g13_23", [
@@ -197,14 +197,18 @@ EPSZZ_ARGS = ["e33", "nu31", "nu32", "s11", "s22"]
 def test_a_modulus_stiffness_or_stress_that_is_not_finite_is_refused(record, routine, argument, place, bad):
     """An infinite stiffness entry is inverted to its limit, a zero compliance, and an infinite
     e33 gives its limit, a strain of 0: both came back finite with no error."""
+    called = routine
     if routine == "GetPlaneStressEpsZZ":
         args = [1.0, 0.3, 0.2, 10.0, 20.0]
         args[EPSZZ_ARGS.index(argument)] = bad
         assert eh.getplanestressepszz(*args) == 0.0
     else:
-        for result in plane_stress_output(place, bad, routine == "getelemoutputfrom3d"):
+        for result in plane_stress_output(place, bad, called == "getelemoutputfrom3d"):
             assert not result.any()
         routine = "GetPlaneStressOutputFrom3D"
+    expected = f"{argument} not finite in {routine}."
+    if called == "getelemoutputfrom3d":  # the routine called hands the conversion on: it is named first
+        expected = "getelemoutputfrom3d: " + expected
     assert record.errstat == -2
-    assert message() == f"{argument} not finite in {routine}."
+    assert message() == expected
     assert int(_qwelta.errorhandling.errintv[0]) == place

@@ -93,11 +93,11 @@ def test_triangle_origin_opposite_its_longest_edge(corners, origin):
 def test_nodal_shape_and_unsupported_node_counts(record):
     np.testing.assert_allclose(eh.getnodalshape(3, 8), quad8_shape(1.0, 1.0), atol=1e-15)
     np.testing.assert_array_equal(eh.getnodalshape(2, 4), 0.0)
-    assert (record.errstat, message()) == (-3, "Unknown or invalid number of nodes")
+    assert (record.errstat, message()) == (-3, "Unknown or invalid number of nodes, called by getnodalshape")
     record.rsxerr(1)
     tcurv, origin, kappa = eh.getelementtransformation(quad8_nodes(flat), refdir(), 4)
     assert not np.any(tcurv) and not np.any(origin) and not np.any(kappa)
-    assert (record.errstat, message()) == (-3, "Unknown or unsupported element type.")
+    assert (record.errstat, message()) == (-3, "Unknown or unsupported element type, called by getelementtransformation.")
 
 
 def test_nodal_shape_of_a_node_outside_the_element(record):
@@ -221,7 +221,7 @@ def test_reference_data_keeps_global_coordinates_with_tflag(registry):
 def test_unknown_element_kind_stops_the_build(registry, record):
     ed.elemkind = np.array([4, -1, 4], np.int32)
     assert eh.getnodereferencedata() == -3
-    assert (record.errstat, message()) == (-3, "Unknown element type detected")
+    assert (record.errstat, message()) == (-3, "Unknown element type detected, called by getnodereferencedata")
     assert np.any(nd.tcurvmatrices[:, :, 0]) and not np.any(nd.tcurvmatrices[:, :, 2])
 
 

@@ -48,7 +48,7 @@ def test_jacobian_of_an_unsupported_node_count(record):
     np.testing.assert_array_equal(j, 0.0)
     np.testing.assert_array_equal(nshape, 0.0)
     assert record.errstat == -3
-    assert message() == "Unknown or unsupported element type."
+    assert message() == "Unknown or unsupported element type, called by shelljacobian."
 
 
 def membrane_bending_field(x, y):

@@ -69,7 +69,7 @@ def test_singular_first_derivative_jacobian_is_recorded(record):
     jac1 = eh.shellfirstderivjacobian(np.asfortranarray([[1.0, 2.0], [2.0, 4.0]]))
     np.testing.assert_array_equal(eh.shellfirstderivjacobianinverse(jac1), 0.0)
     assert record.errstat == -3
-    assert message() == "Singular first derivative of jacobian"
+    assert message() == "Singular first derivative of jacobian, called by shellfirstderivjacobianinverse"
 
 
 @pytest.mark.parametrize("xi, eta", [(0.0, 0.0), (0.4, -0.7)])

@@ -203,7 +203,7 @@ def test_slots_outside_the_tables_are_recorded(record, kw):
     assert unchanged(case, **({"itnsflag": 0} if "gpid" in kw else {}), **kw)
     assert record.errstat == -2
     assert message().startswith("Element, section or dimensions outside the tables" if "elemid" in kw
-                                else "Integration point or section points outside the tables")
+                                else "getshelltransversestresses: Integration point or section points outside")
 
 
 def test_element_slot_zero_ends_silently(record):

@@ -10,11 +10,6 @@ from error_support import message
 fb = _qwelta.fbcollection
 
 XT, XC, S12, S13 = 2000.0, 1200.0, 90.0, 80.0
-ADVICE = "evaluation. Please check your input parameters."
-
-
-def christensen_note(what):
-    return (what + ADVICE)[:80]
 
 
 @pytest.mark.parametrize("s11, s12", [(XT, 0.0), (-XC, 0.0), (0.0, S12), (0.0, -S12), (-0.0, S12)])
@@ -65,14 +60,14 @@ def test_christensen_transverse_coupling():
 def test_christensen_zero_stress_notes_the_division_by_zero(record):
     assert fb.fbchristensen(0.0, 50.0, 20.0, XT, XC) == 0.0
     assert record.errstat == -1
-    assert message() == christensen_note("Note: Division by Zero during Christensen failure")
+    assert message() == "fbchristensen: Note: Division by Zero during Christensen failureevaluation."
 
 
 def test_christensen_negative_discriminant_notes_and_gives_zero(record):
     # equal strengths (A = 0) and transverse tension large enough for B < 0
     assert fb.fbchristensen(100.0, 2000.0, 0.0, 1000.0, 1000.0) == 0.0
     assert record.errstat == -1
-    assert message() == christensen_note("Note: Negative root during Christensen failure")
+    assert message() == "fbchristensen: Note: Negative root during Christensen failureevaluation."
 
 
 # The four-mode criterion: longitudinal and transverse strengths, friction mu.

@@ -309,7 +309,7 @@ def test_larc04_kinks_only_beyond_the_transverse_compression_strength(s11, kinke
 def test_unusable_scan_step_is_refused(record, sainc):
     assert mc.mcrckpuck(-150.0, 0.0, 40.0, 0.0, 0.0, YT, YC, SL, sainc=sainc) == (0.0, -1.0, 0)
     assert record.errstat == -2
-    assert message() == ("Unusable step in the fracture-plane scan. Please check sainc and the range."
+    assert message() == ("Unusable step in the fracture-plane scan, called by mcrckpuck."
                          if math.isfinite(sainc) else "sainc not finite in MCrckPuck.")
 
 

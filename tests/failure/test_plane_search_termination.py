@@ -88,7 +88,7 @@ def test_spc3d_step_lost_in_the_angle_is_refused(salims, gsflag):
         text = bytes(np.asarray(q.errorhandling.errstring).item()).decode().rstrip()
         print(*r, q.errorhandling.errstat, text.replace(' ', '_'))
     """)
-    assert out == ["0.0", "-1.0", "-2", "Unusable_step_in_the_fracture-plane_scan._Please_check_sainc_and_the_range."]
+    assert out == ["0.0", "-1.0", "-2", "Unusable_step_in_the_fracture-plane_scan,_called_by_mcrckspc3d."]
 
 
 def test_spc3d_large_angles_with_a_usable_step_are_searched():

@@ -83,7 +83,7 @@ def test_cure_rate_of_a_one_row_table_at_any_temperature():
 @pytest.mark.parametrize("table, t", [(TABLE[:7], 300.0), (TABLE[:0], 300.0)])
 def test_cure_rate_without_a_row_is_recorded(table, t):
     assert pr.curerate(table, t, 0.3, 1.0) == 0.0
-    assert recorded() == (-2, "No row of the cure table covers the temperature.")
+    assert recorded() == (-2, "No row of the cure table covers the temperature, called by curerate.")
 
 
 # ------------------------------------------------------------- degree of cure
@@ -159,7 +159,7 @@ def test_degree_at_zero_rate_stays():
 ])
 def test_degree_that_cannot_advance_is_noted(table, t, dt):
     assert pr.funcdegree(table, t, 0.2, dt, 1.0) == 0.2
-    assert recorded() == (-1, "Degree of cure cannot advance, the degree at the step start is returned.")
+    assert recorded() == (-1, "funcdegree: Degree of cure cannot advance, the degree at the step start")
 
 
 # ------------------------------------------------------------------ inputs that are not finite

@@ -70,8 +70,8 @@ def test_penny_shape_at_zero_thickness():
     [
         ((11, 1.0, 0.3), -3, "Illegal host stiffness matrix in GetEshelbyTensor."),
         ((11, 1.0, 0.3, np.zeros((6, 6))), -3, "Illegal host stiffness matrix in GetEshelbyTensor."),
-        ((4, 1.0, 0.3), -3, "Unknown kind of Eshelby tensor request."),
-        ((-1, 1.0, 0.3), -3, "Unknown kind of Eshelby tensor request."),
+        ((4, 1.0, 0.3), -3, "Unknown kind of Eshelby tensor request, called by geteshelbytensor."),
+        ((-1, 1.0, 0.3), -3, "Unknown kind of Eshelby tensor request, called by geteshelbytensor."),
     ],
 )
 def test_unusable_requests_are_recorded(args, level, message):
@@ -141,7 +141,7 @@ def test_lielens_lies_between_mori_tanaka_and_its_inverse():
 def test_unknown_atype_is_recorded(atype):
     a = mm.getstrainconcentrationtensor(mm.geteshelbytensor(0, 1.0, NUM), CI, CM, 0.3, atype)
     assert not a.any()
-    assert recorded() == (-2, "Unknown AType. Please check your input")
+    assert recorded() == (-2, "Unknown AType. Please check your input, called by getstrainconcentrationtensor")
 
 
 def test_phase_average_of_stiffness_and_compliance():

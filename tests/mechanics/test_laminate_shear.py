@@ -177,7 +177,7 @@ def test_interpolated_small_f_outside_its_ply_is_reported_and_extrapolated():
     z = section_points(UNSYMMETRIC[2])
     fa, fb = coefficients(UNSYMMETRIC)
     got = lam.getarbitrarysmallf(2, z[6], z, table)  # the top of ply 3 lies above ply 2
-    assert recorded() == (-2, "Error during the calculation of f(z)")
+    assert recorded() == (-2, "Error during the calculation of f(z), called by getarbitrarysmallf")
     np.testing.assert_allclose(got, lam.getsmallfmatrix(*UNSYMMETRIC, z[6], fa, fb, 2), rtol=1e-6, atol=1e-3)
 
 

@@ -104,7 +104,8 @@ def test_viscoelastic_reduced_moduli(selector, reduce):
 @pytest.mark.parametrize("selector", [7.0, -1.0, 1.5, math.nan])
 def test_viscoelastic_unknown_selector_gives_zero_stress_and_is_recorded(selector):
     assert not el.getstressfromisotropicviscoelasticity(STRAIN, VISCO + [selector], 3).any()
-    assert recorded() == (-2, "Unsupported selector props(5) of the viscoelastic stress law. Use 0, 1, 2 or 3.")
+    # The routine's long name leaves no room for the law and the advice.
+    assert recorded() == (-2, "getstressfromisotropicviscoelasticity: Unsupported selector props(5)")
 
 
 def test_viscoelastic_law_as_a_capsule_of_the_numerical_tangent():
@@ -194,7 +195,7 @@ def test_dev_vol_decomposition_without_the_stress_switch_is_recorded(selector):
     stress, tangent = el.getstressfromdevvoldecomposition(strain, [0, 0, 0, 0, selector], 3)
     assert not stress.any()
     np.testing.assert_array_equal(tangent, ddsdde)
-    assert recorded() == (-2, "Unsupported selector props(5) of the dev/vol stress law. Use 1.")
+    assert recorded() == (-2, "getstressfromdevvoldecomposition: Unsupported selector props(5) of the dev/vol")
 
 
 @pytest.mark.parametrize("routine", ["getstressfromisotropicviscoelasticity", "getstressfromnonlinearisotropic",
@@ -268,5 +269,5 @@ def test_numerical_tangent_of_a_law_that_refuses_is_zero(entry, bad):
     props[entry] = bad
     z = np.zeros(6)
     tangent = el.getnumericaltangent(law._cpointer, props, z, z, STRAIN, 3, 0, h=1e-6)
-    assert recorded()[0] == -2 and recorded()[1].startswith("props not finite in GetStress")
+    assert recorded()[0] == -2 and recorded()[1].startswith("getnumericaltangent: props not finite in GetStress")
     assert not tangent.any()

@@ -56,7 +56,7 @@ def test_hahn_tsai_fixed_point_warns_when_it_does_not_settle():
     # The map is Newton's step on sigma + beta G sigma^3 = G eps; with G = eps = 1 and
     # beta = -1/2 that is x^3 - 2x + 2 = 0, whose Newton iterates cycle between 0 and 1.
     d = nl.recu_nlhahntsai([0.0, 1.0, 1.0, -0.5], ns=1)
-    assert recorded() == (-1, "Warning in FixPointIteration:Max iterations exceeded.")
+    assert recorded() == (-1, "Warning in FixPointIteration:Max iterations exceeded, called by recu_nlhahntsai.")
     assert math.isfinite(d)
 
 
@@ -130,7 +130,7 @@ OUT_OF_RANGE = [
     (nl.nlkrause, (-2.0, 0.5), "Negative beta in NLKrause."),                       # gave -1.72
     (nl.nlkaestner, (-2.0, 0.5), "Negative beta in NLKaestner."),                   # gave -1.0
     (nl.nlkaestner, (-4.0, 0.25), "Negative beta in NLKaestner."),                  # gave -inf (beta |eps| = -1)
-    (nl.pure_nlhahntsai, (5000.0, 2e-8, 10.0, NAN), "eps not finite in NLHahnTsai."),  # gave 0
+    (nl.pure_nlhahntsai, (5000.0, 2e-8, 10.0, NAN), "eps not finite in NLHahnTsai, called by pure_nlhahntsai."),  # gave 0
     (nl.nladam, (1200.0, 500.0, 2e6, 1e6, 1.3, 0.9), "Cycle number n beyond the fatigue life nf in NLAdam."),
     (nl.nladam, (1200.0, 500.0, -5.0, 1e6, 1.3, 0.9), "Negative cycle number n in NLAdam."),
     (nl.nladam, (1200.0, 500.0, 1e3, 0.1, 1.3, 0.9), "Fatigue life nf not above lg(2) in NLAdam."),

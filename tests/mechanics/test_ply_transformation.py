@@ -83,8 +83,8 @@ def test_off_axis_stiffness_maps_global_strain_to_global_stress(deg):
 
 
 @pytest.mark.parametrize("ntens, scflag, message", [
-    (4, 1, "Unsupported dimension in GetNyeStiffnessMatrixOff"),
-    (3, 2, "False input for TFlag in GetNyeTransformationMatrix"),
+    (4, 1, "Unsupported dimension in GetNyeStiffnessMatrixOff, called by getnyeoffaxissc"),
+    (3, 2, "False input for TFlag in GetNyeTransformationMatrix, called by getnyeoffaxissc"),
 ])
 def test_off_axis_errors_give_zeros(ntens, scflag, message):
     out = la.getnyeoffaxissc(30.0, KS_PLY, ntens, scflag)

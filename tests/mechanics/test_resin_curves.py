@@ -77,9 +77,9 @@ def test_external_data_uses_only_ndata_points(temperatures):
 
 
 @pytest.mark.parametrize("field, ndata, message", [
-    (CURVE[:1], 4, "Calibration curve unallocated or smaller than its point count."),   # one slot
-    (CURVE, 5, "Calibration curve unallocated or smaller than its point count."),       # more points than held
-    (CURVE[:, :, :1], 4, "Calibration curve unallocated or smaller than its point count."),  # no value column
+    (CURVE[:1], 4, "getexternaldata: Calibration curve unallocated or smaller than its point count."),   # one slot
+    (CURVE, 5, "getexternaldata: Calibration curve unallocated or smaller than its point count."),       # more points than held
+    (CURVE[:, :, :1], 4, "getexternaldata: Calibration curve unallocated or smaller than its point count."),  # no value column
     (curve((STRAIN[::-1], SLOT1), (STRAIN[::-1], SLOT2)), 4,
      "Table abscissas not strictly increasing in GetExternalData"),
     (CURVE, 1, "Too few table points in GetExternalData, at least two are needed."),
@@ -107,7 +107,7 @@ def test_external_data_temperatures_not_increasing(temps, message):
 def test_external_data_needs_a_temperature():
     md.temperatures = None
     assert rs.getexternaldata(CURVE, 4, 0.01, T1, "L") == 0.0
-    assert recorded() == (-2, "No table temperature in the material record.")
+    assert recorded() == (-2, "No table temperature in the material record, called by getexternaldata.")
 
 
 @pytest.mark.parametrize("field", [CURVE, CURVE[:1]])
@@ -149,10 +149,10 @@ def test_flow_and_secant_records_never_read_past(temperatures, field, count):
     md.secantprops = None if field is None else field[:, :3, :2]
     md.nflowdata = md.nsecantdata = count
     assert rs.getflowparameters(0.01, T1) == (0.0, 0.0)
-    assert recorded() == (-2, "Calibration curve unallocated or smaller than its point count.")
+    assert recorded() == (-2, "getflowparameters: Calibration curve unallocated or smaller than its point count")
     _qwelta.errorhandling.rsxerr(1)
     assert rs.getmodulusfromtable(0.01, T1) == 0.0
-    assert recorded() == (-2, "Calibration curve unallocated or smaller than its point count.")
+    assert recorded() == (-2, "getmodulusfromtable: Calibration curve unallocated or smaller than its point")
 
 
 def frobenius(strain):

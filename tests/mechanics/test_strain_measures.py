@@ -30,4 +30,4 @@ def test_identity_and_small_rotation():
 
 def test_singular_gradient_is_reported_by_the_inverse():
     la.getalmansistrain(np.zeros((3, 3)))
-    assert recorded() == (-2, "Matrix inverse becomes numerically singular!")
+    assert recorded() == (-2, "Matrix inverse becomes numerically singular, called by getalmansistrain!")

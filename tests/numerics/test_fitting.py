@@ -6,7 +6,7 @@ import _qwelta
 from error_support import message
 
 M = _qwelta.math
-FIT_ERROR = b"Problem in polynom fitting function"
+FIT_ERROR = b"Problem in polynom fitting function, called by polynomialfitting"
 
 
 @pytest.mark.parametrize(

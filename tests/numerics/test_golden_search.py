@@ -227,7 +227,7 @@ def test_stepped_scan_refuses_a_step_that_never_ends_it(record, dx):
     requested = search.run(lambda x: x)
     assert len(requested) == (1 if dx == 1e-300 else 0)
     assert record.errstat == -2
-    assert message() == "Error in golden-section search: unusable step. Please check dx and the range."
+    assert message() == "Error in golden-section search: unusable step, called by gssafe."
     assert (search.update[()], search.finish[()]) == (0, 1)
 
 
@@ -336,7 +336,7 @@ def test_next_point_keeps_the_upper_part_of_the_bracket():
 def test_golden_search_needs_four_points(record, npoints):
     x, y, xmove, lplimits, incr, subcall, golden, finish = m.inigoldensearch(0.0, 1.0, 1e-3, 1, npoints)
     assert record.errstat == -2
-    assert message() == "Error in golden-section search: too few points."
+    assert message() == "Error in golden-section search: too few points, called by inigoldensearch."
     assert finish == 1
     for out in (x, y, xmove, lplimits):
         np.testing.assert_array_equal(out, 0.0)
@@ -360,7 +360,8 @@ def test_gssafe_with_an_increment_outside_the_points_ends(record, increment, pro
     y_before = search.y.copy()
     search.step()
     assert record.errstat == -2
-    assert message() == "Error in golden-section search: increment outside the points."
+    assert message() == "Error in golden-section search: increment outside the points, called by gssafe."
+
     assert (search.update[()], search.finish[()], search.increment[()]) == (0, 1, increment)
     np.testing.assert_array_equal(search.y, y_before)
 

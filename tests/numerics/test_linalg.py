@@ -44,9 +44,9 @@ def test_inverse_agrees_with_numpy(n, clean_errors):
 
 def test_inverse_of_zero_matrix_keeps_first_record(clean_errors):
     np.testing.assert_array_equal(m.matrixinverse(np.zeros((2, 2))), np.zeros((2, 2)))
-    assert recorded(clean_errors) == (-2, "Matrix inverse becomes numerically singular!")
+    assert recorded(clean_errors) == (-2, "Matrix inverse becomes numerically singular, called by matrixinverse!")
     m.matrixinverse(well_conditioned(3, 1))
-    assert recorded(clean_errors) == (-2, "Matrix inverse becomes numerically singular!")
+    assert recorded(clean_errors) == (-2, "Matrix inverse becomes numerically singular, called by matrixinverse!")
 
 
 def test_inverse_of_singular_matrix_returns_lu_factors(clean_errors):
@@ -82,7 +82,7 @@ def test_lu_determinant_closed_forms(a, det, clean_errors):
 
 def test_lu_determinant_of_singular_matrix(clean_errors):
     assert m.lufactdeterminant(np.array([[1.0, 2.0], [2.0, 4.0]])) == 0.0
-    assert recorded(clean_errors) == (-2, "Singularity in LU-factorization computation")
+    assert recorded(clean_errors) == (-2, "Singularity in LU-factorization computation, called by lufactdeterminant")
 
 
 def cofactor_expansion(a, flag):
@@ -126,7 +126,7 @@ def test_determinant_default_flag_is_the_determinant():
 
 def test_determinant_refuses_orders_beyond_the_expansion_table(clean_errors):
     assert m.determinant(np.eye(21)) == 0.0
-    assert recorded(clean_errors) == (-2, "Matrix too large for a cofactor expansion!")
+    assert recorded(clean_errors) == (-2, "Matrix too large for a cofactor expansion, called by determinant!")
     assert list(clean_errors.errintv) == [21, 20]
 
 
@@ -241,7 +241,7 @@ def test_general_product_with_empty_inner_extent():
 def test_general_product_unknown_letter_records_and_returns_zeros(sa, sb, clean_errors):
     d = m.generalmatrixproduct(1.0, np.ones((2, 2)), np.ones((2, 2)), 1.0, np.ones((2, 2)), sa, sb)
     np.testing.assert_array_equal(d, np.zeros((2, 2)))
-    assert recorded(clean_errors) == (-2, "Unrecognised transpose flag in matrix product!")
+    assert recorded(clean_errors) == (-2, "Unrecognised transpose flag in matrix product, called by generalmatrixproduct!")
 
 
 # ---- iterations and the reflector --------------------------------------------------------
@@ -263,7 +263,7 @@ def test_power_iteration_agrees_with_numpy():
 
 def test_power_iteration_limit_records(clean_errors):
     m.poweriteration(np.diag([1.0, -3.0]), maxiter=1, startvec=[1.0, 1.0])
-    assert recorded(clean_errors) == (-2, "No convergence in von Mises eigenvalue computation")
+    assert recorded(clean_errors) == (-2, "No convergence in von Mises eigenvalue computation, called by poweriteration")
 
 
 def test_power_iteration_without_iterations_gives_the_start_rayleigh_sum(clean_errors):
@@ -290,7 +290,7 @@ def test_conjugate_gradient_from_the_exact_solution_divides_zero_by_zero():
 def test_conjugate_gradient_refuses_a_rectangular_matrix(clean_errors):
     xgrad = m.conjucategradient(np.ones((3, 2)), np.ones(2), np.zeros(2))
     np.testing.assert_array_equal(xgrad, np.zeros(2))
-    assert recorded(clean_errors) == (-2, "Conjugate gradients need a square matrix!")
+    assert recorded(clean_errors) == (-2, "Conjugate gradients need a square matrix, called by conjucategradient!")
 
 
 def test_householder_reflector():

@@ -44,22 +44,22 @@ def test_cofactor_sign_of_indices_at_the_32_bit_limits(i, j, sign):
 
 def test_singular_minor_records(clean_errors):
     assert m.getprincipleminor(np.ones((3, 3)), 2) == 0.0
-    assert recorded(clean_errors) == (-2, "Singularity in LU-factorization computation")
+    assert recorded(clean_errors) == (-2, "Singularity in LU-factorization computation, called by getprincipleminor")
 
 
 @pytest.mark.parametrize(
-    "call",
+    "call, routine",
     [
-        lambda: m.getprincipleminor(SM, 0),
-        lambda: m.getprincipleminor(SM, 4),
-        lambda: m.getfirstminor(SM, 0, 1),
-        lambda: m.getfirstminor(SM, 2, 4),
-        lambda: m.getfirstminor(SM, -1, -1),
+        (lambda: m.getprincipleminor(SM, 0), "getprincipleminor"),
+        (lambda: m.getprincipleminor(SM, 4), "getprincipleminor"),
+        (lambda: m.getfirstminor(SM, 0, 1), "getfirstminor"),
+        (lambda: m.getfirstminor(SM, 2, 4), "getfirstminor"),
+        (lambda: m.getfirstminor(SM, -1, -1), "getfirstminor"),
     ],
 )
-def test_minor_indices_out_of_range(call, clean_errors):
+def test_minor_indices_out_of_range(call, routine, clean_errors):
     assert call() == 0.0
-    assert recorded(clean_errors) == (-2, "Minor index out of range!")
+    assert recorded(clean_errors) == (-2, f"Minor index out of range, called by {routine}!")
 
 
 @pytest.mark.parametrize("shape", [(4, 4), (3, 5), (6, 2)])

@@ -75,7 +75,7 @@ def test_nearest_spd_stops_after_the_shift_limit(clean_errors):
     # away, so the factorisation would fail for ever.
     a = np.full((2, 2), 4.0)
     np.testing.assert_array_equal(m.getnearestspd(a), a)
-    assert recorded(clean_errors) == (-1, "No positive definite matrix within the shift limit!")
+    assert recorded(clean_errors) == (-1, "No positive definite matrix within the shift limit, called by getnearestspd!")
     assert list(clean_errors.errintv) == [100, 0]
 
 
@@ -84,7 +84,7 @@ def test_nearest_spd_of_non_finite_matrix_ends(bad, clean_errors):
     a = np.eye(3)
     a[0, 1] = a[1, 0] = bad
     assert m.getnearestspd(a).shape == (3, 3)
-    assert recorded(clean_errors) == (-2, "Singular value decomposition of a matrix with non-finite entries!")
+    assert recorded(clean_errors) == (-2, "getnearestspd: Singular value decomposition of a matrix with non-finite entries!")
 
 
 def test_nearest_pd_norm():
@@ -179,4 +179,4 @@ def test_is_positive_definite(x, tolerance, expected, clean_errors):
 
 def test_is_positive_definite_of_zero_matrix(clean_errors):
     assert m.ispositivedefinite(np.zeros((2, 2))) == 0
-    assert recorded(clean_errors) == (-2, "Singularity in LU-factorization computation")
+    assert recorded(clean_errors) == (-2, "Singularity in LU-factorization computation, called by ispositivedefinite")

@@ -1,7 +1,8 @@
 """Real inputs that are not finite: refused at the door, or carried into the result.
 
 Each row of the table is a valid call; one real input (a scalar, or one entry of an array) is made NaN,
-+inf or -inf. The routine records level -2, "<argument> not finite in <Routine>." with the entry's place
++inf or -inf. The routine records level -2, "<argument> not finite in <Routine>." (followed by ", called by <routine>"
+where the routine called goes by another name) with the entry's place
 (from 1, column-major) as first integer, and returns zeros (an in/out argument as it came).
 """
 import math
@@ -96,9 +97,9 @@ CASES = [
      "nearestinterpolation", {}),
     ("nearestinterpolation", dict(x=[0.0, 1.0, 2.0], y=[0.0, 10.0, 20.0], p=[0.4, 1.6]), "x", (1,),
      "nearestinterpolation", {}),
-    ("conjucategradient", dict(a=SPD, b=[1.0, -2.0, 0.5], x0=[0.3, 0.0, -0.1]), "a", (1, 1), "ConjugateGradient", {}),
-    ("conjucategradient", dict(a=SPD, b=[1.0, -2.0, 0.5], x0=[0.3, 0.0, -0.1]), "b", (2,), "ConjugateGradient", {}),
-    ("conjucategradient", dict(a=SPD, b=[1.0, -2.0, 0.5], x0=[0.3, 0.0, -0.1]), "x0", (0,), "ConjugateGradient", {}),
+    *[("conjucategradient", dict(a=SPD, b=[1.0, -2.0, 0.5], x0=[0.3, 0.0, -0.1]), name, entry,
+       "ConjugateGradient, called by conjucategradient", {})
+      for name, entry in [("a", (1, 1)), ("b", (2,)), ("x0", (0,))]],
 ]
 
 

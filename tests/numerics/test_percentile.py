@@ -71,9 +71,9 @@ def test_wide_range_is_walked_entry_by_entry():
 @pytest.mark.parametrize("classsize", [0, -3])
 def test_class_size_must_be_positive(classsize, clean_errors):
     assert m.getpercentile([1.0, 2.0, 3.0], 50.0, classsize) == 0.0
-    assert recorded(clean_errors) == (-2, "Class size of a percentile must be positive!")
+    assert recorded(clean_errors) == (-2, "Class size of a percentile must be positive, called by getpercentile!")
 
 
 def test_too_many_classes(clean_errors):
     assert m.getpercentile([1.0, 1e12], 50.0, 1) == 0.0
-    assert recorded(clean_errors) == (-2, "Too many classes for the percentile!")
+    assert recorded(clean_errors) == (-2, "Too many classes for the percentile, called by getpercentile!")

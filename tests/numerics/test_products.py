@@ -76,7 +76,7 @@ def test_packed_symmetric_product_small_case():
 
 def test_packed_vector_too_short_records_and_returns_zeros(clean_errors):
     np.testing.assert_array_equal(m.lumatrixvectorproduct([1.0, 2.0], [1.0, 1.0]), [0.0, 0.0])
-    assert recorded(clean_errors) == (-2, "Packed matrix shorter than its order requires!")
+    assert recorded(clean_errors) == (-2, "Packed matrix shorter than its order requires, called by lumatrixvectorproduct!")
     assert list(clean_errors.errintv) == [2, 2]
 
 

@@ -40,7 +40,7 @@ def test_root_at_the_first_end_needs_two_evaluations(solver, clean_errors):
 def test_unbracketed_root(clean_errors):
     root, istat = m.bdsafe(lambda f, d, x: x * x + 1.0, 0.0, 2.0, [], 1e-12, 100, 0)
     assert (root, istat) == (0.0, 0)
-    assert E.errstat == -2 and E.errstring[()].rstrip() == b"Error in BISECTION: Root must be bracketed."
+    assert E.errstat == -2 and E.errstring[()].rstrip() == b"Error in BISECTION: Root must be bracketed, called by bdsafe."
     E.rsxerr(1)
     root, istat = m.nrsafe(lambda f, d, x: (x * x + 1.0, 2 * x), 0.0, 2.0, [], 1e-12, 100, 0)
     assert E.errstat == -2 and 0.0 <= root <= 2.0
@@ -49,8 +49,8 @@ def test_unbracketed_root(clean_errors):
 @pytest.mark.parametrize(
     "solver, fn, expected_root, message",
     [
-        (m.bdsafe, square_minus_two, 2.0, b"Warning in BrentsMethod: Max iterations exceeded."),
-        (m.nrsafe, newton_square_minus_two, 1.0, b"Warning in subroutine RTSAFE: Max iterations exceeded."),
+        (m.bdsafe, square_minus_two, 2.0, b"Warning in BrentsMethod: Max iterations exceeded, called by bdsafe."),
+        (m.nrsafe, newton_square_minus_two, 1.0, b"Warning in subroutine RTSAFE: Max iterations exceeded, called by nrsafe."),
     ],
 )
 def test_no_iterations_allowed(solver, fn, expected_root, message, clean_errors):
@@ -69,7 +69,7 @@ def test_fixed_point_of_cosine(clean_errors):
 def test_fixed_point_warning_joins_its_texts(clean_errors):
     xs, istat = m.fpsafe(lambda xnew, fargs: fargs[0] + 1.0, 0.0, [0.0], 1e-10, 3, 0)
     assert istat == 1 and xs == 5.0  # the first evaluation, then maxit + 1 more
-    assert E.errstring[()].rstrip() == b"Warning in FixPointIteration:Max iterations exceeded."
+    assert E.errstring[()].rstrip() == b"Warning in FixPointIteration:Max iterations exceeded, called by fpsafe."
 
 
 def test_fixed_point_with_no_data_still_passes_the_iterate(clean_errors):

@@ -91,3 +91,47 @@ def test_a_routine_no_longer_examined_fails_the_check(tmp_path, monkeypatch, cap
     assert nonfinite.compare_with_list(["ns.kept"], "kept", False) == 0  # --only compares its own routines
     assert nonfinite.compare_with_list(["ns.kept", "ns.new"], "", True) == 0
     assert nonfinite.read_list(str(listed)) == ["ns.kept", "ns.new"]
+
+
+def recording(text):
+    """A planted routine that records `text` (level -2) and returns its input."""
+    def routine(x):
+        _qwelta.errorhandling.xerr(-2, text, [0], [0.0], np.zeros((8, 2), np.int32), pyerr=1)
+        return x
+    return described(routine, "x : input float")
+
+
+@pytest.mark.parametrize("text, anonymous", [
+    ("Ply thickness not positive.", True),                                  # names no routine
+    ("Ply thickness not positive in GetABDTilde.", True),                   # names an inner routine only
+    ("Ply thickness not positive in Refuses_Planted.", False),              # the routine, in another case
+    ("refusesplanted: Ply thickness not positive.", False),
+    ("StepCard.qwl line 6, +Cycle: 19 values for 2 steps.", False),         # a place in one of the job's files
+    ("No section card .../job/SectionCard.qwl", False),
+    ("Notes.txt line 6: not one of the job's files.", True),
+])
+def test_a_record_that_does_not_name_the_routine_called_is_found(record, text, anonymous):
+    watch = nonfinite.Watch(_qwelta, 30, None)
+    watch.call("planted.refuses_planted", recording(text), (0.5,), {})   # the suite's call, examined first
+    if anonymous:
+        assert watch.anonymous["planted.refuses_planted"] == [2, text]   # the examined call and the suite's
+    else:
+        assert not watch.anonymous
+
+
+def test_only_a_record_written_during_the_call_counts(record):
+    watch = nonfinite.Watch(_qwelta, 30, None)
+    _qwelta.errorhandling.xerr(-2, "Earlier failure.", [0], [0.0], np.zeros((8, 2), np.int32), pyerr=1)
+    watch.call("planted.refuses_planted", lambda x: x, (0.5,), {})
+    assert not watch.anonymous
+    _qwelta.errorhandling.rsxerr(1)
+    watch.call("errorhandling.xerr", _qwelta.errorhandling.xerr,
+               (-2, "The caller's own words.", [0], [0.0], np.zeros((8, 2), np.int32)), {"pyerr": 1})
+    assert not watch.anonymous
+
+
+def test_an_anonymous_record_fails_the_check(capsys):
+    assert nonfinite.report_anonymous({}) == 0
+    assert nonfinite.report_anonymous({"ns.routine": [3, "Matrix inverse becomes numerically singular!"]}) == 1
+    out = capsys.readouterr().out
+    assert "ns.routine leaves a record that does not name it (3 calls): 'Matrix inverse" in out

@@ -307,7 +307,7 @@ def test_state_entry_not_finite_is_refused(empty_records, entry, bad):
     q.errorhandling.rsxerr(1)
     longer = np.concatenate([np.full(6, 3.0), statev])
     f, s, pnewdt = usdfld(np.full(5, 0.25), longer)
-    assert empty_records.errstat == -2 and message() == "statev not finite in gen_damage."
+    assert empty_records.errstat == -2 and message() == "statev not finite in gen_damage, called by usdfld_dmg."
     np.testing.assert_array_equal(f, 0.0)
     np.testing.assert_array_equal(s, longer)
     q.errorhandling.rsxerr(1)                 # the fixture checks that nothing else was recorded
@@ -319,7 +319,7 @@ def test_explicit_front_end_refuses_only_the_point_whose_state_is_not_finite(emp
     stateold = np.zeros((2, 42))
     stateold[1, 2 + 17] = math.inf           # b18 of the second point
     statenew, field = vusdfld(stateold, np.full((2, 5), 0.25))
-    assert empty_records.errstat == -2 and message() == "statev not finite in gen_damage."
+    assert empty_records.errstat == -2 and message() == "statev not finite in gen_damage, called by vusdfld_dmg."
     np.testing.assert_array_equal(statenew[1], stateold[1])
     np.testing.assert_array_equal(field[1], 0.0)
     assert np.isfinite(statenew[0]).all() and statenew[0, 2 + 34] == 0.3  # the first point went on

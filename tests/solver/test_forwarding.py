@@ -54,7 +54,7 @@ def test_usermat_passes_on_the_refusal_of_a_zero_modulus(record, ndirect, nshear
     props[place] = 0.0
     stress, dsdepl, tsstif, epszz, keycut = usermat(ndirect, nshear, np.full(ndirect + nshear, 1e-4), props=props)
     assert record.errstat == -2
-    assert record.errstring.item().rstrip().decode() == f"Modulus {name} not positive in umat_lamina."
+    assert record.errstring.item().rstrip().decode() == f"Modulus {name} not positive in umat_lamina, called by usermat_lamina."
     assert not stress.any() and not dsdepl.any()
     assert math.isfinite(epszz)
 

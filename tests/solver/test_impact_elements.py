@@ -174,7 +174,7 @@ def test_hertz_force_where_the_cubic_has_a_double_root(job):
 def test_an_unknown_root_finding_procedure_records_and_gives_no_force(job):
     el, c = contact_setup([5, 0, 0])
     c, _ = el.call(c, IMPACT, 1, 1e-4)
-    assert job.errstat == -3 and message() == "Error: Invalid root finding procedure"
+    assert job.errstat == -3 and message() == "Error: Invalid root finding procedure, called by uel_impact"
     assert c[0] == 0.0 and c[1] == 0.0
 
 

@@ -13,7 +13,7 @@ imp = q.impactdata
 load = q.loaddata
 dbg = q.debugdata
 G = 9.80665
-STILL_OPEN = "Job start refused: a job is still open. End it (operation 3) first."
+STILL_OPEN = "Job start refused: a job is still open, called by uexternaldb_iocontrol."
 
 DECK = """*Heading
 ** three steps, an impactor

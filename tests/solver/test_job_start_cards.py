@@ -742,7 +742,7 @@ def test_start_while_a_job_is_open_is_refused_and_changes_nothing(cards, tmp_pat
     before = counts()
     start(other)
     assert int(err.errstat) == -3
-    assert message() == "Job start refused: a job is still open. End it (operation 3) first."
+    assert message() == "Job start refused: a job is still open, called by uexternaldb_iocontrol."
     assert counts() == before
     for rec, name in ARRAYS:
         if name in kept:

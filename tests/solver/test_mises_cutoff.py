@@ -551,7 +551,7 @@ REFUSED = [
     ([E, -1.0, 0.0], "Poisson ratio (property 2) outside -1 < nu < 0.5 in umat_hail.", (2, -1.0)),
     ([0.0, NU, 1.0, *TABLE], "Modulus (property 1) not positive in umat_hail.", (1, 0.0)),
     # a step of the update that the table cannot serve: one row above the plastic strain reached
-    ([E, NU, 1.0, 10.0, 0.01], "Unsupported hardening table in GetHardeningFromTable", (0, 0.0)),
+    ([E, NU, 1.0, 10.0, 0.01], "Unsupported hardening table in GetHardeningFromTable, called by umat_hail", (0, 0.0)),
 ]
 
 

@@ -74,16 +74,19 @@ def usermat_args(ndirect, nshear, ncomp=6):
             PROPS, np.zeros(3), 0.0, np.eye(3), np.eye(3), np.zeros(2), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0]
 
 
-USERMAT = [(t.usermat_fiber, "usermat_fiber"), (t.usermat_lamina, "abq_umat_to_ansys_usermat"),
-           (lambda *a: w.abq_umat_to_ansys_usermat(t.umat_lamina, *a), "abq_umat_to_ansys_usermat")]
+# The message: a routine the caller called that hands the point on is named first.
+USERMAT = [(t.usermat_fiber, "Unsupported stress components in usermat_fiber."),
+           (t.usermat_lamina, "usermat_lamina: Unsupported stress components in abq_umat_to_ansys_usermat."),
+           (lambda *a: w.abq_umat_to_ansys_usermat(t.umat_lamina, *a),
+            "Unsupported stress components in abq_umat_to_ansys_usermat.")]
 
 
 @pytest.mark.parametrize("ndi, nshr", BAD_COUNTS)
-@pytest.mark.parametrize("call, name", USERMAT, ids=["usermat_fiber", "usermat_lamina", "abq_umat_to_ansys_usermat"])
-def test_usermat_points_refuse_counts_that_do_not_fit(record, call, name, ndi, nshr):
+@pytest.mark.parametrize("call, text", USERMAT, ids=["usermat_fiber", "usermat_lamina", "abq_umat_to_ansys_usermat"])
+def test_usermat_points_refuse_counts_that_do_not_fit(record, call, text, ndi, nshr):
     args = usermat_args(ndi, nshr)
     keycut, dsdepl, epszz = call(*args)
-    assert record.errstat == -2 and message() == f"Unsupported stress components in {name}."
+    assert record.errstat == -2 and message() == text
     assert not args[13].any() and not dsdepl.any()  # the stress, changed in place, comes back zero
 
 
@@ -127,7 +130,7 @@ def test_the_peridigm_forwarder_refuses_counts_that_do_not_fit(record):
     stressold = np.arange(14.0).reshape(2, 7)
     stressnew, statenew = t.upermat_lamina(stressold, np.ones((2, 1)), np.ones((2, 7)), PROPS, 0.0, 0.0, 0.1, 1, 4, 3)
     assert not stressnew.any() and not statenew.any()
-    assert message() == "Unsupported stress components in abq_umat_to_peridigm_upermat."
+    assert message() == "upermat_lamina: Unsupported stress components in abq_umat_to_peridigm_upermat."
 
 
 @pytest.mark.parametrize("ndi, nshr", [(3, 3), (3, 1), (2, 1)])

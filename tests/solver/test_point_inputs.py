@@ -90,7 +90,8 @@ KRAUSE = np.array([3000.0, 0.2, 0.35, 1500.0, 40.0, 100.0, 80.0, 60.0, 40.0, 20.
 CARTESIAN = np.r_[150e3, 10e3, 9e3, 5e3, 4.5e3, 3.5e3, 0.3, 0.28, 0.4, np.ones(30)]
 BOGENFELD = np.r_[150e3, 10e3, 9e3, 5e3, 4.5e3, 3.5e3, 0.3, 0.28, 0.4, np.ones(20)]
 
-# routine, the routine that refuses, runner, inputs read
+# routine, the routine that refuses (naming the routine called; or the whole message, "{text}" standing for the
+# fault), runner, inputs read
 ALL = ("stress", "strain", "increment", "state")
 POINTS = [
     ("umat_lamina", None, implicit(tl.umat_lamina), ALL),
@@ -108,12 +109,13 @@ POINTS = [
     ("muesli_to_abq_umat", None, implicit(wr.muesli_to_abq_umat, first=(never_called,), last=(1,)), ALL),
     ("ansys_usermat_to_abq_umat", None, implicit(wr.ansys_usermat_to_abq_umat, first=(never_called,), stress_in_place="all"), ALL),
     ("usermat_fiber", None, usermat(tl.usermat_fiber), ("stress", "increment")),
-    ("usermat_lamina", "abq_umat_to_ansys_usermat", usermat(tl.usermat_lamina), ALL),
-    ("usermat_prony", "abq_umat_to_ansys_usermat", usermat(tl.usermat_prony), ALL),
-    ("usermat_resin", "abq_umat_to_ansys_usermat", usermat(tl.usermat_resin), ALL),
-    ("usermat_shokrieh", "abq_umat_to_ansys_usermat", usermat(tl.usermat_shokrieh), ALL),
+    ("usermat_lamina", "abq_umat_to_ansys_usermat, called by usermat_lamina", usermat(tl.usermat_lamina), ALL),
+    ("usermat_prony", "abq_umat_to_ansys_usermat, called by usermat_prony", usermat(tl.usermat_prony), ALL),
+    ("usermat_resin", "abq_umat_to_ansys_usermat, called by usermat_resin", usermat(tl.usermat_resin), ALL),
+    ("usermat_shokrieh", "abq_umat_to_ansys_usermat, called by usermat_shokrieh", usermat(tl.usermat_shokrieh), ALL),
     ("abq_umat_to_ansys_usermat", None, usermat(wr.abq_umat_to_ansys_usermat, first=(never_called,)), ALL),
-    ("upermat_lamina", "abq_umat_to_peridigm_upermat", peridigm(tl.upermat_lamina), ("stress", "increment", "state")),
+    ("upermat_lamina", "upermat_lamina: {text} in abq_umat_to_peridigm_upermat.", peridigm(tl.upermat_lamina),
+     ("stress", "increment", "state")),
     ("abq_umat_to_peridigm_upermat", None, peridigm(wr.abq_umat_to_peridigm_upermat, first=(never_called,)),
      ("stress", "increment", "state")),
     ("vumat_lamina", None, explicit(tl.vumat_lamina, PLY, keeps_state=False), ("stress", "increment", "energy")),
@@ -128,7 +130,7 @@ RUNNERS = {name: (refuser or name, run) for name, refuser, run, _ in POINTS}
 def assert_refused(record, refuser, run, inputs, out, text):
     stress, tangent, state, energy = out
     assert record.errstat == -2
-    assert message() == f"{text} in {refuser}."
+    assert message() == (refuser.format(text=text) if "{text}" in refuser else f"{text} in {refuser}.")
     np.testing.assert_array_equal(stress, 0.0)
     if tangent is not None:
         np.testing.assert_array_equal(tangent, 0.0)
@@ -436,7 +438,8 @@ def test_the_peridigm_forwarder_refuses_only_the_bad_point(record, kind):
                                  3, 3)
 
     stress, state = call(bad, [0, 1, 2])
-    assert (record.errstat, message()) == (-2, "Non-finite input at point 2 in abq_umat_to_peridigm_upermat.")
+    assert (record.errstat, message()) == (
+        -2, "upermat_lamina: Non-finite input at point 2 in abq_umat_to_peridigm_upermat.")
     assert not stress[1].any()
     np.testing.assert_array_equal(state[1], bad["state"][1])
     record.rsxerr(1)

@@ -7,23 +7,18 @@ duration, and the path starts from a zero strain at 293.15 K. Within a segment t
 temperature change linearly with time, as the check drives them, and the reference is the limit of an
 infinitely fine cut: the exact solution of the model's rate equations along that history.
 """
+import pathlib
+import sys
+
 import numpy as np
 from scipy.integrate import solve_ivp
 from scipy.optimize import brentq
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "tests"))
+from elastic_support import orthotropic_stiffness  # noqa: E402
+
 T0 = 293.15
 PAIRS = [(0, 0), (1, 1), (2, 2), (0, 1), (0, 2), (1, 2)]
-
-
-def engineering_stiffness(e1, e2, e3, nu12, nu13, nu23, g12, g13, g23):
-    """The Nye stiffness (engineering shears) of an orthotropic solid: the inverse of its compliance."""
-    s = np.zeros((6, 6))
-    s[0, 0], s[1, 1], s[2, 2] = 1 / e1, 1 / e2, 1 / e3
-    s[0, 1] = s[1, 0] = -nu12 / e1
-    s[0, 2] = s[2, 0] = -nu13 / e1
-    s[1, 2] = s[2, 1] = -nu23 / e2
-    s[3, 3], s[4, 4], s[5, 5] = 1 / g12, 1 / g13, 1 / g23
-    return np.linalg.inv(s)
 
 
 def tensor(v):
@@ -192,8 +187,7 @@ def fiber_reference(props, segments):
         return sets[0][1] + w * (sets[1][1] - sets[0][1])
 
     def stiffness(v):
-        e1, e2, e3, nu12, nu13, nu23, g12, g13, g23 = v[:9]
-        return engineering_stiffness(e1, e2, e3, nu12, nu13, nu23, g12, g13, g23)
+        return orthotropic_stiffness(*v[:9])   # Nye order: shear moduli 12, 13, 23
 
     failed, out = False, []
     for e_start, e_end, t_start, t_end, _ in ends_of(segments):

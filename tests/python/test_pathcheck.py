@@ -10,6 +10,7 @@ import pytest
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
 import pathcheck_core as core  # noqa: E402
 import pathcheck_references as refs  # noqa: E402
+from elastic_support import orthotropic_stiffness  # noqa: E402
 
 E, NU = 3000.0, 0.3
 
@@ -316,7 +317,7 @@ def test_the_action_plane_point_from_total_time_0_loses_its_first_call_strain(cu
     row = dataclasses.replace(row, start_time=start_time)
     props = row.props(1.0)
     e1, e2, e3, g12, g13, g23, nu12, nu13, nu23 = props[:9]
-    c = refs.engineering_stiffness(e1, e2, e3, nu12, nu13, nu23, g12, g13, g23)
+    c = orthotropic_stiffness(e1, e2, e3, nu12, nu13, nu23, g12, g13, g23)
     first = 1e-3 * np.array([1.0, -0.3, -0.3, 0, 0, 0])
     second = 1e-3 * np.array([1.0, -0.3, -0.3, 0.8, 0.2, 0.4])
     trace = core.drive(row, props, [core.Segment(first), core.Segment(second)], cut)

@@ -398,17 +398,16 @@ def end_job():
     q.errorhandling.rsxerr(1)
 
 
-@pytest.fixture
-def fatigue_job(tmp_path):
-    """The example job with its first step a fatigue step of the step card and the resin law 1 with the critical
-    stress ratio of the material card, started as a host starts it."""
+def start_fatigue_job(tmp_path, column=FATIGUE_COLUMN):
+    """The example job with its first step a fatigue step of the step card (its `+Cycle` column `column`, step 2
+    none) and the resin law 1 with the critical stress ratio of the material card, started as a host starts it."""
     end_job()
     job = tmp_path / "job"
     shutil.copytree(EXAMPLE, job)
     deck = (job / "plate.inp").read_text().replace("Setup-QWL_INITIALIZATION", "Cycles-QWL_FATIGUE")
     (job / "plate.inp").write_text(deck)
     step = (job / "StepCard.qwl").read_text()
-    (job / "StepCard.qwl").write_text(step.replace("++End Step", f"+Cycle\n{FATIGUE_COLUMN}\n{', '.join(['0'] * 10)}\n"
+    (job / "StepCard.qwl").write_text(step.replace("++End Step", f"+Cycle\n{column}\n{', '.join(['0'] * 10)}\n"
                                                                   "++End Step"))
     material = (job / "MaterialCard.qwl").read_text()
     (job / "MaterialCard.qwl").write_text(material.replace(
@@ -417,8 +416,13 @@ def fatigue_job(tmp_path):
     q.jobdata.joboutdir = str(job)
     q.toplevel.uexternaldb_iocontrol(0, 0, [0.0, 0.0], 0.0, 1, 1)
     assert q.errorhandling.errstat == 0
-    assert q.shokriehdata.cycleprops[:, 0].tolist() == [float(v) for v in FATIGUE_COLUMN.split(",")]
+    assert q.shokriehdata.cycleprops[:, 0].tolist() == [float(v) for v in column.split(",")]
     assert (q.materialdata.modelid, q.materialdata.r_crit.tolist()) == (1, [R_CRIT])
+
+
+@pytest.fixture
+def fatigue_job(tmp_path):
+    start_fatigue_job(tmp_path)
     yield
     end_job()
 

@@ -1,7 +1,6 @@
 """The time a routine sees under the USERMAT faces: the increment's start as its step time, and in the first
 load step as its total time too, so that a fatigue step counts from the analysis's first increment at time 0
 as the same point under the UMAT convention does."""
-import shutil
 import sys
 from pathlib import Path
 
@@ -9,7 +8,7 @@ import numpy as np
 import pytest
 
 import _qwelta as q
-from test_resin_point import EXAMPLE, R_CRIT, XT, end_job, resin_props, uniaxial_strain, woehler_life
+from test_resin_point import R_CRIT, XT, end_job, resin_props, start_fatigue_job, uniaxial_strain, woehler_life
 from umat_argument_list import umat_args
 
 sys.path.insert(0, str(Path(__file__).parents[1] / "failure"))
@@ -46,33 +45,17 @@ def test_a_routine_under_the_usermat_adapter_sees_the_total_time_of_the_first_st
 
 # ---------------------------------------------------------------- a fatigue step counted from time 0
 
-def start_fatigue_job(tmp_path, algorithm):
+def start_job_of_algorithm(tmp_path, algorithm):
     """The example job with its first step a fatigue step of the step card (period 1, jumps of 10, permitted
-    jump 10, largest cycle 1e12) and resin law 1 with R = -1.5 from the material card, started as a host starts
-    it; the host's global cycle increment DNF."""
-    end_job()
-    job = tmp_path / "job"
-    shutil.copytree(EXAMPLE, job)
-    deck = (job / "plate.inp").read_text().replace("Setup-QWL_INITIALIZATION", "Cycles-QWL_FATIGUE")
-    (job / "plate.inp").write_text(deck)
-    column = f"0, 1, {algorithm}, 1.0, 1e6, 100, 10, 1e9, 10, 1e12"
-    step = (job / "StepCard.qwl").read_text()
-    (job / "StepCard.qwl").write_text(step.replace("++End Step", f"+Cycle\n{column}\n{', '.join(['0'] * 10)}\n"
-                                                                  "++End Step"))
-    material = (job / "MaterialCard.qwl").read_text()
-    (job / "MaterialCard.qwl").write_text(material.replace(
-        "++End Material", f"+ModelID\n1\n+Calibration, TYPE=Ratio\n{R_CRIT}\n++End Material"))
-    q.jobdata.jobfilepath = str(job / "plate")
-    q.jobdata.joboutdir = str(job)
-    q.toplevel.uexternaldb_iocontrol(0, 0, [0.0, 0.0], 0.0, 1, 1)
-    assert q.errorhandling.errstat == 0
-    assert q.shokriehdata.cycleprops[2, 0] == algorithm and q.materialdata.r_crit.tolist() == [R_CRIT]
+    jump 10, largest cycle 1e12) of jump algorithm `algorithm` and resin law 1 with R = -1.5 from the material
+    card, started as a host starts it; the host's global cycle increment DNF."""
+    start_fatigue_job(tmp_path, f"0, 1, {algorithm}, 1.0, 1e6, 100, 10, 1e9, 10, 1e12")
     q.shokriehdata.dnf = DNF
 
 
 @pytest.fixture
 def fatigue_job(tmp_path):
-    yield lambda algorithm: start_fatigue_job(tmp_path, algorithm)
+    yield lambda algorithm: start_job_of_algorithm(tmp_path, algorithm)
     q.shokriehdata.dnf = 0.0
     end_job()
 

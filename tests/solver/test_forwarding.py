@@ -443,3 +443,29 @@ def test_prony_face_in_plane_stress_follows_the_3d_point(forwarded_records, temp
         np.testing.assert_allclose(dsdepl, condensed(c), rtol=1e-12)
         assert epszz == pytest.approx(z, rel=1e-8)
         previous, zeta = total, z
+
+
+@pytest.mark.parametrize("temp", [300.0, 330.0])
+def test_prony_face_thickness_strain_between_the_regimes_is_near_the_total_one(forwarded_records, temp):
+    """Between the glassy and relaxed regimes epszz, from the tangent's constants and the new stress, is close
+    to the total thickness strain of the 3D point with sigma33 = 0 (within 1 % of its largest value on the path),
+    not the increment's."""
+    args = forwarded_point("usermat_prony")
+    prop, statev = args["prop"], args["ustatev"]
+    stress, sedel = np.zeros(3), np.zeros(())
+    stress3d, statev3d, zeta = np.zeros(6), statev.copy(), 0.0
+    previous, found = np.zeros(3), []
+    for kinc, total in enumerate(0.05 * PATH, start=1):
+        dstrain = total - previous
+        _, _, epszz, keycut = face_increment("usermat_prony", prop, previous, dstrain, stress, statev, sedel, kinc,
+                                             temp)
+        z, stress3d, statev3d, _, _ = plane_stress_3d(t.umat_prony, prop, FACE_NAME, previous, dstrain, zeta,
+                                                      stress3d, statev3d, kinc, temp)
+        assert (keycut, int(q.errorhandling.errstat)) == (0, 0)
+        found.append((epszz, z, z - zeta))
+        previous, zeta = total, z
+    epszz, total_strain, increment = np.array(found).T
+    largest = np.abs(total_strain).max()
+    assert np.abs(epszz - total_strain).max() < 0.01 * largest
+    # after the first increment, ten times nearer the total strain than the increment's in every increment
+    assert (np.abs(epszz - total_strain) < 0.1 * np.abs(epszz - increment))[1:].all()

@@ -9,6 +9,7 @@ import pytest
 
 import _qwelta as q
 from elastic_support import orthotropic_stiffness
+from umat_argument_list import umat_args
 
 t = q.toplevel
 # E1, E2, E3, nu12, nu13, nu23, G12, G13, G23
@@ -105,7 +106,6 @@ def set_flags(state, n):
 
 def lamina_point(total, state, kstep):
     """umat_lamina at the total strain `total` with the state's flags in solver step kstep: (stress, tangent)."""
-    from umat_argument_list import umat_args
     out = t.umat_lamina(*umat_args(np.zeros(6), state, np.zeros(6), total, PLY, jstep=(kstep, 0, 0, 0)))
     return out[0], out[2]
 

@@ -13,14 +13,10 @@ namespace qw::box {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) {
-  throw Abort("Box-beam section records are not usable: " + what + ".");
-}
-
 void need(const AllocatableBase& a, Int rows, const char* name, Int cols = 0) {
   if (rows <= 0 && cols <= 0) return;
   if (!a.allocated() || a.extent(0) < rows || (cols > 0 && a.extent(1) < cols))
-    fail(std::string("table ") + name + " is smaller than the counts");
+    refuse_records(std::string("table ") + name + " is smaller than the counts");
 }
 
 // A cell whose twice signed area is below this share of its squared
@@ -111,6 +107,19 @@ void check_cells() {
 
 }  // namespace
 
+void refuse_records(const std::string& what) {
+  throw Abort("Box-beam section records are not usable: " + what + ".");
+}
+
+void need_flange(const std::string& item, Int flange) {
+  const Int ig = boxdata::gurt::ig;
+  if (flange >= 1 && flange <= ig) return;
+  const std::string given = ig < 1    ? "no flange is given"
+                            : ig == 1 ? "only flange 1 is given"
+                                      : "only flanges 1 to " + std::to_string(ig) + " are given";
+  refuse_records(item + " flange " + std::to_string(flange) + ", but " + given);
+}
+
 void refuse_section(const std::string& what) {
   flush_reports();
   throw Abort("Box-beam section cannot be analysed: " + what + ".");
@@ -127,10 +136,10 @@ void check_section_values() {
 void check_section_records() {
   namespace bd = boxdata;
   const Int kw = bd::wand::kw, ig = bd::gurt::ig, az = bd::zelle::az;
-  if (kw < 1) fail("no walls defined (kw < 1)");
-  if (ig < 0 || az < 0) fail("negative flange or cell count");
+  if (kw < 1) refuse_records("no walls defined (kw < 1)");
+  if (ig < 0 || az < 0) refuse_records("negative flange or cell count");
   if (static_cast<long long>(kw) != static_cast<long long>(ig) + az - 1)
-    fail("the wall count must equal flanges + cells - 1");
+    refuse_records("the wall count must equal flanges + cells - 1");
 
   using namespace bd::wand;
   for (const auto* a : {&yk0, &zk0, &yklk, &zklk, &bk, &gk, &rhok}) need(*a, kw, "of walls");
@@ -147,15 +156,12 @@ void check_section_records() {
   need(bd::zelle::iak, az, "iak");
 
   for (Int k = 1; k <= kw; ++k)
-    if (ig1(k) < 1 || ig1(k) > ig || ig2(k) < 1 || ig2(k) > ig)
-      fail("wall " + std::to_string(k) + " joins a flange outside 1..ig");
+    for (Int flange : {ig1(k), ig2(k)}) need_flange("wall " + std::to_string(k) + " joins", flange);
   for (Int c = 1; c <= az; ++c) {
     const Int n = bd::zelle::iak(c);
-    if (n < 0) fail("cell " + std::to_string(c) + " has a negative flange count");
+    if (n < 0) refuse_records("cell " + std::to_string(c) + " has a negative flange count");
     need(bd::zelle::ia, n, "ia", az);
-    for (Int j = 1; j <= n; ++j)
-      if (bd::zelle::ia(j, c) < 1 || bd::zelle::ia(j, c) > ig)
-        fail("cell " + std::to_string(c) + " lists a flange outside 1..ig");
+    for (Int j = 1; j <= n; ++j) need_flange("cell " + std::to_string(c) + " lists", bd::zelle::ia(j, c));
   }
 }
 

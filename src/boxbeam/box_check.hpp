@@ -3,12 +3,22 @@
 
 #include <string>
 
+#include "core/native.hpp"
+
 namespace qw::box {
 
 // Throws Abort naming the first fault when the records do not describe a
 // section the analysis can read: no wall, a count past its table, a wall count
-// other than flanges + cells - 1, a flange number outside 1..ig.
+// other than flanges + cells - 1, a wall or cell naming a flange never given.
 void check_section_records();
+
+// Throws Abort with "Box-beam section records are not usable: <what>.".
+[[noreturn]] void refuse_records(const std::string& what);
+
+// Refuses the records when `flange` is not among the flanges given (1 to the
+// flange count): "<item> flange 7, but only flanges 1 to 4 are given", item
+// naming the wall or cell and how it names the flange ("wall 4 joins").
+void need_flange(const std::string& item, Int flange);
 
 // Throws Abort naming the flange, wall, cell or load when the section, though
 // its records are consistent, cannot be analysed: a value that is not finite,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "boxbeam/box_check.hpp"
 #include "boxbeam/box_data.hpp"
 #include "core/abort.hpp"
 
@@ -39,8 +40,7 @@ Int add_wall(Int g1, Int g2, Real bk, Real gk, Real rho, Int type) {
   using namespace bd::wand;
   const Int k = kw + 1;
   need_room(yk0, k, "another wall");
-  if (g1 < 1 || g1 > bd::gurt::ig || g2 < 1 || g2 > bd::gurt::ig)
-    throw Abort("Box-beam wall joins a flange that is not defined.");
+  for (Int flange : {g1, g2}) need_flange("wall " + std::to_string(k) + " joins", flange);
   ig1(k) = g1;
   ig2(k) = g2;
   it(k) = type;

@@ -5,6 +5,7 @@ import pytest
 
 import _qwelta
 from ellipse_support import recorded
+from ritz_support import abd as ritz_abd, ritz_buckling
 
 dg8 = _qwelta.dg8
 
@@ -131,6 +132,58 @@ def test_twenty_load_steps_converge():
     success, strains = analyse(ninc=20)
     assert success == 1.0 and recorded()[0] == 0
     assert strains[1] < strains[0] < 0.0
+
+
+# Four isotropic plies (E 70000, nu 0.3), the sublaminate plies 1-2 of 0.125 over a circle of radius 10.
+E_ISO, NU_ISO, R_ISO, H_ISO = 70000.0, 0.3, 10.0, 0.25
+ISO_PLY = np.array([E_ISO] * 3 + [NU_ISO] * 3 + [E_ISO / (2 * (1 + NU_ISO))] * 3)
+J11_SQUARED = 3.8317059702075125 ** 2     # the clamped circle: N = j11^2 D / R^2 under an equal biaxial force
+
+
+def isotropic_run(relstrain):
+    return dg8.delaminationgrowthanalysis(np.array([0.0, 0.02]), relstrain, np.tile(ISO_PLY.reshape(9, 1), (1, 4)),
+                                          np.zeros(4), np.full(4, 0.125), np.array([R_ISO, R_ISO, 0.0]),
+                                          np.array([1, 2], np.int32), 1e4, 1e9, 1000.0, 40.0, 400, 8)
+
+
+def ritz_x_strain(nglob):
+    """The x-strain a11 / lambda of the six-term Ritz series written in the tests, for the membrane force nglob."""
+    return ritz_buckling([ISO_PLY, ISO_PLY], [0.0, 0.0], [0.125, 0.125], R_ISO, R_ISO, 0.0, nglob, 1)[0]
+
+
+@pytest.mark.parametrize("relstrain, entries, strain_load", [
+    ((-1.0, -1.0, 0.0), (-8.414e-4, -7.0e-4), -5.890e-4),
+    ((-1.0, 0.0, 0.0), (-1.5714e-3, -1.35e-3), -1.1533e-3),
+], ids=["equibiaxial", "uniaxial strain"])
+def test_the_first_strain_is_the_buckling_strain_of_a_force_along_relstrain(relstrain, entries, strain_load):
+    """Entry 1 reads relstrain as a membrane force: a11 Nx of the force (Nx, Ny, Nxy) along relstrain at which the
+    sublaminate buckles linearly. Entries 2 and 3 are x-strains of the strain load, which buckles linearly at
+    another strain, so the run's own buckling strain (entry 2) lies below entry 1 here."""
+    relstrain = np.array(relstrain)
+    success, strains = isotropic_run(relstrain)
+    assert success == 1.0 and recorded()[0] == 0
+    np.testing.assert_allclose(strains[:2], entries, rtol=1e-4, atol=0.0)      # the reference's figures
+    assert strains[2] == 0.0
+    # The force reading, against the Ritz series written in the tests.
+    assert strains[0] == pytest.approx(relstrain[0] * ritz_x_strain(relstrain), rel=1e-8)
+    # The linear buckling strain of the strain load: the force A * relstrain of the sublaminate's membrane
+    # stiffness A, its x-strain relstrain(1) / lambda = relstrain(1) * nx * h.
+    a = ritz_abd([ISO_PLY, ISO_PLY], [0.0, 0.0], [0.125, 0.125])[:3, :3]
+    a11 = np.linalg.inv(a)[0, 0]
+    linear = relstrain[0] * ritz_x_strain(a @ relstrain) / a11
+    _, nx, _ = _qwelta.sublaminate.getsublambucklingstrain(np.array([R_ISO, R_ISO, 0.0]), a @ relstrain,
+                                                          np.tile(ISO_PLY.reshape(9, 1), (1, 2)), np.zeros(2),
+                                                          np.full(2, 0.125), 1)
+    assert relstrain[0] * nx * H_ISO == pytest.approx(linear, rel=1e-8) == pytest.approx(strain_load, rel=1e-4)
+    assert strains[0] < strains[1] < linear < 0.0
+    if relstrain[1] == relstrain[0]:
+        # The clamped circle in closed form (the six-term series lies 0.13 % above it): under the equal biaxial
+        # force a11 N = N / (E h); under the equal biaxial strain (1 - nu) N / (E h).
+        d = E_ISO * H_ISO ** 3 / (12 * (1 - NU_ISO ** 2))
+        force = J11_SQUARED * d / R_ISO ** 2
+        assert strains[0] == pytest.approx(-force / (E_ISO * H_ISO), rel=2e-3)
+        assert linear == pytest.approx(-(1 - NU_ISO) * force / (E_ISO * H_ISO), rel=2e-3)
+        assert linear == pytest.approx((1 - NU_ISO) * strains[0], rel=1e-8)
 
 
 # A 16-ply quasi-isotropic laminate [0/45/-45/90]2s with delaminations under its top one, two and three plies, in

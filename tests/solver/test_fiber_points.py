@@ -110,3 +110,23 @@ def test_usermat_plane_stress_through_thickness_strain(rec):
     nu31, nu32 = e3 * n13 / e1, e3 * n23 / e2
     assert epszz == pytest.approx(-(nu31 / e3) * stress[0] - (nu32 / e3) * stress[1], rel=1e-12)
     assert list(tsstif) == [ORTHO[7], ORTHO[8]]
+
+
+def test_usermat_plane_stress_thickness_strain_is_the_total_one_over_a_path(rec):
+    """The stress is updated from the stress handed back, increment by increment, but epszz is the total
+    thickness strain of the plane-stress state: the 3D ply's eps33 at which sigma33 vanishes for the total
+    in-plane strain, not the increment's, along loading, unloading and reloading."""
+    c = nye_stiffness(ORTHO)
+    path = np.outer([0.3, 0.7, 1.0, 0.4, -0.2, 0.6], [2e-3, -1e-3, 1.5e-3])        # (11, 22, 12)
+    stress, previous = np.zeros(3), np.zeros(3)
+    for total in path:
+        keycut, dsdepl, epszz, stress, sedel, tsstif = usermat(3, 2, total - previous, ORTHO, stress=stress)
+        eps33 = -(c[2, 0] * total[0] + c[2, 1] * total[1]) / c[2, 2]
+        full = np.array([total[0], total[1], eps33, total[2], 0.0, 0.0])
+        np.testing.assert_allclose(stress, (c @ full)[[0, 1, 3]], rtol=1e-12, atol=1e-12 * np.abs(c @ full).max())
+        assert epszz == pytest.approx(eps33, rel=1e-12)
+        increment = eps33 + (c[2, 0] * previous[0] + c[2, 1] * previous[1]) / c[2, 2]
+        if previous.any():                                                             # not the first one
+            assert abs(epszz - increment) > 0.1 * abs(eps33)
+        assert keycut == 0 and rec.errstat == 0
+        previous = total

@@ -8,6 +8,8 @@ from scipy.optimize import brentq
 import pytest
 
 import _qwelta as q
+from elastic_support import orthotropic_stiffness
+from umat_argument_list import umat_args
 
 t = q.toplevel
 # E1, E2, E3, nu12, nu13, nu23, G12, G13, G23
@@ -82,6 +84,111 @@ def test_peridigm_state_holds_the_last_increment_stress_not_the_total():
         stress, state = t.upermat_lamina(stress, state, inc, PLY, 0.0, 1.0, 1.0, 1, 3, 3)
     np.testing.assert_allclose(stress[0], 4 * c @ inc[0], rtol=1e-12)
     np.testing.assert_allclose(state[0, :6], c @ inc[0], rtol=1e-12)
+
+
+# ---------------------------------------------------------------- the Peridigm face beside the damage flags
+
+# Three points along (6, 3, -1, 4, 1, 2) 1e-3 (Nye order): loaded to 1 in 40 increments, unloaded to 0 in 30,
+# reloaded to 0.8 in 24. Point 1 carries no flag, points 2 and 3 the damage field's matrix flag (state entry 9)
+# from increment 20, point 3 also its fibre flag (entry 8) from increment 40; entry 18 is the knock-down factor 1.
+DIRECTION = np.array([6.0, 3.0, -1.0, 4.0, 1.0, 2.0]) * 1e-3
+LEVELS = np.concatenate([np.linspace(0, 1, 41)[1:], np.linspace(1, 0, 31)[1:], np.linspace(0, 0.8, 25)[1:]])
+MATRIX_FROM, FIBRE_FROM, BACK_AT_ZERO = 20, 40, 70
+
+
+def set_flags(state, n):
+    """The flags of the damage field at increment n (counted from 1)."""
+    if n >= MATRIX_FROM:
+        state[1:, 8] = 1.0
+    if n >= FIBRE_FROM:
+        state[2, 7] = 1.0
+
+
+def lamina_point(total, state, kstep):
+    """umat_lamina at the total strain `total` with the state's flags in solver step kstep: (stress, tangent)."""
+    out = t.umat_lamina(*umat_args(np.zeros(6), state, np.zeros(6), total, PLY, jstep=(kstep, 0, 0, 0)))
+    return out[0], out[2]
+
+
+def peridigm_path():
+    """The three points driven through upermat_lamina: stressnew after each increment."""
+    stress, state = np.zeros((3, 6)), np.zeros((3, 40))
+    state[:, 17] = 1.0
+    history, previous = [], 0.0
+    for n, level in enumerate(LEVELS, start=1):
+        set_flags(state, n)
+        stress, state = t.upermat_lamina(stress, state, np.tile((level - previous) * DIRECTION, (3, 1)), PLY, 0.0,
+                                         1.0, 1.0, 1, 3, 3)
+        history.append(stress.copy())
+        previous = level
+    return history, state
+
+
+@pytest.fixture
+def step_kinds(record):
+    yield q.jobdata
+    q.jobdata.stepid = None
+
+
+def test_peridigm_face_answers_intact_where_the_image_correlation_step_is_not_step_one(step_kinds):
+    """The Peridigm list has no step: the face runs the point as in solver step 1, whose kind here (2) does not
+    degrade. Every point answers C * eps of the intact ply, flags or not, where umat_lamina in the image-correlation
+    step 2 degrades the flagged ones."""
+    step_kinds.stepid = np.array([2, 5], np.int32)
+    c = orthotropic_stiffness(*PLY)
+    history, state = peridigm_path()
+    for level, stressnew in zip(LEVELS, history):
+        np.testing.assert_allclose(stressnew, np.tile(c @ (level * DIRECTION), (3, 1)), rtol=1e-12,
+                                   atol=1e-12 * np.abs(c @ DIRECTION).max())
+    assert state[1, 8] == state[2, 8] == state[2, 7] == 1.0            # the flags are there, and not read
+    end = LEVELS[-1] * DIRECTION
+    degraded = [lamina_point(end, state[i], kstep=2)[0] for i in range(3)]
+    np.testing.assert_allclose(degraded[0], history[-1][0], rtol=1e-12)
+    # sigma11 of the fibre-failed point at the end: the guide's figures
+    assert (history[-1][2][0], degraded[2][0]) == pytest.approx((734.495, 360.794), abs=1e-3)
+    assert int(q.errorhandling.errstat) == 0
+
+
+def test_peridigm_face_adds_each_increment_degraded_when_step_one_is_an_image_correlation_step(step_kinds):
+    """With step 1 of kind 5 the point degrades by the flags, but the face adds its answer to each increment to
+    the stress already carried: a flag set after strain has built up softens only the increments after it. Back
+    at zero strain the flagged points keep (C - C_m) eps_19 (+ (C_m - C_mf) eps_39), where umat_lamina on the
+    same flags answers 0."""
+    step_kinds.stepid = np.array([5], np.int32)
+    c = orthotropic_stiffness(*PLY)
+    history, state = peridigm_path()
+    # Each point's stiffness between flag changes: the point's tangent with those flags.
+    flags = np.zeros((3, 40))
+    flags[:, 17] = 1.0
+    stiffness = {}
+    for n in (1, MATRIX_FROM, FIBRE_FROM):
+        set_flags(flags, n)
+        stiffness[n] = [lamina_point(np.zeros(6), flags[i], kstep=1)[1] for i in range(3)]
+    np.testing.assert_allclose(stiffness[1][2], c, rtol=1e-12)
+    assert np.abs(stiffness[FIBRE_FROM][2] - c).max() > 0.5 * c[0, 0]   # the fibre flag takes most of C11
+
+    scale = np.abs(c @ DIRECTION).max()
+    expected, previous = np.zeros((3, 6)), 0.0
+    for n, (level, stressnew) in enumerate(zip(LEVELS, history), start=1):
+        now = max(m for m in stiffness if m <= n)
+        expected += np.array([stiffness[now][i] @ ((level - previous) * DIRECTION) for i in range(3)])
+        np.testing.assert_allclose(stressnew, expected, rtol=1e-10, atol=1e-12 * scale)
+        previous = level
+    # The unflagged point follows the intact ply; back at zero strain the flagged ones keep the stress earned
+    # before each flag, with the stiffness lost by it.
+    np.testing.assert_allclose(history[-1][0], c @ (LEVELS[-1] * DIRECTION), rtol=1e-12)
+    at_zero = history[BACK_AT_ZERO - 1]
+    assert LEVELS[BACK_AT_ZERO - 1] == 0.0
+    eps_matrix, eps_fibre = LEVELS[MATRIX_FROM - 2] * DIRECTION, LEVELS[FIBRE_FROM - 2] * DIRECTION
+    np.testing.assert_allclose(at_zero[0], 0.0, atol=1e-12 * scale)
+    np.testing.assert_allclose(at_zero[1], (c - stiffness[MATRIX_FROM][1]) @ eps_matrix, rtol=1e-10,
+                               atol=1e-12 * scale)
+    np.testing.assert_allclose(at_zero[2], (c - stiffness[MATRIX_FROM][2]) @ eps_matrix
+                               + (stiffness[MATRIX_FROM][2] - stiffness[FIBRE_FROM][2]) @ eps_fibre,
+                               rtol=1e-10, atol=1e-12 * scale)
+    assert (at_zero[2][0], at_zero[1][1]) == pytest.approx((447.381, 30.167), abs=1e-3)   # the guide's figures
+    np.testing.assert_array_equal(lamina_point(np.zeros(6), state[2], kstep=1)[0], np.zeros(6))
+    assert int(q.errorhandling.errstat) == 0
 
 
 def test_forwarding_routines_take_the_usermat_list_without_a_material_routine():
@@ -336,3 +443,29 @@ def test_prony_face_in_plane_stress_follows_the_3d_point(forwarded_records, temp
         np.testing.assert_allclose(dsdepl, condensed(c), rtol=1e-12)
         assert epszz == pytest.approx(z, rel=1e-8)
         previous, zeta = total, z
+
+
+@pytest.mark.parametrize("temp", [300.0, 330.0])
+def test_prony_face_thickness_strain_between_the_regimes_is_near_the_total_one(forwarded_records, temp):
+    """Between the glassy and relaxed regimes epszz, from the tangent's constants and the new stress, is close
+    to the total thickness strain of the 3D point with sigma33 = 0 (within 1 % of its largest value on the path),
+    not the increment's."""
+    args = forwarded_point("usermat_prony")
+    prop, statev = args["prop"], args["ustatev"]
+    stress, sedel = np.zeros(3), np.zeros(())
+    stress3d, statev3d, zeta = np.zeros(6), statev.copy(), 0.0
+    previous, found = np.zeros(3), []
+    for kinc, total in enumerate(0.05 * PATH, start=1):
+        dstrain = total - previous
+        _, _, epszz, keycut = face_increment("usermat_prony", prop, previous, dstrain, stress, statev, sedel, kinc,
+                                             temp)
+        z, stress3d, statev3d, _, _ = plane_stress_3d(t.umat_prony, prop, FACE_NAME, previous, dstrain, zeta,
+                                                      stress3d, statev3d, kinc, temp)
+        assert (keycut, int(q.errorhandling.errstat)) == (0, 0)
+        found.append((epszz, z, z - zeta))
+        previous, zeta = total, z
+    epszz, total_strain, increment = np.array(found).T
+    largest = np.abs(total_strain).max()
+    assert np.abs(epszz - total_strain).max() < 0.01 * largest
+    # after the first increment, ten times nearer the total strain than the increment's in every increment
+    assert (np.abs(epszz - total_strain) < 0.1 * np.abs(epszz - increment))[1:].all()

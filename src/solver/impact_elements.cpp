@@ -582,8 +582,8 @@ class HeldRows {
   std::vector<Real> held_;
 };
 
-// A refused entry has no force, mass or stable increment (the truss leaves
-// its state and energy as they came).
+// A refused entry has no force, mass or stable increment (its state and
+// energy are put back as they came, HeldRows).
 void clear_refused_entries(const RefusedPoints& refused, Int nb, Int ndofel, Real* rhs, Real* amass,
                            Real* dtimestable) {
   const auto R = mat(rhs, nb, ndofel);

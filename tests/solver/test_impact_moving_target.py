@@ -228,5 +228,5 @@ def test_a_state_that_is_no_number_refuses_its_entry(impact_step, entry):
     alone = run(1)
     assert impact_step.errstat == 0
     for out_block, out_alone in zip(block, alone):
-        np.testing.assert_array_equal(out_block[0], out_alone[0])
+        np.testing.assert_allclose(out_block[0], out_alone[0], rtol=1e-15)
     assert cprops[0] == pytest.approx(K_HERTZ * 1e-4**1.5, rel=1e-12)

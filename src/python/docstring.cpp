@@ -88,11 +88,13 @@ std::string callback_notes(const std::string& name, const Routine& cb) {
 
 std::string routine_docstring(const Routine& r) {
   std::string required, optional;
-  for (const Slot& s : r.slots) {
+  for (int k = 0; k < static_cast<int>(r.slots.size()); ++k) {
+    const Slot& s = r.slots[k];
     const std::string& key = s.use == Slot::Use::Arg ? r.args[s.arg].name : std::string(PyUnicode_AsUTF8(s.key));
     const bool opt = s.use != Slot::Use::Arg || r.args[s.arg].optional;
     std::string& list = opt ? optional : required;
     if (!list.empty()) list += ",";
+    if (k == r.nbyposition) list += "*,";  // the keyword-only slots follow, as Python writes them
     list += key;
   }
   std::string sig;

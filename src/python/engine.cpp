@@ -322,8 +322,8 @@ bool bind_slot(const Routine& r, CallState& s, int j, PyObject* g) {
                                   PyObject* kwnames) {
   const int nslots = static_cast<int>(r.slots.size());
   s.leave_all_out();
-  if (nargs > nslots) {
-    PyErr_Format(PyExc_TypeError, msg::kTakesAtMost, r.qualname.c_str(), nslots, nargs);
+  if (nargs > r.nbyposition) {  // the keyword-only slots take no positional argument
+    PyErr_Format(PyExc_TypeError, msg::kTakesAtMost, r.qualname.c_str(), r.nbyposition, nargs);
     return false;
   }
   if (!kwnames) {

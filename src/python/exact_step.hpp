@@ -210,7 +210,10 @@ bool convert_step(const Routine::Step& p, PyObject* g, State& s, void** av) {
       return true;
     }
     case Op::Produced: return make_produced(p, s, av);
-    case Op::Array: return take_array(p, g, s, av);
+    case Op::Array:
+      // Left out, an array whose default is zeros is made as a produced one.
+      if (!g) return p.zeros_when_left_out && make_produced(p, s, av);
+      return take_array(p, g, s, av);
   }
   return false;
 }

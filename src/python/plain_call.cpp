@@ -96,14 +96,16 @@ bool overwrite_false(PyObject* g) {
 }
 
 // Puts the arguments given by keyword at their positions beside those given
-// by position (`bound`: one entry per position, nullptr where nothing is
-// given). False when the general rules must bind the call: a keyword unknown
+// by position (`bound`: one entry per slot, nullptr where nothing is given;
+// a keyword-only argument's position is its slot, after all the others).
+// False when the general rules must bind the call: a keyword unknown
 // or given twice, a required argument missing, an `overwrite_<name>` not
 // false; nothing is raised. Where the names go is kept for the next call
 // with the same names (all but the values' test, it depends on nothing else).
 bool bind_keywords(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject** bound) {
   using Binding = Routine::KeywordBinding;
   const int given = static_cast<int>(nargs);  // at most r.npositional
+  const int nslots = static_cast<int>(r.slots.size());
   const Py_ssize_t nkw = PyTuple_GET_SIZE(kwnames);
   if (nkw > Binding::kMaxNames) return false;
   Binding& last = r.last_keywords;
@@ -112,13 +114,13 @@ bool bind_keywords(const Routine& r, PyObject* const* args, Py_ssize_t nargs, Py
     for (Py_ssize_t k = 0; k < nkw; ++k)
       if (last.positions[k] == Binding::kOverwrite && !overwrite_false(args[nargs + k])) return false;
     std::copy(args, args + given, bound);
-    std::fill(bound + given, bound + r.npositional, nullptr);
+    std::fill(bound + given, bound + nslots, nullptr);
     for (Py_ssize_t k = 0; k < nkw; ++k)
       if (last.positions[k] != Binding::kOverwrite) bound[last.positions[k]] = args[nargs + k];
     return true;
   }
   std::copy(args, args + given, bound);
-  std::fill(bound + given, bound + r.npositional, nullptr);
+  std::fill(bound + given, bound + nslots, nullptr);
   // Where each name goes, checked.
   static_assert(kPlainArgs <= 64, "a bit per argument");
   std::uint64_t overwrite_seen = 0;  // by argument
@@ -136,7 +138,7 @@ bool bind_keywords(const Routine& r, PyObject* const* args, Py_ssize_t nargs, Py
     }
     if (slot.use != Slot::Use::Arg || bound[j]) return false;
     bound[j] = args[nargs + k];
-    positions[k] = static_cast<std::int8_t>(j);  // below kPlainArgs
+    positions[k] = static_cast<std::int8_t>(j);  // below kPlainSlots
   }
   for (int j = given; j < r.nrequired; ++j)
     if (!bound[j]) return false;
@@ -155,8 +157,9 @@ bool call_plain(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObj
 }
 
 bool call_plain(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject*& result) {
-  PyObject* bound[kPlainArgs];
-  return bind_keywords(r, args, nargs, kwnames, bound) && run_plain(r, bound, r.npositional, result);
+  PyObject* bound[kPlainSlots];
+  const auto nslots = static_cast<Py_ssize_t>(r.slots.size());
+  return bind_keywords(r, args, nargs, kwnames, bound) && run_plain(r, bound, nslots, result);
 }
 
 }  // namespace qw::py

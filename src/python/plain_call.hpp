@@ -10,6 +10,10 @@ namespace qw::py {
 
 // Limits of a plain call's state (a routine beyond them is not plain).
 inline constexpr int kPlainArgs = 40, kPlainExtents = 48, kPlainTexts = 4;
+// The slots of a plain routine: an argument each, and an `overwrite_<name>`
+// keyword for an in/out array (it has no procedure, hence no extra-argument
+// keyword).
+inline constexpr int kPlainSlots = 2 * kPlainArgs;
 
 // Runs the call when every argument takes its exact-type path (r.plain, no
 // keywords, nargs within the routine's positions): true with the result in

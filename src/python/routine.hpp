@@ -55,6 +55,7 @@ struct Arg {
   bool optional = false;
   bool has_default = false;
   bool absent_when_left_out = false;  // `= ?text`: the native entry gets nullptr
+  bool keyword_only = false;     // `kw`: given by keyword only, after every other slot
   bool is_dimension = false;     // default shape(a, k) / size(a) of another argument
   int typenum = NPY_INT;         // numpy type of the element
   int rank = 0;
@@ -114,7 +115,8 @@ struct Routine {
   int required_results = 0;
   std::vector<Slot> slots;       // the Python call's parameters in order
   int nrequired = 0;
-  int npositional = 0;           // the slots of arguments, which come first
+  int npositional = 0;           // the slots of arguments that may come by position, which come first
+  int nbyposition = 0;           // the slots a call may fill by position: all but the keyword-only ones
   int ret = -1;                  // the `ret` argument
   int nnative = 0;
   int nlens = 0;
@@ -155,6 +157,7 @@ struct Routine {
     enum class What : std::uint8_t { Value, Array, Text } what;
     Intent intent;
     bool absent_when_left_out;  // the entry gets nullptr when the argument is left out
+    bool zeros_when_left_out;   // Array: left out, a zero-filled array of its declared extents
     bool optional;              // None passed for it counts as left out
     bool returned;              // one of the results
     std::uint8_t rank;

@@ -81,6 +81,14 @@ std::string_view take_default(Arg& a, std::string_view& rest) {
   return {};
 }
 
+// The word `kw` at the start of `rest` (an argument given by keyword only),
+// taken off it. Only an optional argument the caller gives can be one.
+void take_keyword_only(Arg& a, std::string_view& rest) {
+  if (rest.substr(0, 3) != "kw ") return;
+  a.keyword_only = true;
+  rest = trim(rest.substr(3));
+}
+
 // The intent word at the start of `rest`, taken off it.
 void take_intent(Arg& a, std::string_view& rest) {
   static const struct { const char* word; Intent intent; } intents[] = {
@@ -157,8 +165,11 @@ Items parse_items(std::string_view description) {
     take_note(a, rest);
     ItemText texts;
     texts.deflt = take_default(a, rest);
+    take_keyword_only(a, rest);
     take_intent(a, rest);
     texts.inside = take_type(a, rest);
+    if (a.keyword_only && (!a.optional || !a.is_python_arg()))
+      fail_description(a.name + ": a keyword-only argument is an optional argument the caller gives");
     if (a.intent == Intent::Ret && !items.args.empty()) fail_description("the result must be the first entry");
     if (a.intent == Intent::Ret) items.ret = 0;
     if (a.kind == Kind::Proc && ++procedures > kMaxProcedures)

@@ -4,6 +4,7 @@
 // Python call slots, the results, the conversion order and the call plan.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -161,18 +162,31 @@ void bind_callbacks(Routine& r, Arg& a, std::string_view inside, std::span<const
   }
 }
 
-// Python call slots: required, then optional, then the keywords.
+// Python call slots: required, then optional, then the keywords; the
+// keyword-only arguments and their `overwrite_<name>` keywords last, so that
+// the slots of the others keep their positions.
 void make_slots(Routine& r, const std::vector<ItemText>& texts, std::span<const CallbackDef> callbacks) {
   const int n = static_cast<int>(r.args.size());
   int req = 0, opt = 0;
-  for (int pass = 0; pass < 2; ++pass)
+  auto arg_slots = [&](bool optional, bool keyword_only) {
     for (int i = 0; i < n; ++i) {
       Arg& a = r.args[i];
-      if (!a.is_python_arg() || a.optional != (pass == 1)) continue;
-      if (pass == 0) a.req = ++req; else a.opt = ++opt;
+      if (!a.is_python_arg() || a.optional != optional || a.keyword_only != keyword_only) continue;
+      if (optional) a.opt = ++opt; else a.req = ++req;
       a.slot = static_cast<int>(r.slots.size());
       r.slots.push_back({Slot::Use::Arg, i, nullptr});
     }
+  };
+  auto overwrite_slots = [&](bool keyword_only) {
+    for (int i = 0; i < n; ++i) {
+      Arg& a = r.args[i];
+      if (a.kind != Kind::Array || a.intent != Intent::InOut || a.keyword_only != keyword_only) continue;
+      a.overwrite_slot = static_cast<int>(r.slots.size());
+      r.slots.push_back({Slot::Use::Overwrite, i, nullptr});
+    }
+  };
+  arg_slots(false, false);
+  arg_slots(true, false);
   r.nrequired = req;
   r.npositional = req + opt;
   for (int i = 0; i < n; ++i) {
@@ -182,12 +196,10 @@ void make_slots(Routine& r, const std::vector<ItemText>& texts, std::span<const 
     a.extra_slot = static_cast<int>(r.slots.size());
     r.slots.push_back({Slot::Use::ExtraArgs, i, nullptr});
   }
-  for (int i = 0; i < n; ++i) {
-    Arg& a = r.args[i];
-    if (a.kind != Kind::Array || a.intent != Intent::InOut) continue;
-    a.overwrite_slot = static_cast<int>(r.slots.size());
-    r.slots.push_back({Slot::Use::Overwrite, i, nullptr});
-  }
+  overwrite_slots(false);
+  r.nbyposition = static_cast<int>(r.slots.size());
+  arg_slots(true, true);
+  overwrite_slots(true);
   for (Slot& s : r.slots) s.optional = s.use == Slot::Use::Arg && r.args[s.arg].optional;
 }
 
@@ -243,21 +255,26 @@ std::vector<int> conversion_order(const Routine& r) {
   return order;
 }
 
-// Extents known without evaluating their expression: an integer argument, or
-// a constant within 32 bits.
-void settle_extents(Routine& r, int i) {
+// The value of a constant expression, which reads no argument.
+Value constant_value(const Expr& e) {
   struct NoOperands final : Expr::Env {
     Value arg(int) const override { return Value::integer(0); }
     long long shape(int, int) const override { return 0; }
     long long size(int) const override { return 0; }
     long long len(int) const override { return 0; }
   } none;
+  return e.eval(none);
+}
+
+// Extents known without evaluating their expression: an integer argument, or
+// a constant within 32 bits.
+void settle_extents(Routine& r, int i) {
   auto settle = [&](Extent& e) {
     const int bare = e.expr.bare_arg();
     if (bare >= 0 && r.args[bare].kind == Kind::Int) {
       e.int_arg = bare;  // a 32-bit value: always a valid extent
     } else if (e.mode == Extent::Mode::Fixed && e.expr.is_constant()) {
-      const Value v = e.expr.eval(none);
+      const Value v = constant_value(e.expr);
       if (v.isint && !v.overflow && v.i >= INT_MIN && v.i <= INT_MAX) {
         e.is_const = true;
         e.const_value = v.i;
@@ -270,6 +287,17 @@ void settle_extents(Routine& r, int i) {
     if (e.mode == Extent::Mode::Fixed || e.mode == Extent::Mode::Checked) settle(e);
   }
   if (a.kind == Kind::Text && a.textlen.mode == Extent::Mode::Fixed && !a.textlen.expr.empty()) settle(a.textlen);
+}
+
+// A left-out optional array whose default fills it with zeros (none, or a
+// constant 0): the zero-filled array of its declared extents.
+bool zero_default(const Arg& a) {
+  if (!a.optional || a.absent_when_left_out) return false;
+  if (!a.has_default) return true;
+  const auto& items = a.default_value.items;
+  if (a.default_value.is_list || items.size() != 1 || !items[0].is_constant()) return false;
+  const Value v = constant_value(items[0]);
+  return !v.overflow && (v.isint ? v.i == 0 : (v.d == 0.0 && !std::signbit(v.d)));
 }
 
 // A conversion of the call: how its exact-type path takes the argument, and
@@ -303,6 +331,9 @@ Routine::Step make_step(const Routine& r, const Arg& a, int i) {
   p.what = a.kind == Kind::Array ? Step::What::Array : a.kind == Kind::Text ? Step::What::Text : Step::What::Value;
   p.intent = a.intent;
   p.absent_when_left_out = a.absent_when_left_out;
+  // Known extents, all fixed: what a produced array needs.
+  p.zeros_when_left_out = array && all_fixed && (a.intent == Intent::In || a.intent == Intent::InOut) &&
+                          zero_default(a);
   p.optional = a.optional;
   p.returned = std::find(r.results.begin(), r.results.end(), i) != r.results.end();
   p.rank = static_cast<std::uint8_t>(a.rank);
@@ -357,7 +388,7 @@ void make_plan(Routine& r) {
   r.places_more = !r.proc_args.empty() || !r.assumed_args.empty() || !r.text_len_args.empty();
   r.plain = r.proc_args.empty() && r.assumed_args.empty() && r.inplace_scalars.empty() &&
             static_cast<int>(r.args.size()) <= kPlainArgs && r.array_extents <= kPlainExtents &&
-            r.nlens <= kPlainTexts &&
+            r.nlens <= kPlainTexts && static_cast<int>(r.slots.size()) <= kPlainSlots &&
             std::all_of(r.steps.begin(), r.steps.end(), [](const Routine::Step& p) { return p.op != Routine::Step::Op::General; }) &&
             std::all_of(r.checked.begin(), r.checked.end(), [](const Routine::Check& c) { return c.int_arg >= 0; });
 }

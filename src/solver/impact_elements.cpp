@@ -505,29 +505,85 @@ bool explicit_call_valid(const Real* props, Int nprops, Real dtimecur, const Rea
          (!contact || impact_element::impactor_mass_valid(cprops[row::kMass - 1], kRoutine));
 }
 
-// The block entries whose coordinates or displacements are not finite: each
-// is refused alone (the first recorded), its neighbours run as if alone. The
-// truss refuses the same entries, whose current length is not finite.
-RefusedPoints refused_entries(Int nb, const Real* coords, Int nnode, Int ncrd, const Real* u, Int ndofel) {
+// The block entries whose coordinates or displacements are not finite, or,
+// in a call for the internal forces (`forces`), whose state the call reads:
+// the truss's length and force (1-2), and in a contact call (`contact`) the
+// elongation of the last stored contact (15) and the element's peak force
+// (17). Each is refused alone (the first recorded), its neighbours run as if
+// alone. The truss refuses the same entries, whose current length is not
+// finite or whose state 1-2 is not.
+RefusedPoints refused_entries(Int nb, const Real* coords, Int nnode, Int ncrd, const Real* u, Int ndofel,
+                              const Real* svars, Int nsvars, bool forces, bool contact) {
   RefusedPoints refused(std::max(nb, 0));
   if (nb <= 0 || nnode < 2 || ncrd < 3 || ndofel < 6) return refused;
   const auto U = mat(u, nb, ndofel);
   const auto X = View<const Real, 3>(coords, nb, nnode, ncrd);
+  const auto S = mat(svars, nb, std::max(nsvars, 1));
+  Int read[4] = {}, nread = 0;
+  if (forces && nsvars >= 2) {
+    read[nread++] = sv::kTruss;
+    read[nread++] = sv::kTruss + 1;
+  }
+  if (contact && nsvars >= sv::kExplicitLength) {
+    read[nread++] = sv::kStoredElongation;
+    read[nread++] = sv::kPeakForce;
+  }
   for (Int i = 1; i <= nb; ++i) {
     bool finite = true;
     for (Int n = 1; n <= 2; ++n)
       for (Int c = 1; c <= 3; ++c) finite = finite && std::isfinite(X(i, n, c));
     for (Int j = 1; j <= 6; ++j) finite = finite && std::isfinite(U(i, j));
-    if (finite) continue;
-    if (!refused.any())
-      record_error(kError, "Non-finite coords or u of entry " + std::to_string(i), " in VUEL_Impact.", {i, 0});
+    Int spoilt = 0;  // the first state entry read that is not finite
+    for (Int k = 0; k < nread && !spoilt; ++k)
+      if (!std::isfinite(S(i, read[k]))) spoilt = read[k];
+    if (finite && !spoilt) continue;
+    if (!refused.any()) {
+      if (!finite)
+        record_error(kError, "Non-finite coords or u of entry " + std::to_string(i), " in VUEL_Impact.", {i, 0});
+      else
+        record_error(kError, "Non-finite svars(" + std::to_string(spoilt) + ") of entry " + std::to_string(i),
+                     " in VUEL_Impact.", {i, spoilt});
+    }
     refused.refuse(i);
   }
   return refused;
 }
 
-// A refused entry has no force, mass or stable increment (the truss leaves
-// its state and energy as they came).
+// The state and energies of the refused entries, held while the truss runs
+// over the block and put back after it, so that an entry refused for its
+// state keeps both as they came (the truss alone would update them).
+class HeldRows {
+ public:
+  HeldRows(const RefusedPoints& refused, Int nb, Real* svars, Int nsvars, Real* energy)
+      : refused_(refused), nb_(nb), nsvars_(nsvars), svars_(svars), energy_(energy) {
+    for_each_value([&](Real& v) { held_.push_back(v); });
+  }
+  void put_back() {
+    std::size_t k = 0;
+    for_each_value([&](Real& v) { v = held_[k++]; });
+  }
+
+ private:
+  template <class F>
+  void for_each_value(F&& f) {
+    if (!refused_.any() || nb_ <= 0) return;
+    const auto S = mat(svars_, nb_, std::max(nsvars_, 1));
+    const auto E = mat(energy_, nb_, 12);
+    for (Int i = 1; i <= nb_; ++i) {
+      if (!refused_(i)) continue;
+      for (Int k = 1; k <= nsvars_; ++k) f(S(i, k));
+      for (Int k = 1; k <= 12; ++k) f(E(i, k));
+    }
+  }
+  const RefusedPoints& refused_;
+  Int nb_, nsvars_;
+  Real* svars_;
+  Real* energy_;
+  std::vector<Real> held_;
+};
+
+// A refused entry has no force, mass or stable increment (its state and
+// energy are put back as they came, HeldRows).
 void clear_refused_entries(const RefusedPoints& refused, Int nb, Int ndofel, Real* rhs, Real* amass,
                            Real* dtimestable) {
   const auto R = mat(rhs, nb, ndofel);
@@ -673,11 +729,21 @@ void VUEL_Impact(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, R
     }
     return;
   }
-  const RefusedPoints refused = refused_entries(nb, coords, *nnode, *ncrd, u, *ndofel);
+  // A call for the internal forces reads the state; one of an impact step
+  // from the impactor's start time on computes the contact.
+  const bool forces = lflags[0] == 17 && lflags[2] == 2;
+  const bool contact = forces && *nprops >= prop::kStart && qw::step_kind(*kstep) == kStepImpact &&
+                       std::max(props[prop::kStart - 1], 0.0) <= time[0];
+  const RefusedPoints refused =
+      refused_entries(nb, coords, *nnode, *ncrd, u, *ndofel, svars, *nsvars, forces, contact);
+  HeldRows held(refused, nb, svars, *nsvars, energy);
   vuel_truss(nblock, rhs, amass, dtimestable, svars, nsvars, energy, nnode, ndofel, kVanishingTruss,
              &kVanishingTrussProps, jprops, njprops, coords, ncrd, u, du, v, a, jtype, jelem, time, period,
              dtimecur, dtimeprev, kstep, kinc, lflags, dmassscalefactor, predef, npredef, jdltyp, adlmag);
-  if (refused.any()) clear_refused_entries(refused, nb, *ndofel, rhs, amass, dtimestable);
+  if (refused.any()) {
+    clear_refused_entries(refused, nb, *ndofel, rhs, amass, dtimestable);
+    held.put_back();
+  }
   if (lflags[0] != 17 || lflags[2] != 2 || nb <= 0) return;
   if (*nsvars < sv::kExplicitLength || *ndofel < 6 || *nnode < 2 || *ncrd < 3 || *nprops < 12 || *njprops < 3) {
     record_error(kError, "VUEL_Impact: needs 18 state variables, 12 properties and 3 integer properties", {},

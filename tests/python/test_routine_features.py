@@ -102,14 +102,13 @@ INVENTORY = {
 # Rows where the routines' own argument lists give another count than the
 # inventory: every call form, argument intent and result the routines'
 # descriptions give agrees with the module, and they add up to these counts
-# (one routine fewer with an in/out returned array and with an optional
-# keyword, one fewer without results, one more with a single result). An
-# overwrite keyword always comes with its array among the results (checked
-# below), so no single routine could move all four rows. The routines'
+# (one routine fewer with an optional keyword, one fewer without results, one
+# more with a single result); the in/out returned arrays agree with it since
+# `vuel_truss` takes its state back by keyword. An overwrite keyword always
+# comes with its array among the results (checked below). The routines'
 # descriptions decide.
 BY_THE_ROUTINES = {
     "at least one optional argument": 392,
-    "an in/out returned array with its overwrite_<arg> keyword": 64,
     "no results (returns None)": 26,
     "one result": 500,
 }

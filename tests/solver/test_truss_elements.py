@@ -257,13 +257,14 @@ def test_uel_dynamic_history_runs_on_past_a_refused_increment(record):
     assert record.errstat == 0
 
 
-def vuel(lflags, u, coords_block, jdltyp=0, adlmag=None, nsvars=2):
+def vuel(lflags, u, coords_block, jdltyp=0, adlmag=None, nsvars=2, **state):
+    """A block call; `state` the `svars` and `energy` handed back, by keyword."""
     nblock = u.shape[0]
     return tl.vuel_truss(
         nsvars, PROPS, np.zeros(1, np.int32), coords_block, u, np.zeros_like(u), np.zeros_like(u), np.zeros_like(u),
         1, np.arange(1, nblock + 1, dtype=np.int32), np.zeros(2), 0.0, 1e-6, 1e-6, 1, 1,
         np.array(lflags, np.int32), np.ones(nblock), np.zeros((nblock, 2, 1)), jdltyp,
-        np.zeros(nblock) if adlmag is None else adlmag)
+        np.zeros(nblock) if adlmag is None else adlmag, **state)
 
 
 def block_coords(n):
@@ -312,6 +313,39 @@ def test_vuel_one_call_from_rest_stores_the_work_over_the_elongation(record, str
     work = 0.5 * (E * AREA / LENGTH) * elongation**2
     assert energy == pytest.approx(work, rel=2.0 * abs(stretch))
     assert energy > 0.0
+
+
+def test_vuel_state_handed_back_accumulates_the_work_of_the_force(record):
+    """Three bars stretched to 1.2, 0.8 and 1.01 of their length in 100 equal calls, each handed the state
+    and energies the last returned: the energy is the work ∫F dL = E A0 L0 (ln λ)^2 / 2 of the force at
+    constant volume, F = E A0 L0 ln(L/L0) / L, less the trapezoidal rule's error, whose leading term
+    h^2/12 (F'(L) - F'(L0)) it matches to 1e-5 of itself (one call from rest is 8.6 % low at 1.2). Taken back
+    to their length in 100 calls more, the bars hold no energy."""
+    stretch = np.array([1.2, 0.8, 1.01])
+    n = 100
+    svars, energy = np.zeros((3, 2)), np.zeros((3, 12))
+
+    def call(k):
+        u = np.zeros((3, 6))
+        u[:, 3:] = ((stretch - 1.0) * LENGTH * k / n)[:, None] * AXIS
+        return vuel([17, 0, 2], u, block_coords(3), svars=svars, energy=energy)
+
+    for k in range(1, n + 1):
+        svars, energy = call(k)[3:]
+    work = E * AREA * LENGTH * np.log(stretch) ** 2 / 2
+    h = (stretch - 1.0) * LENGTH / n
+
+    def slope(length):                                   # dF/dL
+        return E * AREA * LENGTH * (1.0 - np.log(length / LENGTH)) / length**2
+
+    trapezoid_error = h**2 / 12 * (slope(stretch * LENGTH) - slope(LENGTH))
+    np.testing.assert_allclose((energy[:, 2] - work) / trapezoid_error, 1.0, rtol=1e-5)
+    np.testing.assert_allclose(svars[:, 0], stretch * LENGTH, rtol=1e-14)
+    assert not np.delete(energy, 2, axis=1).any()
+    for k in range(n - 1, -1, -1):
+        svars, energy = call(k)[3:]
+    assert np.abs(energy[:, 2]).max() < 1e-12 * work.max()
+    assert record.errstat == 0
 
 
 def rotation(axis, degrees):
@@ -414,26 +448,33 @@ def test_vuel_non_finite_property_refuses_the_block(record, operation, entry):
     (1, "coords", "Non-finite coords"),
     (2, "coords", "Non-finite coords"),
     (2, "u", "Non-finite u"),
+    (2, "svars", "Non-finite svars"),
     (3, "coords", "Non-finite coords"),
     (3, "coincident", "Coincident nodes"),
 ])
 def test_vuel_refuses_one_element_alone(record, operation, place, what):
     """Element 2 of three carries the fault: it alone is refused (named by its label), its neighbours answer
-    the closed forms."""
+    the closed forms; its state and energies are as they came (zeros, or the state handed back)."""
     c = block_coords(3)
     u = np.zeros((3, 6))
     u[:, 3:] = 0.5 * AXIS
+    state = {}
     if place == "coords":
         c[1, 1, 2] = NAN
     elif place == "u":
         u[1, 4] = INF
+    elif place == "svars":
+        state = {"svars": np.zeros((3, 2)), "energy": np.full((3, 12), 0.25)}
+        state["svars"][1, 1] = NAN                   # the force of the last call
     else:
         c[1, 1] = c[1, 0]
-    rhs, amass, dtimestable, svars, energy = vuel([17, 0, operation], u, c, jdltyp=123, adlmag=np.full(3, 4.0))
+    rhs, amass, dtimestable, svars, energy = vuel([17, 0, operation], u, c, jdltyp=123, adlmag=np.full(3, 4.0),
+                                                  **state)
     assert record.errstat == -2 and message() == f"{what} in vuel_truss, element 2."
     assert record.errintv.tolist()[:2] == [2, 2]
     assert not rhs[1].any() and not amass[1].any() and dtimestable[1] == 0.0
-    assert not svars[1].any() and not energy[1].any()
+    np.testing.assert_array_equal(svars[1], state["svars"][1] if state else 0.0)
+    np.testing.assert_array_equal(energy[1], state["energy"][1] if state else 0.0)
     length = LENGTH + 0.5
     force = E * AREA * LENGTH / length * np.log(length / LENGTH)
     for i in (0, 2):

@@ -1,4 +1,5 @@
 #include "python/binding.hpp"
+#include "solver/bindings/explicit_element_state.hpp"
 #include "solver/truss_elements.hpp"
 
 namespace qw::py {
@@ -18,7 +19,7 @@ static const RoutineDef defs[] = {
                uel_truss),
     QW_ROUTINE("vuel_truss",
                "nblock: i = shape(coords, 0); rhs: out d(nblock,ndofel); amass: out d(nblock,ndofel,ndofel); "
-               "dtimestable: out d(nblock); svars: out d(nblock,nsvars); nsvars: i; energy: out d(nblock,12); "
+               "dtimestable: out d(nblock); " QW_EXPLICIT_ELEMENT_STATE "; nsvars: i; " QW_EXPLICIT_ELEMENT_ENERGY "; "
                "nnode: i = shape(coords, 1); ndofel: i = shape(u, 1); props: d(nprops); "
                "nprops: i = shape(props, 0); jprops: i(njprops); njprops: i = shape(jprops, 0); "
                "coords: d(nblock,nnode,ncrd); ncrd: i = shape(coords, 2); u: d(nblock,ndofel); "

@@ -71,10 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "_qwelta: the description of limits.rank8free is wrong: a: rank 8 is above the largest, 7"},
         Refused{QW_ROUTINE("rank8out", "a: out d(1,1,1,1,1,1,1,1)", Rank8Out),
                 "_qwelta: the description of limits.rank8out is wrong: a: rank 8 is above the largest, 7"},
-        // The check the limits join.
+        // The checks the limits join: the signature, and a keyword-only
+        // argument that is not an optional one the caller gives.
         Refused{QW_ROUTINE("mismatch", "a: i(3)", Mismatch),
                 "_qwelta: the description of limits.mismatch is wrong: "
-                "the description gives the native signature vi but the entry has vd"}));
+                "the description gives the native signature vi but the entry has vd"},
+        Refused{QW_ROUTINE("required_keyword", "a: kw d(3)", Mismatch),
+                "_qwelta: the description of limits.required_keyword is wrong: "
+                "a: a keyword-only argument is an optional argument the caller gives"},
+        Refused{QW_ROUTINE("produced_keyword", "a: kw out d(3) = 0", Rank8Out),
+                "_qwelta: the description of limits.produced_keyword is wrong: "
+                "a: a keyword-only argument is an optional argument the caller gives"}));
 
 TEST(DescriptionLimitsReached, AreAccepted) {
   qw::py::testing::start_interpreter();

@@ -475,7 +475,7 @@ def falling(errors, floor):
 
 
 def check_increments(point):
-    notes, unreferenced = [], []
+    notes, unreferenced, referenced = [], [], []
     with point.context(1.0):
         props = point.props(1.0)
         if point.kind == "exact":
@@ -508,7 +508,7 @@ def check_increments(point):
                 fail_if(diffs[-1] > tol,
                         f"{pname}: the cuts converge off the reference: 1, 10, 100, 1000 increments differ from it "
                         f"by {listed} of the stress")
-                notes.append(f"{pname} {diffs[-1]:.0e} from its reference")
+                referenced.append((diffs[-1] / tol, f"{pname} {diffs[-1]:.0e} of {tol:.0e} allowed"))
             if ref is None or point.state_compared:
                 # each cut against the finest (the state entries named, also where the stress has a reference):
                 # the differences fall as the cut is refined. Two cuts that end alike to rounding (a criterion
@@ -523,6 +523,9 @@ def check_increments(point):
                         f"1000 by " + ", ".join(f"{x:.1e}" for x in diffs))
                 if ref is None:
                     notes.append(f"{pname} {diffs[-1]:.0e}")
+    if referenced:
+        notes.insert(1 if point.kind == "exact" else 0,
+                     f"{len(referenced)} paths to their reference, nearest its limit {max(referenced)[1]}")
     text = "; ".join(notes[:2])
     if unreferenced:
         which = "" if len(unreferenced) == len(point.path_set()) else f" on {', '.join(unreferenced)}"

@@ -271,20 +271,9 @@ class Trace:
         return (self.props, stress.copy(), statev.copy(), strain.copy(), self.strain[i] - strain, np.array([t, t]),
                 self.dtimes[i], temp, self.temp[i] - temp, i + 1)
 
-    @property
-    def starts(self):
-        return _Starts(self)
-
-
-class _Starts:
-    def __init__(self, trace):
-        self.trace = trace
-
-    def __getitem__(self, i):
-        return self.trace.start(i)
-
-    def __len__(self):
-        return len(self.trace.stress)
+    def strained(self, i):
+        """Whether increment i has a strain increment."""
+        return bool((self.strain[i] != (self.strain[i - 1] if i else 0.0)).any())
 
 
 def drive(point, props, segments, cut, turn=None):
@@ -348,7 +337,7 @@ def fail_if(cond, text):
 def compared_tangent(point, trace, i):
     """Whether the tangent of increment i is compared: not where the update has a kink, nor for an increment
     without strain (a point on its yield surface has no loading direction there)."""
-    return (trace.tangent[i] is not None and trace.starts[i][4].any()
+    return (trace.tangent[i] is not None and trace.strained(i)
             and not (point.nonsmooth and point.nonsmooth(trace.strain[i])))
 
 
@@ -569,7 +558,7 @@ def check_tangent(point):
             for i in range(len(trace.stress)):
                 if not compared_tangent(point, trace, i):
                     continue
-                fd, kinked = central_tangent(point, trace.starts[i], point.fd_step * point.amplitude, trace.stress[i])
+                fd, kinked = central_tangent(point, trace.start(i), point.fd_step * point.amplitude, trace.stress[i])
                 if kinked:
                     kinks += 1
                     continue
@@ -652,14 +641,14 @@ def check_level(point):
 COARSE = 29               # increments up to the reach of a mode: its onset (near 1) falls between two of them
 
 
-def coarse_onset(point, props, onset, n=COARSE):
-    """The first increment of n along the mode's direction up to its reach where the state holds the failure:
-    the strain multiples of the increment before and of that one."""
+def coarse_onset(point, props, onset):
+    """The mode's direction and the first of COARSE increments along it up to its reach where the state holds the
+    failure (counted from 0: the increments before it are intact)."""
     direction = np.asarray(onset.direction(props), float)
-    trace = drive(point, props, [Segment(onset.reach * direction)], n)
+    trace = drive(point, props, [Segment(onset.reach * direction)], COARSE)
     hit = next((i for i, sv in enumerate(trace.statev) if onset.failed(sv)), None)
     fail_if(hit is None, f"{onset.name}: no failure up to {onset.reach:g} times the mode's direction")
-    return onset.reach * hit / n, onset.reach * (hit + 1) / n, direction
+    return direction, hit
 
 
 ONSET_STEPS = 200          # increments across the coarse increment where a mode fails
@@ -676,11 +665,11 @@ def check_onset(point):
     with point.context(1.0):
         props = point.props(1.0)
         for onset in point.onsets:
-            before, after, direction = coarse_onset(point, props, onset)
-            start = max(1, int(round(before / onset.reach * COARSE)))
-            segs = [Segment(before * direction), Segment(after * direction)] if before > 0 else \
-                [Segment(after * direction)]
-            trace = drive(point, props, segs, [start, ONSET_STEPS] if before > 0 else [ONSET_STEPS])
+            # the coarse increments before the failure again, then the one it failed in cut into ONSET_STEPS
+            direction, hit = coarse_onset(point, props, onset)
+            before, after = onset.reach * hit / COARSE, onset.reach * (hit + 1) / COARSE
+            segs = [Segment(before * direction), Segment(after * direction)] if hit else [Segment(after * direction)]
+            trace = drive(point, props, segs, [hit, ONSET_STEPS] if hit else [ONSET_STEPS])
             hit = next((i for i, sv in enumerate(trace.statev) if onset.failed(sv)), None)
             fail_if(hit is None, f"{onset.name}: the fine path does not fail where the coarse one did")
             fail_if(hit == 0, f"{onset.name}: failed in the path's first increment")
@@ -704,8 +693,8 @@ def check_healing(point):
     with point.context(1.0):
         props = point.props(1.0)
         for onset in dmg.modes:
-            _, after, direction = coarse_onset(point, props, onset)
-            peak = dmg.past * after * direction
+            direction, hit = coarse_onset(point, props, onset)
+            peak = dmg.past * onset.reach * (hit + 1) / COARSE * direction
             trace = drive(point, props, [Segment(peak), Segment(0.05 * peak), Segment(peak)], 20)
             entries = [np.asarray(dmg.entries(sv), float) for sv in trace.statev]
             for i in range(1, len(entries)):

@@ -264,6 +264,14 @@ def entry_set(j):
     return lambda statev: statev[j] != 0.0
 
 
+def failed_resin(level):
+    """A failed resin of a linear law (laws 1-3 without softening): its stiffness, the columns of its level at unit
+    strains, times the residual factor degr (position 21)."""
+    def degraded(props, mode):
+        return props[20] * np.column_stack([level(props, e, T0) for e in np.eye(6)])
+    return degraded
+
+
 UNIAXIAL = np.array([1.0, -0.3, -0.3, 0.0, 0.0, 0.0])
 TRIAXIAL = np.array([1.0, 1.0, 1.0, 0.0, 0.0, 0.0])
 
@@ -386,7 +394,8 @@ def failure_rows():
             # Its damage: the failure flag (18), and Raghava's index (3), which never falls (Ha's is the index of
             # the present stress)
             held = [2, 17] if label == "Raghava" else [17]
-            damage = Damage(lambda sv, held=held: sv[held], (onset,)) if law != 7 else None
+            damage = Damage(lambda sv, held=held: sv[held], (onset,),
+                            degraded=failed_resin(RESIN_LEVELS[law]["level"])) if law != 7 else None
             rows.append(Point(name=f"umat_resin law {law}, failed by the criterion of {label}",
                               routines=("umat_resin",), call=criterion(tag), props=props,
                               state=lambda: np.zeros(22), kind="path", amplitude=0.04, elastic=2e-3,

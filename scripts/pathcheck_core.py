@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """The machinery of the path check of the material points: the row type of its table, the canonical paths,
-the driver that hands the state back every increment, and the five properties.
+the driver that hands the state back every increment, and the eight properties.
 
 Each point is driven as a host drives it: its state (stress and state
 variables) is handed back at every increment, along a few canonical strain
 paths (uniaxial, biaxial, shear, a mixed one, a cycle with unloading and
-reversal, a temperature or a fatigue history where the point has one). A
-call that records a refusal on these paths is a finding. Five properties
-are checked:
+reversal, a temperature or a fatigue history where the point has one, and
+histories of the row's own). A call that records a refusal on these paths is
+a finding. Eight properties are checked:
 
     units       the properties of a stress unit scaled by 1e-3 and by 1e3
                 (inverse stresses, stresses squared and energies alike)
@@ -25,24 +25,45 @@ are checked:
                 (1, 10, 100, 1000 increments a segment, the segment's time
                 held): to its reference where the table gives one (the
                 differences from the reference falling, the finest within
-                the row's tolerance of it), else to its finest cut (the
+                the row's tolerance of it, or the reference's own where it is
+                itself an approximation), else to its finest cut (the
                 differences of 1, 10 and 100 from 1000 falling, two cuts
                 that end alike to rounding counted once: the grids nest, so
                 a criterion may pass at the same point of both); a point
                 exact on a proportional path gives the same stress in 1 and
                 100 increments (1e-6)
     tangent     a returned tangent matches central differences of the
-                point's own update of the last increment of each segment
-                (1e-6), where the update is smooth: not at a kink the table
-                names, nor for an increment without strain
+                point's own update at every increment (1e-6), where the
+                update is smooth: not at a kink the table names, nor for an
+                increment without strain, nor where the forward and the
+                backward difference part by 1e-3 of the stiffness (the update
+                jumps or bends within the step: such increments are counted)
     energy      a closed loop in the elastic range does no negative work
                 beyond rounding and the error of the trapezoidal sum (the
                 work of finer and finer cuts, extrapolated to the limit)
+    level       along the paths of the row's elastic amplitude every
+                increment's stress is the row's elastic level, its stiffness
+                from the constants times the strain or the closed form of its
+                nonlinear elastic law (1e-9 of the stress, or the row's
+                tolerance), so that a level 0.1 % off fails
+    onset       each failure mode of the row, driven radially: coarsely to
+                the increment the state first holds the failure in, then
+                across that increment in 200 steps; the criterion's closed
+                form on the last intact stress lies below 1 and within 0.1 %
+                of it, so that a failure 0.5 % late or early fails
+    healing     each damage mode loaded to 1.3 times where it failed,
+                unloaded to 5 % and reloaded: the damage entries never fall,
+                every stress from the peak down is the peak's times the
+                strain's share of the peak (the degraded secant, 1e-9), and
+                the unloaded stress is the degraded stiffness's where the
+                table gives it
 
 A path-dependent row names its reference (the stress at the ends of a path's
 segments from the model's own equations, independent of the point: a closed
 form, or a second integration) or why it has none; a row that names neither
-fails its increments property. The table is scripts/pathcheck_points.py, the
+fails its increments property. Every row names its elastic level or why it has
+none, else it fails its level property. The references and the levels are
+scripts/pathcheck_references.py, the table scripts/pathcheck_points.py, the
 runner scripts/pathcheck.py.
 """
 import contextlib

@@ -10,7 +10,10 @@ axis 1 is driven transversely isotropic about it (E2 = E3, G12 = G13, G23 = E2 /
 about axis 1; the exceptions name the points that cannot be either.
 
 Every path-dependent row names its reference (pathcheck_references.py: the model's answer along a path from
-its own equations) or, in `no_reference`, why it has none."""
+its own equations) or, in `no_reference`, why it has none; every row its elastic level (its stiffness from the
+constants times the strain, or its nonlinear law in closed form) or, in `no_level`, why it has none. A row that
+fails names its failure modes (where each starts, by its criterion in closed form) and its damage (the state
+entries that may never fall, and the degraded stiffness where it follows from the constants)."""
 import contextlib
 import dataclasses
 import pathlib

@@ -765,6 +765,7 @@ def examine(point, properties=PROPERTIES):
         try:
             text = CHECKS[prop](point)
             status = "n/a" if text.startswith("n/a") else "passed"
+            text = text[len("n/a: "):] if text.startswith("n/a: ") else text
         except Finding as f:
             status, text = "failed", str(f)
         except Exception as e:       # a refusal or a crash of a call is a finding too

@@ -846,6 +846,7 @@ plane_stress = {
     # 3 axis
     "usermat_prony": {"props": prony_props(C0_ISOTROPIC), "records": prony_records((SHIFTS[0], SHIFTS[0])),
                       "isotropic": True, "axis1": False, "general_turns": "",
+                      "no_level": "viscoelastic from the origin, and in plane stress without a reference",
                       "no_reference": "its plane-stress answer condenses the call at a zero thickness strain through "
                                       "the increment's tangent, so the internal variables that the thickness strain "
                                       "drives do not follow it: no model of a plane-stress history to compare "

@@ -726,22 +726,24 @@ def check_healing(point):
             fail_if(not onset.failed(trace.statev[top]), f"{onset.name}: not failed at the path's peak")
             s_peak, e_peak = trace.stress[top], trace.strain[top]
             k = int(np.argmax(np.abs(e_peak)))
-            scale = scale_of([s_peak])
+            scale, worst = scale_of([s_peak]), 0.0
             for i in range(top + 1, len(trace.stress)):
                 grew = np.max(np.abs(entries[i] - entries[top]) / np.maximum(np.abs(entries[top]), 1.0))
                 fail_if(grew > 1e-12, f"{onset.name}: increment {i + 1}: the damage grows below the peak")
                 d = np.max(np.abs(trace.stress[i] - trace.strain[i][k] / e_peak[k] * s_peak)) / scale
+                worst = max(worst, d)
                 fail_if(d > 1e-9, f"{onset.name}: increment {i + 1}: the stress below the peak is off the peak's "
                                   f"secant by {d:.1e} of the stress (the stiffness heals)")
             unloaded = trace.segment_ends[1]
             intact = level_at(point, props, e_peak, T0)[k] if point.level else np.nan
-            text = f"{onset.name}: the secant {s_peak[k] / intact:.3g} of the intact one from the peak down"
+            text = (f"{onset.name}: the secant {s_peak[k] / intact:.3g} of the intact one from the peak down "
+                    f"({worst:.0e})")
             c = dmg.degraded(props, onset.name) if dmg.degraded else None
             if c is not None:
                 want = level_at(point, props, trace.strain[unloaded], T0, level=lambda p, e, t: c @ e)
                 d = np.max(np.abs(trace.stress[unloaded] - want)) / scale_of([want])
                 fail_if(d > 1e-9, f"{onset.name}: the unloaded stress is off the degraded stiffness's by {d:.1e}")
-                text += ", the degraded stiffness's"
+                text += f", the degraded stiffness's ({d:.0e})"
             notes.append(text)
     return "; ".join(notes)
 

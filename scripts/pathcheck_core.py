@@ -650,12 +650,12 @@ def check_level(point):
                 continue
             trace = drive(point, props, segs, 10)
             want = [level_at(point, props, e, t) for e, t in zip(trace.strain, trace.temp)]
-            scale = scale_of(want)
-            for i, (got, ref) in enumerate(zip(trace.stress, want)):
-                d = np.max(np.abs(got - ref)) / scale
-                worst = max(worst, d)
-                fail_if(d > point.level_tol, f"{pname}: increment {i + 1}: the stress is off its elastic level by "
-                                             f"{d:.1e} of its scale")
+            off = [np.max(np.abs(got - ref)) for got, ref in zip(trace.stress, want)]
+            i = int(np.argmax(off))
+            d = off[i] / scale_of(want)
+            worst = max(worst, d)
+            fail_if(d > point.level_tol, f"{pname}: increment {i + 1}: the stress is off its elastic level by {d:.1e} "
+                                         f"of its scale")
     return f"worst {worst:.1e} at amplitude {amplitude:g}"
 
 

@@ -14,10 +14,15 @@ repository root, with the interpreter that imports the module:
 The exit status is 1 on a finding.
 """
 import argparse
+import os
 import pathlib
 import sys
 import time
 
+# its matrices are 6 x 6: threads of the linear algebra would only wait for each other (a third of the run's time
+# on a busy machine)
+for _name in ("OPENBLAS_NUM_THREADS", "OMP_NUM_THREADS", "MKL_NUM_THREADS"):
+    os.environ.setdefault(_name, "1")
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import pathcheck_core as core  # noqa: E402
 

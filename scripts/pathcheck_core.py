@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """The machinery of the path check of the material points: the row type of its table, the canonical paths,
-the driver that hands the state back every increment, and the five properties.
+the driver that hands the state back every increment, and the eight properties.
 
 Each point is driven as a host drives it: its state (stress and state
 variables) is handed back at every increment, along a few canonical strain
 paths (uniaxial, biaxial, shear, a mixed one, a cycle with unloading and
-reversal, a temperature or a fatigue history where the point has one). A
-call that records a refusal on these paths is a finding. Five properties
-are checked:
+reversal, a temperature or a fatigue history where the point has one, and
+histories of the row's own). A call that records a refusal on these paths is
+a finding. Eight properties are checked:
 
     units       the properties of a stress unit scaled by 1e-3 and by 1e3
                 (inverse stresses, stresses squared and energies alike)
@@ -25,24 +25,45 @@ are checked:
                 (1, 10, 100, 1000 increments a segment, the segment's time
                 held): to its reference where the table gives one (the
                 differences from the reference falling, the finest within
-                the row's tolerance of it), else to its finest cut (the
+                the row's tolerance of it, or the reference's own where it is
+                itself an approximation), else to its finest cut (the
                 differences of 1, 10 and 100 from 1000 falling, two cuts
                 that end alike to rounding counted once: the grids nest, so
                 a criterion may pass at the same point of both); a point
                 exact on a proportional path gives the same stress in 1 and
                 100 increments (1e-6)
     tangent     a returned tangent matches central differences of the
-                point's own update of the last increment of each segment
-                (1e-6), where the update is smooth: not at a kink the table
-                names, nor for an increment without strain
+                point's own update at every increment (1e-6), where the
+                update is smooth: not at a kink the table names, nor for an
+                increment without strain, nor where the forward and the
+                backward difference part by 1e-3 of the stiffness (the update
+                jumps or bends within the step: such increments are counted)
     energy      a closed loop in the elastic range does no negative work
                 beyond rounding and the error of the trapezoidal sum (the
                 work of finer and finer cuts, extrapolated to the limit)
+    level       along the paths of the row's elastic amplitude every
+                increment's stress is the row's elastic level, its stiffness
+                from the constants times the strain or the closed form of its
+                nonlinear elastic law (1e-9 of the stress, or the row's
+                tolerance), so that a level 0.1 % off fails
+    onset       each failure mode of the row, driven radially: coarsely to
+                the increment the state first holds the failure in, then
+                across that increment in 200 steps; the criterion's closed
+                form on the last intact stress lies below 1 and within 0.1 %
+                of it, so that a failure 0.5 % late or early fails
+    healing     each damage mode loaded to 1.3 times where it failed,
+                unloaded to 5 % and reloaded: the damage entries never fall,
+                every stress from the peak down is the peak's times the
+                strain's share of the peak (the degraded secant, 1e-9), and
+                the unloaded stress is the degraded stiffness's where the
+                table gives it
 
 A path-dependent row names its reference (the stress at the ends of a path's
 segments from the model's own equations, independent of the point: a closed
 form, or a second integration) or why it has none; a row that names neither
-fails its increments property. The table is scripts/pathcheck_points.py, the
+fails its increments property. Every row names its elastic level or why it has
+none, else it fails its level property. The references and the levels are
+scripts/pathcheck_references.py, the table scripts/pathcheck_points.py, the
 runner scripts/pathcheck.py.
 """
 import contextlib
@@ -55,7 +76,9 @@ from typing import Callable, Optional
 import numpy as np
 
 HERE = pathlib.Path(__file__).resolve().parent
-PROPERTIES = ("units", "frames", "increments", "tangent", "energy")
+sys.path.insert(0, str(HERE))
+import pathcheck_references as refs  # noqa: E402
+PROPERTIES = ("units", "frames", "increments", "tangent", "energy", "level", "onset", "healing")
 # The material points of a namespace: the routines a host calls per integration point.
 POINT_PREFIXES = ("umat_", "vumat_", "usermat_", "upermat_", "hypela_")
 UNIT_SCALES = (1e-3, 1e3)
@@ -125,6 +148,38 @@ def closed_loops(a, isochoric=False):
 
 # ---- the table's entries ------------------------------------------------------------
 @dataclasses.dataclass
+class Onset:
+    """A failure mode of a point and where it starts, for the onset and healing properties.
+
+    direction(props): the strain (Nye, engineering shears) of a radial path that meets the mode near 1 times it
+        (a path that stays elastic up to the mode: the stress along axis k alone where the direction is the
+        compliance's column k times the strength)
+    index(props): the mode's criterion in closed form, a function of a stress (Nye, six components): 1 at onset
+    failed(statev): whether the state holds the failure
+    reach: how far (a multiple of the direction) the coarse search looks for the onset"""
+    name: str
+    direction: Callable
+    index: Callable
+    failed: Callable
+    reach: float = 1.57
+
+
+@dataclasses.dataclass
+class Damage:
+    """The damage of a point, for the healing property.
+
+    entries(statev): the state entries that hold damage, each of which may never fall (a residual factor counted
+        negative)
+    modes: the failure modes (Onset) a path loads past, unloads from and reloads to
+    past: the peak of such a path, a multiple of the strain where the coarse search finds the mode failed
+    degraded(props, mode name): the secant stiffness (Nye, 6 x 6) the mode leaves, from the constants, or None"""
+    entries: Callable
+    modes: tuple
+    past: float = 1.3
+    degraded: Optional[Callable] = None
+
+
+@dataclasses.dataclass
 class Point:
     """One row of the table: a material point (or one law of it) and how to drive it.
 
@@ -157,6 +212,13 @@ class Point:
         from it the finest cut may end (a share of the stress)
     no_reference: why a path-dependent row has no reference, or why the paths its reference leaves out have
         none
+    histories(a): further named paths of amplitude a the row is driven along (temperatures of regimes of its own)
+    level(props, strain, temp): the stress (Nye, 6) over the row's elastic range from its constants, independently
+        of the point (C eps, or the closed form of a nonlinear elastic law); level_amplitude: the amplitude of the
+        paths it is compared on (the elastic one unless given); level_tol: how far from it (a share of the
+        stress); level_paths: the paths it holds on (all unless given); no_level: why a row has none
+    onsets: the failure modes whose onset the row is driven through (Onset)
+    damage: what of its state holds damage that may never heal, and the modes that load it (Damage)
     """
     name: str
     routines: tuple
@@ -190,33 +252,61 @@ class Point:
     reference: Optional[Callable] = None     # (props, segments) -> segment-end stresses (Nye, 6) or None
     reference_tol: float = 1e-3              # the finest cut's distance from the reference, a share of the stress
     no_reference: str = ""                   # why the row (or a path it leaves out) has no reference
+    histories: Optional[Callable] = None     # amplitude -> further named paths
+    level: Optional[Callable] = None         # (props, strain, temp) -> the stress over the elastic range
+    level_amplitude: Optional[float] = None  # the amplitude of the paths the level is compared on
+    level_tol: float = 1e-9                  # the level's distance from the point, a share of the stress
+    level_paths: Optional[tuple] = None      # the paths the level holds on, where not all
+    no_level: str = ""                       # why the row has no elastic level
+    onsets: tuple = ()                       # failure modes driven through their onset (Onset)
+    damage: Optional[Damage] = None          # damage that may not heal
 
     def context(self, s=1.0):
         return self.records(s) if self.records else contextlib.nullcontext()
 
-    def path_set(self):
-        paths = canonical_paths(self.amplitude, self.temperature, self.isochoric, self.fatigue)
+    def path_set(self, amplitude=None):
+        a = self.amplitude if amplitude is None else amplitude
+        paths = canonical_paths(a, self.temperature, self.isochoric, self.fatigue)
+        if self.histories:
+            paths.update(self.histories(a))
         if self.paths is not None:
             paths = {k: v for k, v in paths.items() if k in self.paths}
         return paths
 
 
 class Trace:
-    """Every increment of a driven path: its start (to run it again) and its end."""
+    """Every increment of a driven path: its end, and what its start was (to run it again)."""
 
-    def __init__(self):
-        self.starts, self.stress, self.tangent, self.statev, self.strain = [], [], [], [], []
+    def __init__(self, props, statev):
+        self.props, self.statev0 = props, statev
+        self.stress, self.tangent, self.statev, self.strain, self.temp = [], [], [], [], []
+        self.times, self.dtimes = [], []
         self.segment_ends = []
+
+    def start(self, i):
+        """The arguments of increment i's call, as the driver made them."""
+        n = len(self.stress[i])
+        stress, statev, strain, temp = ((np.zeros(n), self.statev0, np.zeros(n), T0) if i == 0 else
+                                        (self.stress[i - 1], self.statev[i - 1], self.strain[i - 1], self.temp[i - 1]))
+        t = self.times[i]
+        return (self.props, stress.copy(), statev.copy(), strain.copy(), self.strain[i] - strain, np.array([t, t]),
+                self.dtimes[i], temp, self.temp[i] - temp, i + 1)
+
+    def strained(self, i):
+        """Whether increment i has a strain increment."""
+        return bool((self.strain[i] != (self.strain[i - 1] if i else 0.0)).any())
 
 
 def drive(point, props, segments, cut, turn=None):
-    """Drive `point` along `segments`, each cut into `cut` increments; the host hands the state back."""
+    """Drive `point` along `segments`, each cut into `cut` increments (or cut[k] the k-th segment); the host hands
+    the state back."""
     n = point.ntens
     tr_e = turn_matrix(turn, True, n) if turn is not None else np.eye(n)
     stress, statev = np.zeros(n), point.state()
     strain, temp, t = np.zeros(n), T0, point.start_time
-    trace, kinc = Trace(), 0
-    for seg in segments:
+    trace, kinc = Trace(props, statev.copy()), 0
+    cuts = [cut] * len(segments) if np.ndim(cut) == 0 else list(cut)
+    for seg, cut in zip(segments, cuts):
         target = tr_e @ np.asarray(seg.strain, float)[COMPONENTS[n]]
         start, t_start = strain.copy(), temp
         dtime = seg.duration / cut
@@ -224,26 +314,35 @@ def drive(point, props, segments, cut, turn=None):
             kinc += 1
             new = start + (target - start) * (k / cut) if k < cut else target.copy()
             new_temp = t_start + (seg.temp - t_start) * (k / cut) if k < cut else seg.temp
-            args = (props, stress.copy(), statev.copy(), strain.copy(), new - strain, np.array([t, t]), dtime, temp,
-                    new_temp - temp, kinc)
-            # a point may change its arrays in place: the start is kept apart from what the call receives
-            trace.starts.append(tuple(a.copy() if isinstance(a, np.ndarray) else a for a in args))
-            stress, statev, tangent = point.call(*args)
+            # a point may change its arrays in place: it receives copies of what the trace keeps
+            stress, statev, tangent = point.call(props, stress.copy(), statev.copy(), strain.copy(), new - strain,
+                                                 np.array([t, t]), dtime, temp, new_temp - temp, kinc)
             refused = point.refusal() if point.refusal else None
             if refused:
                 raise Finding(f"increment {kinc} refused: {refused}")
             stress, statev = np.array(stress, float), np.array(statev, float)
-            trace.stress.append(stress.copy())
+            trace.stress.append(stress)
             trace.tangent.append(None if tangent is None else np.array(tangent, float))
-            trace.statev.append(statev.copy())
-            trace.strain.append(new.copy())
+            trace.statev.append(statev)
+            trace.strain.append(new)
+            trace.temp.append(new_temp)
+            trace.times.append(t)
+            trace.dtimes.append(dtime)
             strain, temp, t = new, new_temp, t + dtime
         trace.segment_ends.append(len(trace.stress) - 1)
     return trace
 
 
 def scale_of(values):
-    return max((float(np.max(np.abs(v))) for v in values if v is not None and np.size(v)), default=0.0) or 1.0
+    """The largest magnitude in a list of arrays (None and empty ones left out), or 1 where there is none."""
+    arrays = [v for v in values if v is not None and np.size(v)]
+    if not arrays:
+        return 1.0
+    try:
+        largest = float(np.max(np.abs(np.asarray(arrays, float))))
+    except ValueError:           # arrays of different shapes
+        largest = max(float(np.max(np.abs(v))) for v in arrays)
+    return largest or 1.0
 
 
 class Finding(Exception):
@@ -259,7 +358,7 @@ def fail_if(cond, text):
 def compared_tangent(point, trace, i):
     """Whether the tangent of increment i is compared: not where the update has a kink, nor for an increment
     without strain (a point on its yield surface has no loading direction there)."""
-    return (trace.tangent[i] is not None and trace.starts[i][4].any()
+    return (trace.tangent[i] is not None and trace.strained(i)
             and not (point.nonsmooth and point.nonsmooth(trace.strain[i])))
 
 
@@ -367,12 +466,17 @@ def full_segments(point, segments):
 
 
 def reference_ends(point, props, segments):
-    """The row's reference at the ends of the segments, in the point's components, or None."""
+    """The row's reference at the ends of the segments, in the point's components, and how far from it the finest
+    cut may end (the row's tolerance, or the reference's own where it is an approximation with a larger one);
+    (None, None) where it has none."""
     if point.reference is None:
-        return None
+        return None, None
     full = full_segments(point, segments)
     ref = None if full is None else point.reference(props, full)
-    return None if ref is None else np.asarray(ref, float)[:, COMPONENTS[point.ntens]]
+    if ref is None:
+        return None, None
+    ref, tol = ref if isinstance(ref, tuple) else (ref, 0.0)
+    return np.asarray(ref, float)[:, COMPONENTS[point.ntens]], max(point.reference_tol, tol)
 
 
 def falling(errors, floor):
@@ -381,7 +485,7 @@ def falling(errors, floor):
 
 
 def check_increments(point):
-    notes, unreferenced = [], []
+    notes, unreferenced, referenced = [], [], []
     with point.context(1.0):
         props = point.props(1.0)
         if point.kind == "exact":
@@ -397,7 +501,7 @@ def check_increments(point):
                 d = max(np.max(np.abs(e - ends[-1])) for e in ends) / scale
                 fail_if(d > 1e-10, f"{pname}: the cut changes the stress by {d:.1e} of its scale")
                 continue
-            ref = reference_ends(point, props, segs)
+            ref, tol = reference_ends(point, props, segs)
             fail_if(ref is None and not point.no_reference,
                     f"{pname}: path-dependent, and the table names neither a reference nor why it has none")
             if ref is None:
@@ -411,10 +515,10 @@ def check_increments(point):
                 listed = ", ".join(f"{x:.1e}" for x in diffs)
                 fail_if(not falling(diffs, floor), f"{pname}: no convergence to the reference as the cut is "
                                                    f"refined: 1, 10, 100, 1000 increments differ from it by {listed}")
-                fail_if(diffs[-1] > point.reference_tol,
+                fail_if(diffs[-1] > tol,
                         f"{pname}: the cuts converge off the reference: 1, 10, 100, 1000 increments differ from it "
                         f"by {listed} of the stress")
-                notes.append(f"{pname} {diffs[-1]:.0e} from its reference")
+                referenced.append((diffs[-1] / tol, f"{pname} {diffs[-1]:.0e} of {tol:.0e} allowed"))
             if ref is None or point.state_compared:
                 # each cut against the finest (the state entries named, also where the stress has a reference):
                 # the differences fall as the cut is refined. Two cuts that end alike to rounding (a criterion
@@ -429,6 +533,9 @@ def check_increments(point):
                         f"1000 by " + ", ".join(f"{x:.1e}" for x in diffs))
                 if ref is None:
                     notes.append(f"{pname} {diffs[-1]:.0e}")
+    if referenced:
+        notes.insert(1 if point.kind == "exact" else 0,
+                     f"{len(referenced)} paths to their reference, nearest its limit {max(referenced)[1]}")
     text = "; ".join(notes[:2])
     if unreferenced:
         which = "" if len(unreferenced) == len(point.path_set()) else f" on {', '.join(unreferenced)}"
@@ -436,45 +543,61 @@ def check_increments(point):
     return text
 
 
-def central_tangent(point, args, h):
+KINK = 1e-3      # forward and backward differences this far apart (a share of the stiffness): not differentiable
+
+
+def central_tangent(point, args, h, stress_at=None):
+    """Central differences of the update of an increment; with the increment's own stress, also whether the
+    forward and the backward difference part (the update has a kink or a jump within the step)."""
     props, stress, statev, stran, dstran = args[:5]
     n = point.ntens
-    c = np.zeros((n, n))
+    c, forward, backward = np.zeros((n, n)), np.zeros((n, n)), np.zeros((n, n))
     for k in range(n):
         e = np.zeros(n)
         e[k] = h
-        plus = point.call(props, stress.copy(), statev.copy(), stran.copy(), dstran + e, *args[5:])[0]
-        minus = point.call(props, stress.copy(), statev.copy(), stran.copy(), dstran - e, *args[5:])[0]
-        c[:, k] = (np.asarray(plus) - np.asarray(minus)) / (2 * h)
-    return c
+        plus = np.asarray(point.call(props, stress.copy(), statev.copy(), stran.copy(), dstran + e, *args[5:])[0])
+        minus = np.asarray(point.call(props, stress.copy(), statev.copy(), stran.copy(), dstran - e, *args[5:])[0])
+        c[:, k] = (plus - minus) / (2 * h)
+        if stress_at is not None:
+            forward[:, k], backward[:, k] = (plus - stress_at) / h, (stress_at - minus) / h
+    if stress_at is None:
+        return c
+    return c, np.max(np.abs(forward - backward)) > KINK * max(np.max(np.abs(c)), 1e-300)
 
 
 def check_tangent(point):
-    worst = 0.0
+    """Every increment of each path against central differences of its own update; where the forward and the
+    backward difference part (a kink or a jump of the update within the step: a criterion met, a branch taken)
+    the derivative is not defined and the increment is counted, not compared."""
+    worst, compared, kinks = 0.0, 0, 0
     for pname, segs in point.path_set().items():
         with point.context(1.0):
             props = point.props(1.0)
             trace = drive(point, props, segs, 10)
             if all(t is None for t in trace.tangent):
                 return "n/a"
-            for i in trace.segment_ends:
+            for i in range(len(trace.stress)):
                 if not compared_tangent(point, trace, i):
                     continue
-                args = trace.starts[i]
-                fd = central_tangent(point, args, point.fd_step * point.amplitude)
+                fd, kinked = central_tangent(point, trace.start(i), point.fd_step * point.amplitude, trace.stress[i])
+                if kinked:
+                    kinks += 1
+                    continue
                 got = trace.tangent[i]
                 d = np.max(np.abs(got - fd)) / max(np.max(np.abs(fd)), 1e-300)
                 worst = max(worst, d)
-                fail_if(d > point.tangent_tol, f"{pname}: tangent differs from central differences by {d:.1e}")
-    return f"worst {worst:.1e}"
+                compared += 1
+                fail_if(d > point.tangent_tol, f"{pname}: increment {i + 1}: tangent differs from central differences "
+                                               f"by {d:.1e}")
+    return f"worst {worst:.1e} over {compared} increments" + (f" ({kinks} at a kink of the update)" if kinks else "")
 
 
 def loop_work(point, props, segs, cut):
     trace = drive(point, props, segs, cut)
-    stress = [np.zeros(point.ntens)] + trace.stress
-    strain = [np.zeros(point.ntens)] + trace.strain
-    work = sum(0.5 * (stress[i] + stress[i + 1]) @ (strain[i + 1] - strain[i]) for i in range(len(trace.stress)))
-    return work, scale_of(trace.stress) * scale_of(trace.strain)
+    stress = np.array([np.zeros(point.ntens)] + trace.stress)
+    strain = np.array([np.zeros(point.ntens)] + trace.strain)
+    work = float(np.sum(0.5 * (stress[:-1] + stress[1:]) * (strain[1:] - strain[:-1])))
+    return work, scale_of([stress]) * scale_of([strain])
 
 
 def check_energy(point):
@@ -497,8 +620,137 @@ def check_energy(point):
     return f"loop work {worst:.1e}"
 
 
+def full_stress(point, stress):
+    """A stress of the point's components in all six (those it has not 0)."""
+    out = np.zeros(6)
+    out[COMPONENTS[point.ntens]] = stress
+    return out
+
+
+def level_at(point, props, strain, temp, level=None):
+    """The row's elastic level at a strain of its components: plane stress with the thickness strain of a zero
+    sigma33, plane strain and axial symmetry with 13 and 23 held at 0."""
+    level = level or point.level
+    if point.ntens == 3:
+        return refs.plane_stress_level(level, props, strain, temp)
+    return level(props, full_stress(point, strain), temp)[COMPONENTS[point.ntens]]
+
+
+def check_level(point):
+    """Every increment of each path of the row's level amplitude against the stress of its elastic law."""
+    if point.level is None:
+        fail_if(not point.no_level, "the table names neither the row's elastic level nor why it has none")
+        return f"n/a: {point.no_level}"
+    worst = 0.0
+    amplitude = point.level_amplitude or point.elastic
+    with point.context(1.0):
+        props = point.props(1.0)
+        for pname, segs in point.path_set(amplitude).items():
+            if point.level_paths is not None and pname not in point.level_paths:
+                continue
+            trace = drive(point, props, segs, 10)
+            want = [level_at(point, props, e, t) for e, t in zip(trace.strain, trace.temp)]
+            off = [np.max(np.abs(got - ref)) for got, ref in zip(trace.stress, want)]
+            i = int(np.argmax(off))
+            d = off[i] / scale_of(want)
+            worst = max(worst, d)
+            fail_if(d > point.level_tol, f"{pname}: increment {i + 1}: the stress is off its elastic level by {d:.1e} "
+                                         f"of its scale")
+    return f"worst {worst:.1e} at amplitude {amplitude:g}"
+
+
+COARSE = 29               # increments up to the reach of a mode: its onset (near 1) falls between two of them
+
+
+def coarse_onset(point, props, onset):
+    """The mode's direction and the first of COARSE increments along it up to its reach where the state holds the
+    failure (counted from 0: the increments before it are intact)."""
+    direction = np.asarray(onset.direction(props), float)
+    trace = drive(point, props, [Segment(onset.reach * direction)], COARSE)
+    hit = next((i for i, sv in enumerate(trace.statev) if onset.failed(sv)), None)
+    fail_if(hit is None, f"{onset.name}: no failure up to {onset.reach:g} times the mode's direction")
+    return direction, hit
+
+
+ONSET_STEPS = 200          # increments across the coarse increment where a mode fails
+ONSET_TOL = 1e-3           # how far below 1 the index of the last intact stress may lie
+
+
+def check_onset(point):
+    """Each mode driven radially, finely (a fraction 1/200 of a coarse step) across where it fails: the index of
+    the criterion, in closed form, on the stress of the last increment before the state holds the failure lies
+    below 1 and within 0.1 % of it, so that a mode that fails late or early fails the property."""
+    if not point.onsets:
+        return "n/a"
+    notes = []
+    with point.context(1.0):
+        props = point.props(1.0)
+        for onset in point.onsets:
+            # the coarse increments before the failure again, then the one it failed in cut into ONSET_STEPS
+            direction, hit = coarse_onset(point, props, onset)
+            before, after = onset.reach * hit / COARSE, onset.reach * (hit + 1) / COARSE
+            segs = [Segment(before * direction), Segment(after * direction)] if hit else [Segment(after * direction)]
+            trace = drive(point, props, segs, [hit, ONSET_STEPS] if hit else [ONSET_STEPS])
+            hit = next((i for i, sv in enumerate(trace.statev) if onset.failed(sv)), None)
+            fail_if(hit is None, f"{onset.name}: the fine path does not fail where the coarse one did")
+            fail_if(hit == 0, f"{onset.name}: failed in the path's first increment")
+            index = onset.index(props)(full_stress(point, trace.stress[hit - 1]))
+            fail_if(index >= 1.0, f"{onset.name}: fails late: the index of the stress one increment before the "
+                                  f"failure is already {index:.5f}")
+            fail_if(index < 1.0 - ONSET_TOL, f"{onset.name}: fails early: at an index of {index:.5f} of the last "
+                                             f"intact stress (steps of {(after - before) / after / ONSET_STEPS:.0e})")
+            notes.append(f"{onset.name} {index:.6f}")
+    return "index before failure: " + ", ".join(notes)
+
+
+def check_healing(point):
+    """Each damage mode loaded past its failure, unloaded to 5 % and reloaded: the damage entries never fall; the
+    stress of every increment after the peak with the peak's damage is the peak's scaled by the strain (a secant
+    through the origin: the stiffness stays the degraded one); and where the row gives it, the unloaded stress is
+    the degraded stiffness's."""
+    if point.damage is None:
+        return "n/a"
+    dmg, notes = point.damage, []
+    with point.context(1.0):
+        props = point.props(1.0)
+        for onset in dmg.modes:
+            direction, hit = coarse_onset(point, props, onset)
+            peak = dmg.past * onset.reach * (hit + 1) / COARSE * direction
+            trace = drive(point, props, [Segment(peak), Segment(0.05 * peak), Segment(peak)], 20)
+            entries = [np.asarray(dmg.entries(sv), float) for sv in trace.statev]
+            for i in range(1, len(entries)):
+                fell = entries[i - 1] - entries[i] > 1e-12 * np.maximum(np.abs(entries[i - 1]), 1.0)
+                fail_if(fell.any(), f"{onset.name}: increment {i + 1}: damage entries {list(np.flatnonzero(fell))} "
+                                    f"fall (the damage heals)")
+            top = trace.segment_ends[0]
+            fail_if(not onset.failed(trace.statev[top]), f"{onset.name}: not failed at the path's peak")
+            s_peak, e_peak = trace.stress[top], trace.strain[top]
+            k = int(np.argmax(np.abs(e_peak)))
+            scale, worst = scale_of([s_peak]), 0.0
+            for i in range(top + 1, len(trace.stress)):
+                grew = np.max(np.abs(entries[i] - entries[top]) / np.maximum(np.abs(entries[top]), 1.0))
+                fail_if(grew > 1e-12, f"{onset.name}: increment {i + 1}: the damage grows below the peak")
+                d = np.max(np.abs(trace.stress[i] - trace.strain[i][k] / e_peak[k] * s_peak)) / scale
+                worst = max(worst, d)
+                fail_if(d > 1e-9, f"{onset.name}: increment {i + 1}: the stress below the peak is off the peak's "
+                                  f"secant by {d:.1e} of the stress (the stiffness heals)")
+            unloaded = trace.segment_ends[1]
+            intact = level_at(point, props, e_peak, T0)[k] if point.level else np.nan
+            text = (f"{onset.name}: the secant {s_peak[k] / intact:.3g} of the intact one from the peak down "
+                    f"({worst:.0e})")
+            c = dmg.degraded(props, onset.name) if dmg.degraded else None
+            if c is not None:
+                want = level_at(point, props, trace.strain[unloaded], T0, level=lambda p, e, t: c @ e)
+                d = np.max(np.abs(trace.stress[unloaded] - want)) / scale_of([want])
+                fail_if(d > 1e-9, f"{onset.name}: the unloaded stress is off the degraded stiffness's by {d:.1e}")
+                text += f", the degraded stiffness's ({d:.0e})"
+            notes.append(text)
+    return "; ".join(notes)
+
+
 CHECKS = {"units": check_units, "frames": check_frames, "increments": check_increments,
-          "tangent": check_tangent, "energy": check_energy}
+          "tangent": check_tangent, "energy": check_energy, "level": check_level, "onset": check_onset,
+          "healing": check_healing}
 
 
 def examine(point, properties=PROPERTIES):
@@ -514,7 +766,8 @@ def examine(point, properties=PROPERTIES):
                 continue
         try:
             text = CHECKS[prop](point)
-            status = "n/a" if text == "n/a" else "passed"
+            status = "n/a" if text.startswith("n/a") else "passed"
+            text = text[len("n/a: "):] if text.startswith("n/a: ") else text
         except Finding as f:
             status, text = "failed", str(f)
         except Exception as e:       # a refusal or a crash of a call is a finding too

@@ -10,17 +10,21 @@ axis 1 is driven transversely isotropic about it (E2 = E3, G12 = G13, G23 = E2 /
 about axis 1; the exceptions name the points that cannot be either.
 
 Every path-dependent row names its reference (pathcheck_references.py: the model's answer along a path from
-its own equations) or, in `no_reference`, why it has none."""
+its own equations) or, in `no_reference`, why it has none; every row its elastic level (its stiffness from the
+constants times the strain, or its nonlinear law in closed form) or, in `no_level`, why it has none. A row that
+fails names its failure modes (where each starts, by its criterion in closed form) and its damage (the state
+entries that may never fall, and the degraded stiffness where it follows from the constants)."""
 import contextlib
 import dataclasses
 import pathlib
 import sys
 
 import numpy as np
+from scipy.optimize import brentq
 
 import _qwelta as q
 import pathcheck_references as refs
-from pathcheck_core import Point
+from pathcheck_core import T0, Damage, Onset, Point, Segment
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 sys.path[:0] = [str(ROOT / "tests"), str(ROOT / "tests" / "solver"), str(ROOT / "tests" / "failure")]
@@ -186,8 +190,6 @@ def trace_free(strain):
 
 
 SECANT = "returns its secant stiffness, not the derivative of its stress"
-TURNING = ("its cyclic path turns the deviatoric strain under plastic flow (fourth segment), where the return "
-           "has no closed form")
 FAILING = ("it fails where its criterion meets the stress of its nonlinear law, and then follows the degraded "
            "law: no closed form")
 
@@ -201,7 +203,93 @@ def law4_reference(a0, hardening):
 
     def yield_stress(props, plastic):
         return np.sqrt(np.interp(plastic, FLOW_STRAIN, a0 * (1 + hardening * FLOW_STRAIN)))
-    return refs.mises_reference(moduli, yield_stress, measure=np.sqrt(1.5))
+    return refs.mises_reference(moduli, yield_stress, measure=np.sqrt(1.5), substeps=SUBSTEPS)
+
+
+SUBSTEPS = 1000     # the substeps a segment of the radial returns that give a turning path its reference
+SECANT_AT_ZERO = 2500.0       # law 0's secant modulus at a zero equivalent strain (secant_tables)
+CUBIC = (6000.0, 2000.0, 1000.0)
+SOFTENING = ([-1.0, 0.0, 1.0], [2000.0, 0.0, 2000.0])
+
+
+def law0_level(props, strain, temp):
+    """Law 0 at a vanishing strain: Lame with its secant modulus at a zero equivalent strain and the Poisson ratio
+    of the sign of e11 + 2 e22 (tension from 0)."""
+    nu = props[3] if strain[0] + 2 * strain[1] >= 0 else props[4]
+    return refs.stiffness(refs.isotropic(SECANT_AT_ZERO, nu)) @ strain
+
+
+def plastic_level(props, strain, temp):
+    """Law 4 below yield: Lame with E and nu of tension (those of compression equal)."""
+    return refs.stiffness(refs.isotropic(props[0], props[3])) @ strain
+
+
+RESIN_LEVELS = {0: dict(level=law0_level, level_amplitude=1e-6, level_tol=1e-8,
+                        notes={"level": "its secant table at a zero equivalent strain, compared at 1e-6, where the "
+                                        "table's curvature changes the modulus by some 1e-9"}),
+                1: dict(level=refs.isotropic_law(1)), 2: dict(level=refs.isotropic_law(2)),
+                3: dict(level=refs.isotropic_law(3)), 4: dict(level=plastic_level),
+                5: dict(level=refs.devvol_level), 6: dict(level=refs.cubic_level(CUBIC)),
+                7: dict(level=refs.softened_orthotropic_level(SOFTENING, SOFTENING))}
+
+
+# ---- failure onsets: radial paths scaled to meet a mode at 1 ----------------------------------------------
+def radial(direction, level, index):
+    """A mode's direction: `direction(props)` scaled so that the criterion's closed form, on the stress of the row's
+    elastic level along it, reaches 1 at 1 (scipy's brentq)."""
+    def make(props):
+        d = np.asarray(direction(props), float)
+        criterion = index(props)
+
+        def excess(lam):
+            return criterion(level(props, lam * d, T0)) - 1.0
+        hi = 1e-9
+        while excess(hi) < 0:
+            hi *= 2
+            if hi > 1e9:
+                raise ValueError("the criterion is not met along the direction")
+        return brentq(excess, 0.0, hi, xtol=1e-15 * hi, rtol=4 * np.finfo(float).eps) * d
+    return make
+
+
+def compliance_column(constants, k, sign=1.0):
+    """The strain of a unit stress along Nye component k (a stress path along that component alone)."""
+    return lambda props: sign * np.linalg.inv(refs.stiffness(constants(props)))[:, k]
+
+
+def entry_reached(j, at=1.0):
+    """A failure the state holds once its entry j (from 0) has reached `at`."""
+    return lambda statev: statev[j] >= at
+
+
+def entry_set(j):
+    """A failure the state holds once its entry j (from 0) is written (no longer 0)."""
+    return lambda statev: statev[j] != 0.0
+
+
+def failed_resin(level):
+    """A failed resin of a linear law (laws 1-3 without softening): its stiffness, the columns of its level at unit
+    strains, times the residual factor degr (position 21)."""
+    def degraded(props, mode):
+        return props[20] * np.column_stack([level(props, e, T0) for e in np.eye(6)])
+    return degraded
+
+
+UNIAXIAL = np.array([1.0, -0.3, -0.3, 0.0, 0.0, 0.0])
+TRIAXIAL = np.array([1.0, 1.0, 1.0, 0.0, 0.0, 0.0])
+
+
+def resin_onset(law, label):
+    """The resin's failure by Raghava's criterion (its failure index, state 3, reaches 1) or Ha's (its failure flag,
+    state 18), along a uniaxial strain (law 7, whose moduli soften each by its own strain so that a uniaxial
+    strain never fails it: a triaxial one); Xt at position 4, Xc / Xt at 7, Ha's exponent at 5."""
+    level = RESIN_LEVELS[law]["level"]
+    if label == "Raghava":
+        index, failed = (lambda p: refs.raghava_index(p[3], p[3] * p[6])), entry_reached(2)
+    else:
+        index, failed = (lambda p: refs.ha_index(p[3], p[3] * p[6], p[4])), entry_reached(17)
+    name, direction = ("triaxial", TRIAXIAL) if law == 7 else ("uniaxial", UNIAXIAL)
+    return Onset(f"{label}, {name} strain", radial(lambda p: direction, level, index), index, failed)
 
 
 ITERATED = ("its return is iterated to 1e-12 of the terms of its yield function: the tangent built at the "
@@ -218,32 +306,33 @@ def resin_rows():
     numerical = dict(frame_tangent_tol=1e-8, nonsmooth=trace_free)
     return [
         resin_row(0, switching, resin_records(0, tables=secant_tables), "elastic", 2e-3, 2e-3,
-                  frame_tangent_tol=1e-8,
+                  frame_tangent_tol=1e-8, **RESIN_LEVELS[0],
                   exceptions={"tangent": SECANT,
                               "frames": "takes the tension or the compression branch (Poisson ratio and table) by "
                                         "the sign of e11 + 2 e22, a sign bound to the axes of the point"}),
-        resin_row(1, nonlinear(1), resin_records(1), "elastic", 2e-3, 2e-3, **numerical),
-        resin_row(2, nonlinear(2), resin_records(2), "elastic", 2e-3, 2e-3, **numerical),
-        resin_row(3, nonlinear(3, num=1e-4), resin_records(3), "elastic", 2e-3, 2e-3, **numerical),
+        resin_row(1, nonlinear(1), resin_records(1), "elastic", 2e-3, 2e-3, **numerical, **RESIN_LEVELS[1]),
+        resin_row(2, nonlinear(2), resin_records(2), "elastic", 2e-3, 2e-3, **numerical, **RESIN_LEVELS[2]),
+        resin_row(3, nonlinear(3, num=1e-4), resin_records(3), "elastic", 2e-3, 2e-3, **numerical,
+                  **RESIN_LEVELS[3]),
         resin_row(4, plastic, resin_records(4, tables=flow_tables(2500.0, 20.0)), "exact", 0.03, 5e-3,
                   frame_tangent_tol=5e-9, notes={"frames": ITERATED}, reference=law4_reference(2500.0, 20.0),
-                  reference_tol=1e-10, no_reference=TURNING),
+                  reference_tol=1e-10, **RESIN_LEVELS[4]),
         Point(name="umat_resin law 4, pressure-dependent", routines=("umat_resin",), call=RESIN,
               props=scaled(two_sets([*PLASTIC_SET[:5], 0.5, *PLASTIC_SET[6:]]), stress=PLASTIC_STRESS),
               state=lambda: np.zeros(22), kind="path", amplitude=0.03, elastic=5e-3,
               records=resin_records(4, tables=pressure_tables), temperature=True, frame_tangent_tol=5e-9,
-              state_scaled=resin_state(4), notes={"frames": ITERATED},
+              state_scaled=resin_state(4), notes={"frames": ITERATED}, **RESIN_LEVELS[4],
               no_reference="its pressure-dependent return with a non-associated flow is a sequence of first-order "
                            "corrections that reads the flow curve at the increment's start: no closed form of its "
                            "limit is at hand"),
         resin_row(5, plain, resin_records(5), "elastic", 2e-3, 2e-3,
                   exceptions={"units": "its moduli are built in, in MPa: it works in MPa only",
                               "frames": "not isotropic: it softens each strain component on its own",
-                              "tangent": SECANT}),
-        resin_row(6, plain, resin_records(6, tables=cubic_tables), "elastic", 2e-3, 2e-3,
+                              "tangent": SECANT}, **RESIN_LEVELS[5]),
+        resin_row(6, plain, resin_records(6, tables=cubic_tables), "elastic", 2e-3, 2e-3, **RESIN_LEVELS[6],
                   exceptions={"frames": "cubic, not isotropic: its three moduli act in the axes of the point"}),
         resin_row(7, plain, resin_records(7, tables=softening_tables), "elastic", 2e-3, 2e-3,
-                  exceptions=LAW7),
+                  exceptions=LAW7, **RESIN_LEVELS[7]),
     ]
 
 
@@ -281,6 +370,7 @@ def fatigue_rows():
                   state_compared=(0, 19),            # cycle number, periods counted
                   no_reference="its stress is law 1's own, its life and cycles counted per period (the fatigue "
                                "tests compare the counts with counts by hand)",
+                  level=refs.isotropic_law(1),
                   exceptions={"increments": "a period ends where an increment starts on a multiple of the period "
                                             "in thousandths of the time unit: increments shorter than 0.001 may "
                                             "start twice on one thousandth and count a period twice, so a fatigue "
@@ -301,12 +391,21 @@ def failure_rows():
             if law == 7 and tag == "_GPHA":
                 continue
             exceptions = dict(LAW7) if law == 7 else {}
+            onset = resin_onset(law, label)
+            # laws 1-3 failed are linear at degr times their moduli (their softening is off here); law 7 softens
+            # to its degraded moduli through a regularisation in time, so that a path below its peak moves on.
+            # Its damage: the failure flag (18), and Raghava's index (3), which never falls (Ha's is the index of
+            # the present stress)
+            held = [2, 17] if label == "Raghava" else [17]
+            damage = Damage(lambda sv, held=held: sv[held], (onset,),
+                            degraded=failed_resin(RESIN_LEVELS[law]["level"])) if law != 7 else None
             rows.append(Point(name=f"umat_resin law {law}, failed by the criterion of {label}",
                               routines=("umat_resin",), call=criterion(tag), props=props,
                               state=lambda: np.zeros(22), kind="path", amplitude=0.04, elastic=2e-3,
                               records=resin_records(law, tables=tables), frame_tangent_tol=1e-8,
                               nonsmooth=trace_free, state_scaled=resin_state(law),
-                              exceptions=exceptions, no_reference=FAILING))
+                              exceptions=exceptions, no_reference=FAILING, level=RESIN_LEVELS[law]["level"],
+                              onsets=(onset,), damage=damage))
     return rows
 
 
@@ -333,7 +432,25 @@ def hail_reference():
     def yield_stress(props, plastic):
         rows = (len(props) - 3) // 2
         return np.interp(plastic, props[4:4 + 2 * rows:2], props[3:3 + 2 * rows:2])
-    return refs.mises_reference(moduli, yield_stress)
+    return refs.mises_reference(moduli, yield_stress, substeps=SUBSTEPS)
+
+
+ENGINEERING = refs.linear_level(lambda props, temp: props[:9])       # constants (E1 .. G23) first in props
+ISOTROPIC = refs.linear_level(lambda props, temp: refs.isotropic(props[0], props[1]))       # E, nu first
+
+
+def fiber_onsets(damage=True):
+    """The fibre point fails in tension and in compression along its fibre stress (its index, state 3, at 1)."""
+    def constants(props):
+        return refs.fiber_sets(props)[0](T0)
+
+    def index(props):
+        c = constants(props)
+        return refs.max_stress_index(c[9], c[10])
+    onsets = tuple(Onset(f"fibre {name}", radial(compliance_column(constants, 0, sign), refs.fiber_level, index),
+                         index, entry_reached(2)) for name, sign in (("tension", 1.0), ("compression", -1.0)))
+    degraded = (lambda props, mode: refs.stiffness(constants(props)) * refs.fiber_sets(props)[1])
+    return dict(onsets=onsets, damage=Damage(lambda sv: sv[[2]], onsets[:1], degraded=degraded) if damage else None)
 
 
 def simple_rows():
@@ -344,23 +461,25 @@ def simple_rows():
     return [
         Point("umat_lamina", ("umat_lamina",), umat_point(tl.umat_lamina), scaled(iso, stress=[0, 1, 2, 6, 7, 8]),
               lambda: np.zeros(8), "elastic", 2e-3, 2e-3, records=lambda s: records_cleared(),
-              state_scaled=STRESSES),
+              state_scaled=STRESSES, level=ENGINEERING),
         Point("umat_hyper", ("umat_hyper",), umat_point(tl.umat_hyper), scaled(iso, stress=[0, 1, 2, 6, 7, 8]),
               lambda: np.zeros(6), "elastic", 2e-3, 2e-3, records=lambda s: records_cleared(),
-              state_scaled=STRESSES),
+              state_scaled=STRESSES, level=ENGINEERING),
         Point("umat_porosity", ("umat_porosity",), umat_point(tl.umat_porosity, jstep=False),
               scaled(iso, stress=[0, 1, 2, 6, 7, 8]), lambda: np.zeros(1), "elastic", 2e-3, 2e-3,
-              records=lambda s: records_cleared()),
+              records=lambda s: records_cleared(), level=ENGINEERING),
         Point("umat_fiber", ("umat_fiber",), umat_point(tl.umat_fiber),
               scaled([*iso, 50.0, 50.0, 0.5], stress=[0, 1, 2, 6, 7, 8, 9, 10]), lambda: np.zeros(12), "elastic",
-              2e-3, 2e-3, records=lambda s: records_cleared()),
+              2e-3, 2e-3, records=lambda s: records_cleared(), level=ENGINEERING, **fiber_onsets(damage=False)),
         Point("umat_krause", ("umat_krause",), umat_point(tl.umat_krause), krause, lambda: np.zeros(42), "path",
               2e-3, 2e-3, records=lambda s: records_cleared(), frame_tangent_tol=1e-8,
               state_scaled=tuple(range(1, 43)),         # the stresses of the plastic part and six Maxwell elements
-              reference=refs.krause_reference, reference_tol=1e-8),     # its steps are second order
+              reference=refs.krause_reference, reference_tol=1e-8,      # its steps are second order
+              no_level="it softens from a zero strain and relaxes: its reference, the closed form of its model "
+                       "along each segment, is its level"),
         Point("umat_hail", ("umat_hail",), umat_point(tl.umat_hail), hail_props, lambda: np.zeros(13), "exact",
               0.03, 2e-3, records=lambda s: records_cleared(), isochoric=True, state_scaled=(),   # strains
-              reference=hail_reference(), reference_tol=1e-12, no_reference=TURNING),
+              reference=hail_reference(), reference_tol=1e-12, level=ISOTROPIC),
     ]
 
 
@@ -420,14 +539,73 @@ def sensor_call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, 
 
 # ---- the composite points with damage or fatigue -----------------------------------------------------------
 
+# a sensor's material: isotropic with a vanishing modulus 1e-20 and a Poisson ratio 0.49, whatever its properties
+SENSOR = refs.linear_level(lambda props, temp: refs.isotropic(1e-20, 0.49))
 NOT_ISOTROPIC = "orthotropic by design: the fibre is axis 1 of the point's frame, its criteria and damage follow it"
 CRITERIA_AXES = ("its criteria read the stress components in the axes of the point (the fibre along axis 1), so a "
                  "general turn is another ply")
 DAMAGE = ("progressive damage, its modes set off by criteria judged on each increment's stress and softened or "
           "degraded from there: no closed form")
+VISCOELASTIC = ("viscoelastic from the origin: its glassy (C0 eps) and relaxed (C_inf eps) answers are the limits of "
+                "its reference, which the increments property compares")
 
 
 SHOKRIEH_STRESS = [k + o for o in (0, 74) for k in (*range(0, 6), *range(9, 18))]
+MODULI_FIRST = [0, 1, 2, 6, 7, 8, 3, 4, 5]      # (E1, E2, E3, G12, G13, G23, nu12, nu13, nu23) to E1 .. G23
+
+
+def ply_constants(props):
+    """The engineering constants of a ply whose properties give the moduli first (Shokrieh, action plane)."""
+    return np.asarray(props, float)[MODULI_FIRST]
+
+
+PLY = refs.linear_level(lambda props, temp: ply_constants(props))
+# the Shokrieh ply in its first state vector block (layer 1: position p at entry 1 + p): failure indices of fibre
+# and matrix (2, 3), failure flags (45, 46), residual factors of the moduli (59-64) and strengths (65-73)
+SHOKRIEH_DAMAGE = [2, 3, 45, 46]
+
+
+def shokrieh_damage_entries(statev):
+    return np.concatenate([statev[SHOKRIEH_DAMAGE], -statev[59:74]])
+
+
+def shokrieh_failure(props):
+    """Fibre failure by its largest nominal stress |sigma11 / X|, matrix failure by Puck's action plane (Yt, Yc,
+    S12), the flags 45 and 46 set; strengths (Xt, Yt, Zt), (Xc, Yc, Zc), (S12, S13, S23) from position 10."""
+    def fibre(p):
+        return refs.max_stress_index(p[9], p[12])
+
+    def matrix(p):
+        return refs.puck_index(p[10], p[13], p[15])
+    onsets = (Onset("fibre tension", radial(compliance_column(ply_constants, 0), PLY, fibre), fibre,
+                    entry_reached(45)),
+              Onset("matrix tension", radial(compliance_column(ply_constants, 1), PLY, matrix), matrix,
+                    entry_reached(46)),
+              Onset("in-plane shear", radial(compliance_column(ply_constants, 3), PLY, matrix), matrix,
+                    entry_reached(46)))
+
+    def degraded(props, mode):
+        return refs.stiffness(refs.shokrieh_degraded(props[0:9], props[149], fibre=mode.startswith("fibre"),
+                                                     matrix=not mode.startswith("fibre")))
+    return dict(onsets=onsets, damage=Damage(shokrieh_damage_entries, (onsets[0], onsets[2]), degraded=degraded))
+
+
+def bogenfeld_failure(props):
+    """Fibre tension by sigma11 / Xt (its damage, state 1, set off), inter-fibre failure by Wiegand's action plane
+    (its onset strain on the fracture plane, state 7, written); strengths Xt, Yt at positions 10, 11, Xc, Yc at
+    13, 14, S12 at 16. The damage entries: fibre and inter-fibre damages (1-3) and the largest inter-fibre index
+    (10), which fixes the fracture plane (the largest fibre indices, 18 and 20, read the trial stress of the old
+    one and are no damage)."""
+    def fibre(p):
+        return refs.max_stress_index(p[9], abs(p[12]))
+
+    def matrix(p):
+        return refs.wiegand_index(p[10], p[13], p[15])
+    onsets = (Onset("fibre tension", radial(compliance_column(ply_constants, 0), PLY, fibre), fibre,
+                    lambda sv: sv[0] > 0),
+              Onset("inter-fibre tension", radial(compliance_column(ply_constants, 1), PLY, matrix), matrix,
+                    entry_set(6)))
+    return dict(onsets=onsets, damage=Damage(lambda sv: sv[[0, 1, 2, 9]], onsets))
 
 
 @contextlib.contextmanager
@@ -472,13 +650,31 @@ def explicit_state(n):
 C0 = (5000.0, 2000.0, 4000.0, 1500.0, 1200.0)
 C0_ISOTROPIC = (5000.0, 2000.0, 5000.0, 2000.0, 1500.0)
 TG = 330.0                                           # the glass transition temperature of the cured resin
-# one term a series, g 0.3, its relaxation time shifted to 0.88 at 293.15 K: comparable to an increment
-PRONY_TAU = 0.88 / 10.0 ** refs.shift_log10(293.15, TG, test_curing.SHIFT)
-PRONY_TERMS = [0.3, PRONY_TAU] * 5
+# two groups of the master curve (C1, C2, A, dT): a1 shifts the blocks driven by e11, a2 the others; at 293.15 K
+# a2 / a1 is some 23
+SHIFTS = (test_curing.SHIFT, (12.0, 40.0, 800.0, 5.0))
+# two terms a series: g 0.3 with tau a1 0.88 at 293.15 K and g 0.2 with tau a2 0.5 there, each comparable to an
+# increment under one factor (the other relaxing it twenty times faster or slower)
+PRONY_TERMS = [0.3, 0.88 / 10.0 ** refs.shift_log10(293.15, TG, SHIFTS[0]),
+               0.2, 0.5 / 10.0 ** refs.shift_log10(293.15, TG, SHIFTS[1])] * 5
 
 
 def prony_props(c0):
-    return scaled([1, 1, 1, 1, 1, *c0, *PRONY_TERMS], stress=range(5, 10))
+    return scaled([2, 2, 2, 2, 2, *c0, *PRONY_TERMS], stress=range(5, 10))
+
+
+def prony_histories(a):
+    """Temperature histories into the glassy regime (below 273.15 K: loaded, its strain turned there, warmed and
+    held) and through the viscoelastic range into the relaxed one (from 573.15 K: heated strained to 600 K, its
+    strain turned there, cooled strained and unloaded in part)."""
+    uni, mixed = a * np.array([1.0, -0.3, -0.3, 0, 0, 0]), a * np.array([0.8, -0.2, 0.1, 0.6, -0.4, 0.3])
+    return {"glassy": [Segment(uni, 253.15), Segment(mixed, 253.15), Segment(mixed, T0), Segment(0.5 * mixed, T0, 2.0)],
+            "relaxed": [Segment(uni, T0), Segment(uni, 600.0), Segment(mixed, 600.0), Segment(mixed, T0),
+                        Segment(0.5 * mixed, T0, 2.0)]}
+
+
+RELAXED = ("heated strained across 573.15 K, where the point holds C_inf eps (its stress is C0 eps less the "
+           "internal variables, which relax to g C eps there), and so does its reference")
 
 
 def prony_state():
@@ -487,14 +683,17 @@ def prony_state():
     return s
 
 
-@contextlib.contextmanager
-def prony_records(s):
-    q.materialdata.cuprops = np.asfortranarray(test_curing.cure_sets()[:, :, None, None])
-    try:
-        with records_cleared():
-            yield
-    finally:
-        q.materialdata.cuprops = None
+def prony_records(groups):
+    """The cure data sets of the ply with the master curve's groups."""
+    @contextlib.contextmanager
+    def records(s):
+        q.materialdata.cuprops = np.asfortranarray(test_curing.cure_sets(shift=sum(groups, ()))[:, :, None, None])
+        try:
+            with records_cleared():
+                yield
+        finally:
+            q.materialdata.cuprops = None
+    return records
 
 
 def shokrieh_ti_props():
@@ -508,8 +707,12 @@ def shokrieh_ti_props():
 def composite_rows():
     iso = iso9(3000.0, 0.3)
     iso_stress = [0, 1, 2, 6, 7, 8]
-    prony = prony_props(C0)
-    prony_reference = refs.prony_reference([test_curing.SHIFT], TG)
+    prony_reference = refs.prony_reference(SHIFTS, TG)
+    prony = dict(records=prony_records(SHIFTS), temperature=True, isotropic=False, axis1=True, general_turns=TI_TURNS,
+                 reference=prony_reference, reference_tol=1e-3, histories=prony_histories,
+                 notes={"increments": f"each term takes one implicit step an increment, so a cut converges in first "
+                                      f"order (1000 increments a segment some 5e-4 off where a segment crosses "
+                                      f"273.15 K); {RELAXED}"}, no_level=VISCOELASTIC)
     vumat_lamina = vumat_point(tl.vumat_lamina, np.ones(1))
     bogenfeld_stress = [*range(0, 6), 9, 10, 12, 13, 15, 16, *range(24, 29)]
     # fibre tension and compression onset, fracture plane: none at 2e-3 on these paths (indices up to 0.42)
@@ -518,18 +721,20 @@ def composite_rows():
         Point("umat_shokrieh", ("umat_shokrieh",), umat_point(tl.umat_shokrieh),
               scaled(ply_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "path", 0.008, 1e-3,
               isotropic=False, records=shokrieh_records, exceptions={"frames": NOT_ISOTROPIC},
-              no_reference=DAMAGE),
+              no_reference=DAMAGE, level=PLY, **shokrieh_failure(ply_props())),
         Point("umat_shokrieh, transversely isotropic, below failure", ("umat_shokrieh",),
               umat_point(tl.umat_shokrieh), scaled(shokrieh_ti_props(), stress=SHOKRIEH_STRESS),
               lambda: np.zeros(312), "elastic", 2e-3, 1e-3, isotropic=False, axis1=True,
-              general_turns=CRITERIA_AXES, records=shokrieh_records),
+              general_turns=CRITERIA_AXES, records=shokrieh_records, level=PLY),
         Point("usermat_shokrieh", ("usermat_shokrieh",), usermat_point(tl.usermat_shokrieh),
               scaled(ply_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "path", 0.008, 1e-3,
               isotropic=False, records=shokrieh_records, exceptions={"frames": NOT_ISOTROPIC},
-              no_reference=DAMAGE),
+              no_reference=DAMAGE, level=PLY, **shokrieh_failure(ply_props())),
+        # driven from a total time above 0: its first call at total time 0 answers with the means of its tension
+        # and compression moduli whatever the strain's sign (its own tests hold that call)
         Point("vumat_cartesian", ("vumat_cartesian",), vumat_point(tl.vumat_cartesian, [[1.0, 2.0, 0.5]]),
               scaled(cartesian_props(), stress=[*range(0, 6), *range(9, 20), *range(24, 29)]), explicit_state(82),
-              "path", 0.008, 1e-3, isotropic=False,
+              "path", 0.008, 1e-3, isotropic=False, start_time=1.0, level=refs.bimodular_level,
               exceptions={"frames": NOT_ISOTROPIC,
                           "energy": "its normal moduli switch with the sign of the strain (E11 and E22 of tension "
                                     "and of compression), so a closed strain cycle across the sign does work of "
@@ -541,38 +746,38 @@ def composite_rows():
               scaled(bogenfeld_props(), stress=bogenfeld_stress), explicit_state(47), "path", 0.008, 1e-3,
               isotropic=False, start_time=1.0,
               state_scaled=(8, 9, 45, 46),     # traction and toughness of the fracture plane, fibre onset stresses
-              exceptions={"frames": NOT_ISOTROPIC}, no_reference=DAMAGE),
+              exceptions={"frames": NOT_ISOTROPIC}, no_reference=DAMAGE, level=PLY,
+              **bogenfeld_failure(bogenfeld_props())),
         Point("vumat_bogenfeld, transversely isotropic, below failure", ("vumat_bogenfeld",),
               vumat_point(tl.vumat_bogenfeld, [[1.0, 2.0, 0.5]]), scaled(bogenfeld_ti, stress=bogenfeld_stress),
               explicit_state(47), "elastic", 2e-3, 1e-3, isotropic=False, axis1=True, start_time=1.0,
-              general_turns=CRITERIA_AXES, state_scaled=()),
-        Point("umat_prony", ("umat_prony",), umat_point(tl.umat_prony, name="RESIN"), prony, prony_state, "path",
-              2e-3, 2e-3, records=prony_records, temperature=True, isotropic=False, axis1=True,
-              general_turns=TI_TURNS, reference=prony_reference, reference_tol=3e-4),
-        Point("usermat_prony", ("usermat_prony",), usermat_point(tl.usermat_prony), prony, prony_state, "path",
-              2e-3, 2e-3, records=prony_records, temperature=True, isotropic=False, axis1=True,
-              general_turns=TI_TURNS, reference=prony_reference, reference_tol=3e-4),
+              general_turns=CRITERIA_AXES, state_scaled=(), level=PLY),
+        Point("umat_prony", ("umat_prony",), umat_point(tl.umat_prony, name="RESIN"), prony_props(C0), prony_state,
+              "path", 2e-3, 2e-3, **prony),
+        Point("usermat_prony", ("usermat_prony",), usermat_point(tl.usermat_prony), prony_props(C0), prony_state,
+              "path", 2e-3, 2e-3, **prony),
         Point("vumat_lamina", ("vumat_lamina",), vumat_lamina, scaled(iso, stress=iso_stress),
-              lambda: np.zeros(4), "elastic", 2e-3, 2e-3),
+              lambda: np.zeros(4), "elastic", 2e-3, 2e-3, level=ENGINEERING),
         Point("usermat_lamina", ("usermat_lamina",), usermat_point(tl.usermat_lamina),
               scaled(iso, stress=iso_stress), lambda: np.zeros(30), "elastic", 2e-3, 2e-3,
-              records=lambda s: records_cleared(), state_scaled=STRESSES),
+              records=lambda s: records_cleared(), state_scaled=STRESSES, level=ENGINEERING),
         Point("upermat_lamina", ("upermat_lamina",), upermat_call, scaled(iso, stress=iso_stress),
               lambda: np.zeros(30), "elastic", 2e-3, 2e-3, records=lambda s: records_cleared(),
-              state_scaled=STRESSES),
+              state_scaled=STRESSES, level=ENGINEERING),
         Point("usermat_fiber", ("usermat_fiber",), usermat_point(tl.usermat_fiber), scaled(iso, stress=iso_stress),
-              lambda: np.zeros(4), "elastic", 2e-3, 2e-3),
+              lambda: np.zeros(4), "elastic", 2e-3, 2e-3, level=ENGINEERING),
         Point("hypela_lamina", ("hypela_lamina",), hypela_call, scaled(iso, stress=iso_stress),
-              lambda: np.zeros(1), "elastic", 2e-3, 2e-3),
+              lambda: np.zeros(1), "elastic", 2e-3, 2e-3, level=lambda props, strain, temp: np.zeros(6),
+              notes={"level": "a face that answers no stress: its level is 0"}),
         Point("umat_sensor", ("umat_sensor",), sensor_call, scaled([2.5, 1.5]), lambda: np.zeros(6), "elastic",
               2e-3, 2e-3, exceptions={"units": "its stiffness is a fixed vanishing 1e-20 in any unit: a sensor "
-                                               "element is meant to carry no load"}),
+                                               "element is meant to carry no load"}, level=SENSOR),
         Point("vumat_sensor", ("vumat_sensor",),
               vumat_point(tl.vumat_sensor, np.ones(1), extra=(2, np.arange(1.0, 21.0), np.arange(101.0, 113.0)),
                           stress_at=1, state_at=2),
               scaled([2.5, 1.5]), lambda: np.zeros(6), "elastic", 2e-3, 2e-3,
               exceptions={"units": "its stiffness is a fixed vanishing 1e-20 in any unit: a sensor "
-                                   "element is meant to carry no load"}),
+                                   "element is meant to carry no load"}, level=SENSOR),
     ]
 
 
@@ -604,16 +809,19 @@ def further_rows():
               exceptions={"frames": NOT_ISOTROPIC,
                           "tangent": "returns the secant stiffness of the ply as the cycles have degraded it, not "
                                      "the derivative of its stress"},
-              no_reference=DAMAGE + ", and in a fatigue step its cycles counted per period"),
+              no_reference=DAMAGE + ", and in a fatigue step its cycles counted per period", level=PLY,
+              level_paths=("uniaxial",),
+              notes={"level": "over its first load cycle: each completed cycle lowers its stiffness by the life "
+                              "the cycle used"}),
         Point("umat_fiber with two temperature sets, failed", ("umat_fiber",), umat_point(tl.umat_fiber), fiber,
               lambda: np.zeros(12), "path", 0.03, 2e-3, temperature=True, records=lambda s: records_cleared(),
               isotropic=False, axis1=True,
               general_turns="its fibre criterion reads the stress along axis 1 of the point's frame",
-              reference=refs.fiber_reference, reference_tol=1e-12),
+              reference=refs.fiber_reference, reference_tol=1e-12, level=refs.fiber_level, **fiber_onsets()),
         Point("umat_hail with a hardening table", ("umat_hail",), umat_point(tl.umat_hail), hail,
               lambda: np.zeros(13), "path", 0.01, 5e-4, records=lambda s: records_cleared(), isochoric=True,
               cut_floor=1e-6, notes={"increments": "its return is solved to 1e-6 of the yield stress"},
-              reference=hail_reference(), reference_tol=1e-6, no_reference=TURNING),
+              reference=hail_reference(), reference_tol=1e-6, level=ISOTROPIC),
     ]
 
 
@@ -634,8 +842,11 @@ PLANE_NO_REFERENCE = ("in plane stress the thickness strain follows from the poi
                       "references are written for a given strain")
 plane_stress = {
     "usermat_resin law 4": {"kind": "path"},
-    # isotropic constants, so that it turns about the 3 axis
-    "usermat_prony": {"props": prony_props(C0_ISOTROPIC), "isotropic": True, "axis1": False, "general_turns": "",
+    # isotropic constants and one shift factor for every strain (two equal groups), so that it turns about the
+    # 3 axis
+    "usermat_prony": {"props": prony_props(C0_ISOTROPIC), "records": prony_records((SHIFTS[0], SHIFTS[0])),
+                      "isotropic": True, "axis1": False, "general_turns": "",
+                      "no_level": "viscoelastic from the origin, and in plane stress without a reference",
                       "no_reference": "its plane-stress answer condenses the call at a zero thickness strain through "
                                       "the increment's tangent, so the internal variables that the thickness strain "
                                       "drives do not follow it: no model of a plane-stress history to compare "
@@ -650,10 +861,12 @@ def reduced_rows(rows):
         for ntens in row_reduced.get(row.name, ()):
             extra = dict(plane_stress.get(row.name, {})) if ntens == 3 else {}
             if ntens == 3 and row.reference is not None:
-                extra = {"reference": None, "no_reference": PLANE_NO_REFERENCE, **extra}
+                extra = {"reference": None, "no_reference": PLANE_NO_REFERENCE,
+                         "notes": {k: v for k, v in row.notes.items() if k != "increments"}, **extra}
             if ntens == 3 and row.name.startswith("usermat_"):
-                extra.update(frame_tol=5e-8, fd_step=1e-4,
-                             notes={**row.notes, "frames": PLANE_ITERATION, "tangent": PLANE_STEP})
+                extra.update(frame_tol=5e-8, fd_step=1e-4, level_tol=max(row.level_tol, 5e-8),
+                             notes={**extra.get("notes", row.notes), "frames": PLANE_ITERATION,
+                                    "tangent": PLANE_STEP, "level": PLANE_ITERATION})
             exceptions = {**row.exceptions, **extra.pop("exceptions", {})}
             out.append(dataclasses.replace(row, name=f"{row.name}, {ntens} components", ntens=ntens,
                                            exceptions=exceptions, **extra))

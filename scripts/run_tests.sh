@@ -47,8 +47,10 @@ print(f"cp{v}-cp{v}-" + sysconfig.get_platform().replace("-", "_").replace(".", 
   # call, refuses it or lets it reach a result (a second run of the suite).
   .venv/bin/python scripts/nonfinite.py || rc=1
   # Every material point, driven along canonical paths, gives the same answer in
-  # any unit and frame and however a path is cut, and a tangent that matches its
-  # update, or its table names why not.
+  # any unit and frame and however a path is cut, a tangent that matches its
+  # update, its stiffness times the strain over its elastic range, failures
+  # where their criteria start and damage that does not heal, or its table names
+  # why not.
   .venv/bin/python scripts/pathcheck.py || rc=1
   exit $rc
 fi

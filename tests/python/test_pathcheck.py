@@ -24,6 +24,7 @@ def elastic_point(fault=None):
     cut:     a stiffness that depends on the time step of the increment
     energy:  a stiffness that is not symmetric (11 from 22 stiffer than 22 from 11)
     state:   the stress kept in the state over E, without its unit, where the table says it holds the stress
+    level:   a stiffness (and its tangent) 0.1 % too stiff, alike in every unit, frame and cut
     """
 
     def stiffness(props):
@@ -39,7 +40,7 @@ def elastic_point(fault=None):
             c[3, 0] += 0.01 * e
         if fault == "energy":
             c[0, 1] += 0.05 * e
-        return c
+        return c * (1.001 if fault == "level" else 1.0)
 
     def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
         c = stiffness(props)
@@ -52,22 +53,29 @@ def elastic_point(fault=None):
 
     return core.Point(name=f"elastic {fault}", routines=("umat_python",), call=call,
                            props=lambda s: np.array([E * s, NU]), state=lambda: np.zeros(7), kind="elastic",
-                           amplitude=1e-3, elastic=1e-3, state_scaled=(1, 2, 3, 4, 5, 6))
+                           amplitude=1e-3, elastic=1e-3, state_scaled=(1, 2, 3, 4, 5, 6), level=ISOTROPIC)
 
 
+# the level of an isotropic point (E, nu): the inverse of its compliance
+ISOTROPIC = refs.linear_level(lambda props, temp: [props[0]] * 3 + [props[1]] * 3 + [props[0] / (2 + 2 * props[1])] * 3)
+
+
+# A stiffness that is wrong in any way but its tangent alone is off the point's level too.
 @pytest.mark.parametrize("fault, found", [
     (None, set()),
-    ("unit", {"units"}),
-    ("frame", {"frames"}),
+    ("unit", {"units", "level"}),
+    ("frame", {"frames", "level"}),
     ("tangent", {"tangent"}),
-    ("cut", {"increments"}),
-    ("energy", {"energy", "frames"}),
+    ("cut", {"increments", "level"}),
+    ("energy", {"energy", "frames", "level"}),
     ("state", {"units"}),
+    ("level", {"level"}),
 ])
 def test_a_planted_fault_fails_its_property_and_only_there(fault, found):
     out = core.examine(elastic_point(fault))
     assert {k for k, (status, _) in out.items() if status == "failed"} == found
-    assert all(status == "passed" for k, (status, _) in out.items() if k not in found)
+    assert all(status == "passed" for k, (status, _) in out.items() if k not in found | {"onset", "healing"})
+    assert out["onset"][0] == out["healing"][0] == "n/a"          # it has no failure
 
 
 def mises_reference():
@@ -117,7 +125,7 @@ def hardening_point(fault=None, reference=True):
 
     return core.Point(name=f"mises {fault}", routines=("umat_python",), call=call,
                            props=lambda s: np.array([E * s, NU, 30.0 * s, 300.0 * s]), state=lambda: np.zeros(7),
-                           kind="exact", amplitude=0.03, elastic=2e-3,
+                           kind="exact", amplitude=0.03, elastic=2e-3, level=ISOTROPIC,
                            reference=mises_reference() if reference else None,
                            no_reference="the cyclic path turns the deviatoric strain under plastic flow")
 
@@ -237,7 +245,7 @@ def prony_point(fault=None):
                            props=lambda s: np.array([*np.multiply(C0, s), G_TERM, TAU]),
                            state=lambda: np.zeros(len(blocks)), kind="path", amplitude=2e-3, elastic=2e-3,
                            isotropic=False, axis1=True, general_turns="transversely isotropic about axis 1",
-                           reference=reference, reference_tol=3e-4)
+                           reference=reference, reference_tol=3e-4, no_level="viscoelastic from the origin")
 
 
 @pytest.mark.parametrize("fault, found", [(None, None), ("modulus", "frames"), ("drive", "increments")])

@@ -1,0 +1,378 @@
+"""The path check holds the points of its table to absolute answers: a fault of each kind it claims to catch,
+planted around a row's call, fails the row by the property named for it, and its references meet closed forms."""
+import dataclasses
+import pathlib
+import sys
+
+import numpy as np
+import pytest
+
+import _qwelta as q
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
+import pathcheck_core as core  # noqa: E402
+import pathcheck_references as refs  # noqa: E402
+from elastic_support import orthotropic_stiffness  # noqa: E402
+
+
+@pytest.fixture(scope="module")
+def table():
+    import pathcheck_points
+    return {p.name: p for p in pathcheck_points.POINTS}
+
+
+def planted(row, name, before=None, after=None):
+    """The row with a fault around its call: before(args) -> the arguments the point receives, after(args, out) ->
+    what the host receives."""
+    call = row.call
+
+    def faulty(*args):
+        args = before(list(args)) if before else args
+        out = call(*args)
+        return after(args, out) if after else out
+    return dataclasses.replace(row, call=faulty, name=f"{row.name}, {name}")
+
+
+def failed(out):
+    return {k for k, (status, _) in out.items() if status == "failed"}
+
+
+def silenced(row, properties):
+    with core.native_output_silenced():
+        try:
+            return core.examine(row, properties)
+        finally:
+            q.errorhandling.rsxerr(1)
+
+
+def too_stiff(factor):
+    """Every stress and tangent the point answers a factor too large."""
+    def after(args, out):
+        stress, statev, tangent = out
+        return np.asarray(stress) * factor, statev, None if tangent is None else np.asarray(tangent) * factor
+    return after
+
+
+# ---- elastic levels --------------------------------------------------------------------------------------------
+def test_a_lamina_point_a_tenth_of_a_percent_too_stiff_fails_its_level_alone(table):
+    """Scaled alike, its stress passes units, frames, cuts, tangents and loop work: only C eps tells."""
+    row = table["umat_lamina"]
+    assert failed(silenced(row, core.PROPERTIES)) == set()
+    out = silenced(planted(row, "0.1 % too stiff", after=too_stiff(1.001)), core.PROPERTIES)
+    assert failed(out) == {"level"}
+    assert "off its elastic level" in out["level"][1]
+
+
+@pytest.mark.parametrize("name", [
+    "umat_resin law 1",                     # a softening law against its closed form
+    "usermat_resin law 5, 3 components",    # built-in moduli, plane stress through the face's thickness search
+    "usermat_shokrieh, 3 components",       # an orthotropic ply in plane stress
+    "vumat_bogenfeld",                      # an explicit point below its first failure
+    "umat_resin law 4",                     # a plastic point below yield
+    "umat_fiber with two temperature sets, failed",     # constants interpolated in temperature
+])
+@pytest.mark.parametrize("factor", [1.001, 0.999])
+def test_a_level_off_by_a_tenth_of_a_percent_fails(table, name, factor):
+    row = table[name]
+    assert silenced(row, ("level",))["level"][0] == "passed"
+    status, text = silenced(planted(row, "off its level", after=too_stiff(factor)), ("level",))["level"]
+    assert status == "failed", text
+
+
+def test_every_row_names_its_elastic_level_or_why_it_has_none(table):
+    assert [n for n, p in table.items() if p.level is None and not p.no_level] == []
+    without = {n for n, p in table.items() if p.level is None}
+    assert without <= {"umat_krause", "umat_prony", "usermat_prony", "usermat_prony, 3 components"}
+
+
+# ---- failure onsets --------------------------------------------------------------------------------------------
+ONSETS = {
+    "umat_fiber with two temperature sets, failed": [9, 10, 21, 22],          # Xt, Xc of both sets
+    "umat_shokrieh": [*range(9, 18), *range(83, 92)],                         # the strengths of both sets
+    "usermat_shokrieh, 3 components": [*range(9, 18), *range(83, 92)],
+    "vumat_bogenfeld": [9, 10, 12, 13, 15, 16],
+    "umat_resin law 2, failed by the criterion of Raghava": [3, 13],          # Xt of both sets (Xc follows)
+    "umat_resin law 3, failed by the criterion of Ha": [3, 13],
+}
+
+
+def strengths_scaled(positions, factor):
+    """The criteria of the point read strengths a factor off those of its properties."""
+    def before(args):
+        props = np.array(args[0], float)
+        props[positions] *= factor
+        return [props, *args[1:]]
+    return before
+
+
+@pytest.mark.parametrize("name", list(ONSETS))
+@pytest.mark.parametrize("factor, when", [(1.005, "late"), (0.995, "early")])
+def test_a_failure_half_a_percent_late_or_early_fails_the_onset(table, name, factor, when):
+    row = table[name]
+    status, text = silenced(row, ("onset",))["onset"]
+    assert status == "passed", text
+    status, text = silenced(planted(row, f"failing {when}", before=strengths_scaled(ONSETS[name], factor)),
+                            ("onset",))["onset"]
+    assert status == "failed"
+    assert f"fails {when}" in text
+
+
+def test_the_rows_with_a_failure_onset_are_driven_through_it(table):
+    with_onsets = {n: {o.name for o in p.onsets} for n, p in table.items() if p.onsets}
+    assert with_onsets["umat_shokrieh"] == {"fibre tension", "matrix tension", "in-plane shear"}
+    assert with_onsets["vumat_bogenfeld"] == {"fibre tension", "inter-fibre tension"}
+    assert with_onsets["umat_fiber with two temperature sets, failed"] == {"fibre tension", "fibre compression"}
+    assert {n for n in table if "failed by the criterion" in n} <= set(with_onsets)
+
+
+# ---- tangents inside a segment ------------------------------------------------------------------------------
+def elastic_tangent_where_it_first_yields(row):
+    """umat_hail returning its elastic tangent in the increment where it first yields (and only there)."""
+    def after(args, out):
+        stress, statev, tangent = out
+        n = len(stress)
+        if args[2][2 * n] == 0 and statev[2 * n] > 0:
+            props = args[0]
+            c = refs.stiffness(refs.isotropic(props[0], props[1]))[np.ix_(core.COMPONENTS[n], core.COMPONENTS[n])]
+            return stress, statev, c
+        return out
+    return planted(row, "elastic tangent at first yield", after=after)
+
+
+@pytest.mark.parametrize("name", ["umat_hail", "umat_hail, 4 components", "umat_hail with a hardening table"])
+def test_a_tangent_wrong_where_the_point_first_yields_fails(table, name):
+    row = table[name]
+    assert silenced(row, ("tangent",))["tangent"][0] == "passed"
+    status, text = silenced(elastic_tangent_where_it_first_yields(row), ("tangent",))["tangent"]
+    assert status == "failed"
+    increment = int(text.split("increment ")[1].split(":")[0])
+    assert increment % 10 != 0            # inside a segment of 10 increments: not at its end
+
+
+def test_a_jump_of_the_update_within_the_difference_step_is_counted_not_compared():
+    """A point that fails at once (its stiffness to a tenth) where sigma11 passes X, X met exactly at the end of an
+    increment: the forward and the backward difference part there; a wrong tangent elsewhere still fails."""
+    c = orthotropic_stiffness(3000, 3000, 3000, 0.3, 0.3, 0.3, *[3000 / 2.6] * 3)
+    strain = np.array([1.0, -0.3, -0.3, 0, 0, 0]) * 1e-3
+    fourth, fifth = strain * (4 / 10), strain * (5 / 10)             # the ends of the 4th and 5th of 10 increments
+    limit = (c @ (fourth + (fifth - fourth)))[0]                      # sigma11 at the 5th, as the point forms it
+
+    def point(wrong):
+        def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
+            eps = stran + dstran
+            broken = statev[0] > 0 or (c @ eps)[0] > limit
+            k = c * (0.1 if broken else 1.0)
+            tangent = k * (1.01 if wrong and kinc == 3 else 1.0)
+            return k @ eps, np.array([1.0 if broken else 0.0]), tangent
+        return core.Point(name="breaking", routines=("umat_python",), call=call, props=lambda s: np.ones(1),
+                          state=lambda: np.zeros(1), kind="path", amplitude=1e-3, elastic=1e-3, paths=("uniaxial",),
+                          no_reference="a test point")
+    status, text = core.examine(point(False), ("tangent",))["tangent"]
+    assert status == "passed"
+    assert text.endswith("over 9 increments (1 at a kink of the update)")
+    assert core.examine(point(True), ("tangent",))["tangent"][0] == "failed"
+
+
+# ---- two shift groups, glassy and relaxed regimes -----------------------------------------------------------
+def one_shift_group(row):
+    """The curing point relaxing every block with the first group's factor: group 2 of the master curve read as a
+    copy of group 1 during its call."""
+    call = row.call
+
+    def faulty(*args):
+        cure = np.array(q.materialdata.cuprops)
+        wrong = cure.copy()
+        wrong[4:8, 7] = cure[0:4, 7]
+        q.materialdata.cuprops = np.asfortranarray(wrong)
+        try:
+            return call(*args)
+        finally:
+            q.materialdata.cuprops = np.asfortranarray(cure)
+    return dataclasses.replace(row, call=faulty, name=f"{row.name}, one shift group")
+
+
+@pytest.mark.parametrize("name", ["umat_prony", "usermat_prony"])
+def test_a_block_relaxed_with_the_wrong_shift_factor_fails_the_reference(table, name):
+    row = table[name]
+    assert silenced(row, ("increments",))["increments"][0] == "passed"
+    status, text = silenced(one_shift_group(row), ("increments",))["increments"]
+    assert status == "failed"
+    listed = text.split("increments differ from it by ")[1].split(", ")[:4]
+    assert float(listed[3].split()[0]) > 1e-2        # 1000 increments a segment, a percent and more off it
+
+
+def test_the_curing_rows_read_two_groups_and_reach_the_glassy_and_the_relaxed_regime(table):
+    import pathcheck_points
+    first, second = pathcheck_points.SHIFTS
+    assert first != second
+    for name in ("umat_prony", "usermat_prony"):
+        temps = [seg.temp for segs in table[name].path_set().values() for seg in segs]
+        assert min(temps) < 273.15 and max(temps) >= 573.15
+    # where the regimes are met, the two groups shift apart
+    assert abs(refs.shift_log10(293.15, pathcheck_points.TG, first)
+               - refs.shift_log10(293.15, pathcheck_points.TG, second)) > 1.0
+
+
+# ---- damage that must not heal ------------------------------------------------------------------------------
+def state_not_read_back(entries, fresh):
+    """The point handed, every call, a state whose damage entries are those of an undamaged point."""
+    def before(args):
+        statev = np.array(args[2], float)
+        statev[entries] = fresh
+        return [*args[:2], statev, *args[3:]]
+    return before
+
+
+# Shokrieh's layer 1: failure indices, flags and the residual factors of moduli and strengths; Bogenfeld's
+# inter-fibre damage
+HEALING = {"umat_shokrieh": ([2, 3, 45, 46, *range(59, 74)], [0, 0, 0, 0, *[1.0] * 15]),
+           "usermat_shokrieh": ([2, 3, 45, 46, *range(59, 74)], [0, 0, 0, 0, *[1.0] * 15]),
+           "vumat_bogenfeld": ([2], [0.0])}
+
+
+@pytest.mark.parametrize("name", list(HEALING))
+def test_damage_not_read_back_fails_the_healing_property(table, name):
+    row = table[name]
+    assert silenced(row, ("healing",))["healing"][0] == "passed"
+    status, text = silenced(planted(row, "healing", before=state_not_read_back(*HEALING[name])),
+                            ("healing",))["healing"]
+    assert status == "failed"
+    assert "heals" in text
+
+
+def test_a_shokrieh_ply_whose_failure_is_not_read_back_answers_the_intact_stress_below_its_peak(table):
+    """In-plane shear to 1.3 S12 / G12 and back to 5 % of it: failed, the ply answers a tenth of G12 times the strain
+    from the peak down (its residual factor 0.1); handed an undamaged state every call, all of G12: ten times the
+    stress, where the healing property fails it."""
+    row = table["umat_shokrieh"]
+    props = row.props(1.0)
+    g12, s12, factor = props[3], props[15], props[149]
+    peak = np.array([0, 0, 0, 1.3 * s12 / g12, 0, 0])
+    healing = planted(row, "healing", before=state_not_read_back(*HEALING["umat_shokrieh"]))
+    ends = {}
+    with core.native_output_silenced(), row.context(1.0):
+        for label, r in (("sound", row), ("healing", healing)):
+            trace = core.drive(r, props, [core.Segment(peak), core.Segment(0.05 * peak)], 20)
+            ends[label] = trace.stress[-1][3]
+    unloaded = 0.05 * peak[3]
+    assert ends["sound"] == pytest.approx(factor * g12 * unloaded, rel=1e-9)
+    assert ends["healing"] == pytest.approx(g12 * unloaded, rel=1e-9)
+
+
+def test_an_action_plane_ply_whose_inter_fibre_damage_is_not_read_back_answers_a_higher_stress_below_its_peak(table):
+    """Transverse tension past the inter-fibre onset and back to 5 %: the damage it reached stays (state 3), the
+    stress falls along the secant of the peak; handed no damage each call, the ply answers more than that."""
+    row = table["vumat_bogenfeld"]
+    props = row.props(1.0)
+    onset = next(o for o in row.onsets if o.name == "inter-fibre tension")
+    peak = 1.3 * onset.direction(props)
+    healing = planted(row, "healing", before=state_not_read_back(*HEALING["vumat_bogenfeld"]))
+    got = {}
+    with core.native_output_silenced(), row.context(1.0):
+        for label, r in (("sound", row), ("healing", healing)):
+            trace = core.drive(r, props, [core.Segment(peak), core.Segment(0.05 * peak)], 20)
+            got[label] = (trace.stress[19], trace.stress[-1], trace.statev[19][2], trace.statev[-1][2])
+    top, unloaded, damage_top, damage_unloaded = got["sound"]
+    assert damage_top > 0.5 and damage_unloaded == damage_top
+    np.testing.assert_allclose(unloaded, 0.05 * top, rtol=0, atol=1e-9 * np.max(np.abs(top)))
+    assert np.max(np.abs(got["healing"][1] - unloaded)) > 0.1 * np.max(np.abs(unloaded))
+
+
+def test_the_damage_rows_fail_each_mode_named_for_them(table):
+    modes = {n: {o.name for o in p.damage.modes} for n, p in table.items() if p.damage}
+    assert modes["umat_shokrieh"] == modes["usermat_shokrieh"] == {"fibre tension", "in-plane shear"}
+    assert "inter-fibre tension" in modes["vumat_bogenfeld"]
+    assert table["umat_shokrieh"].damage.degraded is not None
+
+
+# ---- references against closed forms ------------------------------------------------------------------------
+XT, XC, YT, YC, S12 = 80.0, 120.0, 50.0, 200.0, 70.0
+
+
+@pytest.mark.parametrize("index, stress", [
+    (refs.raghava_index(XT, XC), [XT, 0, 0, 0, 0, 0]),
+    (refs.raghava_index(XT, XC), [0, -XC, 0, 0, 0, 0]),
+    (refs.ha_index(XT, XC, 1.0), [0, 0, XT, 0, 0, 0]),
+    (refs.ha_index(XT, XC, 1.7), [-XC, 0, 0, 0, 0, 0]),
+    (refs.puck_index(YT, YC, S12), [0, YT, 0, 0, 0, 0]),
+    (refs.puck_index(YT, YC, S12), [0, 0, 0, S12, 0, 0]),
+    (refs.puck_index(YT, YC, S12), [0, -YC, 0, 0, 0, 0]),      # its pressure term calibrated by Yc
+    (refs.puck_index(YT, YC, S12), [0, 0, YT, 0, 0, 0]),       # transversely isotropic: 33 as 22
+    (refs.wiegand_index(YT, YC, S12), [0, YT, 0, 0, 0, 0]),
+    (refs.wiegand_index(YT, YC, S12), [0, 0, 0, 0, S12, 0]),   # 13 as 12
+])
+def test_each_criterion_of_the_references_is_1_on_its_strengths(index, stress):
+    assert index(np.array(stress, float)) == pytest.approx(1.0, abs=1e-8)
+
+
+def test_the_mises_reference_of_a_turning_path_meets_the_closed_form_of_perfect_plasticity():
+    """Yielded along one deviatoric direction a, then strained along an orthogonal one b: on the surface the
+    deviator turns as y = R tanh(2 G x / R) along b and R sech(2 G x / R) along a (R the tensor norm of the
+    deviator at yield, x the tensor length strained along b)."""
+    e, nu, sy = 3000.0, 0.3, 30.0
+    g, k = e / (2 * (1 + nu)), e / (3 * (1 - 2 * nu))
+    reference = refs.mises_reference(lambda p: (g, k), lambda p, plastic: sy, substeps=1000)
+    first = 0.02 * np.array([1.0, -0.5, -0.5, 0, 0, 0])            # isochoric, well past yield
+    turn = 0.004 * np.array([0, 0, 0, 2.0, 0, 0])                  # a shear: orthogonal deviator
+    ends, tol = reference(np.zeros(1), [core.Segment(first), core.Segment(first + turn)])
+    r = np.sqrt(2 / 3) * sy
+    a = refs.tensor(first) / np.linalg.norm(refs.tensor(first))
+    b = refs.tensor(turn) / np.linalg.norm(refs.tensor(turn))
+    x = np.linalg.norm(refs.tensor(turn))
+    s = r * np.tanh(2 * g * x / r) * b + r / np.cosh(2 * g * x / r) * a
+    want = np.array([s[i, j] for i, j in refs.PAIRS])
+    np.testing.assert_allclose(ends[1], want, rtol=0, atol=1e-6 * sy)
+    assert 1e-6 < tol < 1e-3                 # a first-order return at 1000 increments a segment is this far off
+
+
+C0 = (5000.0, 2000.0, 4000.0, 1500.0, 1200.0)
+CURING_TERMS = [(0.3, 0.9), (0.2, 40.0)]      # each constant's Prony terms (g, tau)
+
+
+def curing_props():
+    return np.array([2] * 5 + list(C0) + [v for t in CURING_TERMS for v in t] * 5)
+
+
+def stiffness_of(c11, c12, c22, c23, c44):
+    c = np.zeros((6, 6))
+    c[0, 0], c[1, 1] = c11, c22
+    c[2, 2] = c22
+    c[0, 1] = c[1, 0] = c[0, 2] = c[2, 0] = c12
+    c[1, 2] = c[2, 1] = c23
+    c[3, 3] = c[4, 4] = c44
+    c[5, 5] = (c22 - c23) / 2
+    return c
+
+
+def test_the_curing_reference_holds_the_glassy_and_the_relaxed_stiffness_where_the_regimes_are_met():
+    """Cooled unstrained and strained in the glassy regime it answers C0 eps; heated strained through the
+    viscoelastic range into the
+    relaxed regime, C_inf eps (each constant times 1 - sum g) and so after cooling again; strained once more in the
+    glassy regime, C_inf eps1 + C0 (eps2 - eps1)."""
+    reference = refs.prony_reference([(17.4, 51.6, 1000.0, 10.0), (12.0, 40.0, 800.0, 5.0)], 330.0)
+    e1 = 2e-3 * np.array([0.8, -0.2, 0.1, 0.6, -0.4, 0.3])
+    e2 = 2e-3 * np.array([1.0, -0.3, -0.3, 0.0, 0.2, 0.0])
+    c0 = stiffness_of(*C0)
+    c_inf = stiffness_of(*(np.array(C0) * (1 - sum(g for g, _ in CURING_TERMS))))
+    segments = [core.Segment(0 * e1, 253.15), core.Segment(e1, 253.15), core.Segment(e1, 600.0),
+                core.Segment(e1, 600.0), core.Segment(e1, 253.15), core.Segment(e2, 253.15)]
+    got = reference(curing_props(), segments)
+    want = [0 * e1, c0 @ e1, c_inf @ e1, c_inf @ e1, c_inf @ e1, c_inf @ e1 + c0 @ (e2 - e1)]
+    np.testing.assert_allclose(got, want, rtol=0, atol=1e-9 * np.max(np.abs(want)))
+
+
+@pytest.mark.parametrize("component", [0, 1])
+def test_the_curing_reference_shifts_the_blocks_of_e11_with_the_first_group_and_the_others_with_the_second(component):
+    """A ramp of one strain over a time unit held for one more at 293.15 K: each constant C it drives ends at
+    C (e (1 - sum g) + sum g r tau a (1 - x) x), x = exp(-1 / (tau a)), with a1 for e11 and a2 for e22."""
+    groups = [(17.4, 51.6, 1000.0, 10.0), (12.0, 40.0, 800.0, 5.0)]
+    reference = refs.prony_reference(groups, 330.0)
+    strain = np.zeros(6)
+    strain[component] = 2e-3
+    got = reference(curing_props(), [core.Segment(strain), core.Segment(strain)])[1]
+    a = 10.0 ** refs.shift_log10(core.T0, 330.0, groups[component])
+    relaxed = sum(g * tau * a * (1 - np.exp(-1 / (tau * a))) * np.exp(-1 / (tau * a)) for g, tau in CURING_TERMS)
+    part = strain[component] * (1 - sum(g for g, _ in CURING_TERMS)) + strain[component] * relaxed
+    c11, c12, c22, c23, _ = C0
+    want = [c11 * part, c12 * part, c12 * part] if component == 0 else [c12 * part, c22 * part, c23 * part]
+    np.testing.assert_allclose(got[:3], want, rtol=1e-10)

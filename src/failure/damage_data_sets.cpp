@@ -237,20 +237,89 @@ void UpdateDDS(Int* ierror, const Real* sdv, const Real* gpcoords, const Real* r
   Allocatable<Real, 3>* const zones[] = {&dd::generaldds, &dd::fiberdds, &dd::matrixdds, &dd::delamdds,
                                          &dd::coredds};
   const auto kept = [&](int k) { return k + 1 != kDelamination || lay < sd::nplies; };
-  for (int k = 0; k < 5; ++k) {
-    if (kept(k) && (site < 1 || !covers(*zones[k], {2, lay, site}))) {
-      record_error(kError, "Damage records too small for the ply or site in UpdateDDS", {}, {lay, site});
-      return;
-    }
+  bool fits = site >= 1 && covers(dd::dmgplane, {0, site});
+  for (int k = 0; k < 5 && fits; ++k) fits = !kept(k) || covers(*zones[k], {2, lay, site});
+  if (!fits) {
+    record_error(kError, "Damage records too small for the ply or site in UpdateDDS", {}, {lay, site});
+    return;
   }
+  // The half-axes in the axes in which GetDamageFromDDS tests the site's
+  // zones: the ply axes turned by the site angle plus the ply angle.
+  const Real theta = site_angle(site) + plyangle;
   for (int k = 0; k < 5; ++k) {
     if (!kept(k)) continue;
     Allocatable<Real, 3>& zone = *zones[k];
     Vec<2> half{{zone(1, lay, site), zone(2, lay, site)}};
-    getextentofprojecteddamage(half.data(), gpcoords, refcoords, axes.data(), &plyangle, &sdv[k]);
+    getextentofprojecteddamage(half.data(), gpcoords, refcoords, axes.data(), &theta, &sdv[k]);
     zone(1, lay, site) = half(1);
     zone(2, lay, site) = half(2);
   }
+}
+
+void GrowDamageSites(Int* ierror, const Real* sdv, const Real* gpcoords, const Real* refcos, const Int* ilay,
+                     const Int* isec) {
+  *ierror = 0;
+  const Int lay = *ilay, sec = *isec;
+  if (lay < 1 || sec < 1 || !covers(sd::plyorientation, {lay, sec})) {
+    record_error(kError, "Unsupported ply or section index in GrowDamageSites", {}, {lay, sec});
+    return;
+  }
+  if (!dd::damagedds.allocated()) allocatedamagedata(ierror, &sd::nplies, &sd::nsec, &dd::ndmg);
+  const Int nsites = dd::ndmg;
+  if (nsites < 1 || !covers(dd::dmgplane, {3, nsites})) {
+    record_error(kError, "Damage records too small for the sites in GrowDamageSites", {}, {nsites, lay});
+    return;
+  }
+  // Only finite positions and frames take part: a site is chosen by a distance.
+  if (!finite_inputs({{gpcoords, 3, "gpcoords"}, {refcos, 9, "refcos"}}, "GrowDamageSites")) return;
+
+  const Real plyangle = sd::plyorientation(lay, sec);
+  const auto axes = ply_axes(refcos, plyangle, false);
+  const Allocatable<Real, 3>* const zones[] = {&dd::generaldds, &dd::fiberdds, &dd::matrixdds, &dd::delamdds,
+                                               &dd::coredds};
+  // Whether a zone of kind k of the site holds the point, tested as
+  // GetDamageFromDDS tests it; a zone the records do not hold holds nothing.
+  const auto holds_point = [&](Int kind, Int site) {
+    const auto& zone = *zones[kind - 1];
+    if (kind == kDelamination && lay >= sd::nplies) return false;
+    if (!covers(zone, {2, lay, site})) return false;
+    if (dd::dmgpoints.allocated() && !covers(dd::dmgpoints, {0, lay, kind, site})) return false;
+    const Real angle = site_angle(site);
+    return PointInDamage(gpcoords, axes.data(), &dd::dmgplane(1, site), &angle, &plyangle, &zone(1, lay, site),
+                         &zone(2, lay, site), &kind, &site, &lay, &kNoSkip) != 0;
+  };
+  // The kinds that grow: failed, and outside every zone of their kind.
+  Vec<5> grown;
+  bool any = false;
+  for (Int kind = 1; kind <= 5; ++kind) {
+    if (!(sdv[kind - 1] >= 1.0)) continue;
+    bool held = false;
+    for (Int site = 1; site <= nsites && !held; ++site) held = holds_point(kind, site);
+    if (held) continue;
+    grown(kind) = sdv[kind - 1];
+    any = true;
+  }
+  if (!any) return;
+  // They grow the site whose centre lies nearest the point in the ply plane
+  // (the lower site number of two alike); a site without a centre (an entry
+  // unset) is not grown.
+  Int nearest = 0;
+  Real best = 0.0;
+  const Real flat = 0.0;
+  for (Int site = 1; site <= nsites; ++site) {
+    const Real* centre = &dd::dmgplane(1, site);
+    if (std::any_of(centre, centre + 3, [](Real v) { return v == -kHuge; })) continue;
+    Vec<2> xy;
+    GetPointOnXYPlane(xy.data(), gpcoords, centre, axes.data(), &flat);
+    const Real distance = std::hypot(xy(1), xy(2));
+    if (nearest == 0 || distance < best) {
+      nearest = site;
+      best = distance;
+    }
+  }
+  if (nearest == 0) return;
+  const Vec<3> centre{{dd::dmgplane(1, nearest), dd::dmgplane(2, nearest), dd::dmgplane(3, nearest)}};
+  UpdateDDS(ierror, grown.data(), gpcoords, centre.data(), refcos, ilay, isec, &nearest);
 }
 
 void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const Int* ilay, const Int* isec) {

@@ -108,6 +108,17 @@ Real site_angle(Int site) {
 
 Int interface_count() { return std::max<Int>(sd::nplies - 1, 0); }
 
+// Whether the point lies in the zone of column `column` (a ply, or an
+// interface for delaminations) of a kind and a site: PointInDamage in the
+// ply axes `axes`, about the site's centre, turned by the site angle plus
+// `zone_plyangle`, the point's ply `lay` selecting its polygon.
+bool zone_holds(const Real* gpcoords, const Mat<3>& axes, Real zone_plyangle, const Allocatable<Real, 3>& zone,
+                Int column, Int kind, Int site, Int lay) {
+  const Real angle = site_angle(site);
+  return PointInDamage(gpcoords, axes.data(), &dd::dmgplane(1, site), &angle, &zone_plyangle, &zone(1, column, site),
+                       &zone(2, column, site), &kind, &site, &lay, &kNoSkip) != 0;
+}
+
 bool all_zero(const AllocatableBase& a) {
   const auto* p = static_cast<const Real*>(a.raw());
   return std::all_of(p, p + a.size(), [](Real v) { return v == 0.0; });
@@ -284,9 +295,7 @@ void GrowDamageSites(Int* ierror, const Real* sdv, const Real* gpcoords, const R
     if (kind == kDelamination && lay >= sd::nplies) return false;
     if (!covers(zone, {2, lay, site})) return false;
     if (dd::dmgpoints.allocated() && !covers(dd::dmgpoints, {0, lay, kind, site})) return false;
-    const Real angle = site_angle(site);
-    return PointInDamage(gpcoords, axes.data(), &dd::dmgplane(1, site), &angle, &plyangle, &zone(1, lay, site),
-                         &zone(2, lay, site), &kind, &site, &lay, &kNoSkip) != 0;
+    return zone_holds(gpcoords, axes, plyangle, zone, lay, kind, site, lay);
   };
   // The kinds that grow: failed, and outside every zone of their kind.
   Vec<5> grown;
@@ -354,20 +363,13 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
   Real knockdown = state(12);
   Real cap = state(12);
 
-  const auto in_zone = [&](const Real* origin, Real angle, Real zone_plyangle, const Allocatable<Real, 3>& zone,
-                           Int column, Int kind, Int site) {
-    return PointInDamage(gpcoords, axes.data(), origin, &angle, &zone_plyangle, &zone(1, column, site),
-                         &zone(2, column, site), &kind, &site, &lay, &kNoSkip) != 0;
-  };
   const Allocatable<Real, 3>* const ply_zones[] = {&dd::generaldds, &dd::fiberdds, &dd::matrixdds};
   const Int interfaces = interface_count();
 
   for (Int site = 1; site <= nsites; ++site) {
-    const Real* origin = &dd::dmgplane(1, site);
-    const Real angle = site_angle(site);
     for (Int kind = 1; kind <= 3; ++kind) {
       const auto& zone = *ply_zones[kind - 1];
-      if (zone.allocated() && in_zone(origin, angle, plyangle, zone, lay, kind, site)) flags(kind) = 1.0;
+      if (zone.allocated() && zone_holds(gpcoords, axes, plyangle, zone, lay, kind, site, lay)) flags(kind) = 1.0;
     }
     if (dd::delamdds.allocated()) {
       if (buckling_lists_missing()) compute_buckling_lists(nsites);
@@ -375,7 +377,7 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
       bool site_buckles = false;
       Real site_knockdown = 0.0;
       for (Int i = 1; i <= interfaces; ++i) {
-        if (i == lay && in_zone(origin, angle, plyangle, dd::delamdds, i, kDelamination, site)) flags(4) = 1.0;
+        if (i == lay && zone_holds(gpcoords, axes, plyangle, dd::delamdds, i, kDelamination, site, lay)) flags(4) = 1.0;
         // The ply lies in the sublaminate that buckles over interface i.
         if (bd::bukintdatalist(2, i, site, sec) > lay || lay > bd::bukintdatalist(3, i, site, sec)) continue;
         const Int governing = bd::bukintdatalist(1, i, site, sec);
@@ -384,8 +386,8 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
                        {governing, site});
           continue;
         }
-        if (in_zone(origin, angle, sd::plyorientation(governing, sec), dd::delamdds, governing, kDelamination,
-                    site)) {
+        if (zone_holds(gpcoords, axes, sd::plyorientation(governing, sec), dd::delamdds, governing,
+                       kDelamination, site, lay)) {
           flags(6) = 1.0;
           site_buckles = true;
           site_knockdown = bd::bukrealdatalist(2, i, site, sec);
@@ -394,7 +396,8 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
       if (site_buckles) knockdown = buckles ? std::min(knockdown, site_knockdown) : site_knockdown;
       buckles = buckles || site_buckles;
     }
-    if (dd::coredds.allocated() && in_zone(origin, angle, plyangle, dd::coredds, lay, kCore, site)) flags(5) = 1.0;
+    if (dd::coredds.allocated() && zone_holds(gpcoords, axes, plyangle, dd::coredds, lay, kCore, site, lay))
+      flags(5) = 1.0;
   }
 
   for (int j = 1; j <= 6; ++j) state(j) = std::max(state(j), flags(j));

@@ -613,7 +613,7 @@ def test_relaxation_step_grows_the_nearest_site_with_a_centre(centres, grown):
         plane[:3, k] = centre
     q.damagedata.dmgplane = plane
     damage(np.zeros(5), started(b9=1.0), kstep=3)
-    np.testing.assert_array_equal(q.damagedata.matrixdds[:2, 0, :].T, grown)
+    np.testing.assert_allclose(q.damagedata.matrixdds[:2, 0, :].T, grown, rtol=1e-12)
     assert not q.damagedata.generaldds.any()
 
 

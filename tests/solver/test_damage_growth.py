@@ -110,6 +110,12 @@ def records():
     return {name: getattr(dd, name)[:2].copy() for name in ZONES}
 
 
+def assert_zones(got, expected):
+    """Every zone of every kind, ply and site as the hand count has it (the grown ones within rounding)."""
+    for name in ZONES:
+        np.testing.assert_allclose(got[name], expected[name], rtol=1e-12, atol=1e-12, err_msg=name)
+
+
 def card_zones(nsites=1):
     """The zones the damage card gives: the delamination of interface 4 of site 1."""
     zones = {name: np.zeros((2, 8, nsites)) for name in ZONES}
@@ -146,9 +152,7 @@ def test_relaxation_grows_the_sites_zones_from_its_centre_and_keeps_the_card_zon
     expected = card_zones()
     expected["matrixdds"][:, 0, 0] = half_axes([p for ps in points.values() for p in ps], (50.0, 10.0), 0.0)
     assert tuple(expected["matrixdds"][:, 0, 0]) == (8.0, 6.0)
-    got = records()
-    for name in ZONES:
-        np.testing.assert_array_equal(got[name], expected[name], err_msg=name)
+    assert_zones(records(), expected)
     # the delaminations lie along the lower ply of their interface
     np.testing.assert_array_equal(dd.delamdds[2, :, 0], LAYUP[:7])
     assert int(err.errstat) == 0
@@ -171,9 +175,7 @@ def test_growth_measures_in_the_axes_in_which_the_zone_is_tested(job, front, ang
     got = records()
     np.testing.assert_allclose(got["matrixdds"][:, ply - 1, 0], [a, b], rtol=1e-12)
     got["matrixdds"][:, ply - 1, 0] = 0.0
-    expected = card_zones()
-    for name in ZONES:
-        np.testing.assert_array_equal(got[name], expected[name], err_msg=name)
+    assert_zones(got, card_zones())
     assert int(err.errstat) == 0
     # the zone is tested along the same axes: just within and just beyond each half-axis along its axis
     c, s = math.cos(math.radians(turned)), math.sin(math.radians(turned))
@@ -197,9 +199,7 @@ def test_with_two_sites_a_point_grows_the_nearest_site_unless_a_zone_of_its_kind
     expected["matrixdds"][:, 0, 0] = half_axes([(56.0, 13.0), (65.0, 15.0)], (50.0, 10.0), 0.0)
     expected["matrixdds"][:, 0, 1] = half_axes([(85.0, 16.0)], (80.0, 10.0), 0.0, start=(20.0, 4.0))
     np.testing.assert_array_equal(expected["matrixdds"][:, 0, :].T, [[15.0, 5.0], [20.0, 6.0]])
-    got = records()
-    for name in ZONES:
-        np.testing.assert_array_equal(got[name], expected[name], err_msg=name)
+    assert_zones(records(), expected)
     assert int(err.errstat) == 0
 
 
@@ -212,7 +212,7 @@ def test_a_point_of_a_site_far_from_the_origin_grows_only_its_own_site(job, fron
     near_1 = [(53.0, 12.0), (46.0, 9.0)]
     near_2 = [(2054.0, 1007.0), (2049.0, 1015.0)]
     fail_and_relax(front, {3: [near_2[0], near_1[0]], 4: [near_1[1], near_2[1]]})
-    np.testing.assert_array_equal(dd.matrixdds[:2, 0, :].T, [half_axes(near_1, (50.0, 10.0), 0.0),
-                                                               half_axes(near_2, (2050.0, 1010.0), 0.0)])
-    np.testing.assert_array_equal(dd.matrixdds[:2, 0, :].T, [[4.0, 2.0], [4.0, 5.0]])
+    expected = [half_axes(near_1, (50.0, 10.0), 0.0), half_axes(near_2, (2050.0, 1010.0), 0.0)]
+    assert expected == [(4.0, 2.0), (4.0, 5.0)]
+    np.testing.assert_allclose(dd.matrixdds[:2, 0, :].T, expected, rtol=1e-12)
     assert int(err.errstat) == 0

@@ -125,14 +125,11 @@ void allocatedamagedata(Int* istat, const Int* kplies, const Int* ksec, const In
   }
   c.commit();
 
-  // Freshly created arrays are zero already; the fill is for those that a
-  // card reader created and filled before the first damage update.
-  if (dd::damagedds.size() >= 1 && dd::damagedds(1) == -1) {
-    dd::damagedds(1) = 0;
-    for (auto* descriptor : {&dd::generaldds, &dd::fiberdds, &dd::matrixdds, &dd::delamdds,
-                             &dd::coredds, &dd::userdds})
-      descriptor->fill(0.0);
-  }
+  // The descriptors this call created start at 0 (created zero-filled);
+  // those that existed before it, the zones of the damage card among them,
+  // keep what they hold, so that the first damage update grows the card's
+  // zones instead of erasing them.
+  if (dd::damagedds.size() >= 1 && dd::damagedds(1) == -1) dd::damagedds(1) = 0;
 }
 
 void deallocall(Int* istat) {

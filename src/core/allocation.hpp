@@ -18,8 +18,9 @@ void allocateelementdata(Int* istat, const Int* knodes, const Int* kelem);
 void allocatenodaldata(Int* istat, const Int* kdof, const Int* knodes, const Int* kelem);
 
 // Raises ndmg to max(1, ndmg, kdmg); creates the initialisation marker, the six
-// damage descriptors, dmgplane and the two buckling lists; clears the
-// descriptors when the marker is still -1.
+// damage descriptors, dmgplane and the two buckling lists, each when it does
+// not exist (created at 0); descriptors that exist keep their contents. The
+// marker ends at 0.
 void allocatedamagedata(Int* istat, const Int* kplies, const Int* ksec, const Int* kdmg);
 
 // Releases the arrays of a job (job end). The arrival table, the merged

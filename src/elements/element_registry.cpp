@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/error_record.hpp"
+#include "core/label_hash.hpp"
 #include "core/records/section.hpp"
 #include "elements/element_index.hpp"
 
@@ -78,31 +79,47 @@ void getabqelementconnectivity(Int* iele, const Int* connectivity, const Int* el
   for (Int l = 1; l <= ncopy; ++l) elemnodes(l, *iele) = connectivity[l - 1];
 }
 
-void GetNodalCoordinates(const Real* coordnp, const Int* nodeid, const Int* ncoord, const Int* nblock) {
+NodeNotGiven CopyNodalCoordinates(const Real* coordnp, const Int* nodeid, Int ncoord, Int nblock) {
   using elementdata::elemnodes;
   using nodaldata::nodalcoords;
   const std::vector<Int> slots = searched_slots();
-  if (slots.empty() || *nblock <= 0 || !elemnodes.allocated() || !nodalcoords.allocated()) return;
+  if (slots.empty() || nblock < 0 || !elemnodes.allocated() || !nodalcoords.allocated()) return {};
 
   const Int nnodes = nodaldata::nnodes;
   const Int nslots = std::min(elemnodes.extent(1), nodalcoords.extent(2));
   const bool slots_fit = std::all_of(slots.begin(), slots.end(), [&](Int e) { return e <= nslots; });
-  if (*ncoord > nodalcoords.extent(0) || nnodes > elemnodes.extent(0) ||
-      nnodes > nodalcoords.extent(1) || !slots_fit) {
+  if (ncoord > nodalcoords.extent(0) || nnodes > elemnodes.extent(0) || nnodes > nodalcoords.extent(1) ||
+      !slots_fit) {
     record_error(kError, "Nodal coordinates do not fit the element tables in GetNodalCoordinates.");
-    return;
+    return {};
   }
-  const Int nc = std::max<Int>(*ncoord, 0);
-  for (Int j = 1; j <= *nblock; ++j) {
-    const Real* xyz = coordnp + static_cast<std::ptrdiff_t>(j - 1) * nc;
-    for (Int e : slots) {
-      for (Int l = 1; l <= nnodes; ++l) {
-        if (elemnodes(l, e) != nodeid[j - 1]) continue;
-        for (Int k = 1; k <= nc; ++k) nodalcoords(k, l, e) = xyz[k - 1];
-        break;
+  const Int nc = std::max<Int>(ncoord, 0);
+  // The block's row of each label, built once: a node given twice has the
+  // coordinates of its last row, as copying the rows in turn leaves them.
+  LabelHash rows;
+  rows.build(nodeid, nblock, true);
+  NodeNotGiven missing;
+  for (Int e : slots) {
+    for (Int l = 1; l <= nnodes; ++l) {
+      const Int label = elemnodes(l, e);
+      // Only the first local node of a label gets its coordinates.
+      bool repeated = false;
+      for (Int m = 1; m < l && !repeated; ++m) repeated = elemnodes(m, e) == label;
+      if (repeated) continue;
+      const Int j = rows.find(label);
+      if (j == 0) {
+        if (label != 0 && missing.slot == 0) missing = {e, l};
+        continue;
       }
+      const Real* xyz = coordnp + static_cast<std::ptrdiff_t>(j - 1) * nc;
+      for (Int k = 1; k <= nc; ++k) nodalcoords(k, l, e) = xyz[k - 1];
     }
   }
+  return missing;
+}
+
+void GetNodalCoordinates(const Real* coordnp, const Int* nodeid, const Int* ncoord, const Int* nblock) {
+  if (*nblock > 0) CopyNodalCoordinates(coordnp, nodeid, *ncoord, *nblock);
 }
 
 }  // namespace qw

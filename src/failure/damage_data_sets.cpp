@@ -108,6 +108,17 @@ Real site_angle(Int site) {
 
 Int interface_count() { return std::max<Int>(sd::nplies - 1, 0); }
 
+// Whether the point lies in the zone of column `column` (a ply, or an
+// interface for delaminations) of a kind and a site: PointInDamage in the
+// ply axes `axes`, about the site's centre, turned by the site angle plus
+// `zone_plyangle`, the point's ply `lay` selecting its polygon.
+bool zone_holds(const Real* gpcoords, const Mat<3>& axes, Real zone_plyangle, const Allocatable<Real, 3>& zone,
+                Int column, Int kind, Int site, Int lay) {
+  const Real angle = site_angle(site);
+  return PointInDamage(gpcoords, axes.data(), &dd::dmgplane(1, site), &angle, &zone_plyangle, &zone(1, column, site),
+                       &zone(2, column, site), &kind, &site, &lay, &kNoSkip) != 0;
+}
+
 bool all_zero(const AllocatableBase& a) {
   const auto* p = static_cast<const Real*>(a.raw());
   return std::all_of(p, p + a.size(), [](Real v) { return v == 0.0; });
@@ -237,20 +248,87 @@ void UpdateDDS(Int* ierror, const Real* sdv, const Real* gpcoords, const Real* r
   Allocatable<Real, 3>* const zones[] = {&dd::generaldds, &dd::fiberdds, &dd::matrixdds, &dd::delamdds,
                                          &dd::coredds};
   const auto kept = [&](int k) { return k + 1 != kDelamination || lay < sd::nplies; };
-  for (int k = 0; k < 5; ++k) {
-    if (kept(k) && (site < 1 || !covers(*zones[k], {2, lay, site}))) {
-      record_error(kError, "Damage records too small for the ply or site in UpdateDDS", {}, {lay, site});
-      return;
-    }
+  bool fits = site >= 1 && covers(dd::dmgplane, {0, site});
+  for (int k = 0; k < 5 && fits; ++k) fits = !kept(k) || covers(*zones[k], {2, lay, site});
+  if (!fits) {
+    record_error(kError, "Damage records too small for the ply or site in UpdateDDS", {}, {lay, site});
+    return;
   }
+  // The half-axes in the axes in which GetDamageFromDDS tests the site's
+  // zones: the ply axes turned by the site angle plus the ply angle.
+  const Real theta = site_angle(site) + plyangle;
   for (int k = 0; k < 5; ++k) {
     if (!kept(k)) continue;
     Allocatable<Real, 3>& zone = *zones[k];
     Vec<2> half{{zone(1, lay, site), zone(2, lay, site)}};
-    getextentofprojecteddamage(half.data(), gpcoords, refcoords, axes.data(), &plyangle, &sdv[k]);
+    getextentofprojecteddamage(half.data(), gpcoords, refcoords, axes.data(), &theta, &sdv[k]);
     zone(1, lay, site) = half(1);
     zone(2, lay, site) = half(2);
   }
+}
+
+void GrowDamageSites(Int* ierror, const Real* sdv, const Real* gpcoords, const Real* refcos, const Int* ilay,
+                     const Int* isec) {
+  *ierror = 0;
+  const Int lay = *ilay, sec = *isec;
+  if (lay < 1 || sec < 1 || !covers(sd::plyorientation, {lay, sec})) {
+    record_error(kError, "Unsupported ply or section index in GrowDamageSites", {}, {lay, sec});
+    return;
+  }
+  if (!dd::damagedds.allocated()) allocatedamagedata(ierror, &sd::nplies, &sd::nsec, &dd::ndmg);
+  const Int nsites = dd::ndmg;
+  if (nsites < 1 || !covers(dd::dmgplane, {3, nsites})) {
+    record_error(kError, "Damage records too small for the sites in GrowDamageSites", {}, {nsites, lay});
+    return;
+  }
+  // Only finite positions and frames take part: a site is chosen by a distance.
+  if (!finite_inputs({{gpcoords, 3, "gpcoords"}, {refcos, 9, "refcos"}}, "GrowDamageSites")) return;
+
+  const Real plyangle = sd::plyorientation(lay, sec);
+  const auto axes = ply_axes(refcos, plyangle, false);
+  const Allocatable<Real, 3>* const zones[] = {&dd::generaldds, &dd::fiberdds, &dd::matrixdds, &dd::delamdds,
+                                               &dd::coredds};
+  // Whether a zone of kind k of the site holds the point, tested as
+  // GetDamageFromDDS tests it; a zone the records do not hold holds nothing.
+  const auto holds_point = [&](Int kind, Int site) {
+    const auto& zone = *zones[kind - 1];
+    if (kind == kDelamination && lay >= sd::nplies) return false;
+    if (!covers(zone, {2, lay, site})) return false;
+    if (dd::dmgpoints.allocated() && !covers(dd::dmgpoints, {0, lay, kind, site})) return false;
+    return zone_holds(gpcoords, axes, plyangle, zone, lay, kind, site, lay);
+  };
+  // The kinds that grow: failed, and outside every zone of their kind.
+  Vec<5> grown;
+  bool any = false;
+  for (Int kind = 1; kind <= 5; ++kind) {
+    if (!(sdv[kind - 1] >= 1.0)) continue;
+    bool held = false;
+    for (Int site = 1; site <= nsites && !held; ++site) held = holds_point(kind, site);
+    if (held) continue;
+    grown(kind) = sdv[kind - 1];
+    any = true;
+  }
+  if (!any) return;
+  // They grow the site whose centre lies nearest the point in the ply plane
+  // (the lower site number of two alike); a site without a centre (an entry
+  // unset) is not grown.
+  Int nearest = 0;
+  Real best = 0.0;
+  const Real flat = 0.0;
+  for (Int site = 1; site <= nsites; ++site) {
+    const Real* centre = &dd::dmgplane(1, site);
+    if (std::any_of(centre, centre + 3, [](Real v) { return v == -kHuge; })) continue;
+    Vec<2> xy;
+    GetPointOnXYPlane(xy.data(), gpcoords, centre, axes.data(), &flat);
+    const Real distance = std::hypot(xy(1), xy(2));
+    if (nearest == 0 || distance < best) {
+      nearest = site;
+      best = distance;
+    }
+  }
+  if (nearest == 0) return;
+  const Vec<3> centre{{dd::dmgplane(1, nearest), dd::dmgplane(2, nearest), dd::dmgplane(3, nearest)}};
+  UpdateDDS(ierror, grown.data(), gpcoords, centre.data(), refcos, ilay, isec, &nearest);
 }
 
 void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const Int* ilay, const Int* isec) {
@@ -285,20 +363,13 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
   Real knockdown = state(12);
   Real cap = state(12);
 
-  const auto in_zone = [&](const Real* origin, Real angle, Real zone_plyangle, const Allocatable<Real, 3>& zone,
-                           Int column, Int kind, Int site) {
-    return PointInDamage(gpcoords, axes.data(), origin, &angle, &zone_plyangle, &zone(1, column, site),
-                         &zone(2, column, site), &kind, &site, &lay, &kNoSkip) != 0;
-  };
   const Allocatable<Real, 3>* const ply_zones[] = {&dd::generaldds, &dd::fiberdds, &dd::matrixdds};
   const Int interfaces = interface_count();
 
   for (Int site = 1; site <= nsites; ++site) {
-    const Real* origin = &dd::dmgplane(1, site);
-    const Real angle = site_angle(site);
     for (Int kind = 1; kind <= 3; ++kind) {
       const auto& zone = *ply_zones[kind - 1];
-      if (zone.allocated() && in_zone(origin, angle, plyangle, zone, lay, kind, site)) flags(kind) = 1.0;
+      if (zone.allocated() && zone_holds(gpcoords, axes, plyangle, zone, lay, kind, site, lay)) flags(kind) = 1.0;
     }
     if (dd::delamdds.allocated()) {
       if (buckling_lists_missing()) compute_buckling_lists(nsites);
@@ -306,7 +377,7 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
       bool site_buckles = false;
       Real site_knockdown = 0.0;
       for (Int i = 1; i <= interfaces; ++i) {
-        if (i == lay && in_zone(origin, angle, plyangle, dd::delamdds, i, kDelamination, site)) flags(4) = 1.0;
+        if (i == lay && zone_holds(gpcoords, axes, plyangle, dd::delamdds, i, kDelamination, site, lay)) flags(4) = 1.0;
         // The ply lies in the sublaminate that buckles over interface i.
         if (bd::bukintdatalist(2, i, site, sec) > lay || lay > bd::bukintdatalist(3, i, site, sec)) continue;
         const Int governing = bd::bukintdatalist(1, i, site, sec);
@@ -315,8 +386,8 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
                        {governing, site});
           continue;
         }
-        if (in_zone(origin, angle, sd::plyorientation(governing, sec), dd::delamdds, governing, kDelamination,
-                    site)) {
+        if (zone_holds(gpcoords, axes, sd::plyorientation(governing, sec), dd::delamdds, governing,
+                       kDelamination, site, lay)) {
           flags(6) = 1.0;
           site_buckles = true;
           site_knockdown = bd::bukrealdatalist(2, i, site, sec);
@@ -325,7 +396,8 @@ void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const
       if (site_buckles) knockdown = buckles ? std::min(knockdown, site_knockdown) : site_knockdown;
       buckles = buckles || site_buckles;
     }
-    if (dd::coredds.allocated() && in_zone(origin, angle, plyangle, dd::coredds, lay, kCore, site)) flags(5) = 1.0;
+    if (dd::coredds.allocated() && zone_holds(gpcoords, axes, plyangle, dd::coredds, lay, kCore, site, lay))
+      flags(5) = 1.0;
   }
 
   for (int j = 1; j <= 6; ++j) state(j) = std::max(state(j), flags(j));

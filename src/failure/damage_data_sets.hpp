@@ -29,10 +29,24 @@ namespace qw {
 void GetDamageFromDDS(Real* sdv, const Real* gpcoords, const Real* refcos, const Int* ilay, const Int* isec);
 
 // Grows the zones of site idmg for ply ilay so that they reach the point of
-// every kind whose flag sdv(k) is at least 1; creates the damage records when
-// they do not exist (ierror: the status of allocatedamagedata).
+// every kind whose flag sdv(k) is at least 1: each half-axis becomes at least
+// the point's distance from refcoords along it, in the axes in which
+// GetDamageFromDDS tests the site's zones (the ply axes turned by the site
+// angle plus the ply angle). Creates the damage records when they do not
+// exist (ierror: the status of allocatedamagedata).
 void UpdateDDS(Int* ierror, const Real* sdv, const Real* gpcoords, const Real* refcoords, const Real* refcos,
                const Int* ilay, const Int* isec, const Int* idmg);
+
+// The damage growth of a failed point of ply ilay of section isec (sdv(1:5)
+// its flags): every kind whose flag is at least 1 and that no zone of its
+// kind holds (tested as GetDamageFromDDS tests it) grows, by UpdateDDS from
+// the site's centre, the zones of the site whose centre lies nearest the
+// point in the ply plane (of two alike, the lower site number; a site whose
+// centre has an unset entry is not grown). A point inside a zone of its kind
+// lies within it already: that kind grows nothing. Creates the damage
+// records when they do not exist (ierror: the status of allocatedamagedata).
+void GrowDamageSites(Int* ierror, const Real* sdv, const Real* gpcoords, const Real* refcos, const Int* ilay,
+                     const Int* isec);
 
 // Whether point lies in the zone: the polygon of dmgpoints(:, layid, modeid,
 // dmgid) when it holds more than five values, else the ellipse of semi-axes

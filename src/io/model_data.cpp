@@ -4,15 +4,16 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "core/allocation.hpp"
+#include "core/error_record.hpp"
 #include "core/records/section.hpp"
 #include "core/strings.hpp"
 #include "core/text.hpp"
 #include "core/text_convert.hpp"
 #include "elements/element_registry.hpp"
+#include "io/card_files.hpp"
 #include "io/element_extents.hpp"
 #include "io/file_units.hpp"
 #include "io/free_format.hpp"
@@ -146,12 +147,16 @@ void register_elements(Int unit) {
   }
 }
 
-using NodeRow = std::pair<Int, std::array<Real, 3>>;
+// The node table as read: labels in ascending order with their x, y, z.
+// Its size follows the file, whatever the labels (any 32-bit label).
+struct NodeTable {
+  std::vector<Int> labels;
+  std::vector<Real> coords;   // (3, labels) column-major
+};
 
-// Node pass: labels in ascending order with their coordinates; labels above
-// `last` have no row of the coordinate table and are not kept.
-std::vector<NodeRow> read_nodes(Int unit, Long last) {
-  std::vector<NodeRow> nodes;
+// Node pass: a label given again right after itself replaces its row.
+NodeTable read_nodes(Int unit) {
+  NodeTable nodes;
   if (!skip_to_heading(unit, kNodeHeading)) return nodes;
   Int largest = 0;
   bool started = false;
@@ -169,14 +174,28 @@ std::vector<NodeRow> read_nodes(Int unit, Long last) {
     std::array<Real, 3> xyz{0.0, 0.0, 0.0};
     const auto fields = free_format_fields(row.rest);
     for (std::size_t k = 0; k < std::min<std::size_t>(3, fields.size()); ++k) read_real(fields[k], xyz[k]);
-    if (row.label > last) continue;
-    if (!nodes.empty() && nodes.back().first == row.label) {
-      nodes.back().second = xyz;
+    if (nodes.labels.empty() || nodes.labels.back() != row.label) {
+      nodes.labels.push_back(row.label);
+      nodes.coords.insert(nodes.coords.end(), xyz.begin(), xyz.end());
     } else {
-      nodes.emplace_back(row.label, xyz);
+      std::copy(xyz.begin(), xyz.end(), nodes.coords.end() - 3);
     }
   }
   return nodes;
+}
+
+// A node that an element names and the node table does not give keeps the
+// coordinates 0: noted, naming the file, the element and the node (the
+// first such node in table order; the record keeps one).
+void note_node_not_given(const std::string& path, const NodeNotGiven& missing) {
+  if (missing.slot == 0) return;
+  const auto& list = elementdata::elemlist;
+  const Int element = missing.slot <= list.extent(0) ? list(missing.slot) : 0;
+  const Int node = elementdata::elemnodes(missing.local, missing.slot);
+  record_error(kNote, file_label(path) + ":",
+               " node " + std::to_string(node) + " of element " + std::to_string(element) +
+                   " is not in the node table.",
+               {element, node});
 }
 
 }  // namespace
@@ -194,20 +213,11 @@ void getabqdatafromfile(const char* filepath, TextLen filepath_len) {
   rewind_unit(unit);
   register_elements(unit);
   rewind_unit(unit);
-  // The coordinate table holds ndof x nnodes x nelem node labels.
-  const Long last = static_cast<Long>(nodaldata::ndof) * nodaldata::nnodes * elementdata::nelem;
-  const std::vector<NodeRow> nodes = read_nodes(unit, last);
-
-  // Nodes the table does not give keep the zero coordinates set above, so
-  // only the labels read are handed on, all in one block.
-  std::vector<Int> labels;
-  std::vector<Real> coords;
-  for (const auto& [label, xyz] : nodes) {
-    labels.push_back(label);
-    coords.insert(coords.end(), xyz.begin(), xyz.end());
-  }
-  const Int ncoord = 3, nblock = static_cast<Int>(labels.size());
-  if (nblock > 0) GetNodalCoordinates(coords.data(), labels.data(), &ncoord, &nblock);
+  const NodeTable nodes = read_nodes(unit);
+  // Every node of the table reaches every element that holds it, in one
+  // block: the registry finds the labels through a hash of the block.
+  const Int ncoord = 3, nblock = static_cast<Int>(nodes.labels.size());
+  note_node_not_given(name, CopyNodalCoordinates(nodes.coords.data(), nodes.labels.data(), ncoord, nblock));
 }
 
 }  // namespace qw

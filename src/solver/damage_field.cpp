@@ -470,8 +470,7 @@ void GrowDamage(DamageCall& c) {
   for (Int k = blk::kGeneralFlag; k <= blk::kCoreFlag; ++k) failed = failed || b(k) >= 1.0;
   if (!(c.kstep > 1 && c.kind == 4 && c.known && failed)) return;
   Int ierror = 0;
-  const Real origin[3] = {0.0, 0.0, 0.0};
-  UpdateDDS(&ierror, &b(blk::kFlags), c.coord.data(), origin, c.tdirect, &c.ply, &c.section, &kOne);
+  GrowDamageSites(&ierror, &b(blk::kFlags), c.coord.data(), c.tdirect, &c.ply, &c.section);
 }
 
 // The table's stress into the section stress store.

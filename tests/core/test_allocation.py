@@ -101,16 +101,21 @@ def test_damage_site_count_only_grows():
     assert shape(bd, "bukrealdatalist") == (12, 3, 5, 1)
 
 
-def test_first_damage_update_clears_card_descriptors_once():
-    dd.generaldds = np.ones((3, 2, 2))
+def test_first_damage_update_keeps_the_card_descriptors_and_creates_the_rest_at_0():
+    """The descriptors the damage card filled keep their zones (they were cleared to 0 before); those the call
+    creates start at 0, and so does the marker."""
+    general = np.arange(12.0).reshape(3, 2, 2) + 1.0
+    dd.generaldds = general
     dd.delamdds = np.full((3, 1, 2), 7.0)
     dh.allocatedamagedata(2, 1, 2)
     assert dd.damagedds.tolist() == [0]
-    assert not dd.generaldds.any() and not dd.delamdds.any()
-    assert not dd.fiberdds.any()
+    np.testing.assert_array_equal(dd.generaldds, general)
+    np.testing.assert_array_equal(dd.delamdds, np.full((3, 1, 2), 7.0))
+    for name in ("fiberdds", "matrixdds", "coredds", "userdds"):
+        assert shape(dd, name) == (3, 2, 2) and not getattr(dd, name).any()
     dd.generaldds[0, 0, 0] = 3.5
-    dh.allocatedamagedata(2, 1, 2)          # the marker is 0 now: nothing is cleared
-    assert dd.generaldds[0, 0, 0] == 3.5
+    dh.allocatedamagedata(2, 1, 2)
+    assert dd.generaldds[0, 0, 0] == 3.5 and dd.delamdds[0, 0, 0] == 7.0
 
 
 def test_damage_request_beyond_existing_sites_is_recorded():

@@ -132,6 +132,67 @@ def test_unlisted_nodes_and_empty_blocks_change_nothing(mesh, record):
     assert record.errstat == 0
 
 
+def test_a_label_given_twice_takes_its_last_row(mesh):
+    """Copying the rows in turn leaves the last row of a label given twice."""
+    eh.getnodalcoordinates(np.array([[1.0, 1.0, 1.0], [2.0, 2.0, 2.0], [3.0, 3.0, 3.0]]).T, [5, 6, 5])
+    np.testing.assert_array_equal(nd.nodalcoords[:, 1, 1], [3.0, 3.0, 3.0])   # node 5, element 2
+    np.testing.assert_array_equal(nd.nodalcoords[:, 0, 2], [3.0, 3.0, 3.0])   # node 5, element 3
+    np.testing.assert_array_equal(nd.nodalcoords[:, 2, 1], [2.0, 2.0, 2.0])   # node 6
+
+
+def copied_row_by_row(elemnodes, elemindices, xyz, labels, start):
+    """The coordinate table after copying each row in turn into the first local node of every searched element
+    that holds its label: the registry's rule, written as its loops."""
+    out = start.copy()
+    nelem = elemnodes.shape[1]
+    if elemindices is None:
+        slots = np.arange(nelem)
+    else:
+        listed = int(np.count_nonzero(elemindices != -1))
+        slots = np.array([e - 1 for e in elemindices[:listed] if e > 0])
+    searched = elemnodes[:, slots]
+    for j, label in enumerate(labels):
+        hit = searched == label
+        holding = np.flatnonzero(hit.any(axis=0))
+        first = hit[:, holding].argmax(axis=0)            # the first local node of the label
+        out[:xyz.shape[0], first, slots[holding]] = xyz[:, j:j + 1]
+    return out
+
+
+@pytest.mark.parametrize("listed", [False, True])
+def test_a_random_model_gets_what_copying_row_by_row_gives(record, listed):
+    """2000 elements of 8 node slots whose labels (up to 10 digits, 0 for an empty slot, some listed twice in an
+    element) are drawn from 3000, and a block of 2500 rows of which some labels come twice and some are held by no
+    element: the table is that of the row-by-row copy, with and without a list of searched slots."""
+    rng = np.random.default_rng(83)
+    nelem, nnodes = 2000, 8
+    pool = np.concatenate([[0], rng.choice(2**31 - 1, 2999, replace=False) + 1]).astype(np.int32)
+    elemnodes = pool[rng.integers(0, 3000, (nnodes, nelem))]
+    labels = np.concatenate([pool[rng.integers(1, 3000, 2300)], rng.integers(1, 2**31 - 1, 200)]).astype(np.int32)
+    xyz = rng.normal(size=(3, labels.size))
+    indices = None
+    if listed:
+        indices = np.concatenate([rng.choice(nelem, 1500, replace=False) + 1, [0, 0], [-1] * 20]).astype(np.int32)
+    dh.deallocall()
+    try:
+        nd.nnodes, ed.nelem = nnodes, nelem
+        dh.allocateelementdata(nnodes, nelem)
+        dh.allocatenodaldata(6, nnodes, nelem)
+        ed.elemnodes[:, :] = elemnodes
+        if listed:
+            ed.elemindices = indices
+        start = rng.normal(size=(3, nnodes, nelem))
+        nd.nodalcoords[:, :, :] = start
+        eh.getnodalcoordinates(np.asfortranarray(xyz), labels)
+        expected = copied_row_by_row(elemnodes, indices, xyz, labels, start)
+        assert np.count_nonzero(expected != start) > 10000
+        np.testing.assert_array_equal(nd.nodalcoords, expected)
+        assert record.errstat == 0
+    finally:
+        dh.deallocall()
+        nd.nnodes, ed.nelem = 0, 0
+
+
 @pytest.mark.parametrize("setup", [
     lambda: setattr(nd, "nnodes", 5),
     lambda: setattr(ed, "nelem", 4),

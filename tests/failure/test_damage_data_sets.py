@@ -185,6 +185,36 @@ def test_update_measures_in_the_ply_axes_turned_back_by_the_ply_angle():
     assert zone("fiberdds", 2) == pytest.approx([1.0, 3.0], abs=1e-14)
 
 
+@pytest.mark.parametrize("site_angle, ply", [(30.0, 1), (30.0, 2), (-120.0, 3)])
+def test_update_measures_along_the_axes_in_which_the_sites_zone_is_tested(empty_records, site_angle, ply):
+    """The half-axes lie along the axes of the zone that getdamagefromdds tests: the site's axes turned by the
+    site angle plus twice the ply angle (before: twice the ply angle, whatever the site angle). The point is
+    measured from refcoords, here the site's centre."""
+    three_ply_section()
+    dh.allocatedamagedata(3, 1, 1)
+    centre = [20.0, -5.0, 0.0]
+    plane = np.full((5, 1), -HUGE, order="F")
+    plane[:4, 0] = [*centre, site_angle]
+    dd.dmgplane = plane
+    offset = np.array([3.0, 1.0])
+    dm.updatedds([0.0, 0.0, 1.0, 0.0, 0.0], [centre[0] + offset[0], centre[1] + offset[1], 0.4], centre, EYE, ply,
+                 1, 1)
+    turned = math.radians(site_angle + 2.0 * [0.0, 45.0, 90.0][ply - 1])
+    c, s = math.cos(turned), math.sin(turned)
+    a, b = abs(offset[0] * c + offset[1] * s), abs(-offset[0] * s + offset[1] * c)
+    assert zone("matrixdds", ply) == pytest.approx([a, b], rel=1e-12)
+    # just within and just beyond each half-axis along its axis (no delamination zones: no buckling lists)
+    dd.delamdds = None
+    flags = []
+    for x, y in [(0.99 * a * c, 0.99 * a * s), (1.01 * a * c, 1.01 * a * s), (-0.99 * b * s, 0.99 * b * c),
+                 (-1.01 * b * s, 1.01 * b * c)]:
+        sdv = np.zeros(12)
+        dm.getdamagefromdds(sdv, [centre[0] + x, centre[1] + y, 0.0], EYE, ply, 1)
+        flags.append(sdv[2])
+    assert flags == [1.0, 0.0, 1.0, 0.0]
+    assert empty_records.errstat == 0
+
+
 def test_update_keeps_larger_zones_and_unflagged_kinds():
     three_ply_section(ndmg=2)
     dh.allocatedamagedata(3, 1, 2)

@@ -3,6 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
+from error_support import message
 
 io = _qwelta.iohandling
 el = _qwelta.elementdata
@@ -18,7 +19,7 @@ NODES = {n: (float((n - 1) % 4), float((n - 1) // 4), n / 10.0) for n in range(1
 
 def element_lines(rows):
     """Rows (label, type, nodes) in the padded columns of the printed data."""
-    return "".join(f"{label:>10d}  {etype:<8s}{1:>6d}" + "".join(f"{n:>8d}" for n in nodes) + "\n"
+    return "".join(f"{label:>10d}  {etype:<8s}{1:>6d}" + "".join(f" {n:>7d}" for n in nodes) + "\n"
                    for label, etype, nodes in rows)
 
 
@@ -83,6 +84,7 @@ def test_node_lines_with_two_coordinates_are_passed_over(job):
     read(job, text)
     np.testing.assert_array_equal(nd.nodalcoords[:, 3, 0], [0.0, 0.0, 0.0])   # node 5 of element 1
     np.testing.assert_array_equal(nd.nodalcoords[:, 0, 0], NODES[1])
+    assert message() == "job.dat: node 5 of element 1 is not in the node table."
 
 
 def test_node_table_ends_at_a_smaller_label(job):
@@ -93,6 +95,7 @@ def test_node_table_ends_at_a_smaller_label(job):
     read(job, text)
     np.testing.assert_array_equal(nd.nodalcoords[:, 1, 0], NODES[2])      # not overwritten by the late 2
     np.testing.assert_array_equal(nd.nodalcoords[:, 2, 1], [0.0, 0.0, 0.0])  # node 7 after the end
+    assert message() == "job.dat: node 7 of element 2 is not in the node table."
 
 
 def test_node_heading_ends_the_element_table(job):
@@ -130,11 +133,82 @@ def test_missing_file_and_open_unit(job, record):
     assert int(el.nelem) == 3
 
 
-def test_labels_beyond_the_table_are_not_placed(job, record):
-    # c = ndof x nnodes x nelem = 6 x 4 x 1 = 24 node labels fit the table.
-    read(job, model([(1, "S4R", (1, 2, 24, 25))], nodes={1: (1, 0, 0), 2: (2, 0, 0), 24: (3, 0, 0), 25: (4, 0, 0)}))
-    np.testing.assert_array_equal(nd.nodalcoords[0, :, 0], [1, 2, 3, 0])
+def place(n):
+    """Coordinates of node n that the printed table holds exactly (seven significant digits)."""
+    return (float(n % 1000), float(n // 1000 % 1000), (n % 7) / 8.0)
+
+
+def assert_records_as_written(rows, nodes, nnodes):
+    """Every record compared with the tables written: labels, kinds, node labels, and at every local node the
+    coordinates of its node in the node table (0 for a node the table lacks and for empty node slots)."""
+    kinds = {"S4R": 2, "S8R5": 5}
+    assert int(el.nelem) == len(rows)
+    np.testing.assert_array_equal(el.elemlist, [label for label, _, _ in rows])
+    np.testing.assert_array_equal(el.elemkind, [kinds[t] for _, t, _ in rows])
+    assert el.elemnodes.shape == (nnodes, len(rows)) and nd.nodalcoords.shape == (3, nnodes, len(rows))
+    for i, (_, _, labels) in enumerate(rows):
+        np.testing.assert_array_equal(el.elemnodes[:, i], list(labels) + [0] * (nnodes - len(labels)))
+        expected = [nodes.get(n, (0.0, 0.0, 0.0)) for n in labels] + [(0.0, 0.0, 0.0)] * (nnodes - len(labels))
+        np.testing.assert_array_equal(nd.nodalcoords[:, :, i].T, expected, err_msg=f"element {rows[i][0]}")
+
+
+def quads(first_label, first_node, count):
+    """count S4R elements in a strip: element k holds nodes k, k+1 and the two above them."""
+    top = first_node + count + 1
+    return [(first_label + k, "S4R", (first_node + k, first_node + k + 1, top + k + 1, top + k)) for k in range(count)]
+
+
+def mixed_model():
+    """24 S4R elements over nodes 1-35 and 4 S8R5 elements with corners 101-116 and mid-side nodes 2001-2016."""
+    rows = []
+    for r in range(4):
+        rows += [(label, t, tuple(n + 7 * r for n in nodes)) for label, t, nodes in quads(6 * r + 1, 1, 6)]
+    for k in range(4):
+        rows.append((25 + k, "S8R5", tuple(range(101 + 4 * k, 105 + 4 * k)) + tuple(range(2001 + 4 * k, 2005 + 4 * k))))
+    return rows
+
+
+MODELS = {
+    # the node table sized ndof x nnodes x nelem = 24 rows kept none of 1001-1004, and lost node 25
+    "labels-1001-1004": [(7, "S4R", (1001, 1002, 1003, 1004))],
+    "labels-22-25": [(7, "S4R", (22, 23, 24, 25))],
+    "ten-digit-labels": [(2147483000, "S4R", (2147483644, 2147483645, 2147483647, 2147483646)),
+                         (2147483001, "S4R", (1, 2147483644, 2147483646, 3))],
+    # two instances of one part, the second numbered from an offset of 1000000
+    "instance-offsets": quads(1, 1, 3) + quads(1000001, 1000001, 3),
+    # c = 6 x 8 x 28 = 1344: the S8R5 elements lost their mid-side nodes
+    "mixed-s4r-s8r5": mixed_model(),
+}
+
+
+@pytest.mark.parametrize("newline", ["\n", "\r\n"], ids=["lf", "crlf"])
+@pytest.mark.parametrize("rows", MODELS.values(), ids=MODELS.keys())
+def test_every_node_reaches_its_elements_whatever_its_label(job, record, rows, newline):
+    nodes = {n: place(n) for _, _, labels in rows for n in labels}
+    read(job, model(rows, nodes=dict(sorted(nodes.items()))).replace("\n", newline))
+    nnodes = max(len(labels) for _, _, labels in rows)
+    assert (int(nd.nnodes), int(nd.ndof)) == (nnodes, 6)
+    assert_records_as_written(rows, nodes, nnodes)
     assert int(record.errstat) == 0
+
+
+@pytest.mark.parametrize("rows, lacking, noted", [
+    ([(7, "S4R", (1001, 1002, 1003, 1004))], {1003}, (7, 1003)),
+    # the first in table order: element 11's node 3 (elements 10-12 hold 1 2 6 5, 2 3 7 6, 3 4 8 7)
+    (quads(10, 1, 3), {3, 7}, (11, 3)),
+    # node 30 first in element 19 (22 23 30 29), before the mid-side nodes of elements 27 and 28
+    (mixed_model(), {2011, 2016, 30}, (19, 30)),
+    (mixed_model(), {2011, 2016}, (27, 2011)),
+    ([(7, "S4R", (1001, 1002, 1003, 1004))], {1001, 1002, 1003, 1004}, (7, 1001)),
+], ids=["one-node", "first-in-table-order", "shell-node-first", "mid-side-nodes", "no-node-at-all"])
+def test_a_node_the_table_lacks_is_noted_naming_the_element_and_the_node(job, record, rows, lacking, noted):
+    nodes = {n: place(n) for _, _, labels in rows for n in labels if n not in lacking}
+    read(job, model(rows, nodes=dict(sorted(nodes.items()))))
+    assert_records_as_written(rows, nodes, max(len(labels) for _, _, labels in rows))
+    assert int(record.errstat) == -1
+    element, node = noted
+    assert message() == f"job.dat: node {node} of element {element} is not in the node table."
+    assert record.errintv[:2].tolist() == [element, node]
 
 
 def test_more_node_labels_than_slots_register_nothing_past_the_table(job, record):

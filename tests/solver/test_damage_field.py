@@ -594,6 +594,41 @@ def test_relaxation_step_grows_the_damage_site_of_a_failed_point():
     assert b(s, 7) == 1.0
 
 
+@pytest.mark.parametrize("centres, grown", [
+    # site 1 has no centre (its entries unset): the point grows site 2, measured from (100, 0, 0)
+    ([(-HUGE, -HUGE, -HUGE), (100.0, 0.0, 0.0)], [[0.0, 0.0], [99.0, 2.0]]),
+    ([(-HUGE, 0.0, 0.0), (-HUGE, -HUGE, -HUGE)], [[0.0, 0.0], [0.0, 0.0]]),     # no site to grow
+    ([(0.0, 0.0, 0.0), (2.0, 3.0, 0.0)], [[0.0, 0.0], [1.0, 1.0]]),             # the nearer of two
+    ([(0.0, 0.0, 0.0), (2.0, 4.0, 0.0)], [[1.0, 2.0], [0.0, 0.0]]),             # of two alike, site 1
+    ([(0.0, 0.0, 5.0), (3.0, 4.0, 0.0)], [[1.0, 2.0], [0.0, 0.0]]),             # distances in the ply plane
+])
+def test_relaxation_step_grows_the_nearest_site_with_a_centre(centres, grown):
+    """A failed point at (1, 2) of ply 1 outside every matrix zone grows the matrix zone of the site whose centre
+    lies nearest in the ply plane; its half-axes are its offsets from that centre."""
+    steps(0, 1, 4)
+    section_records()
+    dh.allocatedamagedata(2, 1, 2)
+    plane = np.full((4, 2), -HUGE, order="F")
+    for k, centre in enumerate(centres):
+        plane[:3, k] = centre
+    q.damagedata.dmgplane = plane
+    damage(np.zeros(5), started(b9=1.0), kstep=3)
+    np.testing.assert_allclose(q.damagedata.matrixdds[:2, 0, :].T, grown, rtol=1e-12)
+    assert not q.damagedata.generaldds.any()
+
+
+def test_relaxation_step_with_sites_beyond_the_plane_records_grows_nothing(empty_records):
+    steps(0, 1, 4)
+    section_records()
+    dh.allocatedamagedata(2, 1, 2)
+    q.damagedata.dmgplane = np.zeros((4, 1), order="F")
+    _, s = damage(np.zeros(5), started(b9=1.0), kstep=3)
+    assert b(s, 9) == 1.0 and not q.damagedata.matrixdds.any()
+    assert (empty_records.errstat, message()) == (
+        -2, "Damage records too small for the sites in GrowDamageSites, called by gen_damage")
+    q.errorhandling.rsxerr(1)
+
+
 def test_untouched_element_stores_in_a_fatigue_step_without_element():
     """A point whose element is not registered keeps its block stress and gets element index -1."""
     steps(0, 1)

@@ -879,6 +879,19 @@ def test_explicit_analysis_start_reads_the_model_data_of_a_started_job_only(card
         np.testing.assert_array_equal(q.nodaldata.nodalcoords[:, 2, 0], [100.0, 20.0, 0.0])
 
 
+def test_explicit_analysis_start_notes_a_node_the_model_data_lack(cards):
+    """Element 1 names node 3, which the node table does not give: the job starts, noted."""
+    lines = MODEL_DATA.splitlines(keepends=True)
+    (cards / "plate.dat").write_text("".join(line for line in lines if not line.startswith(f"{3:>10d}  ")))
+    q.jobdata.jobfilepath = str(cards / "plate")
+    q.jobdata.joboutdir = str(cards)
+    top.vexternaldb_iocontrol(0, np.array([0, 0, 1, 0], dtype=np.int32), np.zeros(3))
+    assert (int(err.errstat), message()) == (-1, "plate.dat: node 3 of element 1 is not in the node table.")
+    assert err.errintv[:2].tolist() == [1, 3]
+    assert q.jobdata.stepid.tolist() == [0, 2]
+    np.testing.assert_array_equal(q.nodaldata.nodalcoords[:, :, 0].T, [[0, 0, 0], [100, 0, 0], [0, 0, 0], [0, 20, 0]])
+
+
 # ---- what the cards store when a note is given: the data as written --------------------------------
 
 STRENGTHS = [1500.0, 40.0, 40.0, 1500.0, 246.0, 246.0, 68.0, 68.0, 50.0, 80.0]

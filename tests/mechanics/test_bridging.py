@@ -106,6 +106,16 @@ def test_cumulative_answers_the_limit_where_fibre_and_matrix_share_e1_and_nu12(m
         np.testing.assert_allclose(on[[0, 1, 5]], [3500.0, 3508.1385, 1640.436], rtol=1e-7)
 
 
+@pytest.mark.parametrize("vf", [0.3, 0.6])
+def test_cumulative_limit_on_its_pole_in_another_unit(vf):
+    """The same phases in GPa (the moduli a thousandth): the same limit, its moduli a thousandth."""
+    mpa = mm.cumulative(cumulative_fibre(EM, 4000.0, NUM), RESIN, vf)[:9]
+    gpa = mm.cumulative(cumulative_fibre(EM, 4000.0, NUM) * [1e-3, 1e-3, 1e-3, 1e-3, 1], RESIN * [1e-3, 1], vf)[:9]
+    assert recorded()[0] == 0
+    np.testing.assert_allclose(gpa[:6], mpa[:6] * 1e-3, rtol=1e-13)
+    np.testing.assert_allclose(gpa[6:], mpa[6:], atol=1e-14)
+
+
 def test_cumulative_limit_on_its_pole_keeps_the_strengths():
     """Strengths of the corrected bridging matrix on the pole of equal E1 and nu12: the limit of those beside
     it as well."""

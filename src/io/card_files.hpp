@@ -42,6 +42,8 @@ struct CardRead {
   std::string path;
   Int blocks = 0;
   std::vector<std::size_t> lines;
+  // Read from the fallback file (the deck), the card's own file not opening.
+  bool deck = false;
   // The first block without the keyword nothing stands in for ("+Orientation"
   // of a section, "+Position" of a damage site): its opening line (0: none)
   // and its number.

@@ -61,20 +61,34 @@ void PassedOver::other_line(Int unit, std::string_view line, Int block) {
                     kNote);
 }
 
-bool note_unknown_block_line(Int unit, const std::string& line, Int block, CardRead& read) {
-  static constexpr const char* kBlockLines[] = {"++Begin Step",    "++End Step",       "++Begin Section",
-                                                "++End Section",   "++Begin Material", "++End Material",
-                                                "++Begin Damage",  "++End Damage"};
-  const std::size_t first = line.find_first_not_of(" \t");
-  if (first == std::string::npos || line.compare(first, 2, "++") != 0) return false;
+bool OutsideBlocks::keyword_line(Int unit, const std::string& line, Int block, CardRead& read) {
+  static constexpr const char* kBlockOpenings[] = {"++Begin Step", "++Begin Section", "++Begin Material",
+                                                   "++Begin Damage"};
+  static constexpr const char* kBlockEnds[] = {"++End Step", "++End Section", "++End Material", "++End Damage"};
   const KeywordLine key(line);
-  if (keyword_among(key, kBlockLines)) return false;
-  PassedOver().keyword(unit, line, false, block);
-  if (read.unknown_block_line == 0) {
-    read.unknown_block_line = line_number(unit);
-    read.unknown_block_keyword = noted_keyword(key);
+  if (keyword_among(key, kBlockOpenings)) {
+    other_block_ = true;
+    return false;
   }
-  return true;
+  if (keyword_among(key, kBlockEnds)) {
+    other_block_ = false;
+    return false;
+  }
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first != std::string::npos && line.compare(first, 2, "++") == 0) {
+    PassedOver().keyword(unit, line, false, block);
+    if (read.unknown_block_line == 0) {
+      read.unknown_block_line = line_number(unit);
+      read.unknown_block_keyword = noted_keyword(key);
+    }
+    return true;
+  }
+  if (other_block_) return false;
+  // Read by the step card wherever they stand, the deck standing in for it.
+  if (read.deck && (key.is("+Update") || key.is("+Cycle")) && key.options_blank()) return false;
+  record_card_fault(unit_path(unit), line_number(unit), keyword_text(key), "outside every block; not read.", 0,
+                    kNote);
+  return false;
 }
 
 void note_value_count(Int unit, std::size_t keyword_line, Int count, Int kept) {

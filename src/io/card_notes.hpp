@@ -52,12 +52,26 @@ class PassedOver {
   std::size_t whole_line_ = 0;  // the line of a keyword whose values count whole (0: none)
 };
 
-// Outside the blocks lines are passed over without a word (the deck that
-// stands in for a card holds its own keywords), except a block line ("++")
-// that opens or closes the block of no card: a misspelt "++Begin Damge"
-// would lose its block unsaid. Such a line is noted as a keyword the card
-// does not know, and the first is kept in `read`; returns whether it was.
-bool note_unknown_block_line(Int unit, const std::string& line, Int block, CardRead& read);
+// The keyword lines a card meets outside its own blocks. The deck that stands
+// in for a card may hold the blocks of every card: a line in another card's
+// block (from its "++Begin" to its "++End") is that card's and passes
+// without a word, as do the deck's own lines ("*"). A keyword line outside
+// every block is read by no card, its values lost: it is noted, naming the
+// card, the line and the keyword ("+ModelID: outside every block; not
+// read."). Not so in the deck the step card's "+Update" and "+Cycle"
+// without options, which the step card reads wherever they stand. A block
+// line ("++") that opens or closes the block of no card (a misspelt
+// "++Begin Damge", whose block would be lost unsaid) is noted as a keyword
+// the card does not know, and the first is kept in `read`.
+class OutsideBlocks {
+ public:
+  // A keyword line outside the card's blocks; returns whether it was a
+  // block line of no card.
+  bool keyword_line(Int unit, const std::string& line, Int block, CardRead& read);
+
+ private:
+  bool other_block_ = false;  // in a block of another card
+};
 // The text by which a note names the keyword of `key`.
 std::string noted_keyword(const KeywordLine& key);
 

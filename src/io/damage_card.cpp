@@ -186,7 +186,7 @@ class DamageReader {
       } else if (in_block_) {
         passed_.keyword(unit_, line, keyword_among(key, kDamageKeywords), site_);
       } else {
-        note_unknown_block_line(unit_, line, site_, read);
+        outside_.keyword_line(unit_, line, site_, read);
       }
     }
     if (in_block_) record_card_fault(unit_, begin_line, begin_line, "not closed by ++End Damage.", site_);
@@ -331,6 +331,7 @@ class DamageReader {
   bool in_block_ = false;
   Int site_ = 0;
   PassedOver passed_;
+  OutsideBlocks outside_;
   GivenKeywords given_;
   BlockNumbers numbers_;
 };
@@ -345,6 +346,7 @@ CardRead read_damage_card(const char* filepath, const char* workspace, Int nplie
   // Its notes wait for the end of the card: a refusal after one shows.
   const NoteHold notes;
   CardRead read{unit_path(unit), 0, {}};
+  read.deck = read.path != card_path(workspace, workspace_len, "DamageCard");
   const Sizes sizes = count_blocks(unit);
   DamageReader(unit, nplies, nsec, sizes).read(read);
   return read;

@@ -257,7 +257,7 @@ class MaterialReader {
         // A keyword line that is none of the card's.
         if (!is_card_keyword(key) && unknown_line_ == 0) unknown_line_ = line_number(unit_);
       } else {
-        note_unknown_block_line(unit_, line, block_.number, read);
+        outside_.keyword_line(unit_, line, block_.number, read);
       }
     }
     // A block the card leaves open is not stored.
@@ -510,6 +510,7 @@ class MaterialReader {
   Int blocks_ = 0;
   MaterialBlock block_;
   PassedOver passed_;
+  OutsideBlocks outside_;
 };
 
 }  // namespace
@@ -545,6 +546,7 @@ CardRead read_material_card(const char* filepath, const char* workspace, Int npl
   // Its notes wait for the end of the card: a refusal after one shows.
   const NoteHold notes;
   CardRead read{unit_path(unit), 0, {}};
+  read.deck = read.path != card_path(workspace, workspace_len, "MaterialCard");
   const CardSizes sizes = measure_card(unit);
   merge_card_temperatures(unit);
   set_counts(sizes);

@@ -173,6 +173,7 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
   std::size_t begin_line = 0, unknown_line = 0;
   PlyList material, orientation, thickness;
   PassedOver passed;
+  OutsideBlocks outside;
   GivenKeywords given;
   BlockNumbers numbers;
   // The open block's section, as its "++End Section" completes it.
@@ -258,7 +259,7 @@ void read_sections(Int unit, CardRead& read, Int missing_material) {
       const bool known = keyword_among(key, kSectionKeywords);
       passed.keyword(unit, line, known, number);
       if (unknown_line == 0 && !known) unknown_line = line_number(unit);
-    } else if (note_unknown_block_line(unit, line, number, read) && unknown_line == 0) {
+    } else if (outside.keyword_line(unit, line, number, read) && unknown_line == 0) {
       // A misspelt "++Begin Section": the "++End Section" after it completes
       // a section that is named by this line.
       unknown_line = line_number(unit);
@@ -294,6 +295,7 @@ CardRead read_section_card(const char* filepath, const char* workspace, Int miss
   // Its notes wait for the end of the card: a refusal after one shows.
   const NoteHold notes;
   CardRead read{unit_path(unit), 0, {}};
+  read.deck = read.path != card_path(workspace, workspace_len, "SectionCard");
   count_sections(unit);
   create_tables();
   read_sections(unit, read, missing_material);

@@ -169,6 +169,7 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
   // Its notes wait for the end of the card: a refusal after one shows.
   const NoteHold notes;
   CardRead read{unit_path(unit), 0, {}};
+  read.deck = read.path != card_path(workspace, workspace_len, "StepCard");
 
   debugdata::fdebug = 0;
   debugdata::nupdate = 1;
@@ -179,12 +180,17 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
 
   bool in_block = false;
   std::size_t begin_line = 0;
+  // A "+Update" outside the blocks waits for the next "++End Step": its line
+  // while it waits (0: none).
+  std::size_t held_update = 0;
   PendingSwitches pending;
   PassedOver passed;
+  OutsideBlocks outside;
   GivenKeywords given;
   // The open block's switches take effect, as its "++End Step" makes them.
   auto complete = [&] {
     in_block = false;
+    held_update = 0;
     pending.apply();
     pending = PendingSwitches{};
     given.clear();
@@ -224,6 +230,7 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
       given.give(unit, kVerboseSlot, 0);
       pending.verbose.read(unit, 2);
     } else if (key.is("+Update") && (key.options_blank() || (in_block && key.options_are("TYPE=INC")))) {
+      if (!in_block) held_update = line_number(unit);
       given.give(unit, kUpdateSlot, 0);
       pending.update.read(unit, 1);
     } else if (key.is("+Cycle") && (key.options_blank() || (in_block && key.options_contain("TYPE=GENERAL")))) {
@@ -252,11 +259,14 @@ CardRead read_step_card(const char* filepath, const char* workspace, Int nsteps,
     } else if (in_block) {
       passed.keyword(unit, line, card_keyword, 0);
     } else {
-      note_unknown_block_line(unit, line, 0, read);
+      outside.keyword_line(unit, line, 0, read);
     }
   }
   // Values pending in a block that was not closed are dropped.
   if (in_block) record_card_fault(unit, begin_line, begin_line, "not closed by ++End Step.");
+  // So is a "+Update" that no block end followed.
+  if (!in_block && held_update > 0 && pending.update.pending)
+    record_card_fault(unit, held_update, held_update, "no ++End Step after it; not read.", 0, kNote);
   return read;
 }
 

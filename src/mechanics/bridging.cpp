@@ -149,6 +149,18 @@ void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const
   const Vec<5> bundle{{p.f(1), p.f(2), p.f(6), p.f(4), p.f(9)}};
   const Vec<2> resin{{em, num}};
   const Real vfi = s->vfi, vmi = s->vmi;
+  // The axial coupling of the corrected bridging matrix carries the factor
+  // (Sf12 - Sm12)/(Sf11 - Sm11). Where the phases' S11 agree (the fibre's E1
+  // is the matrix's E) it is 0/0 if their S12 agree too (equal Poisson
+  // ratios nu12): then Sf12 - Sm12 = (Sf12/Sf11)(Sf11 - Sm11) at any E1 near
+  // there, and the factor is its limit Sf12/Sf11. Otherwise it is infinite,
+  // the two sides of the pole apart: refused. Without fibre it plays no part.
+  const Real d12 = s->sf(1, 2) - s->sm(1, 2), d11 = s->sf(1, 1) - s->sm(1, 1);
+  if (d11 == 0.0 && d12 != 0.0 && vfi > 0.0) {
+    record_error(kError, "Fibre's E1 equals the matrix's E, its nu12 not the matrix's nu, in Cumulative.");
+    return;
+  }
+  const Real coupling = d11 == 0.0 ? s->sf(1, 2) / s->sf(1, 1) : d12 / d11;
   Mat<6> tc{};  // the circular fibre's bridging matrix, corrected
   SchemeResult r = compute_quietly([&] {
     // Bridging matrices of the circular and of the elliptic fibre from dilute tensors.
@@ -177,11 +189,10 @@ void Cumulative(Real* ch, const Real* fiberprops, const Real* matrixprops, const
     tc(4, 4) = t(4, 4) * etmt / etkrim;
     tc(5, 5) = tc(6, 6) = t(5, 5) * glmt / glkrim;
     tc(2, 3) = tc(3, 2) = t(2, 3) * (nmt * vmi + nuf * vfi) / (nkrim * vmi + nuf * vfi);
-    const Real a = s->sf(1, 2) - s->sm(1, 2), b = s->sf(1, 1) - s->sm(1, 1);
     const Real u = tc(1, 1), pp = tc(2, 2), ss = tc(2, 3);
     tc(1, 2) = tc(1, 3) =
-        a * ((pp * vmi + vfi) * (u - pp) - (u * vmi + vfi) * ss + vmi * ss * ss) /
-        (b * ((pp * vmi + vfi) - vmi * ss));
+        coupling * ((pp * vmi + vfi) * (u - pp) - (u * vmi + vfi) * ss + vmi * ss * ss) /
+        ((pp * vmi + vfi) - vmi * ss);
     tc(2, 1) = tc(3, 1) =
         (elmt / etmt) * t(1, 2) * t(2, 1) / ((elkrim / etkrim) * tc(1, 2));
     return bridged_compliance(*s, inv(bryz) * tc * bcyl);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/error_record.hpp"
 #include "core/records/cycle_parameters.hpp"
@@ -222,12 +223,55 @@ void check_cycle_parameters(const JobCards& cards) {
   }
 }
 
+namespace {
+
+// "step 1", or "steps 1, 2" naming as many steps as `room` characters hold
+// (at least one), the rest left as ", ...".
+std::string step_list(const std::vector<Int>& steps, std::size_t room) {
+  std::string list = (steps.size() == 1 ? "step " : "steps ") + std::to_string(steps.front());
+  std::size_t named = 1;
+  for (; named < steps.size(); ++named) {
+    const std::string longer = list + ", " + std::to_string(steps[named]);
+    if (longer.size() + (named + 1 < steps.size() ? 5 : 0) > room) break;  // 5: ", ..."
+    list = longer;
+  }
+  return named < steps.size() ? list + ", ..." : list;
+}
+
+}  // namespace
+
 void check_named_fatigue_steps(const JobCards& cards) {
-  if (cards.fatigue_steps.empty() || shokriehdata::cycleprops.allocated()) return;
-  const Int j = cards.fatigue_steps.front();
-  const std::string card = file_label(card_path(cards.outdir.data(), cards.outdir.size(), "StepCard"));
-  record_error(kNote, card + ": step " + std::to_string(j) + " named QWL_FATIGUE has no +Cycle values;",
-               " it runs static.", {j, 0});
+  const auto& props = shokriehdata::cycleprops;
+  std::vector<Int> steps;
+  std::vector<Real> flags;
+  for (const Int j : cards.fatigue_steps) {
+    if (!props.allocated()) {
+      steps.push_back(j);
+    } else if (props.extent(0) >= cycle_row::kFatigueStep && j <= props.extent(1) &&
+               props(cycle_row::kFatigueStep, j) != 1.0) {
+      steps.push_back(j);
+      flags.push_back(props(cycle_row::kFatigueStep, j));
+    }
+  }
+  if (steps.empty()) return;
+  const bool one = steps.size() == 1;
+  std::string cause;
+  if (!props.allocated()) {
+    cause = one ? "has no +Cycle values;" : "have no +Cycle;";
+  } else {
+    const bool alike = std::all_of(flags.begin(), flags.end(), [&](Real f) { return f == flags.front(); });
+    const std::string flag = message_number(flags.front());
+    cause = one ? "has fatigue flag " + flag + ";" : alike ? "have flag " + flag + ";" : "have no flag 1;";
+  }
+  // The card that gave the parameters, or the one that would give them.
+  const std::string card = file_label(props.allocated() && !cards.step.path.empty()
+                                          ? cards.step.path
+                                          : card_path(cards.outdir.data(), cards.outdir.size(), "StepCard"));
+  const std::string head = card + ": ", tail = " named QWL_FATIGUE " + cause;
+  const std::string advice = one ? " it runs static." : " they run static.";
+  const std::size_t used = head.size() + tail.size() + advice.size();
+  const std::string list = step_list(steps, used < kMessageLength ? kMessageLength - used : 0);
+  record_error(kNote, head + list + tail, advice, {steps[0], one ? 0 : steps[1]});
 }
 
 bool section_matrices_finite(Int s) {

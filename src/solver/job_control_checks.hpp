@@ -61,11 +61,14 @@ void check_ply_thicknesses(const CardRead& sections);
 // its step. Another step's column is not read.
 void check_cycle_parameters(const JobCards& cards);
 
-// A step the deck names a fatigue step while the step card gave no cycle
-// parameters (no "+Cycle", or no step card): its points run it as a static
-// step. The first such step is noted (-1) naming the step card and the step
-// ("StepCard.qwl: step 2 named QWL_FATIGUE has no +Cycle values; it runs
-// static.", the step the first integer).
+// The steps the deck names fatigue steps whose points run them as static
+// steps: the step card gave no cycle parameters (no "+Cycle", or no step
+// card), or the step's column of them has a fatigue flag (row 2) other than
+// 1. Noted (-1), naming the card and every such step, as many as the
+// record's 80 characters hold ("StepCard.qwl: step 2 named QWL_FATIGUE has
+// no +Cycle values; it runs static.", "StepCard.qwl: steps 1, 2 named
+// QWL_FATIGUE have flag 0; they run static."); the first two steps are the
+// record's integers (the second 0 for one step).
 void check_named_fatigue_steps(const JobCards& cards);
 
 // Whether the transverse-shear matrices of section s (sehmatrix, and the

@@ -102,10 +102,13 @@ def test_user_zones_without_general_ones(job):
     assert unallocated(dmg.generaldds)
 
 
-def test_keywords_outside_a_block_are_passed_over(job):
+def test_keywords_outside_a_block_are_passed_over(job, record):
     read(job, "+Position\n1 2 3 4\n++Begin Damage, DmgID=1\n++End Damage\n+Abstraction, TYPE=Matrix\n1 2 3 4\n")
     assert int(dmg.ndmg) == 1
     assert unallocated(dmg.dmgplane) and unallocated(dmg.matrixdds)
+    # read by no block: the first is noted (they were lost unsaid)
+    assert int(record.errstat) == -1
+    assert message() == "DamageCard.qwl line 1, +Position: outside every block; not read."
 
 
 @pytest.mark.parametrize("card, errstat", [

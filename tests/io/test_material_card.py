@@ -42,11 +42,12 @@ def test_empty_card_creates_the_arrays_at_their_initial_sizes(job, record):
     assert int(record.errstat) == 0
 
 
+STRAY_ELASTIC = "+Elastic\n1 2 3 4 5 6 7 8 9\n"   # before every block: read by none
+
+
 def test_block_fills_the_plies_of_its_material(job, record):
-    read(job, f"""** material 3 is used by plies 1 and 3 of section 2
-+Elastic
-1 2 3 4 5 6 7 8 9
-++Begin Material, MatID=3
+    card = f"""** material 3 is used by plies 1 and 3 of section 2
+{STRAY_ELASTIC}++Begin Material, MatID=3
 +Elastic
 {ELASTIC9}
 +Strength
@@ -66,7 +67,8 @@ def test_block_fills_the_plies_of_its_material(job, record):
 +ModelID
 4
 ++End Material
-""", matidlist=((1, 3), (1, 2), (1, 3)))
+"""
+    read(job, card, matidlist=((1, 3), (1, 2), (1, 3)))
     e = np.array(ELASTIC9.split(), float)
     s = np.array(STRENGTH10.split(), float)
     for p, q in [(0, 1), (2, 1)]:
@@ -82,7 +84,13 @@ def test_block_fills_the_plies_of_its_material(job, record):
     untouched[[0, 2], 1] = False
     assert not np.any(mat.peprops[:, untouched]) and np.all(mat.pelimits[:, untouched] == -1)
     assert int(mat.modelid) == 4
-    # plies of material 1, which the card does not give, are named
+    # the keyword before the block, whose values no block reads, is noted first (it was lost unsaid)
+    assert int(record.errstat) == -1
+    assert message() == "MaterialCard.qwl line 2, +Elastic: outside every block; not read."
+    assert record.errintv[:2].tolist() == [2, 0]
+    # without it, plies of material 1, which the card does not give, are named
+    record.rsxerr(1)
+    read(job, card.replace(STRAY_ELASTIC, ""), matidlist=((1, 3), (1, 2), (1, 3)))
     assert int(record.errstat) == -1
     assert message() == "MaterialCard.qwl: no block for material 1."
 

@@ -151,6 +151,9 @@ def test_cycle_direct_sets_one_cycle_per_step(job):
 def test_cycle_direct_outside_block_is_passed_over(job):
     read(job, "+Cycle, TYPE=DIRECT\n1 2\n", nsteps=1)
     assert shok.cycleprops is None and shok.cycles is None
+    # read by no block: noted (it was lost unsaid)
+    assert int(_qwelta.errorhandling.errstat) == -1
+    assert message() == "StepCard.qwl line 1, +Cycle: outside every block; not read."
 
 
 def test_cycle_individual_fills_steps_of_algorithm_three(job):

@@ -67,6 +67,89 @@ def test_cumulative_answers_the_limit_on_the_pole_of_its_cell_model(vf, moved):
         np.testing.assert_allclose(on[[0, 1, 5]], [75800.0, 3722.47, 2131.72], rtol=2e-6)
 
 
+def cumulative_fibre(e1, e2, nu12):
+    return np.array([e1, e2, 2900.0, 1500.0, nu12])
+
+
+def richardson_limit(f):
+    """The value at 0 of f(h) from values off 0 only: the means of f(h) and f(-h) at h and 2h, their
+    second-order errors cancelled (Richardson), so fourth order in h."""
+    h = 3e-4
+    mean = [(f(k * h) + f(-k * h)) / 2 for k in (1, 2)]
+    return (4 * mean[0] - mean[1]) / 3
+
+
+@pytest.mark.parametrize("vf", [0.05, 0.3, 0.6, 0.8])
+@pytest.mark.parametrize("e2", [2500.0, EM, 4000.0])
+@pytest.mark.parametrize("moved", ["fibre E1", "matrix E"])
+def test_cumulative_answers_the_limit_where_fibre_and_matrix_share_e1_and_nu12(moved, e2, vf):
+    """Fibre E1 equal to the matrix's E: the factor (Sf12 - Sm12)/(Sf11 - Sm11) of the corrected bridging
+    matrix is 0/0, and with equal Poisson ratios nu12 it is -nu12 on either side (it was refused with the
+    generic "No stiffness" at every vf, whatever the fibre's E2). On the pole the scheme gives the limit: the
+    values off it in E1 or in the matrix's E, extrapolated to it to fourth order, agree to rounding; and the
+    phases, alike along the fibre, give the composite their E1 and nu12 exactly, as they carry one axial
+    strain with one lateral contraction."""
+    fibre = cumulative_fibre(EM, e2, NUM)
+    on = mm.cumulative(fibre, RESIN, vf)
+    assert recorded()[0] == 0
+
+    def off(h):
+        if moved == "fibre E1":
+            return mm.cumulative(cumulative_fibre(EM * (1 + h), e2, NUM), RESIN, vf)[:9]
+        return mm.cumulative(fibre, np.array([EM * (1 + h), NUM]), vf)[:9]
+    limit = richardson_limit(off)
+    np.testing.assert_allclose(on[:6], limit[:6], rtol=1e-11)       # moduli
+    np.testing.assert_allclose(on[6:9], limit[6:], atol=1e-11)      # Poisson ratios, one near 0
+    assert recorded()[0] == 0
+    np.testing.assert_allclose(on[[0, 7, 8]], [EM, NUM, NUM], rtol=1e-14)   # E1, nu13, nu12
+    if (e2, vf) == (EM, 0.3):   # (E1, E2, G12) of the fibre of the matrix's E2
+        np.testing.assert_allclose(on[[0, 1, 5]], [3500.0, 3508.1385, 1640.436], rtol=1e-7)
+
+
+@pytest.mark.parametrize("vf", [0.3, 0.6])
+def test_cumulative_limit_on_its_pole_in_another_unit(vf):
+    """The same phases in GPa (the moduli a thousandth): the same limit, its moduli a thousandth."""
+    mpa = mm.cumulative(cumulative_fibre(EM, 4000.0, NUM), RESIN, vf)[:9]
+    gpa = mm.cumulative(cumulative_fibre(EM, 4000.0, NUM) * [1e-3, 1e-3, 1e-3, 1e-3, 1], RESIN * [1e-3, 1], vf)[:9]
+    assert recorded()[0] == 0
+    np.testing.assert_allclose(gpa[:6], mpa[:6] * 1e-3, rtol=1e-13)
+    np.testing.assert_allclose(gpa[6:], mpa[6:], atol=1e-14)
+
+
+def test_cumulative_limit_on_its_pole_keeps_the_strengths():
+    """Strengths of the corrected bridging matrix on the pole of equal E1 and nu12: the limit of those beside
+    it as well."""
+    on = mm.cumulative(cumulative_fibre(EM, 4000.0, NUM), RESIN, 0.3, strengthprops=STRENGTHS)
+    assert recorded()[0] == 0
+    near = richardson_limit(lambda h: mm.cumulative(cumulative_fibre(EM * (1 + h), 4000.0, NUM), RESIN, 0.3,
+                                                    strengthprops=STRENGTHS))
+    np.testing.assert_allclose(on, near, rtol=1e-11)
+    assert (on[9:] > 0).all()
+
+
+@pytest.mark.parametrize("nu12", [0.30, 0.2, 0.36])
+@pytest.mark.parametrize("vf", [1e-8, 0.05, 0.3, 0.8])
+def test_cumulative_refuses_its_true_pole_naming_it(vf, nu12):
+    """Fibre E1 equal to the matrix's E, another nu12: the coupling factor is infinite there and the two sides
+    do not meet (refused before with the generic "No stiffness from Cumulative for these phases")."""
+    res = mm.cumulative(cumulative_fibre(EM, EM, nu12), RESIN, vf, strengthprops=STRENGTHS)
+    assert not res.any()
+    assert recorded() == (-2, "Fibre's E1 equals the matrix's E, its nu12 not the matrix's nu, in Cumulative.")
+
+
+def test_cumulative_true_pole_has_no_limit():
+    """Beside the pole of unequal Poisson ratios the two sides part as 1/h: E2 at vf 0.05 with nu12 0.30 is
+    3532.6 and 3473.1 a thousandth above and below the matrix's E, ten times as far apart as a hundredth
+    away."""
+    def spread(h):
+        up, down = (mm.cumulative(cumulative_fibre(EM * (1 + s * h), EM, 0.30), RESIN, 0.05)[1] for s in (1, -1))
+        assert recorded()[0] == 0
+        return up, down
+    near, far = spread(1e-3), spread(1e-2)
+    np.testing.assert_allclose(near, [3532.59, 3473.06], rtol=1e-5)
+    assert (near[0] - near[1]) / (far[0] - far[1]) == pytest.approx(10.0, rel=0.05)
+
+
 HUANG_POLE = np.array([3500.0, 3500.0, 1458.3, 1458.3, 0.2])     # E1 = E2 = Em, another Poisson ratio
 
 

@@ -52,10 +52,11 @@ def test_no_result_outside_the_bounds_is_returned(name, routine, vf):
         res = run(name, fibre, RESIN, vf)
         level, message = recorded()
         if level == -2:
-            # huang's pole names the fibre's moduli equal to the matrix's
-            pole = name == "huang" and ratio == 1.0
-            expected = {"Fibre's E1 and E2 equal the matrix's E in Huang: no bridging matrix."} if pole else \
-                refused_by_result(routine)
+            # the poles of huang and cumulative name the fibre's moduli (and Poisson ratio) against the matrix's
+            poles = {"huang": "Fibre's E1 and E2 equal the matrix's E in Huang: no bridging matrix.",
+                     "cumulative": "Fibre's E1 equals the matrix's E, its nu12 not the matrix's nu, in Cumulative."}
+            pole = name in poles and ratio == 1.0
+            expected = {poles[name]} if pole else refused_by_result(routine)
             assert message in expected and not res.any()
             refused.append(ratio)
             continue

@@ -1024,6 +1024,134 @@ def test_misspelt_block_opening_is_noted_and_its_block_passed_over(cards, damage
     assert q.sectiondata.plyorientation[:, 0].tolist() == ANGLES   # the other cards as written
 
 
+# ---- keyword lines outside every block ------------------------------------------------------------
+
+def before(card, opening, text):
+    """`text` (keyword and values) put before the card's block opening."""
+    return replace(card, opening, text + opening)
+
+
+def after(card, end, text):
+    """`text` put after the card's block end, the card's last line."""
+    return replace(card, end + "\n", end + "\n" + text)
+
+
+def all_cards_in_the_deck(where):
+    """The deck holds the blocks of all four cards, whose files are gone: each reader reads the deck."""
+    with open(where / "plate.inp", "a") as deck:
+        for name in CARD_FILES:
+            deck.write((where / name).read_text())
+            (where / name).unlink()
+
+
+def line_count(name):
+    return len((EXAMPLE / name).read_text().splitlines())
+
+
+# the line after the material block in a deck followed by the step, section and material cards
+AFTER_MATERIAL_IN_DECK = sum(map(line_count, ["plate.inp", "StepCard.qwl", "SectionCard.qwl", "MaterialCard.qwl"])) + 1
+
+
+@pytest.mark.parametrize("damage, note, unread", [
+    # the global keywords of the material card, written before or after its block as if they stood apart
+    (before("MaterialCard.qwl", "++Begin Material", "+ModelID\n1\n"),
+     "MaterialCard.qwl line 2, +ModelID: outside every block; not read.", lambda: int(q.materialdata.modelid) == 0),
+    (after("MaterialCard.qwl", "++End Material", "+Calibration, TYPE=Ratio\n-1.5\n"),
+     "MaterialCard.qwl line 10, +Calibration: outside every block; not read.",
+     lambda: q.materialdata.r_crit is None),
+    (after("MaterialCard.qwl", "++End Material", "+I10\n2.5\n"),
+     "MaterialCard.qwl line 10, +I10: outside every block; not read.", lambda: q.materialdata.i10 is None),
+    (before("MaterialCard.qwl", "++Begin Material", "  +modelid\n1\n"),        # indented, in lower case
+     "MaterialCard.qwl line 2, +modelid: outside every block; not read.", lambda: int(q.materialdata.modelid) == 0),
+    # a per-ply keyword after its block's end
+    (after("MaterialCard.qwl", "++End Material", "+Failure\n0, 1, 9, 3, 0\n"),
+     "MaterialCard.qwl line 10, +Failure: outside every block; not read.",
+     lambda: not np.any(q.materialdata.pfflags)),
+    # a keyword of no card
+    (before("MaterialCard.qwl", "++Begin Material", "+Density\n1.6e-9\n"),
+     "MaterialCard.qwl line 2, +Density: outside every block; not read.", lambda: True),
+    (after("SectionCard.qwl", "++End Section", "+Strength\n900.0\n"),
+     "SectionCard.qwl line 14, +Strength: outside every block; not read.",
+     lambda: q.sectiondata.xcstrength.tolist() == [1500.0]),
+    (before("DamageCard.qwl", "++Begin Damage", "+Position\n1.0, 2.0, 3.0, 0.0\n"),
+     "DamageCard.qwl line 3, +Position: outside every block; not read.",
+     lambda: q.damagedata.dmgplane[:, 0].tolist() == [50.0, 10.0, 0.0, 0.0]),
+    # the step card's keywords that count only in a block
+    (before("StepCard.qwl", "++Begin Step", "+Debug, TYPE=ELEMENT\n7\n"),
+     "StepCard.qwl line 2, +Debug: outside every block; not read.", lambda: int(q.debugdata.edebug) == 0),
+    (after("StepCard.qwl", "++End Step", "+Update, TYPE=INC\n5\n"),
+     "StepCard.qwl line 8, +Update: outside every block; not read.", lambda: int(q.debugdata.nupdate) == 1),
+    (after("StepCard.qwl", "++End Step", "+Cycle, TYPE=DIRECT\n" + f"{ZEROS_10}\n{FATIGUE}\n"),
+     "StepCard.qwl line 8, +Cycle: outside every block; not read.", lambda: q.shokriehdata.cycleprops is None),
+    # a plain "+Update" waits for the next block's end: after the last one it is lost, and noted so
+    (after("StepCard.qwl", "++End Step", "+Update\n5\n"),
+     "StepCard.qwl line 8, +Update: no ++End Step after it; not read.", lambda: int(q.debugdata.nupdate) == 1),
+    # the deck standing in for every card: a keyword between the blocks of the cards is read by none
+    (both(all_cards_in_the_deck, replace("plate.inp", "++End Material\n", "++End Material\n+ModelID\n1\n")),
+     f"plate.inp line {AFTER_MATERIAL_IN_DECK}, +ModelID: outside every block; not read.",
+     lambda: int(q.materialdata.modelid) == 0),
+], ids=["model before the block", "ratio after it", "i10", "model indented", "failure after the block",
+        "a keyword of no card", "section strength", "damage position", "step debug", "step update of a type",
+        "step cycle direct", "step update after the last block", "deck"])
+def test_keyword_line_outside_every_block_is_noted(cards, damage, note, unread):
+    """A keyword line before its card's block or after it is read by no block: its values were lost unsaid
+    and the job started (a "+ModelID 1" written before "++Begin Material", the card page calling it global,
+    left the resin law 0, whose first call was refused far from the card). The job starts with a note naming
+    the card, the line and the keyword, the rest of the cards read as written."""
+    damage(cards)
+    start(cards)
+    started_with_note(note)
+    assert err.errintv[:2].tolist() == [int(note.split(" line ")[1].split(",")[0]), 0]
+    assert unread()
+    assert q.jobdata.stepid.tolist() == [0, 2] and q.sectiondata.plyorientation[:, 0].tolist() == ANGLES
+    np.testing.assert_array_equal(q.materialdata.peprops[:9, 0, 0], [float(v) for v in ELASTIC.split(",")])
+
+
+@pytest.mark.parametrize("damage, check", [
+    # a plain "+Update" outside the blocks is held for the next block's end, as it always was
+    (both(replace("StepCard.qwl", "+Update\n1\n", ""), before("StepCard.qwl", "++Begin Step", "+Update\n5\n")),
+     lambda: int(q.debugdata.nupdate) == 5),
+    # so is a plain "+Cycle", read where it stands
+    (before("StepCard.qwl", "++Begin Step", f"+Cycle\n{ZEROS_10}\n{FATIGUE}\n"),
+     lambda: q.shokriehdata.cycleprops[1, :].tolist() == [0.0, 1.0]),
+    # the deck holding the blocks of every card, each between its own deck lines: a reader passes over the
+    # blocks of the others and the deck's "*" lines without a word
+    (all_cards_in_the_deck, lambda: as_read() == dict(AS_STATED, edebug=0, nupdate=1)),
+    # ... and a plain "+Update" there, the step card's wherever it stands
+    (both(all_cards_in_the_deck, replace("plate.inp", "++Begin Step", "+Update\n4\n++Begin Step"),
+          replace("plate.inp", "+Update\n1\n", "")),
+     lambda: int(q.debugdata.nupdate) == 4),
+    # comments and blank lines outside the blocks say nothing
+    (after("MaterialCard.qwl", "++End Material", "** end of the card\n\n  \n"), lambda: True),
+], ids=["update before the block", "cycle before the block", "deck", "deck update", "comments"])
+def test_lines_outside_the_blocks_that_are_read_or_say_nothing_start_clean(cards, damage, check):
+    damage(cards)
+    start(cards)
+    assert int(err.errstat) == 0, message()
+    assert check()
+
+
+@pytest.mark.parametrize("damage, refusal", [
+    # the note in the material card, the refusal in the damage card read after it
+    (both(before("MaterialCard.qwl", "++Begin Material", "+ModelID\n1\n"),
+          replace("DamageCard.qwl", "50.0, 10.0, 0.0, 0.0", "50.0, 10.0")),
+     "DamageCard.qwl line 4, +Position: 2 values; x, y and z expected."),
+    # both in the material card, the refusal after the note
+    (both(before("MaterialCard.qwl", "++Begin Material", "+ModelID\n1\n"),
+          replace("MaterialCard.qwl", "+Strength\n", "+Strength, ")),
+     "MaterialCard.qwl line 9, +Strength: values on the keyword line."),
+    # the note in the step card, read first; the section card refused
+    (both(after("StepCard.qwl", "++End Step", "+Debug, TYPE=ELEMENT\n7\n"),
+          replace("SectionCard.qwl", "+Orientation", "+Orientaton")),
+     "SectionCard.qwl line 2, ++Begin Section: section 1 has no +Orientation."),
+], ids=["material note, damage refusal", "material note, material refusal", "step note, section refusal"])
+def test_keyword_outside_every_block_hides_no_later_refusal(cards, damage, refusal):
+    damage(cards)
+    start(cards)
+    assert (int(err.errstat), message()) == (-2, refusal)
+    assert q.jobdata.stepid is None and q.materialdata.peprops is None
+
+
 # ---- every value a card holds is stored, or its line is named ------------------------------------
 
 PLIES_96 = ", ".join(["45, -45, 0, 90"] * 24)
@@ -1120,23 +1248,25 @@ def test_cycle_parameters_of_a_static_and_a_fatigue_step(cards):
 
 # ---- a fatigue step reads the 10 rows of its "+Cycle" column -----------------------------------------------
 
-@pytest.mark.parametrize("deck, columns, kinds", [
+@pytest.mark.parametrize("deck, columns, kinds, note", [
     # no fatigue step: nine rows a step are read as written
-    (None, [ZEROS_9, ZEROS_9], [0, 2]),
+    (None, [ZEROS_9, ZEROS_9], [0, 2], None),
     # a step of kind 1 only because its name has no step word is no fatigue step by its name
-    (replace("plate.inp", "Setup-QWL_INITIALIZATION", "Setup"), [ZEROS_9, ZEROS_9], [1, 2]),
-    # named by the deck, a column of ten zeros: its flag and its rows are there, and read as written
+    (replace("plate.inp", "Setup-QWL_INITIALIZATION", "Setup"), [ZEROS_9, ZEROS_9], [1, 2], None),
+    # named by the deck, a column of ten zeros: its flag and its rows are there, and read as written; its
+    # flag 0 runs the step static, noted as a step without "+Cycle" is (it said nothing)
     (replace("plate.inp", "Tension-QWL_STRUCTRESPONSE", "Tension-QWL_FATIGUE"),
-     [", ".join(["0"] * 10)] * 2, [0, 1]),
+     [", ".join(["0"] * 10)] * 2, [0, 1],
+     "StepCard.qwl: step 2 named QWL_FATIGUE has fatigue flag 0; it runs static."),
     # eleven rows, the tolerance of jump algorithm 4 after the ten
-    (None, [", ".join(["0"] * 11), FATIGUE + ", 0.5"], [0, 2]),
+    (None, [", ".join(["0"] * 11), FATIGUE + ", 0.5"], [0, 2], None),
 ], ids=["no fatigue step", "a step without a step word", "named, ten zeros", "eleven rows"])
-def test_cycle_columns_that_no_fatigue_step_finds_short_start(cards, deck, columns, kinds):
+def test_cycle_columns_that_no_fatigue_step_finds_short_start(cards, deck, columns, kinds, note):
     if deck:
         deck(cards)
     cycle_block(*columns)(cards)
     start(cards)
-    assert int(err.errstat) == 0, message()
+    assert (int(err.errstat), message()) == ((-1, note) if note else (0, message()))
     assert q.jobdata.stepid.tolist() == kinds
     written = [[float(v) for v in c.split(", ")] for c in columns]
     np.testing.assert_array_equal(q.shokriehdata.cycleprops.T, written)
@@ -1212,6 +1342,73 @@ def test_fatigue_step_named_by_the_deck_without_cycle_parameters_is_noted(cards,
     assert q.jobdata.stepid.tolist() == [0, 1] and q.shokriehdata.cycleprops is None
     err.rsxerr(1)
     state = resin_cycles([0.1, 0.5, 0.1, 0.5, 0.1], step=2)   # the two load cycles counted none
+    assert (state[0], state[5]) == (1.0, 0.0)
+
+
+NAMED_STEP_2 = replace("plate.inp", "Tension-QWL_STRUCTRESPONSE", "Tension-QWL_FATIGUE")
+NAMED_STEPS_1_2 = both(NAMED_STEP_2, replace("plate.inp", "Setup-QWL_INITIALIZATION", "Setup-QWL_FATIGUE"))
+
+
+def ten_more_named_steps(where):
+    """Steps 3 to 12, each named a fatigue step."""
+    with open(where / "plate.inp", "a") as deck:
+        deck.writelines(f"*Step, name=Load{k}-QWL_FATIGUE\n*Static\n 1.0, 1.0\n*End Step\n" for k in range(3, 13))
+
+
+def step_card_in_the_deck(where):
+    with open(where / "plate.inp", "a") as deck:
+        deck.write((where / "StepCard.qwl").read_text())
+    (where / "StepCard.qwl").unlink()
+
+
+@pytest.mark.parametrize("damage, note, intv", [
+    # the step named in the deck, its "+Cycle" column with another fatigue flag than 1
+    (both(NAMED_STEP_2, cycle_block(ZEROS_10, ZEROS_10)),
+     "StepCard.qwl: step 2 named QWL_FATIGUE has fatigue flag 0; it runs static.", [2, 0]),
+    (both(NAMED_STEP_2, cycle_block(ZEROS_10, with_row(2, "2"))),
+     "StepCard.qwl: step 2 named QWL_FATIGUE has fatigue flag 2; it runs static.", [2, 0]),
+    (both(NAMED_STEP_2, cycle_block(ZEROS_10, with_row(2, "0.5"))),
+     "StepCard.qwl: step 2 named QWL_FATIGUE has fatigue flag 0.5; it runs static.", [2, 0]),
+    # two steps named, each named in the note (only the first was)
+    (NAMED_STEPS_1_2, "StepCard.qwl: steps 1, 2 named QWL_FATIGUE have no +Cycle; they run static.", [1, 2]),
+    (both(NAMED_STEPS_1_2, remove("StepCard.qwl")),
+     "StepCard.qwl: steps 1, 2 named QWL_FATIGUE have no +Cycle; they run static.", [1, 2]),
+    (both(NAMED_STEPS_1_2, cycle_block(ZEROS_10, ZEROS_10)),
+     "StepCard.qwl: steps 1, 2 named QWL_FATIGUE have flag 0; they run static.", [1, 2]),
+    (both(NAMED_STEPS_1_2, cycle_block(ZEROS_10, with_row(2, "2"))),
+     "StepCard.qwl: steps 1, 2 named QWL_FATIGUE have no flag 1; they run static.", [1, 2]),
+    # of two named steps the one flagged 1 runs its fatigue: the other alone is named
+    (both(NAMED_STEPS_1_2, cycle_block(ZEROS_10, FATIGUE)),
+     "StepCard.qwl: step 1 named QWL_FATIGUE has fatigue flag 0; it runs static.", [1, 0]),
+    # ten named steps: as many as the record holds, the rest left as "..."
+    (ten_more_named_steps, "StepCard.qwl: steps 3, 4, ... named QWL_FATIGUE have no +Cycle; they run static.",
+     [3, 4]),
+    # the deck standing in for the step card: its "+Cycle" named by the deck
+    (both(NAMED_STEP_2, cycle_block(ZEROS_10, ZEROS_10), step_card_in_the_deck),
+     "plate.inp: step 2 named QWL_FATIGUE has fatigue flag 0; it runs static.", [2, 0]),
+], ids=["flag 0", "flag 2", "flag 0.5", "two without cycle", "two without step card", "two of flag 0",
+        "two of flags 0 and 2", "one of two flagged", "ten", "in the deck"])
+def test_fatigue_steps_named_by_the_deck_that_run_static_are_each_noted(cards, damage, note, intv):
+    """A step the deck names QWL_FATIGUE runs static where its "+Cycle" column's fatigue flag (row 2) is not
+    1, as one without "+Cycle" does; that said nothing. Noted alike, naming every such step (the first two in
+    the record's integers); the job starts."""
+    damage(cards)
+    start(cards)
+    started_with_note(note)
+    assert len(note) <= 80
+    assert err.errintv[:2].tolist() == intv
+
+
+def test_fatigue_step_named_by_the_deck_with_flag_0_counts_no_cycle_in_the_resin_point(cards):
+    """What the note says: the resin point runs the step of flag 0 static, its two load cycles counting none;
+    with flag 1 the same cycles count (cycle 21, test above)."""
+    both(NAMED_STEP_2, cycle_block(ZEROS_10, with_row(2, "0")))(cards)
+    replace("MaterialCard.qwl", "++End Material", f"+ModelID\n1\n+Calibration, TYPE=Ratio\n{R_CRIT}\n"
+                                                  "++End Material")(cards)
+    start(cards)
+    started_with_note("StepCard.qwl: step 2 named QWL_FATIGUE has fatigue flag 0; it runs static.")
+    err.rsxerr(1)
+    state = resin_cycles([0.1, 0.5, 0.1, 0.5, 0.1], step=2)
     assert (state[0], state[5]) == (1.0, 0.0)
 
 

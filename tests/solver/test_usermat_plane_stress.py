@@ -102,6 +102,30 @@ def plane_stress(constants, strain):
     return np.linalg.solve(compliance, strain)
 
 
+def turned(c, angle):
+    """The stiffness c of a layer turned by `angle` degrees about axis 3: T^T c T with T the Nye strain
+    transformation (engineering shear) into the layer's axes."""
+    a = np.radians(angle)
+    co, si = np.cos(a), np.sin(a)
+    t = np.zeros((6, 6))
+    t[0, [0, 1, 3]] = co * co, si * si, co * si
+    t[1, [0, 1, 3]] = si * si, co * co, -co * si
+    t[2, 2] = 1.0
+    t[3, [0, 1, 3]] = -2 * co * si, 2 * co * si, co * co - si * si
+    t[4, [4, 5]] = co, si
+    t[5, [4, 5]] = -si, co
+    return t.T @ c @ t
+
+
+def woven_plane_stress(layers, angle, strain):
+    """The plane-stress stress (11, 22, 12) and thickness strain of a woven ply, the mean of its two layers at
+    +angle and -angle (their moduli-first constants `layers`), at in-plane strain (11, 22, 12)."""
+    c = 0.5 * (turned(stiffness(layers[0]), angle) + turned(stiffness(layers[1]), -angle))
+    p = [0, 1, 3]
+    reduced = c[np.ix_(p, p)] - np.outer(c[p, 2], c[2, p]) / c[2, 2]
+    return reduced @ strain, -(c[2, p] @ strain) / c[2, 2]
+
+
 def roots_3d(props, stress, statev, strain, dstrain, zeta, kinc):
     """The thickness strains at which the 3D point, from the stress and state of the increment's start (its
     thickness strain zeta), gives sigma33 = 0: brentq on each sign change of a scan, kept where sigma33 is zero
@@ -125,51 +149,61 @@ def roots_3d(props, stress, statev, strain, dstrain, zeta, kinc):
     return found
 
 
-@pytest.mark.parametrize("moduli, path, inconsistent", [
+LAYER_2 = 77                       # the second layer's block follows the first's
+
+
+@pytest.mark.parametrize("moduli, angle, path, inconsistent", [
     # uniaxial transverse compression: the intact plane-stress state of increment 4 fails the matrix (sigma22
     # -202 past Yc 200), and the failed branch's plane stress lies where the intact 3D stress fails nothing
-    (dict(), np.outer(np.arange(1, 7), [0.0, -0.005, 0.0]), {4}),
+    (dict(), 0.0, np.outer(np.arange(1, 7), [0.0, -0.005, 0.0]), {4}),
     # a random in-plane path on a ply of E2 12 GPa, the matrix failing at its last increment
-    (dict(e2=12e3), np.outer(np.arange(1, 7) / 6, [-0.00044, -0.01653, -0.00081]), {6}),
+    (dict(e2=12e3), 0.0, np.outer(np.arange(1, 7) / 6, [-0.00044, -0.01653, -0.00081]), {6}),
+    # a woven ply of layers at +-30 degrees under compression along 2: both layers' matrix fails at increment 5
+    (dict(), 30.0, np.outer(np.arange(1, 9), [0.0, -0.004, 0.0]), {5}),
 ])
-def test_shokrieh_face_takes_a_ply_through_transverse_failure_without_a_cut(static_step, moduli, path,
+def test_shokrieh_face_takes_a_ply_through_transverse_failure_without_a_cut(static_step, moduli, angle, path,
                                                                           inconsistent):
     """Where the intact branch's plane-stress state fails the ply and no thickness strain gives the 3D point a
     zero sigma33 (sigma33 jumps over zero where the intact stress fails), the ply fails in the increment and the
     face answers the failed branch's plane-stress state: the point's own plane-stress layout, and the closed
     form of the failed ply. Elsewhere it is the 3D point with the thickness strain from brentq. The face used to
     return keycut 1 there at every cut ("No thickness strain gives plane stress"): on the transverse path
-    sigma22 -202.0 and failed nowhere, where the layout fails at -20.013."""
+    sigma22 -202.0 and failed nowhere, where the layout fails at -20.013. A woven ply meets the same increment
+    in both its layers."""
     props, constants = ply_with(**moduli)
+    props[148] = angle
     stress, statev, sedel = np.zeros(3), np.zeros(312), np.zeros(())
     layout_stress, layout_state = np.zeros(3), np.zeros(312)
-    previous, zeta, failed, no_root = np.zeros(3), 0.0, False, set()
+    previous, zeta, no_root = np.zeros(3), 0.0, set()
+    layers = [0] if angle == 0.0 else [0, LAYER_2]
     for kinc, total in enumerate(path, start=1):
         dstrain = total - previous
         found = roots_3d(props, stress, statev, previous, dstrain, zeta, kinc)
-        dsdepl, tsstif, epszz, keycut = face_increment("usermat_shokrieh", props, previous, dstrain, stress,
-                                                       statev, sedel, kinc)
+        _, _, epszz, keycut = face_increment("usermat_shokrieh", props, previous, dstrain, stress, statev, sedel,
+                                             kinc)
         assert (keycut, int(q.errorhandling.errstat)) == (0, 0)
         args = umat_args(layout_stress, layout_state, previous, dstrain, props, kinc=kinc, ndi=2)
         layout_stress, layout_state = q.toplevel.umat_shokrieh(*args)[:2]
 
-        failed = failed or bool(statev[MATRIX_FAILED])
-        branch = matrix_failed(constants) if failed else constants
+        branch = [matrix_failed(constants) if statev[k + MATRIX_FAILED] else constants for k in layers]
+        branch = branch * (2 // len(branch))                         # a unidirectional ply: both layers its own
+        expected, thickness = woven_plane_stress(branch, angle, total)
         scale = np.abs(layout_stress).max()
-        np.testing.assert_allclose(stress, plane_stress(branch, total), rtol=1e-9, atol=1e-9 * scale)
-        assert epszz == pytest.approx(thickness_strain(branch, total), rel=1e-9)
+        np.testing.assert_allclose(stress, expected, rtol=1e-9, atol=1e-9 * scale)
+        assert epszz == pytest.approx(thickness, rel=1e-9)
         np.testing.assert_allclose(stress, layout_stress, rtol=1e-9, atol=1e-9 * scale)
-        assert statev[MATRIX_FAILED - 1:MATRIX_FAILED + 1].tolist() == layout_state[MATRIX_FAILED - 1:
-                                                                                    MATRIX_FAILED + 1].tolist()
+        for k in layers:
+            flags = slice(k + MATRIX_FAILED - 1, k + MATRIX_FAILED + 1)
+            assert statev[flags].tolist() == layout_state[flags].tolist() == [0.0, float(kinc >= min(inconsistent))]
         if found:
-            (z, (stress3d, statev3d, c, _)), = found
+            (z, (stress3d, statev3d, _, _)), = found
             np.testing.assert_allclose(stress, stress3d[[0, 1, 3]], rtol=1e-7, atol=1e-7 * scale)
             assert epszz == pytest.approx(z, rel=1e-7)
             np.testing.assert_allclose(statev, statev3d, rtol=1e-7, atol=1e-7 * scale)
         else:
             no_root.add(kinc)
         previous, zeta = total, epszz
-    assert failed and no_root == inconsistent
+    assert no_root == inconsistent
 
 
 FIBRE_FAILED, FIRST_STRESS = 45, slice(53, 59)   # the ply's fibre flag and the stress of its first update

@@ -141,7 +141,8 @@ bool shokrieh_failure_judged(const Real* start, const Real* trial, Real* judged,
   std::copy_n(start, kStateLength, judged);
   const auto out = vec(judged, kStateLength);
   for (int layer = 1; layer <= 2; ++layer)
-    for (Int e : {law::kFibreIndex, law::kMatrixIndex, law::kFractureAngle}) out(layer_entry(layer, e)) = after(layer_entry(layer, e));
+    for (Int e : {law::kFibreIndex, law::kMatrixIndex, law::kFractureAngle})
+      out(layer_entry(layer, e)) = after(layer_entry(layer, e));
   return true;
 }
 

@@ -11,12 +11,14 @@
 namespace qw {
 
 // The first call of a solver step after the first: step time 0 with a total
-// time past the analysis's start (a UMAT host's total time; the USERMAT faces
-// pass the largest double in a later load step). Like the analysis's first
-// increment (total time 0), it completes no period and starts no block of
-// cycles, and the step's first period collects its own extremes: none of an
-// earlier step reaches it.
-inline bool StartsLaterStep(const Real* time) { return time[0] == 0.0 && time[1] != 0.0; }
+// time past the analysis's start, positive and finite (a UMAT host's total
+// time; the USERMAT faces pass the largest double in a later load step). Like
+// the analysis's first increment (total time 0), it completes no period and
+// starts no block of cycles, and the step's first period collects its own
+// extremes: none of an earlier step reaches it.
+inline bool StartsLaterStep(const Real* time) {
+  return time[0] == 0.0 && time[1] > 0.0 && std::isfinite(time[1]);
+}
 
 // Whether the step time t, counted in whole thousandths (halves away from
 // zero), is a positive whole multiple of the period in thousandths

@@ -97,7 +97,7 @@ void failed_secant_stress(Real* stress, const Real* strain, const Real* props, c
 void plastic_law(Call& c, const Vec<12>& plastic);
 
 // The first call of a solver step after the first (step time 0, total time
-// not 0): the step counts its periods from here, as the analysis does from
+// above 0): the step counts its periods from here, as the analysis does from
 // its first increment. The running cycle's extremes restart (nothing of an
 // earlier step, a static preload say, reaches the step's first period), the
 // period and global-jump counters restart at 1 and 0, and with jump

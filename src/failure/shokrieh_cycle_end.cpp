@@ -11,6 +11,7 @@
 #include "core/records/job.hpp"
 #include "core/trace_output.hpp"
 #include "failure/cycle_counting.hpp"
+#include "failure/fatigue_step_time.hpp"
 #include "failure/gradual_fatigue.hpp"
 #include "failure/shokrieh_properties.hpp"
 #include "failure/shokrieh_state.hpp"
@@ -154,9 +155,12 @@ void end_of_cycle(Call& c) {
   update_stiffness(c, true);
 }
 
-// At the start of a block the shared cycle increment may set its size.
+// At the start of a block the shared cycle increment may set its size. A
+// block starts with each period of the step after its first: step time 0
+// starts none, in a later step as at the analysis's start, where the block
+// that the last block start set up (the state's block size) goes on.
 void start_of_block(Call& c) {
-  if (!(on_period(c, c.time[0]) && c.time[1] != 0.0)) return;
+  if (!(EndsStepPeriod(c.time[0], c.period_thousandths) && c.time[1] != 0.0)) return;
   if (c.jumpalgo == 4) {
     c.njimp_zul = shokriehdata::dnfshok;
     count_cycles(c);

@@ -11,6 +11,7 @@
 #include "core/records/job.hpp"
 #include "core/trace_output.hpp"
 #include "failure/cycle_counting.hpp"
+#include "failure/fatigue_step_time.hpp"
 #include "failure/general_criteria.hpp"
 #include "failure/matrix_action_plane.hpp"
 #include "failure/shokrieh_properties.hpp"
@@ -131,6 +132,19 @@ void cycle_bookkeeping(Call& c, Real* statev_backup) {
     std::copy_n(statev_backup, kStateSize, c.statev.data());
     if (c.debug) trace_value("this is the same cycle again", c.statev(e::kCycle));
   }
+}
+
+// The first call of a later solver step: the step's first cycle collects its
+// own peaks, bottoms and temperatures, as the first cycle of the analysis
+// does; nothing of an earlier step (a static preload, say) reaches it.
+void start_later_step(Call& c) {
+  for (int i = 1; i <= 6; ++i) {
+    c.statev(e::kPeakTension + i - 1) = 0.0;
+    c.statev(e::kPeakCompression + i - 1) = 0.0;
+    c.statev(e::kBottomTension + i - 1) = kHuge;
+    c.statev(e::kBottomCompression + i - 1) = kHuge;
+  }
+  c.statev(e::kLowestTemp) = c.statev(e::kHighestTemp) = c.temp;
 }
 
 void read_state(Call& c) {
@@ -361,6 +375,7 @@ void GetShokrieh(Real* stress, Real* ddsdde, Real* statev, const Real* stran, co
   c.ply.evaluate(props, c.nprops, c.temp + c.dtemp);
 
   if (*idcflag == 1 && c.kinc == 1) cycle_bookkeeping(c, statev_backup);
+  if (StartsLaterStep(time)) start_later_step(c);
   read_state(c);
 
   degrade_properties(c.ply, c.de, c.df, c.deprops, c.dxprops);

@@ -8,7 +8,7 @@
 
 namespace qw {
 
-void usermat_lamina(QW_USERMAT_PARAMETERS) { usermat_face(umat_lamina, "usermat_lamina", QW_USERMAT_NAMES); }
+void usermat_lamina(QW_USERMAT_PARAMETERS) { usermat_face(umat_lamina, "usermat_lamina", nullptr, QW_USERMAT_NAMES); }
 
 // The Prony point updates its stress incrementally, linear in the increment,
 // while its internal variables follow the total strain: its one call condensed
@@ -17,8 +17,13 @@ void usermat_lamina(QW_USERMAT_PARAMETERS) { usermat_face(umat_lamina, "usermat_
 // total one.
 void usermat_prony(QW_USERMAT_PARAMETERS) { abq_umat_to_ansys_usermat(umat_prony, QW_USERMAT_NAMES); }
 
-void usermat_resin(QW_USERMAT_PARAMETERS) { usermat_face(umat_resin, "usermat_resin", QW_USERMAT_NAMES); }
+// No criterion can be selected through the face (its material name has no
+// tag) and a used-up life degrades from the next call on: no failure changes
+// the stress of the call that decides it.
+void usermat_resin(QW_USERMAT_PARAMETERS) { usermat_face(umat_resin, "usermat_resin", nullptr, QW_USERMAT_NAMES); }
 
-void usermat_shokrieh(QW_USERMAT_PARAMETERS) { usermat_face(umat_shokrieh, "usermat_shokrieh", QW_USERMAT_NAMES); }
+void usermat_shokrieh(QW_USERMAT_PARAMETERS) {
+  usermat_face(umat_shokrieh, "usermat_shokrieh", shokrieh_failure_judged, QW_USERMAT_NAMES);
+}
 
 }  // namespace qw

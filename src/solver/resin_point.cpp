@@ -15,6 +15,7 @@
 #include "core/records/material.hpp"
 #include "core/trace_output.hpp"
 #include "failure/fatigue_life.hpp"
+#include "failure/fatigue_step_time.hpp"
 #include "failure/resin_criteria.hpp"
 #include "failure/sudden_degradation.hpp"
 #include "mechanics/lamina_stiffness.hpp"
@@ -596,6 +597,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
   // A refused call leaves the state as it came, initialised or not.
   const std::vector<Real> state_in(statev, statev + *nstatv);
   initialise_state(c);
+  if (StartsLaterStep(time)) resin_point::start_later_step(c);
   read_damage(c);
   if (!properties(c, props, nprops)) {
     std::copy(state_in.begin(), state_in.end(), statev);

@@ -96,6 +96,14 @@ void failed_secant_stress(Real* stress, const Real* strain, const Real* props, c
 // the name of umat_resin law 4 (c.refused, stress and tangent zero).
 void plastic_law(Call& c, const Vec<12>& plastic);
 
+// The first call of a solver step after the first (step time 0, total time
+// above 0): the step counts its periods from here, as the analysis does from
+// its first increment. The running cycle's extremes restart (nothing of an
+// earlier step, a static preload say, reaches the step's first period), the
+// period and global-jump counters restart at 1 and 0, and with jump
+// algorithm 4 the cycle jump at 1; the cycle number and the life used go on.
+void start_later_step(Call& c);
+
 // The fatigue stage at the end of a call (cycle completion, life, jumps).
 void fatigue_stage(Call& c);
 

@@ -11,6 +11,7 @@
 #include "core/trace_output.hpp"
 #include "failure/cycle_counting.hpp"
 #include "failure/fatigue_life.hpp"
+#include "failure/fatigue_step_time.hpp"
 #include "solver/resin_point_call.hpp"
 
 namespace qw::resin_point {
@@ -104,8 +105,9 @@ void fatigue_stage(Call& c) {
     trace_value("(time(1)/Time_period) - STATEV(20)", r - s(e::kPeriods));
   }
 
-  // A completed period: its extremes give the life used, then the jump.
-  if (t2 != 0.0 && (remainder == 0.0 || r >= s(e::kPeriods))) {
+  // A completed period: its extremes give the life used, then the jump. Step
+  // time 0 completes none, in a later step as at the analysis's start.
+  if (t2 != 0.0 && (EndsStepPeriod(t1, period_ticks) || r >= s(e::kPeriods))) {
     if (c.debug) trace_text("Cycle completed");
     s(e::kPeriods) += 1.0;
     const Real eq_min = s(e::kCycleSmallest), eq_max = s(e::kCycleLargest);
@@ -159,6 +161,23 @@ void fatigue_stage(Call& c) {
         trace_value("statev(1)", s(e::kCycle));
       }
     }
+  }
+}
+
+void start_later_step(Call& c) {
+  auto& s = c.statev;
+  s(e::kCycleLargest) = -kHuge;
+  s(e::kCycleSmallest) = kHuge;
+  s(e::kPeriods) = 1.0;
+  s(e::kGlobalJumps) = 0.0;
+  // Algorithm 4 stores no jump in a step's first period: that period stands
+  // for one cycle, as the analysis's first does, not for the last jump of an
+  // earlier fatigue step, which the cycle number already holds. The jump that
+  // algorithms 1-3 set at the end of a period is the block the next period
+  // stands for, in this step or the next: it is kept.
+  if (c.fatigue && nearest_int(shokriehdata::cycleprops(cycle_row::kJumpAlgorithm, c.step)) == 4) {
+    s(e::kCycleJump) = 1.0;
+    c.dn = 1.0;
   }
 }
 

@@ -128,6 +128,24 @@ void trace_element(Int ntens, const Real* time, Real dtime, const Int* noel, con
 
 }  // namespace
 
+bool shokrieh_failure_judged(const Real* start, const Real* trial, Real* judged, Int nstatev) {
+  if (nstatev != kStateLength) return false;
+  const auto before = vec(start, kStateLength), after = vec(trial, kStateLength);
+  bool failed = false;
+  for (int layer = 1; layer <= 2; ++layer)
+    for (Int flag : {law::kFibreFailed, law::kMatrixFailed}) {
+      const Int k = layer_entry(layer, flag);
+      failed = failed || (after(k) == 1.0 && before(k) != 1.0);
+    }
+  if (!failed) return false;
+  std::copy_n(start, kStateLength, judged);
+  const auto out = vec(judged, kStateLength);
+  for (int layer = 1; layer <= 2; ++layer)
+    for (Int e : {law::kFibreIndex, law::kMatrixIndex, law::kFractureAngle})
+      out(layer_entry(layer, e)) = after(layer_entry(layer, e));
+  return true;
+}
+
 void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*spd*/, Real* /*scd*/,
                    Real* /*rpl*/, Real* /*ddsddt*/, Real* /*drplde*/, Real* /*drpldt*/,
                    const Real* stran, const Real* dstran, const Real* time, const Real* dtime, const Real* temp,

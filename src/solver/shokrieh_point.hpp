@@ -25,4 +25,12 @@ void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* sp
                    const Real* dfgrd1, const Int* noel, const Int* npt, const Int* kslay, const Int* kspt,
                    const Int* jstep, const Int* kinc, TextLen materl_len);
 
+// The ply's failure judgement for the plane-stress search of its USERMAT face
+// (usermat_face.hpp): the call that left `trial` failed the ply when it set a
+// fibre or matrix failure flag of a layer that `start` does not hold; `judged`
+// is then `start` with that call's failure indices and fracture angles of
+// both layers, on which the law degrades in every call. False for a state of
+// another length than 312.
+bool shokrieh_failure_judged(const Real* start, const Real* trial, Real* judged, Int nstatev);
+
 }  // namespace qw

@@ -34,6 +34,15 @@ class ThicknessSearch {
       : law_(law), a_(a), start_(start), statev0_(a.ustatev, a.ustatev + std::max<Int>(*a.nstatev, 0)),
         sedel0_(*a.sedel), record_was_clear_(errorhandling::errstat == 0) {}
 
+  // The same search from the starting state `statev`.
+  ThicknessSearch from_state(std::vector<Real> statev) const {
+    ThicknessSearch other = *this;
+    other.statev0_ = std::move(statev);
+    return other;
+  }
+
+  const std::vector<Real>& start_state() const { return statev0_; }
+
   // The point from the increment's start with the thickness strain increment
   // x. The error record is first put back as the face found it (a record
   // that held something keeps it whatever the trials meet), so that it holds
@@ -89,17 +98,19 @@ class ThicknessSearch {
     return r.tangent(3, 3) > 0.0 && std::isfinite(x) ? x : 0.0;
   }
 
-  // Newton on the point's own 33 stiffness from the estimate on the failure
-  // state of the increment's start: where the point stays on that branch
-  // there, the first trial lands on its plane-stress state (exactly for a
-  // point linear on it in the thickness strain); where the plane-stress state
-  // fails the point, the search goes on from there on the failed branch.
-  // Newton is kept inside the bracket of a sign change once one is known
-  // (halving it when Newton leaves it); without a usable stiffness it steps
-  // out, doubling, until sigma33 changes sign. Returns the trial that meets the
-  // tolerance, or the nearest one and false.
-  std::pair<Trial, bool> solve() const {
-    Trial cur = run(start_estimate());
+  // The first trial: at the estimate on the failure state of the start, the
+  // plane-stress state of the start's branch (exactly for a point linear on
+  // it in the thickness strain).
+  Trial first() const { return run(start_estimate()); }
+
+  // Newton on the point's own 33 stiffness from the first trial: where the
+  // point stays on the start's branch there, that trial is its plane-stress
+  // state; where the plane-stress state fails the point, the search goes on
+  // from there on the failed branch. Newton is kept inside the bracket of a
+  // sign change once one is known (halving it when Newton leaves it); without
+  // a usable stiffness it steps out, doubling, until sigma33 changes sign.
+  // Returns the trial that meets the tolerance, or the nearest one and false.
+  std::pair<Trial, bool> solve(Trial cur) const {
     Trial best = cur;
     bool best_is_last = true;
     Real below = 0.0, above = 0.0;  // thickness strains with sigma33 < 0 and > 0
@@ -156,7 +167,7 @@ void condensed_tangent(Real* dsdepl, const Mat<6>& c) {
 
 }  // namespace
 
-void usermat_face(UmatRoutine law, std::string_view routine, QW_USERMAT_PARAMETERS) {
+void usermat_face(UmatRoutine law, std::string_view routine, FailureJudgement failure, QW_USERMAT_PARAMETERS) {
   const usermat::Args a{QW_USERMAT_NAMES};
   if (!usermat::door(a)) return;
   const usermat::State3D start = usermat::expand(a);
@@ -169,7 +180,28 @@ void usermat_face(UmatRoutine law, std::string_view routine, QW_USERMAT_PARAMETE
   }
 
   const ThicknessSearch search(law, a, start);
-  const auto [found, plane] = search.solve();
+  const Trial intact = search.first();
+  auto [found, plane] = search.solve(intact);
+  // The start's branch fails the point at its plane-stress state, and no
+  // thickness strain gives a point consistent with itself: the failed
+  // branch's plane stress lies where the start's branch fails nothing (and
+  // sigma33 jumps over zero where it fails). The ply fails in this increment,
+  // judged at that plane-stress state, and the answer is the plane-stress
+  // state of the failed branch: the search again, from the starting state
+  // with that judgement recorded.
+  if (!plane && failure) {
+    std::vector<Real> judged(search.start_state().size());
+    if (failure(search.start_state().data(), intact.statev.data(), judged.data(), *nstatev)) {
+      const ThicknessSearch failed = search.from_state(std::move(judged));
+      auto [on_failed, failed_plane] = failed.solve(failed.first());
+      if (failed_plane) {
+        found = std::move(on_failed);
+        plane = true;
+      } else {
+        found = search.run(found.x);  // the record of the call kept
+      }
+    }
+  }
   std::copy(found.statev.begin(), found.statev.end(), ustatev);
   *sedel = found.sedel;
 

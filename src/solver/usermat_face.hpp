@@ -18,9 +18,21 @@
 // |sigma33| <= 1e-8 x max(largest stress component, largest direct stiffness x
 // largest strain) left (state, energy, the error record), and returns its
 // stress (sigma11, sigma22, sigma12), its tangent condensed by the 33
-// component and the thickness strain found in `epszz`. When no thickness strain within the
-// face's trials meets the tolerance, the trial nearest to it is kept, keycut
-// is 1 and a note names `routine`.
+// component and the thickness strain found in `epszz`.
+//
+// A point whose failure, decided within a call, changes that call's stress
+// has two branches of sigma33 in the thickness strain, and where the start's
+// branch fails the point at its plane-stress state, the failed branch's
+// plane-stress state may lie where the start's branch fails nothing: then no
+// thickness strain gives a call consistent with itself. With the point's
+// `failure` judgement, the face then takes the failure as judged at the
+// start's branch's plane-stress state (the first trial) and answers the
+// plane-stress state of the failed branch, searched again from the starting
+// state with that judgement recorded (as a plane-stress layout that judges
+// its intact plane-stress stress and degrades in the same call answers).
+// When no thickness strain within the face's trials meets the tolerance on
+// either branch, the trial nearest to it is kept, keycut is 1 and a note
+// names `routine`.
 #pragma once
 
 #include <string_view>
@@ -29,6 +41,14 @@
 
 namespace qw {
 
-void usermat_face(UmatRoutine law, std::string_view routine, QW_USERMAT_PARAMETERS);
+// A point's failure judgement for the plane-stress search: from the state a
+// call started from (`start`) and the state it left (`trial`), whether that
+// call failed the point; if so, `judged` receives the starting state with
+// that call's failure judgement recorded, from which every call of the point
+// answers on the failed branch. nullptr for a point whose failure decided in
+// a call never changes that call's stress.
+using FailureJudgement = bool (*)(const Real* start, const Real* trial, Real* judged, Int nstatev);
+
+void usermat_face(UmatRoutine law, std::string_view routine, FailureJudgement failure, QW_USERMAT_PARAMETERS);
 
 }  // namespace qw

@@ -3,6 +3,7 @@
 // directly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -22,8 +23,8 @@ namespace {
 constexpr Real kE = 1000.0, kNu = 0.25;
 
 // Isotropic stiffness in Nye order (shear terms alike in every order).
-std::array<Real, 36> Isotropic() {
-  const Real lam = kE * kNu / ((1 + kNu) * (1 - 2 * kNu)), g = kE / (2 * (1 + kNu));
+std::array<Real, 36> Isotropic(Real e = kE, Real nu = kNu) {
+  const Real lam = e * nu / ((1 + nu) * (1 - 2 * nu)), g = e / (2 * (1 + nu));
   std::array<Real, 36> c{};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) c[i + 6 * j] = lam + (i == j ? 2 * g : 0.0);
@@ -167,6 +168,45 @@ void JumpUmat(QW_UMAT_PARAMETERS, TextLen len) {
   stress[2] += stran[2] + dstran[2] >= 0.0 ? 100.0 : -100.0;
 }
 
+// A point that fails within a call: its intact stress (E, nu 0.2) is judged,
+// and where sigma11 exceeds kStrength the point fails for good (statev(2) 1)
+// and answers in the same call with its failed stiffness (0.1 E, nu 0.45).
+// At the plane-stress call's strain the intact plane-stress state fails it
+// (sigma11 18.75), while the failed point's plane-stress thickness strain lies
+// where the intact stress fails nothing (17.17): sigma33 jumps over zero in
+// between. It counts its calls in statev(1); with failed_jump its failed
+// branch jumps by 200 where the thickness strain changes sign.
+constexpr Real kStrength = 18.0, kNuIntact = 0.2, kFailedE = 0.1 * kE, kNuFailed = 0.45;
+bool failed_jump = false;
+
+void FailingUmat(QW_UMAT_PARAMETERS, TextLen) {
+  const auto stress_of = [&](const std::array<Real, 36>& c) {
+    for (int i = 0; i < 6; ++i) {
+      stress[i] = 0.0;
+      for (int j = 0; j < 6; ++j) stress[i] += c[i + 6 * j] * (stran[j] + dstran[j]);
+    }
+    std::memcpy(ddsdde, c.data(), sizeof(Real) * 36);
+  };
+  if (statev[1] != 1.0) {
+    stress_of(Isotropic(kE, kNuIntact));
+    if (stress[0] > kStrength) statev[1] = 1.0;
+  }
+  if (statev[1] == 1.0) {
+    stress_of(Isotropic(kFailedE, kNuFailed));
+    if (failed_jump) stress[2] += stran[2] + dstran[2] >= 0.0 ? 100.0 : -100.0;
+  }
+  statev[0] += 1.0;
+}
+
+// Its failure judgement: a call that set the flag failed it; the start with
+// the flag set answers on the failed branch.
+bool FailingJudgement(const Real* start, const Real* trial, Real* judged, Int nstatev) {
+  if (!(trial[1] == 1.0 && start[1] != 1.0)) return false;
+  std::copy_n(start, nstatev, judged);
+  judged[1] = 1.0;
+  return true;
+}
+
 // A linear point that asks for an increment half as long.
 void ShorterIncrementUmat(QW_UMAT_PARAMETERS, TextLen len) {
   IsotropicUmat(stress, statev, ddsdde, sse, spd, scd, rpl, ddsddt, drplde, drpldt, stran, dstran, time, dtime, temp,
@@ -186,9 +226,9 @@ struct PlaneStressCall {
   std::array<Real, 3> coords{};
   Real sedel = 2.0, sedpl = 0, epseq = 0, var0 = 0, epszz = -1, var[8] = {};
 
-  void run(qw::UmatRoutine law) {
+  void run(qw::UmatRoutine law, qw::FailureJudgement failure = nullptr) {
     qw::rsxerr(&reset_, &clear_);
-    qw::usermat_face(law, "usermat_test", &matid, &elemid, &kdomintpt, &klayer, &ksectpt, &ldstep, &isubst, &keycut,
+    qw::usermat_face(law, "usermat_test", failure, &matid, &elemid, &kdomintpt, &klayer, &ksectpt, &ldstep, &isubst, &keycut,
                      &ndirect, &nshear, &ncomp, &nstatev, &nprop, &time, &dtime, &temp, &dtemp, stress.data(),
                      ustatev.data(), dsdepl.data(), &sedel, &sedpl, &epseq, strain.data(), dstran.data(),
                      epspl.data(), prop.data(), coords.data(), &var0, defgrad.data(), defgrad.data(), tsstif.data(),
@@ -240,6 +280,42 @@ TEST(UsermatFace, FindsThePlaneStressOfANonlinearPointAndKeepsWhatThatCallLeft) 
 TEST(UsermatFace, AJumpInTheNormalStressCutsTheIncrementBack) {
   PlaneStressCall u;
   u.run(JumpUmat);
+  EXPECT_EQ(u.keycut, 1);
+  EXPECT_EQ(qw::errorhandling::errstat, qw::kNote);
+  EXPECT_EQ(u.message(), "No thickness strain gives plane stress: keycut 1 in usermat_test.");
+  for (Real s : u.stress) EXPECT_TRUE(std::isfinite(s));
+  EXPECT_TRUE(std::isfinite(u.epszz));
+  EXPECT_EQ(u.ustatev[0], 6.0);  // the kept trial from the increment's state
+}
+
+TEST(UsermatFace, AnswersTheFailedBranchWhereNoThicknessStrainIsConsistent) {
+  failed_jump = false;
+  PlaneStressCall alone;  // without the point's judgement: no consistent thickness strain
+  alone.run(FailingUmat);
+  EXPECT_EQ(alone.keycut, 1);
+  EXPECT_EQ(alone.message(), "No thickness strain gives plane stress: keycut 1 in usermat_test.");
+
+  PlaneStressCall u;
+  u.run(FailingUmat, FailingJudgement);
+  EXPECT_EQ(u.keycut, 0);
+  EXPECT_EQ(qw::errorhandling::errstat, 0);
+  // the failed point's plane stress: Ef/(1 - nu^2) (e1 + nu e2), (e2 + nu e1), G gamma12; its thickness strain
+  const Real e1 = u.strain[0] + u.dstran[0], e2 = u.strain[1] + u.dstran[1], g12 = u.strain[2] + u.dstran[2];
+  const Real q = kFailedE / (1 - kNuFailed * kNuFailed);
+  EXPECT_NEAR(u.stress[0], q * (e1 + kNuFailed * e2), 1e-9);
+  EXPECT_NEAR(u.stress[1], q * (e2 + kNuFailed * e1), 1e-9);
+  EXPECT_NEAR(u.stress[2], kFailedE / (2 * (1 + kNuFailed)) * g12, 1e-9);
+  EXPECT_NEAR(u.epszz, -kNuFailed / (1 - kNuFailed) * (e1 + e2), 1e-12);
+  // failed for good, by one call from the increment's state
+  EXPECT_EQ(u.ustatev[1], 1.0);
+  EXPECT_EQ(u.ustatev[0], 6.0);
+}
+
+TEST(UsermatFace, CutsBackWhereNeitherBranchHasAPlaneStressState) {
+  failed_jump = true;
+  PlaneStressCall u;
+  u.run(FailingUmat, FailingJudgement);
+  failed_jump = false;
   EXPECT_EQ(u.keycut, 1);
   EXPECT_EQ(qw::errorhandling::errstat, qw::kNote);
   EXPECT_EQ(u.message(), "No thickness strain gives plane stress: keycut 1 in usermat_test.");

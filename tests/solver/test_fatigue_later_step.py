@@ -1,0 +1,265 @@
+"""A fatigue step that is not the job's first solver step: its periods count from its own first increment, as
+those of a fatigue step that is, through the UMAT and the USERMAT face, for the resin and the Shokrieh point. The
+step before is a static one that ends at a load (a set-up step, or a preload near the strength), or a fatigue step
+itself; the counts are made by hand, the resin's life from the closed-form Woehler law with its mean-stress
+correction, the Shokrieh ply's from an independent rewrite of its degradation."""
+import math
+import shutil
+import sys
+from pathlib import Path
+
+import numpy as np
+import pytest
+
+import _qwelta as q
+from test_resin_point import EXAMPLE, R_CRIT, XT, end_job, resin_props, uniaxial_strain, woehler_life
+from test_usermat_time import usermat
+from umat_argument_list import umat_args
+
+sys.path.insert(0, str(Path(__file__).parents[1] / "failure"))
+import fatigue_reference  # noqa: E402
+from shokrieh_support import ply_props  # noqa: E402
+
+HUGE = 1.7976931348623157e308
+DNF = 50.0                                   # the host's global cycle increment (algorithm 4)
+PERIODS = 6
+# Six periods of 0.06 -> 0.6 -> 0.06, two increments a period, calls at step time 0, 0.5, ..., 6.
+LOW, HIGH = 0.06, 0.6
+HISTORY = [(0.5 * k, HIGH if k % 2 else LOW) for k in range(2 * PERIODS + 1)]
+SET_UP = 1.0                                 # the length of a static step before the fatigue step
+# Algorithm 2's growth curve (largest cycle, calculation time) and algorithm 3's cycle list.
+GROWTH = (1e4, 7.0)
+CYCLE_LIST = [5.0, 15.0, 30.0, 50.0, 80.0, 120.0, 170.0, 230.0, 300.0, 380.0]
+
+
+def cycle_column(algorithm):
+    """The step card's `+Cycle` column of a fatigue step: period 1, jumps of 10 (algorithm 1), the growth curve of
+    algorithm 2, ten listed cycles for algorithm 3, permitted jump 10."""
+    largest, calculation = GROWTH if algorithm == 2 else (1e12, 1e6)
+    rows = 10 if algorithm == 3 else 100
+    return f"0, 1, {algorithm}, 1.0, {calculation}, {rows}, 10, 1e9, 10, {largest}"
+
+
+def start_job(job, algorithm, fatigue_steps):
+    """The example job (two solver steps) with the steps `fatigue_steps` fatigue steps of the step card, resin law 1
+    with R = -1.5, started as a host starts it; the host's cycle increments DNF."""
+    end_job()
+    shutil.copytree(EXAMPLE, job)
+    deck = (job / "plate.inp").read_text()
+    names = {1: "Setup-QWL_INITIALIZATION", 2: "Tension-QWL_STRUCTRESPONSE"}
+    for step in fatigue_steps:
+        deck = deck.replace(names[step], f"Cycles{step}-QWL_FATIGUE")
+    (job / "plate.inp").write_text(deck)
+    columns = [cycle_column(algorithm) if step in fatigue_steps else ", ".join(["0"] * 10) for step in (1, 2)]
+    lists = ""
+    if algorithm == 3:
+        lists = "+Cycle, TYPE=INDIVIDUAL\n" + "\n".join(", ".join(map(str, CYCLE_LIST)) for _ in fatigue_steps) + "\n"
+    card = (job / "StepCard.qwl").read_text()
+    (job / "StepCard.qwl").write_text(card.replace("++End Step", "+Cycle\n" + "\n".join(columns) + "\n" + lists
+                                                   + "++End Step"))
+    material = (job / "MaterialCard.qwl").read_text()
+    (job / "MaterialCard.qwl").write_text(material.replace(
+        "++End Material", f"+ModelID\n1\n+Calibration, TYPE=Ratio\n{R_CRIT}\n++End Material"))
+    q.jobdata.jobfilepath, q.jobdata.joboutdir = str(job / "plate"), str(job)
+    q.toplevel.uexternaldb_iocontrol(0, 0, [0.0, 0.0], 0.0, 1, 1)
+    assert q.errorhandling.errstat == 0
+    assert [q.shokriehdata.cycleprops[1, k - 1] for k in (1, 2)] == [float(k in fatigue_steps) for k in (1, 2)]
+    q.shokriehdata.dnf = q.shokriehdata.dnfshok = DNF
+
+
+@pytest.fixture
+def job(record, tmp_path):
+    yield lambda algorithm, fatigue_steps: start_job(tmp_path / "job", algorithm, fatigue_steps)
+    q.shokriehdata.dnf = q.shokriehdata.dnfshok = 0.0
+    end_job()
+
+
+class Point:
+    """One integration point driven through a face as a host drives it: the UMAT face with time = (step time,
+    total time), jstep(1) the step and kinc restarting at 1 in each step; the USERMAT face with the step time and
+    ldstep. `strain_of(level, state)` is the total strain of a load level."""
+
+    def __init__(self, routine, face, props, nstatev, strain_of):
+        self.routine, self.face, self.props, self.strain_of = routine, face, props, strain_of
+        self.stress, self.strain, self.state = np.zeros(6), np.zeros(6), np.zeros(nstatev)
+        self.step, self.start, self.end = 0, 0.0, 0.0      # the step, its start and end in total time
+
+    def new_step(self, length):
+        self.step, self.start, self.end = self.step + 1, self.end, self.end + length
+
+    def call(self, t, kinc, level, dtime=0.5):
+        target = self.strain_of(level, self.state)
+        if self.face == "umat":
+            args = umat_args(self.stress, self.state, self.strain, target - self.strain, self.props,
+                             time=(t, self.start + t), dtime=dtime, kinc=kinc, jstep=(self.step, 1, 0, 0))
+            out = getattr(q.toplevel, self.routine)(*args)
+            if self.routine == "umat_resin":
+                self.state, self.stress = out[0], args[0]
+            else:
+                self.stress, self.state = out[:2]
+        else:
+            usermat("usermat" + self.routine[4:], t, self.step, kinc, self.stress, self.state, self.strain.copy(),
+                    target - self.strain, self.props)
+        assert q.errorhandling.errstat == 0
+        self.strain = target
+        return self.state.copy()
+
+    def static_step(self, level):
+        """A static step of one increment, SET_UP long, that ends at `level`."""
+        self.new_step(SET_UP)
+        self.call(0.0, 1, level, dtime=SET_UP)
+
+    def fatigue_step(self):
+        """The periods of HISTORY as the next step: the state after each call."""
+        self.new_step(PERIODS)
+        return [self.call(t, kinc, level) for kinc, (t, level) in enumerate(HISTORY, 1)]
+
+
+def resin_point(face):
+    return Point("umat_resin", face, resin_props(), 22, lambda level, state: uniaxial_strain(level * XT))
+
+
+# How the step before the fatigue step ends: none (the fatigue step is solver step 1), at 0.3 Xt, at 0.9 Xt.
+BEFORE = {"as step 1": None, "after a static step": 0.3, "after a preload near the strength": 0.9}
+
+
+def resin_jumps(algorithm):
+    """The jumps of algorithms 1-3 at the ends of periods 1 ... 6 (step time 1 ... 6), by hand."""
+    if algorithm == 1:
+        return [10.0] * PERIODS
+    if algorithm == 2:
+        # n = anint(largest cycle ** (t / (calculation time - period))), at least one cycle a period
+        k = math.log(GROWTH[0]) / (GROWTH[1] - 1.0)
+        grown = [math.floor(math.exp(k * t) + 0.5) for t in range(PERIODS + 1)]
+        return [max(1.0, grown[t] - grown[t - 1]) for t in range(1, PERIODS + 1)]
+    # the list's entry of the block after the period's end, less the cycle number reached
+    reached, jumps = 1.0, []
+    for t in range(1, PERIODS + 1):
+        jumps.append(CYCLE_LIST[t] - reached)
+        reached = CYCLE_LIST[t]
+    return jumps
+
+
+def resin_counts(algorithm):
+    """(N, dN, cycles of life) after the fatigue step's six periods. The first period counts one cycle, each period
+    after it the jump set at the end of the period before (algorithms 1-3) or taken within it (algorithm 4: a
+    global jump of floor(DNF) + 1 in each period from the second on)."""
+    if algorithm == 4:
+        jump = math.floor(DNF) + 1
+        return 1 + (PERIODS - 1) * jump, jump, 1 + (PERIODS - 1) * jump
+    jumps = resin_jumps(algorithm)
+    return 1 + sum(jumps), jumps[-1], 1 + sum(jumps[:-1])
+
+
+@pytest.mark.parametrize("face", ["umat", "usermat"])
+@pytest.mark.parametrize("before", BEFORE)
+@pytest.mark.parametrize("algorithm", [1, 2, 3, 4])
+def test_resin_fatigue_step_counts_its_own_periods(job, face, before, algorithm):
+    """The step's first call (step time 0) completes no period and carries no extreme of the step before. The
+    later step's first call used to complete a period with the extremes of the static step: after the set-up
+    step algorithm 1 counted N 71 and 60 cycles of life (51 as step 1), algorithm 4 N 1, no global jump and 6
+    cycles of life (256), after a static ramp to 0.3 Xt the first period's life came from a cycle 0.06-0.3."""
+    preload = BEFORE[before]
+    job(algorithm, [1] if preload is None else [2])
+    point = resin_point(face)
+    if preload is not None:
+        point.static_step(preload)
+    states = point.fatigue_step()
+    first = states[0]
+    assert (first[19], first[20], first[5]) == (1.0, 0.0, 0.0)     # no period, no global jump, no life used
+    assert first[7] == first[18] == pytest.approx(LOW, rel=1e-12)   # its own equivalent stress only
+    last = states[-1]
+    assert (last[19], last[20]) == (PERIODS + 1, PERIODS)           # six periods, a global jump in each
+    n, dn, cycles = resin_counts(algorithm)
+    assert (last[0], last[8]) == (n, dn)
+    nf = woehler_life(LOW, HIGH, R_CRIT)
+    assert last[12] == pytest.approx(nf, rel=1e-9)
+    assert last[5] == pytest.approx(cycles / nf, rel=1e-9)
+
+
+@pytest.mark.parametrize("face", ["umat", "usermat"])
+@pytest.mark.parametrize("algorithm, n, dn, cycles", [
+    # the jump set at the end of step 1 is the block step 2's first period stands for: two steps of six periods
+    # count as one step of twelve
+    (1, 1 + 12 * 10, 10, 1 + 11 * 10),
+    # each step's first period stands for one cycle, whose jump is not stored; each step adds what step 1 adds
+    (4, 1 + 2 * 5 * 51, 51, 2 * (1 + 5 * 51)),
+])
+def test_resin_fatigue_step_after_a_fatigue_step(job, face, algorithm, n, dn, cycles):
+    """The later step's periods, global jumps and extremes restart with it; cycle number and life go on. Its
+    counters used to go on from step 1's, so that algorithm 4 took no global jump in it."""
+    job(algorithm, [1, 2])
+    point = resin_point(face)
+    point.fatigue_step()
+    states = point.fatigue_step()
+    assert (states[0][19], states[0][20]) == (1.0, 0.0)
+    last = states[-1]
+    assert (last[19], last[20]) == (PERIODS + 1, PERIODS)
+    assert (last[0], last[8]) == (n, dn)
+    assert last[5] == pytest.approx(cycles / woehler_life(LOW, HIGH, R_CRIT), rel=1e-9)
+
+
+# --- the Shokrieh ply ------------------------------------------------------------------------------------
+S12, G12 = 70.0, 5e3                         # the suite's ply: in-plane shear strength and modulus
+BLOCK = 1                                    # the entries of the ply's block in the point's state: position + 0
+SHEAR = 3                                    # component 12, counted from 0
+EXPONENTS = dict(alpha_t=1.5, beta_t=2.0, alpha_c=1.5, beta_c=2.0, gamma=1.2, lam=3.0)
+
+
+def shear_strain(level, state):
+    """The shear strain at which the ply carries level * S12 with its present shear stiffness: the cycle's
+    extremes are level * S12 whatever the degradation."""
+    factor = state[59 + SHEAR] if state[59 + SHEAR] else 1.0       # stiffness factor of G12 (1 before the start)
+    strain = np.zeros(6)
+    strain[SHEAR] = level * S12 / (G12 * factor)
+    return strain
+
+
+def shokrieh_counts(algorithm):
+    """(N, block size, life, stiffness factor, strength factor) of the shear component after the six periods. A
+    cycle ends with each period; algorithm 1 jumps by 10 at each cycle end, algorithm 4 starts a block of
+    floor(DNF) + 1 cycles at each period's start after the step's first (step time 1 ... 6). Each cycle degrades the
+    ply by the block it stands for (1 cycle for the first), by the independent rewrite."""
+    jump = 10 if algorithm == 1 else math.floor(DNF) + 1
+    state, n = dict(nm=0.0, de=1.0, df_t=1.0, df_c=1.0), 1
+    for k in range(PERIODS):
+        cycles = 1 if k == 0 else jump
+        n = 1 if k == 0 else n + jump
+        state = fatigue_reference.block((HIGH, LOW, HIGH, LOW), 1.0, (1.0, -0.1, 1.0, 1.0), EXPONENTS, state, n,
+                                        cycles, shear=True)
+    return 1 + PERIODS * jump, jump, state
+
+
+@pytest.mark.parametrize("face", ["umat", "usermat"])
+@pytest.mark.parametrize("before", BEFORE)
+@pytest.mark.parametrize("algorithm", [1, 4])
+def test_shokrieh_fatigue_step_counts_its_own_periods(job, face, before, algorithm):
+    """A shear cycle of 0.06 to 0.6 S12 in each period. The later step's first call used to start a block of
+    cycles (algorithm 4: N 358 against 307) and its first cycle took the peak of the step before (0.9 S12 after
+    the preload) into its degradation."""
+    preload = BEFORE[before]
+    job(algorithm, [1] if preload is None else [2])
+    point = Point("umat_shokrieh", face, ply_props(), 312, shear_strain)
+    if preload is not None:
+        point.static_step(preload)
+    states = point.fatigue_step()
+    first = states[0]
+    assert (first[BLOCK], first[BLOCK + 43]) == (1.0, 1.0)          # no block started
+    assert first[BLOCK + 19 + SHEAR] == pytest.approx(LOW, rel=1e-12)   # the peak of its own stress only
+    last = states[-1]
+    n, block, reference = shokrieh_counts(algorithm)
+    assert (last[BLOCK], last[BLOCK + 43]) == (n, block)
+    got = dict(nm=last[BLOCK + 46 + SHEAR], de=last[BLOCK + 58 + SHEAR], df_t=last[BLOCK + 70], df_c=last[BLOCK + 70])
+    assert got == pytest.approx(reference, rel=1e-9)
+    assert 0.0 < got["nm"] < 0.01 and (last[BLOCK + 44], last[BLOCK + 45]) == (0.0, 0.0)   # no failure
+
+
+@pytest.mark.parametrize("face", ["umat", "usermat"])
+def test_shokrieh_fatigue_step_after_a_fatigue_step(job, face):
+    """Algorithm 4 starts no block at the later step's time 0: the block started at the last period's start of
+    step 1 is the one step 2's first period stands for, and two steps of six periods count as one of twelve."""
+    job(4, [1, 2])
+    point = Point("umat_shokrieh", face, ply_props(), 312, shear_strain)
+    point.fatigue_step()
+    last = point.fatigue_step()[-1]
+    assert (last[BLOCK], last[BLOCK + 43]) == (1 + 2 * PERIODS * 51, 51)

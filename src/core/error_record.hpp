@@ -96,10 +96,12 @@ inline unsigned long long records_written() { return detail::records_written; }
 // (its Python name) that wrote the record: the message's "%S" placeholders
 // take the names the record holds (column 1 for the first, column 2 for a
 // second; a name of the library's own recording call in full), and the
-// routine is named as CallerName names it, unless the message is the
-// caller's own (`xerr` called with `pyerr`). A record cleared meanwhile is
-// left alone. Native callers of the library keep the placeholder, as `xerr`
-// stores it.
+// routine is named as CallerName names it, from the message's whole text,
+// unless it is the caller's own (`xerr` called with `pyerr`). A message that needs no name is fitted within the
+// record alike: its whole description and the whole sentences of its advice
+// that fit. A record cleared meanwhile is left alone. Native callers of the
+// library keep the placeholder, as `xerr` stores it, and the first 80
+// characters of the message.
 [[gnu::cold, gnu::noinline]] void name_call_on_record(std::string_view routine);
 
 // Native entries of the record's routines.

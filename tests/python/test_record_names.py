@@ -56,7 +56,7 @@ def growth_of_plies_without_thickness():
 CASES = {
     "contactlaw": (  # "Table abscissas not strictly increasing in cubichermitianinterpolation"
         lambda: q.interaction.contactlaw(10.0, np.array([1e4, 0.1, 0, 0, 0, 1.5, 0, 5.0, 1.0, 2e4, 3e4]), 1),
-        -2, "contactlaw: Table abscissas not strictly increasing"),
+        -2, "Table abscissas not strictly increasing, called by contactlaw."),
     "getcrackstatus": (  # "Unknown PFlag in GetTVectorFromArbitraryRotation"
         lambda: q.fracture.getcrackstatus([0, -1.0, -1.0, 0, 0, 0], [1.0, 0.0, 0.0], 0.0, 4),
         -2, "Unknown PFlag in GetTVectorFromArbitraryRotation, called by getcrackstatus"),
@@ -99,7 +99,7 @@ def test_a_model_data_file_the_connectivity_cannot_hold(record, tmp_path):
                     + "\n  END OF NODES\n")
     try:
         q.iohandling.getabqdatafromfile(str(path))
-        assert (int(record.errstat), message()) == (-2, "getabqdatafromfile: More node labels than node slots")
+        assert (int(record.errstat), message()) == (-2, "More node labels than node slots, called by getabqdatafromfile.")
     finally:
         q.datahandling.deallocall()
 

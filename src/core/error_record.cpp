@@ -72,6 +72,7 @@ void write_record(Int level, const char* message, std::size_t len, const Int* in
                   Int nr, const Int* asciim, Int rows, Int cols, MessageParts parts) {
   const Int keep = std::min<Int>(8, rows);
   ++detail::records_written;
+  detail::record_pending = true;
   record_parts = std::move(parts);
   record_held = true;
   er::errintv.release();
@@ -151,6 +152,7 @@ CallerName::~CallerName() {
 }
 
 void name_call_on_record(std::string_view routine) {
+  detail::record_pending = false;
   if (!record_held) return;
   try {
     RecordMessage message = whole_message();

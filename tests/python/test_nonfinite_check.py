@@ -139,6 +139,23 @@ def test_a_cut_description_fails_the_check(capsys):
     assert nonfinite.report_cut({"ns.routine": [2, "routine: Stress law needs 3D vectors (ntens 6, ndi 3)..."]}) == 1
     out = capsys.readouterr().out
     assert "ns.routine leaves a record whose description is cut (2 calls): 'routine: Stress law" in out
+    # Cut without the mark: another record of the same message, from a routine of shorter name, goes on.
+    records = [["elasticity.getstressfromnonlinearisotropic",
+                "getstressfromnonlinearisotropic: Stress law needs 3D vectors (ntens 6, ndi 3)"],
+               ["toplevel.umat_resin", "umat_resin: Stress law needs 3D vectors (ntens 6, ndi 3) and its properties."]]
+    assert nonfinite.report_cut({}, records) == 1
+    assert "stops inside a sentence that another carries on: 'Stress law needs 3D vectors (ntens 6, ndi 3)'" in \
+        capsys.readouterr().out
+    assert nonfinite.report_cut({}, records[1:]) == 0
+
+
+def test_the_records_of_the_calls_are_kept_for_the_cut_check(record):
+    watch = nonfinite.Watch(_qwelta, 30, None)
+    watch.call("planted.refuses_planted", recording("Stress law needs 3D vectors (ntens 6, ndi 3)"), (0.5,), {})
+    watch.call("planted.other_routine", recording("Stress law needs 3D vectors (ntens 6, ndi 3) and its props."),
+               (0.5,), {})
+    assert nonfinite.cut_short(watch.result()["records"]) == [
+        ("Stress law needs 3D vectors (ntens 6, ndi 3)", "Stress law needs 3D vectors (ntens 6, ndi 3) and its props.")]
 
 
 def test_only_a_record_written_during_the_call_counts(record):

@@ -36,9 +36,14 @@ of the suite, and every case above, that leaves a record written during it
 in its message (in any case, underscores ignored), unless the message names
 a place in one of the job's files (it begins with the file and its line,
 "StepCard.qwl line 6, +Cycle: ...", or the file alone, or ends with the
-file's path) or the routine is errorhandling.xerr, whose message is the
-caller's own. Every call of a routine is held to it, examined or not (those
---only selects).
+file's path), the routine is errorhandling.xerr, whose message is the
+caller's own, or the message is one of the few documented texts that fill
+the record so that no name stands beside them (DOCUMENTED_WHOLE). So is a
+record whose description is cut: the module keeps a description whole, and
+where one is longer than the record it ends it with "..." (CUT_MARK); a
+record that stops inside a sentence that another record of the same message
+carries on past a blank is cut too, mark or not. Every call of a routine is
+held to both, examined or not (those --only selects).
 
 The shared records and the error record are put back as they were before
 every case and after the last, and the suite's own call is then made as it
@@ -60,8 +65,9 @@ module to check:
     python scripts/nonfinite.py --update-list      the whole suite, then write the list of routines examined
 
 The exit status is 1 when there is a finding, a record that does not name the
-routine called, a routine of the list is no longer examined, or a routine
-repeats differently without being named in STATEFUL.
+routine called or whose description is cut, a routine of the list is no
+longer examined, or a routine repeats differently without being named in
+STATEFUL.
 """
 import argparse
 import copy
@@ -117,6 +123,21 @@ JOB_FILE = r"\.(?:qwl|pes|inp|dat|msg|rst)"
 FILE_PLACE = re.compile(rf"[^\s,:]*{JOB_FILE}(?: line \d|:)|(?:.*\s)?\S*{JOB_FILE}\s*$", re.I)
 # Routines whose record is the caller's own message.
 OWN_MESSAGE = {"errorhandling.xerr"}
+# Documented texts whose words stay as written and fill the record so that the
+# name of a routine that reaches them does not stand beside them: they are
+# kept whole without it.
+DOCUMENTED_WHOLE = {
+    "The extreme value point of weighted stressdistribution curve can not be found":
+        "dic.getcomprfailurebydic's note, 77 characters",
+    "Error: No convergence while computing energy release rate!":
+        "dg8.getenergyreleaserate8's refusal, reached by it and dg8.delaminationgrowthanalysis",
+    "Unsupported number of properties or dimensions in GetGeneralizedNyeOnAxisSC.":
+        "the on-axis stiffness's refusal, 78 characters, reached by the laws and points that build it",
+    "Illegal host stiffness matrix in GetEshelbyTensor.":
+        "the Eshelby tensor's refusal, reached by the micromechanics routines with names of up to 30 characters",
+}
+# What ends a record's description that the record could not hold whole.
+CUT_MARK = "..."
 
 ENV_REPORT = "QW_NONFINITE_REPORT"
 ENV_CALLS = "QW_NONFINITE_CALLS"
@@ -136,8 +157,76 @@ def squeezed(text):
 
 def names_routine(message, qual):
     """Whether a record's message names the routine `qual` (namespace.routine) that was called, in any case
-    and with underscores ignored, or names the place in one of the job's files."""
-    return squeezed(qual.rsplit(".", 1)[-1]) in squeezed(message) or bool(FILE_PLACE.match(message))
+    and with underscores ignored, or names the place in one of the job's files, or is a documented text kept
+    whole without the name."""
+    return (squeezed(qual.rsplit(".", 1)[-1]) in squeezed(message) or bool(FILE_PLACE.match(message))
+            or message in DOCUMENTED_WHOLE)
+
+
+def description_cut(message):
+    """Whether a record's message shows that its description was cut."""
+    return message.endswith(CUT_MARK)
+
+
+SENTENCE_END = re.compile(r"[.!?]+(?= |$)")
+
+
+def named_after(qual, message):
+    """The message without ", called by <routine>" where the routine called follows the description; else None."""
+    called = f", called by {qual.rsplit('.', 1)[-1]}"
+    return message.replace(called, "", 1) if called in message else None
+
+
+def shown_texts(records):
+    """The messages as written, as far as the records (routine, message) show them: without the routine's name
+    in either layout; the caller's own messages left out."""
+    shown = set()
+    for qual, message in records:
+        if qual in OWN_MESSAGE:
+            continue
+        name = qual.rsplit(".", 1)[-1]
+        text = named_after(qual, message)
+        if text is None:
+            text = message[len(name) + 2:] if message.startswith(name + ": ") else message
+        shown.add(text)
+    return shown
+
+
+def cut_short(records):
+    """(text, a longer text of the same message) where a record stops inside a sentence that another record of
+    the same message carries on past a blank: a description cut, mark or not. A text that ends a sentence has at
+    most its advice left out; one carried on without a blank ("in FBLaRC05" and "in FBLaRC05_is") is another
+    message."""
+    shown = shown_texts(records)
+    found = []
+    for text in shown:
+        if not text or text.endswith((".", "!", "?")):
+            continue
+        for longer in shown:
+            if len(longer) > len(text) and longer.startswith(text) and longer[len(text)] == " ":
+                found.append((text, longer))
+    return sorted(found)
+
+
+def lost_sentences(records, record=80):
+    """(routine, message, the message with the routine first) of every record that names the routine after its
+    description and so loses a sentence of advice that another record of the same message shows and that the
+    routine named first would keep within the record's `record` characters."""
+    shown = shown_texts(records)
+    lost = []
+    for qual, message in records:
+        text = named_after(qual, message)
+        if text is None:
+            continue
+        for longer in shown:
+            if len(longer) <= len(text) or not longer.startswith(text):
+                continue
+            end = SENTENCE_END.search(longer, len(text))
+            sentence = longer[len(text):end.end()] if end else None
+            first = f"{qual.rsplit('.', 1)[-1]}: {text}{sentence}"
+            if sentence and sentence.startswith(" ") and len(first) <= record:
+                lost.append((qual, message, first))
+    return sorted(lost)
 
 
 def record_message(err):
@@ -293,6 +382,8 @@ class Watch:
         self.stateful = defaultdict(list)
         self.failures = defaultdict(list)
         self.anonymous = {}  # a routine whose call left a record that does not name it: [count, first message]
+        self.cut = {}  # a routine whose call left a record whose description is cut: [count, first message]
+        self.records = set()  # (routine, message) of every record a call wrote
 
     def routines(self):
         out = []
@@ -311,14 +402,17 @@ class Watch:
     # -- one call -------------------------------------------------------------------------------------------------
     def named(self, qual, before):
         """Notes a record written during a call of `qual` (the level was `before` at its start) whose message
-        does not name the routine called."""
+        does not name the routine called, or whose description is cut."""
         if before != 0 or qual in OWN_MESSAGE or (self.only and not self.only.search(qual)):
             return
         if int(self.err.errstat) == 0:
             return
         message = record_message(self.err)
+        self.records.add((qual, message))
         if not names_routine(message, qual):
             self.anonymous.setdefault(qual, [0, message])[0] += 1
+        if description_cut(message):
+            self.cut.setdefault(qual, [0, message])[0] += 1
 
     def run(self, qual, routine, args, kw, saved):
         """One call with the shared records as `saved` holds them (examine puts them back at its end)."""
@@ -478,7 +572,7 @@ class Watch:
     def result(self):
         return {"routines": self.routines(), "report": {k: dict(v) for k, v in self.report.items()},
                 "findings": dict(self.findings), "stateful": dict(self.stateful), "failures": dict(self.failures),
-                "anonymous": self.anonymous}
+                "anonymous": self.anonymous, "cut": self.cut, "records": sorted(self.records)}
 
 
 class WatchedRoutine:
@@ -591,6 +685,21 @@ def report_anonymous(anonymous):
     return 1 if anonymous else 0
 
 
+def report_cut(cut, records=()):
+    """Prints the routines whose calls left a record whose description is cut, marked, and the records that
+    stop inside a sentence another record of the same message carries on; 1 when there is one."""
+    for qual in sorted(cut):
+        count, message = cut[qual]
+        print(f"  {qual} leaves a record whose description is cut ({count} calls): {message!r}")
+    short = cut_short([tuple(r) for r in records])
+    for text, longer in short:
+        print(f"  a record stops inside a sentence that another carries on: {text!r}, {longer!r}")
+    if cut or short:
+        print(f"nonfinite: {len(cut)} routines leave records whose description is cut; {len(short)} records stop "
+              f"inside a sentence")
+    return 1 if cut or short else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--tests", default="tests", help="the tests to run (default: the whole suite)")
@@ -638,7 +747,7 @@ def main():
             continue
         print(f"  {qual} gives other outputs when a call is repeated (not named in STATEFUL)")
         rc = 1
-    rc = max(rc, report_anonymous(res["anonymous"]))
+    rc = max(rc, report_anonymous(res["anonymous"]), report_cut(res["cut"], res["records"]))
     for qual in sorted(res["failures"]):
         print(f"  check failed on {qual}: {res['failures'][qual][0]}")
     if os.path.normpath(a.tests) == "tests":

@@ -27,11 +27,13 @@ unsigned long long errors_met = 0;
 unsigned long long errors_met_at_error_level = 0;
 int watches_not_recording = 0;
 
-// What a message is made of beside its text: where its description ends
-// (the advice follows), the names its "%S" placeholders stand for, and
-// whether it is the caller's own (xerr called with pyerr).
+// What a message is made of: its whole text (the record holds its first 80
+// characters), where its description ends (the advice follows), the names
+// its "%S" placeholders stand for, and whether it is the caller's own (xerr
+// called with pyerr).
 struct MessageParts {
-  std::size_t what_end = kMessageLength;
+  std::string text;
+  std::size_t what_end = 0;
   std::string names[2];
   bool callers_own = false;
 };
@@ -70,6 +72,7 @@ void write_record(Int level, const char* message, std::size_t len, const Int* in
                   Int nr, const Int* asciim, Int rows, Int cols, MessageParts parts) {
   const Int keep = std::min<Int>(8, rows);
   ++detail::records_written;
+  detail::record_pending = true;
   record_parts = std::move(parts);
   record_held = true;
   er::errintv.release();
@@ -107,18 +110,32 @@ namespace {
 
 std::string_view record_message() { return rtrim(std::string_view(er::errstring, sizeof er::errstring)); }
 
-void set_record_message(const RecordMessage& m) {
+// The record's message whole: the text it was made from while the record
+// still shows it (a host may have assigned the record meanwhile), else what
+// the record shows.
+RecordMessage whole_message() {
+  const std::string_view shown = record_message();
+  const std::string_view made = record_parts.text;
+  if (rtrim(made.substr(0, std::min(made.size(), kMessageLength))) == shown)
+    return {std::string(made), std::min(record_parts.what_end, made.size())};
+  return {std::string(shown), shown.size()};
+}
+
+void set_record_message(RecordMessage m) {
   set_text(er::errstring, sizeof er::errstring, m.text);
+  record_parts.text = std::move(m.text);
   record_parts.what_end = m.what_end;
 }
 
-// ", called by <name>" on the record's message, unless it names the routine
-// or a place in one of the job's files.
-void name_on_record(std::string_view name) {
-  const std::string_view message = record_message();
-  if (name.empty() || names_routine(message, name) || names_file_place(message)) return;
-  set_record_message(with_caller({std::string(message), std::min(record_parts.what_end, message.size())}, name,
-                                 kMessageLength));
+// The message within the record naming `name`, unless it names the routine
+// or a place in one of the job's files; false when it names one of them
+// (the message is then left for the caller to fit).
+bool name_on_record(std::string_view name, const RecordMessage& message) {
+  if (name.empty()) return false;
+  const RecordMessage kept = within(message, kMessageLength);
+  if (names_routine(kept.text, name) || names_file_place(kept.text)) return false;
+  set_record_message(with_caller(message, name, kMessageLength));
+  return true;
 }
 
 }  // namespace
@@ -128,20 +145,23 @@ CallerName::CallerName(std::string_view name) : name_(name), start_(records_writ
 CallerName::~CallerName() {
   if (records_written() == start_ || er::errstat == 0) return;
   try {
-    name_on_record(name_);
+    name_on_record(name_, whole_message());
   } catch (const std::bad_alloc&) {
     // The record keeps the message as written.
   }
 }
 
 void name_call_on_record(std::string_view routine) {
+  detail::record_pending = false;
   if (!record_held) return;
   try {
-    const std::string_view message = record_message();
-    if (message.find("%S") != std::string_view::npos)
-      set_record_message(with_names({std::string(message), std::min(record_parts.what_end, message.size())},
-                                    record_parts.names, kMessageLength));
-    if (!record_parts.callers_own) name_on_record(routine);
+    RecordMessage message = whole_message();
+    if (message.text.find("%S") != std::string::npos) message = with_names(message, record_parts.names);
+    if (record_parts.callers_own) {
+      set_record_message(std::move(message));  // the caller's own words, cut where the record ends
+    } else if (!name_on_record(routine, message)) {
+      set_record_message(within(message, kMessageLength));
+    }
   } catch (const std::bad_alloc&) {
     // The record keeps the message as written.
   }
@@ -206,6 +226,8 @@ void xerr(const Int* lop, const char* xerrmsg, const Int* intv, const Real* real
     throw Abort(std::string(rtrim(std::string_view(xerrmsg, len))));
   }
   MessageParts parts;
+  parts.text = rtrim(std::string_view(xerrmsg, len));
+  parts.what_end = parts.text.size();
   parts.callers_own = pyerr != nullptr;
   const Int rows = std::max<Int>(*nrows, 0), cols = std::max<Int>(*ncols, 0);
   parts.names[0] = code_name(asciim, rows, cols, 0);
@@ -227,12 +249,12 @@ void rsxerr(Int* reset, const Logical* lop) {
 void record_error(Int level, std::string_view what, std::string_view advice,
                   std::array<Int, 2> intv, std::array<Real, 2> realv, std::string_view name) {
   char msg[kMessageLength];
-  std::string joined(rtrim(what.substr(0, std::min<std::size_t>(what.size(), kMessageLength))));
   MessageParts parts;
-  parts.what_end = std::min(joined.size(), kMessageLength);
+  parts.text = rtrim(what);
+  parts.what_end = parts.text.size();
+  parts.text.append(advice);  // whole: the record holds its first 80 characters
   parts.names[0] = std::string(name);  // the whole name: its first 8 characters go into the codes
-  joined.append(advice.substr(0, std::min<std::size_t>(advice.size(), kMessageLength)));
-  set_text(msg, sizeof msg, joined);
+  set_text(msg, sizeof msg, parts.text);
 
   Int codes[16] = {};
   if (!name.empty()) {

@@ -89,17 +89,30 @@ class CallerName {
 // after a call to learn whether the call wrote the record.
 namespace detail {
 inline unsigned long long records_written = 0;
-}
+// Set by every recording that takes the record anew, cleared by
+// name_call_on_record: the binding engine's one test after a call.
+inline bool record_pending = false;
+}  // namespace detail
 inline unsigned long long records_written() { return detail::records_written; }
 
+// Whether a record was written since name_call_on_record last ran.
+inline bool record_pending() { return detail::record_pending; }
+
+// Sets or clears what record_pending() tells, for a caller that runs routine
+// calls of its own between a routine's recording and its end (a call-back).
+inline void set_record_pending(bool pending) { detail::record_pending = pending; }
+
 // For the binding engine, after a call of the module's routine `routine`
-// (its Python name) that wrote the record: the message's "%S" placeholders
-// take the names the record holds (column 1 for the first, column 2 for a
-// second; a name of the library's own recording call in full), and the
-// routine is named as CallerName names it, unless the message is the
-// caller's own (`xerr` called with `pyerr`). A record cleared meanwhile is
-// left alone. Native callers of the library keep the placeholder, as `xerr`
-// stores it.
+// (its Python name) during which a record was written (record_pending()):
+// the message's "%S" placeholders take the names the record holds (column 1
+// for the first, column 2 for a second; a name of the library's own
+// recording call in full), and the routine is named as CallerName names it,
+// from the message's whole text, unless it is the caller's own (`xerr`
+// called with `pyerr`). A message that needs no name is fitted within the
+// record alike: its whole description and the whole sentences of its advice
+// that fit. A record cleared meanwhile is left alone. Native callers of the
+// library keep the placeholder, as `xerr` stores it, and the first 80
+// characters of the message.
 [[gnu::cold, gnu::noinline]] void name_call_on_record(std::string_view routine);
 
 // Native entries of the record's routines.

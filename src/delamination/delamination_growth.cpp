@@ -83,7 +83,7 @@ Real principal_direction(const std::array<Real, 3>& sigma) {
 // strains indof(1..6). Otherwise records the error (-2) naming the argument.
 bool specimen_fits(const Real* layup, const Real* tply, const Real* props, const Real* indof, Int nplies,
                    const char* routine) {
-  return laminate_thickness_fits(*tply, "tply", routine) && ply_angles_fit(layup, 1, nplies, routine) &&
+  return laminate_thickness_fits(*tply, "tply") && ply_angles_fit(layup, 1, nplies) &&
          finite_input(routine, "props", props, kParisProps) && finite_input(routine, "indof", indof, kStrains);
 }
 

@@ -53,10 +53,10 @@ void GetComprFailurebyDIC(Real* fresult, Real* fcomprstressdistribution, const R
   // length or width of 0 or below gives a strain or stress of the wrong sign
   // or none.
   static constexpr const char* kRoutine = "GetComprFailurebyDIC";
-  if (!ply_thicknesses_fit(plythickness, 1, *nplies, kRoutine)) return;
+  if (!ply_thicknesses_fit(plythickness, 1, *nplies)) return;
   Real thickness = 0.0;
   for (Int k = 0; k < *nplies; ++k) thickness += plythickness[k];
-  if (!laminate_thickness_fits(thickness, "plythickness", kRoutine) ||
+  if (!laminate_thickness_fits(thickness, "plythickness") ||
       !finite_input(kRoutine, "avgcomprstress", avgcomprstress, n) || !finite_input(kRoutine, "coords", coords, n) ||
       !finite_input(kRoutine, "alpha", alpha) || !finite_input(kRoutine, "comprstrength", comprstrength) ||
       !finite_input(kRoutine, "load", load) || !finite_input(kRoutine, "displacement", displacement) ||

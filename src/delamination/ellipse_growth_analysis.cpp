@@ -151,7 +151,7 @@ void DelaminationGrowthAnalysis(Real* success, Real* strains, const Real* limstr
       !growth_limits_finite(gamma, width, radius))
     return;
   // The sublaminate's plies named by their place in the whole list.
-  if (!plies_fit(plyorientation, plythickness, sublamstack[0], sublamstack[1], kRoutine) ||
+  if (!plies_fit(plyorientation, plythickness, sublamstack[0], sublamstack[1]) ||
       !sublaminate_fits(plyelastic, sublamstack, delamination) || !start_grid_fits(delamination, nprec))
     return;
   // The load is the nominal strain times relstrain: (limstrain, relstrain)
@@ -240,7 +240,7 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
                           &tolerance, nullptr);
   };
   auto exhausted = [&]() {
-    record_error(kNote, "Error: Load or growth steps exhausted before Eps_End!",
+    record_error(kNote, "Note: Load or growth steps exhausted before Eps_End!",
                  " Try increasing number of load increments.");
     *success = -1.0;
   };
@@ -270,9 +270,10 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
       converged = solve(a, b);
     }
     if (!converged) {
-      record_error(kError, "Error: No convergence in load increment iteration! Error after " + limit +
-                               " iterations. Try increasing number of load increments" +
-                               " and/or decreasing Eps_Start and Eps_End parameter.");
+      // The documented words; what follows the description may be left out.
+      record_error(kError, "Error: No convergence in load increment iteration!",
+                   " Error after " + limit + " iterations. Try increasing number of load increments" +
+                       " and/or decreasing Eps_Start and Eps_End parameter.");
       *success = -1.0;
       break;
     }
@@ -303,8 +304,8 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
       }
       if (!growing) epsgrow = eps;
       if (!solve(a, b)) {
-        record_error(kError, "Error: No convergence in delamination grow loop! Error after " + limit +
-                                 " iterations. Try increasing number of " + " load increments.");
+        record_error(kError, "Error: No convergence in delamination grow loop!",
+                     " Error after " + limit + " iterations. Try increasing number of " + " load increments.");
         *success = -3.0;
         break;
       }
@@ -347,7 +348,7 @@ void DelaminationGrowthFromBuckling(Real* success, Real* strains, const Real* ep
     } else {
       *success = 1.0;
       if (relstrain[0] == 0.0)
-        record_error(kNote, "Note: Zero relstrain(1): strains are x-strains, all zero!", " Turn the axes.");
+        record_error(kNote, "Note: Zero relstrain(1): the x-strains are all zero!", " Turn the axes.");
     }
   }
   strains[0] = relstrain[0] * eb;

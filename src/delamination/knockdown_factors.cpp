@@ -19,7 +19,7 @@ Real GetDmgInfluenceFactor(const Real* plythickness, const Real* bukrealdatalist
   const Int n = std::max(*nplies, 0), ninter = std::max(n - 1, 0);
   const auto Ratio = mat(bukrealdatalist, 12, ninter);
   const auto Range = mat(bukintdatalist, 4, ninter);
-  if (!ply_thicknesses_fit(plythickness, 1, n, "GetDmgInfluenceFactor")) return 0.0;
+  if (!ply_thicknesses_fit(plythickness, 1, n)) return 0.0;
   Real t = 0.0;
   for (Int k = 0; k < n; ++k) t += plythickness[k];
 
@@ -52,7 +52,7 @@ Real GetCentralOpenHoleFactor(const Real* plyelastic, const Real* plyorientation
                               const Real* kt, const Real* radius, const Real* width, const Int* nplies) {
   static constexpr const char* kRoutine = "GetCentralOpenHoleFactor";
   // An infinite width would take the hole away (x = 0) in silence.
-  if (!plies_fit(plyorientation, plythickness, 1, *nplies, kRoutine) ||
+  if (!plies_fit(plyorientation, plythickness, 1, *nplies) ||
       !ply_constants_fit(plyelastic, 1, *nplies, kRoutine) || !finite_input(kRoutine, "kt", kt) ||
       !finite_input(kRoutine, "radius", radius) || !positive_input(kRoutine, "width", width))
     return 0.0;

@@ -86,8 +86,8 @@ bool specimen_fits(const Specimen& s, const char* routine) {
     record_error(kError, std::string("Critical rate props(10) negative in ").append(routine));
     return false;
   }
-  return ply_stiffness_fits(s.props, "props(1:9)", routine) && laminate_thickness_fits(*s.tply, "tply", routine) &&
-         ply_angles_fit(s.layup, 1, s.nplies, routine) &&
+  return ply_stiffness_fits(s.props, "props(1:9)", routine) && laminate_thickness_fits(*s.tply, "tply") &&
+         ply_angles_fit(s.layup, 1, s.nplies) &&
          finite_input(routine, "extensdmg", s.extensdmg) && finite_input(routine, "length", s.length) &&
          finite_input(routine, "width", s.width);
 }

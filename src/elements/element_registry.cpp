@@ -64,12 +64,12 @@ void getabqelementconnectivity(Int* iele, const Int* connectivity, const Int* el
   const Long slot = static_cast<Long>(*iele) + 1;
   const Long nslots = std::min({elemlist.extent(0), elemkind.extent(0), elemnodes.extent(1)});
   if (slot < 1 || slot > nslots) {
-    record_error(kError, "Element slot outside the element tables in getabqelementconnectivity.");
+    record_error(kError, "Element slot outside the element tables.");
     return;
   }
   const Int ncopy = std::max<Int>(*nconnect, 0);
   if (ncopy > elemnodes.extent(0)) {
-    record_error(kError, "More node labels than node slots in getabqelementconnectivity.");
+    record_error(kError, "More node labels than node slots.");
     return;
   }
   *iele = static_cast<Int>(slot);
@@ -90,7 +90,7 @@ NodeNotGiven CopyNodalCoordinates(const Real* coordnp, const Int* nodeid, Int nc
   const bool slots_fit = std::all_of(slots.begin(), slots.end(), [&](Int e) { return e <= nslots; });
   if (ncoord > nodalcoords.extent(0) || nnodes > elemnodes.extent(0) || nnodes > nodalcoords.extent(1) ||
       !slots_fit) {
-    record_error(kError, "Nodal coordinates do not fit the element tables in GetNodalCoordinates.");
+    record_error(kError, "Nodal coordinates do not fit the element tables.");
     return {};
   }
   const Int nc = std::max<Int>(ncoord, 0);

@@ -126,7 +126,7 @@ void GetElementRefOrientation(Int* istatus, const Int* ind, const Real* /*t*/, c
   *istatus = 0;
   if (*layid == 1) {
     if (*secid < 1 || *secid > *nsec || *nplies < 1) {
-      record_error(kError, "Section outside the ply orientation table in GetElementRefOrientation.", {},
+      record_error(kError, "Section outside the ply orientation table.", {},
                    {*secid, *nsec});
       return;
     }

@@ -69,8 +69,7 @@ void GetShellTransverseStresses(Real* tnormalstress, Real* tshearstress, const R
   if (e == 0) return;
   if (e < 1 || e > *nelem || *secid < 1 || *secid > *nsec || np < 1 || nz != 2 * np + 1 || nd < 1 || nn < 1 ||
       nip < 1) {
-    record_error(kError, "Element, section or dimensions outside the tables in GetShellTransverseStresses.", {},
-                 {e, *secid});
+    record_error(kError, "Element, section or dimensions outside the tables.", {}, {e, *secid});
     return;
   }
   const View<const Real, 3> coords_all(nodalcoords, 3, nn, *nelem);
@@ -80,8 +79,7 @@ void GetShellTransverseStresses(Real* tnormalstress, Real* tshearstress, const R
   const ShellSetup set = setup_of(elemkind[e - 1], coords, motion, nn, nd);
   if (set.points != 3 && set.points != 4) return;
   if (nn < set.nodes) {
-    record_error(kError, "Element, section or dimensions outside the tables in GetShellTransverseStresses.", {},
-                 {e, *secid});
+    record_error(kError, "Element, section or dimensions outside the tables.", {}, {e, *secid});
     return;
   }
 
@@ -162,8 +160,7 @@ void GetShellTransverseStresses(Real* tnormalstress, Real* tshearstress, const R
   const Int g = *gpid;
   const Long nshear = static_cast<Long>(np) * esp;
   if (g < 1 || g > set.points || esp < 1 || nshear > nip) {
-    record_error(kError, "Integration point or section points outside the tables in GetShellTransverseStresses.", {},
-                 {g, esp});
+    record_error(kError, "Integration or section points outside the tables.", {}, {g, esp});
     return;
   }
   View<Real, 4> shear(tshearstress, nip, 2, kSlots, *nelem);

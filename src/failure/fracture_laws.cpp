@@ -13,7 +13,7 @@ namespace qw {
 
 void GetEquivalentMixedModeERR(Real* geq, const Real* traction, const Real* gc, const Int* n) {
   if (*n < 3) {
-    record_error(kError, "Too few fracture energies in GetEquivalentMixedModeERR");
+    record_error(kError, "Too few fracture energies.");
     *geq = 0.0;
     return;
   }

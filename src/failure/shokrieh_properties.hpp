@@ -27,7 +27,7 @@ inline bool ShokriehPropsUsable(Int nprops) {
   return nprops == kShokriehBaseProps || nprops >= kShokriehLawProps;
 }
 inline constexpr std::string_view kShokriehPropsUnusable =
-    "Shokrieh properties need 150 or at least 159 entries in PROPS";
+    "Shokrieh props need 150 or at least 159 entries.";
 
 // Parameters at temp, interpolated between the two sets (taken from the
 // nearer set outside their temperatures, from the second set when both have

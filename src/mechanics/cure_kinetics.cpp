@@ -76,7 +76,7 @@ Real FuncDegree(const Real* curvefit, const Real* t1, const Real* degree0, const
   Real upper = 0.0, slope = 0.0;
   implicit_step_residual(&upper, &slope, &ceiling, args.data(), &na, &unused);
   if (!(-dt * rate0 < 0.0) || std::isnan(upper)) {
-    record_error(kNote, "Degree of cure cannot advance,", " the degree at the step start is returned.");
+    record_error(kNote, "Degree of cure cannot advance.", " The step-start degree is returned.");
     return alpha0;
   }
   // A rate that stays positive up to the ceiling would carry the step past it.

@@ -65,8 +65,7 @@ void EndochroneViscoPlasticity(const Real* stran, const Real* dstrain, const Rea
   static constexpr Long kPoissonOnly[] = {3};  // the elastic part alone reads only nu
   if (*nprops < (full ? 11 : 3) || (full && *nstatev < kStateSize)) {
     Vec<6>::zero().to(stress);
-    record_error(kError, "Too few properties or state variables",
-                 " for the endochronic viscoplastic resin.");
+    record_error(kError, "Too few properties or state variables.");
     return;
   }
   // An infinite softening or Poisson ratio divides the stress away to a

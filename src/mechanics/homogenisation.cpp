@@ -244,7 +244,7 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
   };
   Mat<6> trial{};  // the tensor the next host is built from (zero: the matrix)
   if (nmax <= 0) {
-    record_error(kError, "No rounds allowed in the self-consistent scheme,", " give maxit a positive value.");
+    record_error(kError, "No rounds allowed: maxit not positive.");
     engineering_constants(sc, inv(host_of(trial)));
     return;
   }
@@ -306,10 +306,10 @@ void CSCS(Real* sc, const Real* fiberprops, const Real* matrixprops, const Real*
     if (converged) estimate = host;
   }
   if (!finite_start) {
-    record_error(kError, "No finite estimate in the self-consistent scheme,", " check the phase properties.");
+    record_error(kError, "No finite self-consistent estimate.", " Check the phase properties.");
     engineering_constants(sc, inv(estimate));
   } else if (finish_scheme("CSCS", sc, 9, *s, compute_quietly([&] { return inv(estimate); })) && !converged) {
-    record_error(kNote, "No convergence in the self-consistent scheme,", " the last estimate is returned.");
+    record_error(kNote, "Self-consistent scheme not converged.", " The last estimate is returned.");
   }
 }
 

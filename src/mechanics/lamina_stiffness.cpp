@@ -150,6 +150,9 @@ void GetGeneralizedNyeOnAxisSC(Real* sc, const Real* props, const Int* ntens, co
 void GetInvariantsFromReducedStiffness(Real* u, const Real* props, const Int* nprops) {
   auto U = vec(u, 5);
   for (Int i = 1; i <= 5; ++i) U(i) = 0.0;
+  // Refused in this routine's name: the stiffness routine's own refusal
+  // would not stand whole beside the name of the routine called.
+  if (!finite_inputs({{props, std::max<Int>(*nprops, 0), "props"}}, "GetInvariantsFromReducedStiffness")) return;
   Mat<3> Q;
   const Int three = 3, stiffness = 1;
   GetGeneralizedNyeOnAxisSC(Q.data(), props, &three, nprops, &stiffness, nullptr, nullptr, nullptr);

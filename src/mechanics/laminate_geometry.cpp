@@ -17,53 +17,52 @@ Real thickness_sum(const Real* t, Int first, Int last) {
   return s;
 }
 
-// Records "<what> of ply k [of section s] <condition> in <routine>" with the
-// ply, the section and the value.
-void refuse_ply(const char* what_of, Int k, Int section, const char* condition, const char* routine, Real value) {
-  std::string what = std::string(what_of) + " of ply " + std::to_string(k);
-  if (section > 0) what += " of section " + std::to_string(section);
-  what.append(" ").append(condition).append(" in ").append(routine);
-  record_error(kError, what, {}, {k, section}, {value, 0.0});
+// Records "<What> of ply k [(section s)] <condition>." with the ply, the
+// section and the value.
+void refuse_ply(const char* what, Int k, Int section, const char* condition, Real value) {
+  std::string text = std::string(what) + " of ply " + std::to_string(k);
+  if (section > 0) text += " (section " + std::to_string(section) + ")";
+  text.append(" ").append(condition).append(".");
+  record_error(kError, text, {}, {k, section}, {value, 0.0});
 }
 
 }  // namespace
 
-bool ply_thicknesses_fit(const Real* plythickness, Int first, Int last, const char* routine, Int section) {
+bool ply_thicknesses_fit(const Real* plythickness, Int first, Int last, Int section) {
   for (Int k = first; k <= last; ++k) {
     const Real t = plythickness[k - 1];
     if (std::isfinite(t) && t >= 0.0) continue;
-    refuse_ply("Thickness", k, section, "negative or not finite", routine, t);
+    refuse_ply("Thickness", k, section, "< 0 or not finite", t);
     return false;
   }
   return true;
 }
 
-bool ply_angles_fit(const Real* plyorientation, Int first, Int last, const char* routine, Int section) {
+bool ply_angles_fit(const Real* plyorientation, Int first, Int last, Int section) {
   for (Int k = first; k <= last; ++k) {
     if (std::isfinite(plyorientation[k - 1])) continue;
-    refuse_ply("Angle", k, section, "not finite", routine, plyorientation[k - 1]);
+    refuse_ply("Angle", k, section, "not finite", plyorientation[k - 1]);
     return false;
   }
   return true;
 }
 
-bool plies_fit(const Real* plyorientation, const Real* plythickness, Int first, Int last, const char* routine,
-               Int section, Thickness total) {
-  if (!ply_thicknesses_fit(plythickness, first, last, routine, section) ||
-      !ply_angles_fit(plyorientation, first, last, routine, section))
+bool plies_fit(const Real* plyorientation, const Real* plythickness, Int first, Int last, Int section,
+               Thickness total) {
+  if (!ply_thicknesses_fit(plythickness, first, last, section) ||
+      !ply_angles_fit(plyorientation, first, last, section))
     return false;
   if (total == Thickness::kAnyTotal || thickness_sum(plythickness, first, last) > 0.0) return true;
   std::string what = "Laminate";
   if (section > 0) what += " of section " + std::to_string(section);
-  what.append(" of zero thickness in ").append(routine);
+  what.append(" of zero thickness.");
   record_error(kError, what, {}, {0, section});
   return false;
 }
 
-bool laminate_thickness_fits(Real h, const char* name, const char* routine) {
+bool laminate_thickness_fits(Real h, const char* name) {
   if (h > 0.0 && std::isfinite(h)) return true;
-  std::string what = std::string("Thickness ") + name + " not positive and finite in " + routine;
-  record_error(kError, what, {}, {0, 0}, {h, 0.0});
+  record_error(kError, std::string("Thickness ") + name + " not positive and finite.", {}, {0, 0}, {h, 0.0});
   return false;
 }
 
@@ -74,7 +73,7 @@ Real GetPlyZCoord(const Real* plythickness, const Int* iply, const Int* nplies, 
     record_error(kError, "Unsupported ply index in GetPlyZCoord");
     return 0.0;
   }
-  if (!ply_thicknesses_fit(plythickness, 1, n, "GetPlyZCoord")) return 0.0;
+  if (!ply_thicknesses_fit(plythickness, 1, n)) return 0.0;
   const Real setoffset = -thickness_sum(plythickness, 1, n) / 2.0 - opt(refoffset, 0.0);
   switch (*zpos) {
     case 2: return setoffset + thickness_sum(plythickness, 1, k);
@@ -90,7 +89,7 @@ void GetSubLaminateStack(Int* sublamstack, const Real* plythickness, const Int* 
     sublamstack[0] = sublamstack[1] = 0;
     return;
   }
-  if (!ply_thicknesses_fit(plythickness, 1, n, "GetSubLaminateStack")) {
+  if (!ply_thicknesses_fit(plythickness, 1, n)) {
     sublamstack[0] = sublamstack[1] = 0;
     return;
   }
@@ -137,8 +136,7 @@ void GetSectionZCoord(Real* plyzcoord, const Int* sectionlist, const Real* plyth
       }
     }
     if (nply == 0) continue;  // an empty section, or one led by a fill value, keeps zeros
-    if (!ply_thicknesses_fit(plythickness + static_cast<std::ptrdiff_t>(s - 1) * n, 1, nply, "GetSectionZCoord",
-                             s)) {
+    if (!ply_thicknesses_fit(plythickness + static_cast<std::ptrdiff_t>(s - 1) * n, 1, nply, s)) {
       std::fill_n(plyzcoord, static_cast<std::ptrdiff_t>(npoints) * ns, 0.0);
       return;
     }

@@ -31,15 +31,17 @@ void GetSectionZCoord(Real* plyzcoord, const Int* sectionlist, const Real* plyth
                       const Int* nsec, const Int* defint);
 
 // Whether the thicknesses of plies first..last are finite numbers, 0 or more.
-// Otherwise records the error (-2) naming the first such ply (and the
-// section, when given) and the routine. A negative thickness turns a ply's
-// stiffness around and a NaN one spreads through every sum.
-bool ply_thicknesses_fit(const Real* plythickness, Int first, Int last, const char* routine, Int section = 0);
+// Otherwise records the error (-2) "Thickness of ply <k> [(section <s>)] < 0
+// or not finite." for the first such ply, with the ply and the section. A
+// negative thickness turns a ply's stiffness around and a NaN one spreads
+// through every sum. The messages name no routine: a caller from Python
+// has the routine it called named on the record.
+bool ply_thicknesses_fit(const Real* plythickness, Int first, Int last, Int section = 0);
 
 // Whether the angles of plies first..last are finite numbers. Otherwise
-// records the error (-2) "Angle of ply <k> [of section <s>] not finite in
-// <routine>" for the first that is not.
-bool ply_angles_fit(const Real* plyorientation, Int first, Int last, const char* routine, Int section = 0);
+// records the error (-2) "Angle of ply <k> [(section <s>)] not finite." for
+// the first that is not.
+bool ply_angles_fit(const Real* plyorientation, Int first, Int last, Int section = 0);
 
 // Whether a routine that divides by the stack's thickness or inverts its
 // stiffness needs plies of some thickness in all.
@@ -47,14 +49,14 @@ enum class Thickness { kAnyTotal, kPositiveTotal };
 
 // The plies first..last of a laminate: their thicknesses and angles as above,
 // then, for kPositiveTotal, a total thickness above 0 (otherwise the error
-// "Laminate [of section <s>] of zero thickness in <routine>").
-bool plies_fit(const Real* plyorientation, const Real* plythickness, Int first, Int last, const char* routine,
-               Int section = 0, Thickness total = Thickness::kAnyTotal);
+// "Laminate [of section <s>] of zero thickness.").
+bool plies_fit(const Real* plyorientation, const Real* plythickness, Int first, Int last, Int section = 0,
+               Thickness total = Thickness::kAnyTotal);
 
 // Whether the thickness `name` of a whole laminate (or of every ply of one) is
 // a positive finite number. Otherwise records the error (-2) "Thickness
-// <name> not positive and finite in <routine>" with the value.
-bool laminate_thickness_fits(Real h, const char* name, const char* routine);
+// <name> not positive and finite." with the value.
+bool laminate_thickness_fits(Real h, const char* name);
 
 // The plies' z, walked from ply 1 upward with the thickness below carried
 // along, so a loop over the plies costs O(n) instead of GetPlyZCoord's O(n^2).

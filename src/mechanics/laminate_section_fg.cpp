@@ -83,7 +83,7 @@ void GetArbitraryLaminateIntegral(Real* xint, const Real* expo, const Real* plyp
   Long intervals = 0;
   for (Int k = 0; k < n; ++k) intervals += plysectionpoint[k] < 0 ? Long{npoints} : plysectionpoint[k];
   if (n > 0 && intervals + 1 > npoints) {
-    record_error(kError, "Unsupported section points in GetArbitraryLaminateIntegral");
+    record_error(kError, "Unsupported section points.");
     return;
   }
 
@@ -136,7 +136,7 @@ void GetPartialCDwithCurvature(Real* xij, const Real* pij, const Real* plyprops,
     const Int c = plysectionpoint[k - 1];
     last += c;
     if (c < 0 || last > npoints) {
-      record_error(kError, "Unsupported section points in GetPartialCDwithCurvature");
+      record_error(kError, "Unsupported section points.");
       return;
     }
   }
@@ -192,10 +192,10 @@ void GetArbitrarySectionFG(Real* fg, const Int* sectionlist, const Real* plyorie
     if (nply == 0) continue;
     const SectionPlies plies(plyelastic, plyorientation, plythickness, n, s);
     if (!plies.in_plane_usable(nply)) {
-      record_error(kError, "Ply elastic constants NaN or E1, E2, G12 zero in GetArbitrarySectionFG");
+      record_error(kError, "Ply elastic constants NaN or E1, E2, G12 zero.");
       continue;
     }
-    if (!plies_fit(plies.orientation, plies.thickness, 1, nply, "GetArbitrarySectionFG", s)) continue;
+    if (!plies_fit(plies.orientation, plies.thickness, 1, nply, s)) continue;
     const Int npoints = 2 * nply + 1, nine = 9;
     const Real* z = plyzcoord + static_cast<std::ptrdiff_t>(s - 1) * rows;
     const std::vector<Int> intervals(nply, 2);

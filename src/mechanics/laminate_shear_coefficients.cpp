@@ -90,7 +90,7 @@ void GetPartialAMatrix(Real* aprt, const Real* plyelastic, const Real* plyorient
     record_error(kError, "Unsupported ply index in GetPartialAMatrix");
     return;
   }
-  if (!plies_fit(plyorientation, plythickness, 1, *nplies, "GetPartialAMatrix")) return;
+  if (!plies_fit(plyorientation, plythickness, 1, *nplies)) return;
   ShearPlies(plyelastic, plyorientation, plythickness, *nplies).partial_integral(1, 1.0, *zcrd, *iply).to(aprt);
 }
 
@@ -101,7 +101,7 @@ void GetPartialBMatrix(Real* bprt, const Real* plyelastic, const Real* plyorient
     record_error(kError, "Unsupported ply index in GetPartialBMatrix");
     return;
   }
-  if (!plies_fit(plyorientation, plythickness, 1, *nplies, "GetPartialBMatrix")) return;
+  if (!plies_fit(plyorientation, plythickness, 1, *nplies)) return;
   ShearPlies(plyelastic, plyorientation, plythickness, *nplies).partial_integral(2, 0.5, *zcrd, *iply).to(bprt);
 }
 
@@ -112,7 +112,7 @@ void GetSmallFMatrix(Real* smallf, const Real* plyelastic, const Real* plyorient
     record_error(kError, "Unsupported ply index in GetSmallFMatrix");
     return;
   }
-  if (!plies_fit(plyorientation, plythickness, 1, *nplies, "GetSmallFMatrix")) return;
+  if (!plies_fit(plyorientation, plythickness, 1, *nplies)) return;
   const ShearPlies stack(plyelastic, plyorientation, plythickness, *nplies);
   stack.small_f(*zcrd, Mat<3>::from(fa), Mat<3>::from(fb), *iply).to(smallf);
 }
@@ -140,10 +140,10 @@ void GetSectionFMatrix(Real* plysmallf, const Int* sectionlist, const Real* plyo
     const SectionPlies plies(plyelastic, plyorientation, plythickness, n, s);
     if (nply == 0 || plies.unset(nply)) continue;
     if (!plies.in_plane_usable(nply)) {
-      record_error(kError, "Ply elastic constants NaN or E1, E2, G12 zero in GetSectionFMatrix");
+      record_error(kError, "Ply elastic constants NaN or E1, E2, G12 zero.");
       continue;
     }
-    if (!plies_fit(plies.orientation, plies.thickness, 1, nply, "GetSectionFMatrix", s)) continue;
+    if (!plies_fit(plies.orientation, plies.thickness, 1, nply, s)) continue;
 
     Mat<3> fa, fb;
     small_f_coefficients(fa, fb, plies.elastic, plies.orientation, plies.thickness, nply);

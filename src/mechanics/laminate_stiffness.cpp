@@ -53,7 +53,7 @@ void thickness_integrals(Real* const x[3], const Real* plyelastic, const Real* p
 // ply thickness is refused.
 void thickness_integral(Real* x, int p, const Real* plyelastic, const Real* plyorientation,
                         const Real* plythickness, Int nplies, const char* routine) {
-  if (!plies_fit(plyorientation, plythickness, 1, nplies, routine)) {
+  if (!plies_fit(plyorientation, plythickness, 1, nplies)) {
     std::fill_n(x, 9, 0.0);
     return;
   }
@@ -120,7 +120,7 @@ void GetSubLaminateXMatrix(Real* xsub, const char* slflag, const Real* plyelasti
     record_error(kError, "Unsupported sublaminate in GetSubLaminateXMatrix");
     return;
   }
-  if (!plies_fit(plyorientation, plythickness, first, last, "GetSubLaminateXMatrix")) return;
+  if (!plies_fit(plyorientation, plythickness, first, last)) return;
   const Int n = last - first + 1;
   const Real* elastic = plyelastic + 9 * static_cast<std::ptrdiff_t>(first - 1);
   const Real* angles = plyorientation + (first - 1);
@@ -135,7 +135,7 @@ void GetSubLaminateXMatrix(Real* xsub, const char* slflag, const Real* plyelasti
 
 Real GetEffectivePlateStiffness(const Real* plyelastic, const Real* plyorientation, const Real* plythickness,
                                 const Int* nplies) {
-  if (!plies_fit(plyorientation, plythickness, 1, *nplies, "GetEffectivePlateStiffness", 0,
+  if (!plies_fit(plyorientation, plythickness, 1, *nplies, 0,
                  Thickness::kPositiveTotal))
     return 0.0;
   Mat<3> D;
@@ -148,7 +148,7 @@ void GetVMatrix(Real* v, const Real* plyorientation, const Real* plythickness, c
   static constexpr Real kAmplitude[3] = {1.0, 2.0, 4.0};
   static constexpr Real kFrequency[4] = {2.0, 4.0, 2.0, 4.0};
   const Int n = *nplies;
-  if (!plies_fit(plyorientation, plythickness, 1, n, "GetVMatrix", 0, Thickness::kPositiveTotal)) {
+  if (!plies_fit(plyorientation, plythickness, 1, n, 0, Thickness::kPositiveTotal)) {
     std::fill_n(v, 12, 0.0);
     return;
   }
@@ -171,7 +171,7 @@ void GetVMatrix(Real* v, const Real* plyorientation, const Real* plythickness, c
 
 void GetEngConstsFromABDMatrix(Real* eng, const Real* abd, const Real* h, const Logical* tcflag) {
   std::fill_n(eng, 8, 0.0);
-  if (!laminate_thickness_fits(*h, "h", "GetEngConstsFromABDMatrix")) return;
+  if (!laminate_thickness_fits(*h, "h")) return;
   const Real t = *h, t3 = t * t * t;
   const auto X = mat(abd, 6, 6);
   if (truth(tcflag, false)) {
@@ -199,7 +199,7 @@ Real GetDecoupAngle(const Real* plyelastic, const Real* plyorientation, const Re
     record_error(kError, "Unsupported number of plies in GetDecoupAngle");
     return 0.0;
   }
-  if (!plies_fit(plyorientation, plythickness, 1, n, "GetDecoupAngle", 0, Thickness::kPositiveTotal)) return 0.0;
+  if (!plies_fit(plyorientation, plythickness, 1, n, 0, Thickness::kPositiveTotal)) return 0.0;
   // The weights decide by comparisons, which a NaN modulus passes in silence.
   if (!finite_inputs({{plyelastic, 9 * Long{n}, "plyelastic"}}, "GetDecoupAngle")) return 0.0;
   const auto theta = vec(plyorientation, n);

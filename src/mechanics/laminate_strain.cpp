@@ -23,7 +23,7 @@ void GetSectionStrain(Real* plystrain, const Real* se, const Real* plyorientatio
                       const Int* nplies, const Real* reference) {
   Int n = *nplies;
   if (n < 1) return;
-  if (!plies_fit(plyorientation, plythickness, 1, n, "GetSectionStrain")) {
+  if (!plies_fit(plyorientation, plythickness, 1, n)) {
     std::fill_n(plystrain, 9 * static_cast<std::ptrdiff_t>(n), 0.0);
     return;
   }

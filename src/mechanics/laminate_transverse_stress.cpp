@@ -45,7 +45,7 @@ void GetIntegralOfMembraneNormalStress(Real* sint, const Real* sbt, const Real* 
   // leave the arrays.
   const bool three_each = std::all_of(plysectionpoint, plysectionpoint + n, [](Int c) { return c == 3; });
   if (npoints != 2 * n + 1 || !three_each) {
-    record_error(kError, "Unsupported section points in GetIntegralOfMembraneNormalStress");
+    record_error(kError, "Unsupported section points.");
     return;
   }
   const Real k1 = *ki, k2 = *kj;

@@ -6,6 +6,7 @@
 #include "core/array_build.hpp"
 #include "core/array_pack.hpp"
 #include "core/error_record.hpp"
+#include "core/finite_input.hpp"
 #include "mechanics/lamina_stiffness.hpp"
 #include "mechanics/lamina_stress_update.hpp"
 #include "numerics/arithmetic_products.hpp"
@@ -15,9 +16,9 @@ namespace qw {
 namespace {
 
 // A packed triangle needs ntens(ntens+1)/2 values; fewer would be read past.
-bool enough_props(Int ntens, Int nprops, const char* routine) {
+bool enough_props(Int ntens, Int nprops) {
   if (ntens >= 0 && static_cast<Long>(nprops) >= static_cast<Long>(ntens) * (ntens + 1) / 2) return true;
-  record_error(kError, std::string("Too few properties in ") + routine, ". Check nprops.");
+  record_error(kError, "Too few properties for ntens.", " Check nprops.");
   return false;
 }
 
@@ -27,7 +28,7 @@ void fGetStressFromAnisotropicHyperelasticity(Real* stress, const Real* strain, 
                                               const Int* ndi, const Int* nprops) {
   const Int n = std::max<Int>(*ntens, 0);
   std::fill(stress, stress + n, 0.0);
-  if (!enough_props(n, *nprops, "fGetStressFromAnisotropicHyperelasticity")) return;
+  if (!enough_props(n, *nprops)) return;
   if (static_cast<Long>(*nprops) < static_cast<Long>(n) * n) {
     const Int packed = n * (n + 1) / 2;
     LUMatrixVectorProduct(props, strain, stress, &packed, &n);
@@ -40,7 +41,7 @@ void cGetStressFromAnisotropicHyperelasticity(Complex* stress, const Complex* st
                                               const Int* ntens, const Int* ndi, const Int* nprops) {
   const Int n = std::max<Int>(*ntens, 0);
   std::fill(stress, stress + n, Complex(0.0, 0.0));
-  if (!enough_props(n, *nprops, "cGetStressFromAnisotropicHyperelasticity")) return;
+  if (!enough_props(n, *nprops)) return;
   std::vector<Real> c(static_cast<std::size_t>(n) * n, 0.0);
   if (static_cast<Long>(*nprops) < static_cast<Long>(n) * n) {
     std::vector<Real> lu(c.size(), 0.0);
@@ -57,6 +58,12 @@ void cGetStressFromAnisotropicHyperelasticity(Complex* stress, const Complex* st
 void GetStressFromOrthotropicElasticity(Real* stress, const Real* strain, const Real* props, const Int* ntens,
                                         const Int* ndi, const Int* nprops) {
   const Int n = std::max<Int>(*ntens, 0);
+  // Refused in this routine's name: the stiffness routine's own refusal
+  // would not stand whole beside the name of the routine called.
+  if (!finite_inputs({{props, std::max<Int>(*nprops, 0), "props"}}, "GetStressFromOrthotropicElasticity")) {
+    std::fill(stress, stress + n, 0.0);
+    return;
+  }
   std::vector<Real> c(static_cast<std::size_t>(n) * n, 0.0), zero(static_cast<std::size_t>(n), 0.0);
   const Int stiffness = 1;
   const Logical unsymmetric = 1, secant = 1, tensor = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
@@ -71,8 +72,10 @@ void fill_lame(Real spureps, const Real* endstrandev, Real gstar, Real kstar, Re
 bool three_dimensional(const Int* ntens, const Int* ndi, const Int* nprops, Int needed, Real* stress) {
   if (*ntens == 6 && *ndi == 3 && *nprops >= needed) return true;
   if (*ntens > 0) std::fill(stress, stress + *ntens, 0.0);
-  record_error(kError, "Stress law needs 3D vectors (ntens 6, ndi 3) and its properties.",
-               " Check ntens, ndi and nprops.");
+  if (*ntens != 6 || *ndi != 3)
+    record_error(kError, "Stress law needs ntens 6 and ndi 3.");
+  else
+    record_error(kError, "Stress law needs " + std::to_string(needed) + " properties.");
   return false;
 }
 
@@ -204,7 +207,7 @@ void GetStressFromIsotropicViscoElasticity(Real* stress, const Real* strain, con
     GetStressFromNonConstPoisson(&normdev, &normvol, &tr, dev.data(), &young, &g, &poisson, &slope, &gamma_nu,
                                  sigma.data(), &three);
   } else {  // the stress stays zero
-    record_error(kError, "Unsupported selector props(5) of the viscoelastic stress law.", " Use 0, 1, 2 or 3.");
+    record_error(kError, "Selector props(5) not 0, 1, 2 or 3.");
   }
   NyeNotation(stress, sigma.data());
 }
@@ -332,7 +335,7 @@ void GetStressFromDevVolDecomposition(Real* stress, const Real* strain, const Re
       for (int i = 1; i <= 3; ++i) sigma(i, j) = i == j ? g * dev(i, i) + k * tr : gs * dev(i, j);
     NyeNotation(stress, sigma.data());
   } else {  // the stress stays zero; the tangent is still formed
-    record_error(kError, "Unsupported selector props(5) of the dev/vol stress law.", " Use 1.");
+    record_error(kError, "Selector props(5) not 1.");
   }
 
   const auto c = mat(ddsdde, 6, 6);

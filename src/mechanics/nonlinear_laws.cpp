@@ -59,7 +59,7 @@ void FPHahnTsai(Real* dout, const Real* args, const Int* na, const Int* ns) {
   // The law reads (stress, strain, G, beta); a shorter vector would be read past.
   if (*na < 4) {
     *dout = 0.0;
-    record_error(kError, "Hahn-Tsai law needs four arguments (stress, strain, G, beta).", " Check na.");
+    record_error(kError, "Hahn-Tsai law needs na 4 (stress, strain, G, beta).");
     return;
   }
   if (!finite_inputs({{args, 4, "args"}}, "FPHahnTsai")) {

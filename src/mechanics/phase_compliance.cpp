@@ -97,7 +97,7 @@ void micro::fiber_bundle_compliance(Real* sfb, const Real* sf, const Real* sinte
     return;
   }
   if (*vf + *vinter == 0.0) {  // no bundle: the fibre's share of it is 0/0
-    record_error(kError, "Volume fractions vf + vinter zero in GetFiberBundleComplianceMatrix");
+    record_error(kError, "Volume fractions vf + vinter zero.");
     Mat<6>{}.to(sfb);
     return;
   }

@@ -269,8 +269,8 @@ void getstressfromplastitcity(Real* stress, Real* neweqplasticstrain, Real* ddsd
       std::fill(stress, stress + *ntens, 0.0);
       std::fill(ddsdde, ddsdde + static_cast<Long>(*ntens) * *ntens, 0.0);
     }
-    record_error(kError, "Plasticity needs 3D vectors (ntens 6, ndi 3) and 8 properties.",
-                 " Check ntens, ndi and props.");
+    record_error(kError, *ntens != 6 || *ndi != 3 ? "Plasticity needs ntens 6 and ndi 3."
+                                                  : "Plasticity needs 8 properties.");
     return;
   }
   if (const std::string fault = plasticity_set_fault(props); !fault.empty()) {

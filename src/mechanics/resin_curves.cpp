@@ -59,7 +59,7 @@ bool curve_value(Real& value, const Real* field, Int nslots, Int npoints, Int nc
   const auto& temperatures = materialdata::temperatures;
   const Int slots = temperatures.size() >= 2 ? 2 : 1;
   if (field == nullptr || nslots < slots || ncolumns < column || ndata > npoints) {
-    record_error(kError, "Calibration curve unallocated or smaller than its point count.");
+    record_error(kError, "Calibration curve unallocated or too short.");
     return false;
   }
   if (temperatures.size() < 1) {
@@ -142,7 +142,7 @@ Real GetModulusFromTable(const Real* eqstrain, const Real* temp) {
 Real EquivalentStrain(const Real* strain, const Int* ndi, const Int* ntens) {
   const Int n = *ntens;
   if (n != 3 && n != 4 && n < 6) {
-    record_error(kError, "EquivalentStrain needs 3, 4 or 6 strain components,", " ntens is none of them.");
+    record_error(kError, "EquivalentStrain needs ntens 3, 4 or 6.");
     return 0.0;
   }
   const Vec<6> eps = NyeFromReduced(strain, n);

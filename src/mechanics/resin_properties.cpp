@@ -85,9 +85,9 @@ bool law_not_applied(const char* what) {
   return false;
 }
 
-bool missing_reference() { return law_not_applied("No resin property set at the reference temperature 293.15 K."); }
-bool missing_low() { return law_not_applied("No resin property set below 293 K for the temperature law."); }
-bool law_too_short() { return law_not_applied("Resin property vector too short for its temperature law."); }
+bool missing_reference() { return law_not_applied("No resin property set at the reference 293.15 K."); }
+bool missing_low() { return law_not_applied("No resin property set below 293 K for its law."); }
+bool law_too_short() { return law_not_applied("props too short for the resin temperature law."); }
 
 // The modulus by the temperature law starting at position `base`. `e` holds
 // the blended modulus on entry; at T_lin exactly it is kept, or replaced by the
@@ -133,7 +133,7 @@ bool resin_inputs_finite(const Real* props, Int nprops, const Real* temp, const 
 
 bool resin_properties(ResinValues& r, const Real* props_data, Int nprops, const Real* temp_in, Int noel,
                       const char* routine) {
-  if (nprops < kResinDegr) return unusable("Resin property vector too short for two property sets.");
+  if (nprops < kResinDegr) return unusable("props too short for two resin property sets.");
   if (!resin_inputs_finite(props_data, nprops, temp_in, routine)) return false;
   const Real temp = *temp_in;
   const auto props = vec(props_data, nprops);
@@ -208,7 +208,7 @@ void GetResinPlasticProperties(Real* et, Real* ec, Real* g, Real* nut, Real* nuc
   zero_all(et, ec, g, nut, nuc, a0, a1, alpha, degr, xt, xc, np, a_woehler, exp_woehler);
   const Int n = *nprops;
   if (n < kPlasticDegr) {
-    unusable("Resin property vector too short for two property sets.");
+    unusable("props too short for two resin property sets.");
     return;
   }
   if (!resin_inputs_finite(props_data, n, temp, "GetResinPlasticProperties")) return;

@@ -31,7 +31,7 @@ void CentralStepDerivative(Real* derivativep, const Real* yp, const Real* xp, co
   const Int n = *n_;
   const auto derivative = vec(derivativep, n);
   if (n < 2) {
-    record_error(kError, "Too few points for central differences,", " at least two are needed.");
+    record_error(kError, "Central differences need at least two points.");
     for (Int i = 1; i <= n; ++i) derivative(i) = 0.0;
     return;
   }
@@ -39,7 +39,7 @@ void CentralStepDerivative(Real* derivativep, const Real* yp, const Real* xp, co
   // derivative (an infinite or undefined quotient, or a plausible wrong one).
   // Strictly monotone abscissas lie between the two ends.
   if (!std::isfinite(xp[0]) || !std::isfinite(xp[n - 1]) || !r8vec_monotone_strictly(n, xp)) {
-    record_error(kError, "Abscissas x not finite and strictly monotone in CentralStepDerivative");
+    record_error(kError, "Abscissas x not finite and strictly monotone.");
     for (Int i = 1; i <= n; ++i) derivative(i) = 0.0;
     return;
   }

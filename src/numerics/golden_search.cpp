@@ -16,7 +16,7 @@ namespace qw {
 namespace {
 
 constexpr char kTooFewPoints[] = "Error in golden-section search: too few points.";
-constexpr char kBadIncrement[] = "Error in golden-section search: increment outside the points.";
+constexpr char kBadIncrement[] = "Golden-section increment outside the points.";
 constexpr char kUnusableStep[] = "Error in golden-section search: unusable step.";
 
 // The golden mode needs the four points of its initial bracket, the stepped

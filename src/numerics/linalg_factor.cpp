@@ -24,7 +24,7 @@ void SingularValueDecomposition(const Real* a, Real* u, Real* s, Real* v, const 
   const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(mm) * nn;
   // The bidiagonal QR iteration of LAPACK never ends on infinite entries.
   if (!std::all_of(a, a + size, [](Real e) { return std::isfinite(e); })) {
-    record_error(kError, "Singular value decomposition of a matrix with non-finite entries!");
+    record_error(kError, "SVD of a matrix with non-finite entries!");
     return;
   }
   const Int nsv = std::min(mm, nn);

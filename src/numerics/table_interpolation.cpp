@@ -19,25 +19,24 @@ namespace {
 enum class Order { kIncreasing, kMonotone };
 
 // Whether the table can be interpolated by `routine` with a method that needs
-// `needed` points and abscissas in `order`; records the refusal in the name
-// of `routine` when not. The order check reads every abscissa once and is the
+// `needed` points and abscissas in `order`; records the refusal when not (an
+// abscissa that is not finite in the name of `routine`; the caller's
+// routine is named on the record for a Python caller). The order check reads every abscissa once and is the
 // finite check too: a NaN breaks the order, and in a strictly ordered table
 // only the ends can be infinite. Only a table that fails is read again, for
 // the message: an abscissa that is not finite is named (with its place),
 // else the order.
 bool table_ok(std::string_view routine, Int n, const Real* x, Int needed, Order order) {
   if (n < needed) {
-    record_error(kError, "Too few table points in " + std::string(routine) + ",",
-                 needed == 1 ? " at least one is needed." : " at least two are needed.");
+    record_error(kError, needed == 1 ? "At least one table point is needed." : "At least two table points are needed.");
     return false;
   }
   const bool ordered = order == Order::kIncreasing ? r8vec_ascends_strictly(&n, x) != 0
                                                    : r8vec_monotone_strictly(n, x);
   if (ordered && std::isfinite(x[0]) && std::isfinite(x[n - 1])) return true;
   if (!finite_inputs({{x, n, "x"}}, routine)) return false;
-  record_error(kError, std::string(order == Order::kIncreasing ? "Table abscissas not strictly increasing"
-                                                                 : "Abscissas x neither ascend nor descend strictly") +
-                           " in " + std::string(routine));
+  record_error(kError, order == Order::kIncreasing ? "Table abscissas not strictly increasing."
+                                                   : "Abscissas x neither ascend nor descend strictly.");
   return false;
 }
 
@@ -49,8 +48,7 @@ void zero(Real* result, Int n) {
 // whose abscissas table_ok has passed. The one pass that checks the
 // derivatives checks the values too: a value that is not finite is refused
 // (named, with its place), as is a table whose steps or slopes overflow
-// (derivatives that are not finite), in the name of `routine`; the caller
-// then gives zeros.
+// (derivatives that are not finite); the caller then gives zeros.
 bool hermite_derivatives(std::string_view routine, const Int* n, const Real* x, const Real* y,
                          std::vector<Real>& d) {
   d.assign(static_cast<std::size_t>(*n), 0.0);
@@ -62,7 +60,7 @@ bool hermite_derivatives(std::string_view routine, const Int* n, const Real* x, 
   for (Int i = 0; i < *n; ++i) finite &= std::isfinite(y[i]) && std::isfinite(d[i]);
   if (finite) return true;
   if (finite_inputs({{y, *n, "y"}}, routine))
-    record_error(kError, "Table x, y overflows, its slopes are not finite,", " in " + std::string(routine) + ".");
+    record_error(kError, "Table x, y overflows: slopes not finite.");
   return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/abort.hpp"
 #include "core/byte_copy.hpp"
+#include "core/error_record.hpp"
 #include "python/convert.hpp"
 #include "python/messages.hpp"
 #include "python/nesting.hpp"
@@ -215,7 +216,14 @@ void invoke_callback(CallbackContext* ctx, const char* trampoline, void* const* 
   {
     const NestingLevel level;
     if (!level.entered()) fail_callback(trampoline);
+    // The routines the callable calls name their own records; the routine
+    // that called back names, on its return, a record written before the
+    // call-back or during it.
+    const bool pending = record_pending();
+    const unsigned long long written = records_written();
+    set_record_pending(false);
     ret = Ref(PyObject_Vectorcall(static_cast<PyObject*>(ctx->callable), stack, static_cast<std::size_t>(n), nullptr));
+    set_record_pending(pending || records_written() != written);
   }
   if (!ret) {
     PySys_WriteStderr(msg::kCallableFailed);

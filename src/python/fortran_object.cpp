@@ -35,7 +35,10 @@ namespace {
 
 PyTypeObject* g_class = nullptr;  // `fortran`
 
-PyObject* routine_vectorcall(PyObject* self, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
+// The call path (this, run_plain, run_native) is marked hot: the linker keeps
+// it together, so the code of unrelated routines does not move it about.
+[[gnu::hot]] PyObject* routine_vectorcall(PyObject* self, PyObject* const* args, std::size_t nargsf,
+                                          PyObject* kwnames) {
   // The call's own memory for a long argument list, or for many keywords,
   // may be refused: no C++ exception may reach the interpreter.
   try {

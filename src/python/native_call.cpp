@@ -10,10 +10,20 @@ namespace qw::py {
 
 namespace {
 
-bool run_thunk(const Routine& r, void* const* av, const TextLen* lens, void* ret) {
+// Names the routine on the record its call wrote; `ran` as it came.
+[[gnu::cold, gnu::noinline]] bool named(const Routine& r, bool ran) {
+  name_call_on_record(r.name);
+  return ran;
+}
+
+}  // namespace
+
+// Hot, with the rest of the call path (routine_vectorcall).
+[[gnu::hot]] bool run_native(const Routine& r, void* const* av, const TextLen* lens, void* ret) {
+  bool ran = false;
   try {
     r.thunk(av, lens, ret);
-    return true;
+    ran = true;
   } catch (const Abort& e) {
     PyErr_SetString(g_error, e.what());
   } catch (const HostException&) {
@@ -23,18 +33,10 @@ bool run_thunk(const Routine& r, void* const* av, const TextLen* lens, void* ret
   } catch (const std::exception& e) {
     PyErr_SetString(PyExc_RuntimeError, e.what());
   }
-  return false;
-}
-
-}  // namespace
-
-bool run_native(const Routine& r, void* const* av, const TextLen* lens, void* ret) {
-  const unsigned long long written = records_written();
-  const bool ran = run_thunk(r, av, lens, ret);
   // A record this call wrote names the routine the caller called; a call
-  // that wrote none pays this compare alone.
-  if (records_written() != written) [[unlikely]]
-    name_call_on_record(r.name);
+  // that wrote none pays this test of a flag alone.
+  if (record_pending()) [[unlikely]]
+    return named(r, ran);
   return ran;
 }
 

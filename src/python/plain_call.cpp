@@ -48,8 +48,10 @@ class PlainState {
 
 // The call, its arguments at their positions (`nargs` of them; those after
 // them and nullptr ones are left out). Not inlined: the one body of both
-// ways in, so that the steps' paths are inlined into it.
-[[gnu::noinline]] bool run_plain(const Routine& r, PyObject* const* args, Py_ssize_t nargs, PyObject*& result) {
+// ways in, so that the steps' paths are inlined into it. Hot, with the rest
+// of the call path (routine_vectorcall).
+[[gnu::noinline, gnu::hot]] bool run_plain(const Routine& r, PyObject* const* args, Py_ssize_t nargs,
+                                          PyObject*& result) {
   PlainState s;
   void* av[kPlainArgs];
   for (const Routine::Step& step : r.steps) {

@@ -162,7 +162,9 @@ void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*
   const Int n = *ntens;
   const bool usable_n = n == 3 || n == 4 || n == 6;
   if (!usable_n || *nallstatv != kStateLength || *nprops < kAngleEntry) {
-    record_error(kError, "umat_shokrieh needs 312 state variables, 149 properties and 3, 4 or 6 components.");
+    record_error(kError, !usable_n                       ? "umat_shokrieh needs ntens 3, 4 or 6."
+                         : *nallstatv != kStateLength ? "umat_shokrieh needs 312 state variables."
+                                                      : "umat_shokrieh needs 149 properties.");
     zero_stress_and_tangent(stress, ddsdde, n);
     return;
   }

@@ -354,7 +354,8 @@ def test_unpacked_triangle_defaults_to_the_lower_one():
 def test_unpacked_triangle_with_too_few_values_records_error(errors):
     lu = u.getunpackedtriangle(np.arange(1.0, 6.0), 3, "F")
     assert lu.shape == (3, 3) and not lu.any()
-    assert errors() == (-2, "Too few packed values for the triangle, called by getunpackedtriangle!")
+    # The routine first keeps the advice, which after the description it would not.
+    assert errors() == (-2, "getunpackedtriangle: Too few packed values for the triangle! Result set to zero.")
 
 
 

@@ -48,20 +48,33 @@ TEST(CallerName, LeavesAMessageThatNamesTheCallerInAnyCase) {
 
 TEST(CallerName, NamesTheCallerFirstWhereTheMessageIsLong) {
   clear_errors();
+  const std::string inner = "Stress s22 of the " + std::string(39, 'x') + " not finite in Crit.";  // 77 characters
+  {
+    const qw::CallerName caller("d");
+    qw::record_error(qw::kError, inner);
+  }
+  // ", called by d" would not fit; "d: " first holds the whole description.
+  EXPECT_EQ(message(), "d: " + inner);
+  clear_errors();
+}
+
+TEST(CallerName, KeepsADescriptionWholeThatCannotStandBesideTheName) {
+  clear_errors();
   const std::string inner(78, 'x');
   {
     const qw::CallerName caller("outerdriver");
     qw::record_error(qw::kError, inner);
   }
-  EXPECT_EQ(message(), "outerdriver: " + inner.substr(0, 80 - 13));
+  EXPECT_EQ(message(), inner);
   clear_errors();
   const std::string words = "Note: Zero relstrain(1): strains are x-strains, all zero of the";  // 63 characters
   {
     const qw::CallerName caller("delaminationgrowthanalysis");
     qw::record_error(qw::kNote, words + "!", " Turn the axes.");
   }
-  // Cut at a blank, without the little words the cut leaves, and without the stop.
-  EXPECT_EQ(message(), "delaminationgrowthanalysis: Note: Zero relstrain(1): strains are x-strains, all");
+  // Neither layout holds the description beside the 26 characters of the name: the description whole, and
+  // the advice that fits after it.
+  EXPECT_EQ(message(), words + "! Turn the axes.");
   clear_errors();
 }
 
@@ -106,9 +119,9 @@ TEST(CallerName, FollowsTheDescriptionAheadOfTheAdvice) {
     const qw::CallerName caller("cscs");
     qw::record_error(qw::kNote, "No convergence in the self-consistent scheme,", " the last estimate is returned.");
   }
-  // Advice that goes on with the description is part of it: too long for the name after it, the name goes
-  // first and the description is cut at a blank.
-  EXPECT_EQ(message(), "cscs: No convergence in the self-consistent scheme, the last estimate");
+  // Advice that goes on with the description is part of it: 76 characters do not stand beside the name
+  // in either layout, and are kept whole.
+  EXPECT_EQ(message(), "No convergence in the self-consistent scheme, the last estimate is returned.");
   clear_errors();
   {
     const qw::CallerName caller("usdfld_dmg");

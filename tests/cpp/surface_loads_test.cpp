@@ -197,12 +197,15 @@ TEST_F(SurfaceLoads, FallingAbscissasRecordInsteadOfEndingTheProcess) {
   qw::CAMPLITUDE(&amp, xy, &x, &n, nullptr);
   EXPECT_EQ(amp, 0.0);
   EXPECT_EQ(Level(), qw::kError);
-  EXPECT_EQ(Message(), "Table abscissas not strictly increasing in CAMPLITUDE");
+  EXPECT_EQ(Message(), "Table abscissas not strictly increasing.");
 }
 
-// A table the amplitude cannot interpolate is refused in the amplitude's own
-// name (the cubic Hermite front-end it calls was named, or none), amplitude 0.
-TEST_F(SurfaceLoads, UnusableTablesAreRefusedInTheAmplitudesName) {
+// A table the amplitude cannot interpolate is refused, amplitude 0: a value
+// that is not finite in the amplitude's own name (the cubic Hermite front-end
+// it calls was named, or none), too few points or abscissas out of order in
+// words short enough to stand beside the name of any routine that reaches
+// them.
+TEST_F(SurfaceLoads, UnusableTablesAreRefused) {
   const Real nan = std::nan("");
   struct Case {
     std::vector<Real> xy;  // the abscissas, then the values
@@ -210,12 +213,12 @@ TEST_F(SurfaceLoads, UnusableTablesAreRefusedInTheAmplitudesName) {
     const char* message;
   };
   const Case cases[] = {
-      {{0.0, 0.0}, false, "Too few table points in CAMPLITUDE, at least two are needed."},
+      {{0.0, 0.0}, false, "At least two table points are needed."},
       {{0.0, nan, 2.0, 0.0, 1.0, 2.0}, false, "x not finite in CAMPLITUDE."},
       {{0.0, 1.0, 2.0, 0.0, nan, 2.0}, false, "y not finite in CAMPLITUDE."},
-      {{1.0, 3.0}, true, "Too few table points in CHYSTERESIS, at least two are needed."},
+      {{1.0, 3.0}, true, "At least two table points are needed."},
       // Two rows rise, so the branch is the first three rows, (0, 2, 1), which fall back.
-      {{0.0, 2.0, 1.0, 3.0, 0.0, 1.0, 2.0, 3.0}, true, "Table abscissas not strictly increasing in CHYSTERESIS"},
+      {{0.0, 2.0, 1.0, 3.0, 0.0, 1.0, 2.0, 3.0}, true, "Table abscissas not strictly increasing."},
       {{0.0, 1.0, 2.0, 0.0, 1.0, -nan}, true, "y not finite in CHYSTERESIS."},
   };
   for (const Case& c : cases) {

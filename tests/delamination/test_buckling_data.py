@@ -114,9 +114,9 @@ def test_a_single_ply_job_has_no_columns():
 
 
 @pytest.mark.parametrize("what, bad, text", [
-    ("thickness", -0.1e-3, "Thickness of ply 3 of section 2 negative or not finite"),
-    ("thickness", np.nan, "Thickness of ply 3 of section 2 negative or not finite"),
-    ("angle", np.nan, "Angle of ply 3 of section 2 not finite"),
+    ("thickness", -0.1e-3, "Thickness of ply 3 (section 2) < 0 or not finite, called by getbukdatafromdds."),
+    ("thickness", np.nan, "Thickness of ply 3 (section 2) < 0 or not finite, called by getbukdatafromdds."),
+    ("angle", np.nan, "Angle of ply 3 (section 2) not finite, called by getbukdatafromdds."),
     # A NaN constant or strength gave finite lists with errstat 0.
     ("elastic", np.nan, "plyelastic(2,3) not a finite number of section 2"),
     ("strength", np.inf, "comprstrength(2) not a finite number"),
@@ -135,7 +135,7 @@ def test_a_section_with_a_negative_or_non_finite_ply_thickness_is_refused_alone(
     reals, ints = sub.getbukdatafromdds(DELAMDDS, SHAPES, cs, elastic, angles, thick,
                                         np.asarray(lst, np.int32, order="F"))
     assert record.errstat == -2
-    assert message() == text + " in GetBukDataFromDDS"
+    assert message() == (text if text.endswith(".") else text + " in GetBukDataFromDDS")
     assert np.all(ints[:, :, :, 1] == -1) and not np.any(reals[:, :, :, 1])
     for s in (0, 2):
         for d in range(2):

@@ -63,4 +63,6 @@ def test_unknown_code_records_an_error_and_returns_zeros(routine, code, name, re
     m = routine(code)
     assert not np.any(m)
     assert record.errstat == -2
-    assert message() == f"Error: Default case in subroutine {name}. Please check your input parameters."[:80]
+    # The documented text and its advice do not fit the record together: the description whole, the advice
+    # left out (a native caller keeps the first 80 characters).
+    assert message() == f"Error: Default case in subroutine {name}."

@@ -280,8 +280,8 @@ def test_a_negative_or_non_finite_ply_thickness_or_angle_is_refused(record, rout
     else:
         out = search(plies, delaminations(DELAM, DELAM))
     assert record.errstat == -2
-    fault = "negative or not finite" if what == "Thickness" else "not finite"
-    assert message() == f"{what} of ply {ply} {fault} in {routine}"
+    fault = "< 0 or not finite" if what == "Thickness" else "not finite"
+    assert message() == f"{what} of ply {ply} {fault}, called by {routine.lower()}."
     assert all(not np.any(x) for x in out)
 
 

@@ -74,7 +74,8 @@ def test_second_measured_maximum_beside_the_first_keeps_the_range_of_the_peaks()
 def test_peaks_without_bounding_valleys_are_noted():
     res, _ = failure([1.0, 2.0, 5.0, 2.0, 1.5, 2.0, 4.0, 2.0, 1.0])
     assert res == pytest.approx(expected_result(1.0, 4.0), rel=1e-14)
-    assert recorded() == (-1, "getcomprfailurebydic: The extreme value point of weighted stressdistribution")
+    # The documented words fill the record: whole, without the routine's name.
+    assert recorded() == (-1, "The extreme value point of weighted stressdistribution curve can not be found")
 
 
 @pytest.mark.parametrize("stress", [[3.0] * 5, [1.0, 2.0, 3.0, 4.0, 5.0], [5.0, 4.0, 3.0, 2.0, 1.0], [7.0]])
@@ -119,7 +120,7 @@ def test_a_negative_or_non_finite_ply_thickness_is_refused(record, bad):
     plies = PLIES.copy()
     plies[5] = bad
     result, distribution = failure([100.0, 120.0, 110.0], plies=plies)
-    assert recorded() == (-2, "Thickness of ply 6 negative or not finite in GetComprFailurebyDIC")
+    assert recorded() == (-2, "Thickness of ply 6 < 0 or not finite, called by getcomprfailurebydic.")
     assert not np.any(result) and not np.any(distribution)
 
 
@@ -132,7 +133,8 @@ def with_entry(values, index, bad):
     return changed
 
 
-# (arguments replaced, the refusal's text before " in GetComprFailurebyDIC"). What each gave before, errstat 0:
+# (arguments replaced, the refusal's text; " in GetComprFailurebyDIC" follows a text that does not end with a
+# full stop). What each gave before, errstat 0:
 BAD_MEASUREMENTS = [
     (dict(stress=with_entry(PROFILE, 4, np.nan)), "avgcomprstress(5) not a finite number"),  # passed over
     (dict(stress=with_entry(PROFILE, 2, np.inf)), "avgcomprstress(3) not a finite number"),  # a finite load
@@ -148,7 +150,8 @@ BAD_MEASUREMENTS = [
     (dict(width=-25.0), "width not a positive finite number"),  # a negative stress
     (dict(width=0.0), "width not a positive finite number"),  # NaN and an unrelated note
     (dict(width=np.inf), "width not a positive finite number"),  # no weighting, a stress of 0
-    (dict(plies=np.zeros(8)), "Thickness plythickness not positive and finite"),  # an infinite stress
+    (dict(plies=np.zeros(8)), "Thickness plythickness not positive and finite, called by getcomprfailurebydic."),
+    # (an infinite stress)
 ]
 
 
@@ -159,5 +162,5 @@ def test_measurements_and_geometry_that_no_specimen_has_are_refused(changes, tex
     args.update(changes)
     res, dist = dic.getcomprfailurebydic(-args["stress"], args["coords"], args["plies"], args["alpha"], args["xc"],
                                          args["load"], args["disp"], args["length"], args["width"])
-    assert recorded() == (-2, f"{text} in GetComprFailurebyDIC")
+    assert recorded() == (-2, text if text.endswith(".") else f"{text} in GetComprFailurebyDIC")
     assert not res.any() and not dist.any() and dist.shape == (7, 2)

@@ -109,7 +109,7 @@ def test_a_load_without_x_strain_notes_that_its_strains_are_zero(form):
         limstrain, relstrain = mirrored(limstrain, relstrain)
     success, strains = analyse(limstrain=limstrain, relstrain=relstrain)
     assert success == 1.0 and not strains.any()
-    assert recorded() == (-1, "delaminationgrowthanalysis: Note: Zero relstrain(1): strains are x-strains, all")
+    assert recorded() == (-1, "delaminationgrowthanalysis: Note: Zero relstrain(1): the x-strains are all zero!")
 
 
 def test_compression_buckles_the_sublaminate_without_growth_below_the_critical_rate():
@@ -274,7 +274,7 @@ def test_a_negative_or_non_finite_sublaminate_ply_thickness_is_refused(ply, bad)
     thickness[ply - 1] = bad
     success, strains = analyse(thickness=thickness)
     assert success == 0.0 and not strains.any()
-    assert recorded() == (-2, f"Thickness of ply {ply} negative or not finite in DelaminationGrowthAnalysis")
+    assert recorded() == (-2, f"Thickness of ply {ply} < 0 or not finite, called by delaminationgrowthanalysis.")
     _qwelta.errorhandling.rsxerr(1)
     thickness = THICKNESS.copy()
     thickness[0] = bad                               # below the sublaminate (3, 4)
@@ -288,7 +288,7 @@ def test_a_non_finite_sublaminate_ply_angle_is_refused():
     angles[3] = np.nan
     success, strains = analyse(orientation=angles)
     assert success == 0.0 and not strains.any()
-    assert recorded() == (-2, "Angle of ply 4 not finite in DelaminationGrowthAnalysis")
+    assert recorded() == (-2, "Angle of ply 4 not finite, called by delaminationgrowthanalysis.")
 
 
 @pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])

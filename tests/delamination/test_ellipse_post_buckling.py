@@ -116,7 +116,8 @@ def test_a_failed_solve_returns_the_marker_with_neutral_factors():
     vec = vec * 0.5
     # A rate from an unconverged state would be used as a result; the marker stops a growth loop instead.
     assert rate(vec, 0.008, tol, maxiter) == (-1.0, 1.0, 1.0)
-    assert recorded() == (-2, "getenergyreleaserate8: Error: No convergence while computing energy release rate")
+    # The documented words do not stand beside the name: whole, without it.
+    assert recorded() == (-2, "Error: No convergence while computing energy release rate!")
 
 
 SINGULAR = dict(abd=np.zeros((6, 6)), kmd=0.0)   # no stiffness, no contact: the Jacobian is zero

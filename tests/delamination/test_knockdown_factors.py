@@ -81,16 +81,16 @@ def test_a_negative_or_non_finite_ply_thickness_is_refused(record, ply, bad):
     thickness[ply - 1] = bad
     real, ints = records(4, [(1, 1, 1, 0.5)])
     assert dic.getdmginfluencefactor(thickness, real, ints) == 0.0
-    assert recorded() == (-2, f"Thickness of ply {ply} negative or not finite in GetDmgInfluenceFactor")
+    assert recorded() == (-2, f"Thickness of ply {ply} < 0 or not finite, called by getdmginfluencefactor.")
     elastic, angles, _ = stack(CFRP, [0.0, 45.0, -45.0, 90.0])
     plies = (elastic, angles, thickness)
     _qwelta.errorhandling.rsxerr(1)
     assert dic.getcentralopenholefactor(*plies, 3.0, 5.0, 20.0) == 0.0
-    assert recorded() == (-2, f"Thickness of ply {ply} negative or not finite in GetCentralOpenHoleFactor")
+    assert recorded() == (-2, f"Thickness of ply {ply} < 0 or not finite, called by getcentralopenholefactor.")
 
 
 def test_a_non_finite_ply_angle_is_refused_by_the_open_hole_factor():
     elastic, angles, thickness = stack(CFRP, [0.0, 45.0, -45.0, 90.0])
     angles[2] = np.nan
     assert dic.getcentralopenholefactor(elastic, angles, thickness, 3.0, 5.0, 20.0) == 0.0
-    assert recorded() == (-2, "Angle of ply 3 not finite in GetCentralOpenHoleFactor")
+    assert recorded() == (-2, "Angle of ply 3 not finite, called by getcentralopenholefactor.")

@@ -176,13 +176,14 @@ def with_entry(array, index, value):
     return changed
 
 
-# (arguments replaced, the refusal's text before " in <routine>")
+# (arguments replaced, the refusal's text before " in <routine>", or its whole description where it ends
+# with a full stop and names no routine)
 BAD_SPECIMENS = [
     # A negative thickness gave a tensile force (+5987) with the note -1 only, and +0.1 in tension.
-    (dict(tply=-0.125), "Thickness tply not positive and finite"),
-    (dict(tply=0.0), "Thickness tply not positive and finite"),
-    (dict(tply=np.nan), "Thickness tply not positive and finite"),
-    (dict(layup=with_entry(LAYUP, 2, np.nan)), "Angle of ply 3 not finite"),
+    (dict(tply=-0.125), "Thickness tply not positive and finite."),
+    (dict(tply=0.0), "Thickness tply not positive and finite."),
+    (dict(tply=np.nan), "Thickness tply not positive and finite."),
+    (dict(layup=with_entry(LAYUP, 2, np.nan)), "Angle of ply 3 not finite."),
     (dict(extensdmg=np.nan), "extensdmg not a finite number"),
     (dict(length=np.inf), "length not a finite number"),
     (dict(width=np.nan), "width not a finite number"),
@@ -200,8 +201,16 @@ BAD_SPECIMENS = [
 def test_a_specimen_that_cannot_be_analysed_is_refused_by_the_routine_called(capfd, routine, name, changes, text):
     out = routine(**specimen(**changes))
     assert not any(np.any(x) for x in out)
-    assert recorded() == (-2, f"{text} in Find_Allowable_nogrowth_{name}")
+    assert recorded() == (-2, named(text, f"find_allowable_nogrowth_{name}") if text.endswith(".")
+                          else f"{text} in Find_Allowable_nogrowth_{name}")
     assert capfd.readouterr().out == ""
+
+
+def named(description, routine):
+    """A description that names no routine as the record of a call of `routine`: the name after the
+    description, or first where the record's 80 characters do not hold it there."""
+    after = f"{description[:-1]}, called by {routine}."
+    return after if len(after) <= 80 else f"{routine}: {description}"
 
 
 ONE = np.array([[20.0, 20.0]])

@@ -292,7 +292,9 @@ def test_shape_zero_gives_zeros_and_unknown_shapes_record_an_error(routine, args
     assert not np.any(routine(*args, 4))
     assert record.errstat == -2
     name = "GetSubKG" if routine is sub.getsubkg else "GetSubKK"
-    assert message() == f"Error: Default case in subroutine {name}. DShape has to be an integer between 0 and 3."[:80].rstrip()
+    # The documented text with its advice is longer than the record: the description whole (a native caller
+    # keeps the first 80 characters).
+    assert message() == f"Error: Default case in subroutine {name}."
 
 
 @pytest.mark.parametrize("shape", [0, 5])
@@ -300,7 +302,7 @@ def test_no_delamination_reports_the_singular_stiffness(shape, record):
     eps, nx, mode = buckle(stack([0.0], 1e-3), [0.02, 0.02, 0.0], shape=shape)
     assert record.errstat == -2
     expected = ("Matrix inverse becomes numerically singular, called by getsublambucklingstrain!" if shape == 0
-                else "getsublambucklingstrain: Error: Default case in subroutine GetSubKK. DShape has")
+                else "Error: Default case in subroutine GetSubKK, called by getsublambucklingstrain.")
     assert message() == expected
 
 

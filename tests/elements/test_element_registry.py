@@ -71,10 +71,10 @@ def test_unallocated_tables_register_nothing(record):
 
 
 @pytest.mark.parametrize("iele, labels, text", [
-    (3, [1, 2, 3, 4], "Element slot outside the element tables in getabqelementconnectivity."),
-    (-1, [1, 2, 3, 4], "Element slot outside the element tables in getabqelementconnectivity."),
-    (2**31 - 1, [1], "Element slot outside the element tables in getabqelementconnectivity."),
-    (0, [1, 2, 3, 4, 5], "More node labels than node slots in getabqelementconnectivity."),
+    (3, [1, 2, 3, 4], "Element slot outside the element tables, called by getabqelementconnectivity."),
+    (-1, [1, 2, 3, 4], "Element slot outside the element tables, called by getabqelementconnectivity."),
+    (2**31 - 1, [1], "Element slot outside the element tables, called by getabqelementconnectivity."),
+    (0, [1, 2, 3, 4, 5], "More node labels than node slots, called by getabqelementconnectivity."),
 ])
 def test_registering_beyond_the_tables_is_refused(registry, iele, labels, text):
     assert eh.getabqelementconnectivity(labels, 7, "S4", iele=iele) == iele
@@ -209,7 +209,7 @@ def test_tables_too_small_are_refused(mesh, setup):
     eh.getnodalcoordinates(xyz, [2])
     np.testing.assert_array_equal(nd.nodalcoords, before)
     assert _qwelta.errorhandling.errstat == -2
-    assert message() == "Nodal coordinates do not fit the element tables in GetNodalCoordinates."
+    assert message() == "Nodal coordinates do not fit the element tables, called by getnodalcoordinates."
 
 
 @pytest.mark.parametrize("args", [

@@ -116,7 +116,7 @@ def test_section_outside_the_table_is_recorded(record):
                                          3, 0)
     assert status == 0 and list_sizes() == [-1, -1, -1]
     assert record.errstat == -2
-    assert message() == "Section outside the ply orientation table in GetElementRefOrientation."
+    assert message() == "Section outside the ply orientation table, called by getelementreforientation."
 
 
 # ---- the shared tables --------------------------------------------------------------

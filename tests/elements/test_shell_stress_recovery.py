@@ -202,8 +202,9 @@ def test_slots_outside_the_tables_are_recorded(record, kw):
     case.move(bending(0.01))
     assert unchanged(case, **({"itnsflag": 0} if "gpid" in kw else {}), **kw)
     assert record.errstat == -2
-    assert message().startswith("Element, section or dimensions outside the tables" if "elemid" in kw
-                                else "getshelltransversestresses: Integration point or section points outside")
+    assert message() == ("getshelltransversestresses: Element, section or dimensions outside the tables."
+                         if "elemid" in kw else
+                         "getshelltransversestresses: Integration or section points outside the tables.")
 
 
 def test_element_slot_zero_ends_silently(record):

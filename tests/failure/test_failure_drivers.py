@@ -211,7 +211,8 @@ def test_a_selector_outside_the_table_records_the_warning_and_gives_zeros(call, 
         record.rsxerr(1)
         assert call(f, STATES[0]) == (0.0, 0.0)
         assert record.errstat == -2
-        assert message() == text[:80]  # the record keeps 80 characters
+        # More than the record's 80 characters: the description whole, the advice left out.
+        assert len(text) > 80 and message() == text[:text.index("subroutine.") + len("subroutine.")]
 
 
 @pytest.mark.parametrize("call", [u[0] for u in UNKNOWN])

@@ -40,7 +40,7 @@ def test_three_fracture_energies(traction, gc, expected):
 def test_too_few_fracture_energies(gc, record):
     assert fr.getequivalentmixedmodeerr([1.0, 1.0, 1.0], np.array(gc, dtype=float)) == 0.0
     assert record.errstat == -2
-    assert message() == "Too few fracture energies in GetEquivalentMixedModeERR"
+    assert message() == "Too few fracture energies, called by getequivalentmixedmodeerr."
 
 
 def test_fracture_energy_count_is_checked():

@@ -256,7 +256,9 @@ def test_constant_stress_permits_any_jump():
 def test_unknown_method_records_an_error(record, dmgflag):
     r = degrade(0.5, 0.0, dmgflag=dmgflag, nm=0.3, de=0.9, df_t=0.8, df_c=0.7)
     assert record.errstat == -2
-    assert message() == "Error: Default case in subroutine GradualDegradation. Please check your input pa"
+    # The documented text with its advice is longer than the record: the description whole (a native caller
+    # keeps the first 80 characters, "... Please check your input pa").
+    assert message() == "Error: Default case in subroutine GradualDegradation."
     assert r == {**dict(zip(STATE, (0.5, 1e-8, 0.5, 1e-8, 0.3, 0.9, 0.8, 0.7, -5.0)))}
 
 

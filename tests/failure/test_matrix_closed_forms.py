@@ -83,7 +83,7 @@ def test_chai_ignores_its_angle():
 def test_hashin1989_zero_stress_records_the_note(record):
     assert mc.mcrckhashin1989(0.0, 0.0, 0.0, 0.0, 0.0, YT, YC, ZT, ZC, S12, S13, S23) == 0.0
     assert record.errstat == -1
-    assert message() == "mcrckhashin1989: Note: Negative root during Hashin failureevaluation."
+    assert message() == "Note: Negative root during Hashin failureevaluation, called by mcrckhashin1989."
 
 
 def test_hashincomplete_zero_stress_is_silent(record):
@@ -184,7 +184,7 @@ def test_cuntze_negative_root_note(record):
     # a negative b_tau makes V negative and H < 0
     mc.mcrckcuntze2004(0.0, 0.0, 40.0, 0.0, 0.0, YT, YC, S12, S13, gp=[0.13, 1.5, -0.4])
     assert record.errstat == -3
-    assert message() == "mcrckcuntze2004: Note: Negative root during Cuntze failureevaluation."
+    assert message() == "Note: Negative root during Cuntze failureevaluation, called by mcrckcuntze2004."
 
 
 class TestBahei:

@@ -8,7 +8,7 @@ from error_support import message
 gp = _qwelta.gpcollection
 
 XT, XC, YT, YC, ZT, ZC, S12, S13, S23 = 2000.0, 1200.0, 60.0, 200.0, 50.0, 240.0, 90.0, 80.0, 70.0
-NEGATIVE_ROOT = "gppolynomial: Note: Negative root during polynomial failureevaluation."
+NEGATIVE_ROOT = "Note: Negative root during polynomial failureevaluation, called by gppolynomial."
 COMPONENTS = ("s11", "s22", "s33", "s12", "s13", "s23")
 
 

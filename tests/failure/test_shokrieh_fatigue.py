@@ -136,7 +136,7 @@ class TestCycleBookkeeping:
     (lambda: step_table(rows=9), "No fatigue loading parameters of the step in GetShokrieh"),
     (lambda: step_table(columns=1) or "kstep2", "No fatigue loading parameters of the step in GetShokrieh"),
     (lambda: step_table(period=0.0004), "Cycle period of the fatigue step too small in GetShokrieh"),
-    (lambda: step_table() or "short", "getshokrieh: Shokrieh properties need 150 or at least 159 entries in PROPS"),
+    (lambda: step_table() or "short", "Shokrieh props need 150 or at least 159 entries, called by getshokrieh."),
 ])
 def test_unusable_input_records_an_error(record, setup, text):
     how = setup()

@@ -173,7 +173,7 @@ def test_short_property_vectors_are_refused(record, extra):
     props = np.ones(150 + extra)
     r = properties(props, 300.0)
     assert record.errstat == -2
-    assert message() == "getshokriehproperties: Shokrieh properties need 150 or at least 159 entries"
+    assert message() == "getshokriehproperties: Shokrieh props need 150 or at least 159 entries."
     for name in NAMES:
         assert np.all(np.asarray(r[name]) == 0.0), name
 

@@ -192,5 +192,5 @@ def test_a_drivers_own_refusal_keeps_its_words(record):
     peprops, psprops = ply_tables(1)
     q.damage.matrixcracking(DRIVER_STRESS, peprops, psprops, np.full((1, 1, 1), 1.7976931348623157e308),
                             np.zeros((1, 1)), 1, 1, 16)
-    words = "Warning: Default case in MatrixCracking subroutine. Please check your input parameters."
-    assert message() == words[:80]
+    # The documented words with their advice are longer than the record: the description whole.
+    assert message() == "Warning: Default case in MatrixCracking subroutine."

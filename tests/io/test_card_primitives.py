@@ -69,7 +69,7 @@ def test_data_readers_on_a_unit_not_open(record):
     assert int(record.errstat) == 0
     out = io.real_getdatapoints(UNIT, np.full(3, 9.0))
     np.testing.assert_array_equal(out, [9.0, 9.0, 9.0])
-    assert message() == "real_getdatapoints: Error: Error in GetDataPointsRead operation exited"
+    assert message() == "Error: Error in GetDataPoints, called by real_getdatapoints"
     record.rsxerr(1)
     np.testing.assert_array_equal(io.int_getdatapoints(UNIT, np.array([4, 5], dtype=np.int32)), [4, 5])
     np.testing.assert_array_equal(io.getddsfromfile(UNIT, 2), np.zeros((3, 2)))

@@ -77,14 +77,18 @@ def bending_shear_coefficients(plies, z):
 
 # The refusal of a bad ply thickness and of a bad ply angle, by the position of the value in (elastic, angles,
 # thickness) and the message's text after the ply.
-PLY_REFUSALS = {"thickness": (2, "negative or not finite"), "angle": (1, "not finite")}
+PLY_REFUSALS = {"thickness": (2, "< 0 or not finite"), "angle": (1, "not finite")}
 # Ply values no routine takes: a thickness that is negative or not finite, an angle that is not finite.
 BAD_PLY_VALUES = [("thickness", 1, -1e-4), ("thickness", 2, np.nan), ("thickness", 3, -np.inf),
                   ("angle", 2, np.nan), ("angle", 3, np.inf), ("angle", 1, -np.inf)]
 
 
 def ply_refusal(what, ply, routine, section=""):
-    return f"{what.capitalize()} of ply {ply}{section} {PLY_REFUSALS[what][1]} in {routine}"
+    """The record of a call of `routine` (its name in any case) that refuses ply `ply`: the routine called named
+    after the description, or first where the record's 80 characters do not hold it there."""
+    description, called = f"{what.capitalize()} of ply {ply}{section} {PLY_REFUSALS[what][1]}", routine.lower()
+    after = f"{description}, called by {called}."
+    return after if len(after) <= 80 else f"{called}: {description}."
 
 
 def with_bad_ply(plies, what, ply, bad):

@@ -159,7 +159,7 @@ def test_degree_at_zero_rate_stays():
 ])
 def test_degree_that_cannot_advance_is_noted(table, t, dt):
     assert pr.funcdegree(table, t, 0.2, dt, 1.0) == 0.2
-    assert recorded() == (-1, "funcdegree: Degree of cure cannot advance, the degree at the step start")
+    assert recorded() == (-1, "funcdegree: Degree of cure cannot advance. The step-start degree is returned.")
 
 
 # ------------------------------------------------------------------ inputs that are not finite

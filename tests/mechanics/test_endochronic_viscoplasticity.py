@@ -187,7 +187,7 @@ def test_short_vectors_are_recorded(props, nstatev, matstate):
     statev = np.ones(nstatev)
     stress, sv = evp(STRAN, DSTRAIN, props, np.ones(6), statev, 0.5, 1, matstate)
     assert np.array_equal(stress, np.zeros(6)) and np.array_equal(sv, statev)
-    assert recorded() == (-2, "endochroneviscoplasticity: Too few properties or state variables")
+    assert recorded() == (-2, "Too few properties or state variables, called by endochroneviscoplasticity.")
 
 
 def test_short_state_is_enough_for_the_elastic_part():

@@ -215,14 +215,14 @@ def test_cscs_iteration_controls():
     vf = 0.5
     for maxit in (0, -3):  # no round allowed: the matrix, and the request is refused
         np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=maxit), matrix_constants(*RESIN), rtol=1e-12)
-        assert recorded() == (-2, "cscs: No rounds allowed in the self-consistent scheme, give maxit a positive")
+        assert recorded() == (-2, "No rounds allowed: maxit not positive, called by cscs.")
         _qwelta.errorhandling.rsxerr(1)
     # a large threshold stops after the first round: the dilute estimate in the matrix
     np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, threshold=1e6), mm.dilute(FIBRE, RESIN, vf), rtol=1e-12)
     assert recorded()[0] == 0
     # one round is not a converged iteration
     np.testing.assert_allclose(mm.cscs(FIBRE, RESIN, vf, maxit=1), mm.dilute(FIBRE, RESIN, vf), rtol=1e-12)
-    assert recorded() == (-1, "cscs: No convergence in the self-consistent scheme, the last estimate")
+    assert recorded() == (-1, "cscs: Self-consistent scheme not converged. The last estimate is returned.")
 
 
 def test_cscs_converges_to_its_fixed_point():
@@ -327,7 +327,7 @@ def test_cscs_cut_short(maxit):
         assert recorded() == (-2, OUTSIDE_THE_BOUNDS)
         assert not res.any()
         return
-    assert recorded() == (-1, "cscs: No convergence in the self-consistent scheme, the last estimate")
+    assert recorded() == (-1, "cscs: Self-consistent scheme not converged. The last estimate is returned.")
     low, high = hill_moduli(SOFT, RESIN, vf)
     assert (res[:6] >= 0.95 * low).all() and (res[:6] <= 1.05 * high).all()
     assert np.linalg.eigvalsh(stiffness_of(res)).min() > 0
@@ -410,7 +410,7 @@ def test_cscs_of_nearly_void_fibres_is_the_self_consistent_solution(vf):
 def test_cscs_without_a_finite_first_estimate_is_refused():
     """A fibre at the largest double: its dilute tensor in the matrix overflows."""
     res = mm.cscs(isotropic_fibre(1.7e308, 0.2), RESIN, 0.6)
-    assert recorded() == (-2, "cscs: No finite estimate in the self-consistent scheme, check the phase")
+    assert recorded() == (-2, "No finite self-consistent estimate, called by cscs. Check the phase properties.")
     np.testing.assert_allclose(res, matrix_constants(*RESIN), rtol=1e-12)
 
 

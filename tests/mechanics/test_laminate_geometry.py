@@ -4,7 +4,7 @@ import numpy as np
 import pytest
 
 import _qwelta
-from laminate_support import assert_ply_refused
+from laminate_support import assert_ply_refused, ply_refusal
 from mechanics_support import KS_PLY, recorded
 
 la, lam = _qwelta.lamina, _qwelta.laminate
@@ -122,8 +122,8 @@ def test_a_negative_or_non_finite_ply_thickness_is_refused(routine, ply, bad):
     thick = [1e-4, 2e-4, 1.5e-4]
     thick[ply - 1] = bad
     got = THICKNESS_ROUTINES[routine](*three_plies(thick))
-    section = " of section 1" if routine == "GetSectionZCoord" else ""
-    assert recorded() == (-2, f"Thickness of ply {ply}{section} negative or not finite in {routine}")
+    section = " (section 1)" if routine == "GetSectionZCoord" else ""
+    assert recorded() == (-2, ply_refusal("thickness", ply, routine, section))
     assert not np.any(np.asarray(got))
 
 
@@ -145,7 +145,7 @@ ZERO_TOTAL_ROUTINES = ["GetVMatrix", "GetEffectivePlateStiffness", "GetDecoupAng
 @pytest.mark.parametrize("routine", ZERO_TOTAL_ROUTINES)
 def test_a_laminate_of_zero_thickness_is_refused(routine):
     got = THICKNESS_ROUTINES[routine](*three_plies([0.0, -0.0, 0.0]))
-    assert recorded() == (-2, f"Laminate of zero thickness in {routine}")
+    assert recorded() == (-2, f"Laminate of zero thickness, called by {routine.lower()}.")
     assert not np.any(np.asarray(got))
 
 
@@ -171,7 +171,7 @@ def test_the_refusal_names_the_ply_in_the_whole_stack_and_its_section():
                                   lam.getamatrix(elastic[:, :2], angles[:2], thick[:2]))
     assert recorded()[0] == 0
     assert not lam.getsublaminatexmatrix("A", elastic, angles, thick, np.array([2, 3], np.int32)).any()
-    assert recorded() == (-2, "Thickness of ply 3 negative or not finite in GetSubLaminateXMatrix")
+    assert recorded() == (-2, "Thickness of ply 3 < 0 or not finite, called by getsublaminatexmatrix.")
 
 
 def test_section_coordinates_refuse_a_ply_of_a_later_section():
@@ -184,4 +184,4 @@ def test_section_coordinates_refuse_a_ply_of_a_later_section():
     np.testing.assert_allclose(z[:, 0], [-0.25, -0.15, -0.05, 0.1, 0.25, 0, 0], atol=1e-15)
     thick[1, 1] = -0.1
     assert not lam.getsectionzcoord(lists, thick).any()
-    assert recorded() == (-2, "Thickness of ply 2 of section 2 negative or not finite in GetSectionZCoord")
+    assert recorded() == (-2, "Thickness of ply 2 (section 2) < 0 or not finite, called by getsectionzcoord.")

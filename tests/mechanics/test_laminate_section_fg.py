@@ -282,7 +282,7 @@ def test_section_table_refuses_a_section_with_a_bad_ply_alone(what, bad):
     args = [np.concatenate([x, x], axis=-1) for x in (lst, angles, thick, z, elastic)]
     args[PLY_REFUSALS[what][0]][1, 1] = bad
     fg = lam.getarbitrarysectionfg(*args, 1, 1)
-    assert recorded() == (-2, ply_refusal(what, 2, "GetArbitrarySectionFG", " of section 2"))
+    assert recorded() == (-2, ply_refusal(what, 2, "GetArbitrarySectionFG", " (section 2)"))
     assert not fg[:, :, 1].any()
     np.testing.assert_allclose(fg[:, :, 0], lam.getarbitrarysectionfg(*section(UNSYMMETRIC), 1, 1)[:, :, 0],
                                rtol=1e-15, atol=0.0)

@@ -149,14 +149,14 @@ def test_section_tables_refuse_nan_or_zero_moduli(entry, value, routine):
     if routine == "sectionf":
         got = lam.getsectionfmatrix(lst, ang, th, z, el)
         good = section_table((elastic, angles, thick))
-        name = "GetSectionFMatrix"
+        name = "getsectionfmatrix"
     else:
         got = lam.getarbitrarysectionfg(lst, ang, th, z, el, 1, 1)
         good = lam.getarbitrarysectionfg(*section((elastic, angles, thick)), 1, 1)[:, :, 0]
-        name = "GetArbitrarySectionFG"
+        name = "getarbitrarysectionfg"
     np.testing.assert_allclose(got[:, :, 0], good, rtol=1e-12, atol=1e-9)
     assert not got[:, :, 1].any()
-    assert recorded() == (-2, f"Ply elastic constants NaN or E1, E2, G12 zero in {name}")
+    assert recorded() == (-2, f"Ply elastic constants NaN or E1, E2, G12 zero, called by {name}.")
 
 
 def test_interpolated_small_f_is_exact_inside_a_ply():
@@ -314,7 +314,7 @@ def two_sections_with_a_bad_ply(plies, ply, bad, what="thickness"):
 def test_section_table_refuses_a_section_with_a_bad_ply_alone(what, bad):
     args = two_sections_with_a_bad_ply(UNSYMMETRIC, 3, bad, what)
     table = lam.getsectionfmatrix(*args)
-    assert recorded() == (-2, ply_refusal(what, 3, "GetSectionFMatrix", " of section 2"))
+    assert recorded() == (-2, ply_refusal(what, 3, "GetSectionFMatrix", " (section 2)"))
     assert not table[:, :, 1].any()
     np.testing.assert_allclose(table[:, :, 0], lam.getsectionfmatrix(*section(UNSYMMETRIC))[:, :, 0],
                                rtol=1e-15, atol=0.0)

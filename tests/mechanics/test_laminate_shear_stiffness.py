@@ -404,7 +404,7 @@ def test_a_section_with_a_bad_ply_is_refused_alone(method, what, bad):
     both = [np.column_stack([angles, angles]), np.column_stack([thick, thick])]
     both[PLY_REFUSALS[what][0] - 1][1, 1] = bad
     h = lam.getsectionhmatrix(lists, *both, np.stack([elastic, elastic], 2), method=method)
-    assert recorded() == (-2, ply_refusal(what, 2, "GetSectionHMatrix", " of section 2"))
+    assert recorded() == (-2, ply_refusal(what, 2, "GetSectionHMatrix", " (section 2)"))
     assert not h[:, :, 1].any()
     alone = lam.getsectionhmatrix(lists[:, :1], angles.reshape(n, 1), thick.reshape(n, 1),
                                   elastic.reshape(9, n, 1), method=method)

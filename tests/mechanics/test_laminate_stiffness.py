@@ -101,7 +101,7 @@ def test_engineering_constants_of_a_laminate_without_a_thickness_are_refused(h, 
     plies = isotropic_stack(70e9, 0.33, 2e-3)
     abd = lam.getabdmatrix(*(getattr(lam, f"get{x}matrix")(*plies) for x in "abd"))
     assert not lam.getengconstsfromabdmatrix(abd, h, tcflag).any()
-    assert recorded() == (-2, "Thickness h not positive and finite in GetEngConstsFromABDMatrix")
+    assert recorded() == (-2, "Thickness h not positive and finite, called by getengconstsfromabdmatrix.")
 
 
 def test_membrane_constants_of_a_cross_ply_are_those_of_its_compliance():

@@ -105,7 +105,7 @@ def test_viscoelastic_reduced_moduli(selector, reduce):
 def test_viscoelastic_unknown_selector_gives_zero_stress_and_is_recorded(selector):
     assert not el.getstressfromisotropicviscoelasticity(STRAIN, VISCO + [selector], 3).any()
     # The routine's long name leaves no room for the law and the advice.
-    assert recorded() == (-2, "getstressfromisotropicviscoelasticity: Unsupported selector props(5)")
+    assert recorded() == (-2, "getstressfromisotropicviscoelasticity: Selector props(5) not 0, 1, 2 or 3.")
 
 
 def test_viscoelastic_law_as_a_capsule_of_the_numerical_tangent():
@@ -195,7 +195,7 @@ def test_dev_vol_decomposition_without_the_stress_switch_is_recorded(selector):
     stress, tangent = el.getstressfromdevvoldecomposition(strain, [0, 0, 0, 0, selector], 3)
     assert not stress.any()
     np.testing.assert_array_equal(tangent, ddsdde)
-    assert recorded() == (-2, "getstressfromdevvoldecomposition: Unsupported selector props(5) of the dev/vol")
+    assert recorded() == (-2, "Selector props(5) not 1, called by getstressfromdevvoldecomposition.")
 
 
 @pytest.mark.parametrize("routine", ["getstressfromisotropicviscoelasticity", "getstressfromnonlinearisotropic",

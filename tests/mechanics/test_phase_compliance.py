@@ -41,7 +41,7 @@ def test_bundle_without_fibre_or_interphase_is_refused():
     """Neither phase present: the fibre's share of the bundle is 0/0, which came back as a NaN matrix."""
     sfb = mm.getfiberbundlecompliancematrix(isotropic_compliance(*GLASS), isotropic_compliance(*RESIN), 0.0, 0.0)
     np.testing.assert_array_equal(sfb, 0.0)
-    assert recorded() == (-2, "Volume fractions vf + vinter zero in GetFiberBundleComplianceMatrix")
+    assert recorded() == (-2, "Volume fractions vf + vinter zero, called by getfiberbundlecompliancematrix.")
 
 
 def test_soft_interphase_softens_the_fibre_within_the_bounds():

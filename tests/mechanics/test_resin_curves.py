@@ -77,12 +77,12 @@ def test_external_data_uses_only_ndata_points(temperatures):
 
 
 @pytest.mark.parametrize("field, ndata, message", [
-    (CURVE[:1], 4, "getexternaldata: Calibration curve unallocated or smaller than its point count."),   # one slot
-    (CURVE, 5, "getexternaldata: Calibration curve unallocated or smaller than its point count."),       # more points than held
-    (CURVE[:, :, :1], 4, "getexternaldata: Calibration curve unallocated or smaller than its point count."),  # no value column
+    (CURVE[:1], 4, "Calibration curve unallocated or too short, called by getexternaldata."),   # one slot
+    (CURVE, 5, "Calibration curve unallocated or too short, called by getexternaldata."),       # more points than held
+    (CURVE[:, :, :1], 4, "Calibration curve unallocated or too short, called by getexternaldata."),  # no value column
     (curve((STRAIN[::-1], SLOT1), (STRAIN[::-1], SLOT2)), 4,
-     "Table abscissas not strictly increasing in GetExternalData"),
-    (CURVE, 1, "Too few table points in GetExternalData, at least two are needed."),
+     "Table abscissas not strictly increasing, called by getexternaldata."),
+    (CURVE, 1, "At least two table points are needed, called by getexternaldata."),
 ])
 def test_external_data_unusable_curves_are_recorded(temperatures, field, ndata, message):
     assert rs.getexternaldata(field, ndata, 0.01, T1, "L") == 0.0
@@ -149,10 +149,10 @@ def test_flow_and_secant_records_never_read_past(temperatures, field, count):
     md.secantprops = None if field is None else field[:, :3, :2]
     md.nflowdata = md.nsecantdata = count
     assert rs.getflowparameters(0.01, T1) == (0.0, 0.0)
-    assert recorded() == (-2, "getflowparameters: Calibration curve unallocated or smaller than its point count")
+    assert recorded() == (-2, "Calibration curve unallocated or too short, called by getflowparameters.")
     _qwelta.errorhandling.rsxerr(1)
     assert rs.getmodulusfromtable(0.01, T1) == 0.0
-    assert recorded() == (-2, "getmodulusfromtable: Calibration curve unallocated or smaller than its point")
+    assert recorded() == (-2, "Calibration curve unallocated or too short, called by getmodulusfromtable.")
 
 
 def frobenius(strain):
@@ -176,7 +176,7 @@ def test_equivalent_strain(strain, expected):
 @pytest.mark.parametrize("ntens", [0, 1, 2, 5])
 def test_equivalent_strain_unsupported_count_is_recorded(ntens):
     assert rs.equivalentstrain(np.ones(ntens), 3) == 0.0
-    assert recorded() == (-2, "EquivalentStrain needs 3, 4 or 6 strain components, ntens is none of them.")
+    assert recorded() == (-2, "EquivalentStrain needs ntens 3, 4 or 6.")
 
 
 @pytest.mark.parametrize("bad", [math.nan, math.inf, -math.inf])

@@ -92,17 +92,17 @@ def test_temperature_law_of_the_modulus(temp, modulus):
 
 def test_vector_without_two_sets_is_recorded():
     assert rs.getresinproperties(LAW_PROPS[:20], 300.0, 1) == (0.0,) * 10
-    assert recorded() == (-2, "getresinproperties: Resin property vector too short for two property sets.")
+    assert recorded() == (-2, "props too short for two resin property sets, called by getresinproperties.")
 
 
 @pytest.mark.parametrize("props, temp, blended, message", [
-    (LAW_PROPS[:31], 380.0, ROOM, "getresinproperties: Resin property vector too short for its temperature law."),
+    (LAW_PROPS[:31], 380.0, ROOM, "props too short for the resin temperature law, called by getresinproperties."),
     (vector(ROOM, 300.0, COLD, 253.15, LAW), 310.0, ROOM,
-     "getresinproperties: No resin property set at the reference temperature 293.15 K."),
+     "No resin property set at the reference 293.15 K, called by getresinproperties."),
     (vector(ROOM, 293.15, COLD, 295.0, LAW), 296.0, COLD,
-     "getresinproperties: No resin property set below 293 K for the temperature law."),
+     "No resin property set below 293 K for its law, called by getresinproperties."),
     (vector(ROOM, 330.0, COLD, 253.15, LAW), 310.0, mean(COLD, ROOM, 56.85 / 76.85),
-     "getresinproperties: No resin property set at the reference temperature 293.15 K."),
+     "No resin property set at the reference 293.15 K, called by getresinproperties."),
 ])
 def test_law_that_cannot_apply_keeps_the_set_values(props, temp, blended, message):
     check(rs.getresinproperties(props, temp, 1), named(blended))
@@ -225,17 +225,17 @@ def test_plastic_temperature_law_scales_ec_and_g(flow_curves, temp, modulus):
 def test_plastic_vector_without_two_sets(flow_curves):
     props = plastic_vector(P_ROOM, 293.15, P_COLD, 253.15, LAW)[:24]
     assert rs.getresinplasticproperties(props, 310.0, 0.01) == (0.0,) * 14
-    assert recorded() == (-2, "getresinplasticproperties: Resin property vector too short for two property sets")
+    assert recorded() == (-2, "getresinplasticproperties: props too short for two resin property sets.")
 
 
 @pytest.mark.parametrize("props, temp, blended, message", [
     (plastic_vector(P_ROOM, 293.15, P_COLD, 253.15, LAW)[:30], 310.0, P_ROOM,
-     "getresinplasticproperties: Resin property vector too short for its temperature"),
+     "getresinplasticproperties: props too short for the resin temperature law."),
     (plastic_vector(P_ROOM, 300.0, P_COLD, 253.15, LAW), 310.0, P_ROOM,
-     "getresinplasticproperties: No resin property set at the reference temperature"),
+     "getresinplasticproperties: No resin property set at the reference 293.15 K."),
     # the low set serves Et, but Ec and G cannot follow it without a reference set
     (plastic_vector(P_ROOM, 300.0, P_COLD, 253.15, LAW), 280.0, mean(P_COLD, P_ROOM, 26.85 / 46.85),
-     "getresinplasticproperties: No resin property set at the reference temperature"),
+     "getresinplasticproperties: No resin property set at the reference 293.15 K."),
 ])
 def test_plastic_law_that_cannot_apply_keeps_the_set_values(flow_curves, props, temp, blended, message):
     got = rs.getresinplasticproperties(props, temp, 0.01)
@@ -261,7 +261,7 @@ def test_plastic_with_an_unusable_flow_curve_is_recorded(flow_curves):
     got = rs.getresinplasticproperties(plastic_vector(P_HOT, 353.15, P_ROOM, 293.15), 300.0, 0.01)
     expected = plastic_expected(mean(P_ROOM, P_HOT, (300.0 - 293.15) / 60), 0.0, 0.0)
     assert dict(zip(PNAMES, got)) == pytest.approx(expected, rel=1e-13)
-    assert recorded() == (-2, "getresinplasticproperties: Too few table points in cubichermitianinterpolation")
+    assert recorded() == (-2, "At least two table points are needed, called by getresinplasticproperties.")
 
 
 # ------------------------------------------------------------ orthotropic softening
@@ -320,7 +320,7 @@ def test_failed_point_keeps_virgin_moduli():
 def test_orthotropic_without_curves_is_recorded():
     got = rs.getresinorthotropicproperties(RESIN, 300.0, 0.1, np.zeros(6), ENDSTRAN, 1, 0.0)
     assert got == (0.0,) * 18
-    assert recorded() == (-2, "getresinorthotropicproperties: Calibration curve unallocated or smaller than its")
+    assert recorded() == (-2, "getresinorthotropicproperties: Calibration curve unallocated or too short.")
 
 
 def test_orthotropic_traces(capfd, softening_curves, traced):

@@ -103,4 +103,4 @@ def test_centralstepderivative_refuses_abscissas_out_of_order(clean_errors, x):
     d = M.centralstepderivative(np.arange(len(x), dtype=float) ** 2, x)
     np.testing.assert_array_equal(d, np.zeros(len(x)))
     assert clean_errors.errstat == -2
-    assert message() == "Abscissas x not finite and strictly monotone in CentralStepDerivative"
+    assert message() == "Abscissas x not finite and strictly monotone, called by centralstepderivative."

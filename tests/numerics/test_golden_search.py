@@ -360,7 +360,7 @@ def test_gssafe_with_an_increment_outside_the_points_ends(record, increment, pro
     y_before = search.y.copy()
     search.step()
     assert record.errstat == -2
-    assert message() == "Error in golden-section search: increment outside the points, called by gssafe."
+    assert message() == "Golden-section increment outside the points, called by gssafe."
 
     assert (search.update[()], search.finish[()], search.increment[()]) == (0, 1, increment)
     np.testing.assert_array_equal(search.y, y_before)

@@ -88,7 +88,7 @@ def test_nearestinterpolation_refuses_unsorted_or_repeated_abscissas(clean_error
     r = M.nearestinterpolation(x, np.arange(len(x)) + 4.0, [0.1, -5.0, 0.4])
     np.testing.assert_array_equal(r, [0.0, 0.0, 0.0])
     assert clean_errors.errstat == -2
-    assert message() == "Abscissas x neither ascend nor descend strictly in nearestinterpolation"
+    assert message() == "Abscissas x neither ascend nor descend strictly, called by nearestinterpolation."
 
 
 def test_cubichermitianinterpolation_worked_case(clean_errors):
@@ -198,10 +198,10 @@ BAD_TABLES = [([0.0, 1.0, 1.0], [0.0, 1.0, 2.0]), ([0.0, 2.0, 1.0], [0.0, 1.0, 2
 
 
 def bad_table_message(name, x):
-    """The refusal of a table, naming the routine called (the messages named none)."""
+    """The refusal of a table, naming the routine called."""
     if len(x) < 2:
-        return f"Too few table points in {name}, at least two are needed."
-    return f"Table abscissas not strictly increasing in {name}"
+        return f"At least two table points are needed, called by {name}."
+    return f"Table abscissas not strictly increasing, called by {name}."
 
 
 @pytest.mark.parametrize("name", ROUTINES)
@@ -311,7 +311,7 @@ def test_hermite_tables_whose_slopes_overflow_are_refused(clean_errors, name, x,
     assert scipy_refuses(x, y, 0.0, 0.5)
     np.testing.assert_array_equal(HERMITE[name](x, y, 0.0, 0.5), 0.0)
     assert clean_errors.errstat == -2
-    assert message() == f"Table x, y overflows, its slopes are not finite, in {name}."
+    assert message() == f"Table x, y overflows: slopes not finite, called by {name}."
 
 
 def test_hermite_integral_that_overflows_is_refused(clean_errors):

@@ -84,7 +84,7 @@ def test_nearest_spd_of_non_finite_matrix_ends(bad, clean_errors):
     a = np.eye(3)
     a[0, 1] = a[1, 0] = bad
     assert m.getnearestspd(a).shape == (3, 3)
-    assert recorded(clean_errors) == (-2, "getnearestspd: Singular value decomposition of a matrix with non-finite entries!")
+    assert recorded(clean_errors) == (-2, "SVD of a matrix with non-finite entries, called by getnearestspd!")
 
 
 def test_nearest_pd_norm():

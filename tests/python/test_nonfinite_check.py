@@ -1,7 +1,7 @@
 """The non-finite check (scripts/nonfinite.py) finds what it is there to find: a silent entry deep inside an
-array, a NaN that an array changed in place hands back as a finite number, and a routine that drops out of
-the routines it examines. The routines here are planted faults written in Python, described as the module
-describes its routines."""
+array, a NaN that an array changed in place hands back as a finite number, a routine that drops out of
+the routines it examines, and records that do not name the routine called or whose description is cut.
+The routines here are planted faults written in Python, described as the module describes its routines."""
 import math
 import os
 import sys
@@ -109,6 +109,9 @@ def recording(text):
     ("StepCard.qwl line 6, +Cycle: 19 values for 2 steps.", False),         # a place in one of the job's files
     ("No section card .../job/SectionCard.qwl", False),
     ("Notes.txt line 6: not one of the job's files.", True),
+    # A documented text that fills the record, kept whole without the name.
+    ("The extreme value point of weighted stressdistribution curve can not be found", False),
+    ("The extreme value point of weighted stressdistribution curve", True),
 ])
 def test_a_record_that_does_not_name_the_routine_called_is_found(record, text, anonymous):
     watch = nonfinite.Watch(_qwelta, 30, None)
@@ -117,6 +120,42 @@ def test_a_record_that_does_not_name_the_routine_called_is_found(record, text, a
         assert watch.anonymous["planted.refuses_planted"] == [2, text]   # the examined call and the suite's
     else:
         assert not watch.anonymous
+
+
+@pytest.mark.parametrize("text, cut", [
+    ("refusesplanted: Stress law needs 3D vectors (ntens 6, ndi 3) and its...", True),   # the module's mark
+    ("Integration point or section points outside the tables in...", True),
+    ("refusesplanted: Stress law needs ntens 6 and ndi 3.", False),
+    ("Cannot open input deck .../runs/plate.pes or .inp", False),                       # a shortened path
+])
+def test_a_record_whose_description_is_cut_is_found(record, text, cut):
+    watch = nonfinite.Watch(_qwelta, 30, None)
+    watch.call("planted.refuses_planted", recording(text), (0.5,), {})
+    assert watch.cut == ({"planted.refuses_planted": [2, text]} if cut else {})
+
+
+def test_a_cut_description_fails_the_check(capsys):
+    assert nonfinite.report_cut({}) == 0
+    assert nonfinite.report_cut({"ns.routine": [2, "routine: Stress law needs 3D vectors (ntens 6, ndi 3)..."]}) == 1
+    out = capsys.readouterr().out
+    assert "ns.routine leaves a record whose description is cut (2 calls): 'routine: Stress law" in out
+    # Cut without the mark: another record of the same message, from a routine of shorter name, goes on.
+    records = [["elasticity.getstressfromnonlinearisotropic",
+                "getstressfromnonlinearisotropic: Stress law needs 3D vectors (ntens 6, ndi 3)"],
+               ["toplevel.umat_resin", "umat_resin: Stress law needs 3D vectors (ntens 6, ndi 3) and its properties."]]
+    assert nonfinite.report_cut({}, records) == 1
+    assert "stops inside a sentence that another carries on: 'Stress law needs 3D vectors (ntens 6, ndi 3)'" in \
+        capsys.readouterr().out
+    assert nonfinite.report_cut({}, records[1:]) == 0
+
+
+def test_the_records_of_the_calls_are_kept_for_the_cut_check(record):
+    watch = nonfinite.Watch(_qwelta, 30, None)
+    watch.call("planted.refuses_planted", recording("Stress law needs 3D vectors (ntens 6, ndi 3)"), (0.5,), {})
+    watch.call("planted.other_routine", recording("Stress law needs 3D vectors (ntens 6, ndi 3) and its props."),
+               (0.5,), {})
+    assert nonfinite.cut_short(watch.result()["records"]) == [
+        ("Stress law needs 3D vectors (ntens 6, ndi 3)", "Stress law needs 3D vectors (ntens 6, ndi 3) and its props.")]
 
 
 def test_only_a_record_written_during_the_call_counts(record):

@@ -5,7 +5,13 @@ the suite's calls refused in words that named some routine the caller never call
 GetTVectorFromArbitraryRotation" from fracture.getcrackstatus) or none at all ("Matrix inverse becomes
 numerically singular!" from dg8.delaminationgrowthanalysis). The expected messages below are written out in
 full: ", called by <routine>" after the description, or "<routine>: " first where the description would not fit
-beside it."""
+beside it or where going first keeps advice that would not fit after the description.
+
+Then the naming cut descriptions where neither layout held them whole ("getstressfromnonlinearisotropic: Stress
+law needs 3D vectors (ntens 6, ndi 3)", while the call had 3D vectors and too few properties) and took the name
+after the description where going first kept the advice ("Stress tensor law needs ndi between 0 and 3, called
+by getkaestnerstress."). A description is now never cut: those too long for a routine that reaches them say
+it in fewer words at their source, and a documented text that no name fits beside stays whole without one."""
 import math
 import sys
 from pathlib import Path
@@ -16,9 +22,14 @@ import pytest
 import _qwelta as q
 from error_support import message
 
-sys.path[:0] = [str(Path(__file__).parents[1] / "solver"), str(Path(__file__).parents[1] / "failure")]
+TESTS = Path(__file__).parents[1]
+sys.path[:0] = [str(TESTS / d) for d in ("solver", "failure", "elements", "mechanics", "delamination")]
 from shokrieh_support import ply_props, step_table  # noqa: E402
 from umat_argument_list import umat_args  # noqa: E402
+from micromechanics_support import FIBRE, RESIN  # noqa: E402
+from test_dic_failure import failure  # noqa: E402
+from test_ellipse_growth_analysis import analyse  # noqa: E402
+from test_shell_stress_recovery import Case, bending  # noqa: E402
 
 E = q.errorhandling
 
@@ -39,11 +50,11 @@ def umat_shokrieh(strain, time=(0.5, 0.5)):
                                                time=time))
 
 
-def usermat_shokrieh(time):
+def usermat_shokrieh(time, props=None):
     return q.toplevel.usermat_shokrieh(1, 1, 1, 1, 1, 1, 1, 3, 3, time, 0.1, 293.0, 0.0, np.zeros(6), np.zeros(312),
                                        np.zeros(()), np.zeros(()), np.zeros(()), np.full(6, 1e-3), np.zeros(6),
-                                       np.zeros(6), ply_props(), np.zeros(3), 0.0, np.eye(3), np.eye(3), np.zeros(2),
-                                       0, 0, 0, 0, 0, 0, 0, 0)
+                                       np.zeros(6), ply_props() if props is None else props, np.zeros(3), 0.0,
+                                       np.eye(3), np.eye(3), np.zeros(2), 0, 0, 0, 0, 0, 0, 0, 0)
 
 
 def growth_of_plies_without_thickness():
@@ -56,7 +67,7 @@ def growth_of_plies_without_thickness():
 CASES = {
     "contactlaw": (  # "Table abscissas not strictly increasing in cubichermitianinterpolation"
         lambda: q.interaction.contactlaw(10.0, np.array([1e4, 0.1, 0, 0, 0, 1.5, 0, 5.0, 1.0, 2e4, 3e4]), 1),
-        -2, "contactlaw: Table abscissas not strictly increasing"),
+        -2, "Table abscissas not strictly increasing, called by contactlaw."),
     "getcrackstatus": (  # "Unknown PFlag in GetTVectorFromArbitraryRotation"
         lambda: q.fracture.getcrackstatus([0, -1.0, -1.0, 0, 0, 0], [1.0, 0.0, 0.0], 0.0, 4),
         -2, "Unknown PFlag in GetTVectorFromArbitraryRotation, called by getcrackstatus"),
@@ -80,6 +91,79 @@ CASES = {
         -2, "Stress tensor law needs ndi between 0 and 3, called by getlamestress. Check ndi."),
 }
 
+# Carbon/epoxy engineering constants, as the orthotropic law takes them.
+ORTHOTROPIC = PLYELASTIC[:, 0].copy()
+STRAIN6 = np.array([1e-3, 0.0, 0.0, 0.0, 0.0, 0.0])
+
+
+def modulus_without_a_secant_curve():
+    md = q.materialdata
+    md.secantprops, md.nsecantdata = None, 4
+    try:
+        return q.resin.getmodulusfromtable(0.01, 293.15)
+    finally:
+        md.nsecantdata = 0
+
+
+# The records named by the report of what a new user reads, as the naming left them before, and whole now.
+WHOLE = {
+    "getstressfromnonlinearisotropic": (  # "...: Stress law needs 3D vectors (ntens 6, ndi 3)": it had them
+        lambda: q.elasticity.getstressfromnonlinearisotropic(STRAIN6, np.array([3000.0, 0.3]), 3),
+        -2, "Stress law needs 5 properties, called by getstressfromnonlinearisotropic."),
+    "getstressfromorthotropicelasticity": (  # "...: Unsupported number of properties" for five components
+        lambda: q.elasticity.getstressfromorthotropicelasticity(np.full(5, 1e-3), ORTHOTROPIC, 3),
+        -2, "Unsupported number of properties or dimensions in GetGeneralizedNyeOnAxisSC."),   # documented, whole
+    "usermat_shokrieh": (  # "usermat_shokrieh: umat_shokrieh needs 312 state variables, 149 properties and 3"
+        lambda: usermat_shokrieh(0.5, ply_props()[:100]),
+        -2, "umat_shokrieh needs 149 properties, called by usermat_shokrieh."),
+    "getstressfromcubicelasticity": (  # "...: Stress law needs 3D vectors (ntens 6, ndi 3)"
+        lambda: q.elasticity.getstressfromcubicelasticity(np.full(4, 1e-3), np.ones(5), 3, np.zeros((4, 4)), 1),
+        -2, "Stress law needs ntens 6 and ndi 3, called by getstressfromcubicelasticity."),
+    "getstressfromisotropicviscoelasticity": (  # "...: Stress law needs 3D vectors (ntens 6, ndi"
+        lambda: q.elasticity.getstressfromisotropicviscoelasticity(np.full(4, 1e-3), np.ones(5), 3),
+        -2, "getstressfromisotropicviscoelasticity: Stress law needs ntens 6 and ndi 3."),
+    "getstressfromisotropicviscoelasticity selector": (  # "...: Unsupported selector props(5)"
+        lambda: q.elasticity.getstressfromisotropicviscoelasticity(STRAIN6, np.array([1e3, 1e3, 1, 1, 7.0]), 3),
+        -2, "getstressfromisotropicviscoelasticity: Selector props(5) not 0, 1, 2 or 3."),
+    "getstressfromdevvoldecomposition": (  # "...: Stress law needs 3D vectors (ntens 6, ndi 3)"
+        lambda: q.elasticity.getstressfromdevvoldecomposition(np.full(4, 1e-3), np.ones(5), 3),
+        -2, "Stress law needs ntens 6 and ndi 3, called by getstressfromdevvoldecomposition."),
+    "getstressfromplastitcity": (  # "...: Plasticity needs 3D vectors (ntens 6, ndi 3) and 8"
+        lambda: q.elasticity.getstressfromplastitcity(0.0, STRAIN6, np.zeros(6), np.ones(7), 3, 7, 293.0),
+        -2, "Plasticity needs 8 properties, called by getstressfromplastitcity."),
+    "singularvaluedecomposition": (  # "...: Singular value decomposition of a matrix"
+        lambda: q.math.singularvaluedecomposition(np.array([[1.0, np.nan], [0.0, 1.0]])),
+        -2, "SVD of a matrix with non-finite entries, called by singularvaluedecomposition!"),
+    "cscs": (  # "cscs: No rounds allowed in the self-consistent scheme, give maxit a positive"
+        lambda: q.micromechanic.cscs(FIBRE, RESIN, 0.5, maxit=0),
+        -2, "No rounds allowed: maxit not positive, called by cscs."),
+    "getcomprfailurebydic": (  # "...: The extreme value point of weighted stressdistribution"
+        lambda: failure([1.0, 2.0, 5.0, 2.0, 1.5, 2.0, 4.0, 2.0, 1.0]),
+        -1, "The extreme value point of weighted stressdistribution curve can not be found"),  # documented, whole
+    "getmodulusfromtable": (  # "...: Calibration curve unallocated or smaller than its point"
+        modulus_without_a_secant_curve,
+        -2, "Calibration curve unallocated or too short, called by getmodulusfromtable."),
+    "centralstepderivative": (  # "...: Too few points for central differences, at least two"
+        lambda: q.math.centralstepderivative(np.array([1.0]), np.array([0.0])),
+        -2, "Central differences need at least two points, called by centralstepderivative."),
+    "getshelltransversestresses": (  # "...: Element, section or dimensions outside the tables in"
+        lambda: (case := Case(), case.move(bending(0.01)), case.run(elemid=3)),
+        -2, "getshelltransversestresses: Element, section or dimensions outside the tables."),
+    "delaminationgrowthanalysis": (  # "...: Note: Zero relstrain(1): strains are x-strains, all"
+        lambda: analyse(relstrain=np.array([0.0, -1.0, 0.0])),
+        -1, "delaminationgrowthanalysis: Note: Zero relstrain(1): the x-strains are all zero!"),
+    "getkaestnerstress": (  # "Stress tensor law needs ndi between 0 and 3, called by getkaestnerstress."
+        lambda: q.elasticity.getkaestnerstress(0.01, 0.01, 0.0, np.eye(5) * 1e-3, 1000.0, 1.0, 1.0, 2000.0, 5),
+        -2, "getkaestnerstress: Stress tensor law needs ndi between 0 and 3. Check ndi."),   # the advice kept
+}
+
+
+@pytest.mark.parametrize("call, level, text", WHOLE.values(), ids=WHOLE.keys())
+def test_the_record_keeps_its_description_whole(record, shokrieh_step, call, level, text):
+    call()
+    assert (int(record.errstat), message()) == (level, text)
+    assert len(text) <= 80 and not text.endswith("...")
+
 
 @pytest.mark.parametrize("call, level, text", CASES.values(), ids=CASES.keys())
 def test_the_record_names_the_routine_called(record, shokrieh_step, call, level, text):
@@ -99,7 +183,8 @@ def test_a_model_data_file_the_connectivity_cannot_hold(record, tmp_path):
                     + "\n  END OF NODES\n")
     try:
         q.iohandling.getabqdatafromfile(str(path))
-        assert (int(record.errstat), message()) == (-2, "getabqdatafromfile: More node labels than node slots")
+        assert (int(record.errstat), message()) == (-2,
+                                                    "More node labels than node slots, called by getabqdatafromfile.")
     finally:
         q.datahandling.deallocall()
 

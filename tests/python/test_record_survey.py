@@ -1,0 +1,108 @@
+"""Every routine's refusals, as a new user meets them: each record names the routine called, keeps its
+description whole, and loses no sentence of advice that the other layout of the name would keep.
+
+The refusals are driven as the fuzz run drives them (scripts/fuzz.py builds each call from the routine's
+docstring, with odd sizes, counts, NaN and infinities): every routine of the module, SURVEY_CALLS calls each,
+in a child process of their own. The records are then read as a user reads them:
+
+- a record names the routine called, or a place in one of the job's files, or is a documented text kept
+  whole (the rules of scripts/nonfinite.py's naming check, which holds the suite's own calls to them too);
+- no description is cut: none ends with the module's mark "...", and none stops inside a sentence that
+  another record of the same message carries on;
+- a record that names the routine after its description (", called by <routine>") keeps every sentence of
+  advice that "<routine>: " first would keep: where another record of the same message shows a further
+  sentence, going first would not have held it either.
+"""
+import json
+import subprocess
+import sys
+from collections import defaultdict
+from pathlib import Path
+
+import pytest
+
+SCRIPTS = Path(__file__).parents[2] / "scripts"
+sys.path.insert(0, str(SCRIPTS))
+import nonfinite  # noqa: E402
+
+SURVEY_CALLS = 16   # calls of each routine, each with a seed of its own
+RECORD = 80         # characters of the record's message
+
+# The child: each routine called with the fuzz run's arguments from a clean record; every record a call leaves
+# written as a JSON line on the saved standard output (the library's traces go to /dev/null).
+CHILD = r"""
+import json, os, resource, sys, warnings, zlib
+sys.path.insert(0, sys.argv[1])
+warnings.simplefilter("ignore")
+resource.setrlimit(resource.RLIMIT_AS, (4 << 30, 4 << 30))
+import numpy as np
+import _qwelta as q
+import fuzz
+out = os.fdopen(os.dup(1), "w")
+os.dup2(os.open(os.devnull, os.O_WRONLY), 1)
+err = q.errorhandling
+for qual in fuzz.all_routines(q):
+    for k in range(int(sys.argv[2])):
+        err.rsxerr(1)
+        try:
+            routine, args, kwargs = fuzz.build_call(q, qual, zlib.crc32(qual.encode()) + k)
+            routine(*args, **kwargs)
+        except Exception:
+            pass
+        if int(err.errstat) != 0:
+            text = bytes(np.asarray(err.errstring).item()).decode(errors="replace").rstrip()
+            out.write(json.dumps([qual, text]) + "\n")
+out.flush()
+"""
+
+
+@pytest.fixture(scope="module")
+def records(tmp_path_factory):
+    """The distinct (routine, message) of every record the survey's calls leave."""
+    run = subprocess.run([sys.executable, "-c", CHILD, str(SCRIPTS), str(SURVEY_CALLS)],
+                         cwd=tmp_path_factory.mktemp("survey"), capture_output=True, text=True, timeout=900)
+    assert run.returncode == 0, run.stderr[-3000:]
+    found = {tuple(json.loads(line)) for line in run.stdout.splitlines()}
+    assert len({qual for qual, _ in found}) > 300   # the refusals of most routines, not of a few
+    return sorted(found)
+
+
+def test_every_record_names_the_routine_and_keeps_its_description(records):
+    anonymous = [(q, m) for q, m in records if q not in nonfinite.OWN_MESSAGE and not nonfinite.names_routine(m, q)]
+    marked = [(q, m) for q, m in records if q not in nonfinite.OWN_MESSAGE and nonfinite.description_cut(m)]
+    assert not anonymous and not marked and not nonfinite.cut_short(records)
+    assert all(len(m) <= RECORD for _, m in records)
+
+
+def test_no_record_loses_a_sentence_that_the_routine_first_would_keep(records):
+    assert not nonfinite.lost_sentences(records, RECORD)
+
+
+def test_a_description_cut_without_the_mark_is_found():
+    """A cut as the naming made it before: the description stops at a blank where the record ends, while the
+    record of a routine of shorter name shows how it goes on."""
+    planted = [("elasticity.getstressfromnonlinearisotropic",
+                "getstressfromnonlinearisotropic: Stress law needs 3D vectors (ntens 6, ndi 3)"),
+               ("resin.umat_resin", "umat_resin: Stress law needs 3D vectors (ntens 6, ndi 3) and its properties.")]
+    assert nonfinite.cut_short(planted) == [("Stress law needs 3D vectors (ntens 6, ndi 3)",
+                                   "Stress law needs 3D vectors (ntens 6, ndi 3) and its properties.")]
+    # Advice left out after a whole sentence, or a stop that follows a name, is no cut.
+    assert not nonfinite.cut_short([("a.b", "b: Work list is full."), ("a.c", "c: Work list is full. Check allocinc.")])
+    assert not nonfinite.cut_short([("a.b", "Stress s22 not finite in Crit, called by b."),
+                          ("a.crit", "Stress s22 not finite in Crit.")])
+
+
+def test_a_lost_sentence_is_found():
+    """The layouts as the naming gave them before: the name after the description although first it kept the
+    advice that a record of another routine shows."""
+    planted = [("elasticity.getlamestress", "Stress tensor law needs ndi between 0 and 3, called by getlamestress."
+                                            " Check ndi."),
+               ("elasticity.getkaestnerstress", "Stress tensor law needs ndi between 0 and 3, called by "
+                                                "getkaestnerstress.")]
+    assert nonfinite.lost_sentences(planted) == [
+        ("elasticity.getkaestnerstress", planted[1][1],
+         "getkaestnerstress: Stress tensor law needs ndi between 0 and 3. Check ndi.")]
+    # A longer routine's name: first, the advice would not fit either.
+    longer = [planted[0], ("elasticity.getstressfromdevvoldecomposition",
+                           "Stress tensor law needs ndi between 0 and 3, called by getstressfromdevvoldecomposition.")]
+    assert not nonfinite.lost_sentences(longer)

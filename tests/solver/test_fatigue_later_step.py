@@ -197,6 +197,30 @@ def test_resin_fatigue_step_counts_its_own_periods(job, face, before, algorithm)
 
 
 @pytest.mark.parametrize("face", ["umat", "usermat"])
+@pytest.mark.parametrize("before", [b for b in BEFORE if BEFORE[b] is not None])
+@pytest.mark.parametrize("algorithm", [1, 4])
+def test_resin_later_step_equals_a_fresh_first_step(job, face, before, algorithm):
+    """The resin point's periods (driven by their strain) as solver step 2 and alone as step 1 of a fresh job:
+    call by call the same stress and state within rounding. Not compared: the strain energy (entry 10), which
+    holds the static step's work too, and the jump (entry 9) until step 1 stores one: step 1 leaves it at 0 and a
+    later step of algorithm 4 sets it at the one cycle the step's first period stands for (both count one)."""
+    job(algorithm, [2])
+    point = resin_point(face)
+    point.static_step(BEFORE[before])
+    later = point.fatigue_step()
+    job(algorithm, [1])
+    alone = resin_point(face)
+    fresh = alone.fatigue_step()
+    for k, (got, want) in enumerate(zip(later, fresh)):
+        np.testing.assert_allclose(point.stresses[k + 1], alone.stresses[k], rtol=1e-12, atol=1e-12 * XT)
+        skip = [8, 9] if want[8] == 0.0 else [9]      # 0-based: entry 10 and, before step 1 stores a jump, 9
+        np.testing.assert_allclose(np.delete(got, skip), np.delete(want, skip), rtol=1e-12, atol=0.0,
+                                   err_msg=f"call {k + 1}")
+        assert want[8] != 0.0 or got[8] in (0.0, 1.0)
+    assert fresh[-1][5] > 0.0 and fresh[-1][19] == PERIODS + 1
+
+
+@pytest.mark.parametrize("face", ["umat", "usermat"])
 @pytest.mark.parametrize("algorithm, n, dn, cycles", [
     # the jump set at the end of step 1 is the block step 2's first period stands for: two steps of six periods
     # count as one step of twelve

@@ -201,16 +201,19 @@ void finish_fatigue_call(Call& c) {
   start_of_block(c);
   write_back_state(c);
 
-  if (isbottom && c.time[1] > 0.5) {
-    const Real t = c.temp + c.dtemp;
-    c.statev(e::kLowestTemp) = c.statev(e::kHighestTemp) = t;
-    for (int i = 1; i <= 6; ++i) {
-      c.statev(e::kPeakTension + i - 1) = 0.0;
-      c.statev(e::kPeakCompression + i - 1) = 0.0;
-      c.statev(e::kBottomTension + i - 1) = kHuge;
-      c.statev(e::kBottomCompression + i - 1) = kHuge;
-    }
+  // The next cycle collects its own extremes, whatever the time: a cycle's
+  // block is degraded by the load of that cycle alone.
+  if (isbottom) restart_cycle_records(c, c.temp + c.dtemp);
+}
+
+void restart_cycle_records(Call& c, Real temp) {
+  for (int i = 1; i <= 6; ++i) {
+    c.statev(e::kPeakTension + i - 1) = 0.0;
+    c.statev(e::kPeakCompression + i - 1) = 0.0;
+    c.statev(e::kBottomTension + i - 1) = kHuge;
+    c.statev(e::kBottomCompression + i - 1) = kHuge;
   }
+  c.statev(e::kLowestTemp) = c.statev(e::kHighestTemp) = temp;
 }
 
 }  // namespace qw::shokrieh

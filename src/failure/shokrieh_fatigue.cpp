@@ -134,19 +134,6 @@ void cycle_bookkeeping(Call& c, Real* statev_backup) {
   }
 }
 
-// The first call of a later solver step: the step's first cycle collects its
-// own peaks, bottoms and temperatures, as the first cycle of the analysis
-// does; nothing of an earlier step (a static preload, say) reaches it.
-void start_later_step(Call& c) {
-  for (int i = 1; i <= 6; ++i) {
-    c.statev(e::kPeakTension + i - 1) = 0.0;
-    c.statev(e::kPeakCompression + i - 1) = 0.0;
-    c.statev(e::kBottomTension + i - 1) = kHuge;
-    c.statev(e::kBottomCompression + i - 1) = kHuge;
-  }
-  c.statev(e::kLowestTemp) = c.statev(e::kHighestTemp) = c.temp;
-}
-
 void read_state(Call& c) {
   const auto s = c.statev;
   c.n = s(e::kCycle);
@@ -375,7 +362,10 @@ void GetShokrieh(Real* stress, Real* ddsdde, Real* statev, const Real* stran, co
   c.ply.evaluate(props, c.nprops, c.temp + c.dtemp);
 
   if (*idcflag == 1 && c.kinc == 1) cycle_bookkeeping(c, statev_backup);
-  if (StartsLaterStep(time)) start_later_step(c);
+  // The first call of a later solver step: the step's first cycle collects
+  // its own peaks, bottoms and temperatures, as the first cycle of the
+  // analysis does; nothing of an earlier step (a static preload, say) reaches it.
+  if (StartsLaterStep(time)) restart_cycle_records(c, c.temp);
   read_state(c);
 
   degrade_properties(c.ply, c.de, c.df, c.deprops, c.dxprops);

@@ -141,8 +141,13 @@ Real jump_short_of_failure(const Call& c, const PlyParameters& ev, Real permitte
 // The state of the call written back into statev.
 void write_back_state(Call& c);
 
-// The end-of-cycle work and the write-back of a call in a fatigue step.
+// The end-of-cycle work and the write-back of a call in a fatigue step. The
+// records of the cycle restart at every cycle end.
 void finish_fatigue_call(Call& c);
+
+// The records of a cycle about to start: peaks 0, bottoms the largest double,
+// lowest and highest temperature `temp`.
+void restart_cycle_records(Call& c, Real temp);
 
 // Trace records of the law.
 void trace_flag(std::string_view label, bool flag);

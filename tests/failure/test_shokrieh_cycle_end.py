@@ -58,13 +58,18 @@ def test_cycle_ends_at_whole_periods(t, dt, bottom):
         assert (out[73], out[74]) == (280.0, 320.0)
 
 
-def test_early_cycle_end_keeps_the_records():
+@pytest.mark.parametrize("total", [0.4, 10.4])
+def test_a_cycle_end_restarts_the_records_at_any_total_time(total):
+    # The analysis's first cycle, ending at total time 0.5, as a later one: the next cycle collects its own
+    # extremes. (The records once restarted only past total time 0.5, so that in the first solver step the
+    # extremes of a first cycle cut in half-period increments reached the second cycle's degradation.)
     step_table(algo=5, period=0.5)
-    r = call(np.zeros(6), statev=broken_fibre_state(), time=(0.4, 0.4), dtime=0.1, temp=300.0)
+    r = call(np.zeros(6), statev=broken_fibre_state(), time=(0.4, total), dtime=0.1, temp=300.0)
     out = r["statev"]
     assert out[75] == 300.0                            # the cycle did end
-    np.testing.assert_array_equal(out[19:25], 0.3)
-    assert (out[73], out[74]) == (280.0, 320.0)
+    np.testing.assert_array_equal(out[19:25], 0.0)
+    np.testing.assert_array_equal(out[25:31], HUGE)
+    assert (out[73], out[74]) == (300.0, 300.0)
 
 
 def test_spent_matrix_life_sets_the_matrix_flag():

@@ -3,6 +3,7 @@ those of a fatigue step that is, through the UMAT and the USERMAT face, for the 
 step before is a static one that ends at a load (a set-up step, or a preload near the strength), or a fatigue step
 itself; the counts are made by hand, the resin's life from the closed-form Woehler law with its mean-stress
 correction, the Shokrieh ply's from an independent rewrite of its degradation."""
+import itertools
 import math
 import shutil
 import sys
@@ -23,9 +24,22 @@ from shokrieh_support import ply_props  # noqa: E402
 HUGE = 1.7976931348623157e308
 DNF = 50.0                                   # the host's global cycle increment (algorithm 4)
 PERIODS = 6
-# Six periods of 0.06 -> 0.6 -> 0.06, two increments a period, calls at step time 0, 0.5, ..., 6.
 LOW, HIGH = 0.06, 0.6
-HISTORY = [(0.5 * k, HIGH if k % 2 else LOW) for k in range(2 * PERIODS + 1)]
+
+
+def history(increments):
+    """Six periods of a triangle wave between LOW and HIGH, its peak at each whole step time and its bottom half a
+    period after it, in `increments` equal increments a period: (step time of the call, level at its end), calls
+    at step time 0, 1/increments, ..., 6."""
+    def level(t):
+        w = abs(2.0 * (t - math.floor(t)) - 1.0)     # 1 at a whole step time, 0 half a period after it
+        return (1.0 - w) * LOW + w * HIGH
+    return [(k / increments, level((k + 1) / increments)) for k in range(PERIODS * increments + 1)]
+
+
+# Two increments a period: calls at step time 0, 0.5, ..., 6 ending at 0.06, 0.6, 0.06, ...
+HISTORY = history(2)
+assert HISTORY == [(0.5 * k, HIGH if k % 2 else LOW) for k in range(2 * PERIODS + 1)]
 SET_UP = 1.0                                 # the length of a static step before the fatigue step
 # Algorithm 2's growth curve (largest cycle, calculation time) and algorithm 3's cycle list.
 GROWTH = (1e4, 7.0)
@@ -69,7 +83,9 @@ def start_job(job, algorithm, fatigue_steps):
 
 @pytest.fixture
 def job(record, tmp_path):
-    yield lambda algorithm, fatigue_steps: start_job(tmp_path / "job", algorithm, fatigue_steps)
+    """Starts a job (ending the one before) in a folder of its own."""
+    folders = (tmp_path / f"job{k}" for k in itertools.count())
+    yield lambda algorithm, fatigue_steps: start_job(next(folders), algorithm, fatigue_steps)
     q.shokriehdata.dnf = q.shokriehdata.dnfshok = 0.0
     end_job()
 
@@ -83,6 +99,7 @@ class Point:
         self.routine, self.face, self.props, self.strain_of = routine, face, props, strain_of
         self.stress, self.strain, self.state = np.zeros(6), np.zeros(6), np.zeros(nstatev)
         self.step, self.start, self.end = 0, 0.0, 0.0      # the step, its start and end in total time
+        self.stresses = []                                 # the stress after each call
 
     def new_step(self, length):
         self.step, self.start, self.end = self.step + 1, self.end, self.end + length
@@ -102,17 +119,19 @@ class Point:
                     target - self.strain, self.props)
         assert q.errorhandling.errstat == 0
         self.strain = target
+        self.stresses.append(self.stress.copy())
         return self.state.copy()
 
     def static_step(self, level):
-        """A static step of one increment, SET_UP long, that ends at `level`."""
+        """A static step of one increment, SET_UP long, that ends at `level`: the state after it."""
         self.new_step(SET_UP)
-        self.call(0.0, 1, level, dtime=SET_UP)
+        return self.call(0.0, 1, level, dtime=SET_UP)
 
-    def fatigue_step(self):
-        """The periods of HISTORY as the next step: the state after each call."""
+    def fatigue_step(self, increments=2):
+        """The periods of `history(increments)` as the next step: the state after each call."""
         self.new_step(PERIODS)
-        return [self.call(t, kinc, level) for kinc, (t, level) in enumerate(HISTORY, 1)]
+        return [self.call(t, kinc, level, dtime=1.0 / increments)
+                for kinc, (t, level) in enumerate(history(increments), 1)]
 
 
 def resin_point(face):
@@ -178,6 +197,30 @@ def test_resin_fatigue_step_counts_its_own_periods(job, face, before, algorithm)
 
 
 @pytest.mark.parametrize("face", ["umat", "usermat"])
+@pytest.mark.parametrize("before", [b for b in BEFORE if BEFORE[b] is not None])
+@pytest.mark.parametrize("algorithm", [1, 4])
+def test_resin_later_step_equals_a_fresh_first_step(job, face, before, algorithm):
+    """The resin point's periods (driven by their strain) as solver step 2 and alone as step 1 of a fresh job:
+    call by call the same stress and state within rounding. Not compared: the strain energy (entry 10), which
+    holds the static step's work too, and the jump (entry 9) until step 1 stores one: step 1 leaves it at 0 and a
+    later step of algorithm 4 sets it at the one cycle the step's first period stands for (both count one)."""
+    job(algorithm, [2])
+    point = resin_point(face)
+    point.static_step(BEFORE[before])
+    later = point.fatigue_step()
+    job(algorithm, [1])
+    alone = resin_point(face)
+    fresh = alone.fatigue_step()
+    for k, (got, want) in enumerate(zip(later, fresh)):
+        np.testing.assert_allclose(point.stresses[k + 1], alone.stresses[k], rtol=1e-12, atol=1e-12 * XT)
+        skip = [8, 9] if want[8] == 0.0 else [9]      # 0-based: entry 10 and, before step 1 stores a jump, 9
+        np.testing.assert_allclose(np.delete(got, skip), np.delete(want, skip), rtol=1e-12, atol=0.0,
+                                   err_msg=f"call {k + 1}")
+        assert want[8] != 0.0 or got[8] in (0.0, 1.0)
+    assert fresh[-1][5] > 0.0 and fresh[-1][19] == PERIODS + 1
+
+
+@pytest.mark.parametrize("face", ["umat", "usermat"])
 @pytest.mark.parametrize("algorithm, n, dn, cycles", [
     # the jump set at the end of step 1 is the block step 2's first period stands for: two steps of six periods
     # count as one step of twelve
@@ -215,31 +258,54 @@ def shear_strain(level, state):
     return strain
 
 
-def shokrieh_counts(algorithm):
+def held_shear_strain(level, state):
+    """The shear strain of level * S12 on the undamaged ply, whatever the degradation: strain control, so that a
+    cycle's extremes fall with the shear stiffness, to level * S12 times its factor."""
+    strain = np.zeros(6)
+    strain[SHEAR] = level * S12 / G12
+    return strain
+
+
+# How the host drives the ply: to the stress of a level (its strain from the present stiffness) or to its strain.
+CONTROL = {"stress": shear_strain, "strain": held_shear_strain}
+
+
+def shokrieh_counts(algorithm, control="stress"):
     """(N, block size, life, stiffness factor, strength factor) of the shear component after the six periods. A
     cycle ends with each period; algorithm 1 jumps by 10 at each cycle end, algorithm 4 starts a block of
     floor(DNF) + 1 cycles at each period's start after the step's first (step time 1 ... 6). Each cycle degrades the
-    ply by the block it stands for (1 cycle for the first), by the independent rewrite."""
+    ply by the block it stands for (1 cycle for the first), by the independent rewrite, at its own extremes: under
+    strain control LOW and HIGH times the stiffness factor that the cycle before left."""
     jump = 10 if algorithm == 1 else math.floor(DNF) + 1
     state, n = dict(nm=0.0, de=1.0, df_t=1.0, df_c=1.0), 1
     for k in range(PERIODS):
         cycles = 1 if k == 0 else jump
         n = 1 if k == 0 else n + jump
-        state = fatigue_reference.block((HIGH, LOW, HIGH, LOW), 1.0, (1.0, -0.1, 1.0, 1.0), EXPONENTS, state, n,
-                                        cycles, shear=True)
+        scale = state["de"] if control == "strain" else 1.0
+        extremes = (HIGH * scale, LOW * scale, HIGH * scale, LOW * scale)
+        state = fatigue_reference.block(extremes, 1.0, (1.0, -0.1, 1.0, 1.0), EXPONENTS, state, n, cycles,
+                                        shear=True)
     return 1 + PERIODS * jump, jump, state
 
 
+def shear_component(state):
+    """Life used, stiffness and strength factors of the shear component in the point's state."""
+    return dict(nm=state[BLOCK + 46 + SHEAR], de=state[BLOCK + 58 + SHEAR], df_t=state[BLOCK + 70],
+                df_c=state[BLOCK + 70])
+
+
+@pytest.mark.parametrize("control", CONTROL)
 @pytest.mark.parametrize("face", ["umat", "usermat"])
 @pytest.mark.parametrize("before", BEFORE)
 @pytest.mark.parametrize("algorithm", [1, 4])
-def test_shokrieh_fatigue_step_counts_its_own_periods(job, face, before, algorithm):
-    """A shear cycle of 0.06 to 0.6 S12 in each period. The later step's first call used to start a block of
-    cycles (algorithm 4: N 358 against 307) and its first cycle took the peak of the step before (0.9 S12 after
-    the preload) into its degradation."""
+def test_shokrieh_fatigue_step_counts_its_own_periods(job, face, before, algorithm, control):
+    """A shear cycle of 0.06 to 0.6 S12 in each period (under strain control, times the stiffness left). The
+    later step's first call used to start a block of cycles (algorithm 4: N 358 against 307) and its first cycle
+    took the peak of the step before (0.9 S12 after the preload) into its degradation; under strain control the
+    first step's second cycle took the first cycle's peak, unlike a later step's."""
     preload = BEFORE[before]
     job(algorithm, [1] if preload is None else [2])
-    point = Point("umat_shokrieh", face, ply_props(), 312, shear_strain)
+    point = Point("umat_shokrieh", face, ply_props(), 312, CONTROL[control])
     if preload is not None:
         point.static_step(preload)
     states = point.fatigue_step()
@@ -247,11 +313,53 @@ def test_shokrieh_fatigue_step_counts_its_own_periods(job, face, before, algorit
     assert (first[BLOCK], first[BLOCK + 43]) == (1.0, 1.0)          # no block started
     assert first[BLOCK + 19 + SHEAR] == pytest.approx(LOW, rel=1e-12)   # the peak of its own stress only
     last = states[-1]
-    n, block, reference = shokrieh_counts(algorithm)
+    n, block, reference = shokrieh_counts(algorithm, control)
     assert (last[BLOCK], last[BLOCK + 43]) == (n, block)
-    got = dict(nm=last[BLOCK + 46 + SHEAR], de=last[BLOCK + 58 + SHEAR], df_t=last[BLOCK + 70], df_c=last[BLOCK + 70])
+    got = shear_component(last)
     assert got == pytest.approx(reference, rel=1e-9)
     assert 0.0 < got["nm"] < 0.01 and (last[BLOCK + 44], last[BLOCK + 45]) == (0.0, 0.0)   # no failure
+
+
+@pytest.mark.parametrize("face", ["umat", "usermat"])
+@pytest.mark.parametrize("before", [b for b in BEFORE if BEFORE[b] is not None])
+@pytest.mark.parametrize("algorithm", [1, 4])
+def test_shokrieh_strain_controlled_later_step_equals_a_fresh_first_step(job, face, before, algorithm):
+    """The strain-controlled periods as solver step 2 and the same periods alone as step 1 of a fresh job:
+    call by call the same stress and state within rounding, but the largest failure indices so far, which keep
+    the static step's. Step 2 used to differ by 6.5e-5 in life after six periods (algorithm 1: 2.660471e-4
+    against 2.660644e-4 as step 1), the first step's second cycle carrying the first cycle's peak."""
+    job(algorithm, [2])
+    point = Point("umat_shokrieh", face, ply_props(), 312, held_shear_strain)
+    static = point.static_step(BEFORE[before])
+    later = point.fatigue_step()
+    later_stresses = point.stresses[1:]
+    job(algorithm, [1])
+    alone = Point("umat_shokrieh", face, ply_props(), 312, held_shear_strain)
+    fresh = alone.fatigue_step()
+    indices = [BLOCK + 1, BLOCK + 2]                  # largest fibre and matrix failure index so far
+    for k, (got, want) in enumerate(zip(later, fresh)):
+        np.testing.assert_allclose(later_stresses[k], alone.stresses[k], rtol=1e-12, atol=1e-12 * S12)
+        np.testing.assert_allclose(np.delete(got, indices), np.delete(want, indices), rtol=1e-12, atol=0.0,
+                                   err_msg=f"call {k + 1}")
+        np.testing.assert_allclose(got[indices], np.maximum(want[indices], static[indices]), rtol=1e-12)
+    # a pure shear below the strength exposes the matrix by tau / S12: the preload's 0.9 outlasts the periods
+    assert static[BLOCK + 2] == pytest.approx(BEFORE[before], rel=1e-9)
+    assert later[-1][BLOCK + 2] == max(fresh[-1][BLOCK + 2], static[BLOCK + 2])
+
+
+@pytest.mark.parametrize("increments", [2, 4, 8])
+@pytest.mark.parametrize("algorithm", [1, 4])
+def test_shokrieh_strain_controlled_cycles_count_alike_in_any_cut(job, algorithm, increments):
+    """The first solver step's periods under strain control in 2, 4 and 8 increments a period, each meeting the
+    peak and the bottom of the wave: every cycle degrades the ply by its own extremes, as the count by hand
+    does. A first cycle that ended by total time 0.5 (two increments a period) used to keep its records into the
+    second, whose block then took the undamaged peak: life 2.660644e-4 against 2.660471e-4 in four increments."""
+    job(algorithm, [1])
+    point = Point("umat_shokrieh", "umat", ply_props(), 312, held_shear_strain)
+    last = point.fatigue_step(increments)[-1]
+    n, block, reference = shokrieh_counts(algorithm, "strain")
+    assert (last[BLOCK], last[BLOCK + 43]) == (n, block)
+    assert shear_component(last) == pytest.approx(reference, rel=1e-9)
 
 
 @pytest.mark.parametrize("face", ["umat", "usermat"])

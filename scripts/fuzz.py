@@ -1089,14 +1089,20 @@ def short(v):
 
 # ---- the child -------------------------------------------------------------------------------------------------
 
+def limit_memory():
+    """Caps the address space of a child that makes odd calls, so that a huge request fails as MemoryError.
+    Not under AddressSanitizer, whose shadow memory alone is larger than any cap."""
+    if "libasan" not in os.environ.get("LD_PRELOAD", ""):
+        import resource
+        resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+
+
 def child():
     """Runs the calls named on standard input; reports on the saved standard output."""
     proto = os.fdopen(os.dup(1), "w", buffering=1)
     devnull = os.open(os.devnull, os.O_WRONLY)
     os.dup2(devnull, 1)        # the library's traces go nowhere
-    if "libasan" not in os.environ.get("LD_PRELOAD", ""):
-        import resource
-        resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+    limit_memory()
     import warnings
     warnings.simplefilter("ignore")
     import _qwelta as q

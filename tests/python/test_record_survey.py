@@ -31,13 +31,13 @@ RECORD = 80         # characters of the record's message
 # The child: each routine called with the fuzz run's arguments from a clean record; every record a call leaves
 # written as a JSON line on the saved standard output (the library's traces go to /dev/null).
 CHILD = r"""
-import json, os, resource, sys, warnings, zlib
+import json, os, sys, warnings, zlib
 sys.path.insert(0, sys.argv[1])
 warnings.simplefilter("ignore")
-resource.setrlimit(resource.RLIMIT_AS, (4 << 30, 4 << 30))
+import fuzz
+fuzz.limit_memory()
 import numpy as np
 import _qwelta as q
-import fuzz
 out = os.fdopen(os.dup(1), "w")
 os.dup2(os.open(os.devnull, os.O_WRONLY), 1)
 err = q.errorhandling

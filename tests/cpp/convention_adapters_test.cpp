@@ -277,15 +277,21 @@ TEST(UsermatFace, FindsThePlaneStressOfANonlinearPointAndKeepsWhatThatCallLeft) 
   EXPECT_NEAR(u.tsstif[0], kE / (2 * (1 + kNu)), 1e-9 * kE);
 }
 
-TEST(UsermatFace, AJumpInTheNormalStressCutsTheIncrementBack) {
-  PlaneStressCall u;
-  u.run(JumpUmat);
+// A call cut back for want of a plane-stress state: keycut 1 with its note, finite answers, and the
+// kept trial from the increment's state.
+static void expect_cut_back(const PlaneStressCall& u) {
   EXPECT_EQ(u.keycut, 1);
   EXPECT_EQ(qw::errorhandling::errstat, qw::kNote);
   EXPECT_EQ(u.message(), "No thickness strain gives plane stress: keycut 1 in usermat_test.");
   for (Real s : u.stress) EXPECT_TRUE(std::isfinite(s));
   EXPECT_TRUE(std::isfinite(u.epszz));
   EXPECT_EQ(u.ustatev[0], 6.0);  // the kept trial from the increment's state
+}
+
+TEST(UsermatFace, AJumpInTheNormalStressCutsTheIncrementBack) {
+  PlaneStressCall u;
+  u.run(JumpUmat);
+  expect_cut_back(u);
 }
 
 TEST(UsermatFace, AnswersTheFailedBranchWhereNoThicknessStrainIsConsistent) {
@@ -316,12 +322,7 @@ TEST(UsermatFace, CutsBackWhereNeitherBranchHasAPlaneStressState) {
   PlaneStressCall u;
   u.run(FailingUmat, FailingJudgement);
   failed_jump = false;
-  EXPECT_EQ(u.keycut, 1);
-  EXPECT_EQ(qw::errorhandling::errstat, qw::kNote);
-  EXPECT_EQ(u.message(), "No thickness strain gives plane stress: keycut 1 in usermat_test.");
-  for (Real s : u.stress) EXPECT_TRUE(std::isfinite(s));
-  EXPECT_TRUE(std::isfinite(u.epszz));
-  EXPECT_EQ(u.ustatev[0], 6.0);  // the kept trial from the increment's state
+  expect_cut_back(u);
 }
 
 TEST(UsermatFace, PassesTheRequestForAShorterIncrementOn) {

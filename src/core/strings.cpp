@@ -258,9 +258,12 @@ Int clen(const char* s, TextLen s_len) {
 
 void spack(const char* s, const char* ex, char* sout, const Int* ns, const Int* nx, TextLen s_len,
            TextLen ex_len, TextLen sout_len) {
+  // The first nx characters of ex, read past its end as blanks: the work is
+  // bounded by the text itself, whatever nx says.
   bool keep[256] = {};
-  for (std::size_t i = 0, end = count_of(*nx); i < end; ++i)
-    keep[static_cast<unsigned char>(char_at(ex, ex_len, i))] = true;
+  const std::size_t wanted = count_of(*nx), held = std::min<std::size_t>(wanted, ex_len);
+  for (std::size_t i = 0; i < held; ++i) keep[static_cast<unsigned char>(ex[i])] = true;
+  if (wanted > held) keep[static_cast<unsigned char>(' ')] = true;
   std::string kept;
   for (const char c : text(s, s_len))
     if (keep[static_cast<unsigned char>(c)]) kept += c;

@@ -172,6 +172,8 @@ def test_clen_family(s, n, clen, clen_trim, ctrim):
     ("a1b2c3", "123", 2, 3, b"12"),              # cut to ns
     ("a 1", "1", 3, 2, b" 1"),                   # ex past its end: blanks
     ("abc", "abc", 3, 0, b""),
+    ("a b1", "1", 4, 2147483647, b" 1"),         # a huge nx reads ex once
+    ("a b1", "b", 4, 2147483647, b" b"),
 ])
 def test_spack(s, ex, ns, nx, expected):
     assert sh.spack(s, ex, ns, nx) == expected

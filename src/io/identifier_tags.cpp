@@ -1,5 +1,6 @@
 #include "io/identifier_tags.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "core/strings.hpp"
@@ -15,8 +16,9 @@ Int getxidfromstring(const char* s, const Int* ls, const char* xind, const Int* 
   if (kind >= 'A' && kind <= 'Z') kind = static_cast<char>(kind - 'A' + 'a');
   if (std::string_view("dilms").find(kind) == std::string_view::npos) return missing;
 
-  // The first ls characters of the name in lower case.
-  const Int n = static_cast<Int>(count_of(*ls));
+  // The first ls characters of the name in lower case. Past the end of s they
+  // are blanks, which hold no tag: the name is read no further than s goes.
+  const Int n = static_cast<Int>(std::min<std::size_t>(count_of(*ls), s_len));
   std::string name(static_cast<std::size_t>(n), ' ');
   lowercase(name.data(), s, &n, name.size(), s_len);
 

@@ -45,6 +45,9 @@ def test_identifier_tag_beyond_the_given_length(record):
     assert io.getxidfromstring("X_S@3@", 4, "s") == -1
     # a length past the end of the text reads blanks there
     assert io.getxidfromstring("X_S@3@", 200, "s") == 3
+    # however far: the text is read no further than it goes
+    assert io.getxidfromstring("PLY_L@12@_S@3@", 2**31 - 1, "l") == 12
+    assert io.getxidfromstring("MAT_i@7", 2**31 - 1, "i") == -1
 
 
 UNIT = 77  # never opened by these tests

@@ -51,9 +51,12 @@ def exact_smoothstep_of_high_order(x, n):
     """The same polynomial as x^(n+1) sum_k C(n+k, k) (1-x)^k, in integers: with x = m / 2^e,
     S = m^(n+1) sum_k C(n+k, k) (2^e - m)^k 2^(e(n-k)) / 2^(e(2n+1))."""
     m, b = Fraction(x).as_integer_ratio()
-    a, acc = b - m, math.comb(2 * n, n)
+    e = b.bit_length() - 1          # a double's denominator is 2^e: its powers are shifts
+    a, comb = b - m, math.comb(2 * n, n)
+    acc = comb
     for k in range(n - 1, -1, -1):
-        acc = acc * a + math.comb(n + k, k) * b ** (n - k)
+        comb = comb * (k + 1) // (n + k + 1)    # C(n+k, k) from C(n+k+1, k+1), exactly
+        acc = acc * a + (comb << (e * (n - k)))
     return Fraction(m ** (n + 1) * acc, b ** (2 * n + 1))
 
 

@@ -259,11 +259,7 @@ void AppendScalar2List(const Int* listid, const T* scalar, const Int* uniflag, I
     *iresult = -kListNoMemory;
     return;
   }
-  if (*uniflag == 1) {
-    const T* first = list->data();
-    const T* last = first + list->size();
-    if (std::find(first, last, *scalar) != last) return;  // a value the list holds, free entries included
-  }
+  if (*uniflag == 1 && list->holds(*scalar)) return;  // a value the list holds, free entries included
   *iresult = append_run(*list, scalar, 1, step, opt(defval, ListType<T>::fill));
 }
 

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "core/allocatable.hpp"
+#include "core/value_count.hpp"
 
 namespace qw {
 
@@ -16,8 +17,10 @@ namespace qw {
 // keeps its entries when memory runs out.
 //
 // The array is a private base: its entries and storage change only through
-// the members below, which keep what first_equal knows, and are read through
-// const access.
+// the members below, which keep what first_equal and holds know, and are read
+// through const access. The lists are no variables of the Python namespace,
+// so nothing writes an entry behind these members: the counts of holds are
+// exact without any check against the storage.
 template <class T>
 class WorkList : private Allocatable<T, 1> {
   using Base = Allocatable<T, 1>;
@@ -56,6 +59,16 @@ class WorkList : private Allocatable<T, 1> {
     }
     std::fill(Base::data() + n, Base::data() + m, fill);
     this->ext_[0] = static_cast<Int>(m);
+    if (counted_) count_.add(fill, static_cast<Long>(m - n));
+  }
+
+  // True when some entry, free entries included, equals `value`. The first
+  // question counts the entries once (no more work than made them); every
+  // change after it keeps the counts, so later questions cost the same at
+  // every length of the list.
+  bool holds(const T& value) {
+    if (!counted_) count_entries();
+    return count_.contains(value);
   }
 
   // The first position (from 1) whose entry equals `mark`, 0 when none does.
@@ -76,6 +89,10 @@ class WorkList : private Allocatable<T, 1> {
   // Sets entry `pos` (from 1) to `value`, keeping what first_equal knows.
   void store(Long pos, const T& value) {
     const auto k = static_cast<std::size_t>(pos - 1);
+    if (counted_) {
+      count_.remove(Base::data()[k]);
+      count_.add(value);
+    }
     Base::data()[k] = value;
     if (known_ && k < from_ && value == mark_) from_ = k;
   }
@@ -85,18 +102,44 @@ class WorkList : private Allocatable<T, 1> {
   template <class... E>
   bool allocate(E... extents) {
     known_ = false;
+    forget_counts();
     return Base::allocate(extents...);
   }
   void fill(const T& value) {
     known_ = false;
     Base::fill(value);
+    if (counted_) {
+      count_.reset();
+      count_.add(value, static_cast<Long>(this->size()));
+    }
   }
   void release() {
     known_ = false;
+    forget_counts();
     Base::release();
   }
 
  private:
+  // Counts the entries, a run of equal ones at once (a list is mostly a run
+  // of free entries at its end).
+  void count_entries() {
+    const T* first = data();
+    const std::size_t n = this->size();
+    for (std::size_t j = 0; j < n;) {
+      std::size_t end = j + 1;
+      while (end < n && first[end] == first[j]) ++end;
+      count_.add(first[j], static_cast<Long>(end - j));
+      j = end;
+    }
+    counted_ = true;
+  }
+  void forget_counts() {
+    counted_ = false;
+    count_.reset();
+  }
+
+  bool counted_ = false;
+  ValueCount<T> count_;
   bool known_ = false;
   T mark_{};
   std::size_t from_ = 0;  // entries [0, from_) differ from mark_

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "core/allocatable.hpp"
+#include "core/run_index.hpp"
 #include "core/value_count.hpp"
 
 namespace qw {
@@ -17,8 +19,8 @@ namespace qw {
 // keeps its entries when memory runs out.
 //
 // The array is a private base: its entries and storage change only through
-// the members below, which keep what first_equal and holds know, and are read
-// through const access. The lists are no variables of the Python namespace,
+// the members below, which keep what first_equal, holds and holds_run know,
+// and are read through const access. The lists are no variables of the Python namespace,
 // so nothing writes an entry behind these members: the counts of holds are
 // exact without any check against the storage.
 template <class T>
@@ -71,6 +73,24 @@ class WorkList : private Allocatable<T, 1> {
     return count_.contains(value);
   }
 
+  // True when run(1:n) occurs contiguously within the first `used` entries
+  // (used at most the length; an empty run occurs everywhere). The windows of
+  // each length asked for are indexed as the entries come, and an index is
+  // dropped when an entry it covers changes, so a run of appends at the end
+  // of the used entries costs each question the run's length only.
+  bool holds_run(const T* run, Int n, Int used) {
+    if (n <= 0) return true;
+    if (n > used) return false;
+    auto found = std::find_if(runs_.begin(), runs_.end(), [n](const RunIndex<T>& r) { return r.length() == n; });
+    if (found == runs_.end() || found->covered() > used) {
+      if (found != runs_.end()) runs_.erase(found);
+      if (runs_.size() >= kRunLengths) runs_.erase(runs_.begin());
+      found = runs_.insert(runs_.end(), RunIndex<T>(n));
+    }
+    found->extend(data(), used);
+    return found->contains(data(), run);
+  }
+
   // The first position (from 1) whose entry equals `mark`, 0 when none does.
   // The entries before the last position found for an equal mark are known
   // to differ from it and are not compared again, so a run of appends finds
@@ -93,6 +113,7 @@ class WorkList : private Allocatable<T, 1> {
       count_.remove(Base::data()[k]);
       count_.add(value);
     }
+    std::erase_if(runs_, [k](const RunIndex<T>& r) { return static_cast<Long>(k) < r.covered(); });
     Base::data()[k] = value;
     if (known_ && k < from_ && value == mark_) from_ = k;
   }
@@ -102,12 +123,13 @@ class WorkList : private Allocatable<T, 1> {
   template <class... E>
   bool allocate(E... extents) {
     known_ = false;
-    forget_counts();
+    forget_indexes();
     return Base::allocate(extents...);
   }
   void fill(const T& value) {
     known_ = false;
     Base::fill(value);
+    runs_.clear();
     if (counted_) {
       count_.reset();
       count_.add(value, static_cast<Long>(this->size()));
@@ -115,7 +137,7 @@ class WorkList : private Allocatable<T, 1> {
   }
   void release() {
     known_ = false;
-    forget_counts();
+    forget_indexes();
     Base::release();
   }
 
@@ -133,13 +155,17 @@ class WorkList : private Allocatable<T, 1> {
     }
     counted_ = true;
   }
-  void forget_counts() {
+  void forget_indexes() {
     counted_ = false;
     count_.reset();
+    std::vector<RunIndex<T>>().swap(runs_);
   }
+
+  static constexpr std::size_t kRunLengths = 4;  // run lengths indexed at a time
 
   bool counted_ = false;
   ValueCount<T> count_;
+  std::vector<RunIndex<T>> runs_;
   bool known_ = false;
   T mark_{};
   std::size_t from_ = 0;  // entries [0, from_) differ from mark_

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/native.hpp"
@@ -66,88 +67,91 @@ struct KeyOf<Complex> {
 }  // namespace value_count_detail
 
 // A multiset of values: open addressing with linear probing over a
-// power-of-two table at most 70% occupied. A value whose count falls to 0
+// power-of-two table at most 3/4 occupied. A value whose count falls to 0
 // keeps its place until the next rehash, which drops it. A rehash leaves the
-// table at most 35% occupied, so the next one follows at least a third as many
-// new keys as that table is long: every operation costs O(1) amortised.
+// table at most half occupied, so the next one follows at least a quarter as
+// many new keys as that table is long: every operation costs O(1) amortised.
 template <class T>
 class ValueCount {
   using Traits = value_count_detail::KeyOf<T>;
   using Key = typename Traits::type;
   static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
 
+  struct Slot {
+    Key key;
+    std::uint32_t count;  // kEmpty for a place no key holds
+  };
+
  public:
+  // Makes room for `n` distinct values at once.
+  void reserve(std::size_t n) {
+    if (4 * n > 3 * slots_.size()) rehash((4 * n + 2) / 3);
+  }
+
   // Counts `k` more entries equal to v (k at most the longest list).
   void add(const T& v, Long k = 1) {
     if (k <= 0) return;
     const Key key = Traits::of(v);
-    if (counts_.empty()) rehash();
-    std::size_t at = find(key);
-    if (counts_[at] == kEmpty) {
-      if (10 * (occupied_ + 1) > 7 * counts_.size()) {
-        rehash();
-        at = find(key);
+    if (slots_.empty()) rehash(0);
+    Slot* slot = find(key);
+    if (slot->count == kEmpty) {
+      if (4 * (occupied_ + 1) > 3 * slots_.size()) {
+        rehash(2 * (distinct_ + 1));
+        slot = find(key);
       }
-      keys_[at] = key;
-      counts_[at] = 0;
+      slot->key = key;
+      slot->count = 0;
       ++occupied_;
     }
-    if (counts_[at] == 0) ++distinct_;
-    counts_[at] += static_cast<std::uint32_t>(k);
+    if (slot->count == 0) ++distinct_;
+    slot->count += static_cast<std::uint32_t>(k);
   }
 
   // Counts one entry equal to v less (an entry that was counted).
   void remove(const T& v) {
-    if (counts_.empty()) return;
-    const std::size_t at = find(Traits::of(v));
-    if (counts_[at] == kEmpty || counts_[at] == 0) return;
-    if (--counts_[at] == 0) --distinct_;
+    if (slots_.empty()) return;
+    Slot* slot = find(Traits::of(v));
+    if (slot->count == kEmpty || slot->count == 0) return;
+    if (--slot->count == 0) --distinct_;
   }
 
   // True when some counted entry equals v.
   bool contains(const T& v) const {
-    if (counts_.empty() || !Traits::comparable(v)) return false;
-    const std::size_t at = find(Traits::of(v));
-    return counts_[at] != kEmpty && counts_[at] > 0;
+    if (slots_.empty() || !Traits::comparable(v)) return false;
+    const Slot* slot = find(Traits::of(v));
+    return slot->count != kEmpty && slot->count > 0;
   }
 
   // Forgets every value and gives the table's memory back.
   void reset() {
-    std::vector<Key>().swap(keys_);
-    std::vector<std::uint32_t>().swap(counts_);
+    std::vector<Slot>().swap(slots_);
     occupied_ = distinct_ = 0;
   }
 
  private:
   // The place of `key`, or the empty place where it would go.
-  std::size_t find(const Key& key) const {
-    const std::size_t mask = counts_.size() - 1;
+  const Slot* find(const Key& key) const {
+    const std::size_t mask = slots_.size() - 1;
     std::size_t at = static_cast<std::size_t>(Traits::hash(key)) & mask;
-    while (counts_[at] != kEmpty && !(keys_[at] == key)) at = (at + 1) & mask;
-    return at;
+    while (slots_[at].count != kEmpty && !(slots_[at].key == key)) at = (at + 1) & mask;
+    return &slots_[at];
   }
+  Slot* find(const Key& key) { return const_cast<Slot*>(std::as_const(*this).find(key)); }
 
-  // A table for the values counted now, at most 35% occupied by them.
-  void rehash() {
-    std::vector<Key> keys;
-    std::vector<std::uint32_t> counts;
-    keys.swap(keys_);
-    counts.swap(counts_);
+  // A table of at least `least` places for the values counted now.
+  void rehash(std::size_t least) {
     std::size_t capacity = 16;
-    while (20 * (distinct_ + 1) > 7 * capacity) capacity *= 2;
-    keys_.assign(capacity, Key{});
-    counts_.assign(capacity, kEmpty);
+    while (capacity < least || 4 * distinct_ > 3 * capacity) capacity *= 2;
+    std::vector<Slot> old(capacity, Slot{Key{}, kEmpty});
+    old.swap(slots_);
     occupied_ = distinct_;
-    for (std::size_t j = 0; j < counts.size(); ++j) {
-      if (counts[j] == kEmpty || counts[j] == 0) continue;
-      const std::size_t at = find(keys[j]);
-      keys_[at] = keys[j];
-      counts_[at] = counts[j];
+    for (const Slot& s : old) {
+      if (s.count == kEmpty || s.count == 0) continue;
+      *find(s.key) = s;
     }
   }
 
-  std::vector<Key> keys_;
-  std::vector<std::uint32_t> counts_;
+  std::vector<Slot> slots_;
   std::size_t occupied_ = 0;  // places holding a key, counted or not
   std::size_t distinct_ = 0;  // keys counted at least once
 };

@@ -147,6 +147,9 @@ class WorkList : private Allocatable<T, 1> {
   void count_entries() {
     const T* first = data();
     const std::size_t n = this->size();
+    std::size_t runs = 0;
+    for (std::size_t j = 0; j < n; ++j) runs += j == 0 || !(first[j] == first[j - 1]);
+    count_.reserve(runs);
     for (std::size_t j = 0; j < n;) {
       std::size_t end = j + 1;
       while (end < n && first[end] == first[j]) ++end;

@@ -12,7 +12,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-4}"
 .venv/bin/cmake --build build/native-tests --target qwelta_native >/dev/null
 mkdir -p build/bench
 names=("$@")
-[ ${#names[@]} -eq 0 ] && names=(umat_native laminate_native puck_native)
+[ ${#names[@]} -eq 0 ] && names=(umat_native laminate_native puck_native work_lists_native)
 for name in "${names[@]}"; do
   c++ -O2 -std=c++20 -Isrc "bench/native/$name.cpp" build/native-tests/libqwelta_native.a \
     -llapack -lblas -o "build/bench/$name"

@@ -64,7 +64,10 @@ def flagged(top, calls=2000):
             append = getattr(lh, f"{prefix}_appendscalar2list")
 
             def fill():
+                # room for the timed appends: the list's growth, linear in the
+                # list, is not what this times
                 lh.deallocatelist(1, flag)
+                lh.allocatelist(1, flag, n + calls)
                 getattr(lh, f"{prefix}_appendarray2list")(1, held, 0)
                 append(1, held[0], 1)  # the first flagged question of the list, untimed
 

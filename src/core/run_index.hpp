@@ -30,15 +30,20 @@ class RunIndex {
   Int length() const { return length_; }
   Long covered() const { return covered_; }
 
-  // Adds the windows of `list` that end in (covered(), upto].
+  // Adds the windows of `list` that end in (covered(), upto]. A window
+  // within a stretch of equal entries equals the window before it and is not
+  // compared again, so a list of one value costs no more than any other.
   void extend(const T* list, Long upto) {
     Long end = std::max<Long>(covered_ + 1, length_);
     if (end <= upto) {
       std::uint64_t h = hash_of(list + (end - length_));
+      Long same = 1;  // equal entries ending at list[end - 1], at most length + 1
+      while (same <= length_ && end - 1 - same >= 0 && list[end - 1 - same] == list[end - 1]) ++same;
       for (;; ++end) {
-        insert(list, end - length_, h);
+        if (same <= length_) insert(list, end - length_, h);
         if (end == upto) break;
         h = (h - element_hash(list[end - length_]) * top_) * kBase + element_hash(list[end]);
+        same = list[end] == list[end - 1] ? std::min<Long>(same + 1, length_ + 1) : 1;
       }
     }
     covered_ = std::max(covered_, upto);

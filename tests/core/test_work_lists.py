@@ -473,3 +473,20 @@ def test_a_complex_value_with_a_nan_part_equals_no_entry():
     assert lh.getsizeoflist(1, 2) == 4
     assert lh.cmplx_appendscalar2list(1, complex(2.0, 1.0), 1) == 1
     assert lh.cmplx_appendscalar2list(1, complex(2.0, 1.0), 1) == 0
+
+
+@pytest.mark.parametrize("run", [[7] * 3, [7] * 10, [7] * 11, [7] * 10 + [8], [8] + [7] * 10, [8, 7, 7, 8],
+                                 [7, 8] + [7] * 9, [7] * 4 + [8] + [7] * 4])
+def test_unique_run_in_stretches_of_one_value(run):
+    """Windows inside a stretch of equal entries are alike; each run is found where a scan finds it, asked
+    after shorter and longer runs of the same length have been asked."""
+    held = [7] * 10 + [8] + [7] * 10
+    model = ListModel(INT_FILL)
+    for asked in ([7] * len(run), list(run)):
+        lh.deallocatelist(1, 0)
+        model.entries = None
+        assert lh.int_appendarray2list(1, held, 0) == model.array(held, 0, 500, INT_FILL)
+        assert lh.int_appendarray2list(1, np.array([7] * len(run), dtype=np.int32), 1) == \
+            model.array([7] * len(run), 1, 500, INT_FILL)
+        assert lh.int_appendarray2list(1, np.array(asked, dtype=np.int32), 1) == model.array(asked, 1, 500, INT_FILL)
+        assert contents("int", np.int32, 1, 60, -1) == model.entries[:60]

@@ -20,9 +20,9 @@ namespace qw {
 //
 // The array is a private base: its entries and storage change only through
 // the members below, which keep what first_equal, holds and holds_run know,
-// and are read through const access. The lists are no variables of the Python namespace,
-// so nothing writes an entry behind these members: the counts of holds are
-// exact without any check against the storage.
+// and are read through const access. The lists are no variables of the
+// Python namespace, so nothing writes an entry behind these members: the
+// counts and run indexes are exact without any check against the storage.
 template <class T>
 class WorkList : private Allocatable<T, 1> {
   using Base = Allocatable<T, 1>;

@@ -2,7 +2,8 @@
 # Builds the native library (as the test command does) and times native
 # kernels against hand-written loops of the same physics, each printing its
 # ratio with the goal: umat_lamina, A, B and D of a laminate, Puck's stepwise
-# plane scan. Not part of the test suite.
+# plane scan; and the work lists' flagged appends at 1e3 to 1e6 entries. Not
+# part of the test suite.
 # Run: bash bench/bench_native.sh [name ...]   (names of bench/native/*.cpp, default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -184,15 +184,6 @@ Int append_run(WorkList<T>& list, const T* values, Int count, Int step, const T&
   return last == count ? 1 : -kListNoMemory;
 }
 
-// True when run(1:nrun) occurs contiguously within list(1:used); an empty
-// run occurs everywhere.
-template <class T>
-bool contains_run(const T* list, Int used, const T* run, Int nrun) {
-  if (nrun <= 0) return true;
-  if (nrun > used) return false;
-  return std::search(list, list + used, run, run + nrun) != list + used;
-}
-
 }  // namespace
 
 void AllocateList(const Int* listid, const Int* ifflag, const Int* le, Int* ierror,
@@ -259,11 +250,7 @@ void AppendScalar2List(const Int* listid, const T* scalar, const Int* uniflag, I
     *iresult = -kListNoMemory;
     return;
   }
-  if (*uniflag == 1) {
-    const T* first = list->data();
-    const T* last = first + list->size();
-    if (std::find(first, last, *scalar) != last) return;  // a value the list holds, free entries included
-  }
+  if (*uniflag == 1 && list->holds(*scalar)) return;  // a value the list holds, free entries included
   *iresult = append_run(*list, scalar, 1, step, opt(defval, ListType<T>::fill));
 }
 
@@ -278,10 +265,7 @@ void AppendArray2List(const Int* listid, const T* array, const Int* narray, cons
     *iresult = -kListNoMemory;
     return;
   }
-  if (*uniflag == 1) {
-    const Int used = used_size(*list, ListType<T>::fill);
-    if (contains_run(list->data(), used, array, *narray)) return;
-  }
+  if (*uniflag == 1 && list->holds_run(array, *narray, used_size(*list, ListType<T>::fill))) return;
   *iresult = append_run(*list, array, *narray, step, opt(defval, ListType<T>::fill));
 }
 

@@ -343,3 +343,150 @@ def test_array_append_stops_where_the_list_would_outgrow_32_bits():
     lh.allocatelist(1, 0, 2)
     assert lh.int_appendarray2list(1, [1, 2, 3], 0, allocinc=INT_FILL - 1) == -5020
     assert contents("int", np.int32, 1, 3, -1) == [1, 2, -1]
+
+
+# ------------------------------------- "unless already there" after any change
+
+def bits(values, dtype):
+    """The stored bits of the values: tells -0.0 from 0.0, which == does not."""
+    return np.array(values, dtype=dtype).tobytes()
+
+
+class ChangedListModel(ListModel):
+    """ListModel with the other changes a host makes between appends."""
+
+    def allocate(self, le, value):
+        if self.entries is None:
+            self.entries = [value] * max(le, 0)
+            return 0
+        self.entries = [value] * len(self.entries)
+        return 5014
+
+    def release(self):
+        present = self.entries is not None
+        self.entries = None
+        return 0 if present else 1
+
+
+# per type: a value no list is filled with, zero, and its negative
+SIGNED_ZEROS = {0: (0, 0), 1: (0.0, -0.0), 2: (0j, complex(-0.0, 0.0))}
+
+
+@pytest.mark.parametrize("flag, prefix, dtype, fill, values", TYPES)
+@pytest.mark.parametrize("listid", [1, 2, 3])
+def test_unique_appends_after_every_kind_of_change_match_a_scanning_model(flag, prefix, dtype, fill, values,
+                                                                         listid):
+    # Long runs of flagged appends of new and held values (lists of several
+    # hundred distinct entries), between them plain and array appends, free
+    # marks other than the fill value (which overwrite held entries), the list
+    # emptied with or without its own fill value, released, and created anew.
+    # After every call the result and the whole list, bit for bit, equal those
+    # of a model that scans the list for every value.
+    rng = np.random.default_rng(listid)
+    zero, minus_zero = SIGNED_ZEROS[flag]
+    foreign = dtype(values[0] * 3)
+    model = ChangedListModel(fill)
+    scalar = getattr(lh, f"{prefix}_appendscalar2list")
+    array = getattr(lh, f"{prefix}_appendarray2list")
+    fresh = iter(range(1, 10**6))
+    seen = [values[1]]
+
+    def pick():
+        r = rng.random()
+        if r < 0.35:
+            v = dtype(next(fresh) * (1 if flag != 2 else 1 + 1j))
+            seen.append(v)
+            return v
+        if r < 0.85:
+            return seen[rng.integers(len(seen))]
+        return [fill, foreign, zero, minus_zero][rng.integers(4)]
+
+    for _ in range(700):
+        what = rng.random()
+        step = int(rng.choice([1, 5, 50]))
+        mark = fill if rng.random() < 0.9 else [foreign, zero, seen[rng.integers(len(seen))]][rng.integers(3)]
+        if what < 0.6:
+            v = pick()
+            uniflag = 1 if rng.random() < 0.85 else 0
+            assert scalar(listid, v, uniflag, allocinc=step, defval=mark) == model.scalar(v, uniflag, step, mark)
+        elif what < 0.9:
+            run = [pick() for _ in range(int(rng.integers(0, 4)))]
+            if model.entries and rng.random() < 0.5:      # often a run the list holds, or held before
+                start = int(rng.integers(len(model.entries)))
+                run = model.entries[start:start + int(rng.integers(1, 5))]
+            uniflag = int(rng.random() < 0.7)
+            got = array(listid, np.array(run, dtype=dtype), uniflag, allocinc=step, defval=mark)
+            assert got == model.array(run, uniflag, step, mark)
+        elif what < 0.95:
+            own = [fill, minus_zero, seen[rng.integers(len(seen))]][rng.integers(3)]
+            le = int(rng.integers(0, 20))
+            assert lh.allocatelist(listid, flag, le, **{("defint", "defreal", "defcmplx")[flag]: own}) == \
+                model.allocate(le, own)
+        else:
+            assert lh.deallocatelist(listid, flag) == model.release()
+        if model.entries is None:
+            assert lh.getallocationstatus(listid, flag) == 0
+            continue
+        n = len(model.entries)
+        assert bits(contents(prefix, dtype, listid, n, values[0]), dtype) == bits(model.entries, dtype)
+
+
+@pytest.mark.parametrize("flag, prefix, dtype, fill, values", TYPES)
+def test_an_overwritten_entry_is_no_longer_held(flag, prefix, dtype, fill, values):
+    """A free mark other than the fill value overwrites a held entry: afterwards a flagged append of the old
+    value is taken and one of the new value is not, as a scan of the list finds."""
+    a, b, c = values
+    scalar = getattr(lh, f"{prefix}_appendscalar2list")
+    array = getattr(lh, f"{prefix}_appendarray2list")
+    assert array(1, np.array([a, b, c], dtype=dtype), 0) == 1
+    assert scalar(1, b, 1) == 0 and array(1, np.array([b, c], dtype=dtype), 1) == 0
+    foreign = dtype(a * 3)
+    assert scalar(1, foreign, 0, defval=b) == 1                    # b's entry now holds foreign
+    assert contents(prefix, dtype, 1, 4, 0)[:3] == [a, foreign, c]
+    assert array(1, np.array([b, c], dtype=dtype), 1) == 1         # the run (b, c) is gone: appended
+    assert array(1, np.array([foreign, c], dtype=dtype), 1) == 0   # the run (foreign, c) is there
+    assert scalar(1, foreign, 1) == 0
+    assert scalar(1, b, 1) == 0                                    # held again at position 4
+    assert contents(prefix, dtype, 1, 6, 0) == [a, foreign, c, b, c, fill]
+
+
+@pytest.mark.parametrize("flag, prefix, dtype", [(1, "real", np.float64), (2, "cmplx", np.complex128)])
+@pytest.mark.parametrize("first, second", [(0.0, -0.0), (-0.0, 0.0)])
+def test_zero_and_minus_zero_are_one_value(flag, prefix, dtype, first, second):
+    scalar = getattr(lh, f"{prefix}_appendscalar2list")
+    array = getattr(lh, f"{prefix}_appendarray2list")
+    x, y = (first, second) if flag == 1 else (complex(first, second), complex(second, first))
+    assert scalar(1, x, 1) == 1 and scalar(1, y, 1) == 0
+    assert bits(contents(prefix, dtype, 1, 1, 1), dtype) == bits([x], dtype)   # the first sign is kept
+    assert array(1, np.array([1, y], dtype=dtype), 0) == 1
+    assert array(1, np.array([1, x], dtype=dtype), 1) == 0
+    # a list emptied with a signed zero as its own fill value holds either zero
+    assert lh.allocatelist(2, flag, 3, **{("defreal", "defcmplx")[flag - 1]: y}) == 0
+    assert scalar(2, x, 1) == 0
+
+
+def test_a_complex_value_with_a_nan_part_equals_no_entry():
+    """As a scan finds: such a value is appended at every flagged append."""
+    z = complex(np.nan, 1.0)
+    assert [lh.cmplx_appendscalar2list(1, z, 1) for _ in range(3)] == [1, 1, 1]
+    assert lh.cmplx_appendarray2list(1, np.array([z]), 1) == 1
+    assert lh.getsizeoflist(1, 2) == 4
+    assert lh.cmplx_appendscalar2list(1, complex(2.0, 1.0), 1) == 1
+    assert lh.cmplx_appendscalar2list(1, complex(2.0, 1.0), 1) == 0
+
+
+@pytest.mark.parametrize("run", [[7] * 3, [7] * 10, [7] * 11, [7] * 10 + [8], [8] + [7] * 10, [8, 7, 7, 8],
+                                 [7, 8] + [7] * 9, [7] * 4 + [8] + [7] * 4])
+def test_unique_run_in_stretches_of_one_value(run):
+    """Windows inside a stretch of equal entries are alike; each run is found where a scan finds it, asked
+    after shorter and longer runs of the same length have been asked."""
+    held = [7] * 10 + [8] + [7] * 10
+    model = ListModel(INT_FILL)
+    for asked in ([7] * len(run), list(run)):
+        lh.deallocatelist(1, 0)
+        model.entries = None
+        assert lh.int_appendarray2list(1, held, 0) == model.array(held, 0, 500, INT_FILL)
+        assert lh.int_appendarray2list(1, np.array([7] * len(run), dtype=np.int32), 1) == \
+            model.array([7] * len(run), 1, 500, INT_FILL)
+        assert lh.int_appendarray2list(1, np.array(asked, dtype=np.int32), 1) == model.array(asked, 1, 500, INT_FILL)
+        assert contents("int", np.int32, 1, 60, -1) == model.entries[:60]

@@ -896,3 +896,156 @@ def test_overlapping_sites_give_the_lowest_knock_down_in_any_order():
             np.testing.assert_array_equal(together[p][:6], np.maximum(one[p][:6], other[p][:6]))
             assert together[p][6] == pytest.approx(lowest, rel=1e-12), p
     assert differing > 0
+
+
+# ---- the set-up increment's reference records, against a scan of the visits ---------------------------
+
+INT_FILL = 2**31 - 1
+SETUP_PLIES, SETUP_POINTS, PLY_ANGLE = 3, 3, 15.0
+
+
+def setup_model():
+    """150 element labels in slots of a shuffled order, one label in two slots, and the host's points of the
+    set-up increment as (layer, section point, labels in visit order): every element in every ply, one label
+    twice in each visit, an element seen only in plies 2 and 3, and a label no slot holds."""
+    rng = np.random.default_rng(91)
+    labels = (10 + 7 * rng.permutation(150)).astype(np.int32)
+    labels[40] = labels[3]
+    upper_only, unknown = int(labels[77]), 99999
+    visits = []
+    for layer in range(1, SETUP_PLIES + 1):
+        for kspt in range(1, SETUP_POINTS + 1):
+            order = [int(x) for x in rng.permutation(labels)]
+            order.insert(60, order[5])
+            order.insert(20, unknown)
+            if layer == 1:
+                order = [x for x in order if x != upper_only]
+            visits.append((layer, kspt, order))
+    return labels, visits
+
+
+def setup_records(labels):
+    steps(0, 1)
+    section_records(nplies=SETUP_PLIES)
+    angles = np.zeros((SETUP_PLIES, 1), order="F")
+    angles[0, 0] = PLY_ANGLE
+    sd.plyorientation = angles
+    ed.nelem = len(labels)
+    ed.elemlist = labels
+    ed.elemreforientation = np.zeros((7, len(labels)), order="F")
+    sd.nsectionpoints = np.zeros(len(labels), dtype=np.int32)
+
+
+def turn_of(noel):
+    """Each element's own frame: turned about z by an angle of its label, in degrees."""
+    return float(noel % 37 * 5 - 90)
+
+
+def frame(noel):
+    c, s = math.cos(math.radians(turn_of(noel))), math.sin(math.radians(turn_of(noel)))
+    return np.array([[c, -s, 0.0], [s, c, 0.0], [0.0, 0.0, 1.0]])
+
+
+def closed_form_record(noel):
+    """The first ply's fibre at turn + ply angle in the untilted element: that angle and the directions turned
+    back by it."""
+    t = math.radians(turn_of(noel) + PLY_ANGLE)
+    return [math.degrees(t), math.cos(t), -math.sin(t), 0.0, math.sin(t), math.cos(t), 0.0]
+
+
+def run_setup(visits, host, size):
+    """The points of the set-up increment (step 1, increment 1) as the host hands them over."""
+    for layer, kspt, order in visits:
+        if host == "usdfld":
+            for noel in order:
+                usdfld(np.zeros(5), np.zeros(40), tdirect=frame(noel), noel=noel, layer=layer, kspt=kspt,
+                       kstep=1, kinc=1)
+            continue
+        for first in range(0, len(order), size or len(order)):
+            jelem = np.array(order[first:first + (size or len(order))], dtype=np.int32)
+            n = len(jelem)
+            tl.vusdfld_dmg(3, 3, jelem, 1, layer, kspt, 1, np.full(n, 293.0), 0.1, 0.1, 0.1, "PLY",
+                           np.zeros((n, 3)), np.array([frame(x) for x in jelem]), np.tile(EYE, (n, 1, 1)),
+                           np.full((n, 3), 0.3), np.zeros(1), np.zeros((n, 40)), np.zeros((n, 6)),
+                           np.zeros((n, 6)), np.zeros((n, 5)))
+
+
+def scanned_lists(visits):
+    """The lists as the points make them, each append "unless equal to an entry" by a scan."""
+    labels, records, pairs = [], [], []
+    for layer, kspt, order in visits:
+        for noel in order:
+            if min(layer, SETUP_PLIES) == 1 and noel not in labels:
+                labels.append(noel)
+                records += closed_form_record(noel)
+            if complex(noel, kspt) not in pairs:
+                pairs.append(complex(noel, kspt))
+    return labels, records, pairs
+
+
+def scanned_tables(elemlist, labels, records, pairs):
+    """elemreforientation and nsectionpoints from the lists, row by row: the slot p of each listed label (first
+    slot holding it), cut to the number of labels, takes the record of that position; a slot's count is its
+    highest point."""
+    nelem = len(elemlist)
+    slot = {}
+    for j, label in enumerate(elemlist, 1):
+        slot.setdefault(int(label), j)
+    ni = max(len(labels), 1)
+    buffer = (labels + [INT_FILL] * nelem)[:nelem]
+    orientation = np.full((7, nelem), -1.0)
+    counts = np.full(nelem, -1)
+    found = [slot.get(label, -1) for label in buffer]
+    if any(p != -1 for p in found):
+        for p in found:
+            if p != -1:
+                p = min(p, ni)
+                orientation[:, p - 1] = records[7 * (p - 1):7 * p]
+        counts[:] = 1
+        for pair in pairs:
+            p = slot.get(int(pair.real), -1)
+            if p != -1:
+                counts[p - 1] = max(counts[p - 1], int(pair.imag))
+    return orientation, counts
+
+
+def assert_setup_records(labels, visits):
+    lists = q.listhandling
+    ints, records, pairs = scanned_lists(visits)
+    assert lists.getsizeoflist(1, 0) == len(ints)
+    assert lists.int_getcopyoflist(1, np.zeros(len(ints), dtype=np.int32))[0].tolist() == ints
+    assert lists.getsizeoflist(1, 1) == len(records)
+    np.testing.assert_allclose(lists.real_getcopyoflist(1, np.zeros(len(records)))[0], records, atol=1e-12)
+    assert lists.getsizeoflist(1, 2) == len(pairs)
+    assert lists.cmplx_getcopyoflist(1, np.zeros(len(pairs), dtype=complex))[0].tolist() == pairs
+    orientation, counts = scanned_tables(labels, ints, records, pairs)
+    nshell, ierror = q.elementhandling.getelementreferencedata(1)
+    assert ierror == 0
+    np.testing.assert_allclose(ed.elemreforientation, orientation, atol=1e-12)
+    np.testing.assert_array_equal(sd.nsectionpoints, counts)
+    assert [lists.getsizeoflist(1, flag) for flag in (0, 1, 2)] == [-1, -1, -1]
+
+
+@pytest.mark.parametrize("host, size", [("vusdfld", 1), ("vusdfld", 100), ("vusdfld", None), ("usdfld", 1)])
+def test_setup_increment_lists_and_tables_equal_a_scan_of_the_visits(host, size):
+    labels, visits = setup_model()
+    setup_records(labels)
+    run_setup(visits, host, size)
+    assert_setup_records(labels, visits)
+
+
+@pytest.mark.parametrize("before", ["whole set-up step", "ended inside its set-up step"])
+def test_a_job_after_a_job_collects_what_a_fresh_process_collects(before):
+    """A first job over part of the model (the same labels, other section points) ends, wholly or inside its
+    set-up increment; the next job's lists and tables are those of a fresh process: no label or pair of the
+    first job is taken as already there."""
+    labels, visits = setup_model()
+    setup_records(labels)
+    earlier = [(layer, kspt + 1, order[::2]) for layer, kspt, order in visits[:4]]
+    run_setup(earlier if before == "whole set-up step" else earlier[:2], "vusdfld", 100)
+    if before == "whole set-up step":
+        q.elementhandling.getelementreferencedata(1)
+    tl.uexternaldb_iocontrol(3, 0, np.zeros(2), 0.0, 1, 1)      # the job end
+    setup_records(labels)
+    run_setup(visits, "vusdfld", 100)
+    assert_setup_records(labels, visits)

@@ -6,8 +6,11 @@
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "core/allocatable.hpp"
+#include "core/run_index.hpp"
+#include "core/value_count.hpp"
 
 namespace qw {
 
@@ -16,8 +19,10 @@ namespace qw {
 // keeps its entries when memory runs out.
 //
 // The array is a private base: its entries and storage change only through
-// the members below, which keep what first_equal knows, and are read through
-// const access.
+// the members below, which keep what first_equal, holds and holds_run know,
+// and are read through const access. The lists are no variables of the
+// Python namespace, so nothing writes an entry behind these members: the
+// counts and run indexes are exact without any check against the storage.
 template <class T>
 class WorkList : private Allocatable<T, 1> {
   using Base = Allocatable<T, 1>;
@@ -56,6 +61,34 @@ class WorkList : private Allocatable<T, 1> {
     }
     std::fill(Base::data() + n, Base::data() + m, fill);
     this->ext_[0] = static_cast<Int>(m);
+    if (counted_) count_.add(fill, static_cast<Long>(m - n));
+  }
+
+  // True when some entry, free entries included, equals `value`. The first
+  // question counts the entries once (no more work than made them); every
+  // change after it keeps the counts, so later questions cost the same at
+  // every length of the list.
+  bool holds(const T& value) {
+    if (!counted_) count_entries();
+    return count_.contains(value);
+  }
+
+  // True when run(1:n) occurs contiguously within the first `used` entries
+  // (used at most the length; an empty run occurs everywhere). The windows of
+  // each length asked for are indexed as the entries come, and an index is
+  // dropped when an entry it covers changes, so a run of appends at the end
+  // of the used entries costs each question the run's length only.
+  bool holds_run(const T* run, Int n, Int used) {
+    if (n <= 0) return true;
+    if (n > used) return false;
+    auto found = std::find_if(runs_.begin(), runs_.end(), [n](const RunIndex<T>& r) { return r.length() == n; });
+    if (found == runs_.end() || found->covered() > used) {
+      if (found != runs_.end()) runs_.erase(found);
+      if (runs_.size() >= kRunLengths) runs_.erase(runs_.begin());
+      found = runs_.insert(runs_.end(), RunIndex<T>(n));
+    }
+    found->extend(data(), used);
+    return found->contains(data(), run);
   }
 
   // The first position (from 1) whose entry equals `mark`, 0 when none does.
@@ -76,6 +109,11 @@ class WorkList : private Allocatable<T, 1> {
   // Sets entry `pos` (from 1) to `value`, keeping what first_equal knows.
   void store(Long pos, const T& value) {
     const auto k = static_cast<std::size_t>(pos - 1);
+    if (counted_) {
+      count_.remove(Base::data()[k]);
+      count_.add(value);
+    }
+    std::erase_if(runs_, [k](const RunIndex<T>& r) { return static_cast<Long>(k) < r.covered(); });
     Base::data()[k] = value;
     if (known_ && k < from_ && value == mark_) from_ = k;
   }
@@ -85,18 +123,52 @@ class WorkList : private Allocatable<T, 1> {
   template <class... E>
   bool allocate(E... extents) {
     known_ = false;
+    forget_indexes();
     return Base::allocate(extents...);
   }
   void fill(const T& value) {
     known_ = false;
     Base::fill(value);
+    runs_.clear();
+    if (counted_) {
+      count_.reset();
+      count_.add(value, static_cast<Long>(this->size()));
+    }
   }
   void release() {
     known_ = false;
+    forget_indexes();
     Base::release();
   }
 
  private:
+  // Counts the entries, a run of equal ones at once (a list is mostly a run
+  // of free entries at its end).
+  void count_entries() {
+    const T* first = data();
+    const std::size_t n = this->size();
+    std::size_t runs = 0;
+    for (std::size_t j = 0; j < n; ++j) runs += j == 0 || !(first[j] == first[j - 1]);
+    count_.reserve(runs);
+    for (std::size_t j = 0; j < n;) {
+      std::size_t end = j + 1;
+      while (end < n && first[end] == first[j]) ++end;
+      count_.add(first[j], static_cast<Long>(end - j));
+      j = end;
+    }
+    counted_ = true;
+  }
+  void forget_indexes() {
+    counted_ = false;
+    count_.reset();
+    std::vector<RunIndex<T>>().swap(runs_);
+  }
+
+  static constexpr std::size_t kRunLengths = 4;  // run lengths indexed at a time
+
+  bool counted_ = false;
+  ValueCount<T> count_;
+  std::vector<RunIndex<T>> runs_;
   bool known_ = false;
   T mark_{};
   std::size_t from_ = 0;  // entries [0, from_) differ from mark_

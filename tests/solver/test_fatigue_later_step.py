@@ -125,7 +125,7 @@ class Point:
                 self.stress, self.state = out[:2]
         else:
             usermat("usermat" + self.routine[4:], t, self.step, kinc, self.stress, self.state, self.strain.copy(),
-                    target - self.strain, self.props)
+                    target - self.strain, self.props, dtime)
         assert q.errorhandling.errstat == 0
         self.strain = target
         self.stresses.append(self.stress.copy())
@@ -381,19 +381,25 @@ def test_shokrieh_strain_controlled_later_step_equals_a_fresh_first_step(job, fa
     assert later[-1][BLOCK + 2] == max(fresh[-1][BLOCK + 2], static[BLOCK + 2])
 
 
+@pytest.mark.parametrize("face", ["umat", "usermat"])
 @pytest.mark.parametrize("increments", [2, 4, 8])
 @pytest.mark.parametrize("algorithm", [1, 4])
-def test_shokrieh_strain_controlled_cycles_count_alike_in_any_cut(job, algorithm, increments):
+def test_shokrieh_strain_controlled_cycles_count_alike_in_any_cut(job, algorithm, increments, face):
     """The first solver step's periods under strain control in 2, 4 and 8 increments a period, each meeting the
-    peak and the bottom of the wave: every cycle degrades the ply by its own extremes, as the count by hand
-    does. A first cycle that ended by total time 0.5 (two increments a period) used to keep its records into the
-    second, whose block then took the undamaged peak: life 2.660644e-4 against 2.660471e-4 in four increments."""
+    peak and the bottom of the wave, through both faces (the USERMAT face in load step 1): every cycle degrades
+    the ply by its own extremes, as the count by hand does; with algorithm 1 the shear component uses
+    2.6604713e-4 of its life, the reference's figure. A first cycle that ended by total time 0.5 (two increments
+    a period) used to keep its records into the second, whose block then took the undamaged peak: life
+    2.660644e-4 against 2.660471e-4 in four increments."""
     job(algorithm, [1])
-    point = Point("umat_shokrieh", "umat", ply_props(), 312, held_shear_strain)
+    point = Point("umat_shokrieh", face, ply_props(), 312, held_shear_strain)
     last = point.fatigue_step(increments)[-1]
     n, block, reference = shokrieh_counts(algorithm, "strain")
     assert (last[BLOCK], last[BLOCK + 43]) == (n, block)
-    assert shear_component(last) == pytest.approx(reference, rel=1e-9)
+    got = shear_component(last)
+    assert got == pytest.approx(reference, rel=1e-9)
+    if algorithm == 1:
+        assert got["nm"] == pytest.approx(2.6604713e-4, abs=5e-12)
 
 
 @pytest.mark.parametrize("face", ["umat", "usermat"])

@@ -30,6 +30,9 @@ void dgesvd_(const char* jobu, const char* jobvt, const qw::Int* m, const qw::In
              const qw::Int* lda, double* s, double* u, const qw::Int* ldu, double* vt,
              const qw::Int* ldvt, double* work, const qw::Int* lwork, qw::Int* info,
              qw_flen jobu_len, qw_flen jobvt_len) noexcept;
+void dgelss_(const qw::Int* m, const qw::Int* n, const qw::Int* nrhs, double* a, const qw::Int* lda,
+             double* b, const qw::Int* ldb, double* s, const double* rcond, qw::Int* rank, double* work,
+             const qw::Int* lwork, qw::Int* info) noexcept;
 void dpotrf_(const char* uplo, const qw::Int* n, double* a, const qw::Int* lda, qw::Int* info,
              qw_flen uplo_len) noexcept;
 void dgemm_(const char* transa, const char* transb, const qw::Int* m, const qw::Int* n,

@@ -99,9 +99,11 @@ void plastic_law(Call& c, const Vec<12>& plastic);
 // The first call of a solver step after the first (step time 0, total time
 // above 0): the step counts its periods from here, as the analysis does from
 // its first increment. The running cycle's extremes restart (nothing of an
-// earlier step, a static preload say, reaches the step's first period), the
-// period and global-jump counters restart at 1 and 0, and with jump
-// algorithm 4 the cycle jump at 1; the cycle number and the life used go on.
+// earlier step, a static preload say, reaches the step's first period); in a
+// fatigue step the period and global-jump counters restart at 1 and 0, and
+// with jump algorithm 4 the cycle jump at 1 and, after a fatigue step that
+// completed a period, the cycle number by the one cycle the step's first
+// period stands for; the cycle number and the life used go on.
 void start_later_step(Call& c);
 
 // The fatigue stage at the end of a call (cycle completion, life, jumps).

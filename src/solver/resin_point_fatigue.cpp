@@ -168,17 +168,28 @@ void start_later_step(Call& c) {
   auto& s = c.statev;
   s(e::kCycleLargest) = -kHuge;
   s(e::kCycleSmallest) = kHuge;
-  s(e::kPeriods) = 1.0;
-  s(e::kGlobalJumps) = 0.0;
+  // The period and jump counts belong to the fatigue steps: a step that
+  // counts no cycles leaves them as the fatigue step before left them.
+  if (!c.fatigue) return;
   // Algorithm 4 stores no jump in a step's first period: that period stands
   // for one cycle, as the analysis's first does, not for the last jump of an
-  // earlier fatigue step, which the cycle number already holds. The jump that
-  // algorithms 1-3 set at the end of a period is the block the next period
-  // stands for, in this step or the next: it is kept.
-  if (c.fatigue && nearest_int(shokriehdata::cycleprops(cycle_row::kJumpAlgorithm, c.step)) == 4) {
+  // earlier fatigue step. The analysis's first cycle is the cycle number 1 the
+  // state starts with; a later step's first is the cycle after those an
+  // earlier fatigue step completed (it completed a period: its count is past
+  // 1), counted at the step's start as a global jump counts the block of a
+  // later period at its start. The jump that algorithms 1-3 set at the end of
+  // a period is the block the next period stands for, in this step or the
+  // next, and the cycle number already holds it: both are kept.
+  if (nearest_int(shokriehdata::cycleprops(cycle_row::kJumpAlgorithm, c.step)) == 4) {
+    if (s(e::kPeriods) > 1.0) {
+      c.n += 1.0;
+      s(e::kCycle) = c.n;
+    }
     s(e::kCycleJump) = 1.0;
     c.dn = 1.0;
   }
+  s(e::kPeriods) = 1.0;
+  s(e::kGlobalJumps) = 0.0;
 }
 
 void limit_fatigue_increment(const Call& c, Real* pnewdt) {

@@ -82,6 +82,20 @@ def test_compressive_fibre_stress_fills_the_compressive_records():
     assert s[31] == 0.0 and s[37] == pytest.approx(-0.5)
 
 
+@pytest.mark.parametrize("component", [0, 1, 2])
+def test_compressive_records_keep_the_sign_of_the_stress(component):
+    """The reference's figure: a call at -0.06 of the compressive strength (fibre, transverse or through the
+    thickness) leaves -0.06 as the component's smallest compressive record (statev 38-43), not |stress / Xc| =
+    0.06, so that the smallest record is the cycle's largest compression; the largest (32-37) stays at the
+    cycle's start value 0, above it."""
+    step_table(fatigue=False)
+    sigma = np.zeros(6)
+    sigma[component] = -0.06 * XC[component]
+    s = call(strain_for(sigma))["statev"]
+    assert s[37 + component] == pytest.approx(-0.06, rel=1e-9)
+    assert s[31 + component] == 0.0
+
+
 @pytest.mark.parametrize("de4, de5, g12, g13", [
     (1.0, 1.0, 5e3 / 1.2, 5e3 / 1.2),                  # both follow the hyperbolic law
     (1.0, 0.05, 5e3 / 1.2, 5e3 * 0.05),                # a fully degraded G13 is linear

@@ -54,17 +54,24 @@ def cycle_column(algorithm):
     return f"0, 1, {algorithm}, 1.0, {calculation}, {rows}, 10, 1e9, 10, {largest}"
 
 
-def start_job(job, algorithm, fatigue_steps):
-    """The example job (two solver steps) with the steps `fatigue_steps` fatigue steps of the step card, resin law 1
-    with R = -1.5, started as a host starts it; the host's cycle increments DNF."""
+def start_job(job, algorithm, fatigue_steps, nsteps=2):
+    """The example job (two solver steps, or `nsteps` with static steps appended) with the steps `fatigue_steps`
+    fatigue steps of the step card, resin law 1 with R = -1.5, started as a host starts it; the host's cycle
+    increments DNF."""
     end_job()
     shutil.copytree(EXAMPLE, job)
     deck = (job / "plate.inp").read_text()
     names = {1: "Setup-QWL_INITIALIZATION", 2: "Tension-QWL_STRUCTRESPONSE"}
+    extra = "".join(f"*Step, name=Load{step}-QWL_STRUCTRESPONSE\n*Static\n 1.0, 1.0\n*End Step\n"
+                    for step in range(3, nsteps + 1))
+    last = deck.rindex("*End Step\n") + len("*End Step\n")
+    deck = deck[:last] + extra + deck[last:]
+    names.update({step: f"Load{step}-QWL_STRUCTRESPONSE" for step in range(3, nsteps + 1)})
     for step in fatigue_steps:
         deck = deck.replace(names[step], f"Cycles{step}-QWL_FATIGUE")
     (job / "plate.inp").write_text(deck)
-    columns = [cycle_column(algorithm) if step in fatigue_steps else ", ".join(["0"] * 10) for step in (1, 2)]
+    columns = [cycle_column(algorithm) if step in fatigue_steps else ", ".join(["0"] * 10)
+               for step in range(1, nsteps + 1)]
     lists = ""
     if algorithm == 3:
         lists = "+Cycle, TYPE=INDIVIDUAL\n" + "\n".join(", ".join(map(str, CYCLE_LIST)) for _ in fatigue_steps) + "\n"
@@ -77,7 +84,9 @@ def start_job(job, algorithm, fatigue_steps):
     q.jobdata.jobfilepath, q.jobdata.joboutdir = str(job / "plate"), str(job)
     q.toplevel.uexternaldb_iocontrol(0, 0, [0.0, 0.0], 0.0, 1, 1)
     assert q.errorhandling.errstat == 0
-    assert [q.shokriehdata.cycleprops[1, k - 1] for k in (1, 2)] == [float(k in fatigue_steps) for k in (1, 2)]
+    steps = range(1, nsteps + 1)
+    assert q.jobdata.nsteps == nsteps
+    assert [q.shokriehdata.cycleprops[1, k - 1] for k in steps] == [float(k in fatigue_steps) for k in steps]
     q.shokriehdata.dnf = q.shokriehdata.dnfshok = DNF
 
 
@@ -85,7 +94,7 @@ def start_job(job, algorithm, fatigue_steps):
 def job(record, tmp_path):
     """Starts a job (ending the one before) in a folder of its own."""
     folders = (tmp_path / f"job{k}" for k in itertools.count())
-    yield lambda algorithm, fatigue_steps: start_job(next(folders), algorithm, fatigue_steps)
+    yield lambda algorithm, fatigue_steps, nsteps=2: start_job(next(folders), algorithm, fatigue_steps, nsteps)
     q.shokriehdata.dnf = q.shokriehdata.dnfshok = 0.0
     end_job()
 
@@ -116,7 +125,7 @@ class Point:
                 self.stress, self.state = out[:2]
         else:
             usermat("usermat" + self.routine[4:], t, self.step, kinc, self.stress, self.state, self.strain.copy(),
-                    target - self.strain, self.props)
+                    target - self.strain, self.props, dtime)
         assert q.errorhandling.errstat == 0
         self.strain = target
         self.stresses.append(self.stress.copy())
@@ -220,26 +229,51 @@ def test_resin_later_step_equals_a_fresh_first_step(job, face, before, algorithm
     assert fresh[-1][5] > 0.0 and fresh[-1][19] == PERIODS + 1
 
 
+# Solver steps of a job: F a fatigue step of the six periods, S a static step to 0.3 Xt, P a preload to 0.9 Xt.
+LAYOUTS = ["FF", "FSF", "FPF", "FFF", "FSFPF"]
+BETWEEN = {"S": 0.3, "P": 0.9}
+
+
 @pytest.mark.parametrize("face", ["umat", "usermat"])
-@pytest.mark.parametrize("algorithm, n, dn, cycles", [
-    # the jump set at the end of step 1 is the block step 2's first period stands for: two steps of six periods
-    # count as one step of twelve
-    (1, 1 + 12 * 10, 10, 1 + 11 * 10),
-    # each step's first period stands for one cycle, whose jump is not stored; each step adds what step 1 adds
-    (4, 1 + 2 * 5 * 51, 51, 2 * (1 + 5 * 51)),
-])
-def test_resin_fatigue_step_after_a_fatigue_step(job, face, algorithm, n, dn, cycles):
-    """The later step's periods, global jumps and extremes restart with it; cycle number and life go on. Its
-    counters used to go on from step 1's, so that algorithm 4 took no global jump in it."""
-    job(algorithm, [1, 2])
+@pytest.mark.parametrize("layout", LAYOUTS)
+@pytest.mark.parametrize("algorithm", [1, 4])
+def test_resin_fatigue_step_after_a_fatigue_step(job, face, layout, algorithm):
+    """Two and three fatigue steps, back to back or with a static step or a preload between: each later step's
+    periods, global jumps and extremes restart with it; cycle number and life go on. Each step counts what step 1
+    counts, by hand: its first period one cycle, then a jump in each period (algorithm 4: floor(DNF) + 1 = 51,
+    five of them; algorithm 1: 10 set at each period's end, the block the next period, in this step or the next,
+    stands for). With algorithm 4 N equals the cycles of life at every step's end (256 a step) and, as in step
+    1, counts the cycle a step's first period stands for from the step's first call on (257 in step 2). With
+    algorithm 1 N is one block ahead of the life, by design (step 1: N 61 with 51 cycles). The counters used to
+    go on from step 1's (no global jump in step 2), and then N fell one behind with algorithm 4 (511 against 512
+    cycles of life over two steps)."""
+    fatigue_steps = [k for k, kind in enumerate(layout, 1) if kind == "F"]
+    job(algorithm, fatigue_steps, len(layout))
+    nf = woehler_life(LOW, HIGH, R_CRIT)
     point = resin_point(face)
-    point.fatigue_step()
-    states = point.fatigue_step()
-    assert (states[0][19], states[0][20]) == (1.0, 0.0)
-    last = states[-1]
-    assert (last[19], last[20]) == (PERIODS + 1, PERIODS)
-    assert (last[0], last[8]) == (n, dn)
-    assert last[5] == pytest.approx(cycles / woehler_life(LOW, HIGH, R_CRIT), rel=1e-9)
+    counted = 0                                         # cycles of life before the step, by hand
+    for kind in layout:
+        if kind != "F":
+            static = point.static_step(BETWEEN[kind])
+            assert static[0] == (counted if algorithm == 4 else counted + 10)   # the step changes no count
+            continue
+        states = point.fatigue_step()
+        first, last = states[0], states[-1]
+        assert (first[19], first[20]) == (1.0, 0.0)
+        assert first[5] == pytest.approx(counted / nf, rel=1e-9)
+        if algorithm == 4:
+            assert first[0] == counted + 1                      # the cycle the first period stands for
+            assert first[8] == (1.0 if counted else 0.0)        # step 1 stores no jump before its second period
+            counted += 1 + (PERIODS - 1) * 51
+            assert (last[0], last[8]) == (counted, 51)
+        else:
+            assert first[0] == (counted + 10 if counted else 1.0)
+            counted += (10 if counted else 1) + (PERIODS - 1) * 10
+            assert (last[0], last[8]) == (counted + 10, 10)
+        assert (last[19], last[20]) == (PERIODS + 1, PERIODS)
+        assert last[5] == pytest.approx(counted / nf, rel=1e-9)
+    fatigue = len(fatigue_steps)
+    assert counted == (fatigue * (1 + 5 * 51) if algorithm == 4 else 1 + (6 * fatigue - 1) * 10)
 
 
 # --- the Shokrieh ply ------------------------------------------------------------------------------------
@@ -347,19 +381,25 @@ def test_shokrieh_strain_controlled_later_step_equals_a_fresh_first_step(job, fa
     assert later[-1][BLOCK + 2] == max(fresh[-1][BLOCK + 2], static[BLOCK + 2])
 
 
+@pytest.mark.parametrize("face", ["umat", "usermat"])
 @pytest.mark.parametrize("increments", [2, 4, 8])
 @pytest.mark.parametrize("algorithm", [1, 4])
-def test_shokrieh_strain_controlled_cycles_count_alike_in_any_cut(job, algorithm, increments):
+def test_shokrieh_strain_controlled_cycles_count_alike_in_any_cut(job, algorithm, increments, face):
     """The first solver step's periods under strain control in 2, 4 and 8 increments a period, each meeting the
-    peak and the bottom of the wave: every cycle degrades the ply by its own extremes, as the count by hand
-    does. A first cycle that ended by total time 0.5 (two increments a period) used to keep its records into the
-    second, whose block then took the undamaged peak: life 2.660644e-4 against 2.660471e-4 in four increments."""
+    peak and the bottom of the wave, through both faces (the USERMAT face in load step 1): every cycle degrades
+    the ply by its own extremes, as the count by hand does; with algorithm 1 the shear component uses
+    2.6604713e-4 of its life, the reference's figure. A first cycle that ended by total time 0.5 (two increments
+    a period) used to keep its records into the second, whose block then took the undamaged peak: life
+    2.660644e-4 against 2.660471e-4 in four increments."""
     job(algorithm, [1])
-    point = Point("umat_shokrieh", "umat", ply_props(), 312, held_shear_strain)
+    point = Point("umat_shokrieh", face, ply_props(), 312, held_shear_strain)
     last = point.fatigue_step(increments)[-1]
     n, block, reference = shokrieh_counts(algorithm, "strain")
     assert (last[BLOCK], last[BLOCK + 43]) == (n, block)
-    assert shear_component(last) == pytest.approx(reference, rel=1e-9)
+    got = shear_component(last)
+    assert got == pytest.approx(reference, rel=1e-9)
+    if algorithm == 1:
+        assert got["nm"] == pytest.approx(2.6604713e-4, abs=5e-12)
 
 
 @pytest.mark.parametrize("face", ["umat", "usermat"])

@@ -11,7 +11,7 @@ from error_support import message
 from umat_argument_list import umat_args
 
 sys.path.insert(0, str(Path(__file__).parents[1] / "failure"))
-from shokrieh_support import DEGR_FAC, ELASTIC, HUGE, ply_props, step_table, stiffness  # noqa: E402
+from shokrieh_support import DEGR_FAC, ELASTIC, HUGE, XC, ply_props, step_table, stiffness  # noqa: E402
 
 NSTATV = 312
 
@@ -62,6 +62,15 @@ def test_first_increment_is_the_law_itself():
     np.testing.assert_allclose(r["statev"][157:234], ref["backup"], rtol=1e-13)
     # energy: mean of old and new stress times the increment
     assert r["sse"] == pytest.approx(0.5 * r["stress"] @ dstrain)
+
+
+def test_compressive_records_keep_the_sign_of_the_stress():
+    """The reference's figure through the point: a fibre stress of -0.06 Xc leaves -0.06 as the fibre's smallest
+    compressive record (layer entry 38; |stress / Xc| would be +0.06), its largest (entry 32) at the cycle's
+    start value 0."""
+    strain = np.linalg.solve(stiffness(ELASTIC), [-0.06 * XC[0], 0.0, 0.0, 0.0, 0.0, 0.0])
+    s = umat(strain)["statev"]
+    assert s[38] == pytest.approx(-0.06, rel=1e-9) and s[32] == 0.0
 
 
 def test_initialisation_and_layer_two_untouched():

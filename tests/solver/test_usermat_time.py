@@ -18,10 +18,10 @@ HUGE = 1.7976931348623157e308
 DNF = 50.0                                        # the host's global cycle increment (algorithm 4)
 
 
-def usermat(routine, time, ldstep, kinc, stress, statev, strain, dstrain, prop):
+def usermat(routine, time, ldstep, kinc, stress, statev, strain, dstrain, prop, dtime=0.5):
     """One 3D call of a USERMAT face (cyclic order); stress and statev change in place."""
     return getattr(q.toplevel, routine)(
-        1, 1, 1, 1, 1, ldstep, kinc, 3, 3, time, 0.5, 300.0, 0.0, stress, statev, np.zeros(()), np.zeros(()),
+        1, 1, 1, 1, 1, ldstep, kinc, 3, 3, time, dtime, 300.0, 0.0, stress, statev, np.zeros(()), np.zeros(()),
         np.zeros(()), strain, dstrain, np.zeros(6), prop, np.zeros(3), 0.0, np.eye(3), np.eye(3), np.zeros(2),
         0, 0, 0, 0, 0, 0, 0, 0)
 

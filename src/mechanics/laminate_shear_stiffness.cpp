@@ -57,7 +57,7 @@ void GetHMatrixQuadrature(Real* hquad, const Real* plyelastic, const Real* plyor
   static constexpr Real kOuter = 0.8611363116, kInner = 0.3399810436;
   static constexpr Real kOuterWeight = 0.3478548451, kInnerWeight = 0.6521451549;
   Int n = std::max<Int>(*nplies, 0);
-  if (!plies_fit(plyorientation, plythickness, 1, n)) {
+  if (!plies_fit(plyorientation, plythickness, 1, n) || !ply_stiffnesses_fit(plyelastic, 1, n)) {
     std::fill_n(hquad, 4, 0.0);
     return;
   }
@@ -120,7 +120,7 @@ void GetHMatrixImprovedShear(Real* hext2d, const Real* plyelastic, const Real* p
   static constexpr Vec<3> kGauss{{-0.774596669241483, 0.0, 0.774596669241483}};
   static constexpr Vec<3> kWeights{{0.555555555555556, 0.888888888888889, 0.555555555555556}};
   Int n = std::max<Int>(*nplies, 0);
-  if (!plies_fit(plyorientation, plythickness, 1, n)) {
+  if (!plies_fit(plyorientation, plythickness, 1, n) || !ply_stiffnesses_fit(plyelastic, 1, n)) {
     std::fill_n(hext2d, 4, 0.0);
     return;
   }
@@ -374,7 +374,9 @@ void GetSectionHMatrix(Real* sehmatrix, const Int* sectionlist, const Real* plyo
     const Int nply = section_ply_count(sectionlist, n, s, fill);
     const SectionPlies plies(plyelastic, plyorientation, plythickness, n, s);
     if (nply == 0 || plies.unset(nply)) continue;
-    if (!plies_fit(plies.orientation, plies.thickness, 1, nply, s)) continue;
+    // A singular ply is refused with its section here, not by the method without it.
+    if (!plies_fit(plies.orientation, plies.thickness, 1, nply, s) || !ply_stiffnesses_fit(plies.elastic, 1, nply, s))
+      continue;
     Real* h = sehmatrix + 4 * static_cast<std::ptrdiff_t>(s - 1);
     switch (choice) {
       case 0: GetHMatrixShearCorrect(h, plies.elastic, plies.orientation, plies.thickness, &nply); break;

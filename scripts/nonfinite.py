@@ -164,7 +164,7 @@ def names_routine(message, qual):
 
 
 # A refusal of a value that is not finite: "<name>[(place)] not [a] finite ...", the routine called perhaps first.
-NOT_FINITE = re.compile(r"^(?:\w+: )?([A-Za-z_]\w*)(?:\([\d, :]*\))? not (?:a )?finite\b")
+NOT_FINITE = re.compile(r"^(?:\w+: )?([a-z_]\w*)(?:\([\d, :]*\))? not (?:a )?finite\b")
 
 
 def foreign_cause(message, known):

@@ -62,10 +62,11 @@ bool ply_stiffnesses_fit(const Real* plyelastic, Int first, Int last, Int sectio
       refuse_ply("Elastic constants", k, section, "not finite", *nonfinite);
       return false;
     }
+    // A zero stiffness (a ply stiff along its fibres alone) is a ply of its
+    // own: only a division by zero makes the ply's stiffness unusable.
     Mat<3> q;
     put_offaxis_plane_stress_stiffness(q.data(), e, 0.0);
-    const Real det = (q(1, 1) * q(2, 2) - q(1, 2) * q(2, 1)) * q(3, 3);
-    if (std::all_of(q.data(), q.data() + 9, [](Real v) { return std::isfinite(v); }) && det != 0.0) continue;
+    if (std::all_of(q.data(), q.data() + 9, [](Real v) { return std::isfinite(v); })) continue;
     refuse_ply("Stiffness", k, section, "singular", e[3], " Check E1, E2, nu12, G12.");
     return false;
   }

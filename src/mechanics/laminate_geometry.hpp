@@ -45,8 +45,9 @@ bool ply_angles_fit(const Real* plyorientation, Int first, Int last, Int section
 
 // Whether the elastic constants plyelastic(9, first..last) give every ply a
 // plane-stress stiffness that a laminate matrix can be built of and
-// inverted: E1, E2, nu12 and G12 finite numbers, and the ply's on-axis
-// stiffness finite and not singular (nu12 = 1 with E1 = E2 divides by zero).
+// summed: E1, E2, nu12 and G12 finite numbers, and the ply's on-axis
+// stiffness finite (nu12 = 1 with E1 = E2, or E1 = 0, divides by zero; a
+// zero stiffness, a ply stiff along its fibres alone, is the ply's own).
 // Otherwise records the error (-2) "Elastic constants of ply <k> [(section
 // <s>)] not finite." or "Stiffness of ply <k> [(section <s>)] singular." with
 // what to check, for the first such ply: the caller's input, not the

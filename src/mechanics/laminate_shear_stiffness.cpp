@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/array_view.hpp"
+#include "core/error_record.hpp"
 #include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "mechanics/lamina_stiffness.hpp"
@@ -340,7 +341,10 @@ Real correction_frame_angle(const Real* plyelastic, const Real* plyorientation, 
 void GetHMatrixShearCorrect(Real* hshear, const Real* plyelastic, const Real* plyorientation,
                             const Real* plythickness, const Int* nplies) {
   Int n = std::max<Int>(*nplies, 0);
-  if (!plies_fit(plyorientation, plythickness, 1, n)) {
+  // Constants that are not finite, or shear stiffnesses whose sum overflows,
+  // would reach the factors as their hlam, a value the caller never passed.
+  if (!plies_fit(plyorientation, plythickness, 1, n) ||
+      !finite_inputs({{plyelastic, 9 * Long{n}, "plyelastic"}}, "GetHMatrixShearCorrect")) {
     std::fill_n(hshear, 4, 0.0);
     return;
   }
@@ -348,6 +352,11 @@ void GetHMatrixShearCorrect(Real* hshear, const Real* plyelastic, const Real* pl
   std::vector<Real> turned(plyorientation, plyorientation + n);
   for (Real& angle : turned) angle -= beta;
   const Mat<2> Hlam = thickness_weighted_shear_stiffness(plyelastic, turned.data(), plythickness, n);
+  if (!all_finite(Hlam.data(), 4)) {
+    record_error(kError, "Shear stiffness of the plies overflows.", " Check G13, G23 and the thicknesses.");
+    std::fill_n(hshear, 4, 0.0);
+    return;
+  }
   Vec<2> sk;
   GetShearCorrectFactors(sk.data(), Hlam.data(), plyelastic, turned.data(), plythickness, &n);
   if (beta == 0.0) {

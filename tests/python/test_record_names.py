@@ -194,6 +194,10 @@ CAUSES = {
         lambda: q.laminate.getsectionhmatrix(np.array([[1], [2], [3]], np.int32), np.zeros((3, 1)),
                                              np.full((3, 1), 0.125), singular_plies()[:, :, None], method=2),
         -2, "Stiffness of ply 2 (section 1) singular, called by getsectionhmatrix."),
+    "gethmatrixshearcorrect": (  # "hlam not finite in GetShearCorrectFactors, called by gethmatrixshearcorrect."
+        lambda: q.laminate.gethmatrixshearcorrect(np.where(np.arange(9)[:, None] == 7, np.nan, PLYELASTIC[:, :3]),
+                                                  np.zeros(3), np.full(3, 0.125)),
+        -2, "plyelastic not finite in GetHMatrixShearCorrect."),
     "delamination": (  # "qonl not finite in GetChaiDelamFactors, called by delamination."
         delamination_of_singular_plies,
         -2, "delamination: Stiffness of ply 2 (section 1) singular. Check E1, E2, nu12, G12."),

@@ -37,4 +37,9 @@ void usermat_shokrieh(QW_USERMAT_PARAMETERS) {
   usermat_face(umat_shokrieh, "usermat_shokrieh", shokrieh_failure_judged, QW_USERMAT_NAMES);
 }
 
+void upermat_lamina(QW_UPERMAT_PARAMETERS) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
+  abq_umat_to_peridigm_upermat(umat_lamina, QW_UPERMAT_NAMES);
+}
+
 }  // namespace qw

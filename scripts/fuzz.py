@@ -296,10 +296,60 @@ class Maker:
         return args, kwargs
 
 
-def build_call(q, qualname, seed):
+class Degenerate(Maker):
+    """Builds a call whose real values are all one constant (0, 1, or another), in arrays of sane sizes and
+    plain layout: a zero vector, a zero axis, equal constants, a singular ply (nu12 = 1 with E1 = E2), the
+    values no random draw reaches. With `zero_vectors` set, every array of three values is zero while the rest
+    hold the constant (an axis or direction of nothing). Integers are small: flags, indices and counts."""
+
+    def __init__(self, q, seed, constant, zero_vectors=False):
+        super().__init__(q, seed)
+        self.constant, self.zero_vectors = constant, zero_vectors
+
+    def real(self):
+        return self.constant
+
+    def integer(self, name=None):
+        if name in self.sizes:
+            return self.sizes[name]
+        return self.rng.choice([0, 1, 1, 2, 3])
+
+    def array(self, p):
+        shape = [self.size(b) for b in p.bounds] if p.bounds else [self.rng.choice(SMALL_SIZES) for _ in
+                                                                     range(p.rank)]
+        if p.elem in ("i", "b"):
+            dtype = np.int32 if p.elem == "i" else np.int8
+            return np.asfortranarray(np.array([self.integer() for _ in range(int(np.prod(shape)))], dtype=dtype)
+                                     .reshape(shape))
+        if p.elem == "c":
+            return np.full(shape, b"A", dtype="S1", order="F")
+        value = 0.0 if self.zero_vectors and shape in ([3], [3, 1]) else self.constant
+        dtype = np.complex128 if p.elem == "D" else np.float64
+        return np.full(shape, value, dtype=dtype, order="F")
+
+    def value(self, p):
+        if p.kind in ("real", "complex"):
+            return self.constant
+        if p.kind == "scalar_array":
+            return np.array([self.constant]) if p.elem == "d" else np.array([self.integer(p.name)], np.int32)
+        if p.kind == "int":
+            return self.integer(p.name)
+        if p.kind == "text":
+            return "QWL_AMPL"
+        return super().value(p)
+
+
+# The degenerate calls: (constant, zero vectors) of each.
+DEGENERATE = [(0.0, False), (1.0, False), (0.5, False), (1.0, True)]
+
+
+def build_call(q, qualname, seed, degenerate=None):
+    """The routine `qualname` and a call's arguments: drawn from the seed, or with `degenerate` (one of
+    DEGENERATE) all of one constant."""
     ns, name = qualname.split(".")
     routine = getattr(getattr(q, ns), name)
-    args, kwargs = Maker(q, seed).call(parse_doc(routine.__doc__))
+    maker = Maker(q, seed) if degenerate is None else Degenerate(q, seed, *degenerate)
+    args, kwargs = maker.call(parse_doc(routine.__doc__))
     return routine, args, kwargs
 
 
@@ -1239,13 +1289,25 @@ class Child:
             pass
 
 
-def child_env(workdir):
-    env = dict(os.environ)
+def limited_env(env=None):
+    """The environment of a child that makes odd calls: under AddressSanitizer (preloaded) a request above
+    REQUEST_LIMIT fails as MemoryError instead of being granted, as the address-space cap of limit_memory
+    makes it fail without the sanitizer. The sanitizer reads its options when the child starts, so they go
+    into the environment the child is started with. Other options, where the reports go included, stay."""
+    env = dict(os.environ if env is None else env)
     if "libasan" in env.get("LD_PRELOAD", ""):
-        # reports into the child's standard error, huge requests fail as MemoryError
-        opts = [o for o in env.get("ASAN_OPTIONS", "").split(":") if o and not o.startswith("log_path")]
-        env["ASAN_OPTIONS"] = ":".join(opts + ["allocator_may_return_null=1", "detect_leaks=0",
+        opts = [o for o in env.get("ASAN_OPTIONS", "").split(":") if o]
+        env["ASAN_OPTIONS"] = ":".join(opts + ["allocator_may_return_null=1",
                                                f"max_allocation_size_mb={REQUEST_LIMIT >> 20}"])
+    return env
+
+
+def child_env(workdir):
+    env = limited_env()
+    if "libasan" in env.get("LD_PRELOAD", ""):
+        # reports into the child's standard error
+        opts = [o for o in env.get("ASAN_OPTIONS", "").split(":") if o and not o.startswith("log_path")]
+        env["ASAN_OPTIONS"] = ":".join(opts + ["detect_leaks=0"])
         opts = [o for o in env.get("UBSAN_OPTIONS", "").split(":") if o and not o.startswith("log_path")]
         env["UBSAN_OPTIONS"] = ":".join(opts + ["halt_on_error=1", "print_stacktrace=1"])
     return env

@@ -163,6 +163,18 @@ def names_routine(message, qual):
             or message in DOCUMENTED_WHOLE)
 
 
+# A refusal of a value that is not finite: "<name>[(place)] not [a] finite ...", the routine called perhaps first.
+NOT_FINITE = re.compile(r"^(?:\w+: )?([a-z_]\w*)(?:\([\d, :]*\))? not (?:a )?finite\b")
+
+
+def foreign_cause(message, known):
+    """The value a record refuses as not finite when the caller never passed it: a name that is none of
+    `known` (the routine's arguments and the shared variables a caller sets), such as a matrix an inner routine
+    built from the caller's plies; else None."""
+    m = NOT_FINITE.match(message)
+    return m.group(1) if m and m.group(1).lower() not in known else None
+
+
 def description_cut(message):
     """Whether a record's message shows that its description was cut."""
     return message.endswith(CUT_MARK)

@@ -36,6 +36,10 @@ struct MessageParts {
   std::size_t what_end = 0;
   std::string names[2];
   bool callers_own = false;
+  // The message as it stood before a host entry named itself on it, for the
+  // binding engine, which names the routine its caller called instead.
+  bool entry_named = false;
+  RecordMessage before_entry;
 };
 
 // The first note met under the holds, as the record would have taken it.
@@ -140,6 +144,28 @@ bool name_on_record(std::string_view name, const RecordMessage& message) {
 
 }  // namespace
 
+namespace {
+// Host entries alive: only the outermost names itself.
+int host_entries = 0;
+}  // namespace
+
+HostEntry::HostEntry(std::string_view name)
+    : name_(name), start_(records_written()), outermost_(host_entries++ == 0) {}
+
+HostEntry::~HostEntry() {
+  --host_entries;
+  if (!outermost_ || records_written() == start_ || er::errstat == 0) return;
+  try {
+    RecordMessage before = whole_message();
+    if (name_on_record(name_, before)) {
+      record_parts.entry_named = true;
+      record_parts.before_entry = std::move(before);
+    }
+  } catch (const std::bad_alloc&) {
+    // The record keeps the message as written.
+  }
+}
+
 CallerName::CallerName(std::string_view name) : name_(name), start_(records_written()) {}
 
 CallerName::~CallerName() {
@@ -155,7 +181,9 @@ void name_call_on_record(std::string_view routine) {
   detail::record_pending = false;
   if (!record_held) return;
   try {
-    RecordMessage message = whole_message();
+    // A host entry's name gives way to the routine's Python name.
+    RecordMessage message = record_parts.entry_named ? std::move(record_parts.before_entry) : whole_message();
+    record_parts.entry_named = false;
     if (message.text.find("%S") != std::string::npos) message = with_names(message, record_parts.names);
     if (record_parts.callers_own) {
       set_record_message(std::move(message));  // the caller's own words, cut where the record ends

@@ -84,6 +84,28 @@ class CallerName {
   unsigned long long start_;
 };
 
+// Names the native entry that a solver host called on a record its call
+// leaves, as CallerName names a routine: a host that calls the entry natively
+// reads the record in its message file, where no binding names the entry for
+// it. Each entry a host links holds one first thing, named by its function
+// (`const HostEntry entry(__func__);`). Only the outermost lives: an entry
+// that another entry calls (a face forwarding to a point) is the outer one's
+// business. A call of the module names the routine its caller called instead:
+// name_call_on_record takes the message as it stood before this naming, so a
+// Python caller reads one name, the routine's Python name.
+class HostEntry {
+ public:
+  explicit HostEntry(std::string_view name);
+  ~HostEntry();
+  HostEntry(const HostEntry&) = delete;
+  HostEntry& operator=(const HostEntry&) = delete;
+
+ private:
+  std::string_view name_;
+  unsigned long long start_;
+  bool outermost_;
+};
+
 // Records written since load (each recording that takes the record anew, a
 // held note when its hold ends included). A caller compares it before and
 // after a call to learn whether the call wrote the record.

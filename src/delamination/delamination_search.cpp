@@ -261,7 +261,7 @@ void DelaminatedBucklingAnalysis(Real* epsbuck, Real* bukrealdatalist, Int* buki
   // A candidate whose strain is not a number never becomes the weakest: a
   // constant or size that is not a number would pass the search over it.
   if (!plies_fit(plyorientation, plythickness, 1, *nplies) ||
-      !ply_constants_fit(plyelastic, 1, *nplies, kRoutine) ||
+      !ply_constants_fit(plyelastic, 1, *nplies, kRoutine) || !ply_stiffnesses_fit(plyelastic, 1, *nplies) ||
       !finite_input(kRoutine, "comprstrength", comprstrength) ||
       !finite_input(kRoutine, "plydelamination", plydelamination, 3, std::max<Int>(*nplies - 1, 0))) {
     // The search's empty result: no strain, every record column cleared.
@@ -338,7 +338,8 @@ void buckling_lists(Real* bukrealdatalist, Int* bukintdatalist, const Real* dela
     // A section with a negative or non-finite ply thickness, or an angle that
     // is not finite, is refused; the other sections are searched.
     if (!plies_fit(&angles(1, s), &thick(1, s), 1, np, s) ||
-        !ply_constants_fit(&elastic(1, 1, s), 1, np, kRoutine, s) || !strength_fits(comprstrength[s - 1], s))
+        !ply_constants_fit(&elastic(1, 1, s), 1, np, kRoutine, s) || !ply_stiffnesses_fit(&elastic(1, 1, s), 1, np, s) ||
+        !strength_fits(comprstrength[s - 1], s))
       continue;
     for (Int d = 1; d <= nd; ++d) {
       if (!site_fits(d)) continue;

@@ -127,6 +127,24 @@ void EnergyReleaseRate(const Real* dof, const Real* abd, const Real* abdsub, con
                        const Real* width, const Real* length, const Real* areaclean, const Real* forcecases,
                        Real* gx, Real* gy, Real* gy_left, Real* gy_right, const Real* e_in, const Real* da_in,
                        const Real* db_in, const Real* buckfactor_in, const Real* r_in) {
+  // A value that is not finite would reach the sublaminates' energy and the
+  // force transfer, which refuse it under names the caller never gave (a_el,
+  // nsub1in): refused here, as the caller's argument.
+  static constexpr const char* kRoutine = "EnergyReleaseRate";
+  if (!finite_input(kRoutine, "dof", dof, 6) || !finite_input(kRoutine, "abd", abd, 6, 6) ||
+      !finite_input(kRoutine, "abdsub", abdsub, 72) || !finite_input(kRoutine, "forcecases", forcecases, 3, 6) ||
+      !finite_inputs(kRoutine, {{"a", a},
+                                {"b", b},
+                                {"width", width},
+                                {"length", length},
+                                {"e_in", e_in},
+                                {"da_in", da_in},
+                                {"db_in", db_in},
+                                {"buckfactor_in", buckfactor_in},
+                                {"r_in", r_in}})) {
+    *gx = *gy = *gy_left = *gy_right = 0.0;
+    return;
+  }
   // An unloaded specimen stores and releases nothing (its strip force ratios
   // would be 0/0).
   if (std::all_of(dof, dof + 6, [](Real x) { return x == 0.0; })) {

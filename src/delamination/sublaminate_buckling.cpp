@@ -159,7 +159,7 @@ void GetSubLamBucklingStrain(Real* eps, Real* nx, Real* eigvec, const Real* dsiz
   // A size, force or constant that is not a number would leave an eigenvalue
   // that is not a number either: the values of a sublaminate that does not buckle.
   if (!plies_fit(plyorientation, plythickness, 1, n) || !ply_constants_fit(plyelastic, 1, n, kRoutine) ||
-      !finite_input(kRoutine, "dsize", dsize, 3) || !finite_input(kRoutine, "nglob", nglob, 3)) {
+      !ply_stiffnesses_fit(plyelastic, 1, n) || !finite_input(kRoutine, "dsize", dsize, 3) || !finite_input(kRoutine, "nglob", nglob, 3)) {
     *eps = *nx = 0.0;
     std::fill_n(eigvec, 6, 0.0);
     return;

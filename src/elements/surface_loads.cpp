@@ -117,6 +117,7 @@ Real GetSymmetryFactor(const char* sname, TextLen sname_len) {
 
 void dsload(Real* alpha, Real* t_user, const Int* kstep, const Real* coords, const Real* dircos, const Real* cprops,
             Real* dprops, const Int* nimp, const Int* elemid) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   *alpha = 0.0;
   std::fill(t_user, t_user + 3, 0.0);
   Int kind = 0;
@@ -208,6 +209,7 @@ void dsload(Real* alpha, Real* t_user, const Int* kstep, const Real* coords, con
 void deload(Real* alpha, Real* t_user, const Int* /*kstep*/, const Int* /*kinc*/, const Real* /*time*/,
             const Int* /*noel*/, const Int* /*npt*/, const Real* /*coords*/, const Real* dircos, const Int* /*jltyp*/,
             const char* sname, const Real* cprops, const Real* /*dprops*/, const Int* nimp, TextLen sname_len) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   auto cosines = mat(dircos, 3, 3);
   for (Int i = 1; i <= 3; ++i) {
     const Real component = cosines(i, 3);
@@ -228,6 +230,7 @@ void deload(Real* alpha, Real* t_user, const Int* /*kstep*/, const Int* /*kinc*/
 }
 
 void cload(Real* f, Int* ldflag, const Real* cforce, const char* sname, TextLen sname_len) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (*ldflag == 0) {
     *ldflag = GetLoadKind(sname, sname_len);
     if (*ldflag == 0) {

@@ -27,6 +27,7 @@ Real interpolate(const char* routine, const Real* x, const Real* y, Int n, Real 
 }  // namespace
 
 void CAMPLITUDE(Real* amp, const Real* xydata, const Real* xvalue, const Int* ndata, const Logical* skip) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   *amp = 0.0;
   if (truth(skip, false) || !paired(*ndata, "QWL_AMPL")) return;
   const Int rows = *ndata / 2;
@@ -35,6 +36,7 @@ void CAMPLITUDE(Real* amp, const Real* xydata, const Real* xvalue, const Int* nd
 
 void CHYSTERESIS(Real* amp, Real* passed, const Real* xydata, const Real* xvalue, const Int* ndata,
                  const Logical* skip) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   *amp = 0.0;
   if (truth(skip, false) || !paired(*ndata, "QWL_HYST")) return;
   const Int rows = *ndata / 2;

@@ -81,6 +81,8 @@ void delamination(Real* fdel, Real* rdel, const Real* s33i, const Real* lplystre
       const PlyElastic el = ReadPlyElastic(peprops, lower, nl, sec, ns);
       const PlyElastic eu = ReadPlyElastic(peprops, upper, nl, sec, ns);
       const auto elastic = View<const Real, 3>(peprops, 9, nl, ns);
+      // The two plies' stiffnesses enter the factors: a singular one is the caller's constants.
+      if (!ply_stiffnesses_fit(&elastic(1, 1, sec), lower, upper, sec)) return;
       const auto angles = mat(plyorientation, nl, ns);
       const auto thickness = mat(plythickness, nl, ns);
       // The angle step across this interface: from ply layer to the ply above it.

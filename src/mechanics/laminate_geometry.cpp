@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "core/array_view.hpp"
 #include "core/error_record.hpp"
+#include "core/small_matrix.hpp"
+#include "mechanics/orthotropic_stiffness.hpp"
 
 namespace qw {
 
@@ -17,13 +21,14 @@ Real thickness_sum(const Real* t, Int first, Int last) {
   return s;
 }
 
-// Records "<What> of ply k [(section s)] <condition>." with the ply, the
-// section and the value.
-void refuse_ply(const char* what, Int k, Int section, const char* condition, Real value) {
+// Records "<What> of ply k [(section s)] <condition>." and `advice`, with the
+// ply, the section and the value.
+void refuse_ply(const char* what, Int k, Int section, const char* condition, Real value,
+                std::string_view advice = {}) {
   std::string text = std::string(what) + " of ply " + std::to_string(k);
   if (section > 0) text += " (section " + std::to_string(section) + ")";
   text.append(" ").append(condition).append(".");
-  record_error(kError, text, {}, {k, section}, {value, 0.0});
+  record_error(kError, text, advice, {k, section}, {value, 0.0});
 }
 
 }  // namespace
@@ -42,6 +47,27 @@ bool ply_angles_fit(const Real* plyorientation, Int first, Int last, Int section
   for (Int k = first; k <= last; ++k) {
     if (std::isfinite(plyorientation[k - 1])) continue;
     refuse_ply("Angle", k, section, "not finite", plyorientation[k - 1]);
+    return false;
+  }
+  return true;
+}
+
+bool ply_stiffnesses_fit(const Real* plyelastic, Int first, Int last, Int section) {
+  for (Int k = first; k <= last; ++k) {
+    const Real* e = plyelastic + 9 * static_cast<std::ptrdiff_t>(k - 1);
+    const Real in_plane[4] = {e[0], e[1], e[3], e[6]};  // E1, E2, nu12, G12
+    const auto nonfinite = std::find_if(std::begin(in_plane), std::end(in_plane),
+                                        [](Real v) { return !std::isfinite(v); });
+    if (nonfinite != std::end(in_plane)) {
+      refuse_ply("Elastic constants", k, section, "not finite", *nonfinite);
+      return false;
+    }
+    // A zero stiffness (a ply stiff along its fibres alone) is a ply of its
+    // own: only a division by zero makes the ply's stiffness unusable.
+    Mat<3> q;
+    put_offaxis_plane_stress_stiffness(q.data(), e, 0.0);
+    if (std::all_of(q.data(), q.data() + 9, [](Real v) { return std::isfinite(v); })) continue;
+    refuse_ply("Stiffness", k, section, "singular", e[3], " Check E1, E2, nu12, G12.");
     return false;
   }
   return true;

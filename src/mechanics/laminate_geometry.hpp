@@ -43,6 +43,17 @@ bool ply_thicknesses_fit(const Real* plythickness, Int first, Int last, Int sect
 // the first that is not.
 bool ply_angles_fit(const Real* plyorientation, Int first, Int last, Int section = 0);
 
+// Whether the elastic constants plyelastic(9, first..last) give every ply a
+// plane-stress stiffness, the stiffness every laminate matrix is summed
+// from: E1, E2, nu12 and G12 finite numbers, and the ply's on-axis
+// stiffness finite (nu12 = 1 with E1 = E2, or E1 = 0, divides by zero; a
+// zero stiffness, a ply stiff along its fibres alone, is the ply's own).
+// Otherwise records the error (-2) "Elastic constants of ply <k> [(section
+// <s>)] not finite." or "Stiffness of ply <k> [(section <s>)] singular." with
+// what to check, for the first such ply: the caller's input, not the
+// laminate matrix that an inner routine would refuse.
+bool ply_stiffnesses_fit(const Real* plyelastic, Int first, Int last, Int section = 0);
+
 // Whether a routine that divides by the stack's thickness or inverts its
 // stiffness needs plies of some thickness in all.
 enum class Thickness { kAnyTotal, kPositiveTotal };

@@ -195,7 +195,8 @@ void GetArbitrarySectionFG(Real* fg, const Int* sectionlist, const Real* plyorie
       record_error(kError, "Ply elastic constants NaN or E1, E2, G12 zero.");
       continue;
     }
-    if (!plies_fit(plies.orientation, plies.thickness, 1, nply, s)) continue;
+    if (!plies_fit(plies.orientation, plies.thickness, 1, nply, s) || !ply_stiffnesses_fit(plies.elastic, 1, nply, s))
+      continue;
     const Int npoints = 2 * nply + 1, nine = 9;
     const Real* z = plyzcoord + static_cast<std::ptrdiff_t>(s - 1) * rows;
     const std::vector<Int> intervals(nply, 2);

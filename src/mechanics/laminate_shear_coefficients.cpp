@@ -143,7 +143,8 @@ void GetSectionFMatrix(Real* plysmallf, const Int* sectionlist, const Real* plyo
       record_error(kError, "Ply elastic constants NaN or E1, E2, G12 zero.");
       continue;
     }
-    if (!plies_fit(plies.orientation, plies.thickness, 1, nply, s)) continue;
+    if (!plies_fit(plies.orientation, plies.thickness, 1, nply, s) || !ply_stiffnesses_fit(plies.elastic, 1, nply, s))
+      continue;
 
     Mat<3> fa, fb;
     small_f_coefficients(fa, fb, plies.elastic, plies.orientation, plies.thickness, nply);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/array_view.hpp"
+#include "core/error_record.hpp"
 #include "core/finite_input.hpp"
 #include "core/small_matrix.hpp"
 #include "mechanics/lamina_stiffness.hpp"
@@ -57,7 +58,7 @@ void GetHMatrixQuadrature(Real* hquad, const Real* plyelastic, const Real* plyor
   static constexpr Real kOuter = 0.8611363116, kInner = 0.3399810436;
   static constexpr Real kOuterWeight = 0.3478548451, kInnerWeight = 0.6521451549;
   Int n = std::max<Int>(*nplies, 0);
-  if (!plies_fit(plyorientation, plythickness, 1, n)) {
+  if (!plies_fit(plyorientation, plythickness, 1, n) || !ply_stiffnesses_fit(plyelastic, 1, n)) {
     std::fill_n(hquad, 4, 0.0);
     return;
   }
@@ -120,7 +121,7 @@ void GetHMatrixImprovedShear(Real* hext2d, const Real* plyelastic, const Real* p
   static constexpr Vec<3> kGauss{{-0.774596669241483, 0.0, 0.774596669241483}};
   static constexpr Vec<3> kWeights{{0.555555555555556, 0.888888888888889, 0.555555555555556}};
   Int n = std::max<Int>(*nplies, 0);
-  if (!plies_fit(plyorientation, plythickness, 1, n)) {
+  if (!plies_fit(plyorientation, plythickness, 1, n) || !ply_stiffnesses_fit(plyelastic, 1, n)) {
     std::fill_n(hext2d, 4, 0.0);
     return;
   }
@@ -340,7 +341,10 @@ Real correction_frame_angle(const Real* plyelastic, const Real* plyorientation, 
 void GetHMatrixShearCorrect(Real* hshear, const Real* plyelastic, const Real* plyorientation,
                             const Real* plythickness, const Int* nplies) {
   Int n = std::max<Int>(*nplies, 0);
-  if (!plies_fit(plyorientation, plythickness, 1, n)) {
+  // Constants that are not finite, or shear stiffnesses whose sum overflows,
+  // would reach the factors as their hlam, a value the caller never passed.
+  if (!plies_fit(plyorientation, plythickness, 1, n) ||
+      !finite_inputs({{plyelastic, 9 * Long{n}, "plyelastic"}}, "GetHMatrixShearCorrect")) {
     std::fill_n(hshear, 4, 0.0);
     return;
   }
@@ -348,6 +352,11 @@ void GetHMatrixShearCorrect(Real* hshear, const Real* plyelastic, const Real* pl
   std::vector<Real> turned(plyorientation, plyorientation + n);
   for (Real& angle : turned) angle -= beta;
   const Mat<2> Hlam = thickness_weighted_shear_stiffness(plyelastic, turned.data(), plythickness, n);
+  if (!all_finite(Hlam.data(), 4)) {
+    record_error(kError, "Shear stiffness of the plies overflows.", " Check G13, G23 and the thicknesses.");
+    std::fill_n(hshear, 4, 0.0);
+    return;
+  }
   Vec<2> sk;
   GetShearCorrectFactors(sk.data(), Hlam.data(), plyelastic, turned.data(), plythickness, &n);
   if (beta == 0.0) {
@@ -374,7 +383,9 @@ void GetSectionHMatrix(Real* sehmatrix, const Int* sectionlist, const Real* plyo
     const Int nply = section_ply_count(sectionlist, n, s, fill);
     const SectionPlies plies(plyelastic, plyorientation, plythickness, n, s);
     if (nply == 0 || plies.unset(nply)) continue;
-    if (!plies_fit(plies.orientation, plies.thickness, 1, nply, s)) continue;
+    // A singular ply is refused with its section here, not by the method without it.
+    if (!plies_fit(plies.orientation, plies.thickness, 1, nply, s) || !ply_stiffnesses_fit(plies.elastic, 1, nply, s))
+      continue;
     Real* h = sehmatrix + 4 * static_cast<std::ptrdiff_t>(s - 1);
     switch (choice) {
       case 0: GetHMatrixShearCorrect(h, plies.elastic, plies.orientation, plies.thickness, &nply); break;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include "core/error_record.hpp"
 #include "core/finite_input.hpp"
@@ -19,14 +18,14 @@ namespace {
 // The rotation axis as a unit vector: an axis is a direction, whatever its
 // length (scaled by its largest component first, so that neither a huge nor a
 // tiny axis overflows or underflows). An axis that is zero or not finite has
-// no direction: records error -2 naming the routine and returns false.
-bool unit_axis(const Real* nrot, const char* routine, Vec<3>& axis) {
+// no direction: records error -2 and returns false. The message is the
+// caller's argument alone, short enough for the name of the routine called
+// (getcrackstatus hands its nrot on) to stand beside it.
+bool unit_axis(const Real* nrot, Vec<3>& axis) {
   const Real largest = std::fmax(std::fmax(std::abs(nrot[0]), std::abs(nrot[1])), std::abs(nrot[2]));
   const bool finite = std::isfinite(nrot[0]) && std::isfinite(nrot[1]) && std::isfinite(nrot[2]);
   if (!finite || !(largest > 0.0)) {
-    std::string what = "Rotation axis nrot zero or not finite in ";
-    what.append(routine);
-    record_error(kError, what);
+    record_error(kError, "Rotation axis nrot zero or not finite.");
     return false;
   }
   Vec<3> scaled{{nrot[0] / largest, nrot[1] / largest, nrot[2] / largest}};
@@ -60,7 +59,7 @@ void GetRotatedStresses(Real* sv, const Real* theta_r, const Real* nrot, const R
                         const Real* s22, const Real* s33, const Real* s12, const Real* s13,
                         const Real* s23, const Int* soutflag) {
   Vec<3> axis;
-  if (!unit_axis(nrot, "GetRotatedStresses", axis)) return fill_nan(sv, 6);
+  if (!unit_axis(nrot, axis)) return fill_nan(sv, 6);
   const Mat<3> s = rotated_stress(theta_r, axis, *s11, *s22, *s33, *s12, *s13, *s23);
   switch (opt(soutflag, 0)) {
     case 1: VoigtNotation(sv, s.data()); break;
@@ -78,7 +77,7 @@ void GetTVectorFromArbitraryRotation(Real* tv, const Real* theta_r, const Real* 
     return;
   }
   Vec<3> axis;
-  if (!unit_axis(nrot, "GetTVectorFromArbitraryRotation", axis)) return fill_nan(tv, 3);
+  if (!unit_axis(nrot, axis)) return fill_nan(tv, 3);
   const Mat<3> S = rotated_stress(theta_r, axis, *s11, *s22, *s33, *s12, *s13, *s23);
   switch (face) {
     case 1: tv[0] = S(1, 1); tv[1] = S(1, 2); tv[2] = S(1, 3); break;

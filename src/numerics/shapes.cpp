@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/array_view.hpp"
+#include "core/error_record.hpp"
 #include "core/finite_input.hpp"
 #include "numerics/arithmetic_forms.hpp"
 #include "numerics/arithmetic_norms.hpp"
@@ -131,6 +132,12 @@ Logical ProjectedPointInPolygon(const Real* point, const Real* xypairs, const Re
     return 0;
   Real xy[2];
   GetPointOnXYPlane(xy, point, refcoords, refcos, theta);
+  // A zero axis of refcos, or a point too far from refcoords, leaves no
+  // projected point: said in the caller's terms, not the polygon test's.
+  if (!std::isfinite(xy[0]) || !std::isfinite(xy[1])) {
+    record_error(kError, "Projection of point not finite.", " Check refcos for a zero axis.");
+    return 0;
+  }
   auto pairs = mat(xypairs, *npoints, 2);
   const Real* xs = *npoints > 0 ? &pairs(1, 1) : xypairs;
   const Real* ys = *npoints > 0 ? &pairs(1, 2) : xypairs;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/array_view.hpp"
+#include "core/error_record.hpp"
 #include "core/small_matrix.hpp"
 #include "core/strings.hpp"
 #include "elements/element_conversion.hpp"
@@ -26,6 +27,7 @@ void muesli_to_abq_umat(MuesliRoutine dfunc, Real* stress, Real* statev, Real* d
                         const Real* celent, const Real* dfgrd0, const Real* dfgrd1, const Int* noel,
                         const Int* npt, const Int* kslay, const Int* kspt, const Int* jstep, const Int* kinc,
                         const Int* matid, TextLen materl_len) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "muesli_to_abq_umat")) return;
   if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, statev, *nstatv, "muesli_to_abq_umat")) return;
   Vec<6> stress3d{}, stran3d{}, dstran3d{}, ddsddt3d{}, drplde3d{};
@@ -48,6 +50,7 @@ void ansys_usermat_to_abq_umat(UsermatRoutine dfunc, Real* stress, Real* statev,
                                const Real* /*celent*/, const Real* dfgrd0, const Real* dfgrd1, const Int* noel,
                                const Int* npt, const Int* kslay, const Int* kspt, const Int* jstep,
                                const Int* kinc, TextLen materl_len) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "ansys_usermat_to_abq_umat")) return;
   if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, statev, *nstatv, "ansys_usermat_to_abq_umat"))
     return;
@@ -85,6 +88,7 @@ void ansys_usermat_to_abq_umat(UsermatRoutine dfunc, Real* stress, Real* statev,
 }
 
 void abq_umat_to_ansys_usermat(UmatRoutine dfunc, QW_USERMAT_PARAMETERS) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   const usermat::Args a{QW_USERMAT_NAMES};
   if (!usermat::door(a)) return;
   const usermat::State3D start = usermat::expand(a);
@@ -99,6 +103,7 @@ void abq_umat_to_peridigm_upermat(UmatRoutine dfunc, Real* stressnew, Real* stat
                                   const Real* steptime, const Real* totaltime, const Real* dt,
                                   const Int* /*matid*/, const Int* npoint, const Int* ndir, const Int* nshr,
                                   const Int* nstatev, const Int* nprops) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (!check_stress_components(*ndir, *nshr, "abq_umat_to_peridigm_upermat")) {
     zero_values(stressnew, *npoint, *ndir + *nshr);
     zero_values(statenew, *npoint, *nstatev);

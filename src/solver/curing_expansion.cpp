@@ -10,6 +10,7 @@ namespace qw {
 void uexpan_prony(Real* expan, Real* dexpandt, const Real* temp, const Real* time, const Real* dtime,
                   const Real* /*predef*/, const Real* /*dpred*/, Real* svar, const char* cmname,
                   const Int* nstatv, const Int* /*noel*/, TextLen cmname_len) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   std::fill_n(expan, 6, 0.0);
   std::fill_n(dexpandt, 6, 0.0);
   // The accumulated strains live in entries 503-508 whatever the solver allots.

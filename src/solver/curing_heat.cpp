@@ -7,6 +7,7 @@ namespace qw {
 void hetval_prony(const char* cmname, const Real* temp, const Real* /*time*/, const Real* dtime, Real* svar,
                   Real* flux, const Real* /*predef*/, const Real* /*dpred*/, const Int* nsvar,
                   TextLen cmname_len) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (*nsvar < curing::entry::kMaxDegree) {
     record_error(kError, "hetval_prony needs 4 state variables", ".", {*nsvar, curing::entry::kMaxDegree});
     flux[0] = 0.0;

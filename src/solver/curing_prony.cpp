@@ -148,6 +148,7 @@ void umat_prony(Real* stress, Real* svar, Real* ddsdde, Real* /*sse*/, Real* /*s
                 const Real* /*celent*/, const Real* /*dfgrd0*/, const Real* /*dfgrd1*/, const Int* /*noel*/,
                 const Int* /*npt*/, const Int* /*kslay*/, const Int* /*kspt*/, const Int* /*jstep*/,
                 const Int* /*kinc*/, TextLen cmname_len) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_prony")) return;
   if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, svar, *nstatv, "umat_prony",
                           {.props = props, .nprops = *nprops, .temp = temp, .dtime = dtime})) return;

@@ -489,6 +489,7 @@ void gen_damage(Real* field, Real* statev, const Real* tdirect, const Real* t, c
                 const Real*, const char* cmname, const Int* nfield, const Int* nstatv, const Int* noel,
                 const Int* npt, const Int* layer, const Int* kspt, const Int* kstep, const Int* kinc,
                 const Real* coord_in, const Real* table, const Int* ncoord, TextLen cmname_len) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   // The damage state block b(1:40), the last entries of the state.
   if (*nstatv < kDamageBlock) return;
   Real* const last = statev + (*nstatv - kDamageBlock);
@@ -544,6 +545,7 @@ void usdfld_dmg(Real* field, Real* statev, Real*, const Real* direct, const Real
                 const Int* nstatv, const Int* noel, const Int* npt, const Int* layer, const Int* kspt,
                 const Int* kstep, const Int* kinc, const Int*, const Int*, const Real* coord, const Int*, const Int*,
                 const Int*, const Int*, const Int*, const Int* ncoord, TextLen cmname_len, TextLen) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   // The implicit host calls within a started job: a step the job does not
   // know (or a call after job end) has no kind to evaluate the point by.
   if (!holds(jobdata::stepid, {*kstep})) {
@@ -562,6 +564,7 @@ void vusdfld_dmg(const Int* nblock, const Int* nstatev, const Int* nfieldv, cons
                  const Real* charlength, const Real*, const Real* stateold, const Real* stressold,
                  const Real* strainold, Real* statenew, Real* field, const Int*, const Int* ncoord,
                  const Int* nlength, TextLen cmname_len) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   // The increment number from the step time.
   // A zero or invalid time increment gives no increment number (0).
   const Real steps = std::ceil(*steptime / *dt - kEpsilon);
@@ -615,6 +618,7 @@ void vusdfld_dmg(const Int* nblock, const Int* nstatev, const Int* nfieldv, cons
 
 void gen_sdvini(Real* statev, const Real*, const Int* nstatv, const Int*, const Int*, const Int*, const Int*,
                 const Int*) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   const Int n = *nstatv;
   if (n < 1 || !AllZero(statev, n)) return;
   vec(statev, n)(n) = kHuge;

@@ -515,6 +515,7 @@ void vumat_bogenfeld(const Int* nblock, const Int* ndir, const Int* nshr, const 
                      const Real* /*stretchnew*/, const Real* /*defgradnew*/, const Real* /*fieldnew*/,
                      Real* stressnew, Real* statenew, Real* enerinternnew, Real* enerinelasnew,
                      TextLen /*cmname_len*/) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (!check_stress_components(*ndir, *nshr, "vumat_bogenfeld")) {
     explicit_block::ZeroBlock(*nblock, *ndir + *nshr, *nstatev, stressnew, statenew, enerinternnew, enerinelasnew);
     return;

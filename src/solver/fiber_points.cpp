@@ -65,6 +65,7 @@ void usermat_fiber(const Int*, const Int*, const Int*, const Int*, const Int*, c
                    Real* sedpl, Real* epseq, const Real*, const Real* dstrain, const Real*, const Real* prop,
                    const Real*, Real*, const Real*, const Real*, Real* tsstif, Real* epszz, Real*, Real*, Real*,
                    Real*, Real*, Real*, Real*, Real*) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   *keycut = 0;
   if (!accept_stress_components(*ndirect, *nshear, *ncomp, stress, dsdepl, "usermat_fiber")) return;
   const Int n = *ncomp;
@@ -102,6 +103,7 @@ void umat_fiber(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
                 const Int* ntens, const Int* nstatv, const Real* props, const Int* nprops, const Real*, const Real*,
                 Real*, const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*,
                 const Int*, const Int* kinc, TextLen materl_len) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_fiber")) return;
   const Int n = *ntens, np = *nprops, ns = *nstatv;
   // The temperature is read only to interpolate between two property sets.

@@ -13,9 +13,7 @@ void usermat_prony(QW_USERMAT_PARAMETERS);
 void usermat_resin(QW_USERMAT_PARAMETERS);
 void usermat_shokrieh(QW_USERMAT_PARAMETERS);
 
-template <UmatRoutine Law>
-void UpermatForward(QW_UPERMAT_PARAMETERS) {
-  abq_umat_to_peridigm_upermat(Law, QW_UPERMAT_NAMES);
-}
+// The lamina point in the Peridigm form.
+void upermat_lamina(QW_UPERMAT_PARAMETERS);
 
 }  // namespace qw

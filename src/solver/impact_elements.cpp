@@ -669,6 +669,7 @@ void UEL_Impact(Real* rhs, Real* amatrx, Real* svars, Real* energy, const Int* n
                 const Real* params, const Int* ndload, const Int* jdltyp, const Real* adlmag, const Real* predef,
                 const Int* npredf, const Int* lflags, const Int* mlvarx, const Real* ddlmag, const Int* mdload,
                 Real* pnewdt, const Int* jprops, const Int* njprop, const Real* period, Real* cprops) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (!implicit_call_valid(props, *nprops, params, *dtime, time, coords, static_cast<Long>(*mcrd) * *nnode, u, du,
                            std::min(*ndofel, *mlvarx), svars, *nsvars, cprops, lflags, *kstep)) {
     // Refused: no forces and no stiffness; the state, the energies and the
@@ -718,6 +719,7 @@ void VUEL_Impact(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, R
                  const Real* period, const Real* dtimecur, const Real* dtimeprev, const Int* kstep, const Int* kinc,
                  const Int* lflags, const Real* dmassscalefactor, const Real* predef, const Int* npredef,
                  const Int* jdltyp, const Real* adlmag, Real* cprops) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   const Int nb = *nblock;
   if (!explicit_call_valid(props, *nprops, *dtimecur, time, cprops, lflags, *kstep)) {
     // Refused: no forces, masses or stable increments; the state, the

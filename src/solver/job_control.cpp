@@ -24,6 +24,7 @@ StepKind step_kind(Int kstep) {
 
 void UEXTERNALDB_IOControl(const Int* lop, const Int* /*lrestart*/, const Real* /*time*/, const Real* dtime,
                            const Int* kstep, const Int* kinc, const Int* exflag) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   const bool explicit_side = exflag != nullptr && *exflag == 1;
   switch (*lop) {
     case 0:
@@ -64,6 +65,7 @@ constexpr Int kExplicitStepStart = 1, kExplicitIncrementEnd = 4, kExplicitStepEn
 
 void VUEXTERNALDB_IOControl(const Int* lop, const Int* i_array, const Int* niarray, const Real* r_array,
                             const Int* nrarray, const Int* mpi_rank) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (*lop < 0 || *lop > 6 || *niarray < 4 || *nrarray < 3) {
     record_error(kError, "Unknown operation code or short argument arrays.", " Nothing done.",
                  {*lop, *niarray}, {static_cast<Real>(*nrarray), 0.0});
@@ -104,6 +106,7 @@ void VUEXTERNALDB_IOControl(const Int* lop, const Int* i_array, const Int* niarr
 }
 
 void UACCESS_IOControl(const Int* lop, const Real* /*dtime*/) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (*lop == 2) {
     clear_transverse_stores();
   } else if (*lop == 3) {

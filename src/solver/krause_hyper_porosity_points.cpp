@@ -57,6 +57,7 @@ void umat_krause(Real* stress, Real* statev, Real* ddsdde, Real*, Real*, Real*, 
                  const Int* nstatv, const Real* props, const Int* nprops, const Real*, const Real*, Real*,
                  const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*, const Int*,
                  const Int*, TextLen) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_krause")) return;
   const Int n = *ntens;
   if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, *nstatv, "umat_krause",
@@ -96,6 +97,7 @@ void umat_hyper(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd, 
                 const Int* nstatv, const Real* props, const Int* nprops, const Real*, const Real*, Real*,
                 const Real*, const Real*, const Real*, const Int*, const Int*, const Int*, const Int*, const Int*,
                 const Int*, TextLen) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_hyper")) return;
   const Int n = *ntens, np = *nprops, ns = *nstatv;
   if (!check_point_inputs(stress, ddsdde, n, stran, dstran, statev, ns, "umat_hyper", {.props = props, .nprops = np}))
@@ -153,6 +155,7 @@ void umat_porosity(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* sp
                    const Int* ntens, const Int* nstatv, const Real* props, const Int* nprops, const Real*,
                    const Real*, Real*, const Real*, const Real*, const Real*, const Int*, const Int*, const Int*,
                    const Int*, const Int*, TextLen) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_porosity")) return;
   const Int n = *ntens, stiffness = 1;
   if (!check_point_inputs(stress, ddsdde, n, nullptr, dstran, statev, *nstatv, "umat_porosity",

@@ -75,6 +75,7 @@ void umat_lamina(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
                  const Real* /*dfgrd0*/, const Real* /*dfgrd1*/, const Int* /*noel*/, const Int* /*npt*/,
                  const Int* /*kslay*/, const Int* /*kspt*/, const Int* jstep, const Int* /*kinc*/,
                  TextLen /*materl_len*/) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   const Int n = *ntens, nd = *ndi, ns = *nshr, nsv = *nstatv;
   *spd = 0.0;
   *scd = 0.0;
@@ -148,6 +149,7 @@ void vumat_lamina(const Int* nblock, const Int* ndir, const Int* nshr, const Int
                   const Real* /*tempnew*/, const Real* /*stretchnew*/, const Real* /*defgradnew*/,
                   const Real* /*fieldnew*/, Real* stressnew, Real* statenew, Real* enerinternnew,
                   Real* enerinelasnew, TextLen /*cmname_len*/) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   const Int nb = *nblock, n = *ndir + *nshr, nsv = std::max(*nstatev, 0);
   if (nb <= 0) return;
   const auto sold = mat(stressold, nb, n);
@@ -226,6 +228,7 @@ void hypela_lamina(Real* d, Real* g, const Real* /*e*/, const Real* /*de*/, Real
                    const Int* /*isunit*/, const Int* /*idata*/, const Real* /*rdata*/, const char* /*cdata*/,
                    const Int* /*len_idata*/, const Int* /*len_rdata*/, const Int* /*len_cdata*/, Int* error_code,
                    TextLen /*cdata_len*/) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   *error_code = 0;
   const Int m = *ngens;
   if (m <= 0) return;

@@ -106,6 +106,7 @@ void umat_hail(Real* stress, Real* statev, Real* ddsdde, Real* /*sse*/, Real* sp
                const Real* /*dfgrd0*/, const Real* /*dfgrd1*/, const Int* /*noel*/, const Int* /*npt*/,
                const Int* /*kslay*/, const Int* /*kspt*/, const Int* /*jstep*/, const Int* /*kinc*/,
                TextLen /*materl_len*/) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_hail")) return;
   if (!check_point_inputs(stress, ddsdde, *ntens, nullptr, dstran, statev, *nstatv, "umat_hail",
                           {.props = props, .nprops = *nprops})) return;

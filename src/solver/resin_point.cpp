@@ -552,6 +552,7 @@ void umat_resin(Real* spannung, Real* statev, Real* tangente, Real* /*sse*/, Rea
                 Real* pnewdt, const Real* /*celent*/, const Real* dfgrd0, const Real* dfgrd1, const Int* noel,
                 const Int* /*npt*/, const Int* /*kslay*/, const Int* /*kspt*/, const Int* jstep, const Int* kinc,
                 TextLen materl_len) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (!accept_stress_components(*nnormal, *nshr, *nstresscomp, spannung, tangente, "umat_resin")) return;
   if (!check_point_inputs(spannung, tangente, *nstresscomp, dehnung, ddehnung, statev, *nstatv, "umat_resin",
                           {.props = props, .nprops = *nprops, .temp = temp, .dtime = dtime}))

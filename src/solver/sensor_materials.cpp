@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/array_view.hpp"
+#include "core/error_record.hpp"
 #include "core/records/impactor_column.hpp"
 #include "core/small_matrix.hpp"
 #include "mechanics/lamina_stress_update.hpp"
@@ -87,6 +88,7 @@ void umat_sensor(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* spd,
                  const Real* /*dfgrd0*/, const Real* /*dfgrd1*/, const Int* /*noel*/, const Int* /*npt*/,
                  const Int* /*kslay*/, const Int* /*kspt*/, const Int* /*kinc*/, const Int* stepid,
                  const Real* cprops, Real* dprops, TextLen /*materl_len*/) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   const Int n = *ntens, nsv = std::max(*nstatv, 0);
   *spd = 0.0;
   *scd = 0.0;
@@ -120,6 +122,7 @@ void vumat_sensor(const Int* nblock, const Int* ndir, const Int* nshr, const Int
                   const Real* /*fieldnew*/, Real* stressnew, Real* statenew, Real* enerinternnew,
                   Real* enerinelasnew, const Int* stepid, const Real* cprops, Real* dprops,
                   TextLen /*cmname_len*/) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   const Int nb = *nblock, n = *ndir + *nshr, nsv = std::max(*nstatev, 0);
   if (nb <= 0) return;
   std::fill_n(stressnew, static_cast<Long>(nb) * std::max(n, 0), 0.0);

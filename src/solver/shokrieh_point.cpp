@@ -155,6 +155,7 @@ void umat_shokrieh(Real* stress, Real* statev, Real* ddsdde, Real* sse, Real* /*
                    Real* /*pnewdt*/, const Real* /*celent*/, const Real* /*dfgrd0*/, const Real* /*dfgrd1*/,
                    const Int* noel, const Int* /*npt*/, const Int* kslay, const Int* kspt, const Int* jstep,
                    const Int* kinc, TextLen /*materl_len*/) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (!accept_stress_components(*ndi, *nshr, *ntens, stress, ddsdde, "umat_shokrieh")) return;
   if (!check_point_inputs(stress, ddsdde, *ntens, stran, dstran, statev, *nallstatv, "umat_shokrieh",
                           {.props = props, .nprops = *nprops, .temp = temp, .dtemp = dtemp, .dtime = dtime}))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/array_view.hpp"
+#include "core/error_record.hpp"
 #include "core/records/job.hpp"
 #include "elements/element_lengths.hpp"
 #include "elements/element_registry.hpp"
@@ -30,6 +31,7 @@ void vucharlength_cel(const Int* nblock, const Int*, const Int*, const Int* ncom
                       const Int*, const Real*, const Real*, const Real*, const char*, const Real*,
                       const Real* coordnode, const Real* tdirect, const Real*, const Real*, const Real*, const Real*,
                       Real* charlength, TextLen) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   const Int nb = std::max<Int>(*nblock, 0), nc = std::max<Int>(*ncomp, 0);
   std::fill(charlength, charlength + static_cast<std::ptrdiff_t>(nb) * nc, 0.0);
   const Int type = jeltype[0];
@@ -55,6 +57,7 @@ void uvarm_report(Real*, const Real*, const Real*, const Real*, const Real*, con
                   const Int* noel, const Int* npt, const Int*, const Int*, const Int* kstep, const Int* kinc,
                   const Int*, const Int*, const Real* coord_in, const Int*, const Int*, const Int*, const Int*,
                   const Int* ncoord, TextLen, TextLen) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (AnnouncedStepKind(*kstep, -1) != 0 || *kinc != 1) return;
   Real coord[3] = {};
   std::copy(coord_in, coord_in + std::clamp<Int>(*ncoord, 0, 3), coord);
@@ -68,6 +71,7 @@ void vdisp_nullify(const Int* nblock, const Int* mdof, const Int* ncoord, const 
                    const Real*, const Real*, const Real*, const Real*, const char*, const Int*, const Int*,
                    const Int* jnodeuid, const Real*, const Real* coordnp, const Real* u, const Real*, const Real*,
                    const Real*, const Real*, const Real*, const Real*, TextLen) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   if (!jobdata::stepid.allocated() || *kstep == 0) return;
   if (*kinc == 1) {
     if (*kstep == 1 && AnnouncedStepKind(1, -1) == 0) GetNodalCoordinates(coordnp, jnodeuid, ncoord, nblock);
@@ -96,6 +100,7 @@ void vdisp_nullify(const Int* nblock, const Int* mdof, const Int* ncoord, const 
 void mpc_nullify(Real*, Real* a, Int* jdof, const Int* mdof, const Int* n, const Int*, const Real*, const Real*,
                  const Real*, const Int*, Int* lmpc, const Int*, const Int*, const Real*, const Int*, const Int*,
                  const Real*, const Real*, const Int*, const Real*) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   const std::ptrdiff_t md = std::max<Int>(*mdof, 0), nn = std::max<Int>(*n, 0);
   std::fill(a, a + md * md * nn, 0.0);
   std::fill(jdof, jdof + md * nn, 0);

@@ -175,6 +175,7 @@ void uel_truss(Real* rhs, Real* amatrx, Real* svars, Real* energy, const Int* nd
                const Real* adlmag, const Real* /*predef*/, const Int* /*npredf*/, const Int* lflags,
                const Int* mlvarx, const Real* ddlmag, const Int* mdload, Real* /*pnewdt*/, const Int* /*jprops*/,
                const Int* /*njprop*/, const Real* /*period*/) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   const Int nd = *ndofel, ncol = *nrhs, ldr = *mlvarx, nsv = *nsvars;
   if (nd > 0) std::fill_n(amatrx, static_cast<Long>(nd) * nd, 0.0);
   if (ldr > 0 && ncol > 0) std::fill_n(rhs, static_cast<Long>(ldr) * ncol, 0.0);
@@ -310,6 +311,7 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
                 const Real* /*dtimeprev*/, const Int* /*kstep*/, const Int* /*kinc*/, const Int* lflags,
                 const Real* /*dmassscalefactor*/, const Real* /*predef*/, const Int* /*npredef*/,
                 const Int* jdltyp, const Real* adlmag) {
+  const HostEntry entry(__func__);  // names itself on a record its call leaves
   const Int nb = *nblock, operation = lflags[2];
   if (lflags[0] != kExplicitDynamics || nb <= 0) return;
   if (*ndofel != kTrussDofs || *nnode < 2 || *ncrd < 3 || *nprops < 3 || (operation == 2 && *nsvars < 2)) {

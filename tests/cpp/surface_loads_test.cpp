@@ -94,7 +94,7 @@ TEST_F(SurfaceLoads, NameWithoutKeywordWarns) {
   Int ldflag = 0;
   EXPECT_EQ(Cload("SURF-1", 5.0, ldflag), 0.0);
   EXPECT_EQ(Level(), qw::kError);
-  EXPECT_EQ(Message(), "Warning: No valid load state detected in %S");
+  EXPECT_EQ(Message(), "Warning: No valid load state detected in %S, called by cload");
   EXPECT_EQ(RecordedName(), "LDFLAG");
 }
 
@@ -179,7 +179,8 @@ TEST_F(SurfaceLoads, OddTablesWarnUnderTheirNames) {
   const Real x = 0.5;
   qw::CAMPLITUDE(&amp, xy, &x, &n, nullptr);
   EXPECT_EQ(amp, 0.0);
-  EXPECT_EQ(Message(), "Warning: Mismatch between x- and y-values in %S");
+  // The placeholder stays for the host, which fills it with the table's name; the hook follows.
+  EXPECT_EQ(Message(), "Warning: Mismatch between x- and y-values in %S, called by CAMPLITUDE");
   EXPECT_EQ(RecordedName(), "QWL_AMPL");
   Reset();
   amp = -1.0;
@@ -197,14 +198,14 @@ TEST_F(SurfaceLoads, FallingAbscissasRecordInsteadOfEndingTheProcess) {
   qw::CAMPLITUDE(&amp, xy, &x, &n, nullptr);
   EXPECT_EQ(amp, 0.0);
   EXPECT_EQ(Level(), qw::kError);
-  EXPECT_EQ(Message(), "Table abscissas not strictly increasing.");
+  EXPECT_EQ(Message(), "Table abscissas not strictly increasing, called by CAMPLITUDE.");
 }
 
 // A table the amplitude cannot interpolate is refused, amplitude 0: a value
 // that is not finite in the amplitude's own name (the cubic Hermite front-end
 // it calls was named, or none), too few points or abscissas out of order in
 // words short enough to stand beside the name of any routine that reaches
-// them.
+// them, the hook's name beside them.
 TEST_F(SurfaceLoads, UnusableTablesAreRefused) {
   const Real nan = std::nan("");
   struct Case {
@@ -213,12 +214,13 @@ TEST_F(SurfaceLoads, UnusableTablesAreRefused) {
     const char* message;
   };
   const Case cases[] = {
-      {{0.0, 0.0}, false, "At least two table points are needed."},
+      {{0.0, 0.0}, false, "At least two table points are needed, called by CAMPLITUDE."},
       {{0.0, nan, 2.0, 0.0, 1.0, 2.0}, false, "x not finite in CAMPLITUDE."},
       {{0.0, 1.0, 2.0, 0.0, nan, 2.0}, false, "y not finite in CAMPLITUDE."},
-      {{1.0, 3.0}, true, "At least two table points are needed."},
+      {{1.0, 3.0}, true, "At least two table points are needed, called by CHYSTERESIS."},
       // Two rows rise, so the branch is the first three rows, (0, 2, 1), which fall back.
-      {{0.0, 2.0, 1.0, 3.0, 0.0, 1.0, 2.0, 3.0}, true, "Table abscissas not strictly increasing."},
+      {{0.0, 2.0, 1.0, 3.0, 0.0, 1.0, 2.0, 3.0}, true,
+       "Table abscissas not strictly increasing, called by CHYSTERESIS."},
       {{0.0, 1.0, 2.0, 0.0, 1.0, -nan}, true, "y not finite in CHYSTERESIS."},
   };
   for (const Case& c : cases) {

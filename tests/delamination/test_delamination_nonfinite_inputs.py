@@ -37,6 +37,10 @@ def transfer(abd=WHOLE, **kw):
     return d.forcetransfer(abd, ABDSUB, FORCES, *args.values())
 
 
+def release(a=15.0, forces=FORCES, **kw):
+    return d.energyreleaserate(DOF, WHOLE, ABDSUB, a, 10.0, 100.0, 150.0, 0.0, forces, **kw)
+
+
 def comp_growth(props=CFRP, dof=DOF, **kw):
     args = dict(length=150.0, width=100.0, extensdmg=0.0, dmgwidth=20.0, dmglength=30.0)
     args.update(kw)
@@ -71,6 +75,10 @@ CASES = [
     (lambda: d.momentumbalance(-100.0, -80.0, 10.0, INF, 40.0, 100.0, 0.0),
      "wr not a finite number in MomentumBalance"),
     (lambda: d.momentumbalance(-100.0, -80.0, 10.0, 40.0, 40.0, 100.0, NAN), "e not a finite number in MomentumBalance"),
+    # Refused by the sublaminates' energy as values the caller never passed ("a_el", "forces(1)").
+    (lambda: release(a=NAN), "a not a finite number in EnergyReleaseRate"),
+    (lambda: release(forces=changed(FORCES, (1, 0), INF)), "forcecases(2,1) not a finite number in EnergyReleaseRate"),
+    (lambda: release(db_in=NAN), "db_in not a finite number in EnergyReleaseRate"),
     (lambda: transfer(leftwidth=-INF), "leftwidth not a finite number in ForceTransfer"),
     (lambda: transfer(r_in=NAN), "r_in not a finite number in ForceTransfer"),
     (lambda: d.equivdisp(WHOLE, 15.0, 10.0, INF, DOF, 0.0, -100.0, -100.0, 40.0, 40.0),
@@ -113,7 +121,7 @@ def test_a_bad_input_is_refused_by_name_with_zero_outputs(call, text):
 
 def test_the_cases_are_good_calls_but_for_their_bad_value():
     """The same calls with finite values record nothing and give non-zero results."""
-    for result in (buckle(), search(), transfer(), comp_growth(), tension_growth(),
+    for result in (buckle(), search(), transfer(), release(), comp_growth(), tension_growth(),
                    d.momentumbalance(-100.0, -80.0, 10.0, 40.0, 40.0, 100.0, 0.0),
                    d.equivdisp(WHOLE, 15.0, 10.0, 100.0, DOF, 0.0, -100.0, -100.0, 40.0, 40.0),
                    d.growthrateparis(0.5, 1e-3, 2.0), d.energysublaminat(ABDSUB[0], DOF, 15.0, 10.0, FORCES[1]),

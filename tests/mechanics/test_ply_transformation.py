@@ -144,11 +144,11 @@ def test_an_axis_of_any_length_turns_about_its_direction(axis, theta):
 def test_an_axis_without_a_direction_is_refused(axis):
     sv = la.getrotatedstresses(0.5, np.array(axis), *STRESS)
     assert np.isnan(sv).all()
-    assert recorded() == (-2, "Rotation axis nrot zero or not finite in GetRotatedStresses")
+    assert recorded() == (-2, "Rotation axis nrot zero or not finite, called by getrotatedstresses.")
     _qwelta.errorhandling.rsxerr(1)
     tv = la.gettvectorfromarbitraryrotation(0.5, np.array(axis), *STRESS)
     assert np.isnan(tv).all()
-    assert recorded() == (-2, "Rotation axis nrot zero or not finite in GetTVectorFromArbitraryRotation")
+    assert recorded() == (-2, "gettvectorfromarbitraryrotation: Rotation axis nrot zero or not finite.")
 
 
 def test_unknown_face_is_recorded():

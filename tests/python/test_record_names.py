@@ -158,6 +158,62 @@ WHOLE = {
 }
 
 
+# Carbon/epoxy plies but for one whose constants are all 1: nu12 = 1 with E1 = E2 makes its stiffness singular.
+def singular_plies(nplies=3, bad=2):
+    elastic = PLYELASTIC[:, :nplies].copy()
+    elastic[:, bad - 1] = 1.0
+    return elastic
+
+
+def delamination_of_singular_plies():
+    elastic = singular_plies(2, 2)[:, :, None]
+    strengths = np.tile(np.array([2e3, 50.0, 50.0, 1.2e3, 200.0, 200.0, 80.0, 80.0, 40.0, 60.0])[:, None, None],
+                        (1, 2, 1))
+    return q.damage.delamination(10.0, np.full(6, 1.0), np.full(6, 1.0), elastic, strengths, np.zeros((2, 1)),
+                                 np.full((2, 1), 0.125), 1, 1, 1)
+
+
+# Records whose cause was a value inside the library (the matrix an inner routine built, the projected point, the
+# axis an inner routine was handed) or left unnamed: now the caller's input, beside the routine called. The old
+# message in the comment.
+CAUSES = {
+    "getcrackstatus": (  # "Rotation axis nrot zero or not finite in GetTVectorFromArbitraryRotation", no name
+        lambda: q.fracture.getcrackstatus(np.ones(6), np.zeros(3), 0.0, 1),
+        -2, "Rotation axis nrot zero or not finite, called by getcrackstatus."),
+    "getsublambucklingstrain": (  # "a not finite in GetReducedBendingStiffness, called by getsublambucklingstrain."
+        lambda: q.sublaminate.getsublambucklingstrain(np.ones(3), np.ones(3), np.ones((9, 2)), np.ones(2),
+                                                      np.ones(2), 1),
+        -2, "getsublambucklingstrain: Stiffness of ply 1 singular. Check E1, E2, nu12, G12."),
+    "gethmatriximprovedshear": (  # "a not finite in GetReducedBendingStiffness, called by gethmatriximprovedshear."
+        lambda: q.laminate.gethmatriximprovedshear(singular_plies(), np.zeros(3), np.full(3, 0.125)),
+        -2, "gethmatriximprovedshear: Stiffness of ply 2 singular. Check E1, E2, nu12, G12."),
+    "gethmatrixquadrature": (  # "a not finite in GetABDTilde, called by gethmatrixquadrature."
+        lambda: q.laminate.gethmatrixquadrature(singular_plies(), np.zeros(3), np.full(3, 0.125)),
+        -2, "gethmatrixquadrature: Stiffness of ply 2 singular. Check E1, E2, nu12, G12."),
+    "getsectionhmatrix": (  # "a not finite in GetABDTilde, called by getsectionhmatrix."
+        lambda: q.laminate.getsectionhmatrix(np.array([[1], [2], [3]], np.int32), np.zeros((3, 1)),
+                                             np.full((3, 1), 0.125), singular_plies()[:, :, None], method=2),
+        -2, "Stiffness of ply 2 (section 1) singular, called by getsectionhmatrix."),
+    "gethmatrixshearcorrect": (  # "hlam not finite in GetShearCorrectFactors, called by gethmatrixshearcorrect."
+        lambda: q.laminate.gethmatrixshearcorrect(np.where(np.arange(9)[:, None] == 7, np.nan, PLYELASTIC[:, :3]),
+                                                  np.zeros(3), np.full(3, 0.125)),
+        -2, "plyelastic not finite in GetHMatrixShearCorrect."),
+    "delamination": (  # "qonl not finite in GetChaiDelamFactors, called by delamination."
+        delamination_of_singular_plies,
+        -2, "delamination: Stiffness of ply 2 (section 1) singular. Check E1, E2, nu12, G12."),
+    "projectedpointinpolygon": (  # "px not finite in Polygon, called by projectedpointinpolygon."
+        lambda: q.imageprocessing.projectedpointinpolygon(np.ones(3), np.array([[0.0, 0.0], [1.0, 0.0], [0.0, 1.0]]),
+                                                          0.0, np.zeros(3), np.zeros((3, 3))),
+        -2, "Projection of point not finite, called by projectedpointinpolygon."),
+}
+
+
+@pytest.mark.parametrize("call, level, text", CAUSES.values(), ids=CAUSES.keys())
+def test_the_record_gives_the_callers_input_as_the_cause(record, call, level, text):
+    call()
+    assert (int(record.errstat), message()) == (level, text)
+
+
 @pytest.mark.parametrize("call, level, text", WHOLE.values(), ids=WHOLE.keys())
 def test_the_record_keeps_its_description_whole(record, shokrieh_step, call, level, text):
     call()

@@ -3,12 +3,19 @@ description whole, and loses no sentence of advice that the other layout of the 
 
 The refusals are driven as the fuzz run drives them (scripts/fuzz.py builds each call from the routine's
 docstring, with odd sizes, counts, NaN and infinities): every routine of the module, SURVEY_CALLS calls each,
-in a child process of their own. The records are then read as a user reads them:
+in a child process of their own. Then each routine is called with degenerate values that no random draw
+reaches (fuzz.DEGENERATE: every real zero, one or another constant, every three-vector zero), DEGENERATE_CALLS
+calls of each kind: a zero axis, equal constants and a singular ply (nu12 = 1 with E1 = E2) are met there. The
+child gets the fuzz children's memory limits: the address-space cap, and under AddressSanitizer the request
+limit (its shadow memory is larger than any cap), so a huge size fails as MemoryError. The records are then
+read as a user reads them:
 
 - a record names the routine called, or a place in one of the job's files, or is a documented text kept
   whole (the rules of scripts/nonfinite.py's naming check, which holds the suite's own calls to them too);
 - no description is cut: none ends with the module's mark "...", and none stops inside a sentence that
   another record of the same message carries on;
+- no record gives as its cause a value the caller never passed: "<name> not finite in ..." names an
+  argument of the routine called (an inner routine's matrix built from the caller's plies is not one);
 - a record that names the routine after its description (", called by <routine>") keeps every sentence of
   advice that "<routine>: " first would keep: where another record of the same message shows a further
   sentence, going first would not have held it either.
@@ -23,9 +30,11 @@ import pytest
 
 SCRIPTS = Path(__file__).parents[2] / "scripts"
 sys.path.insert(0, str(SCRIPTS))
+import fuzz  # noqa: E402
 import nonfinite  # noqa: E402
 
 SURVEY_CALLS = 16   # calls of each routine, each with a seed of its own
+DEGENERATE_CALLS = 2   # calls of each routine with each kind of degenerate values
 RECORD = 80         # characters of the record's message
 
 # The child: each routine called with the fuzz run's arguments from a clean record; every record a call leaves
@@ -41,11 +50,13 @@ import _qwelta as q
 out = os.fdopen(os.dup(1), "w")
 os.dup2(os.open(os.devnull, os.O_WRONLY), 1)
 err = q.errorhandling
+calls = [(k, None) for k in range(int(sys.argv[2]))]
+calls += [(k, d) for d in fuzz.DEGENERATE for k in range(int(sys.argv[3]))]
 for qual in fuzz.all_routines(q):
-    for k in range(int(sys.argv[2])):
+    for k, degenerate in calls:
         err.rsxerr(1)
         try:
-            routine, args, kwargs = fuzz.build_call(q, qual, zlib.crc32(qual.encode()) + k)
+            routine, args, kwargs = fuzz.build_call(q, qual, zlib.crc32(qual.encode()) + k, degenerate)
             routine(*args, **kwargs)
         except Exception:
             pass
@@ -59,8 +70,9 @@ out.flush()
 @pytest.fixture(scope="module")
 def records(tmp_path_factory):
     """The distinct (routine, message) of every record the survey's calls leave."""
-    run = subprocess.run([sys.executable, "-c", CHILD, str(SCRIPTS), str(SURVEY_CALLS)],
-                         cwd=tmp_path_factory.mktemp("survey"), capture_output=True, text=True, timeout=900)
+    run = subprocess.run([sys.executable, "-c", CHILD, str(SCRIPTS), str(SURVEY_CALLS), str(DEGENERATE_CALLS)],
+                         cwd=tmp_path_factory.mktemp("survey"), capture_output=True, text=True, timeout=900,
+                         env=fuzz.limited_env())
     assert run.returncode == 0, run.stderr[-3000:]
     found = {tuple(json.loads(line)) for line in run.stdout.splitlines()}
     assert len({qual for qual, _ in found}) > 300   # the refusals of most routines, not of a few
@@ -72,6 +84,24 @@ def test_every_record_names_the_routine_and_keeps_its_description(records):
     marked = [(q, m) for q, m in records if q not in nonfinite.OWN_MESSAGE and nonfinite.description_cut(m)]
     assert not anonymous and not marked and not nonfinite.cut_short(records)
     assert all(len(m) <= RECORD for _, m in records)
+
+
+def known_values():
+    """The names a caller gives values by: each routine's arguments, and the shared variables of every
+    namespace (lower case)."""
+    import _qwelta as q
+    shared = {v.lower() for ns in dir(q) if type(getattr(q, ns)).__name__ == "fortran"
+              for v in nonfinite.namespace_variables(getattr(q, ns))}
+
+    def of(qual):
+        ns, name = qual.split(".")
+        return shared | {p.name.lower() for p in fuzz.parse_doc(getattr(getattr(q, ns), name).__doc__)}
+    return of
+
+
+def test_no_record_refuses_a_value_the_caller_never_passed(records):
+    known = known_values()
+    assert [(q, m) for q, m in records if nonfinite.foreign_cause(m, known(q))] == []
 
 
 def test_no_record_loses_a_sentence_that_the_routine_first_would_keep(records):
@@ -90,6 +120,17 @@ def test_a_description_cut_without_the_mark_is_found():
     assert not nonfinite.cut_short([("a.b", "b: Work list is full."), ("a.c", "c: Work list is full. Check allocinc.")])
     assert not nonfinite.cut_short([("a.b", "Stress s22 not finite in Crit, called by b."),
                           ("a.crit", "Stress s22 not finite in Crit.")])
+
+
+def test_a_value_the_caller_never_passed_is_found():
+    """The records before: a matrix built from a singular ply, refused by the inner routine that inverts it."""
+    known = known_values()
+    qual = "sublaminate.getsublambucklingstrain"
+    assert nonfinite.foreign_cause("a not finite in GetReducedBendingStiffness, called by getsublambucklingstrain.",
+                                   known(qual)) == "a"
+    assert nonfinite.foreign_cause("getsublambucklingstrain: dsize not finite in X.", known(qual)) is None
+    assert nonfinite.foreign_cause("plyelastic(9,2) not a finite number in GetSubLamBucklingStrain",
+                                   known(qual)) is None
 
 
 def test_a_lost_sentence_is_found():

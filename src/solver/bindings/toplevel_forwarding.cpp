@@ -11,7 +11,7 @@ static const RoutineDef defs[] = {
     QW_ROUTINE("usermat_prony", QW_USERMAT_ARGS, usermat_prony),
     QW_ROUTINE("usermat_resin", QW_USERMAT_ARGS, usermat_resin),
     QW_ROUTINE("usermat_shokrieh", QW_USERMAT_ARGS, usermat_shokrieh),
-    QW_ROUTINE("upermat_lamina", QW_UPERMAT_ARGS, UpermatForward<&umat_lamina>),
+    QW_ROUTINE("upermat_lamina", QW_UPERMAT_ARGS, upermat_lamina),
 };
 
 extern const RoutineTable toplevel_forwarding{defs};

@@ -5,13 +5,15 @@ the example's card files (examples/solver_job) and a deck whose steps are Setup-
 kind 0) and Load (kind 1) are written to a temporary directory; each size runs in a process of its own:
 
     job start   vexternaldb_iocontrol(0): the cards and the printed model data (not part of the figures)
-    (c) coords  the set-up step's first increment of vdisp_nullify: every node's coordinates, blocks of 100
+    (c) coords  the set-up step's first increment of vdisp_nullify: every node's coordinates, blocks of 100;
+                its first pass, in which the node index is built, and "again" the best of two more
     (a) set-up  the set-up increment of vusdfld_dmg: every element's 8 plies x 3 section points, blocks of
                 100 elements (one call per block, ply and section point)
     step end    vexternaldb_iocontrol(5) of the set-up step (the element reference data, elemindices) and
                 getnodereferencedata (the element frames); not part of the figures
     (b) motion  one increment of the Load step of vdisp_nullify (motions stored every increment, as the
-                example's step card asks): every node's translations and rotations, blocks of 100
+                example's step card asks): every node's translations and rotations, blocks of 100; the
+                best of the increments 2, 3 and 4
 
 A hook whose cost per block does not depend on the model grows linearly: the growth exponent of each time
 from the smallest to the largest N (goal: at most 1.15).
@@ -117,7 +119,9 @@ def worker(n, setup):
     rng = np.random.default_rng(91)
     coords = np.asfortranarray(rng.normal(size=(3, len(nodes))))
     q.toplevel.vexternaldb_iocontrol(1, np.array([0, 0, 1, 0], np.int32), np.zeros(3))
-    t_coords = vdisp_pass(q, nodes, 1, 1, coords, np.zeros((6, len(nodes)), order="F"))
+    still = np.zeros((6, len(nodes)), order="F")
+    t_coords = vdisp_pass(q, nodes, 1, 1, coords, still)   # the node index is built in its first call
+    t_again = min(vdisp_pass(q, nodes, 1, 1, coords, still) for _ in range(2))
     # the last element's third node has its row's coordinates
     np.testing.assert_array_equal(q.nodaldata.nodalcoords[:, 2, -1], coords[:, -1])
     t_setup = setup_increment(q, elements) if setup else float("nan")
@@ -125,11 +129,11 @@ def worker(n, setup):
     q.elementhandling.getnodereferencedata()
     q.toplevel.vexternaldb_iocontrol(1, np.array([0, 0, 2, 0], np.int32), np.zeros(3))
     u = np.asfortranarray(rng.normal(size=(6, len(nodes))))
-    t_motion = vdisp_pass(q, nodes, 2, 2, coords, u)
+    t_motion = min(vdisp_pass(q, nodes, 2, kinc, coords, u) for kinc in (2, 3, 4))
     assert int(q.errorhandling.errstat) == 0
     assert np.any(q.nodaldata.nodesmotion[:, :, -1])
     q.toplevel.vexternaldb_iocontrol(6, np.array([0, 0, 2, 1], np.int32), np.zeros(3))
-    print(json.dumps({"start": start, "coords": t_coords, "setup": t_setup, "motion": t_motion}))
+    print(json.dumps({"start": start, "coords": t_coords, "again": t_again, "setup": t_setup, "motion": t_motion}))
 
 
 def measure(n, setup):
@@ -154,12 +158,13 @@ def main():
     sizes = sizes_of(args.sizes)
     setup_sizes = set(sizes_of(args.setup_sizes)) if args.setup_sizes is not None else set(sizes)
     print(f"Host hooks on N S4R elements read from printed model files, blocks of {BLOCK} (seconds)")
-    print(f"  {'N':>9} {'job start':>10} {'(c) coords':>11} {'(a) set-up':>11} {'(b) motion':>11}")
+    print(f"  {'N':>9} {'job start':>10} {'(c) coords':>11} {'(c) again':>10} {'(a) set-up':>11} {'(b) motion':>11}")
     rows = {}
     for n in sizes:
         r = measure(n, n in setup_sizes)
         rows[n] = r
-        print(f"  {n:9d} {r['start']:10.3f} {r['coords']:11.3f} {r['setup']:11.3f} {r['motion']:11.3f}", flush=True)
+        print(f"  {n:9d} {r['start']:10.3f} {r['coords']:11.3f} {r['again']:10.3f} {r['setup']:11.3f} "
+              f"{r['motion']:11.3f}", flush=True)
     for key, name in (("coords", "(c) coordinate pass"), ("setup", "(a) set-up increment"),
                       ("motion", "(b) loading increment")):
         measured = [n for n in sizes if not math.isnan(rows[n][key])]

@@ -42,7 +42,13 @@ std::vector<Int> SearchedSlots(SlotRule rule) {
 }
 
 std::span<const NodeHolder> NodeHolders::of(Int label) const {
-  const Int id = ids_.find(label);
+  Int id = 0;
+  if (direct_.empty()) {
+    id = ids_.find(label);
+  } else {
+    const Long at = static_cast<Long>(label) - direct_first_;
+    if (at >= 0 && at < static_cast<Long>(direct_.size())) id = direct_[static_cast<std::size_t>(at)];
+  }
   if (id == 0) return {};
   return {holders_.data() + first_[id - 1], static_cast<std::size_t>(first_[id] - first_[id - 1])};
 }
@@ -70,6 +76,7 @@ void NodeHolders::clear() {
   nodes_.clear();
   indices_.clear();
   ids_.clear();
+  std::vector<Int>().swap(direct_);
   std::vector<Long>().swap(first_);
   std::vector<NodeHolder>().swap(holders_);
   std::vector<unsigned char>().swap(searched_);
@@ -81,25 +88,47 @@ void NodeHolders::clear() {
 void NodeHolders::build_holders() {
   const auto nodes = ed::elemnodes.view();
   const Int nlocal = static_cast<Int>(nodes.extent(0)), nslots = static_cast<Int>(nodes.extent(1));
+  const std::size_t entries = static_cast<std::size_t>(nlocal) * static_cast<std::size_t>(nslots);
   ids_.clear();
+  std::vector<Int>().swap(direct_);
+  // Labels within a range at most twice the entries (a solver numbers its
+  // nodes from a start, instances from an offset) are numbered through a
+  // table indexed by the label, which keeps neighbouring labels together in
+  // memory; others through the hash.
+  const Int* all = ed::elemnodes.data();
+  if (entries > 0) {
+    const auto [lo, hi] = std::minmax_element(all, all + entries);
+    if (static_cast<Long>(*hi) - *lo < 2 * static_cast<Long>(entries) + 16) {
+      direct_.assign(static_cast<std::size_t>(static_cast<Long>(*hi) - *lo + 1), 0);
+      direct_first_ = *lo;
+    }
+  }
+  Int numbered = 0;
+  auto number_of = [&](Int label) {
+    if (direct_.empty()) return ids_.add(label);
+    Int& k = direct_[static_cast<std::size_t>(static_cast<Long>(label) - direct_first_)];
+    if (k == 0) k = ++numbered;
+    return k;
+  };
+  // The number of each column entry's label, 0 for a repeated local node.
+  std::vector<Int> id(entries, 0);
   std::vector<Long> count;
   for (Int e = 1; e <= nslots; ++e)
     for (Int l = 1; l <= nlocal; ++l) {
       if (repeated(nodes, l, e)) continue;
-      const Int id = ids_.add(nodes(l, e));
-      if (static_cast<std::size_t>(id) > count.size()) count.push_back(0);
-      ++count[static_cast<std::size_t>(id - 1)];
+      const Int k = number_of(nodes(l, e));
+      if (static_cast<std::size_t>(k) > count.size()) count.push_back(0);
+      ++count[static_cast<std::size_t>(k - 1)];
+      id[static_cast<std::size_t>(e - 1) * static_cast<std::size_t>(nlocal) + static_cast<std::size_t>(l - 1)] = k;
     }
   first_.assign(count.size() + 1, 0);
   for (std::size_t k = 0; k < count.size(); ++k) first_[k + 1] = first_[k] + count[k];
   holders_.resize(static_cast<std::size_t>(first_.back()));
   std::copy(first_.begin(), first_.end() - 1, count.begin());  // the next free place of each label
+  std::size_t at = 0;
   for (Int e = 1; e <= nslots; ++e)
-    for (Int l = 1; l <= nlocal; ++l) {
-      if (repeated(nodes, l, e)) continue;
-      const Int id = ids_.find(nodes(l, e));
-      holders_[static_cast<std::size_t>(count[static_cast<std::size_t>(id - 1)]++)] = {e, l};
-    }
+    for (Int l = 1; l <= nlocal; ++l, ++at)
+      if (id[at] != 0) holders_[static_cast<std::size_t>(count[static_cast<std::size_t>(id[at] - 1)]++)] = {e, l};
   nodes_.watch(ed::elemnodes);
 }
 

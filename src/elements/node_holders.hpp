@@ -50,6 +50,8 @@ class NodeHolders {
 
   StorageWatch nodes_, indices_;
   LabelHash ids_;                    // node label -> its number (from 1)
+  std::vector<Int> direct_;          // or the number of label direct_first_ + i at i
+  Long direct_first_ = 0;
   std::vector<Long> first_;          // holders of number k: [first_[k-1], first_[k])
   std::vector<NodeHolder> holders_;
   // With elemindices: bit 1 searched for coordinates, bit 2 for motion, per slot of elemnodes.

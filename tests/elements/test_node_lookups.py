@@ -13,6 +13,11 @@ ELEMENT_HEADING = "                           E L E M E N T   D E F I N I T I O 
 NODE_HEADING = "                              N O D E   D E F I N I T I O N S\n"
 EYE = np.eye(3, order="F")
 ABSENT = 1.7976931348623157e308
+OFFSET = [0]   # node labels of a part instance placed at 2,000,000,000: the model fixture's parameter
+
+
+def node(n):
+    return n + OFFSET[0]
 
 
 def grid_elements():
@@ -31,17 +36,21 @@ def grid_elements():
              (61, "B31", (2, 3)),
              (53, "C3D8R", (1, 2, 3, 4, 5, 6, 7, 8)),
              (54, "S4R", (24, 25, 31, 1))]
-    return rows
+    return [(label, etype, tuple(node(n) for n in nodes)) for label, etype, nodes in rows]
 
 
-NODE_LABELS = list(range(1, 13)) + [20, 21, 22, 23, 24, 25, 30, 31]
+NODES = list(range(1, 13)) + [20, 21, 22, 23, 24, 25, 30, 31]
+
+
+def node_labels():
+    return [node(n) for n in NODES]
 UNREGISTERED = (60, 61)
 
 
 def write_model(path, rows):
     lines = [f"{label:>10d}  {etype:<8s}{1:>6d}" + "".join(f" {n:>7d}" for n in nodes) + "\n"
              for label, etype, nodes in rows]
-    nodes = "".join(f"{n:>10d}  {0.5 * n:14.6E}  {0.25 * n:14.6E}  {0.0:14.6E}\n" for n in NODE_LABELS)
+    nodes = "".join(f"{node(n):>11d}  {0.5 * n:14.6E}  {0.25 * n:14.6E}  {0.0:14.6E}\n" for n in NODES)
     path.write_text("  PREPRINT HEADER\n" + ELEMENT_HEADING + "\n    NUMBER  TYPE   PROPERTY   NODES\n\n"
                     + "".join(lines) + "\n  ELEMENT SETS\n" + NODE_HEADING + "\n    NODE  COORDINATES\n\n" + nodes
                     + "\n  END OF NODES\n")
@@ -61,10 +70,12 @@ def frames(rng, nelem):
     return tn, tc
 
 
-@pytest.fixture
-def model(tmp_path, clean_errors):
+@pytest.fixture(params=[0, 2_000_000_000], ids=["from 1", "offset"])
+def model(request, tmp_path, clean_errors):
     """The model read from its printed model file, as the explicit job start reads it, with frames for every
-    second element; the step kinds of a set-up step and a loading step, motions stored every increment."""
+    second element; the step kinds of a set-up step and a loading step, motions stored every increment. Node
+    labels from 1, or from an offset of 2e9 beside the zeros of unused node slots (labels far apart)."""
+    OFFSET[0] = request.param
     q.datahandling.deallocall()
     path = tmp_path / "job.dat"
     write_model(path, grid_elements())
@@ -155,8 +166,8 @@ def reference_coords(before, coordnp, nodeid):
 
 def block_nodes(rng):
     """Every node twice in no order, nodes no element holds (7, 99) and node 30 given twice in a row."""
-    labels = NODE_LABELS * 2 + [7, 99, 30, 30]   # node 7 is held: 99 is not
-    return np.array(rng.permutation(labels), np.int32)
+    labels = NODES * 2 + [7, 99, 30, 30]   # node 7 is held: 99 is not
+    return np.array([node(n) for n in rng.permutation(labels)], np.int32)
 
 
 def hook(kstep, kinc, nodeid, coordnp, u):
@@ -215,7 +226,7 @@ def test_motions_and_coordinates_reach_every_element_holding_the_node(model, siz
 def test_the_model_holds_nodes_in_one_to_four_elements(model):
     def holders(label):
         return sum(label in ed.elemnodes[:, e] for e in range(int(ed.nelem)))
-    assert [holders(n) for n in (9, 2, 12, 6, 99)] == [1, 2, 3, 4, 0]
+    assert [holders(node(n)) for n in (9, 2, 12, 6, 99)] == [1, 2, 3, 4, 0]
     assert int(nd.nnodes) == 8 and 60 not in ed.elemlist and 61 not in ed.elemlist
 
 
@@ -224,7 +235,7 @@ def test_absent_entries_are_left_alone_and_frames_not_built_pass_through(model):
     nodesmotion held."""
     rng = np.random.default_rng(3)
     nd.nodesmotion = rng.normal(size=nd.nodesmotion.shape)
-    nodeid = np.array(NODE_LABELS + [99], np.int32)
+    nodeid = np.array(node_labels() + [node(99)], np.int32)
     trans = rng.normal(size=(3, len(nodeid)))
     rot = rng.normal(size=(3, len(nodeid)))
     trans[:, ::3] = ABSENT
@@ -239,8 +250,8 @@ def test_absent_entries_are_left_alone_and_frames_not_built_pass_through(model):
 def write_elemnodes_in_place(held=None):
     """Node 99 (held by no element) into the degenerate element, node 6 out of the first element."""
     nodes = held if held is not None else ed.elemnodes
-    nodes[3, 7] = 99
-    nodes[2, 0] = 31
+    nodes[3, 7] = node(99)
+    nodes[2, 0] = node(31)
 
 
 def write_elemindices_in_place(held=None):
@@ -271,7 +282,7 @@ def test_in_place_writes_are_seen_at_the_next_call(model, size, held):
     check_coordinate_pass(size, rng)
     check_motion_pass(size, rng)
     if view is not None:
-        view[0, 1] = 30      # again, through the array still held
+        view[0, 1] = node(30)      # again, through the array still held
         check_motion_pass(size, rng)
         check_coordinate_pass(size, rng)
         del view
@@ -300,7 +311,7 @@ def test_assignment_of_the_same_shape_is_seen(model):
     check_motion_pass("all", rng)
     nodes = ed.elemnodes.copy()
     nodes[:, [0, 1]] = nodes[:, [1, 0]]
-    nodes[0, 2] = 99
+    nodes[0, 2] = node(99)
     ed.elemnodes = nodes        # copied into the same storage
     check_motion_pass("all", rng)
     check_coordinate_pass("all", rng)

@@ -16,6 +16,8 @@ StorageBlock* StorageBlock::create(std::size_t bytes) {
   }
   b->refs = 1;
   b->bytes = bytes;
+  b->stamp = 0;
+  b->lent = 0;
   return b;
 }
 

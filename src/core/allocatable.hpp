@@ -19,14 +19,37 @@ namespace qw {
 
 // A block of zero-initialised elements with an intrusive reference count.
 // Calls into the library are serialised by the host, so the count is plain.
+//
+// The host writes a block in place only through an array lent to it (or by
+// assigning into the record), so the block counts the arrays it has lent and
+// raises its stamp whenever one is lent or given back and at each
+// assignment: an index derived from the block is exact while the stamp is the
+// one it was built at and no array is lent (`StorageWatch`,
+// core/storage_watch.hpp). The library's own in-place writes release the
+// indexes they affect instead.
 struct StorageBlock {
   std::size_t refs;
   std::size_t bytes;
   unsigned char* data;  // zero-filled on demand by the system (calloc)
+  std::uint64_t stamp;  // raised whenever the host may have written the block
+  std::size_t lent;     // arrays over the block the host holds now
 
   static StorageBlock* create(std::size_t bytes);  // throws std::bad_alloc
   void retain() { ++refs; }
   void release();
+  // An array over the block handed to the host, and its return.
+  void lend() {
+    retain();
+    ++lent;
+    ++stamp;
+  }
+  void give_back() {
+    --lent;
+    ++stamp;
+    release();
+  }
+  // The host wrote the block (an assignment into the record).
+  void touch() { ++stamp; }
 };
 
 class AllocatableBase {

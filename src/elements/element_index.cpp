@@ -1,8 +1,9 @@
 #include "elements/element_index.hpp"
 
-#include "core/allocatable.hpp"
 #include "core/label_hash.hpp"
 #include "core/records/section.hpp"
+#include "core/storage_watch.hpp"
+#include "elements/node_holders.hpp"
 
 namespace qw {
 
@@ -10,44 +11,31 @@ namespace {
 
 namespace ed = elementdata;
 
-// The hash of the list's labels, held with the storage it was built from.
+// The hash of the list's labels, with the watch of the list it was built from.
 class LabelIndex {
  public:
-  // Whether the index was built from this storage of the list.
-  bool describes(const StorageBlock* list) const { return list_ != nullptr && list_ == list; }
+  // Whether the index answers for the list as it is now.
+  bool current() { return list_.holds(ed::elemlist); }
 
   void build() {
-    release();
     // The first slot of a label that is listed twice stays.
     hash_.build(ed::elemlist.data(), static_cast<Long>(ed::elemlist.size()));
-    // Held, so that no later list can take its address while the index lives.
-    list_ = ed::elemlist.block();
-    list_->retain();
+    list_.watch(ed::elemlist);
   }
 
   Int find(Int label) const { return hash_.find(label); }
 
   void release() {
-    if (list_) list_->release();
-    list_ = nullptr;
+    list_.clear();
     hash_.clear();
   }
 
  private:
-  StorageBlock* list_ = nullptr;
+  StorageWatch list_;
   LabelHash hash_;
 };
 
 LabelIndex index;
-
-// The first slot of `label` in the list itself, 0 when it holds none.
-Int scan(Int label) {
-  const Long n = static_cast<Long>(ed::elemlist.size());
-  const Int* list = ed::elemlist.data();
-  for (Long j = 0; j < n; ++j)
-    if (list[j] == label) return static_cast<Int>(j + 1);
-  return 0;
-}
 
 }  // namespace
 
@@ -56,15 +44,13 @@ Int ElementSlotOfLabel(Int label) {
     index.release();
     return 0;
   }
-  if (!index.describes(ed::elemlist.block())) index.build();
-  const Int slot = index.find(label);
-  if (slot > 0 && ed::elemlist(slot) == label) return slot;
-  // Not where the index has it: the list was written in place since.
-  const Int listed = scan(label);
-  if (listed > 0) index.build();
-  return listed;
+  if (!index.current()) index.build();
+  return index.find(label);
 }
 
-void ReleaseElementIndex() { index.release(); }
+void ReleaseElementIndex() {
+  index.release();
+  ReleaseNodeHolders();
+}
 
 }  // namespace qw

@@ -11,17 +11,15 @@ namespace qw {
 // The slot (from 1) of the first entry of elementdata::elemlist equal to
 // `label`, 0 when the list does not hold it or is not allocated. The index
 // is built at the first lookup after the list is allocated, assigned,
-// released or registered into. The host may also write the list in place
-// (through its array in Python): a slot the index gives is checked against
-// the list, and a label the index does not hold is looked for in the list
-// itself (which rebuilds the index when it is found there), so an answer
-// never rests on an old list. (A label written in place before its first
-// slot is not seen until the index is rebuilt: a list holding a label twice
-// is no model.)
+// released or registered into, and after the host wrote it in place through
+// its array in Python (a `StorageWatch` tells, core/storage_watch.hpp), so a
+// label the list does not hold costs what one it holds costs, and no answer
+// rests on an old list.
 Int ElementSlotOfLabel(Int label);
 
-// Releases the index and the list it holds on to: the registry has written
-// the list, or the job has ended.
+// Releases the element record's indexes (this one and the node index,
+// elements/node_holders.hpp) and the arrays they hold on to: the library has
+// written the records in place, or the job has ended.
 void ReleaseElementIndex();
 
 }  // namespace qw

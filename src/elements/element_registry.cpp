@@ -8,6 +8,7 @@
 #include "core/label_hash.hpp"
 #include "core/records/section.hpp"
 #include "elements/element_index.hpp"
+#include "elements/node_holders.hpp"
 
 namespace qw {
 
@@ -17,23 +18,19 @@ bool begins_with(std::string_view name, std::string_view prefix) {
   return name.substr(0, prefix.size()) == prefix;
 }
 
-// The element slots searched for node labels: the listed slots of
-// elemindices (the first n entries, n its entries other than -1) when it
-// exists, every slot otherwise.
-std::vector<Int> searched_slots() {
-  std::vector<Int> slots;
-  const auto& indices = elementdata::elemindices;
-  if (indices.allocated()) {
-    const Int* idx = indices.data();
-    const auto total = static_cast<std::ptrdiff_t>(indices.size());
-    const auto n = std::count_if(idx, idx + total, [](Int e) { return e != -1; });
-    for (std::ptrdiff_t k = 0; k < n; ++k) {
-      if (idx[k] > 0) slots.push_back(idx[k]);
-    }
-  } else {
-    for (Int e = 1; e <= elementdata::nelem; ++e) slots.push_back(e);
+// Whether the coordinate and element tables cover the searched slots up to
+// `largest`; records the error when they do not.
+bool coordinate_tables_fit(Int ncoord, Int largest) {
+  using elementdata::elemnodes;
+  using nodaldata::nodalcoords;
+  const Int nnodes = nodaldata::nnodes;
+  const Int nslots = std::min(elemnodes.extent(1), nodalcoords.extent(2));
+  if (ncoord > nodalcoords.extent(0) || nnodes > elemnodes.extent(0) || nnodes > nodalcoords.extent(1) ||
+      largest > nslots) {
+    record_error(kError, "Nodal coordinates do not fit the element tables.");
+    return false;
   }
-  return slots;
+  return true;
 }
 
 }  // namespace
@@ -82,17 +79,11 @@ void getabqelementconnectivity(Int* iele, const Int* connectivity, const Int* el
 NodeNotGiven CopyNodalCoordinates(const Real* coordnp, const Int* nodeid, Int ncoord, Int nblock) {
   using elementdata::elemnodes;
   using nodaldata::nodalcoords;
-  const std::vector<Int> slots = searched_slots();
+  const std::vector<Int> slots = SearchedSlots(SlotRule::coordinates);
   if (slots.empty() || nblock < 0 || !elemnodes.allocated() || !nodalcoords.allocated()) return {};
+  if (!coordinate_tables_fit(ncoord, *std::max_element(slots.begin(), slots.end()))) return {};
 
   const Int nnodes = nodaldata::nnodes;
-  const Int nslots = std::min(elemnodes.extent(1), nodalcoords.extent(2));
-  const bool slots_fit = std::all_of(slots.begin(), slots.end(), [&](Int e) { return e <= nslots; });
-  if (ncoord > nodalcoords.extent(0) || nnodes > elemnodes.extent(0) || nnodes > nodalcoords.extent(1) ||
-      !slots_fit) {
-    record_error(kError, "Nodal coordinates do not fit the element tables.");
-    return {};
-  }
   const Int nc = std::max<Int>(ncoord, 0);
   // The block's row of each label, built once: a node given twice has the
   // coordinates of its last row, as copying the rows in turn leaves them.
@@ -118,8 +109,23 @@ NodeNotGiven CopyNodalCoordinates(const Real* coordnp, const Int* nodeid, Int nc
   return missing;
 }
 
+// The block's rows in turn, each into the elements holding its label: the
+// time is that of the block and its nodes' elements, whatever the model.
 void GetNodalCoordinates(const Real* coordnp, const Int* nodeid, const Int* ncoord, const Int* nblock) {
-  if (*nblock > 0) CopyNodalCoordinates(coordnp, nodeid, *ncoord, *nblock);
+  using elementdata::elemnodes;
+  using nodaldata::nodalcoords;
+  if (*nblock <= 0 || !elemnodes.allocated() || !nodalcoords.allocated()) return;
+  const NodeHolders& index = CurrentNodeHolders();
+  if (index.coordinate_slots() <= 0 || !coordinate_tables_fit(*ncoord, index.largest_coordinate_slot())) return;
+  const Int nnodes = nodaldata::nnodes;
+  const Int nc = std::max<Int>(*ncoord, 0);
+  for (Int j = 1; j <= *nblock; ++j) {
+    const Real* xyz = coordnp + static_cast<std::ptrdiff_t>(j - 1) * nc;
+    for (const NodeHolder& h : index.of(nodeid[j - 1])) {
+      if (h.local > nnodes || !index.searched(h.slot, SlotRule::coordinates)) continue;
+      for (Int k = 1; k <= nc; ++k) nodalcoords(k, h.local, h.slot) = xyz[k - 1];
+    }
+  }
 }
 
 }  // namespace qw

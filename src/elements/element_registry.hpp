@@ -33,10 +33,10 @@ void getabqelementconnectivity(Int* iele, const Int* connectivity, const Int* el
 
 // Copies coordnp(1:ncoord, j) into nodalcoords(:, l, e) for every searched
 // element slot e whose first local node l with elemnodes(l, e) = nodeid(j)
-// (a label given twice: its last row). The labels are found through a hash
-// of nodeid built once, so the time is linear in nblock plus the searched
-// elements' node slots. Tables that do not cover nnodes, ncoord or the
-// searched slots record an error and nothing is copied.
+// (a label given twice: its last row). The elements holding each label come
+// from the node index (elements/node_holders.hpp), so the time is that of the
+// block and its nodes' elements, whatever the model. Tables that do not cover
+// nnodes, ncoord or the searched slots record an error and nothing is copied.
 void GetNodalCoordinates(const Real* coordnp, const Int* nodeid, const Int* ncoord, const Int* nblock);
 
 // A local node (slot, local node from 1) of a searched element whose label,
@@ -45,10 +45,12 @@ struct NodeNotGiven {
   Int slot = 0, local = 0;
 };
 
-// GetNodalCoordinates for a native caller that wants to know the first
+// GetNodalCoordinates for a native caller that hands the whole model (the
+// model data reader) and wants to know the first
 // (in slot order, then local node order) node an element names and the block
-// does not give; its coordinates keep what they held. An empty block
-// (nblock 0) gives every node named.
+// does not give; its coordinates keep what they held. It walks the searched
+// elements' node slots once, with a hash of the block's labels. An empty
+// block (nblock 0) gives every node named.
 NodeNotGiven CopyNodalCoordinates(const Real* coordnp, const Int* nodeid, Int ncoord, Int nblock);
 
 }  // namespace qw

@@ -1,10 +1,10 @@
 #include "elements/element_transform.hpp"
 
 #include <algorithm>
-#include <vector>
 
 #include "core/array_view.hpp"
 #include "core/records/section.hpp"
+#include "elements/node_holders.hpp"
 #include "numerics/arithmetic_products.hpp"
 
 namespace qw {
@@ -16,19 +16,6 @@ constexpr Int kFramesPerElement = 8;
 
 bool all_equal(const Real* v, Int n, Real value) {
   return std::all_of(v, v + std::max<Int>(n, 0), [value](Real x) { return x == value; });
-}
-
-// The element slots whose nodes are searched: the shell list when it exists.
-std::vector<Int> searched_elements() {
-  namespace ed = elementdata;
-  std::vector<Int> slots;
-  if (ed::elemindices.allocated()) {
-    for (Int j = 1; j <= ed::elemindices.extent(0); ++j)
-      if (ed::elemindices(j) >= 1) slots.push_back(ed::elemindices(j));
-  } else {
-    for (Int e = 1; e <= ed::nelem; ++e) slots.push_back(e);
-  }
-  return slots;
 }
 
 }  // namespace
@@ -70,18 +57,18 @@ void GetNodesMotion(const Real* ntraction, const Real* nrotation, const Int* nod
   const Int slots = std::min({nodes.extent(1), motion.extent(2), frames.extent(3), curv.extent(2)});
   const Int mdof = std::min<Int>({nd::ndof, 6, static_cast<Int>(motion.extent(0))});
   const Int node_slots = std::min<Int>(nodes.extent(0), motion.extent(1));
-  const std::vector<Int> elements = searched_elements();
+  // The elements holding each node come from an index of the registry, so a
+  // block costs what its nodes' elements cost, whatever the model.
+  const NodeHolders& index = CurrentNodeHolders();
 
   for (Int k = 1; k <= *nblock; ++k) {
     const bool has_translation = !all_equal(&translations(1, k), 3, *defreal);
     const bool has_rotation = !all_equal(rdim > 0 ? &rotations(1, k) : nullptr, rdim, *defreal);
     if (!has_translation && !has_rotation) continue;
-    for (Int e : elements) {
-      if (e > slots) continue;
-      Int l = 0;
-      for (Int i = 1; i <= node_slots && l == 0; ++i)
-        if (nodes(i, e) == nodeid[k - 1]) l = i;
-      if (l == 0) continue;
+    for (const NodeHolder& h : index.of(nodeid[k - 1])) {
+      const Int e = h.slot, l = h.local;
+      // The first local node of the label among those searched, when it is one of them.
+      if (e > slots || l > node_slots || !index.searched(e, SlotRule::motion)) continue;
       // Frames not built yet pass the motion through unchanged.
       Real ti[9], tcurv[9];
       const bool built = l <= frames.extent(2) &&

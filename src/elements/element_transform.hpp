@@ -12,7 +12,10 @@ void ShellTractionTransformation(Real* ntrac, Real* nrot, const Real* ti, const 
 // Stores a block of nodal translations ntraction(3, nblock) and rotations
 // nrotation(ndim, nblock) of the nodes nodeid(nblock) into
 // nodaldata.nodesmotion, in the frame of every registered element holding the
-// node; entries all equal to defreal mark an absent translation or rotation.
+// node (its first local node with the label; the elements elemindices lists,
+// when allocated); entries all equal to defreal mark an absent translation or
+// rotation. The elements holding a node come from the node index
+// (elements/node_holders.hpp): a block costs what its nodes' elements cost.
 void GetNodesMotion(const Real* ntraction, const Real* nrotation, const Int* nodeid, const Int* ndim,
                     const Int* nblock, const Real* defreal);
 

@@ -12,6 +12,7 @@
 #include "core/strings.hpp"
 #include "core/text.hpp"
 #include "core/text_convert.hpp"
+#include "elements/element_index.hpp"
 #include "elements/element_registry.hpp"
 #include "io/card_files.hpp"
 #include "io/element_extents.hpp"
@@ -102,6 +103,7 @@ void create_and_clear_tables(const Extents& counts) {
   allocatenodaldata(&status, &nodaldata::ndof, &nodaldata::nnodes, &nelem);
   elemkind.fill(0);
   elemnodes.fill(0);
+  ReleaseElementIndex();  // the tables may be those of an earlier model, cleared in place
   sectiondata::nsectionpoints.fill(0);
   nodaldata::nodesmotion.fill(0.0);
   nodaldata::nodalcoords.fill(0.0);

@@ -14,7 +14,7 @@ namespace {
 int typenum_of(const VarDef& v) { return v.type == 'd' ? NPY_DOUBLE : v.type == 'i' ? NPY_INT : NPY_STRING; }
 
 void release_block(PyObject* capsule) {
-  static_cast<StorageBlock*>(PyCapsule_GetPointer(capsule, "qwelta.storage"))->release();
+  static_cast<StorageBlock*>(PyCapsule_GetPointer(capsule, "qwelta.storage"))->give_back();
 }
 
 void record(NsEntry& e, const Int* ext) {
@@ -49,7 +49,7 @@ PyObject* read_array(NsEntry& e) {
   StorageBlock* block = a.block();
   Ref base(PyCapsule_New(block, "qwelta.storage", release_block));
   if (!base) return nullptr;
-  block->retain();
+  block->lend();
   Ref arr(PyArray_New(&PyArray_Type, a.rank(), dims, typenum_of(*e.var), nullptr, a.raw(), 0, NPY_ARRAY_FARRAY,
                       nullptr));
   if (!arr) return nullptr;
@@ -90,6 +90,7 @@ int assign_array(NsEntry& e, PyObject* value) {
   const std::size_t bytes = std::min<std::size_t>(a.size() * static_cast<std::size_t>(a.elsize()),
                                                   static_cast<std::size_t>(PyArray_NBYTES(src)));
   copy_bytes(a.raw(), PyArray_DATA(src), bytes);
+  a.block()->touch();
   return 0;
 }
 

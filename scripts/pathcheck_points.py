@@ -1,5 +1,6 @@
 """The table of the path check (scripts/pathcheck.py): every material point of `toplevel`, how a host
-drives it, which of its properties carry a unit, and the exceptions it has with their reasons.
+drives it, which of its properties carry a unit, and the exceptions it has: their reasons, where each holds and
+what it claims there (pathcheck_core.Excepted).
 
 Property sets are scaled by `s`, the stress unit relative to the base one: moduli, strengths and
 yield stresses by s, inverse stresses (as the resin's num) by 1/s, stresses squared (law 4's a0) by s^2,
@@ -7,7 +8,9 @@ energies per area (fracture toughnesses) by s with the lengths held. Temperature
 ratios are unchanged. Every point is driven with constants that make it isotropic where it accepts
 them, so that the frames property applies in general turns; a point whose constants or criteria single out
 axis 1 is driven transversely isotropic about it (E2 = E3, G12 = G13, G23 = E2 / 2(1 + nu23)) and turned
-about axis 1; the exceptions name the points that cannot be either.
+about axis 1; the exceptions name the points that cannot be either. The faces that read nine engineering
+constants, and the Shokrieh ply, are driven again (or only) with constants that all differ where their law
+reads them apart, so that one read in the place of another changes the stress or the onset.
 
 Every path-dependent row names its reference (pathcheck_references.py: the model's answer along a path from
 its own equations) or, in `no_reference`, why it has none; every row its elastic level (its stiffness from the
@@ -408,6 +411,7 @@ def law7_failed_exceptions():
                                 "on its tangent is the numerical one of the degraded properties, compared",
                                 holds=lambda point, trace, i: trace.statev[i][2] < 1.0, claim=secant_claim,
                                 claimed="ddsdde eps = sigma")}
+
 
 def fatigue_records(law):
     """A fatigue step of cycle period 1 (jump algorithm 1) for the resin point."""

@@ -19,7 +19,8 @@ a finding. Eight properties are checked:
                 gives the turned stress (1e-10 of its scale) and the turned
                 tangent (1e-10, or 1e-8 where the point's tangent is
                 numerical): an isotropic point in general turns, a point
-                transversely isotropic about axis 1 in turns about axis 1
+                transversely isotropic about axis 1 in turns about axis 1,
+                an orthotropic one by the half turns about its axes
     increments  an elastic point gives the same stress however a path is
                 cut; a path-dependent point converges as the cut is refined
                 (1, 10, 100, 1000 increments a segment, the segment's time
@@ -206,17 +207,20 @@ class Excepted:
         tangent     (point, trace, i) -> how far (a share of the stress or of the tangent) increment i misses it
         units       (point, base, other, s) -> how far the path in a unit x s misses it (base: in the base unit)
         energy      (point, props, loop) -> how far the work of a closed loop misses it
-    claim_tol: how far the claim may be missed; claimed: the claim in words, or the property that checks it"""
+    claim_tol: how far the claim may be missed; claimed: the claim in words, or the property that checks it
+    symmetries: for the frames property, the turns the reason leaves out (an orthotropic point's half turns about
+        its axes, under which it is the same material): the point is turned by these instead"""
     reason: str
     scope: str = "every path"
     holds: Optional[Callable] = None
     claim: Optional[Callable] = None
     claim_tol: float = 1e-9
     claimed: str = ""
+    symmetries: tuple = ()
 
     def whole(self):
         """Whether the property is not judged at all: excepted throughout, with no claim to check."""
-        return self.holds is None and self.claim is None
+        return self.holds is None and self.claim is None and not self.symmetries
 
     def text(self):
         out = f"{self.reason} (where: {self.scope})"
@@ -475,6 +479,10 @@ def check_units(point):
     return f"worst {worst:.1e}"
 
 
+# the half turns about the axes: an orthotropic point is the same material under each
+HALF_TURNS = tuple(rotation(axis, np.pi) for axis in ([1.0, 0.0, 0.0], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]))
+
+
 def frame_rotations(point):
     """General turns for an isotropic point, turns about axis 1 for one transversely isotropic about it;
     with fewer than six components a turn about the 3 axis (isotropic points only)."""
@@ -488,15 +496,22 @@ def frame_rotations(point):
 def check_frames(point):
     worst = worst_c = 0.0
     exc, left_out, judged = narrowed(point, "frames"), 0, 0
+    turns = frame_rotations(point)
+    if exc is not None and exc.symmetries:
+        # the turns under which the point is the same material; with fewer components the point turns about 3 only
+        turns = list(exc.symmetries) if point.ntens == 6 else [rotation([0.0, 0.0, 1.0], np.pi)]
+
+    def skipped(base, turned, i):
+        return exc is not None and exc.holds is not None and exc.holds(point, base, turned, i)
     for pname, segs in point.path_set().items():
         with point.context(1.0):
             base = drive(point, point.props(1.0), segs, 10)
-            for r in frame_rotations(point):
+            for r in turns:
                 turned = drive(point, point.props(1.0), segs, 10, turn=r)
                 ts, te = turn_matrix(r, False, point.ntens), turn_matrix(r, True, point.ntens)
                 s_scale, c_scale = scale_of(base.stress), scale_of(base.tangent)
                 for i, (a, b) in enumerate(zip(base.stress, turned.stress)):
-                    if exc is not None and (exc.holds is None or exc.holds(point, base, turned, i)):
+                    if skipped(base, turned, i):
                         left_out += 1
                         continue
                     judged += 1
@@ -504,15 +519,16 @@ def check_frames(point):
                     worst = max(worst, d)
                     fail_if(d > point.frame_tol, f"{pname}: turned stress off by {d:.1e} of its scale")
                 for i, (a, b) in enumerate(zip(base.tangent, turned.tangent)):
-                    if compared_tangent(point, base, i) and not (exc is not None and (
-                            exc.holds is None or exc.holds(point, base, turned, i))):
+                    if compared_tangent(point, base, i) and not skipped(base, turned, i):
                         d = np.max(np.abs(b - ts @ a @ np.linalg.inv(te))) / c_scale
                         worst_c = max(worst_c, d)
                         fail_if(d > point.frame_tangent_tol, f"{pname}: turned tangent off by {d:.1e} of its scale")
     text = f"stress {worst:.1e}, tangent {worst_c:.1e}"
-    if exc is not None:
+    if exc is not None and exc.holds is not None:
         fail_if(judged == 0, f"excepted on every increment ({exc.scope}): no increment of a path is judged")
         text += f" over {judged} increments; {left_out} excepted ({exc.scope}: {exc.reason})"
+    if exc is not None and exc.symmetries:
+        return f"turned by its symmetries only: {text}; other turns excepted ({exc.scope}: {exc.reason})"
     if not point.isotropic:
         text = f"about axis 1: {text}; general turns excepted: {point.general_turns or 'no reason named'}"
     return text
@@ -872,6 +888,8 @@ def misread_exception(exc, prop):
         return f"the {prop} property is judged on every path: an exception of it cannot hold on part of one"
     if exc.claim is not None and prop not in CLAIMED:
         return f"the {prop} property checks no claim of an exception"
+    if exc.symmetries and prop != "frames":
+        return f"the {prop} property turns no frame: an exception of it has no symmetries"
     if exc.holds is None and exc.claim is None and not exc.scope:
         return "the exception says nowhere where its reason holds"
     return None

@@ -27,7 +27,7 @@ from scipy.optimize import brentq
 
 import _qwelta as q
 import pathcheck_references as refs
-from pathcheck_core import T0, Damage, Excepted, Onset, Point, Segment, drive, scale_of
+from pathcheck_core import HALF_TURNS, T0, Damage, Excepted, Onset, Point, Segment, drive, scale_of
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 sys.path[:0] = [str(ROOT / "tests"), str(ROOT / "tests" / "solver"), str(ROOT / "tests" / "failure")]
@@ -229,6 +229,8 @@ def secant_everywhere(claim_tol=1e-9, why=""):
 
 
 ORTHOTROPIC_LEVEL = "its level property holds it to the stiffness of its constants times the strain"
+# an orthotropic point is the same material under the half turns about its axes: turned by those
+SYMMETRIC_SCOPE = "every turn but the half turns about its axes, by which it is turned"
 FAILING = ("it fails where its criterion meets the stress of its nonlinear law, and then follows the degraded "
            "law: no closed form")
 
@@ -371,20 +373,22 @@ def resin_rows():
                                                 "every path", claim=unit_free_claim, claim_tol=1e-13,
                                                 claimed="the same stress in every unit"),
                               "frames": Excepted("not isotropic: it softens each strain component on its own",
+                                                 SYMMETRIC_SCOPE, symmetries=HALF_TURNS,
                                                  claimed="its level property holds it to its built-in law's closed "
                                                          "form"),
                               "tangent": secant_everywhere()}, **RESIN_LEVELS[5]),
         resin_row(6, plain, resin_records(6, tables=cubic_tables), "elastic", 2e-3, 2e-3, **RESIN_LEVELS[6],
                   exceptions={"frames": Excepted("cubic, not isotropic: its three moduli act in the axes of the "
-                                                 "point", claimed="its level property holds it to its cubic "
-                                                                  "law")}),
+                                                 "point", SYMMETRIC_SCOPE, symmetries=HALF_TURNS,
+                                                 claimed="its level property holds it to its cubic law")}),
         resin_row(7, plain, resin_records(7, tables=softening_tables), "elastic", 2e-3, 2e-3,
                   exceptions=LAW7, **RESIN_LEVELS[7]),
     ]
 
 
 LAW7 = {"frames": Excepted("not isotropic: it softens the modulus of each direction by the strain of that "
-                           "direction", claimed="its level property holds it to its softened orthotropic law"),
+                           "direction", SYMMETRIC_SCOPE, symmetries=HALF_TURNS,
+                           claimed="its level property holds it to its softened orthotropic law"),
         "tangent": secant_everywhere()}
 LAW0_SECANT = ("; its tangent is the numerical one of the Lame law at the modulus of the step, which is the secant "
                "to the rounding of the differences")
@@ -651,7 +655,7 @@ SENSOR = refs.linear_level(lambda props, temp: refs.isotropic(1e-20, 0.49))
 SENSOR_UNITS = Excepted("its stiffness is a fixed vanishing 1e-20 in any unit: a sensor element is meant to carry no "
                         "load", claim=unit_free_claim, claim_tol=1e-13, claimed="the same stress in every unit")
 NOT_ISOTROPIC = Excepted("orthotropic by design: the fibre is axis 1 of the point's frame, its criteria and damage "
-                         "follow it", claimed=ORTHOTROPIC_LEVEL + " (and its row transversely isotropic about axis 1 "
+                         "follow it", SYMMETRIC_SCOPE, symmetries=HALF_TURNS, claimed=ORTHOTROPIC_LEVEL + " (and its row transversely isotropic about axis 1 "
                                                                   "turns about that axis)")
 CRITERIA_AXES = ("its criteria read the stress components in the axes of the point (the fibre along axis 1), so a "
                  "general turn is another ply")
@@ -872,8 +876,8 @@ def composite_rows():
         Point("vumat_cartesian", ("vumat_cartesian",), vumat_point(tl.vumat_cartesian, [[1.0, 2.0, 0.5]]),
               scaled(cartesian_props(), stress=[*range(0, 6), *range(9, 20), *range(24, 29)]), explicit_state(82),
               "path", 0.008, 1e-3, isotropic=False, start_time=1.0, level=refs.bimodular_level,
-              exceptions={"frames": Excepted(NOT_ISOTROPIC.reason, claimed=ORTHOTROPIC_LEVEL + " of the signs of "
-                                                                                         "its normal strains"),
+              exceptions={"frames": Excepted(NOT_ISOTROPIC.reason, SYMMETRIC_SCOPE, symmetries=HALF_TURNS,
+                                             claimed=ORTHOTROPIC_LEVEL + " of the signs of its normal strains"),
                           "energy": Excepted("its normal moduli switch with the sign of the strain (E11 and E22 of "
                                              "tension and of compression), so a closed strain cycle across the sign "
                                              "does work of either sign: some 1e-6 of stress times strain on a loop "
@@ -1076,7 +1080,7 @@ ORTHO_FACES = {"umat_lamina": [0], "vumat_lamina": [0], "usermat_lamina": [0], "
                "umat_fiber with two temperature sets, failed": [0, 12]}
 ORTHO_FRAMES = Excepted("orthotropic constants, each told apart from the others, so that one read in the place of "
                         "another fails; the face's isotropic row turns in general, its transversely isotropic one "
-                        "about axis 1", claimed=ORTHOTROPIC_LEVEL)
+                        "about axis 1", SYMMETRIC_SCOPE, symmetries=HALF_TURNS, claimed=ORTHOTROPIC_LEVEL)
 
 
 def with_constants(make, firsts, sets):

@@ -170,6 +170,18 @@ def test_an_exception_holds_only_where_it_says_and_what_it_claims_is_checked_the
         assert "excepted (where the test says: a secant)" in text
 
 
+@pytest.mark.parametrize("fault, status", [(None, "passed"), ("frame", "failed")])
+def test_a_point_excepted_from_general_turns_is_still_turned_by_its_symmetries(fault, status):
+    """Orthotropic, it is the same material under half turns about its axes, which flip the sign of two shears:
+    a stress 11 from the 12 shear strain changes sign with them."""
+    point = elastic_point(fault)
+    point.isotropic = False
+    point.exceptions = {"frames": core.Excepted("orthotropic", "every turn but the half turns",
+                                                symmetries=core.HALF_TURNS, claimed="the level")}
+    got, text = core.examine(point, ("frames",))["frames"]
+    assert got == status, text
+
+
 def test_a_material_point_of_the_namespace_that_no_row_drives_is_named():
     namespace = types.SimpleNamespace(umat_python=1, vumat_other=2, usermat_face=3, getstress=4)
     assert core.undriven([elastic_point()], namespace) == ["usermat_face", "vumat_other"]

@@ -19,7 +19,8 @@ a finding. Eight properties are checked:
                 gives the turned stress (1e-10 of its scale) and the turned
                 tangent (1e-10, or 1e-8 where the point's tangent is
                 numerical): an isotropic point in general turns, a point
-                transversely isotropic about axis 1 in turns about axis 1
+                transversely isotropic about axis 1 in turns about axis 1,
+                an orthotropic one by the half turns about its axes
     increments  an elastic point gives the same stress however a path is
                 cut; a path-dependent point converges as the cut is refined
                 (1, 10, 100, 1000 increments a segment, the segment's time
@@ -57,6 +58,15 @@ a finding. Eight properties are checked:
                 strain's share of the peak (the degraded secant, 1e-9), and
                 the unloaded stress is the degraded stiffness's where the
                 table gives it
+
+A property a row is excepted from is excepted only where the exception's reason
+holds, which the table says (Excepted): the tangent on the increments it names,
+the frames on the increments of a path and its turned copy it names, the cuts
+of a path it names; elsewhere the property is judged as for any row, and where
+the exception holds what its reason claims is checked instead where the table
+gives the claim (a secant: the tangent times the total strain is the stress; a
+point without a unit: the same stress in every unit; a law whose loops do work:
+the work of that law).
 
 A path-dependent row names its reference (the stress at the ends of a path's
 segments from the model's own equations, independent of the point: a closed
@@ -172,11 +182,61 @@ class Damage:
         negative)
     modes: the failure modes (Onset) a path loads past, unloads from and reloads to
     past: the peak of such a path, a multiple of the strain where the coarse search finds the mode failed
-    degraded(props, mode name): the secant stiffness (Nye, 6 x 6) the mode leaves, from the constants, or None"""
+    degraded(props, mode name): the secant stiffness (Nye, 6 x 6) the mode leaves, from the constants, or None
+    records(statev): further entries that may never fall (running maxima counted positive, a flag that may never
+        rise negative) but, being no damage, may still grow below the peak (an index of the trial stress)"""
     entries: Callable
     modes: tuple
     past: float = 1.3
     degraded: Optional[Callable] = None
+    records: Optional[Callable] = None
+
+
+@dataclasses.dataclass
+class Excepted:
+    """An exception of one property of a row: why the property does not hold, where that reason holds, and what
+    the reason claims there, which is checked there instead (an exception holds only where its reason does).
+
+    reason: why the property does not hold
+    scope: where the reason holds, in words ("every path" where it holds throughout)
+    holds: where it holds, for the properties judged piece by piece; None where it holds throughout:
+        tangent     (point, trace, i) -> whether increment i of a driven path is excepted
+        frames      (point, trace, turned, i) -> whether increment i of a path and of its turned copy is excepted
+        increments  (point, cut, segments) -> whether the cut (increments a segment) of a path is left out
+    claim: what the reason claims, checked where the exception holds:
+        tangent     (point, trace, i) -> how far (a share of the stress or of the tangent) increment i misses it
+        units       (point, base, other, s) -> how far the path in a unit x s misses it (base: in the base unit)
+        energy      (point, props, loop) -> how far the work of a closed loop misses it
+    claim_tol: how far the claim may be missed; claimed: the claim in words, or the property that checks it
+    symmetries: for the frames property, the turns the reason leaves out (an orthotropic point's half turns about
+        its axes, under which it is the same material): the point is turned by these instead"""
+    reason: str
+    scope: str = "every path"
+    holds: Optional[Callable] = None
+    claim: Optional[Callable] = None
+    claim_tol: float = 1e-9
+    claimed: str = ""
+    symmetries: tuple = ()
+
+    def whole(self):
+        """Whether the property is not judged at all: excepted throughout, with no claim to check."""
+        return self.holds is None and self.claim is None and not self.symmetries
+
+    def text(self):
+        out = f"{self.reason} (where: {self.scope})"
+        return f"{out}; {self.claimed}" if self.claimed else out
+
+
+def excepted(point, prop):
+    """The row's exception of a property as an Excepted (a bare reason holds on every path), or None."""
+    exc = point.exceptions.get(prop)
+    return Excepted(exc) if isinstance(exc, str) else exc
+
+
+def narrowed(point, prop):
+    """The row's exception of a property where the check itself honours it (a scope or a claim), or None."""
+    exc = excepted(point, prop)
+    return None if exc is None or exc.whole() else exc
 
 
 @dataclasses.dataclass
@@ -198,7 +258,8 @@ class Point:
     temperature, fatigue: the point has a temperature history, a fatigue history (load cycles of period 1)
     isochoric: its paths keep the volume
     ntens: the components it is driven with (6; 4: 11, 22, 33, 12; 3: plane stress 11, 22, 12)
-    exceptions: property -> the reason it is excepted
+    exceptions: property -> its exception (Excepted: why, where the reason holds and what it claims there; a bare
+        reason holds on every path)
     nonsmooth: where the update is not differentiable (a kink of the law): tangents are not compared there
     notes: property -> the reason for a tolerance other than the default
     refusal: the error a call recorded (a refusal of a call on a canonical path is a finding)
@@ -364,6 +425,7 @@ def compared_tangent(point, trace, i):
 
 def check_units(point):
     worst = 0.0
+    exc = narrowed(point, "units")
     for pname, segs in point.path_set().items():
         with point.context(1.0):
             base = drive(point, point.props(1.0), segs, 10)
@@ -372,6 +434,13 @@ def check_units(point):
         for s in UNIT_SCALES:
             with point.context(s):
                 other = drive(point, point.props(s), segs, 10)
+            if exc is not None:
+                # excepted on every path: what its reason claims instead
+                d = exc.claim(point, base, other, s)
+                worst = max(worst, d)
+                fail_if(d > exc.claim_tol, f"{pname}: in a unit x{s:g} the point misses what its exception claims "
+                                           f"({exc.claimed}) by {d:.1e}")
+                continue
             for a, b in zip(base.stress, other.stress):
                 d = np.max(np.abs(b / s - a)) / s_scale
                 worst = max(worst, d)
@@ -405,7 +474,13 @@ def check_units(point):
                     holds = j + 1 in point.state_scaled          # a stress or an energy: it scales
                     fail_if(scaled != holds, f"{pname}: state entry {j + 1} {'kept' if same else 'scaled'} in a "
                                              f"unit x{s:g}, though it holds {'a' if holds else 'no'} stress")
+    if exc is not None:
+        return f"excepted ({exc.scope}: {exc.reason}); its claim ({exc.claimed}) held to {worst:.0e}"
     return f"worst {worst:.1e}"
+
+
+# the half turns about the axes: an orthotropic point is the same material under each
+HALF_TURNS = tuple(rotation(axis, np.pi) for axis in ([1.0, 0.0, 0.0], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]))
 
 
 def frame_rotations(point):
@@ -420,23 +495,40 @@ def frame_rotations(point):
 
 def check_frames(point):
     worst = worst_c = 0.0
+    exc, left_out, judged = narrowed(point, "frames"), 0, 0
+    turns = frame_rotations(point)
+    if exc is not None and exc.symmetries:
+        # the turns under which the point is the same material; with fewer components the point turns about 3 only
+        turns = list(exc.symmetries) if point.ntens == 6 else [rotation([0.0, 0.0, 1.0], np.pi)]
+
+    def skipped(base, turned, i):
+        return exc is not None and exc.holds is not None and exc.holds(point, base, turned, i)
     for pname, segs in point.path_set().items():
         with point.context(1.0):
             base = drive(point, point.props(1.0), segs, 10)
-            for r in frame_rotations(point):
+            for r in turns:
                 turned = drive(point, point.props(1.0), segs, 10, turn=r)
                 ts, te = turn_matrix(r, False, point.ntens), turn_matrix(r, True, point.ntens)
                 s_scale, c_scale = scale_of(base.stress), scale_of(base.tangent)
-                for a, b in zip(base.stress, turned.stress):
+                for i, (a, b) in enumerate(zip(base.stress, turned.stress)):
+                    if skipped(base, turned, i):
+                        left_out += 1
+                        continue
+                    judged += 1
                     d = np.max(np.abs(b - ts @ a)) / s_scale
                     worst = max(worst, d)
                     fail_if(d > point.frame_tol, f"{pname}: turned stress off by {d:.1e} of its scale")
                 for i, (a, b) in enumerate(zip(base.tangent, turned.tangent)):
-                    if compared_tangent(point, base, i):
+                    if compared_tangent(point, base, i) and not skipped(base, turned, i):
                         d = np.max(np.abs(b - ts @ a @ np.linalg.inv(te))) / c_scale
                         worst_c = max(worst_c, d)
                         fail_if(d > point.frame_tangent_tol, f"{pname}: turned tangent off by {d:.1e} of its scale")
     text = f"stress {worst:.1e}, tangent {worst_c:.1e}"
+    if exc is not None and exc.holds is not None:
+        fail_if(judged == 0, f"excepted on every increment ({exc.scope}): no increment of a path is judged")
+        text += f" over {judged} increments; {left_out} excepted ({exc.scope}: {exc.reason})"
+    if exc is not None and exc.symmetries:
+        return f"turned by its symmetries only: {text}; other turns excepted ({exc.scope}: {exc.reason})"
     if not point.isotropic:
         text = f"about axis 1: {text}; general turns excepted: {point.general_turns or 'no reason named'}"
     return text
@@ -486,6 +578,7 @@ def falling(errors, floor):
 
 def check_increments(point):
     notes, unreferenced, referenced = [], [], []
+    exc, left_out = narrowed(point, "increments"), {}
     with point.context(1.0):
         props = point.props(1.0)
         if point.kind == "exact":
@@ -501,6 +594,9 @@ def check_increments(point):
                 d = max(np.max(np.abs(e - ends[-1])) for e in ends) / scale
                 fail_if(d > 1e-10, f"{pname}: the cut changes the stress by {d:.1e} of its scale")
                 continue
+            cuts = [n for n in CUTS if exc is None or exc.holds is None or not exc.holds(point, n, segs)]
+            if len(cuts) < len(CUTS):
+                left_out[pname] = [n for n in CUTS if n not in cuts]
             ref, tol = reference_ends(point, props, segs)
             fail_if(ref is None and not point.no_reference,
                     f"{pname}: path-dependent, and the table names neither a reference nor why it has none")
@@ -509,14 +605,15 @@ def check_increments(point):
             floor = point.cut_floor
             if ref is not None:
                 # each cut against the reference: the differences fall as the cut is refined, the finest close
-                ends = [segment_end_stresses(drive(point, props, segs, n)) for n in CUTS]
+                ends = [segment_end_stresses(drive(point, props, segs, n)) for n in cuts]
                 scale = scale_of([ref])
                 diffs = [np.max(np.abs(a - ref)) / scale for a in ends]
                 listed = ", ".join(f"{x:.1e}" for x in diffs)
+                named = ", ".join(str(n) for n in cuts)
                 fail_if(not falling(diffs, floor), f"{pname}: no convergence to the reference as the cut is "
-                                                   f"refined: 1, 10, 100, 1000 increments differ from it by {listed}")
+                                                   f"refined: {named} increments differ from it by {listed}")
                 fail_if(diffs[-1] > tol,
-                        f"{pname}: the cuts converge off the reference: 1, 10, 100, 1000 increments differ from it "
+                        f"{pname}: the cuts converge off the reference: {named} increments differ from it "
                         f"by {listed} of the stress")
                 referenced.append((diffs[-1] / tol, f"{pname} {diffs[-1]:.0e} of {tol:.0e} allowed"))
             if ref is None or point.state_compared:
@@ -524,13 +621,13 @@ def check_increments(point):
                 # the differences fall as the cut is refined. Two cuts that end alike to rounding (a criterion
                 # passed at the same point of both grids, which nest) are one sample of the convergence, not a
                 # stall: the coarser of them is left out
-                ends = [segment_end_stresses(drive(point, props, segs, n), point.state_compared) for n in CUTS]
+                ends = [segment_end_stresses(drive(point, props, segs, n), point.state_compared) for n in cuts]
                 scale = scale_of(ends)
                 diffs = [np.max(np.abs(a - ends[-1])) / scale for a in ends[:-1]]
                 apart = [d for d, a, b in zip(diffs, ends, ends[1:]) if np.max(np.abs(a - b)) > 1e-13 * scale]
                 fail_if(not falling(apart, floor),
-                        f"{pname}: no convergence as the cut is refined: 1, 10, 100 increments differ from "
-                        f"1000 by " + ", ".join(f"{x:.1e}" for x in diffs))
+                        f"{pname}: no convergence as the cut is refined: {', '.join(str(n) for n in cuts[:-1])} "
+                        f"increments differ from {cuts[-1]} by " + ", ".join(f"{x:.1e}" for x in diffs))
                 if ref is None:
                     notes.append(f"{pname} {diffs[-1]:.0e}")
     if referenced:
@@ -540,6 +637,10 @@ def check_increments(point):
     if unreferenced:
         which = "" if len(unreferenced) == len(point.path_set()) else f" on {', '.join(unreferenced)}"
         text += f" (no reference{which}: {point.no_reference}; compared with its finest cut)"
+    if exc is not None:
+        text += "; left out: " + (", ".join(f"{pname} cut into {', '.join(map(str, ns))}"
+                                            for pname, ns in left_out.items()) or "nothing")
+        text += f" ({exc.scope}: {exc.reason})"
     return text
 
 
@@ -570,6 +671,7 @@ def check_tangent(point):
     backward difference part (a kink or a jump of the update within the step: a criterion met, a branch taken)
     the derivative is not defined and the increment is counted, not compared."""
     worst, compared, kinks = 0.0, 0, 0
+    exc, claimed, claim_worst = narrowed(point, "tangent"), 0, 0.0
     for pname, segs in point.path_set().items():
         with point.context(1.0):
             props = point.props(1.0)
@@ -577,6 +679,14 @@ def check_tangent(point):
             if all(t is None for t in trace.tangent):
                 return "n/a"
             for i in range(len(trace.stress)):
+                if exc is not None and trace.tangent[i] is not None and (exc.holds is None
+                                                                          or exc.holds(point, trace, i)):
+                    # where the exception holds, what its reason claims instead
+                    d = exc.claim(point, trace, i) if exc.claim else 0.0
+                    claim_worst, claimed = max(claim_worst, d), claimed + 1
+                    fail_if(d > exc.claim_tol, f"{pname}: increment {i + 1}, excepted ({exc.scope}): its tangent "
+                                               f"misses what the exception claims ({exc.claimed}) by {d:.1e}")
+                    continue
                 if not compared_tangent(point, trace, i):
                     continue
                 fd, kinked = central_tangent(point, trace.start(i), point.fd_step * point.amplitude, trace.stress[i])
@@ -589,7 +699,11 @@ def check_tangent(point):
                 compared += 1
                 fail_if(d > point.tangent_tol, f"{pname}: increment {i + 1}: tangent differs from central differences "
                                                f"by {d:.1e}")
-    return f"worst {worst:.1e} over {compared} increments" + (f" ({kinks} at a kink of the update)" if kinks else "")
+    text = f"worst {worst:.1e} over {compared} increments" + (f" ({kinks} at a kink of the update)" if kinks else "")
+    if exc is not None:
+        text += (f"; {claimed} increments excepted ({exc.scope}: {exc.reason})"
+                 + (f", its claim ({exc.claimed}) held to {claim_worst:.0e}" if exc.claim else ""))
+    return text
 
 
 def loop_work(point, props, segs, cut):
@@ -605,9 +719,17 @@ def check_energy(point):
     infinitely fine cut by the rate at which the sums change (Richardson's way, the order estimated); the
     allowance is rounding and a fifth of the extrapolation's step."""
     worst = 0.0
+    exc = narrowed(point, "energy")
     with point.context(1.0):
         props = point.props(1.0)
         for segs in closed_loops(point.elastic, point.isochoric):
+            if exc is not None:
+                # excepted on every loop: what its reason claims instead
+                d = exc.claim(point, props, segs)
+                worst = max(worst, d)
+                fail_if(d > exc.claim_tol, f"a closed loop misses what the exception claims ({exc.claimed}) by "
+                                           f"{d:.1e}")
+                continue
             (coarse, scale), (mid, _), (fine, _) = (loop_work(point, props, segs, n) for n in (100, 200, 400))
             d1, d2 = coarse - mid, mid - fine
             if d1 * d2 > 0 and abs(d2) < abs(d1):
@@ -617,6 +739,8 @@ def check_energy(point):
                 limit, allowed = fine, 1e-10 * scale + abs(d2)
             worst = min(worst, limit / scale)
             fail_if(limit < -allowed, f"a closed loop does work {limit / scale:.2e} of its scale (energy created)")
+    if exc is not None:
+        return f"excepted ({exc.scope}: {exc.reason}); its claim ({exc.claimed}) held to {worst:.0e}"
     return f"loop work {worst:.1e}"
 
 
@@ -718,8 +842,9 @@ def check_healing(point):
             peak = dmg.past * onset.reach * (hit + 1) / COARSE * direction
             trace = drive(point, props, [Segment(peak), Segment(0.05 * peak), Segment(peak)], 20)
             entries = [np.asarray(dmg.entries(sv), float) for sv in trace.statev]
-            for i in range(1, len(entries)):
-                fell = entries[i - 1] - entries[i] > 1e-12 * np.maximum(np.abs(entries[i - 1]), 1.0)
+            held = [np.append(e, dmg.records(sv) if dmg.records else []) for e, sv in zip(entries, trace.statev)]
+            for i in range(1, len(held)):
+                fell = held[i - 1] - held[i] > 1e-12 * np.maximum(np.abs(held[i - 1]), 1.0)
                 fail_if(fell.any(), f"{onset.name}: increment {i + 1}: damage entries {list(np.flatnonzero(fell))} "
                                     f"fall (the damage heals)")
             top = trace.segment_ends[0]
@@ -753,10 +878,32 @@ CHECKS = {"units": check_units, "frames": check_frames, "increments": check_incr
           "healing": check_healing}
 
 
+# the properties that judge an exception's scope piece by piece, and those that check what it claims
+SCOPED, CLAIMED = ("tangent", "frames", "increments"), ("tangent", "units", "energy")
+
+
+def misread_exception(exc, prop):
+    """What an exception asks that its property cannot honour, or None."""
+    if exc.holds is not None and prop not in SCOPED:
+        return f"the {prop} property is judged on every path: an exception of it cannot hold on part of one"
+    if exc.claim is not None and prop not in CLAIMED:
+        return f"the {prop} property checks no claim of an exception"
+    if exc.symmetries and prop != "frames":
+        return f"the {prop} property turns no frame: an exception of it has no symmetries"
+    if exc.holds is None and exc.claim is None and not exc.scope:
+        return "the exception says nowhere where its reason holds"
+    return None
+
+
 def examine(point, properties=PROPERTIES):
     """Each property's outcome: (status, text); status passed, excepted, failed or n/a."""
     out = {}
     for prop in properties:
+        exc = excepted(point, prop)
+        wrong = misread_exception(exc, prop) if exc is not None else None
+        if wrong:
+            out[prop] = ("failed", wrong)
+            continue
         if prop == "frames" and not point.isotropic and prop not in point.exceptions:
             if not point.axis1:
                 out[prop] = ("failed", "not isotropic and no exception named")
@@ -774,8 +921,9 @@ def examine(point, properties=PROPERTIES):
             status, text = "failed", f"{type(e).__name__}: {e}"
         if prop in point.notes and status != "n/a":
             text = f"{text} ({point.notes[prop]})"
-        if prop in point.exceptions:
-            text = f"{point.exceptions[prop]} [{'fails' if status == 'failed' else 'passes'}: {text}]"
+        if exc is not None and exc.whole():
+            # not judged at all: the reason, where it holds, and what the property would say
+            text = f"{exc.text()} [{'fails' if status == 'failed' else 'passes'}: {text}]"
             status = "excepted"
         out[prop] = (status, text)
     return out

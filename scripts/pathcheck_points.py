@@ -1,5 +1,6 @@
 """The table of the path check (scripts/pathcheck.py): every material point of `toplevel`, how a host
-drives it, which of its properties carry a unit, and the exceptions it has with their reasons.
+drives it, which of its properties carry a unit, and the exceptions it has: their reasons, where each holds and
+what it claims there (pathcheck_core.Excepted).
 
 Property sets are scaled by `s`, the stress unit relative to the base one: moduli, strengths and
 yield stresses by s, inverse stresses (as the resin's num) by 1/s, stresses squared (law 4's a0) by s^2,
@@ -7,7 +8,9 @@ energies per area (fracture toughnesses) by s with the lengths held. Temperature
 ratios are unchanged. Every point is driven with constants that make it isotropic where it accepts
 them, so that the frames property applies in general turns; a point whose constants or criteria single out
 axis 1 is driven transversely isotropic about it (E2 = E3, G12 = G13, G23 = E2 / 2(1 + nu23)) and turned
-about axis 1; the exceptions name the points that cannot be either.
+about axis 1; the exceptions name the points that cannot be either. The faces that read nine engineering
+constants, and the Shokrieh ply, are driven again (or only) with constants that all differ where their law
+reads them apart, so that one read in the place of another changes the stress or the onset.
 
 Every path-dependent row names its reference (pathcheck_references.py: the model's answer along a path from
 its own equations) or, in `no_reference`, why it has none; every row its elastic level (its stiffness from the
@@ -24,7 +27,7 @@ from scipy.optimize import brentq
 
 import _qwelta as q
 import pathcheck_references as refs
-from pathcheck_core import T0, Damage, Onset, Point, Segment
+from pathcheck_core import HALF_TURNS, T0, Damage, Excepted, Onset, Point, Segment, drive, scale_of
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 sys.path[:0] = [str(ROOT / "tests"), str(ROOT / "tests" / "solver"), str(ROOT / "tests" / "failure")]
@@ -190,6 +193,44 @@ def trace_free(strain):
 
 
 SECANT = "returns its secant stiffness, not the derivative of its stress"
+
+
+# ---- what the exceptions claim, checked where they hold ---------------------------------------------------
+def secant_claim(point, trace, i):
+    """How far the tangent of increment i times its total strain is from its stress (a share of the path's
+    largest stress): 0 for a secant stiffness."""
+    return float(np.max(np.abs(trace.tangent[i] @ trace.strain[i] - trace.stress[i]))) / scale_of(trace.stress)
+
+
+def unit_free_claim(point, base, other, s):
+    """How far the stress of a path in a unit x s is from the stress in the base unit (a share of it): 0 for a
+    point whose stiffness does not read the properties' unit."""
+    return max(float(np.max(np.abs(b - a))) for a, b in zip(base.stress, other.stress)) / scale_of(base.stress)
+
+
+def level_work_claim(point, props, loop):
+    """How far the work of a closed loop (100 increments a segment) is from the work of the row's level along the
+    same strains (a share of stress times strain): 0 where the work comes from the law the level writes."""
+    trace = drive(point, props, loop, 100)
+    strain = np.array([np.zeros(point.ntens)] + trace.strain)
+
+    def work(stress):
+        stress = np.array([np.zeros(point.ntens)] + list(stress))
+        return float(np.sum(0.5 * (stress[:-1] + stress[1:]) * (strain[1:] - strain[:-1])))
+    want = [point.level(props, e, T0) for e in trace.strain]
+    return abs(work(trace.stress) - work(want)) / (scale_of(trace.stress) * scale_of(trace.strain))
+
+
+def secant_everywhere(claim_tol=1e-9, why=""):
+    """The tangent of an elastic law given as its secant: excepted on every increment, ddsdde eps = sigma checked
+    there."""
+    return Excepted(SECANT, "every increment: the law is elastic, its stiffness the secant one" + why,
+                    claim=secant_claim, claim_tol=claim_tol, claimed="ddsdde eps = sigma")
+
+
+ORTHOTROPIC_LEVEL = "its level property holds it to the stiffness of its constants times the strain"
+# an orthotropic point is the same material under the half turns about its axes: turned by those
+SYMMETRIC_SCOPE = "every turn but the half turns about its axes, by which it is turned"
 FAILING = ("it fails where its criterion meets the stress of its nonlinear law, and then follows the degraded "
            "law: no closed form")
 
@@ -307,9 +348,11 @@ def resin_rows():
     return [
         resin_row(0, switching, resin_records(0, tables=secant_tables), "elastic", 2e-3, 2e-3,
                   frame_tangent_tol=1e-8, **RESIN_LEVELS[0],
-                  exceptions={"tangent": SECANT,
-                              "frames": "takes the tension or the compression branch (Poisson ratio and table) by "
-                                        "the sign of e11 + 2 e22, a sign bound to the axes of the point"}),
+                  exceptions={"tangent": secant_everywhere(LAW0_SECANT_TOL, LAW0_SECANT),
+                              "frames": Excepted("takes the tension or the compression branch (Poisson ratio and "
+                                                 "table) by the sign of e11 + 2 e22, a sign bound to the axes of the "
+                                                 "point", "the increments where the strain and its turned copy lie "
+                                                 "on either side of e11 + 2 e22 = 0", holds=branches_apart)}),
         resin_row(1, nonlinear(1), resin_records(1), "elastic", 2e-3, 2e-3, **numerical, **RESIN_LEVELS[1]),
         resin_row(2, nonlinear(2), resin_records(2), "elastic", 2e-3, 2e-3, **numerical, **RESIN_LEVELS[2]),
         resin_row(3, nonlinear(3, num=1e-4), resin_records(3), "elastic", 2e-3, 2e-3, **numerical,
@@ -326,18 +369,53 @@ def resin_rows():
                            "corrections that reads the flow curve at the increment's start: no closed form of its "
                            "limit is at hand"),
         resin_row(5, plain, resin_records(5), "elastic", 2e-3, 2e-3,
-                  exceptions={"units": "its moduli are built in, in MPa: it works in MPa only",
-                              "frames": "not isotropic: it softens each strain component on its own",
-                              "tangent": SECANT}, **RESIN_LEVELS[5]),
+                  exceptions={"units": Excepted("its moduli are built in, in MPa: it works in MPa only",
+                                                "every path", claim=unit_free_claim, claim_tol=1e-13,
+                                                claimed="the same stress in every unit"),
+                              "frames": Excepted("not isotropic: it softens each strain component on its own",
+                                                 SYMMETRIC_SCOPE, symmetries=HALF_TURNS,
+                                                 claimed="its level property holds it to its built-in law's closed "
+                                                         "form"),
+                              "tangent": secant_everywhere()}, **RESIN_LEVELS[5]),
         resin_row(6, plain, resin_records(6, tables=cubic_tables), "elastic", 2e-3, 2e-3, **RESIN_LEVELS[6],
-                  exceptions={"frames": "cubic, not isotropic: its three moduli act in the axes of the point"}),
+                  exceptions={"frames": Excepted("cubic, not isotropic: its three moduli act in the axes of the "
+                                                 "point", SYMMETRIC_SCOPE, symmetries=HALF_TURNS,
+                                                 claimed="its level property holds it to its cubic law")}),
         resin_row(7, plain, resin_records(7, tables=softening_tables), "elastic", 2e-3, 2e-3,
                   exceptions=LAW7, **RESIN_LEVELS[7]),
     ]
 
 
-LAW7 = {"frames": "not isotropic: it softens the modulus of each direction by the strain of that direction",
-        "tangent": SECANT}
+LAW7 = {"frames": Excepted("not isotropic: it softens the modulus of each direction by the strain of that "
+                           "direction", SYMMETRIC_SCOPE, symmetries=HALF_TURNS,
+                           claimed="its level property holds it to its softened orthotropic law"),
+        "tangent": secant_everywhere()}
+LAW0_SECANT = ("; its tangent is the numerical one of the Lame law at the modulus of the step, which is the secant "
+               "to the rounding of the differences")
+LAW0_SECANT_TOL = 1e-8
+
+
+def branches_apart(point, trace, turned, i):
+    """Whether the strain of increment i and its turned copy take other branches of law 0 (the signs of
+    e11 + 2 e22)."""
+    def tension(strain):
+        return strain[0] + 2 * strain[1] >= 0
+    return tension(trace.strain[i]) != tension(turned.strain[i])
+
+
+def law7_failed_exceptions():
+    """Law 7 is orthotropic and returns its secant while intact; once failed it answers with the isotropic degraded
+    properties (degr E, nu) and their numerical tangent, so that both hold only on the intact increments."""
+    def intact(trace, i):
+        return trace.statev[i][17] < 1.0
+    return {"frames": Excepted(LAW7["frames"].reason, "the increments where the path or its turned copy is intact "
+                               "(the failure flag, state 18, not set): failed, both are isotropic",
+                               holds=lambda point, trace, turned, i: intact(trace, i) or intact(turned, i)),
+            "tangent": Excepted(SECANT, "the intact increments (Raghava's index, state 3, below 1): from the failure "
+                                "on its tangent is the numerical one of the degraded properties, compared",
+                                holds=lambda point, trace, i: trace.statev[i][2] < 1.0, claim=secant_claim,
+                                claimed="ddsdde eps = sigma")}
+
 
 def fatigue_records(law):
     """A fatigue step of cycle period 1 (jump algorithm 1) for the resin point."""
@@ -359,6 +437,11 @@ def fatigue_records(law):
     return records
 
 
+def short_increments(point, cut, segments):
+    """Whether a cut of a path has increments shorter than a thousandth of the time unit."""
+    return min(seg.duration for seg in segments) / cut < 1e-3
+
+
 def fatigue_rows():
     """Law 1 in a fatigue step: cycles counted per period, life used by the Woehler law, cycle jumps."""
     props = scaled(two_sets([E, NU, 0.0, XT, NP, 0.0, 1.5, 1.0, -0.1]), stress=RESIN_STRESS)
@@ -371,11 +454,40 @@ def fatigue_rows():
                   no_reference="its stress is law 1's own, its life and cycles counted per period (the fatigue "
                                "tests compare the counts with counts by hand)",
                   level=refs.isotropic_law(1),
-                  exceptions={"increments": "a period ends where an increment starts on a multiple of the period "
-                                            "in thousandths of the time unit: increments shorter than 0.001 may "
-                                            "start twice on one thousandth and count a period twice, so a fatigue "
-                                            "step takes increments of at least 0.001 time units"},
+                  exceptions={"increments": Excepted(
+                      "a period ends where an increment starts on a multiple of the period in thousandths of the "
+                      "time unit: increments shorter than 0.001 may start twice on one thousandth and count a period "
+                      "twice, so a fatigue step takes increments of at least 0.001 time units",
+                      "the cuts of a path whose increments are shorter than 0.001 time units; the others are "
+                      "compared with the finest of them", holds=short_increments)},
                   frame_tangent_tol=1e-8, nonsmooth=trace_free)]
+
+
+# The resin's damage and its records that never fall, counted from 0: the cycle number (1), the life used (6),
+# the failure flag (18), the periods reached and the global jumps taken (20, 21); Raghava's index (3), which never
+# falls (Ha's is the index of the present stress and may); law 7's degradation factor (17) once failed, which its
+# regularisation in time may only lower from there (counted negative). Not among them: the strain energy (10),
+# whose increments take either sign, the remaining cycles (12) and the cycle's extremes (8, 19), which each cycle
+# sets anew.
+RESIN_RECORDS = [0, 5, 17, 19, 20]
+
+
+def resin_damage_entries(law, label):
+    held = sorted(RESIN_RECORDS + ([2] if label == "Raghava" else []))
+
+    def entries(statev):
+        out = statev[held]
+        if law == 7:
+            out = np.append(out, -statev[16] if statev[17] >= 1.0 else -1e300)
+        return out
+    return entries
+
+
+def triaxial_history(a):
+    """Law 7 fails under a triaxial strain (a uniaxial one softens it without end), then is sheared and unloaded in
+    part: its increments after the failure, where its tangent is the numerical one of its degraded properties."""
+    shear = np.array([0.0, 0.0, 0.0, 0.6, -0.4, 0.3])
+    return {"triaxial": [Segment(a * TRIAXIAL), Segment(a * (TRIAXIAL + shear)), Segment(0.5 * a * TRIAXIAL)]}
 
 
 def failure_rows():
@@ -390,21 +502,20 @@ def failure_rows():
         for tag, label in (("_GPRA", "Raghava"), ("_GPHA", "Ha")):
             if law == 7 and tag == "_GPHA":
                 continue
-            exceptions = dict(LAW7) if law == 7 else {}
+            exceptions = law7_failed_exceptions() if law == 7 else {}
             onset = resin_onset(law, label)
-            # laws 1-3 failed are linear at degr times their moduli (their softening is off here); law 7 softens
-            # to its degraded moduli through a regularisation in time, so that a path below its peak moves on.
-            # Its damage: the failure flag (18), and Raghava's index (3), which never falls (Ha's is the index of
-            # the present stress)
-            held = [2, 17] if label == "Raghava" else [17]
-            damage = Damage(lambda sv, held=held: sv[held], (onset,),
-                            degraded=failed_resin(RESIN_LEVELS[law]["level"])) if law != 7 else None
+            # laws 1-3 failed are linear at degr times their moduli (their softening is off here), law 7 at degr
+            # times the isotropic ones (its regularisation in time has no viscosity here, so that it degrades at
+            # once and a path below its peak keeps its secant)
+            damage = Damage(resin_damage_entries(law, label), (onset,),
+                            degraded=failed_resin(refs.isotropic_law(0) if law == 7 else RESIN_LEVELS[law]["level"]))
             rows.append(Point(name=f"umat_resin law {law}, failed by the criterion of {label}",
                               routines=("umat_resin",), call=criterion(tag), props=props,
                               state=lambda: np.zeros(22), kind="path", amplitude=0.04, elastic=2e-3,
                               records=resin_records(law, tables=tables), frame_tangent_tol=1e-8,
                               nonsmooth=trace_free, state_scaled=resin_state(law),
                               exceptions=exceptions, no_reference=FAILING, level=RESIN_LEVELS[law]["level"],
+                              histories=triaxial_history if law == 7 else None,
                               onsets=(onset,), damage=damage))
     return rows
 
@@ -541,7 +652,11 @@ def sensor_call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, 
 
 # a sensor's material: isotropic with a vanishing modulus 1e-20 and a Poisson ratio 0.49, whatever its properties
 SENSOR = refs.linear_level(lambda props, temp: refs.isotropic(1e-20, 0.49))
-NOT_ISOTROPIC = "orthotropic by design: the fibre is axis 1 of the point's frame, its criteria and damage follow it"
+SENSOR_UNITS = Excepted("its stiffness is a fixed vanishing 1e-20 in any unit: a sensor element is meant to carry no "
+                        "load", claim=unit_free_claim, claim_tol=1e-13, claimed="the same stress in every unit")
+NOT_ISOTROPIC = Excepted("orthotropic by design: the fibre is axis 1 of the point's frame, its criteria and damage "
+                         "follow it", SYMMETRIC_SCOPE, symmetries=HALF_TURNS, claimed=ORTHOTROPIC_LEVEL + " (and its row transversely isotropic about axis 1 "
+                                                                  "turns about that axis)")
 CRITERIA_AXES = ("its criteria read the stress components in the axes of the point (the fibre along axis 1), so a "
                  "general turn is another ply")
 DAMAGE = ("progressive damage, its modes set off by criteria judged on each increment's stress and softened or "
@@ -560,13 +675,19 @@ def ply_constants(props):
 
 
 PLY = refs.linear_level(lambda props, temp: ply_constants(props))
-# the Shokrieh ply in its first state vector block (layer 1: position p at entry 1 + p): failure indices of fibre
-# and matrix (2, 3), failure flags (45, 46), residual factors of the moduli (59-64) and strengths (65-73)
-SHOKRIEH_DAMAGE = [2, 3, 45, 46]
+# the Shokrieh ply's two layer blocks (position p of layer 1 at entry 1 + p, of layer 2 at entry 78 + p; the second
+# used by a woven ply only): the cycle number (1), the failure indices of fibre and matrix (2, 3), the failure flags
+# (45, 46) and the life used of each component (47-52), which never fall, and the residual factors of the moduli
+# (59-64) and strengths (65-73), which never rise. Not among them: the fracture angle (4), set once; the residual
+# strengths and moduli (5-19), which follow the factors at the present temperature; the cycle's extremes and
+# temperatures (20-43, 74, 75), which each cycle sets anew; and the backup half, a copy saved for a cycle run again.
+SHOKRIEH_DAMAGE = [1, 2, 3, 45, 46, *range(47, 53)]
+SHOKRIEH_LAYERS = (0, 77)
 
 
 def shokrieh_damage_entries(statev):
-    return np.concatenate([statev[SHOKRIEH_DAMAGE], -statev[59:74]])
+    return np.concatenate([part for o in SHOKRIEH_LAYERS
+                           for part in (statev[[o + p for p in SHOKRIEH_DAMAGE]], -statev[o + 59:o + 74])])
 
 
 def shokrieh_failure(props):
@@ -593,9 +714,11 @@ def shokrieh_failure(props):
 def bogenfeld_failure(props):
     """Fibre tension by sigma11 / Xt (its damage, state 1, set off), inter-fibre failure by Wiegand's action plane
     (its onset strain on the fracture plane, state 7, written); strengths Xt, Yt at positions 10, 11, Xc, Yc at
-    13, 14, S12 at 16. The damage entries: fibre and inter-fibre damages (1-3) and the largest inter-fibre index
-    (10), which fixes the fracture plane (the largest fibre indices, 18 and 20, read the trial stress of the old
-    one and are no damage)."""
+    13, 14, S12 at 16. The damage entries: fibre and inter-fibre damages (1-3), the fourth damage entry (4, capped
+    at 0) and the largest inter-fibre index (10), which fixes the fracture plane; records that never fall besides:
+    the largest fibre indices (18, 20) and the deletion flag (19, never rising). Not among them: the onset records
+    (7-9, 11, 13-17, 45, 46) and the fracture angle (12), written once at onset, and the strain memory (39-44),
+    passed through unchanged."""
     def fibre(p):
         return refs.max_stress_index(p[9], abs(p[12]))
 
@@ -605,7 +728,13 @@ def bogenfeld_failure(props):
                     lambda sv: sv[0] > 0),
               Onset("inter-fibre tension", radial(compliance_column(ply_constants, 1), PLY, matrix), matrix,
                     entry_set(6)))
-    return dict(onsets=onsets, damage=Damage(lambda sv: sv[[0, 1, 2, 9]], onsets))
+    return dict(onsets=onsets, damage=Damage(lambda sv: sv[[0, 1, 2, 3, 9]], onsets, records=bogenfeld_records))
+
+
+def bogenfeld_records(statev):
+    """The largest fibre indices of the trial stress (18, 20), which may grow on unloading (its trial stress is the
+    degraded old one plus an undamaged increment), and the deletion flag (19), which never rises."""
+    return np.append(statev[[17, 19]], -statev[18])
 
 
 @contextlib.contextmanager
@@ -696,6 +825,18 @@ def prony_records(groups):
     return records
 
 
+def shokrieh_distinct_props():
+    """The suite's ply with constants that tell apart what its law reads apart, in both sets: E2 10e3 and E3 9e3,
+    G12 5e3, G13 4.5e3 and G23 3.5e3, nu12 0.3 and nu13 0.25, Yt 50 and Zt 45, Yc 200 and Zc 180, S12 70, S13 60
+    and S23 40 (a strength or a constant read in the place of another changes the stress or the onset)."""
+    p = ply_props()
+    for first in (0, 74):
+        p[first + 2], p[first + 4], p[first + 7] = 9e3, 4.5e3, 0.25
+        p[first + 11], p[first + 14] = 45.0, 180.0
+        p[first + 16], p[first + 17] = 60.0, 40.0
+    return p
+
+
 def shokrieh_ti_props():
     """The suite's ply made transversely isotropic about axis 1: G23 = E2 / 2(1 + nu23) in both sets."""
     p = ply_props()
@@ -719,26 +860,29 @@ def composite_rows():
     bogenfeld_ti = bogenfeld_props(elastic=(150e3, 10e3, 10e3, 5e3, 5e3, 10e3 / 2.8, 0.3, 0.3, 0.4))
     return [
         Point("umat_shokrieh", ("umat_shokrieh",), umat_point(tl.umat_shokrieh),
-              scaled(ply_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "path", 0.008, 1e-3,
+              scaled(shokrieh_distinct_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "path", 0.008, 1e-3,
               isotropic=False, records=shokrieh_records, exceptions={"frames": NOT_ISOTROPIC},
-              no_reference=DAMAGE, level=PLY, **shokrieh_failure(ply_props())),
+              no_reference=DAMAGE, level=PLY, **shokrieh_failure(shokrieh_distinct_props())),
         Point("umat_shokrieh, transversely isotropic, below failure", ("umat_shokrieh",),
               umat_point(tl.umat_shokrieh), scaled(shokrieh_ti_props(), stress=SHOKRIEH_STRESS),
               lambda: np.zeros(312), "elastic", 2e-3, 1e-3, isotropic=False, axis1=True,
               general_turns=CRITERIA_AXES, records=shokrieh_records, level=PLY),
         Point("usermat_shokrieh", ("usermat_shokrieh",), usermat_point(tl.usermat_shokrieh),
-              scaled(ply_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "path", 0.008, 1e-3,
+              scaled(shokrieh_distinct_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "path", 0.008, 1e-3,
               isotropic=False, records=shokrieh_records, exceptions={"frames": NOT_ISOTROPIC},
-              no_reference=DAMAGE, level=PLY, **shokrieh_failure(ply_props())),
+              no_reference=DAMAGE, level=PLY, **shokrieh_failure(shokrieh_distinct_props())),
         # driven from a total time above 0: its first call at total time 0 answers with the means of its tension
         # and compression moduli whatever the strain's sign (its own tests hold that call)
         Point("vumat_cartesian", ("vumat_cartesian",), vumat_point(tl.vumat_cartesian, [[1.0, 2.0, 0.5]]),
               scaled(cartesian_props(), stress=[*range(0, 6), *range(9, 20), *range(24, 29)]), explicit_state(82),
               "path", 0.008, 1e-3, isotropic=False, start_time=1.0, level=refs.bimodular_level,
-              exceptions={"frames": NOT_ISOTROPIC,
-                          "energy": "its normal moduli switch with the sign of the strain (E11 and E22 of tension "
-                                    "and of compression), so a closed strain cycle across the sign does work of "
-                                    "either sign: some 1e-6 of stress times strain on a loop of 1e-3"},
+              exceptions={"frames": Excepted(NOT_ISOTROPIC.reason, SYMMETRIC_SCOPE, symmetries=HALF_TURNS,
+                                             claimed=ORTHOTROPIC_LEVEL + " of the signs of its normal strains"),
+                          "energy": Excepted("its normal moduli switch with the sign of the strain (E11 and E22 of "
+                                             "tension and of compression), so a closed strain cycle across the sign "
+                                             "does work of either sign: some 1e-6 of stress times strain on a loop "
+                                             "of 1e-3", "every loop: each crosses the signs", claim=level_work_claim,
+                                             claimed="the work of the bimodular law along the loop")},
               no_reference=DAMAGE),
         # driven from a total time above 0: its first call at total time 0 keeps that call's strain out of its
         # total strain for good (a path's first increment would be lost to every later call)
@@ -770,14 +914,12 @@ def composite_rows():
               lambda: np.zeros(1), "elastic", 2e-3, 2e-3, level=lambda props, strain, temp: np.zeros(6),
               notes={"level": "a face that answers no stress: its level is 0"}),
         Point("umat_sensor", ("umat_sensor",), sensor_call, scaled([2.5, 1.5]), lambda: np.zeros(6), "elastic",
-              2e-3, 2e-3, exceptions={"units": "its stiffness is a fixed vanishing 1e-20 in any unit: a sensor "
-                                               "element is meant to carry no load"}, level=SENSOR),
+              2e-3, 2e-3, exceptions={"units": SENSOR_UNITS}, level=SENSOR),
         Point("vumat_sensor", ("vumat_sensor",),
               vumat_point(tl.vumat_sensor, np.ones(1), extra=(2, np.arange(1.0, 21.0), np.arange(101.0, 113.0)),
                           stress_at=1, state_at=2),
               scaled([2.5, 1.5]), lambda: np.zeros(6), "elastic", 2e-3, 2e-3,
-              exceptions={"units": "its stiffness is a fixed vanishing 1e-20 in any unit: a sensor "
-                                   "element is meant to carry no load"}, level=SENSOR),
+              exceptions={"units": SENSOR_UNITS}, level=SENSOR),
     ]
 
 
@@ -793,6 +935,21 @@ def shokrieh_fatigue_records(s):
         q.jobdata.nsteps = 0
 
 
+def ends_a_cycle(point, trace, i):
+    """Whether increment i ends a load cycle of period 1 (its end time a whole number, to a thousandth)."""
+    end = trace.times[i] + trace.dtimes[i]
+    return end >= 0.5 and abs(end - round(end)) < 5e-4
+
+
+def next_cycle_stiffness(point, trace, i):
+    """How far the tangent of increment i is from the stiffness of the ply's moduli times their residual factors
+    in the state (59-64: E1, E2, E3, G12, G13, G23) with the undegraded Poisson ratios (a share of it)."""
+    factors = trace.statev[i][59:65]
+    c = ply_constants(trace.props) * np.array([*factors[:3], 1.0, 1.0, 1.0, *factors[3:]])
+    want = refs.stiffness(c)
+    return float(np.max(np.abs(trace.tangent[i] - want))) / float(np.max(np.abs(want)))
+
+
 def further_rows():
     """Points with histories of their own: a fatigue step of the Shokrieh ply, the fibre point with two
     temperature sets driven past its fibre strength, Mises plasticity with a hardening table of changing slope."""
@@ -803,12 +960,16 @@ def further_rows():
     hail = scaled([2e5, 0.3, 1.0, 250.0, 0.0, 350.0, 0.01, 400.0, 0.05, 420.0, 0.2], stress=[0, 3, 5, 7, 9])
     return [
         Point("umat_shokrieh in a fatigue step", ("umat_shokrieh",), umat_point(tl.umat_shokrieh),
-              scaled(ply_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "path", 0.008, 1e-3,
+              scaled(shokrieh_distinct_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "path", 0.008, 1e-3,
               isotropic=False, records=shokrieh_fatigue_records, fatigue=True,
               paths=("uniaxial", "cyclic", "fatigue"),
               exceptions={"frames": NOT_ISOTROPIC,
-                          "tangent": "returns the secant stiffness of the ply as the cycles have degraded it, not "
-                                     "the derivative of its stress"},
+                          "tangent": Excepted(
+                              "at the end of a load cycle it returns the stiffness of the next cycle, the moduli as "
+                              "the cycle has degraded them with their undegraded Poisson ratios, not the derivative "
+                              "of its stress", "the increments that end a load cycle (an end time on a multiple of "
+                              "the period); within a cycle its tangent is compared", holds=ends_a_cycle,
+                              claim=next_cycle_stiffness, claimed="the stiffness of the state's residual moduli")},
               no_reference=DAMAGE + ", and in a fatigue step its cycles counted per period", level=PLY,
               level_paths=("uniaxial",),
               notes={"level": "over its first load cycle: each completed cycle lowers its stiffness by the life "
@@ -868,6 +1029,10 @@ def reduced_rows(rows):
                              notes={**extra.get("notes", row.notes), "frames": PLANE_ITERATION,
                                     "tangent": PLANE_STEP, "level": PLANE_ITERATION})
             exceptions = {**row.exceptions, **extra.pop("exceptions", {})}
+            if ntens == 3 and row.name.startswith("usermat_"):
+                # what an exception claims holds to the face's thickness search, as the level does
+                exceptions = {k: dataclasses.replace(e, claim_tol=max(e.claim_tol, 5e-8)) if e.claim else e
+                              for k, e in exceptions.items()}
             out.append(dataclasses.replace(row, name=f"{row.name}, {ntens} components", ntens=ntens,
                                            exceptions=exceptions, **extra))
     return out
@@ -903,8 +1068,65 @@ def transversely_isotropic(rows):
 
 
 TI_FACES = ("umat_lamina", "vumat_lamina", "usermat_lamina", "upermat_lamina", "usermat_fiber")
+
+
+# ---- rows whose constants tell each one apart ------------------------------------------------------------------
+# E2 != E3, nu12 != nu13, G12 != G13 != G23 (and a second set unlike the first): a constant read in the place of
+# another changes the stress, which the level property compares with C eps of the constants
+ORTHO = (6000.0, 3000.0, 2500.0, 0.25, 0.2, 0.35, 1400.0, 1200.0, 1000.0)
+ORTHO_WARM = (4500.0, 2200.0, 1900.0, 0.3, 0.22, 0.38, 1000.0, 900.0, 750.0)
+ORTHO_FACES = {"umat_lamina": [0], "vumat_lamina": [0], "usermat_lamina": [0], "upermat_lamina": [0],
+               "usermat_fiber": [0], "umat_hyper": [0], "umat_porosity": [0], "umat_fiber": [0],
+               "umat_fiber with two temperature sets, failed": [0, 12]}
+ORTHO_FRAMES = Excepted("orthotropic constants, each told apart from the others, so that one read in the place of "
+                        "another fails; the face's isotropic row turns in general, its transversely isotropic one "
+                        "about axis 1", SYMMETRIC_SCOPE, symmetries=HALF_TURNS, claimed=ORTHOTROPIC_LEVEL)
+
+
+def with_constants(make, firsts, sets):
+    """A property-set maker whose nine engineering constants at each of `firsts` are one of `sets` (its moduli in
+    the stress unit)."""
+    def props(s):
+        p = np.array(make(s), float)
+        for first, constants in zip(firsts, sets):
+            c = np.array(constants, float)
+            c[[0, 1, 2, 6, 7, 8]] *= s
+            p[first:first + 9] = c
+        return p
+    return props
+
+
+AXIAL = [0, 2, 1, 4, 3, 5]         # element (11, 22, 33, 12) as the 3D state of an axisymmetric face: axes 2, 3 swapped
+
+
+def axisymmetric(level):
+    """The level of a USERMAT face in 4 components, which are axisymmetric (radial, axial, hoop, radial-axial
+    shear) while its material's axis 2 is the hoop and axis 3 the axial direction: the element state in the frame
+    with axes 2 and 3 exchanged."""
+    def turned(props, strain, temp):
+        return level(props, np.asarray(strain, float)[AXIAL], temp)[AXIAL]
+    return turned
+
+
+def orthotropic(rows):
+    """The faces that read nine engineering constants (in 6 components and in the fewer they take) again with
+    orthotropic constants."""
+    out = []
+    for row in rows:
+        base = row.name.removesuffix(f", {row.ntens} components")
+        if base in ORTHO_FACES:
+            axial = row.ntens == 4 and row.name.startswith("usermat_")
+            out.append(dataclasses.replace(row, name=f"{row.name}, orthotropic", isotropic=False, axis1=False,
+                                           general_turns="", props=with_constants(row.props, ORTHO_FACES[base],
+                                                                                  (ORTHO, ORTHO_WARM)),
+                                           level=axisymmetric(row.level) if axial else row.level,
+                                           exceptions={**row.exceptions, "frames": ORTHO_FRAMES}))
+    return out
+
+
 POINTS = [*simple_rows(), *resin_rows(), *failure_rows(), *fatigue_rows(), *further_rows(), *composite_rows(),
           *usermat_resin_rows()]
 POINTS += reduced_rows(POINTS) + transversely_isotropic(POINTS)
+POINTS += orthotropic(POINTS)
 for _row in POINTS:
     _row.refusal = recorded_refusal

@@ -144,10 +144,42 @@ def test_an_exception_is_reported_with_its_reason_and_what_it_hides():
     point.exceptions = {"frames": "the point is orthotropic by design"}
     status, text = core.examine(point, ("frames",))["frames"]
     assert status == "excepted"
-    assert text.startswith("the point is orthotropic by design [fails: ")
+    assert text.startswith("the point is orthotropic by design (where: every path) [fails: ")
     point = elastic_point()
     point.isotropic = False
     assert core.examine(point, ("frames",))["frames"][0] == "failed"     # no reason named
+
+
+def secant(point, trace, i):
+    return np.max(np.abs(trace.tangent[i] @ trace.strain[i] - trace.stress[i])) / core.scale_of(trace.stress)
+
+
+@pytest.mark.parametrize("fault, holds, status", [
+    (None, None, "passed"),                          # a linear point's tangent is its secant
+    ("tangent", None, "failed"),                     # excepted everywhere, the secant it claims is off
+    ("tangent", lambda point, trace, i: i < 5, "failed"),     # compared from the sixth increment of each path on
+    (None, lambda point, trace, i: i < 5, "passed"),
+])
+def test_an_exception_holds_only_where_it_says_and_what_it_claims_is_checked_there(fault, holds, status):
+    point = elastic_point(fault)
+    point.exceptions = {"tangent": core.Excepted("a secant", "where the test says", holds=holds, claim=secant,
+                                                 claimed="ddsdde eps = sigma")}
+    got, text = core.examine(point, ("tangent",))["tangent"]
+    assert got == status, text
+    if holds is not None and status == "passed":
+        assert "excepted (where the test says: a secant)" in text
+
+
+@pytest.mark.parametrize("fault, status", [(None, "passed"), ("frame", "failed")])
+def test_a_point_excepted_from_general_turns_is_still_turned_by_its_symmetries(fault, status):
+    """Orthotropic, it is the same material under half turns about its axes, which flip the sign of two shears:
+    a stress 11 from the 12 shear strain changes sign with them."""
+    point = elastic_point(fault)
+    point.isotropic = False
+    point.exceptions = {"frames": core.Excepted("orthotropic", "every turn but the half turns",
+                                                symmetries=core.HALF_TURNS, claimed="the level")}
+    got, text = core.examine(point, ("frames",))["frames"]
+    assert got == status, text
 
 
 def test_a_material_point_of_the_namespace_that_no_row_drives_is_named():

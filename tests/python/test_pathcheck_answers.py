@@ -376,3 +376,166 @@ def test_the_curing_reference_shifts_the_blocks_of_e11_with_the_first_group_and_
     c11, c12, c22, c23, _ = C0
     want = [c11 * part, c12 * part, c12 * part] if component == 0 else [c12 * part, c22 * part, c23 * part]
     np.testing.assert_allclose(got[:3], want, rtol=1e-10)
+
+
+# ---- exceptions hold where their reasons do ------------------------------------------------------------------
+LAW7_FAILED = "umat_resin law 7, failed by the criterion of Raghava"
+
+
+def undegraded_tangent_once_failed(row):
+    """Resin law 7 answering, once failed (its flag, state 18, set), the tangent of its undegraded properties: the
+    degraded one over the residual factor degr (position 21), the stress as it was."""
+    def after(args, out):
+        stress, statev, tangent = out
+        if statev[17] >= 1.0:
+            return stress, statev, np.asarray(tangent) / args[0][20]
+        return out
+    return planted(row, "undegraded tangent once failed", after=after)
+
+
+def test_resin_law_7_once_failed_answers_the_tangent_of_its_degraded_isotropic_properties(table):
+    """Failed, it is isotropic at degr E: C11 = degr E (1 - nu) / ((1 + nu)(1 - 2 nu)) = 2407.41 (E 3000, nu 0.35,
+    degr 0.5); intact, its secant times the strain is its stress."""
+    row = table[LAW7_FAILED]
+    props = row.props(1.0)
+    e, nu, degr = props[0], props[1], props[20]
+    c11 = degr * e * (1 - nu) / ((1 + nu) * (1 - 2 * nu))
+    assert c11 == pytest.approx(2407.41, abs=0.01)
+    with core.native_output_silenced(), row.context(1.0):
+        trace = core.drive(row, props, [core.Segment(0.04 * np.array([1.0, 1.0, 1.0, 0, 0, 0]))], 20)
+    failed = [i for i, sv in enumerate(trace.statev) if sv[17] >= 1.0]
+    assert 0 < failed[0] < len(trace.stress) - 1
+    for i in range(failed[0]):
+        np.testing.assert_allclose(trace.tangent[i] @ trace.strain[i], trace.stress[i], rtol=0, atol=1e-9 * 80)
+    for i in failed[1:]:
+        assert trace.tangent[i][0, 0] == pytest.approx(c11, rel=1e-6)
+        assert trace.tangent[i][0, 1] == pytest.approx(degr * e * nu / ((1 + nu) * (1 - 2 * nu)), rel=1e-6)
+
+
+def test_resin_law_7_with_its_undegraded_tangent_once_failed_fails_the_tangent(table):
+    row = table[LAW7_FAILED]
+    status, text = silenced(row, ("tangent",))["tangent"]
+    assert status == "passed", text
+    assert "excepted (the intact increments" in text
+    compared = int(text.split(" over ")[1].split(" increments")[0])
+    assert compared > 0                     # the failed increments are compared with central differences
+    status, text = silenced(undegraded_tangent_once_failed(row), ("tangent",))["tangent"]
+    assert status == "failed"
+    assert "differs from central differences" in text
+
+
+def tangent_off(factor):
+    """A tangent a factor off, the stress as it was."""
+    def after(args, out):
+        stress, statev, tangent = out
+        return stress, statev, np.asarray(tangent) * factor
+    return after
+
+
+# the rows whose tangent is excepted as a secant: what the exception claims, ddsdde eps = sigma, is checked there
+@pytest.mark.parametrize("name", ["umat_resin law 0", "umat_resin law 5", "umat_resin law 7", LAW7_FAILED,
+                                  "usermat_resin law 7, 3 components"])
+def test_a_secant_tangent_a_tenth_of_a_percent_off_fails_where_its_exception_holds(table, name):
+    row = table[name]
+    status, text = silenced(row, ("tangent",))["tangent"]
+    assert status == "passed", text
+    status, text = silenced(planted(row, "secant off", after=tangent_off(1.001)), ("tangent",))["tangent"]
+    assert status == "failed"
+    assert "misses what the exception claims (ddsdde eps = sigma)" in text
+
+
+def test_every_exception_of_the_table_says_where_its_reason_holds(table):
+    for name, row in table.items():
+        for prop, exc in row.exceptions.items():
+            assert isinstance(exc, core.Excepted), (name, prop)
+            assert exc.reason and exc.scope, (name, prop)
+            # an exception that holds everywhere and claims nothing names the property that checks its reason
+            assert not exc.whole() or exc.claimed, (name, prop)
+
+
+# ---- constants that tell each other apart ---------------------------------------------------------------------
+def read_in_place_of(pairs):
+    """The point reading the property at `read` where the one at `meant` belongs (both sets where it has two)."""
+    pairs = list(pairs)
+
+    def before(args):
+        props = np.array(args[0], float)
+        for meant, read in pairs:
+            props[meant] = props[read]
+        return [props, *args[1:]]
+    return before
+
+
+SHOKRIEH_S12, SHOKRIEH_S23 = [15, 89], [17, 91]
+
+
+@pytest.mark.parametrize("name", ["umat_shokrieh", "usermat_shokrieh", "usermat_shokrieh, 3 components"])
+def test_a_shokrieh_criterion_reading_s23_for_s12_fails_the_onset_of_in_plane_shear(table, name):
+    """S12 70, S23 40: read in its place, the ply fails in shear at four sevenths of S12."""
+    row = table[name]
+    props = row.props(1.0)
+    assert props[15] == 70.0 and props[17] == 40.0 and props[16] == 60.0
+    out = silenced(row, ("onset",))["onset"]
+    assert out[0] == "passed", out
+    status, text = silenced(planted(row, "S23 for S12", before=read_in_place_of(zip(SHOKRIEH_S12, SHOKRIEH_S23))),
+                            ("onset",))["onset"]
+    assert status == "failed"
+    assert "in-plane shear: fails early" in text
+
+
+# (meant, read) positions: nu13 read as nu12, E3 as E2, G13 as G12 (both sets of the two-set fibre row)
+MIXUPS = {"nu12 for nu13": [(4, 3), (16, 15)], "E2 for E3": [(2, 1), (14, 13)], "G12 for G13": [(7, 6), (19, 18)]}
+
+
+@pytest.mark.parametrize("mixup", list(MIXUPS))
+@pytest.mark.parametrize("name", ["umat_lamina, orthotropic", "usermat_fiber, orthotropic", "vumat_lamina, orthotropic",
+                                  "umat_fiber with two temperature sets, failed, orthotropic"])
+def test_a_constant_read_in_the_place_of_another_fails_the_level(table, name, mixup):
+    row = table[name]
+    pairs = MIXUPS[mixup] if "two temperature" in name else MIXUPS[mixup][:1]
+    assert silenced(row, ("level",))["level"][0] == "passed"
+    status, text = silenced(planted(row, mixup, before=read_in_place_of(pairs)), ("level",))["level"]
+    assert status == "failed", text
+    assert "off its elastic level" in text
+
+
+def test_a_shokrieh_ply_reading_nu12_for_nu13_fails_its_level(table):
+    """Moduli first in its sets: nu12 at position 7, nu13 at 8 (and 81, 82 in the second)."""
+    row = table["umat_shokrieh"]
+    status, text = silenced(planted(row, "nu12 for nu13", before=read_in_place_of([(7, 6), (81, 80)])),
+                            ("level",))["level"]
+    assert status == "failed", text
+
+
+def test_the_transversely_isotropic_rows_hide_such_a_mix_up_which_the_orthotropic_ones_show(table):
+    """With nu12 = nu13 a point reading one for the other answers the same stress."""
+    row = table["umat_lamina, transversely isotropic"]
+    status, _ = silenced(planted(row, "nu12 for nu13", before=read_in_place_of([(4, 3)])), ("level",))["level"]
+    assert status == "passed"
+
+
+# ---- records that never fall --------------------------------------------------------------------------------------
+@pytest.mark.parametrize("name, entries, fresh", [
+    (LAW7_FAILED, [2, 17], [0.0, 0.0]),          # Raghava's index and the failure flag of law 7
+    ("vumat_bogenfeld", [17], [0.0]),             # the largest fibre tension index reached
+])
+def test_a_record_newly_held_not_read_back_fails_the_healing_property(table, name, entries, fresh):
+    row = table[name]
+    status, text = silenced(row, ("healing",))["healing"]
+    assert status == "passed", text
+    status, text = silenced(planted(row, "healing", before=state_not_read_back(entries, fresh)), ("healing",))[
+        "healing"]
+    assert status == "failed"
+    assert "heals" in text
+
+
+def test_the_damage_entries_of_the_shokrieh_ply_cover_both_layers(table):
+    """A woven ply keeps its second layer at positions 78 on: its flags and factors are read as the first's."""
+    row = table["umat_shokrieh"]
+    statev = np.zeros(312)
+    statev[77 + 45] = 1.0           # layer 2's fibre flag
+    statev[77 + 59] = 0.4           # layer 2's E1 factor
+    healed = statev.copy()
+    healed[77 + 45], healed[77 + 59] = 0.0, 1.0
+    before, after = row.damage.entries(statev), row.damage.entries(healed)
+    assert (before - after > 0).sum() == 2          # both fall when healed

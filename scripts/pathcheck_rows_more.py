@@ -67,6 +67,8 @@ def prony_regime_level(props, strain, temp):
     """The curing point in its glassy regime (below 273.15 K: C0 eps) or its relaxed one (from 573.15 K: each
     constant relaxed to C (1 - sum g)); its constants (C11, C12, C22, C23, C44) in the Nye pattern of
     pathcheck_references.PRONY_PATTERN."""
+    if not np.any(strain):
+        return np.zeros(6)             # unstrained, as while it is cooled or heated into a regime
     c0, terms = refs.prony_series(props)
     if temp >= refs.RELAXED_FROM:
         c0 = np.array([c * (1 - np.sum(t[:, 0])) for c, t in zip(c0, terms)])
@@ -115,13 +117,14 @@ def thickness_rows():
             state=lambda: np.zeros(23), state_scaled=None, only=("thickness",), only_why=f"examined as {row.name}",
             thickness=Thickness(epszz, increment=law == 4, tol=5e-8)))
     # the curing point: one call at a zero thickness strain condensed through its tangent, epszz from the tangent's
-    # constants, exact where its stress is C eps (glassy, relaxed)
+    # constants, exact where its stress is C eps (glassy, relaxed), where its plane-stress level holds too
     row = by_name["usermat_prony, 3 components"]
+    regimes = tuple(prony_regimes(1.0))
     rows.append(dataclasses.replace(
         row, name=f"{row.name}, its thickness strain in the glassy and the relaxed regime",
-        call=usermat_with_thickness(tl.usermat_prony), state=lambda: np.zeros(511),
-        histories=prony_regimes, only=("thickness",), only_why=f"examined as {row.name}",
-        thickness=Thickness(epszz, level=prony_regime_level, paths=tuple(prony_regimes(1.0)), amplitude=2e-3)))
+        call=usermat_with_thickness(tl.usermat_prony), state=lambda: np.zeros(511), histories=prony_regimes,
+        only=("level", "thickness"), only_why=f"examined as {row.name}", level=prony_regime_level,
+        level_paths=regimes, no_level="", thickness=Thickness(epszz, paths=regimes)))
     return rows
 
 

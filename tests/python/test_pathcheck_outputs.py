@@ -234,3 +234,24 @@ def test_the_resin_life_of_a_cycle_meets_the_woehler_law():
     f = 0.27 / (0.67 - 0.27 / 5)
     assert more.resin_cycle_life(0.06, 0.6, -1.5, 1.0, -0.1) == pytest.approx(f ** -10, rel=1e-12)
     assert more.resin_cycle_life(0.9, 1.2, -1.5, 1.0, -0.1) == 0.0            # a mean past the Woehler line
+
+
+def g12_by_the_fibres_factor(args, out):
+    """Shokrieh fatigue degrading G12 by the fibre's residual stiffness factor (E1's) in the place of its own."""
+    stress, statev, tangent = out
+    statev = np.array(statev, float)
+    statev[62] = statev[59]
+    return stress, statev, tangent
+
+
+def test_shokrieh_fatigue_degrading_g12_by_the_fibres_factor_fails_the_counts(table):
+    """In-plane shear cycles leave the fibre's factor at 1: G12 read with it stays undegraded, off its residual
+    stiffness curve after the first cycle."""
+    row = table["umat_shokrieh in a fatigue step, counted by hand"]
+    status, text = examined(row, ("counts",))["counts"]
+    assert status == "passed"
+    assert "G12's stiffness factor 0.99" in text
+    status, text = examined(planted(row, "G12 by the fibre's factor", after=g12_by_the_fibres_factor),
+                            ("counts",))["counts"]
+    assert status == "failed"
+    assert text.startswith("G12's stiffness factor at the end of segment 2")

@@ -45,7 +45,7 @@ class Block:
     call(props, stresses, statevs, strans, dstrans, time, dtime, temps, dtemps, kinc) -> (stresses, statevs):
         one increment of the block, arrays of one row a point
     strains: per point the matrix (6 x 6, Nye) that makes its strain of the path's: unlike points, so that
-        their states part (one failed, one not, one reversed)"""
+        their states part (one failed where another is not, one reversed)"""
     call: Callable
     strains: tuple
 

@@ -178,10 +178,11 @@ def hail_rows():
 
 
 # ---- blocks of unlike points -------------------------------------------------------------------------------------
-# point 2: a sixth of the strain's size less, its components permuted (22, 33, 11, 23, 12, 13 from 11, 22, 33, 12,
-# 13, 23); point 3: the strain reversed at 0.8
+# point 2: the strain's components permuted (22, 33, 11, 23, 12, 13 from 11, 22, 33, 12, 13, 23) and 1.2 times as
+# large; point 3: the strain reversed at half its size. On the damage rows' paths one point fails where the
+# others do not (the action-plane ply: point 1 on the biaxial path, point 2 on four, point 3 on none)
 PERMUTED = np.eye(6)[[1, 2, 0, 5, 3, 4]]
-UNLIKE = (np.eye(6), 0.6 * PERMUTED, -0.8 * np.eye(6))
+UNLIKE = (np.eye(6), 1.2 * PERMUTED, -0.5 * np.eye(6))
 
 
 def vumat_block(routine, lengths, extra=(), stress_at=0, state_at=1):

@@ -91,15 +91,15 @@ def prony_regimes(a):
 
 def thickness_rows():
     by_name = {p.name: p for p in table.POINTS}
-    lamina = scaled_distinct = table.scaled(DISTINCT, stress=DISTINCT_STRESS)
+    distinct = table.scaled(DISTINCT, stress=DISTINCT_STRESS)
     rows = [
         Point("usermat_lamina, 3 components, all constants distinct", ("usermat_lamina",),
-              usermat_with_thickness(tl.usermat_lamina), lamina, lambda: np.zeros(31), "elastic", 2e-3, 2e-3,
+              usermat_with_thickness(tl.usermat_lamina), distinct, lambda: np.zeros(31), "elastic", 2e-3, 2e-3,
               records=lambda s: table.records_cleared(), state_scaled=table.STRESSES, isotropic=False,
               exceptions={"frames": DISTINCT_AXES}, level=table.ENGINEERING,
               thickness=Thickness(epszz), **PLANE_FACE),
         Point("usermat_fiber, 3 components, all constants distinct", ("usermat_fiber",),
-              usermat_with_thickness(tl.usermat_fiber), scaled_distinct, lambda: np.zeros(5), "elastic", 2e-3, 2e-3,
+              usermat_with_thickness(tl.usermat_fiber), distinct, lambda: np.zeros(5), "elastic", 2e-3, 2e-3,
               isotropic=False, exceptions={"frames": DISTINCT_AXES}, level=table.ENGINEERING, ntens=3,
               thickness=Thickness(epszz)),
         Point("usermat_shokrieh, 3 components, all constants distinct, below failure", ("usermat_shokrieh",),

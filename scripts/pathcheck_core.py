@@ -74,7 +74,10 @@ form, or a second integration) or why it has none; a row that names neither
 fails its increments property. Every row names its elastic level or why it has
 none, else it fails its level property. The references and the levels are
 scripts/pathcheck_references.py, the table scripts/pathcheck_points.py, the
-runner scripts/pathcheck.py.
+runner scripts/pathcheck.py. Three properties more read what a point answers beside its stress (a plane-stress
+face's thickness strain, the counts of a fatigue history) or how a block of points answers: they are
+scripts/pathcheck_outputs.py. A row that repeats another's point to drive one of those examines only them
+(`only`).
 """
 import contextlib
 import dataclasses
@@ -89,6 +92,9 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import pathcheck_references as refs  # noqa: E402
 PROPERTIES = ("units", "frames", "increments", "tangent", "energy", "level", "onset", "healing")
+# what a point answers beside its stress, or as a block: scripts/pathcheck_outputs.py
+OUTPUT_PROPERTIES = ("thickness", "blocks", "counts")
+PROPERTIES += OUTPUT_PROPERTIES
 # The material points of a namespace: the routines a host calls per integration point.
 POINT_PREFIXES = ("umat_", "vumat_", "usermat_", "upermat_", "hypela_")
 UNIT_SCALES = (1e-3, 1e3)
@@ -321,6 +327,12 @@ class Point:
     no_level: str = ""                       # why the row has no elastic level
     onsets: tuple = ()                       # failure modes driven through their onset (Onset)
     damage: Optional[Damage] = None          # damage that may not heal
+    # what the point answers beside its stress, or as a block (pathcheck_outputs: Thickness, Block, Counts)
+    thickness: Optional[object] = None
+    block: Optional[object] = None
+    counts: Optional[object] = None
+    only: tuple = ()                         # the properties the row is examined by, where not all
+    only_why: str = ""                       # why not the others (another row examines them)
 
     def context(self, s=1.0):
         return self.records(s) if self.records else contextlib.nullcontext()
@@ -546,8 +558,9 @@ def segment_end_stresses(trace, state=()):
 def full_segments(point, segments):
     """The segments as the point is driven along them: each strain in all six components, those the point is
     not driven with 0 (plane strain and axial symmetry: 13 and 23). None for plane stress, whose thickness
-    strain follows from the point."""
-    if point.ntens == 3:
+    strain follows from the point, unless the reference is written for plane stress (its `in_plane`): it takes
+    the in-plane strains, the others 0."""
+    if point.ntens == 3 and not getattr(point.reference, "in_plane", False):
         return None
     out = []
     for seg in segments:
@@ -895,10 +908,24 @@ def misread_exception(exc, prop):
     return None
 
 
+def output_check(prop):
+    """A property of pathcheck_outputs, which builds on this module (imported when the check runs)."""
+    def check(point):
+        import pathcheck_outputs
+        return pathcheck_outputs.CHECKS[prop](point)
+    return check
+
+
+CHECKS.update({prop: output_check(prop) for prop in OUTPUT_PROPERTIES})
+
+
 def examine(point, properties=PROPERTIES):
     """Each property's outcome: (status, text); status passed, excepted, failed or n/a."""
     out = {}
     for prop in properties:
+        if point.only and prop not in point.only:
+            out[prop] = ("n/a", point.only_why)
+            continue
         exc = excepted(point, prop)
         wrong = misread_exception(exc, prop) if exc is not None else None
         if wrong:

@@ -1130,3 +1130,9 @@ POINTS += reduced_rows(POINTS) + transversely_isotropic(POINTS)
 POINTS += orthotropic(POINTS)
 for _row in POINTS:
     _row.refusal = recorded_refusal
+
+# Rows that drive what the rows above leave alone: a plane-stress face's thickness strain, a woven ply, plane-stress
+# plasticity, blocks of unlike points, fatigue counted by hand (scripts/pathcheck_rows_more.py, which reads this
+# table's helpers)
+from pathcheck_rows_more import more_rows  # noqa: E402
+POINTS += more_rows()

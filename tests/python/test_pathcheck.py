@@ -74,8 +74,10 @@ ISOTROPIC = refs.linear_level(lambda props, temp: [props[0]] * 3 + [props[1]] * 
 def test_a_planted_fault_fails_its_property_and_only_there(fault, found):
     out = core.examine(elastic_point(fault))
     assert {k for k, (status, _) in out.items() if status == "failed"} == found
-    assert all(status == "passed" for k, (status, _) in out.items() if k not in found | {"onset", "healing"})
+    assert all(status == "passed" for k, (status, _) in out.items()
+               if k not in found | {"onset", "healing", *core.OUTPUT_PROPERTIES})
     assert out["onset"][0] == out["healing"][0] == "n/a"          # it has no failure
+    assert {out[k][0] for k in core.OUTPUT_PROPERTIES} == {"n/a"}  # nor outputs beside its stress, nor a block
 
 
 def mises_reference():

@@ -114,7 +114,8 @@ def test_a_woven_ply_with_both_layers_turned_the_same_way_fails_its_level(table)
     row = table["umat_shokrieh, woven +-30 degrees, below failure"]
     assert failed(examined(row)) == set()
     out = examined(both_layers_turned_plus(row))
-    assert failed(out) == {"level"}
+    # one layer's way alone is no longer the same material under a half turn about axis 1 or 2
+    assert failed(out) == {"level", "frames"}
     assert "off its elastic level" in out["level"][1]
 
 

@@ -712,6 +712,58 @@ def report_cut(cut, records=()):
     return 1 if cut or short else 0
 
 
+# The suite's files are dealt in turn into this many shards, each run by a pytest process of its own, all at
+# once: the same shards, so the same calls examined, on a machine of any size.
+SHARDS = 4
+
+
+def shards_of(tests):
+    """The test files under `tests` dealt in turn into SHARDS groups; a path that is no folder is one group."""
+    if not os.path.isdir(tests):
+        return [[tests]]
+    files = sorted(os.path.relpath(os.path.join(d, f)) for d, _, names in os.walk(tests)
+                   for f in names if f.startswith("test_") and f.endswith(".py"))
+    return [group for group in (files[k::SHARDS] for k in range(SHARDS)) if group]
+
+
+def run_shards(a, root, tmp):
+    """Runs the shards of the suite under the watch at once; (finished process, its log, its report) each."""
+    started = []
+    for k, group in enumerate(shards_of(a.tests)):
+        path, log = os.path.join(tmp, f"report{k}.json"), os.path.join(tmp, f"pytest{k}.log")
+        env = dict(os.environ, PYTHONPATH=HERE + os.pathsep + os.environ.get("PYTHONPATH", ""),
+                   **{ENV_REPORT: path, ENV_CALLS: str(a.calls), ENV_ONLY: a.only})
+        out = open(log, "w")
+        started.append((subprocess.Popen([sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-p",
+                                          "nonfinite", *group], cwd=root, env=env, stdout=out,
+                                         stderr=subprocess.STDOUT), out, log, path))
+    for proc, out, log, path in started:
+        proc.wait()
+        out.close()
+    return [(proc, log, path) for proc, _, log, path in started]
+
+
+def merged(results):
+    """The shards' reports as one: counts added, cases, failures and records gathered."""
+    report = defaultdict(lambda: defaultdict(int))
+    lists = {key: defaultdict(list) for key in ("findings", "stateful", "failures")}
+    counted = {"anonymous": {}, "cut": {}}
+    records = set()
+    for res in results:
+        for qual, counts in res["report"].items():
+            for kind, n in counts.items():
+                report[qual][kind] += n
+        for key, gathered in lists.items():
+            for qual, cases in res[key].items():
+                gathered[qual].extend(cases)
+        for key, gathered in counted.items():
+            for qual, (count, message) in res[key].items():
+                gathered.setdefault(qual, [0, message])[0] += count
+        records.update(tuple(r) for r in res["records"])
+    return {"routines": results[0]["routines"], "report": {k: dict(v) for k, v in report.items()},
+            **{key: dict(v) for key, v in lists.items()}, **counted, "records": sorted(records)}
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--tests", default="tests", help="the tests to run (default: the whole suite)")
@@ -724,22 +776,22 @@ def main():
     a = ap.parse_args()
     root = os.getcwd()
     with tempfile.TemporaryDirectory() as tmp:
-        path = a.keep or os.path.join(tmp, "report.json")
-        env = dict(os.environ, PYTHONPATH=HERE + os.pathsep + os.environ.get("PYTHONPATH", ""),
-                   **{ENV_REPORT: path, ENV_CALLS: str(a.calls), ENV_ONLY: a.only})
         start = time.time()
-        log = os.path.join(tmp, "pytest.log")
-        with open(log, "w") as out:
-            run = subprocess.run([sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-p", "nonfinite",
-                                  a.tests], cwd=root, env=env, stdout=out, stderr=subprocess.STDOUT)
-        # Tests may fail under the watch (a test that counts its call-backs sees the repeated calls);
-        # a run that was interrupted or collected nothing examined too little.
-        if run.returncode not in (0, 1) or not os.path.exists(path):
-            sys.stdout.write(open(log).read()[-5000:])
-            print(f"nonfinite: the suite did not run through (pytest exit status {run.returncode})", file=sys.stderr)
-            return 1
-        with open(path) as f:
-            res = json.load(f)
+        results = []
+        for shard, (run, log, path) in enumerate(run_shards(a, root, tmp)):
+            # Tests may fail under the watch (a test that counts its call-backs sees the repeated calls);
+            # a run that was interrupted or collected nothing examined too little.
+            if run.returncode not in (0, 1) or not os.path.exists(path):
+                sys.stdout.write(open(log).read()[-5000:])
+                print(f"nonfinite: shard {shard + 1} of the suite did not run through (pytest exit status "
+                      f"{run.returncode})", file=sys.stderr)
+                return 1
+            with open(path) as f:
+                results.append(json.load(f))
+        res = merged(results)
+        if a.keep:
+            with open(a.keep, "w") as f:
+                json.dump(res, f)
     report, findings = res["report"], res["findings"]
     totals = defaultdict(int)
     for counts in report.values():

@@ -24,11 +24,17 @@ fi
 bash scripts/setup.sh
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
+# The Python tests run in as many processes as there are cores (pytest-xdist),
+# at most 4 under the sanitizer, whose processes are large.
+cores="$(nproc)"
+workers="$cores"
+[ $sanitize -eq 1 ] && [ "$workers" -gt 4 ] && workers=4
+
 run_pytest() {
   # Run from the repository root with the tests path, so that the installed
   # module, not the source tree, is imported.
   set +e
-  "$@" tests
+  "$@" -n "$workers" tests
   local rc=$?
   set -e
   [ $rc -eq 5 ] && { echo "no tests collected"; return 0; }

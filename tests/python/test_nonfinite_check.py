@@ -174,3 +174,27 @@ def test_an_anonymous_record_fails_the_check(capsys):
     assert nonfinite.report_anonymous({"ns.routine": [3, "Matrix inverse becomes numerically singular!"]}) == 1
     out = capsys.readouterr().out
     assert "ns.routine leaves a record that does not name it (3 calls): 'Matrix inverse" in out
+
+
+def test_the_suite_is_dealt_into_the_same_shards_and_their_reports_merge_whole(tmp_path):
+    """Every test file in exactly one shard, the same ones every run; the shards' reports add up to one."""
+    for d in ("a", "b"):
+        (tmp_path / d).mkdir()
+        for k in range(5):
+            (tmp_path / d / f"test_{k}.py").write_text("")
+    (tmp_path / "a" / "support.py").write_text("")
+    shards = nonfinite.shards_of(str(tmp_path))
+    files = [f for group in shards for f in group]
+    assert len(shards) == min(nonfinite.SHARDS, 10) and sorted(files) == sorted(set(files)) and len(files) == 10
+    assert shards == nonfinite.shards_of(str(tmp_path))
+    assert nonfinite.shards_of("tests/core/test_strings.py") == [["tests/core/test_strings.py"]]
+
+    def part(valid, finding, record, anonymous):
+        return {"routines": ["ns.f", "ns.g"], "report": {"ns.f": {"valid": valid, "refused": 2}},
+                "findings": {"ns.f": [finding]}, "stateful": {}, "failures": {},
+                "anonymous": {"ns.g": [anonymous, "text"]}, "cut": {}, "records": [["ns.g", record]]}
+    res = nonfinite.merged([part(3, "a = nan", "r1", 1), part(30, "b = inf", "r2", 2)])
+    assert res["report"] == {"ns.f": {"valid": 33, "refused": 4}}
+    assert res["findings"] == {"ns.f": ["a = nan", "b = inf"]}
+    assert res["anonymous"] == {"ns.g": [3, "text"]}
+    assert res["records"] == [("ns.g", "r1"), ("ns.g", "r2")]

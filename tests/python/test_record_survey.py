@@ -38,7 +38,8 @@ DEGENERATE_CALLS = 2   # calls of each routine with each kind of degenerate valu
 RECORD = 80         # characters of the record's message
 
 # The child: each routine called with the fuzz run's arguments from a clean record; every record a call leaves
-# written as a JSON line on the saved standard output (the library's traces go to /dev/null).
+# written as a JSON line on the saved standard output (the library's traces go to /dev/null), after a line
+# "#<k>" that says call k of the sequence begins. It starts at the call its last argument names.
 CHILD = r"""
 import json, os, sys, warnings, zlib
 sys.path.insert(0, sys.argv[1])
@@ -52,29 +53,53 @@ os.dup2(os.open(os.devnull, os.O_WRONLY), 1)
 err = q.errorhandling
 calls = [(k, None) for k in range(int(sys.argv[2]))]
 calls += [(k, d) for d in fuzz.DEGENERATE for k in range(int(sys.argv[3]))]
-for qual in fuzz.all_routines(q):
-    for k, degenerate in calls:
-        err.rsxerr(1)
-        try:
-            routine, args, kwargs = fuzz.build_call(q, qual, zlib.crc32(qual.encode()) + k, degenerate)
-            routine(*args, **kwargs)
-        except Exception:
-            pass
-        if int(err.errstat) != 0:
-            text = bytes(np.asarray(err.errstring).item()).decode(errors="replace").rstrip()
-            out.write(json.dumps([qual, text]) + "\n")
+sequence = [(qual, k, d) for qual in fuzz.all_routines(q) for k, d in calls]
+for n in range(int(sys.argv[4]), len(sequence)):
+    qual, k, degenerate = sequence[n]
+    out.write(f"#{n}\n")
+    out.flush()
+    err.rsxerr(1)
+    try:
+        routine, args, kwargs = fuzz.build_call(q, qual, zlib.crc32(qual.encode()) + k, degenerate)
+        routine(*args, **kwargs)
+    except Exception:
+        pass
+    if int(err.errstat) != 0:
+        text = bytes(np.asarray(err.errstring).item()).decode(errors="replace").rstrip()
+        out.write(json.dumps([qual, text]) + "\n")
 out.flush()
 """
+RESTARTS = 500   # children started again after a call asked for more memory than a child may have
+
+
+def survey_env():
+    """The fuzz children's limits; under the sanitizer its reports come back on the child's standard error,
+    read here, not into the lane's files: a stop for memory is no fault."""
+    env = fuzz.limited_env()
+    if "libasan" in env.get("LD_PRELOAD", ""):
+        for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            env[key] = ":".join(o for o in env.get(key, "").split(":") if o and not o.startswith("log_path"))
+    return env
 
 
 @pytest.fixture(scope="module")
 def records(tmp_path_factory):
-    """The distinct (routine, message) of every record the survey's calls leave."""
-    run = subprocess.run([sys.executable, "-c", CHILD, str(SCRIPTS), str(SURVEY_CALLS), str(DEGENERATE_CALLS)],
-                         cwd=tmp_path_factory.mktemp("survey"), capture_output=True, text=True, timeout=900,
-                         env=fuzz.limited_env())
-    assert run.returncode == 0, run.stderr[-3000:]
-    found = {tuple(json.loads(line)) for line in run.stdout.splitlines()}
+    """The distinct (routine, message) of every record the survey's calls leave. Under AddressSanitizer a
+    request above the fuzz children's limit stops the child where the plain build raises MemoryError: the
+    survey then goes on in a new child from the next call."""
+    where, env = tmp_path_factory.mktemp("survey"), survey_env()
+    found, start = set(), 0
+    for _ in range(RESTARTS):
+        run = subprocess.run([sys.executable, "-c", CHILD, str(SCRIPTS), str(SURVEY_CALLS), str(DEGENERATE_CALLS),
+                              str(start)], cwd=where, capture_output=True, text=True, timeout=900, env=env)
+        begun = [int(line[1:]) for line in run.stdout.splitlines() if line.startswith("#")]
+        found |= {tuple(json.loads(line)) for line in run.stdout.splitlines() if not line.startswith("#")}
+        if run.returncode == 0:
+            break
+        assert begun and fuzz.Child.out_of_memory(run.stderr), run.stderr[-3000:]
+        start = begun[-1] + 1
+    else:
+        pytest.fail(f"the survey's children stopped for memory more than {RESTARTS} times")
     assert len({qual for qual, _ in found}) > 300   # the refusals of most routines, not of a few
     return sorted(found)
 

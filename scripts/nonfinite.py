@@ -99,6 +99,15 @@ NON_FINITE = (float("nan"), float("inf"), -float("inf"))
 EVERY_ELEMENT = 64
 SAMPLE_FIRST = 32
 SAMPLE_LATER = 2
+# Routines whose one call of the suite takes a second or more (a growth
+# analysis through its Newton iterations): examined on that many valid calls,
+# not on --calls, every element of their arrays set on the first as for any
+# routine. Each case repeats the whole call, so thirty calls of these cost
+# more than the rest of the check together.
+FEWER_CALLS = {
+    "dg8.delaminationgrowthanalysis": 3,
+    "delisio.delacompgrowth": 6,
+}
 # The routines that a run of the whole suite examines.
 EXAMINED_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "nonfinite_examined.txt")
 
@@ -407,7 +416,7 @@ class Watch:
         return out
 
     def wants(self, qual):
-        if qual in STATEFUL or self.report[qual]["valid"] >= self.calls:
+        if qual in STATEFUL or self.report[qual]["valid"] >= min(self.calls, FEWER_CALLS.get(qual, self.calls)):
             return False
         return not self.only or bool(self.only.search(qual))
 

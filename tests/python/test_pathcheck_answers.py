@@ -11,38 +11,9 @@ import _qwelta as q
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
 import pathcheck_core as core  # noqa: E402
+from pathcheck_support import examined, failed, planted, table  # noqa: E402,F401
 import pathcheck_references as refs  # noqa: E402
 from elastic_support import orthotropic_stiffness  # noqa: E402
-
-
-@pytest.fixture(scope="module")
-def table():
-    import pathcheck_points
-    return {p.name: p for p in pathcheck_points.POINTS}
-
-
-def planted(row, name, before=None, after=None):
-    """The row with a fault around its call: before(args) -> the arguments the point receives, after(args, out) ->
-    what the host receives."""
-    call = row.call
-
-    def faulty(*args):
-        args = before(list(args)) if before else args
-        out = call(*args)
-        return after(args, out) if after else out
-    return dataclasses.replace(row, call=faulty, name=f"{row.name}, {name}")
-
-
-def failed(out):
-    return {k for k, (status, _) in out.items() if status == "failed"}
-
-
-def silenced(row, properties):
-    with core.native_output_silenced():
-        try:
-            return core.examine(row, properties)
-        finally:
-            q.errorhandling.rsxerr(1)
 
 
 def too_stiff(factor):
@@ -57,8 +28,8 @@ def too_stiff(factor):
 def test_a_lamina_point_a_tenth_of_a_percent_too_stiff_fails_its_level_alone(table):
     """Scaled alike, its stress passes units, frames, cuts, tangents and loop work: only C eps tells."""
     row = table["umat_lamina"]
-    assert failed(silenced(row, core.PROPERTIES)) == set()
-    out = silenced(planted(row, "0.1 % too stiff", after=too_stiff(1.001)), core.PROPERTIES)
+    assert failed(examined(row, core.PROPERTIES)) == set()
+    out = examined(planted(row, "0.1 % too stiff", after=too_stiff(1.001)), core.PROPERTIES)
     assert failed(out) == {"level"}
     assert "off its elastic level" in out["level"][1]
 
@@ -74,8 +45,8 @@ def test_a_lamina_point_a_tenth_of_a_percent_too_stiff_fails_its_level_alone(tab
 @pytest.mark.parametrize("factor", [1.001, 0.999])
 def test_a_level_off_by_a_tenth_of_a_percent_fails(table, name, factor):
     row = table[name]
-    assert silenced(row, ("level",))["level"][0] == "passed"
-    status, text = silenced(planted(row, "off its level", after=too_stiff(factor)), ("level",))["level"]
+    assert examined(row, ("level",))["level"][0] == "passed"
+    status, text = examined(planted(row, "off its level", after=too_stiff(factor)), ("level",))["level"]
     assert status == "failed", text
 
 
@@ -109,9 +80,9 @@ def strengths_scaled(positions, factor):
 @pytest.mark.parametrize("factor, when", [(1.005, "late"), (0.995, "early")])
 def test_a_failure_half_a_percent_late_or_early_fails_the_onset(table, name, factor, when):
     row = table[name]
-    status, text = silenced(row, ("onset",))["onset"]
+    status, text = examined(row, ("onset",))["onset"]
     assert status == "passed", text
-    status, text = silenced(planted(row, f"failing {when}", before=strengths_scaled(ONSETS[name], factor)),
+    status, text = examined(planted(row, f"failing {when}", before=strengths_scaled(ONSETS[name], factor)),
                             ("onset",))["onset"]
     assert status == "failed"
     assert f"fails {when}" in text
@@ -142,8 +113,8 @@ def elastic_tangent_where_it_first_yields(row):
 @pytest.mark.parametrize("name", ["umat_hail", "umat_hail, 4 components", "umat_hail with a hardening table"])
 def test_a_tangent_wrong_where_the_point_first_yields_fails(table, name):
     row = table[name]
-    assert silenced(row, ("tangent",))["tangent"][0] == "passed"
-    status, text = silenced(elastic_tangent_where_it_first_yields(row), ("tangent",))["tangent"]
+    assert examined(row, ("tangent",))["tangent"][0] == "passed"
+    status, text = examined(elastic_tangent_where_it_first_yields(row), ("tangent",))["tangent"]
     assert status == "failed"
     increment = int(text.split("increment ")[1].split(":")[0])
     assert increment % 10 != 0            # inside a segment of 10 increments: not at its end
@@ -194,8 +165,8 @@ def one_shift_group(row):
 @pytest.mark.parametrize("name", ["umat_prony", "usermat_prony"])
 def test_a_block_relaxed_with_the_wrong_shift_factor_fails_the_reference(table, name):
     row = table[name]
-    assert silenced(row, ("increments",))["increments"][0] == "passed"
-    status, text = silenced(one_shift_group(row), ("increments",))["increments"]
+    assert examined(row, ("increments",))["increments"][0] == "passed"
+    status, text = examined(one_shift_group(row), ("increments",))["increments"]
     assert status == "failed"
     listed = text.split("increments differ from it by ")[1].split(", ")[:4]
     assert float(listed[3].split()[0]) > 1e-2        # 1000 increments a segment, a percent and more off it
@@ -233,8 +204,8 @@ HEALING = {"umat_shokrieh": ([2, 3, 45, 46, *range(59, 74)], [0, 0, 0, 0, *[1.0]
 @pytest.mark.parametrize("name", list(HEALING))
 def test_damage_not_read_back_fails_the_healing_property(table, name):
     row = table[name]
-    assert silenced(row, ("healing",))["healing"][0] == "passed"
-    status, text = silenced(planted(row, "healing", before=state_not_read_back(*HEALING[name])),
+    assert examined(row, ("healing",))["healing"][0] == "passed"
+    status, text = examined(planted(row, "healing", before=state_not_read_back(*HEALING[name])),
                             ("healing",))["healing"]
     assert status == "failed"
     assert "heals" in text
@@ -414,12 +385,12 @@ def test_resin_law_7_once_failed_answers_the_tangent_of_its_degraded_isotropic_p
 
 def test_resin_law_7_with_its_undegraded_tangent_once_failed_fails_the_tangent(table):
     row = table[LAW7_FAILED]
-    status, text = silenced(row, ("tangent",))["tangent"]
+    status, text = examined(row, ("tangent",))["tangent"]
     assert status == "passed", text
     assert "excepted (the intact increments" in text
     compared = int(text.split(" over ")[1].split(" increments")[0])
     assert compared > 0                     # the failed increments are compared with central differences
-    status, text = silenced(undegraded_tangent_once_failed(row), ("tangent",))["tangent"]
+    status, text = examined(undegraded_tangent_once_failed(row), ("tangent",))["tangent"]
     assert status == "failed"
     assert "differs from central differences" in text
 
@@ -437,9 +408,9 @@ def tangent_off(factor):
                                   "usermat_resin law 7, 3 components"])
 def test_a_secant_tangent_a_tenth_of_a_percent_off_fails_where_its_exception_holds(table, name):
     row = table[name]
-    status, text = silenced(row, ("tangent",))["tangent"]
+    status, text = examined(row, ("tangent",))["tangent"]
     assert status == "passed", text
-    status, text = silenced(planted(row, "secant off", after=tangent_off(1.001)), ("tangent",))["tangent"]
+    status, text = examined(planted(row, "secant off", after=tangent_off(1.001)), ("tangent",))["tangent"]
     assert status == "failed"
     assert "misses what the exception claims (ddsdde eps = sigma)" in text
 
@@ -475,9 +446,9 @@ def test_a_shokrieh_criterion_reading_s23_for_s12_fails_the_onset_of_in_plane_sh
     row = table[name]
     props = row.props(1.0)
     assert props[15] == 70.0 and props[17] == 40.0 and props[16] == 60.0
-    out = silenced(row, ("onset",))["onset"]
+    out = examined(row, ("onset",))["onset"]
     assert out[0] == "passed", out
-    status, text = silenced(planted(row, "S23 for S12", before=read_in_place_of(zip(SHOKRIEH_S12, SHOKRIEH_S23))),
+    status, text = examined(planted(row, "S23 for S12", before=read_in_place_of(zip(SHOKRIEH_S12, SHOKRIEH_S23))),
                             ("onset",))["onset"]
     assert status == "failed"
     assert "in-plane shear: fails early" in text
@@ -493,8 +464,8 @@ MIXUPS = {"nu12 for nu13": [(4, 3), (16, 15)], "E2 for E3": [(2, 1), (14, 13)], 
 def test_a_constant_read_in_the_place_of_another_fails_the_level(table, name, mixup):
     row = table[name]
     pairs = MIXUPS[mixup] if "two temperature" in name else MIXUPS[mixup][:1]
-    assert silenced(row, ("level",))["level"][0] == "passed"
-    status, text = silenced(planted(row, mixup, before=read_in_place_of(pairs)), ("level",))["level"]
+    assert examined(row, ("level",))["level"][0] == "passed"
+    status, text = examined(planted(row, mixup, before=read_in_place_of(pairs)), ("level",))["level"]
     assert status == "failed", text
     assert "off its elastic level" in text
 
@@ -502,7 +473,7 @@ def test_a_constant_read_in_the_place_of_another_fails_the_level(table, name, mi
 def test_a_shokrieh_ply_reading_nu12_for_nu13_fails_its_level(table):
     """Moduli first in its sets: nu12 at position 7, nu13 at 8 (and 81, 82 in the second)."""
     row = table["umat_shokrieh"]
-    status, text = silenced(planted(row, "nu12 for nu13", before=read_in_place_of([(7, 6), (81, 80)])),
+    status, text = examined(planted(row, "nu12 for nu13", before=read_in_place_of([(7, 6), (81, 80)])),
                             ("level",))["level"]
     assert status == "failed", text
 
@@ -510,7 +481,7 @@ def test_a_shokrieh_ply_reading_nu12_for_nu13_fails_its_level(table):
 def test_the_transversely_isotropic_rows_hide_such_a_mix_up_which_the_orthotropic_ones_show(table):
     """With nu12 = nu13 a point reading one for the other answers the same stress."""
     row = table["umat_lamina, transversely isotropic"]
-    status, _ = silenced(planted(row, "nu12 for nu13", before=read_in_place_of([(4, 3)])), ("level",))["level"]
+    status, _ = examined(planted(row, "nu12 for nu13", before=read_in_place_of([(4, 3)])), ("level",))["level"]
     assert status == "passed"
 
 
@@ -521,9 +492,9 @@ def test_the_transversely_isotropic_rows_hide_such_a_mix_up_which_the_orthotropi
 ])
 def test_a_record_newly_held_not_read_back_fails_the_healing_property(table, name, entries, fresh):
     row = table[name]
-    status, text = silenced(row, ("healing",))["healing"]
+    status, text = examined(row, ("healing",))["healing"]
     assert status == "passed", text
-    status, text = silenced(planted(row, "healing", before=state_not_read_back(entries, fresh)), ("healing",))[
+    status, text = examined(planted(row, "healing", before=state_not_read_back(entries, fresh)), ("healing",))[
         "healing"]
     assert status == "failed"
     assert "heals" in text

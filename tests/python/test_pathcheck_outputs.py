@@ -12,38 +12,9 @@ import _qwelta as q
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
 import pathcheck_core as core  # noqa: E402
+from pathcheck_support import examined, failed, planted, table  # noqa: E402,F401
 import pathcheck_references_more as more  # noqa: E402
 from frame_support import rotation, turned_strain, turned_stress  # noqa: E402
-
-
-@pytest.fixture(scope="module")
-def table():
-    import pathcheck_points
-    return {p.name: p for p in pathcheck_points.POINTS}
-
-
-def planted(row, name, before=None, after=None):
-    """The row with a fault around its call: before(args) -> the arguments the point receives, after(args, out) ->
-    what the host receives."""
-    call = row.call
-
-    def faulty(*args):
-        args = before(list(args)) if before else args
-        out = call(*args)
-        return after(args, out) if after else out
-    return dataclasses.replace(row, call=faulty, name=f"{row.name}, {name}")
-
-
-def examined(row, properties=core.PROPERTIES):
-    with core.native_output_silenced():
-        try:
-            return core.examine(row, properties)
-        finally:
-            q.errorhandling.rsxerr(1)
-
-
-def failed(out):
-    return {k for k, (status, _) in out.items() if status == "failed"}
 
 
 # ---- the thickness strain of the USERMAT faces ------------------------------------------------------------------

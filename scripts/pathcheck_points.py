@@ -417,14 +417,15 @@ def law7_failed_exceptions():
                                 claimed="ddsdde eps = sigma")}
 
 
-def fatigue_records(law):
-    """A fatigue step of cycle period 1 (jump algorithm 1) for the resin point."""
+def fatigue_records(law, cycles=(1.0, 1, 1.0, 10.0, 100.0, 1.0, 1e5, 5.0, 1e6), r_crit=-1.5):
+    """A fatigue step for the resin point: its cycle parameters (rows 2-10 of the step's column; by default
+    cycle period 1, jump algorithm 1) and the critical stress ratio."""
     def tables(md, s):
         col = np.zeros(10)
-        col[1:10] = [1.0, 1, 1.0, 10.0, 100.0, 1.0, 1e5, 5.0, 1e6]
+        col[1:10] = cycles
         q.shokriehdata.cycleprops = np.asfortranarray(col[:, None])
         q.jobdata.nsteps = 1
-        md.r_crit = np.array([-1.5])
+        md.r_crit = np.array([r_crit])
 
     @contextlib.contextmanager
     def records(s):

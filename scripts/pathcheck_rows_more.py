@@ -6,7 +6,6 @@ S12, S13, S23), so that one read in the place of another fails a property.
 
 A row that repeats a point of the table only to drive one of the properties of scripts/pathcheck_outputs.py
 examines only that one (`only`): its point's other properties are those of the row it repeats."""
-import contextlib
 import dataclasses
 
 import numpy as np
@@ -236,22 +235,7 @@ LOW, HIGHS = 0.06, (0.6, 0.45, 0.7, 0.5, 0.65, 0.55)       # normalised stresses
 
 
 def resin_fatigue_records(law):
-    def tables(md, s):
-        col = np.zeros(10)
-        col[1:10] = RESIN_CYCLES
-        q.shokriehdata.cycleprops = np.asfortranarray(col[:, None])
-        q.jobdata.nsteps = 1
-        md.r_crit = np.array([R_CRIT])
-
-    @contextlib.contextmanager
-    def records(s):
-        with table.resin_records(law, tables=tables)(s):
-            try:
-                yield
-            finally:
-                q.jobdata.nsteps = 0
-                q.materialdata.r_crit = None
-    return records
+    return table.fatigue_records(law, RESIN_CYCLES, R_CRIT)
 
 
 def resin_uniaxial(props, level):

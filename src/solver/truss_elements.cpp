@@ -181,7 +181,7 @@ void uel_truss(Real* rhs, Real* amatrx, Real* svars, Real* energy, const Int* nd
   if (ldr > 0 && ncol > 0) std::fill_n(rhs, static_cast<Long>(ldr) * ncol, 0.0);
   if (nd != kTrussDofs || ldr < kTrussDofs || ncol < 1 || *mcrd < 3 || *nnode < 2 || *nprops < 3 ||
       *ndload > *mdload) {
-    record_error(kError, "Unsupported element dimensions.", " Check ndofel, mcrd, nnode and nprops.");
+    record_error(kError, "Unsupported element dimensions.", " Check ndofel, mcrd, nnode, nprops.");
     return;
   }
   const Int procedure = lflags[0], request = lflags[2];
@@ -315,7 +315,7 @@ void vuel_truss(const Int* nblock, Real* rhs, Real* amass, Real* dtimestable, Re
   const Int nb = *nblock, operation = lflags[2];
   if (lflags[0] != kExplicitDynamics || nb <= 0) return;
   if (*ndofel != kTrussDofs || *nnode < 2 || *ncrd < 3 || *nprops < 3 || (operation == 2 && *nsvars < 2)) {
-    record_error(kError, "Unsupported element dimensions.", " Check ndofel, ncrd, nnode and nprops.");
+    record_error(kError, "Unsupported element dimensions.", " Check ndofel, ncrd, nnode, nprops.");
     return;
   }
   const Int nd = kTrussDofs;

@@ -484,3 +484,23 @@ def test_vuel_refuses_one_element_alone(record, operation, place, what):
             np.testing.assert_allclose(rhs[i], np.concatenate([-force * AXIS, force * AXIS]), rtol=1e-13)
         else:
             np.testing.assert_allclose(rhs[i], np.concatenate([np.zeros(3), 4.0 * AXIS]), atol=1e-14)
+
+
+@pytest.mark.parametrize("element", ["uel_truss", "vuel_truss"])
+def test_too_few_properties_name_the_sizes_to_check(element, record):
+    """The refusal says which of the caller's sizes to check, beside the element called."""
+    props = PROPS[:2]
+    if element == "uel_truss":
+        tl.uel_truss(np.zeros(12), np.zeros(8), 1, props, coords(), np.zeros(6), np.zeros((6, 1)), np.zeros(6),
+                     np.zeros(6), 1, np.zeros(2), 0.1, 1, 1, 7, np.array([0.0, 0.25, 0.5]), 0,
+                     np.zeros((1, 1), np.int32), np.zeros((1, 1)), np.zeros((2, 1, 2)),
+                     np.array([1, 0, 1, 0, 0], np.int32), np.zeros((1, 1)), 1.0, np.zeros(1, np.int32), 0.0)
+        sizes = "ndofel, mcrd, nnode, nprops"
+    else:
+        u = np.zeros((1, 6))
+        tl.vuel_truss(2, props, np.zeros(1, np.int32), block_coords(1), u, u, u, u, 1, np.ones(1, np.int32),
+                      np.zeros(2), 0.0, 1e-6, 1e-6, 1, 1, np.array([17, 0, 2], np.int32), np.ones(1),
+                      np.zeros((1, 2, 1)), 0, np.zeros(1))
+        sizes = "ndofel, ncrd, nnode, nprops"
+    assert record.errstat == -2
+    assert message() == f"{element}: Unsupported element dimensions. Check {sizes}."

@@ -50,18 +50,19 @@ ShearPlies::ShearPlies(const Real* plyelastic, const Real* plyorientation, const
     bottom_[i] = z.bottom();
     top_[i] = z.top();
   }
+  // The integrals over the whole plies below each ply, summed upwards once.
+  for (int p = 1; p <= 2; ++p) {
+    auto& below = below_[p - 1];
+    below.resize(qbar_.size() + 1);
+    for (std::size_t i = 0; i < qbar_.size(); ++i)
+      below[i + 1] = below[i] + qbar_[i] * (power(p, top_[i]) - power(p, bottom_[i]));
+  }
 }
 
 Mat<3> ShearPlies::partial_integral(int p, Real factor, Real zcrd, Int iply) const {
-  Mat<3> x;
-  auto power = [p](Real z) { return p == 1 ? z : z * z; };
-  auto add_ply = [&](Int k, Real zupper, Real zlower) {
-    const Real dz = power(zupper) - power(zlower);
-    x += qbar_[static_cast<std::size_t>(k - 1)] * dz;
-  };
-  // The ply that holds zcrd first, then the whole plies below it.
-  add_ply(iply, zcrd, bottom(iply));
-  for (Int k = 1; k < iply; ++k) add_ply(k, top(k), bottom(k));
+  // The whole plies below the one that holds zcrd, then its part up to zcrd.
+  const std::size_t i = static_cast<std::size_t>(iply - 1);
+  const Mat<3> x = below_[p - 1][i] + qbar_[i] * (power(p, zcrd) - power(p, bottom(iply)));
   return x * factor;
 }
 

@@ -20,7 +20,7 @@ namespace qw {
 // Library helper (not a routine): the plies of a laminate as the shear
 // coefficients use them, each ply's Qbar and its bottom and top formed once,
 // so that a table of many points costs no more stiffness evaluations than
-// the plies.
+// the plies, and no more sums: the integrals below each ply are formed once.
 class ShearPlies {
  public:
   ShearPlies(const Real* plyelastic, const Real* plyorientation, const Real* plythickness, Int nplies);
@@ -37,8 +37,13 @@ class ShearPlies {
   Mat<2> small_f(Real zcrd, const Mat<3>& fa, const Mat<3>& fb, Int iply) const;
 
  private:
+  static Real power(int p, Real z) { return p == 1 ? z : z * z; }
+
   std::vector<Mat<3>> qbar_;
   std::vector<Real> bottom_, top_;
+  // below_[p - 1][k]: integral of Qbar z^(p-1) dz over plies 1..k, so that a
+  // point costs the same in a stack of any size.
+  std::vector<Mat<3>> below_[2];
 };
 
 // aprt := integral of Qbar dz from the bottom face to zcrd (inside ply iply).

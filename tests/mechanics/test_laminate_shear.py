@@ -57,6 +57,27 @@ def test_partial_integrals_run_from_the_bottom_face():
     np.testing.assert_allclose(lam.getpartialbmatrix(*UNSYMMETRIC, zm, 3), b_exp, rtol=1e-12, atol=1e-9)
 
 
+def test_partial_integrals_of_a_deep_stack_sum_every_ply_below():
+    """300 plies of random angles and thicknesses: at the middle of each ply the integrals equal the plies below
+    summed in numpy, then the ply's own part."""
+    rng = np.random.default_rng(7)
+    n = 300
+    plies = stack(rng.uniform(-90.0, 90.0, n), rng.uniform(0.05e-3, 0.3e-3, n))
+    elastic, angles, thick = plies
+    z = section_points(thick)
+    qbar = np.array([la.getnyeoffaxissc(t, KS_PLY, 3, 1) for t in angles])
+    whole_a = np.concatenate([np.zeros((1, 3, 3)), np.cumsum(qbar * thick[:, None, None], axis=0)])
+    whole_b = np.concatenate([np.zeros((1, 3, 3)),
+                              np.cumsum(qbar * (z[2::2] ** 2 - z[:-2:2] ** 2)[:, None, None], axis=0)]) / 2
+    scale_a, scale_b = np.abs(whole_a[-1]).max(), np.abs(qbar).max() * z[-1] ** 2
+    for k in range(1, n + 1, 7):
+        zm, zb = z[2 * k - 1], z[2 * k - 2]
+        a_exp = whole_a[k - 1] + qbar[k - 1] * (zm - zb)
+        b_exp = whole_b[k - 1] + qbar[k - 1] * (zm**2 - zb**2) / 2
+        np.testing.assert_allclose(lam.getpartialamatrix(*plies, zm, k), a_exp, rtol=0, atol=1e-13 * scale_a)
+        np.testing.assert_allclose(lam.getpartialbmatrix(*plies, zm, k), b_exp, rtol=0, atol=1e-13 * scale_b)
+
+
 @pytest.mark.parametrize("name", ["getpartialamatrix", "getpartialbmatrix"])
 @pytest.mark.parametrize("iply", [0, 5])
 def test_partial_integrals_refuse_a_ply_outside_the_stack(name, iply):

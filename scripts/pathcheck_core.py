@@ -102,8 +102,8 @@ CUTS = (1, 10, 100, 1000)
 T0 = 293.15
 
 # ---- frames -----------------------------------------------------------------------
-sys.path.insert(0, str(HERE.parent / "tests"))
-from frame_support import rotation, turned_strain, turned_stress  # noqa: E402
+sys.path.insert(0, str(HERE.parent))
+from support.frames import rotation, turned_strain, turned_stress  # noqa: E402
 
 # The Nye components a point of ntens components takes: 3 is plane stress (11, 22, 12), 4 plane strain or
 # axial symmetry (11, 22, 33, 12).

@@ -30,10 +30,10 @@ import pathcheck_references as refs
 from pathcheck_core import HALF_TURNS, T0, Damage, Excepted, Onset, Point, Segment, drive, scale_of
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
-sys.path[:0] = [str(ROOT / "tests"), str(ROOT / "tests" / "solver"), str(ROOT / "tests" / "failure")]
-import test_curing  # noqa: E402  (its cure data sets)
-from shokrieh_support import ply_props, step_table  # noqa: E402
-from umat_argument_list import umat_args  # noqa: E402
+sys.path.insert(0, str(ROOT))
+from support.curing_sets import SHIFT, cure_sets  # noqa: E402
+from support.shokrieh import ply_props, step_table  # noqa: E402
+from support.umat_arguments import umat_args  # noqa: E402
 
 tl = q.toplevel
 NYE_TO_CYCLIC = [0, 1, 2, 3, 5, 4]     # cyclic (11, 22, 33, 12, 23, 31) from Nye (11, 22, 33, 12, 13, 23)
@@ -782,7 +782,7 @@ C0_ISOTROPIC = (5000.0, 2000.0, 5000.0, 2000.0, 1500.0)
 TG = 330.0                                           # the glass transition temperature of the cured resin
 # two groups of the master curve (C1, C2, A, dT): a1 shifts the blocks driven by e11, a2 the others; at 293.15 K
 # a2 / a1 is some 23
-SHIFTS = (test_curing.SHIFT, (12.0, 40.0, 800.0, 5.0))
+SHIFTS = (SHIFT, (12.0, 40.0, 800.0, 5.0))
 # two terms a series: g 0.3 with tau a1 0.88 at 293.15 K and g 0.2 with tau a2 0.5 there, each comparable to an
 # increment under one factor (the other relaxing it twenty times faster or slower)
 PRONY_TERMS = [0.3, 0.88 / 10.0 ** refs.shift_log10(293.15, TG, SHIFTS[0]),
@@ -817,7 +817,7 @@ def prony_records(groups):
     """The cure data sets of the ply with the master curve's groups."""
     @contextlib.contextmanager
     def records(s):
-        q.materialdata.cuprops = np.asfortranarray(test_curing.cure_sets(shift=sum(groups, ()))[:, :, None, None])
+        q.materialdata.cuprops = np.asfortranarray(cure_sets(shift=sum(groups, ()))[:, :, None, None])
         try:
             with records_cleared():
                 yield

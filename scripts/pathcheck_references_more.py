@@ -7,8 +7,8 @@ import sys
 import numpy as np
 from scipy.optimize import brentq
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "tests"))
-from frame_support import rotation, turned_strain, turned_stress  # noqa: E402
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from support.frames import rotation, turned_strain, turned_stress  # noqa: E402
 
 import pathcheck_references as refs  # noqa: E402
 

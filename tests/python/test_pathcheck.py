@@ -10,7 +10,7 @@ import pytest
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
 import pathcheck_core as core  # noqa: E402
 import pathcheck_references as refs  # noqa: E402
-from elastic_support import orthotropic_stiffness  # noqa: E402
+from support.elastic import orthotropic_stiffness  # noqa: E402
 
 E, NU = 3000.0, 0.3
 

@@ -13,7 +13,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
 import pathcheck_core as core  # noqa: E402
 from pathcheck_support import examined, failed, planted, table  # noqa: E402,F401
 import pathcheck_references as refs  # noqa: E402
-from elastic_support import orthotropic_stiffness  # noqa: E402
+from support.elastic import orthotropic_stiffness  # noqa: E402
 
 
 def too_stiff(factor):

@@ -14,7 +14,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
 import pathcheck_core as core  # noqa: E402
 from pathcheck_support import examined, failed, planted, table  # noqa: E402,F401
 import pathcheck_references_more as more  # noqa: E402
-from frame_support import rotation, turned_strain, turned_stress  # noqa: E402
+from support.frames import rotation, turned_strain, turned_stress  # noqa: E402
 
 
 # ---- the thickness strain of the USERMAT faces ------------------------------------------------------------------

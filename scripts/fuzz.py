@@ -49,6 +49,7 @@ import argparse
 import os
 import random
 import re
+import resource
 import select
 import shutil
 import signal
@@ -56,8 +57,11 @@ import subprocess
 import sys
 import tempfile
 import time
+import warnings
 
 import numpy as np
+
+from routine_docs import parse_doc
 
 CALL_LIMIT = 10.0          # seconds one call may take
 CALLS_PER_CHILD = 300      # a child is replaced after that many calls
@@ -92,49 +96,7 @@ REFUSED_START_RELEASES = [("jobdata", "stepid"), ("impactdata", "cprops"), ("sec
                           ("materialdata", "matidlist"), ("materialdata", "peprops"), ("damagedata", "delamdds")]
 
 
-# ---- docstrings ------------------------------------------------------------------------------------------------
-
-class Param:
-    def __init__(self, name, desc, optional):
-        self.name, self.desc, self.optional = name, desc, optional
-        m = re.search(r"rank-(\d+) array\((?:(\w+),)?'(\w)'\)(?: with bounds \(([^)]*)\))?", desc)
-        self.rank = int(m.group(1)) if m else None
-        self.elem = m.group(3) if m else None
-        self.bounds = [b.strip() for b in m.group(4).split(",")] if m and m.group(4) else []
-        self.inout = desc.startswith("in/output")
-        if desc.startswith("call-back function"):
-            self.kind = "callback"
-        elif "input tuple" in desc:
-            self.kind = "extra"
-        elif self.name.startswith("overwrite_"):
-            self.kind = "overwrite"
-        elif self.rank == 0:
-            self.kind = "scalar_array"
-        elif self.rank:
-            self.kind = "array"
-        elif "string(" in desc:
-            self.kind = "text"
-        elif "complex" in desc:
-            self.kind = "complex"
-        elif "float" in desc:
-            self.kind = "real"
-        else:
-            self.kind = "int"
-
-
-def parse_doc(doc):
-    """The routine's parameters in signature order (required, then optional)."""
-    lines = doc.split("\n")
-    params, section = [], None
-    for line in lines:
-        if line in ("Parameters", "Other Parameters", "Returns", "Notes"):
-            section = line
-            continue
-        m = re.match(r"^(\w+) : (.*)$", line)
-        if m and section in ("Parameters", "Other Parameters"):
-            params.append(Param(m.group(1), m.group(2), section == "Other Parameters"))
-    return params
-
+# ---- the calls ---------------------------------------------------------------------------------------------------
 
 def all_routines(q):
     out = []
@@ -1043,7 +1005,6 @@ INTACT = {}    # the records of the example's own start, once taken
 
 def start_job(q, where):
     """Starts the job in `where` afresh; (errstat, record text, the records it read)."""
-    import numpy as np
     q.datahandling.deallocall()
     q.toplevel.uexternaldb_iocontrol(3, 0, np.zeros(2), 0.0, 1, 1)
     q.errorhandling.rsxerr(1)
@@ -1060,7 +1021,6 @@ def start_job(q, where):
 
 def differing(records):
     """The records that differ from those of the example's own start."""
-    import numpy as np
     return [name for name, value in INTACT["records"].items()
             if (value is None) != (records[name] is None)
             or (value is not None and not np.array_equal(value, records[name], equal_nan=True))]
@@ -1091,7 +1051,6 @@ def start_damaged_job(q, seed, report=None, under=None):
     only as typed starts clean with the example's records, and one with a
     single typing damage gives the outcome the card page gives it), else the
     kind of finding ("unnamed", "misread", "misnamed") and what it holds."""
-    import numpy as np
     if not INTACT:
         intact = tempfile.mkdtemp(prefix="job-", dir=under)
         try:
@@ -1143,7 +1102,6 @@ def limit_memory():
     """Caps the address space of a child that makes odd calls, so that a huge request fails as MemoryError.
     Not under AddressSanitizer, whose shadow memory alone is larger than any cap."""
     if "libasan" not in os.environ.get("LD_PRELOAD", ""):
-        import resource
         resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
 
 
@@ -1153,7 +1111,6 @@ def child():
     devnull = os.open(os.devnull, os.O_WRONLY)
     os.dup2(devnull, 1)        # the library's traces go nowhere
     limit_memory()
-    import warnings
     warnings.simplefilter("ignore")
     import _qwelta as q
     for line in sys.stdin:

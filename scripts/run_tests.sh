@@ -57,7 +57,7 @@ print(f"cp{v}-cp{v}-" + sysconfig.get_platform().replace("-", "_").replace(".", 
   # update, its stiffness times the strain over its elastic range, failures
   # where their criteria start and damage that does not heal, or its table names
   # why not.
-  .venv/bin/python scripts/pathcheck.py || rc=1
+  .venv/bin/python scripts/pathcheck || rc=1
   exit $rc
 fi
 

@@ -1,21 +1,19 @@
 """What the path check's own tests share: the table's rows by name, a fault planted around a row's call, and a
 row examined with the library's traces and error record kept out of the way."""
 import dataclasses
-import pathlib
-import sys
 
 import pytest
 
 import _qwelta as q
-
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "scripts"))
-import pathcheck_core as core  # noqa: E402
+from pathcheck.examination import examine
+from pathcheck.properties import PROPERTIES
+from pathcheck.report import native_output_silenced
 
 
 @pytest.fixture(scope="module")
 def table():
-    import pathcheck_points
-    return {p.name: p for p in pathcheck_points.POINTS}
+    from pathcheck.points import POINTS
+    return {p.name: p for p in POINTS}
 
 
 def planted(row, name, before=None, after=None):
@@ -30,11 +28,11 @@ def planted(row, name, before=None, after=None):
     return dataclasses.replace(row, call=faulty, name=f"{row.name}, {name}")
 
 
-def examined(row, properties=core.PROPERTIES):
+def examined(row, properties=PROPERTIES):
     """The row's outcome of each property, its traces silenced and the error record left clear."""
-    with core.native_output_silenced():
+    with native_output_silenced():
         try:
-            return core.examine(row, properties)
+            return examine(row, properties)
         finally:
             q.errorhandling.rsxerr(1)
 

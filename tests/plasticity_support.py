@@ -1,7 +1,7 @@
 """The von Mises radial return written out with tensors: an independent reference for the plasticity points."""
 import numpy as np
 
-from frame_support import tensor, vector
+from support.frames import tensor, vector
 
 
 def radial_return(dstran, e, nu, yield_stress, stress0=np.zeros(6)):

@@ -9,7 +9,7 @@ import numpy as np
 import pytest
 
 import _qwelta as q
-import shokrieh_support as sp
+import support.shokrieh as sp
 from criteria_cases import BY_NAME
 from error_support import message
 

@@ -7,7 +7,7 @@ import pytest
 import _qwelta as q
 import fatigue_reference
 from error_support import message
-from shokrieh_support import DEGR_FAC, ELASTIC, HUGE, XC, XT, call, fresh_state, ply_props, step_table, stiffness
+from support.shokrieh import DEGR_FAC, ELASTIC, HUGE, XC, XT, call, fresh_state, ply_props, step_table, stiffness
 
 
 

@@ -4,7 +4,7 @@ import pytest
 
 import _qwelta as q
 from error_support import message
-from shokrieh_support import (DEGR_FAC, ELASTIC, HUGE, XC, XT, call, fresh_state, ply_props, step_table,
+from support.shokrieh import (DEGR_FAC, ELASTIC, HUGE, XC, XT, call, fresh_state, ply_props, step_table,
                               stiffness)
 
 

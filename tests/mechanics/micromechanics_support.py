@@ -1,7 +1,7 @@
 """Independent references of the micromechanics tests: isotropic phases in Voigt order."""
 import numpy as np
 
-from elastic_support import orthotropic_stiffness
+from support.elastic import orthotropic_stiffness
 
 # Carbon fibre (E1, E2, G12, G23, nu12) and epoxy (E, nu), in MPa.
 FIBRE = np.array([230e3, 15e3, 24e3, 5.03e3, 0.2])

@@ -3,7 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta as q
-from frame_support import rotation, tensor_norm, turned_strain, turned_stress
+from support.frames import rotation, tensor_norm, turned_strain, turned_stress
 from mechanics_support import recorded
 from plasticity_support import radial_return
 

@@ -3,16 +3,13 @@ array, a NaN that an array changed in place hands back as a finite number, a rou
 the routines it examines, and records that do not name the routine called or whose description is cut.
 The routines here are planted faults written in Python, described as the module describes its routines."""
 import math
-import os
-import sys
 
 import numpy as np
 import pytest
 
 import _qwelta
-
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "scripts"))
-import nonfinite  # noqa: E402
+import nonfinite
+import record_rules
 
 
 def described(func, *params, returns="r : float"):
@@ -154,7 +151,7 @@ def test_the_records_of_the_calls_are_kept_for_the_cut_check(record):
     watch.call("planted.refuses_planted", recording("Stress law needs 3D vectors (ntens 6, ndi 3)"), (0.5,), {})
     watch.call("planted.other_routine", recording("Stress law needs 3D vectors (ntens 6, ndi 3) and its props."),
                (0.5,), {})
-    assert nonfinite.cut_short(watch.result()["records"]) == [
+    assert record_rules.cut_short(watch.result()["records"]) == [
         ("Stress law needs 3D vectors (ntens 6, ndi 3)", "Stress law needs 3D vectors (ntens 6, ndi 3) and its props.")]
 
 

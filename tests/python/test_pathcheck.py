@@ -1,16 +1,20 @@
 """The path check of the material points finds a fault planted in a small point written here."""
 import dataclasses
-import pathlib
-import sys
 import types
 
 import numpy as np
 import pytest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
-import pathcheck_core as core  # noqa: E402
-import pathcheck_references as refs  # noqa: E402
-from elastic_support import orthotropic_stiffness  # noqa: E402
+from pathcheck.drive import drive
+from pathcheck.examination import examine, undriven
+from pathcheck.findings import scale_of
+from pathcheck.paths import HALF_TURNS, Segment
+from pathcheck.properties import OUTPUT_PROPERTIES
+from pathcheck.references import plasticity
+from pathcheck.references.curing import prony_reference
+from pathcheck.references.elastic import linear_level
+from pathcheck.rows import Excepted, Point
+from support.elastic import orthotropic_stiffness
 
 E, NU = 3000.0, 0.3
 
@@ -51,13 +55,13 @@ def elastic_point(fault=None):
         kept = (stress + step) / (props[0] if fault == "state" else 1.0)
         return stress + step, np.concatenate([kept, [statev[6] + 1.0]]), tangent
 
-    return core.Point(name=f"elastic {fault}", routines=("umat_python",), call=call,
+    return Point(name=f"elastic {fault}", routines=("umat_python",), call=call,
                            props=lambda s: np.array([E * s, NU]), state=lambda: np.zeros(7), kind="elastic",
                            amplitude=1e-3, elastic=1e-3, state_scaled=(1, 2, 3, 4, 5, 6), level=ISOTROPIC)
 
 
 # the level of an isotropic point (E, nu): the inverse of its compliance
-ISOTROPIC = refs.linear_level(lambda props, temp: [props[0]] * 3 + [props[1]] * 3 + [props[0] / (2 + 2 * props[1])] * 3)
+ISOTROPIC = linear_level(lambda props, temp: [props[0]] * 3 + [props[1]] * 3 + [props[0] / (2 + 2 * props[1])] * 3)
 
 
 # A stiffness that is wrong in any way but its tangent alone is off the point's level too.
@@ -72,17 +76,17 @@ ISOTROPIC = refs.linear_level(lambda props, temp: [props[0]] * 3 + [props[1]] * 
     ("level", {"level"}),
 ])
 def test_a_planted_fault_fails_its_property_and_only_there(fault, found):
-    out = core.examine(elastic_point(fault))
+    out = examine(elastic_point(fault))
     assert {k for k, (status, _) in out.items() if status == "failed"} == found
     assert all(status == "passed" for k, (status, _) in out.items()
-               if k not in found | {"onset", "healing", *core.OUTPUT_PROPERTIES})
+               if k not in found | {"onset", "healing", *OUTPUT_PROPERTIES})
     assert out["onset"][0] == out["healing"][0] == "n/a"          # it has no failure
-    assert {out[k][0] for k in core.OUTPUT_PROPERTIES} == {"n/a"}  # nor outputs beside its stress, nor a block
+    assert {out[k][0] for k in OUTPUT_PROPERTIES} == {"n/a"}  # nor outputs beside its stress, nor a block
 
 
 def mises_reference():
     """The closed form of Mises plasticity with linear hardening on a path of one deviatoric direction."""
-    return refs.mises_reference(lambda p: (p[0] / (2 * (1 + p[1])), p[0] / (3 * (1 - 2 * p[1]))),
+    return plasticity.mises_reference(lambda p: (p[0] / (2 * (1 + p[1])), p[0] / (3 * (1 - 2 * p[1]))),
                                 lambda p, plastic: p[2] + p[3] * plastic)
 
 
@@ -125,7 +129,7 @@ def hardening_point(fault=None, reference=True):
             s = s + np.array([0.003 * props[2], 0, 0, 0, 0, 0])
         return s, np.concatenate([new_ep, [new_p]]), None     # no tangent, as an explicit point
 
-    return core.Point(name=f"mises {fault}", routines=("umat_python",), call=call,
+    return Point(name=f"mises {fault}", routines=("umat_python",), call=call,
                            props=lambda s: np.array([E * s, NU, 30.0 * s, 300.0 * s]), state=lambda: np.zeros(7),
                            kind="exact", amplitude=0.03, elastic=2e-3, level=ISOTROPIC,
                            reference=mises_reference() if reference else None,
@@ -136,7 +140,7 @@ def hardening_point(fault=None, reference=True):
 @pytest.mark.parametrize("fault, found", [(None, set()), ("yield", {"units", "increments"}),
                                           ("count", {"increments"})])
 def test_a_fault_planted_in_a_plastic_update_fails_its_property(fault, found):
-    out = core.examine(hardening_point(fault))
+    out = examine(hardening_point(fault))
     assert {k for k, (status, _) in out.items() if status == "failed"} == found
     assert out["tangent"][0] == "n/a"
 
@@ -144,16 +148,16 @@ def test_a_fault_planted_in_a_plastic_update_fails_its_property(fault, found):
 def test_an_exception_is_reported_with_its_reason_and_what_it_hides():
     point = elastic_point("frame")
     point.exceptions = {"frames": "the point is orthotropic by design"}
-    status, text = core.examine(point, ("frames",))["frames"]
+    status, text = examine(point, ("frames",))["frames"]
     assert status == "excepted"
     assert text.startswith("the point is orthotropic by design (where: every path) [fails: ")
     point = elastic_point()
     point.isotropic = False
-    assert core.examine(point, ("frames",))["frames"][0] == "failed"     # no reason named
+    assert examine(point, ("frames",))["frames"][0] == "failed"     # no reason named
 
 
 def secant(point, trace, i):
-    return np.max(np.abs(trace.tangent[i] @ trace.strain[i] - trace.stress[i])) / core.scale_of(trace.stress)
+    return np.max(np.abs(trace.tangent[i] @ trace.strain[i] - trace.stress[i])) / scale_of(trace.stress)
 
 
 @pytest.mark.parametrize("fault, holds, status", [
@@ -164,9 +168,9 @@ def secant(point, trace, i):
 ])
 def test_an_exception_holds_only_where_it_says_and_what_it_claims_is_checked_there(fault, holds, status):
     point = elastic_point(fault)
-    point.exceptions = {"tangent": core.Excepted("a secant", "where the test says", holds=holds, claim=secant,
+    point.exceptions = {"tangent": Excepted("a secant", "where the test says", holds=holds, claim=secant,
                                                  claimed="ddsdde eps = sigma")}
-    got, text = core.examine(point, ("tangent",))["tangent"]
+    got, text = examine(point, ("tangent",))["tangent"]
     assert got == status, text
     if holds is not None and status == "passed":
         assert "excepted (where the test says: a secant)" in text
@@ -178,15 +182,15 @@ def test_a_point_excepted_from_general_turns_is_still_turned_by_its_symmetries(f
     a stress 11 from the 12 shear strain changes sign with them."""
     point = elastic_point(fault)
     point.isotropic = False
-    point.exceptions = {"frames": core.Excepted("orthotropic", "every turn but the half turns",
-                                                symmetries=core.HALF_TURNS, claimed="the level")}
-    got, text = core.examine(point, ("frames",))["frames"]
+    point.exceptions = {"frames": Excepted("orthotropic", "every turn but the half turns",
+                                                symmetries=HALF_TURNS, claimed="the level")}
+    got, text = examine(point, ("frames",))["frames"]
     assert got == status, text
 
 
 def test_a_material_point_of_the_namespace_that_no_row_drives_is_named():
     namespace = types.SimpleNamespace(umat_python=1, vumat_other=2, usermat_face=3, getstress=4)
-    assert core.undriven([elastic_point()], namespace) == ["usermat_face", "vumat_other"]
+    assert undriven([elastic_point()], namespace) == ["usermat_face", "vumat_other"]
 
 
 def planted(point, fault):
@@ -210,22 +214,22 @@ def planted(point, fault):
 
 @pytest.mark.parametrize("fault, found", [("yield", "units"), ("frame", "frames")])
 def test_a_fault_planted_around_a_point_of_the_table_fails_it(fault, found):
-    import pathcheck_points
-    hail = next(p for p in pathcheck_points.POINTS if p.name == "umat_hail")
-    assert core.examine(hail, (found,))[found][0] == "passed"
-    status, text = core.examine(planted(hail, fault), (found,))[found]
+    from pathcheck.points import POINTS
+    hail = next(p for p in POINTS if p.name == "umat_hail")
+    assert examine(hail, (found,))[found][0] == "passed"
+    status, text = examine(planted(hail, fault), (found,))[found]
     assert status == "failed", text
 
 
 def test_the_table_drives_every_material_point_of_toplevel(q):
-    import pathcheck_points
-    assert core.undriven(pathcheck_points.POINTS, q.toplevel) == []
+    from pathcheck.points import POINTS
+    assert undriven(POINTS, q.toplevel) == []
 
 
 @pytest.mark.parametrize("reference, status", [(True, "failed"), (False, "passed")])
 def test_an_error_the_same_at_every_cut_fails_against_a_reference_only(reference, status):
     """Against its finest cut alone a stress off by the same amount at every cut converges."""
-    out = core.examine(hardening_point("offset", reference=reference), ("increments",))
+    out = examine(hardening_point("offset", reference=reference), ("increments",))
     assert out["increments"][0] == status, out["increments"][1]
     if reference:
         # 0.09 over a largest stress of about 52, at every cut
@@ -234,7 +238,7 @@ def test_an_error_the_same_at_every_cut_fails_against_a_reference_only(reference
 
 def test_a_path_dependent_row_that_names_neither_a_reference_nor_why_it_has_none_fails():
     point = dataclasses.replace(hardening_point(reference=False), no_reference="")
-    status, text = core.examine(point, ("increments",))["increments"]
+    status, text = examine(point, ("increments",))["increments"]
     assert status == "failed"
     assert "names neither a reference nor why it has none" in text
 
@@ -248,7 +252,7 @@ BLOCKS = [(0, 0, 0, 1.0), (0, 1, 1, 1.0), (0, 2, 1, 1.0), (1, 0, 1, 1.0), (1, 1,
           (2, 0, 1, 1.0), (2, 1, 3, 1.0), (2, 2, 2, 1.0), (3, 3, 4, 1.0), (4, 4, 4, 1.0), (5, 5, 2, 0.5),
           (5, 5, 3, -0.5)]
 # the same model as the reference of the table reads it: one term a series, no shift of its relaxation time
-PRONY_REFERENCE = refs.prony_reference([(0.0, 1.0, 0.0, 0.0)], 300.0)
+PRONY_REFERENCE = prony_reference([(0.0, 1.0, 0.0, 0.0)], 300.0)
 
 
 def prony_point(fault=None):
@@ -275,7 +279,7 @@ def prony_point(fault=None):
     def reference(props, segments):
         return PRONY_REFERENCE(np.array([1, 1, 1, 1, 1, *props[:5], *[props[5], props[6]] * 5]), segments)
 
-    return core.Point(name=f"prony {fault}", routines=("umat_python",), call=call,
+    return Point(name=f"prony {fault}", routines=("umat_python",), call=call,
                            props=lambda s: np.array([*np.multiply(C0, s), G_TERM, TAU]),
                            state=lambda: np.zeros(len(blocks)), kind="path", amplitude=2e-3, elastic=2e-3,
                            isotropic=False, axis1=True, general_turns="transversely isotropic about axis 1",
@@ -284,7 +288,7 @@ def prony_point(fault=None):
 
 @pytest.mark.parametrize("fault, found", [(None, None), ("modulus", "frames"), ("drive", "increments")])
 def test_a_fault_planted_in_a_viscoelastic_point_fails_its_property(fault, found):
-    out = core.examine(prony_point(fault))
+    out = examine(prony_point(fault))
     failed = {k for k, (status, _) in out.items() if status == "failed"}
     if found is None:
         assert failed == set(), out
@@ -298,7 +302,7 @@ def test_the_curing_reference_of_a_ramp_and_hold_is_its_closed_form():
     (g 0.3, tau 0.88), so sigma = C (0.7 e + g r tau (1 - x)) at the ramp's end and C (0.7 e + g r tau (1 - x) x)
     at the hold's, x = exp(-1/tau), r the ramp's rate; sigma11 = 7.575397 at the end (c11 5000)."""
     strain = np.array([2e-3, 0, 0, 0, 0, 0])
-    segments = [core.Segment(strain), core.Segment(strain)]
+    segments = [Segment(strain), Segment(strain)]
     got = PRONY_REFERENCE(np.array([1, 1, 1, 1, 1, *C0, *[G_TERM, TAU] * 5]), segments)
     x = np.exp(-1 / TAU)
     for end, memory in ((0, 1 - x), (1, (1 - x) * x)):
@@ -310,11 +314,11 @@ def test_the_curing_reference_of_a_ramp_and_hold_is_its_closed_form():
 def test_the_curing_reference_over_a_temperature_ramp_meets_its_closed_form_at_a_held_temperature():
     """Integrated by scipy where the temperature changes, in closed form where it is held: a ramp of 1e-6 K
     changes the shift factor by some 1e-8, far below the integration's tolerance."""
-    reference = refs.prony_reference([(17.4, 51.6, 1000.0, 10.0)], 330.0)
+    reference = prony_reference([(17.4, 51.6, 1000.0, 10.0)], 330.0)
     props = np.array([1, 1, 1, 1, 1, *C0, *[0.3, 150.0] * 5])
     mixed = np.array([0.8, -0.2, 0.1, 0.6, -0.4, 0.3]) * 2e-3
-    held = [core.Segment(mixed, 300.0), core.Segment(0.5 * mixed, 300.0, 2.0)]
-    ramped = [core.Segment(mixed, 300.0), core.Segment(0.5 * mixed, 300.0 + 1e-6, 2.0)]
+    held = [Segment(mixed, 300.0), Segment(0.5 * mixed, 300.0, 2.0)]
+    ramped = [Segment(mixed, 300.0), Segment(0.5 * mixed, 300.0 + 1e-6, 2.0)]
     held_ends, ramped_ends = reference(props, held), reference(props, ramped)
     np.testing.assert_allclose(ramped_ends, held_ends, rtol=0, atol=1e-7 * np.max(np.abs(held_ends)))
 
@@ -325,15 +329,15 @@ def test_the_mises_reference_of_a_uniaxial_strain_is_its_closed_form():
     e, nu, sy, h = E, NU, 30.0, 300.0
     g = e / (2 * (1 + nu))
     strain = 0.03 * np.array([1.0, -0.5, -0.5, 0, 0, 0])
-    got = mises_reference()(np.array([e, nu, sy, h]), [core.Segment(strain)])
+    got = mises_reference()(np.array([e, nu, sy, h]), [Segment(strain)])
     p = (3 * g * 0.03 - sy) / (3 * g + h)
     np.testing.assert_allclose(got[0], [2 / 3 * (sy + h * p), -1 / 3 * (sy + h * p), -1 / 3 * (sy + h * p), 0, 0, 0],
                                rtol=1e-12)
 
 
 def test_every_path_dependent_row_of_the_table_names_its_reference_or_why_it_has_none():
-    import pathcheck_points
-    rows = [p for p in pathcheck_points.POINTS if p.kind != "elastic"]
+    from pathcheck.points import POINTS
+    rows = [p for p in POINTS if p.kind != "elastic"]
     assert [p.name for p in rows if p.reference is None and not p.no_reference] == []
     named = {p.name for p in rows if p.reference is not None}
     assert {"umat_prony", "usermat_prony", "umat_krause", "umat_hail", "umat_resin law 4",
@@ -341,8 +345,8 @@ def test_every_path_dependent_row_of_the_table_names_its_reference_or_why_it_has
 
 
 def test_the_table_turns_its_transversely_isotropic_points_about_axis_1():
-    import pathcheck_points
-    turned = {p.name for p in pathcheck_points.POINTS if p.axis1 and not p.isotropic and p.general_turns}
+    from pathcheck.points import POINTS
+    turned = {p.name for p in POINTS if p.axis1 and not p.isotropic and p.general_turns}
     assert {"umat_prony", "usermat_prony", "umat_lamina, transversely isotropic",
             "umat_fiber with two temperature sets, failed", "umat_shokrieh, transversely isotropic, below failure",
             "vumat_bogenfeld, transversely isotropic, below failure"} <= turned
@@ -354,15 +358,15 @@ def test_the_action_plane_point_from_total_time_0_loses_its_first_call_strain(cu
     """vumat_bogenfeld below its first failure, along two segments: from a total time above 0 the stress is
     C eps at every cut; its first call at total time 0 returns its own trial stress but leaves the state as it
     came, so every later call misses that call's strain, 1/cut of the first segment's."""
-    import pathcheck_points
-    row = next(p for p in pathcheck_points.POINTS if p.name.startswith("vumat_bogenfeld, transversely"))
+    from pathcheck.points import POINTS
+    row = next(p for p in POINTS if p.name.startswith("vumat_bogenfeld, transversely"))
     row = dataclasses.replace(row, start_time=start_time)
     props = row.props(1.0)
     e1, e2, e3, g12, g13, g23, nu12, nu13, nu23 = props[:9]
     c = orthotropic_stiffness(e1, e2, e3, nu12, nu13, nu23, g12, g13, g23)
     first = 1e-3 * np.array([1.0, -0.3, -0.3, 0, 0, 0])
     second = 1e-3 * np.array([1.0, -0.3, -0.3, 0.8, 0.2, 0.4])
-    trace = core.drive(row, props, [core.Segment(first), core.Segment(second)], cut)
+    trace = drive(row, props, [Segment(first), Segment(second)], cut)
     ends = [trace.stress[i] for i in trace.segment_ends]
     lost = first / cut if start_time == 0.0 else 0.0 * first
     np.testing.assert_allclose(ends[0], c @ (first - (lost if cut > 1 else 0.0)), rtol=1e-12, atol=1e-12)

@@ -1,19 +1,25 @@
 """The path check holds the points of its table to absolute answers: a fault of each kind it claims to catch,
 planted around a row's call, fails the row by the property named for it, and its references meet closed forms."""
 import dataclasses
-import pathlib
-import sys
 
 import numpy as np
 import pytest
 
 import _qwelta as q
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
-import pathcheck_core as core  # noqa: E402
-from pathcheck_support import examined, failed, planted, table  # noqa: E402,F401
-import pathcheck_references as refs  # noqa: E402
-from elastic_support import orthotropic_stiffness  # noqa: E402
+from pathcheck.drive import drive
+from pathcheck.examination import examine
+from pathcheck.paths import COMPONENTS, T0, Segment
+from pathcheck.properties import PROPERTIES
+from pathcheck.references.criteria import ha_index, puck_index, raghava_index, wiegand_index
+from pathcheck.references.curing import prony_reference, shift_log10
+from pathcheck.references.elastic import isotropic, stiffness
+from pathcheck.references.plasticity import mises_reference
+from pathcheck.references.tensors import PAIRS, tensor
+from pathcheck.report import native_output_silenced
+from pathcheck.rows import Excepted, Point
+from pathcheck_support import examined, failed, planted, table  # noqa: F401
+from support.elastic import orthotropic_stiffness
 
 
 def too_stiff(factor):
@@ -28,8 +34,8 @@ def too_stiff(factor):
 def test_a_lamina_point_a_tenth_of_a_percent_too_stiff_fails_its_level_alone(table):
     """Scaled alike, its stress passes units, frames, cuts, tangents and loop work: only C eps tells."""
     row = table["umat_lamina"]
-    assert failed(examined(row, core.PROPERTIES)) == set()
-    out = examined(planted(row, "0.1 % too stiff", after=too_stiff(1.001)), core.PROPERTIES)
+    assert failed(examined(row, PROPERTIES)) == set()
+    out = examined(planted(row, "0.1 % too stiff", after=too_stiff(1.001)), PROPERTIES)
     assert failed(out) == {"level"}
     assert "off its elastic level" in out["level"][1]
 
@@ -104,7 +110,7 @@ def elastic_tangent_where_it_first_yields(row):
         n = len(stress)
         if args[2][2 * n] == 0 and statev[2 * n] > 0:
             props = args[0]
-            c = refs.stiffness(refs.isotropic(props[0], props[1]))[np.ix_(core.COMPONENTS[n], core.COMPONENTS[n])]
+            c = stiffness(isotropic(props[0], props[1]))[np.ix_(COMPONENTS[n], COMPONENTS[n])]
             return stress, statev, c
         return out
     return planted(row, "elastic tangent at first yield", after=after)
@@ -135,13 +141,13 @@ def test_a_jump_of_the_update_within_the_difference_step_is_counted_not_compared
             k = c * (0.1 if broken else 1.0)
             tangent = k * (1.01 if wrong and kinc == 3 else 1.0)
             return k @ eps, np.array([1.0 if broken else 0.0]), tangent
-        return core.Point(name="breaking", routines=("umat_python",), call=call, props=lambda s: np.ones(1),
+        return Point(name="breaking", routines=("umat_python",), call=call, props=lambda s: np.ones(1),
                           state=lambda: np.zeros(1), kind="path", amplitude=1e-3, elastic=1e-3, paths=("uniaxial",),
                           no_reference="a test point")
-    status, text = core.examine(point(False), ("tangent",))["tangent"]
+    status, text = examine(point(False), ("tangent",))["tangent"]
     assert status == "passed"
     assert text.endswith("over 9 increments (1 at a kink of the update)")
-    assert core.examine(point(True), ("tangent",))["tangent"][0] == "failed"
+    assert examine(point(True), ("tangent",))["tangent"][0] == "failed"
 
 
 # ---- two shift groups, glassy and relaxed regimes -----------------------------------------------------------
@@ -173,15 +179,15 @@ def test_a_block_relaxed_with_the_wrong_shift_factor_fails_the_reference(table, 
 
 
 def test_the_curing_rows_read_two_groups_and_reach_the_glassy_and_the_relaxed_regime(table):
-    import pathcheck_points
-    first, second = pathcheck_points.SHIFTS
+    from pathcheck.points.curing import SHIFTS, TG
+    first, second = SHIFTS
     assert first != second
     for name in ("umat_prony", "usermat_prony"):
         temps = [seg.temp for segs in table[name].path_set().values() for seg in segs]
         assert min(temps) < 273.15 and max(temps) >= 573.15
     # where the regimes are met, the two groups shift apart
-    assert abs(refs.shift_log10(293.15, pathcheck_points.TG, first)
-               - refs.shift_log10(293.15, pathcheck_points.TG, second)) > 1.0
+    assert abs(shift_log10(293.15, TG, first)
+               - shift_log10(293.15, TG, second)) > 1.0
 
 
 # ---- damage that must not heal ------------------------------------------------------------------------------
@@ -221,9 +227,9 @@ def test_a_shokrieh_ply_whose_failure_is_not_read_back_answers_the_intact_stress
     peak = np.array([0, 0, 0, 1.3 * s12 / g12, 0, 0])
     healing = planted(row, "healing", before=state_not_read_back(*HEALING["umat_shokrieh"]))
     ends = {}
-    with core.native_output_silenced(), row.context(1.0):
+    with native_output_silenced(), row.context(1.0):
         for label, r in (("sound", row), ("healing", healing)):
-            trace = core.drive(r, props, [core.Segment(peak), core.Segment(0.05 * peak)], 20)
+            trace = drive(r, props, [Segment(peak), Segment(0.05 * peak)], 20)
             ends[label] = trace.stress[-1][3]
     unloaded = 0.05 * peak[3]
     assert ends["sound"] == pytest.approx(factor * g12 * unloaded, rel=1e-9)
@@ -239,9 +245,9 @@ def test_an_action_plane_ply_whose_inter_fibre_damage_is_not_read_back_answers_a
     peak = 1.3 * onset.direction(props)
     healing = planted(row, "healing", before=state_not_read_back(*HEALING["vumat_bogenfeld"]))
     got = {}
-    with core.native_output_silenced(), row.context(1.0):
+    with native_output_silenced(), row.context(1.0):
         for label, r in (("sound", row), ("healing", healing)):
-            trace = core.drive(r, props, [core.Segment(peak), core.Segment(0.05 * peak)], 20)
+            trace = drive(r, props, [Segment(peak), Segment(0.05 * peak)], 20)
             got[label] = (trace.stress[19], trace.stress[-1], trace.statev[19][2], trace.statev[-1][2])
     top, unloaded, damage_top, damage_unloaded = got["sound"]
     assert damage_top > 0.5 and damage_unloaded == damage_top
@@ -261,16 +267,16 @@ XT, XC, YT, YC, S12 = 80.0, 120.0, 50.0, 200.0, 70.0
 
 
 @pytest.mark.parametrize("index, stress", [
-    (refs.raghava_index(XT, XC), [XT, 0, 0, 0, 0, 0]),
-    (refs.raghava_index(XT, XC), [0, -XC, 0, 0, 0, 0]),
-    (refs.ha_index(XT, XC, 1.0), [0, 0, XT, 0, 0, 0]),
-    (refs.ha_index(XT, XC, 1.7), [-XC, 0, 0, 0, 0, 0]),
-    (refs.puck_index(YT, YC, S12), [0, YT, 0, 0, 0, 0]),
-    (refs.puck_index(YT, YC, S12), [0, 0, 0, S12, 0, 0]),
-    (refs.puck_index(YT, YC, S12), [0, -YC, 0, 0, 0, 0]),      # its pressure term calibrated by Yc
-    (refs.puck_index(YT, YC, S12), [0, 0, YT, 0, 0, 0]),       # transversely isotropic: 33 as 22
-    (refs.wiegand_index(YT, YC, S12), [0, YT, 0, 0, 0, 0]),
-    (refs.wiegand_index(YT, YC, S12), [0, 0, 0, 0, S12, 0]),   # 13 as 12
+    (raghava_index(XT, XC), [XT, 0, 0, 0, 0, 0]),
+    (raghava_index(XT, XC), [0, -XC, 0, 0, 0, 0]),
+    (ha_index(XT, XC, 1.0), [0, 0, XT, 0, 0, 0]),
+    (ha_index(XT, XC, 1.7), [-XC, 0, 0, 0, 0, 0]),
+    (puck_index(YT, YC, S12), [0, YT, 0, 0, 0, 0]),
+    (puck_index(YT, YC, S12), [0, 0, 0, S12, 0, 0]),
+    (puck_index(YT, YC, S12), [0, -YC, 0, 0, 0, 0]),      # its pressure term calibrated by Yc
+    (puck_index(YT, YC, S12), [0, 0, YT, 0, 0, 0]),       # transversely isotropic: 33 as 22
+    (wiegand_index(YT, YC, S12), [0, YT, 0, 0, 0, 0]),
+    (wiegand_index(YT, YC, S12), [0, 0, 0, 0, S12, 0]),   # 13 as 12
 ])
 def test_each_criterion_of_the_references_is_1_on_its_strengths(index, stress):
     assert index(np.array(stress, float)) == pytest.approx(1.0, abs=1e-8)
@@ -282,16 +288,16 @@ def test_the_mises_reference_of_a_turning_path_meets_the_closed_form_of_perfect_
     deviator at yield, x the tensor length strained along b)."""
     e, nu, sy = 3000.0, 0.3, 30.0
     g, k = e / (2 * (1 + nu)), e / (3 * (1 - 2 * nu))
-    reference = refs.mises_reference(lambda p: (g, k), lambda p, plastic: sy, substeps=1000)
+    reference = mises_reference(lambda p: (g, k), lambda p, plastic: sy, substeps=1000)
     first = 0.02 * np.array([1.0, -0.5, -0.5, 0, 0, 0])            # isochoric, well past yield
     turn = 0.004 * np.array([0, 0, 0, 2.0, 0, 0])                  # a shear: orthogonal deviator
-    ends, tol = reference(np.zeros(1), [core.Segment(first), core.Segment(first + turn)])
+    ends, tol = reference(np.zeros(1), [Segment(first), Segment(first + turn)])
     r = np.sqrt(2 / 3) * sy
-    a = refs.tensor(first) / np.linalg.norm(refs.tensor(first))
-    b = refs.tensor(turn) / np.linalg.norm(refs.tensor(turn))
-    x = np.linalg.norm(refs.tensor(turn))
+    a = tensor(first) / np.linalg.norm(tensor(first))
+    b = tensor(turn) / np.linalg.norm(tensor(turn))
+    x = np.linalg.norm(tensor(turn))
     s = r * np.tanh(2 * g * x / r) * b + r / np.cosh(2 * g * x / r) * a
-    want = np.array([s[i, j] for i, j in refs.PAIRS])
+    want = np.array([s[i, j] for i, j in PAIRS])
     np.testing.assert_allclose(ends[1], want, rtol=0, atol=1e-6 * sy)
     assert 1e-6 < tol < 1e-3                 # a first-order return at 1000 increments a segment is this far off
 
@@ -320,13 +326,13 @@ def test_the_curing_reference_holds_the_glassy_and_the_relaxed_stiffness_where_t
     viscoelastic range into the
     relaxed regime, C_inf eps (each constant times 1 - sum g) and so after cooling again; strained once more in the
     glassy regime, C_inf eps1 + C0 (eps2 - eps1)."""
-    reference = refs.prony_reference([(17.4, 51.6, 1000.0, 10.0), (12.0, 40.0, 800.0, 5.0)], 330.0)
+    reference = prony_reference([(17.4, 51.6, 1000.0, 10.0), (12.0, 40.0, 800.0, 5.0)], 330.0)
     e1 = 2e-3 * np.array([0.8, -0.2, 0.1, 0.6, -0.4, 0.3])
     e2 = 2e-3 * np.array([1.0, -0.3, -0.3, 0.0, 0.2, 0.0])
     c0 = stiffness_of(*C0)
     c_inf = stiffness_of(*(np.array(C0) * (1 - sum(g for g, _ in CURING_TERMS))))
-    segments = [core.Segment(0 * e1, 253.15), core.Segment(e1, 253.15), core.Segment(e1, 600.0),
-                core.Segment(e1, 600.0), core.Segment(e1, 253.15), core.Segment(e2, 253.15)]
+    segments = [Segment(0 * e1, 253.15), Segment(e1, 253.15), Segment(e1, 600.0),
+                Segment(e1, 600.0), Segment(e1, 253.15), Segment(e2, 253.15)]
     got = reference(curing_props(), segments)
     want = [0 * e1, c0 @ e1, c_inf @ e1, c_inf @ e1, c_inf @ e1, c_inf @ e1 + c0 @ (e2 - e1)]
     np.testing.assert_allclose(got, want, rtol=0, atol=1e-9 * np.max(np.abs(want)))
@@ -337,11 +343,11 @@ def test_the_curing_reference_shifts_the_blocks_of_e11_with_the_first_group_and_
     """A ramp of one strain over a time unit held for one more at 293.15 K: each constant C it drives ends at
     C (e (1 - sum g) + sum g r tau a (1 - x) x), x = exp(-1 / (tau a)), with a1 for e11 and a2 for e22."""
     groups = [(17.4, 51.6, 1000.0, 10.0), (12.0, 40.0, 800.0, 5.0)]
-    reference = refs.prony_reference(groups, 330.0)
+    reference = prony_reference(groups, 330.0)
     strain = np.zeros(6)
     strain[component] = 2e-3
-    got = reference(curing_props(), [core.Segment(strain), core.Segment(strain)])[1]
-    a = 10.0 ** refs.shift_log10(core.T0, 330.0, groups[component])
+    got = reference(curing_props(), [Segment(strain), Segment(strain)])[1]
+    a = 10.0 ** shift_log10(T0, 330.0, groups[component])
     relaxed = sum(g * tau * a * (1 - np.exp(-1 / (tau * a))) * np.exp(-1 / (tau * a)) for g, tau in CURING_TERMS)
     part = strain[component] * (1 - sum(g for g, _ in CURING_TERMS)) + strain[component] * relaxed
     c11, c12, c22, c23, _ = C0
@@ -372,8 +378,8 @@ def test_resin_law_7_once_failed_answers_the_tangent_of_its_degraded_isotropic_p
     e, nu, degr = props[0], props[1], props[20]
     c11 = degr * e * (1 - nu) / ((1 + nu) * (1 - 2 * nu))
     assert c11 == pytest.approx(2407.41, abs=0.01)
-    with core.native_output_silenced(), row.context(1.0):
-        trace = core.drive(row, props, [core.Segment(0.04 * np.array([1.0, 1.0, 1.0, 0, 0, 0]))], 20)
+    with native_output_silenced(), row.context(1.0):
+        trace = drive(row, props, [Segment(0.04 * np.array([1.0, 1.0, 1.0, 0, 0, 0]))], 20)
     failed = [i for i, sv in enumerate(trace.statev) if sv[17] >= 1.0]
     assert 0 < failed[0] < len(trace.stress) - 1
     for i in range(failed[0]):
@@ -418,7 +424,7 @@ def test_a_secant_tangent_a_tenth_of_a_percent_off_fails_where_its_exception_hol
 def test_every_exception_of_the_table_says_where_its_reason_holds(table):
     for name, row in table.items():
         for prop, exc in row.exceptions.items():
-            assert isinstance(exc, core.Excepted), (name, prop)
+            assert isinstance(exc, Excepted), (name, prop)
             assert exc.reason and exc.scope, (name, prop)
             # an exception that holds everywhere and claims nothing names the property that checks its reason
             assert not exc.whole() or exc.claimed, (name, prop)

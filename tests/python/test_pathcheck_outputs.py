@@ -2,19 +2,21 @@
 of a fatigue step), a woven ply, plane-stress plasticity and blocks of unlike points: a fault of each, planted
 around a row's call, fails the row by the property that reads it, and the references meet closed forms."""
 import dataclasses
-import pathlib
-import sys
 
 import numpy as np
 import pytest
 
 import _qwelta as q
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
-import pathcheck_core as core  # noqa: E402
-from pathcheck_support import examined, failed, planted, table  # noqa: E402,F401
-import pathcheck_references_more as more  # noqa: E402
-from frame_support import rotation, turned_strain, turned_stress  # noqa: E402
+from pathcheck.drive import drive
+from pathcheck.paths import T0, Segment, turn_matrix
+from pathcheck.references.elastic import woven_level
+from pathcheck.references.plane_stress import thickness_strain
+from pathcheck.references.plasticity import plane_mises_reference
+from pathcheck.references.resin import resin_cycle_life
+from pathcheck.report import native_output_silenced
+from pathcheck_support import examined, failed, planted, table  # noqa: F401
+from support.frames import rotation, turned_strain, turned_stress
 
 
 # ---- the thickness strain of the USERMAT faces ------------------------------------------------------------------
@@ -45,10 +47,10 @@ def test_the_fibre_face_thickness_strain_is_the_closed_form_and_the_fault_is_off
     row = table["usermat_fiber, 3 components, all constants distinct"]
     props = row.props(1.0)
     strain = np.array([2e-3, -6e-4, 0.0])
-    args = (props, np.zeros(3), row.state(), np.zeros(3), strain, np.array([0.0, 0.0]), 1.0, core.T0, 0.0, 1)
+    args = (props, np.zeros(3), row.state(), np.zeros(3), strain, np.array([0.0, 0.0]), 1.0, T0, 0.0, 1)
     stress, statev, _ = row.call(*args)
     e1, e2, nu12, nu13, nu23 = props[0], props[1], props[3], props[4], props[5]
-    want = more.thickness_strain(row.level, props, strain, core.T0)
+    want = thickness_strain(row.level, props, strain, T0)
     assert statev[-1] == pytest.approx(want, rel=1e-12)
     assert want == pytest.approx(-(nu13 / e1) * stress[0] - (nu23 / e2) * stress[1], rel=1e-12)
     wrong = thickness_with_nu12(args, (stress, statev, None))[1][-1]
@@ -76,7 +78,7 @@ def both_layers_turned_plus(row):
         total = args[3] + args[4]
         stress, _, tangent = row.call(props, np.zeros(6), np.zeros(312), np.zeros(6), turned_strain(total, r),
                                       *args[5:9], 1)
-        ts, te = core.turn_matrix(r.T, False), core.turn_matrix(r, True)
+        ts, te = turn_matrix(r.T, False), turn_matrix(r, True)
         return turned_stress(stress, r.T), out[1], ts @ tangent @ te
     return planted(row, "layer 2 turned +theta", after=after)
 
@@ -93,16 +95,16 @@ def test_a_woven_ply_with_both_layers_turned_the_same_way_fails_its_level(table)
 def test_the_woven_level_has_no_shear_coupling_and_one_layer_has():
     """The mean of T(+-theta)^T C T eps: a normal strain gives no shear stress; one layer at +30 degrees does."""
     constants = np.array([140e3, 10e3, 9e3, 0.3, 0.25, 0.45, 5e3, 4.5e3, 3.5e3])
-    woven = more.woven_level(lambda p: constants, lambda p: 30.0)
-    one = more.woven_level(lambda p: constants, lambda p: 0.0)
+    woven = woven_level(lambda p: constants, lambda p: 30.0)
+    one = woven_level(lambda p: constants, lambda p: 0.0)
     strain = np.array([1e-3, 0, 0, 0, 0, 0])
-    s = woven(None, strain, core.T0)
+    s = woven(None, strain, T0)
     assert abs(s[3]) < 1e-12 * abs(s[0])
     r = rotation([0.0, 0.0, 1.0], np.radians(30.0))
-    layer = turned_stress(one(None, turned_strain(strain, r), core.T0), r.T)
+    layer = turned_stress(one(None, turned_strain(strain, r), T0), r.T)
     assert abs(layer[3]) > 0.1 * abs(layer[0])
     # the mean of the two layers, the second the first mirrored in the 1-3 plane
-    mirrored = turned_stress(one(None, turned_strain(strain, r.T), core.T0), r)
+    mirrored = turned_stress(one(None, turned_strain(strain, r.T), T0), r)
     np.testing.assert_allclose(s, (layer + mirrored) / 2, rtol=0, atol=1e-12 * abs(s[0]))
 
 
@@ -117,8 +119,8 @@ def plastic_strain_without_two_thirds(args, out):
 
 
 def equibiaxial(row, props, cut=30, strain=0.03):
-    with core.native_output_silenced(), row.context(1.0):
-        trace = core.drive(row, props, [core.Segment(strain * np.array([1.0, 1.0, 0, 0, 0, 0]))], cut)
+    with native_output_silenced(), row.context(1.0):
+        trace = drive(row, props, [Segment(strain * np.array([1.0, 1.0, 0, 0, 0, 0]))], cut)
     return trace.stress[-1]
 
 
@@ -141,9 +143,9 @@ def test_plane_stress_plasticity_meets_the_equibiaxial_closed_form(table):
     assert s == pytest.approx(10.4536, abs=5e-5)
     got = equibiaxial(row, props)
     np.testing.assert_allclose(got, [s, s, 0.0], rtol=0, atol=1e-9 * s)
-    reference = more.plane_mises_reference(lambda pr: (pr[0], pr[1]),
+    reference = plane_mises_reference(lambda pr: (pr[0], pr[1]),
                                            lambda pr, plastic: 10 + 10 * plastic)
-    ends = reference(props, [core.Segment(0.03 * np.array([1.0, 1.0, 0, 0, 0, 0]))])
+    ends = reference(props, [Segment(0.03 * np.array([1.0, 1.0, 0, 0, 0, 0]))])
     assert ends[-1][0] == pytest.approx(s, rel=1e-12)
     faulty = planted(row, "without 2/3", after=plastic_strain_without_two_thirds)
     assert equibiaxial(faulty, props)[0] == pytest.approx(10.666, abs=1e-3)
@@ -204,8 +206,8 @@ def test_the_resin_life_of_a_cycle_meets_the_woehler_law():
     """R = -1.5 (m = -5): a cycle 0.06 to 0.6, mean 0.33, amplitude 0.27, f = 0.27 / (0.67 - 0.054); A 1,
     exponent -0.1: N = f^-10."""
     f = 0.27 / (0.67 - 0.27 / 5)
-    assert more.resin_cycle_life(0.06, 0.6, -1.5, 1.0, -0.1) == pytest.approx(f ** -10, rel=1e-12)
-    assert more.resin_cycle_life(0.9, 1.2, -1.5, 1.0, -0.1) == 0.0            # a mean past the Woehler line
+    assert resin_cycle_life(0.06, 0.6, -1.5, 1.0, -0.1) == pytest.approx(f ** -10, rel=1e-12)
+    assert resin_cycle_life(0.9, 1.2, -1.5, 1.0, -0.1) == 0.0            # a mean past the Woehler line
 
 
 def g12_by_the_fibres_factor(args, out):

@@ -24,8 +24,8 @@ from error_support import message
 
 TESTS = Path(__file__).parents[1]
 sys.path[:0] = [str(TESTS / d) for d in ("solver", "failure", "elements", "mechanics", "delamination")]
-from shokrieh_support import ply_props, step_table  # noqa: E402
-from umat_argument_list import umat_args  # noqa: E402
+from support.shokrieh import ply_props, step_table  # noqa: E402
+from support.umat_arguments import umat_args  # noqa: E402
 from micromechanics_support import FIBRE, RESIN  # noqa: E402
 from test_dic_failure import failure  # noqa: E402
 from test_ellipse_growth_analysis import analyse  # noqa: E402

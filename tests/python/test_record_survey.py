@@ -11,7 +11,7 @@ limit (its shadow memory is larger than any cap), so a huge size fails as Memory
 read as a user reads them:
 
 - a record names the routine called, or a place in one of the job's files, or is a documented text kept
-  whole (the rules of scripts/nonfinite.py's naming check, which holds the suite's own calls to them too);
+  whole (the rules of scripts/record_rules.py, to which scripts/nonfinite.py holds the suite's own calls too);
 - no description is cut: none ends with the module's mark "...", and none stops inside a sentence that
   another record of the same message carries on;
 - no record gives as its cause a value the caller never passed: "<name> not finite in ..." names an
@@ -28,10 +28,11 @@ from pathlib import Path
 
 import pytest
 
+import fuzz
+import record_rules
+import routine_docs
+
 SCRIPTS = Path(__file__).parents[2] / "scripts"
-sys.path.insert(0, str(SCRIPTS))
-import fuzz  # noqa: E402
-import nonfinite  # noqa: E402
 
 SURVEY_CALLS = 16   # calls of each routine, each with a seed of its own
 DEGENERATE_CALLS = 2   # calls of each routine with each kind of degenerate values
@@ -105,9 +106,9 @@ def records(tmp_path_factory):
 
 
 def test_every_record_names_the_routine_and_keeps_its_description(records):
-    anonymous = [(q, m) for q, m in records if q not in nonfinite.OWN_MESSAGE and not nonfinite.names_routine(m, q)]
-    marked = [(q, m) for q, m in records if q not in nonfinite.OWN_MESSAGE and nonfinite.description_cut(m)]
-    assert not anonymous and not marked and not nonfinite.cut_short(records)
+    anonymous = [(q, m) for q, m in records if q not in record_rules.OWN_MESSAGE and not record_rules.names_routine(m, q)]
+    marked = [(q, m) for q, m in records if q not in record_rules.OWN_MESSAGE and record_rules.description_cut(m)]
+    assert not anonymous and not marked and not record_rules.cut_short(records)
     assert all(len(m) <= RECORD for _, m in records)
 
 
@@ -116,21 +117,21 @@ def known_values():
     namespace (lower case)."""
     import _qwelta as q
     shared = {v.lower() for ns in dir(q) if type(getattr(q, ns)).__name__ == "fortran"
-              for v in nonfinite.namespace_variables(getattr(q, ns))}
+              for v in routine_docs.namespace_variables(getattr(q, ns))}
 
     def of(qual):
         ns, name = qual.split(".")
-        return shared | {p.name.lower() for p in fuzz.parse_doc(getattr(getattr(q, ns), name).__doc__)}
+        return shared | {p.name.lower() for p in routine_docs.parse_doc(getattr(getattr(q, ns), name).__doc__)}
     return of
 
 
 def test_no_record_refuses_a_value_the_caller_never_passed(records):
     known = known_values()
-    assert [(q, m) for q, m in records if nonfinite.foreign_cause(m, known(q))] == []
+    assert [(q, m) for q, m in records if record_rules.foreign_cause(m, known(q))] == []
 
 
 def test_no_record_loses_a_sentence_that_the_routine_first_would_keep(records):
-    assert not nonfinite.lost_sentences(records, RECORD)
+    assert not record_rules.lost_sentences(records, RECORD)
 
 
 def test_a_description_cut_without_the_mark_is_found():
@@ -139,11 +140,11 @@ def test_a_description_cut_without_the_mark_is_found():
     planted = [("elasticity.getstressfromnonlinearisotropic",
                 "getstressfromnonlinearisotropic: Stress law needs 3D vectors (ntens 6, ndi 3)"),
                ("resin.umat_resin", "umat_resin: Stress law needs 3D vectors (ntens 6, ndi 3) and its properties.")]
-    assert nonfinite.cut_short(planted) == [("Stress law needs 3D vectors (ntens 6, ndi 3)",
+    assert record_rules.cut_short(planted) == [("Stress law needs 3D vectors (ntens 6, ndi 3)",
                                    "Stress law needs 3D vectors (ntens 6, ndi 3) and its properties.")]
     # Advice left out after a whole sentence, or a stop that follows a name, is no cut.
-    assert not nonfinite.cut_short([("a.b", "b: Work list is full."), ("a.c", "c: Work list is full. Check allocinc.")])
-    assert not nonfinite.cut_short([("a.b", "Stress s22 not finite in Crit, called by b."),
+    assert not record_rules.cut_short([("a.b", "b: Work list is full."), ("a.c", "c: Work list is full. Check allocinc.")])
+    assert not record_rules.cut_short([("a.b", "Stress s22 not finite in Crit, called by b."),
                           ("a.crit", "Stress s22 not finite in Crit.")])
 
 
@@ -151,10 +152,10 @@ def test_a_value_the_caller_never_passed_is_found():
     """The records before: a matrix built from a singular ply, refused by the inner routine that inverts it."""
     known = known_values()
     qual = "sublaminate.getsublambucklingstrain"
-    assert nonfinite.foreign_cause("a not finite in GetReducedBendingStiffness, called by getsublambucklingstrain.",
+    assert record_rules.foreign_cause("a not finite in GetReducedBendingStiffness, called by getsublambucklingstrain.",
                                    known(qual)) == "a"
-    assert nonfinite.foreign_cause("getsublambucklingstrain: dsize not finite in X.", known(qual)) is None
-    assert nonfinite.foreign_cause("plyelastic(9,2) not a finite number in GetSubLamBucklingStrain",
+    assert record_rules.foreign_cause("getsublambucklingstrain: dsize not finite in X.", known(qual)) is None
+    assert record_rules.foreign_cause("plyelastic(9,2) not a finite number in GetSubLamBucklingStrain",
                                    known(qual)) is None
 
 
@@ -165,10 +166,10 @@ def test_a_lost_sentence_is_found():
                                             " Check ndi."),
                ("elasticity.getkaestnerstress", "Stress tensor law needs ndi between 0 and 3, called by "
                                                 "getkaestnerstress.")]
-    assert nonfinite.lost_sentences(planted) == [
+    assert record_rules.lost_sentences(planted) == [
         ("elasticity.getkaestnerstress", planted[1][1],
          "getkaestnerstress: Stress tensor law needs ndi between 0 and 3. Check ndi.")]
     # A longer routine's name: first, the advice would not fit either.
     longer = [planted[0], ("elasticity.getstressfromdevvoldecomposition",
                            "Stress tensor law needs ndi between 0 and 3, called by getstressfromdevvoldecomposition.")]
-    assert not nonfinite.lost_sentences(longer)
+    assert not record_rules.lost_sentences(longer)

@@ -15,7 +15,7 @@ import sys
 import numpy as np
 
 import _qwelta as q
-from umat_argument_list import umat_args
+from support.umat_arguments import umat_args
 
 NAMESPACES = ("jobdata", "debugdata", "materialdata", "sectiondata", "nodaldata", "elementdata", "impactdata",
               "loaddata", "damagedata", "bukdata", "shokriehdata", "errorhandling")

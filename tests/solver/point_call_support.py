@@ -3,7 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
-from elastic_support import orthotropic_stiffness
+from support.elastic import orthotropic_stiffness
 
 tl = _qwelta.toplevel
 HUGE = 1.7976931348623157e308

@@ -9,7 +9,7 @@ import numpy as np
 import pytest
 
 import _qwelta as q
-from umat_argument_list import umat_args
+from support.umat_arguments import umat_args
 
 HUGE = 1.7976931348623157e308
 GEL = 0.5

@@ -15,11 +15,11 @@ import pytest
 import _qwelta as q
 from test_resin_point import EXAMPLE, R_CRIT, XT, end_job, resin_props, uniaxial_strain, woehler_life
 from test_usermat_time import usermat
-from umat_argument_list import umat_args
+from support.umat_arguments import umat_args
 
 sys.path.insert(0, str(Path(__file__).parents[1] / "failure"))
 import fatigue_reference  # noqa: E402
-from shokrieh_support import ply_props  # noqa: E402
+from support.shokrieh import ply_props  # noqa: E402
 
 HUGE = 1.7976931348623157e308
 DNF = 50.0                                   # the host's global cycle increment (algorithm 4)

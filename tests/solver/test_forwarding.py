@@ -1,15 +1,15 @@
 """USERMAT and Peridigm forms of the lamina material point."""
 import math
-import sys
-from pathlib import Path
 
 import numpy as np
 from scipy.optimize import brentq
 import pytest
 
 import _qwelta as q
-from elastic_support import orthotropic_stiffness
-from umat_argument_list import umat_args
+from support.curing_sets import cure_sets
+from support.elastic import orthotropic_stiffness
+from support.shokrieh import ply_props, step_table
+from support.umat_arguments import umat_args
 
 t = q.toplevel
 # E1, E2, E3, nu12, nu13, nu23, G12, G13, G23
@@ -214,12 +214,10 @@ def forwarded_point(routine):
     (keyword arguments, the records to put back)."""
     import test_curing
     from test_resin_point import resin_props
-    sys.path.insert(0, str(Path(__file__).parents[1] / "failure"))
-    from shokrieh_support import ply_props, step_table
 
     md = q.materialdata
     if routine == "usermat_prony":
-        md.cuprops = np.asfortranarray(test_curing.cure_sets()[:, :, None, None])
+        md.cuprops = np.asfortranarray(cure_sets()[:, :, None, None])
         prop, statev = test_curing.prony_props([[(0.3, 1.0)], [(0.2, 2.0)], [], [], []]), np.zeros(510)
         statev[2] = 330.0
     elif routine == "usermat_resin":

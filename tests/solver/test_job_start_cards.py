@@ -1283,7 +1283,7 @@ RESIN = [RESIN_E, RESIN_NU, 0.0, RESIN_XT, 1.0, 0.0, 1.5, WOEHLER_A, WOEHLER_EXP
 def resin_cycles(levels, period=1.0, step=1):
     """The resin point of element 1 in solver step `step`, driven uniaxially through the stress levels (over
     Xt) given, one increment of half a period each from step time 0, as a host drives it; the last state."""
-    from umat_argument_list import umat_args
+    from support.umat_arguments import umat_args
     props = np.array([*RESIN, 293.15, *RESIN, 353.15, 0.5])
     stress, strain, state = np.zeros(6), np.zeros(6), np.zeros(22)
     for kinc, level in enumerate(levels, 1):

@@ -1,5 +1,6 @@
 """Jobs run one after another in one process: a job reads none of the values of the jobs before it."""
 import json
+import os
 import pathlib
 import shutil
 import subprocess
@@ -11,7 +12,8 @@ import pytest
 import _qwelta as q
 import job_records
 
-EXAMPLE = pathlib.Path(__file__).resolve().parents[2] / "examples" / "solver_job"
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+EXAMPLE = ROOT / "examples" / "solver_job"
 HERE = pathlib.Path(__file__).parent
 # Job A's material block gives the resin law 1 and the critical stress ratio -1.5 besides the example's ply.
 JOB_A_VALUES = "+ModelID\n1\n+Calibration, TYPE=Ratio\n-1.5\n"
@@ -26,9 +28,10 @@ def example_copy(directory, material_extra=""):
 
 
 def alone(jobfilepath, joboutdir):
-    """The job in a fresh interpreter."""
+    """The job in a fresh interpreter (which imports support/ from the repository root)."""
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(filter(None, [str(ROOT), os.environ.get("PYTHONPATH")])))
     done = subprocess.run([sys.executable, str(HERE / "job_records.py"), str(jobfilepath), str(joboutdir)],
-                          capture_output=True, text=True, check=True, cwd=HERE, timeout=120)
+                          capture_output=True, text=True, check=True, cwd=HERE, timeout=120, env=env)
     return json.loads(done.stdout.splitlines()[-1])
 
 

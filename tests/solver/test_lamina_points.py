@@ -3,7 +3,7 @@ import numpy as np
 import pytest
 
 import _qwelta
-from elastic_support import orthotropic_stiffness
+from support.elastic import orthotropic_stiffness
 from error_support import message
 
 tl = _qwelta.toplevel

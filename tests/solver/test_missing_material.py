@@ -5,7 +5,7 @@ import pytest
 
 import _qwelta
 from error_support import message
-from umat_argument_list import umat_args
+from support.umat_arguments import umat_args
 
 tl = _qwelta.toplevel
 io = _qwelta.iohandling

@@ -9,7 +9,7 @@ import pytest
 
 import _qwelta as q
 from error_support import message
-from umat_argument_list import umat_args
+from support.umat_arguments import umat_args
 
 t, w = q.toplevel, q.wrapper
 

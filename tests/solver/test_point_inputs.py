@@ -8,7 +8,7 @@ import pytest
 
 import _qwelta
 from error_support import message
-from umat_argument_list import umat_args
+from support.umat_arguments import umat_args
 
 tl, wr = _qwelta.toplevel, _qwelta.wrapper
 # E1, E2, E3, nu12, nu13, nu23, G12, G13, G23

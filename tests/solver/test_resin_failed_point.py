@@ -3,8 +3,8 @@ import numpy as np
 import pytest
 
 import _qwelta as q
-from elastic_support import orthotropic_stiffness
-from umat_argument_list import umat_args
+from support.elastic import orthotropic_stiffness
+from support.umat_arguments import umat_args
 
 E, NU, XT, DEGR = 3000.0, 0.35, 80.0, 0.5
 

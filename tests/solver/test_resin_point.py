@@ -7,9 +7,9 @@ import pytest
 
 import _qwelta as q
 from error_support import message
-from frame_support import rotation, tensor, tensor_norm, turned_strain, turned_stress, vector
+from support.frames import rotation, tensor, tensor_norm, turned_strain, turned_stress, vector
 from plasticity_support import radial_return
-from umat_argument_list import umat_args
+from support.umat_arguments import umat_args
 
 HUGE = 1.7976931348623157e308
 E, NU, XT, XC_RATIO, NP, DEGR = 3000.0, 0.35, 80.0, 1.5, 1.0, 0.5

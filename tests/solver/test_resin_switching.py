@@ -10,7 +10,7 @@ import numpy as np
 import pytest
 
 import _qwelta as q
-from umat_argument_list import umat_args
+from support.umat_arguments import umat_args
 
 ET, EC, NUT, NUC = 3000.0, 3300.0, 0.35, 0.40
 G = ET / (2 * (1 + NUT))                     # the shear rows' modulus (entry 3)

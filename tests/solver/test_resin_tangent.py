@@ -4,8 +4,8 @@ import numpy as np
 import pytest
 
 import _qwelta as q
-from frame_support import rotation, turned_strain, turned_stress
-from umat_argument_list import umat_args
+from support.frames import rotation, turned_strain, turned_stress
+from support.umat_arguments import umat_args
 
 E, NU, XT = 3000.0, 0.35, 80.0
 

@@ -1,17 +1,14 @@
 """The Shokrieh fatigue law as an implicit user material."""
 import math
-import sys
-from pathlib import Path
 
 import numpy as np
 import pytest
 
 import _qwelta as q
 from error_support import message
-from umat_argument_list import umat_args
+from support.shokrieh import DEGR_FAC, ELASTIC, HUGE, XC, ply_props, step_table, stiffness
+from support.umat_arguments import umat_args
 
-sys.path.insert(0, str(Path(__file__).parents[1] / "failure"))
-from shokrieh_support import DEGR_FAC, ELASTIC, HUGE, XC, ply_props, step_table, stiffness  # noqa: E402
 
 NSTATV = 312
 

@@ -1,18 +1,14 @@
 """A failing point in plane stress through the USERMAT face: the answer is the plane-stress state of the branch
 the point is on at the increment's start, and the failed branch only where that state fails it."""
-import sys
-from pathlib import Path
-
 import numpy as np
 import pytest
 from scipy.optimize import brentq
 
 import _qwelta as q
 from test_forwarding import condensed, face_increment, plane_stress_3d, point_3d
-from umat_argument_list import umat_args
+from support.shokrieh import DEGR_FAC, ELASTIC, ply_props, step_table, stiffness
+from support.umat_arguments import umat_args
 
-sys.path.insert(0, str(Path(__file__).parents[1] / "failure"))
-from shokrieh_support import DEGR_FAC, ELASTIC, ply_props, step_table, stiffness  # noqa: E402
 
 MATRIX_FAILED = 46                 # the matrix failure flag of the ply's block (state entry 47)
 # In-plane total strains (11, 22, 12) of the suite's ply (E2 10 GPa, Yt 50): plane stress leaves the matrix

@@ -1,18 +1,14 @@
 """The time a routine sees under the USERMAT faces: the increment's start as its step time, and in the first
 load step as its total time too, so that a fatigue step counts from the analysis's first increment at time 0
 as the same point under the UMAT convention does."""
-import sys
-from pathlib import Path
-
 import numpy as np
 import pytest
 
 import _qwelta as q
 from test_resin_point import R_CRIT, XT, end_job, resin_props, start_fatigue_job, uniaxial_strain, woehler_life
-from umat_argument_list import umat_args
+from support.shokrieh import ply_props, step_table
+from support.umat_arguments import umat_args
 
-sys.path.insert(0, str(Path(__file__).parents[1] / "failure"))
-from shokrieh_support import ply_props, step_table  # noqa: E402
 
 HUGE = 1.7976931348623157e308
 DNF = 50.0                                        # the host's global cycle increment (algorithm 4)

@@ -2,7 +2,7 @@
 import numpy as np
 
 import _qwelta as q
-from elastic_support import orthotropic_stiffness
+from support.elastic import orthotropic_stiffness
 
 HUGE = 1.7976931348623157e308
 # Moduli first (E1, E2, E3, G12, G13, G23, nu12, nu13, nu23); strengths (Xt, Yt, Zt), (Xc, Yc, Zc), shears.

@@ -1,0 +1,32 @@
+"""The Shokrieh ply: its sudden degradation, the life of a component and its residual curves."""
+import numpy as np
+
+
+def shokrieh_degraded(moduli_first, factor, fibre=False, matrix=False):
+    """The engineering constants of a Shokrieh ply (E1, E2, E3, G12, G13, G23, nu12, nu13, nu23 given) after its
+    sudden degradation, in the order of `stiffness`: a fibre failure lowers the six moduli by the factor, a matrix
+    failure all but E1; nu12 and nu13 follow E1's factor, nu23 E2's."""
+    e = np.array(moduli_first, float)
+    moduli = e[:6] * np.array([factor if fibre else 1.0] + [factor if fibre or matrix else 1.0] * 5)
+    ratio = moduli / e[:6]
+    nu12, nu13, nu23 = e[6] * ratio[0], e[7] * ratio[0], e[8] * ratio[1]
+    return np.array([*moduli[:3], nu12, nu13, nu23, *moduli[3:6]])
+
+
+QUARTER = np.log10(4.0)          # the residual curves start from 1 at a quarter cycle
+
+
+def shokrieh_life(high, low, xct, a, b, u, v):
+    """Cycles to failure of a component cycling between the normalised stresses high and low: the constant-life
+    relation f = amplitude / ((1 - mean)^u (xct + mean)^v), at most a 10^b (10 cycles), on the life curve
+    f = a N^b."""
+    amplitude, mean = (high - low) / 2, (high + low) / 2
+    f = min(amplitude / ((1 - mean) ** u * (xct + mean) ** v), a * 10.0 ** b)
+    return 10.0 ** (np.log10(f / a) / b)
+
+
+def shokrieh_curve(cycles, life, p, r, s):
+    """A residual factor (strength or stiffness) after `cycles` of a life at the normalised stress s:
+    (1 - x^r)^(1/p) (1 - s) + s, x = (log10 cycles + log10 4) / (log10 life + log10 4)."""
+    x = (np.log10(cycles) + QUARTER) / (np.log10(life) + QUARTER)
+    return (1 - x ** r) ** (1 / p) * (1 - s) + s

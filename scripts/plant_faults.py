@@ -18,7 +18,8 @@ and runs, the module target only, without link-time optimisation), runs the path
 selection and pytest on the `tests` files, with PYTHONPATH at the scratch module, and takes the patch back
 out. The check and the tests are this tree's, so rows added to the check are judged as they stand. It
 prints a table: the patch, the check's failed properties (row: property) or "missed", the failed tests or
-"missed", and the seconds of the build and of the whole patch.
+"missed" ("error" where the check or pytest could not run), and the seconds of the build and of the whole
+patch.
 
     python scripts/plant_faults.py                         every patch
     python scripts/plant_faults.py umat_shokrieh vumat_    the patches whose file name holds one of these
@@ -111,8 +112,9 @@ def check_failures(check, selections):
             if m:
                 failed.add(f"{row}: {m.group(1)}")
                 found = True
-        if out.returncode and not found:
-            failed.add(f"{only}: exit {out.returncode} " + (out.stderr.strip().splitlines() or [""])[-1][:120])
+        if out.returncode and not found:   # a check that could not run caught nothing
+            failed.add(f"error: --only {only}: exit {out.returncode}, "
+                       + (out.stderr.strip().splitlines() or [""])[-1][:120])
     return failed
 
 
@@ -123,8 +125,16 @@ def test_failures(tests, workers):
     out = run(cmd, env=scratch_env(), check=False)
     failed = {m.group(1) for m in re.finditer(r"^(?:FAILED|ERROR) (\S+)", out.stdout, re.M)}
     if out.returncode not in (0, 1) and not failed:
-        failed.add(f"pytest exit {out.returncode}")
+        failed.add(f"error: pytest exit {out.returncode}")
     return failed
+
+
+def cell(items, count):
+    """A table cell: the errors, else the catches (count(items) says what they were), else missed."""
+    errors = sorted(i for i in items if i.startswith("error: "))
+    if errors:
+        return "error (" + "; ".join(e[len("error: "):] for e in errors) + ")"
+    return f"caught ({count(items)})" if items else "missed"
 
 
 def short(items, width=70):
@@ -190,9 +200,9 @@ def main(argv=None):
 
     print("\n| patch | check | suite | build s | s |\n| --- | --- | --- | --- | --- |")
     for name, caught, tests, sb, s in rows:
-        props = sorted({c.rsplit(": ", 1)[-1] for c in caught})
-        check_cell = f"caught ({', '.join(props)}; {len(caught)} row properties)" if caught else "missed"
-        test_cell = "not run" if args.no_tests else (f"caught ({len(tests)} tests)" if tests else "missed")
+        check_cell = cell(caught, lambda c: f"{', '.join(sorted({x.rsplit(': ', 1)[-1] for x in c}))}; "
+                                            f"{len(c)} row properties")
+        test_cell = "not run" if args.no_tests else cell(tests, lambda t: f"{len(t)} tests")
         print(f"| {name} | {check_cell} | {test_cell} | {sb:.0f} | {s:.0f} |")
     return status
 

@@ -125,7 +125,9 @@ SectionPoint LocatePoint(Int e, Int layer, Int kspt, Int ply) {
 }
 
 // Recovers the transverse stresses of shell element e when every record the
-// recovery views whole has the extents it assumes.
+// recovery views whole has the extents it assumes. The ply table of the
+// sections, whose fill values end each section's plies, is the material
+// numbers per ply and section.
 void RecoverShellStresses(Int e, Int npt, Int section, const std::vector<Real>& plyelastic) {
   const Int np = sd::nplies, ns = sd::nsec, nz = 2 * np + 1, ne = ed::nelem;
   if (!sd::sestress.allocated() || !sd::tshearstress.allocated() || !nodaldata::nodalcoords.allocated()) return;
@@ -137,14 +139,14 @@ void RecoverShellStresses(Int e, Int npt, Int section, const std::vector<Real>& 
       !shaped(sd::sefmatrix, {nz, 4, ns}) || !shaped(sd::plyzcoord, {nz, ns}) ||
       !shaped(sd::plyorientation, {np, ns}) || !shaped(sd::plythickness, {np, ns}) ||
       !shaped(sd::nsectionpoints, {ne}) || !shaped(ed::elemcurvatures, {2, ne}) || !shaped(ed::elemkind, {ne}) ||
-      !shaped(sd::secidlist, {ns}) || !holds(sd::seflags, {2, section}) || npt > 4)
+      !shaped(md::matidlist, {np, ns}) || !holds(sd::seflags, {2, section}) || npt > 4)
     return;
   const Int itns = sd::seflags(1, section), itshr = sd::seflags(2, section);
   GetShellTransverseStresses(sd::tnormalstress.data(), sd::tshearstress.data(), nodaldata::nodalcoords.data(),
                              nodaldata::nodesmotion.data(), sd::sestress.data(), sd::sehmatrix.data(),
                              sd::sefmatrix.data(), sd::plyorientation.data(), sd::plythickness.data(),
                              sd::plyzcoord.data(), plyelastic.data(), sd::nsectionpoints.data(),
-                             ed::elemcurvatures.data(), ed::elemkind.data(), sd::secidlist.data(), &e, &npt,
+                             ed::elemcurvatures.data(), ed::elemkind.data(), md::matidlist.data(), &e, &npt,
                              &section, &itns, &itshr, &np, &ns, &nz, &nip, &nd, &nn, &ne);
 }
 

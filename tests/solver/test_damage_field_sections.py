@@ -18,7 +18,7 @@ import pytest
 
 import _qwelta as q
 import section_point_job as spj
-from section_point_job import FATIGUE, IMPACT, Job, elastic, parameters, strengths, write_job
+from section_point_job import FATIGUE, IMPACT, Job, parameters, strengths, write_job
 
 HERE = Path(__file__).resolve().parent
 MIDDLE, TOP = 2, spj.SECTION_POINTS

@@ -57,29 +57,25 @@ ShellSetup setup_of(Int kind, const Real* coords, const Real* motion, Int nnodes
 
 }  // namespace
 
-void GetShellTransverseStresses(Real* tnormalstress, Real* tshearstress, const Real* nodalcoords,
-                                const Real* nodesmotion, const Real* sestress, const Real* sehmatrix,
-                                const Real* sefmatrix, const Real* plyorientation, const Real* plythickness,
-                                const Real* plyzcoord, const Real* plyelastic, const Int* elemsectionpoints,
-                                const Real* elemcurvatures, const Int* elemkind, const Int* sectionlist,
-                                const Int* elemid, const Int* gpid, const Int* secid, const Int* itnsflag,
-                                const Int* itshrflag, const Int* nplies, const Int* nsec, const Int* nzcoord,
-                                const Int* nintpoint, const Int* ndof, const Int* nnodes, const Int* nelem) {
-  const Int e = *elemid, np = *nplies, nz = *nzcoord, nip = *nintpoint, nd = *ndof, nn = *nnodes;
+void ShellTransverseStressesOfSection(Real* tnormalstress, Real* tshearstress, const Real* nodalcoords,
+                                      const Real* nodesmotion, const Real* sestress, const ShellSection& section,
+                                      const Int* elemsectionpoints, const Real* elemcurvatures, const Int* elemkind,
+                                      Int elemid, Int gpid, Int itnsflag, Int itshrflag, Int nplies, Int nzcoord,
+                                      Int nintpoint, Int ndof, Int nnodes, Int nelem) {
+  const Int e = elemid, np = nplies, nz = nzcoord, nip = nintpoint, nd = ndof, nn = nnodes;
   if (e == 0) return;
-  if (e < 1 || e > *nelem || *secid < 1 || *secid > *nsec || np < 1 || nz != 2 * np + 1 || nd < 1 || nn < 1 ||
-      nip < 1) {
-    record_error(kError, "Element, section or dimensions outside the tables.", {}, {e, *secid});
+  if (e < 1 || e > nelem || np < 1 || nz != 2 * np + 1 || nd < 1 || nn < 1 || nip < 1) {
+    record_error(kError, "Element, section or dimensions outside the tables.", {}, {e, section.id});
     return;
   }
-  const View<const Real, 3> coords_all(nodalcoords, 3, nn, *nelem);
-  const View<const Real, 3> motion_all(nodesmotion, nd, nn, *nelem);
+  const View<const Real, 3> coords_all(nodalcoords, 3, nn, nelem);
+  const View<const Real, 3> motion_all(nodesmotion, nd, nn, nelem);
   const Real* coords = &coords_all(1, 1, e);
   const Real* motion = &motion_all(1, 1, e);
   const ShellSetup set = setup_of(elemkind[e - 1], coords, motion, nn, nd);
   if (set.points != 3 && set.points != 4) return;
   if (nn < set.nodes) {
-    record_error(kError, "Element, section or dimensions outside the tables.", {}, {e, *secid});
+    record_error(kError, "Element, section or dimensions outside the tables.", {}, {e, section.id});
     return;
   }
 
@@ -87,31 +83,30 @@ void GetShellTransverseStresses(Real* tnormalstress, Real* tshearstress, const R
   GetDisplacementVector(u, motion, &set.nodes, &nd);
   if (all_zero(u, kDofValues)) return;
 
-  const Int sec = *secid;
   // The element's own two curvatures: one that is not a number would make
   // the element count as flat or be lost in the ordering of the pair.
   if (!finite_inputs({{elemcurvatures + 2 * (e - 1), 2, "elemcurvatures"}}, "GetShellTransverseStresses")) return;
   const Real k1 = elemcurvatures[2 * (e - 1)], k2 = elemcurvatures[2 * (e - 1) + 1];
   const bool curved = k1 != 0.0 || k2 != 0.0;
   const Real kmax = std::max(k1, k2), kmin = std::min(k1, k2);
-  const Real* hmat = sehmatrix + 4 * (sec - 1);
-  const Real* zsec = plyzcoord + static_cast<std::ptrdiff_t>(nz) * (sec - 1);
-  const Real* fsec = sefmatrix + static_cast<std::ptrdiff_t>(nz) * 4 * (sec - 1);
+  const Real* hmat = section.hmatrix;
+  const Real* zsec = section.zcoord;
+  const Real* fsec = section.fmatrix;
   const Int esp = elemsectionpoints[e - 1];
-  // The shear-recovery matrices of every section for the element's principal curvatures.
+  // The shear-recovery matrix of the element's section for its principal curvatures.
   auto curved_fg = [&](Int csflag) {
-    std::vector<Real> fg(static_cast<std::size_t>(nz) * 4 * static_cast<std::size_t>(*nsec));
+    std::vector<Real> elastic(9 * static_cast<std::size_t>(np)), fg(static_cast<std::size_t>(nz) * 4);
+    section.elastic.copy(elastic.data(), 9, np);
     const Int fgflag = 1;
-    const Real xycurv[2] = {kmax, kmin};
-    GetArbitrarySectionFG(fg.data(), sectionlist, plyorientation, plythickness, plyzcoord, plyelastic, nplies, nsec,
-                          &csflag, &fgflag, xycurv, nullptr);
+    GetSectionFG(fg.data(), section.plies, section.angles, section.thickness, zsec, elastic.data(), np, section.id,
+                 csflag, fgflag, kmax, kmin, kIntFill);
     return fg;
   };
 
   Real* column = tnormalstress + static_cast<std::ptrdiff_t>(nz) * (e - 1);
-  if (*itnsflag != 0 && all_zero(column, nz)) {
+  if (itnsflag != 0 && all_zero(column, nz)) {
     Real drx[2] = {0.0, 0.0}, dry[2] = {0.0, 0.0};
-    if (*itnsflag == 2 && set.nodes == 8) {
+    if (itnsflag == 2 && set.nodes == 8) {
       const Real centre = 0.0;
       ShellxDerivShearForces(drx, u, hmat, coords, &set.nodes, &centre, &centre);
       ShellyDerivShearForces(dry, u, hmat, coords, &set.nodes, &centre, &centre);
@@ -128,42 +123,42 @@ void GetShellTransverseStresses(Real* tnormalstress, Real* tshearstress, const R
     }
     std::vector<Real> s33(static_cast<std::size_t>(nz), 0.0);
     if (!curved) {
-      GetNormalStressFromBottom(s33.data(), drx, dry, zsec, fsec, nplies);
+      GetNormalStressFromBottom(s33.data(), drx, dry, zsec, fsec, &np);
     } else {
       const std::vector<Real> fg = curved_fg(0);
-      const auto F = View<const Real, 3>(fg.data(), nz, 4, *nsec);
+      const auto F = View<const Real, 2>(fg.data(), nz, 4);
       // The membrane stresses on the curvature, summed over the four slots:
       // sigma_11 with (kmin, kmax), sigma_22 with (kmax, kmin).
       const std::vector<Int> plysectionpoint(static_cast<std::size_t>(np), esp);
       std::vector<Real> sbt(12 * static_cast<std::size_t>(np)), one(2 * static_cast<std::size_t>(np)),
           sint(static_cast<std::size_t>(nz)), membrane(static_cast<std::size_t>(nz), 0.0);
-      const View<const Real, 4> stresses(sestress, 6, nip, kSlots, *nelem);
+      const View<const Real, 4> stresses(sestress, 6, nip, kSlots, nelem);
       for (Int s = 1; s <= kSlots; ++s) {
-        GetPlyBottomTopStress(sbt.data(), &stresses(1, 1, s, e), plysectionpoint.data(), &nip, nplies);
+        GetPlyBottomTopStress(sbt.data(), &stresses(1, 1, s, e), plysectionpoint.data(), &nip, &np);
         for (Int c = 1; c <= 2; ++c) {
           for (Int j = 0; j < 2 * np; ++j) one[static_cast<std::size_t>(j)] = sbt[static_cast<std::size_t>(6 * j + c - 1)];
           const Real ki = c == 1 ? kmin : kmax, kj = c == 1 ? kmax : kmin;
-          GetIntegralOfMembraneNormalStress(sint.data(), one.data(), zsec, plysectionpoint.data(), &ki, &kj, nzcoord,
-                                            nplies);
+          GetIntegralOfMembraneNormalStress(sint.data(), one.data(), zsec, plysectionpoint.data(), &ki, &kj, &nz,
+                                            &np);
           for (Int k = 0; k < nz; ++k) membrane[static_cast<std::size_t>(k)] += sint[static_cast<std::size_t>(k)];
         }
       }
       for (Int k = 1; k <= nz; ++k)
         s33[static_cast<std::size_t>(k - 1)] = set.weight * membrane[static_cast<std::size_t>(k - 1)] -
-                                               (F(k, 1, sec) * dry[0] + F(k, 2, sec) * dry[1]) -
-                                               (F(k, 3, sec) * drx[0] + F(k, 4, sec) * drx[1]);
+                                               (F(k, 1) * dry[0] + F(k, 2) * dry[1]) -
+                                               (F(k, 3) * drx[0] + F(k, 4) * drx[1]);
     }
     std::copy(s33.begin(), s33.end(), column);
   }
 
-  if (*itshrflag == 0) return;
-  const Int g = *gpid;
+  if (itshrflag == 0) return;
+  const Int g = gpid;
   const Long nshear = static_cast<Long>(np) * esp;
   if (g < 1 || g > set.points || esp < 1 || nshear > nip) {
     record_error(kError, "Integration or section points outside the tables.", {}, {g, esp});
     return;
   }
-  View<Real, 4> shear(tshearstress, nip, 2, kSlots, *nelem);
+  View<Real, 4> shear(tshearstress, nip, 2, kSlots, nelem);
   if (!all_zero(&shear(1, 1, g, e), 2 * static_cast<std::ptrdiff_t>(nip))) return;
   Real b[8 * kDofValues];
   ShellBMatrix(b, coords, &set.nodes, &set.at[g - 1][0], &set.at[g - 1][1]);
@@ -175,16 +170,42 @@ void GetShellTransverseStresses(Real* tnormalstress, Real* tshearstress, const R
   }
   const Real r[2] = {hmat[0] * gyz + hmat[2] * gxz, hmat[1] * gyz + hmat[3] * gxz};
   std::vector<Real> tau(static_cast<std::size_t>(2 * nshear));
-  const Real* angles = plyorientation + static_cast<std::ptrdiff_t>(np) * (sec - 1);
   if (!curved) {
-    GetExt2DShearStress(tau.data(), r, angles, fsec, &esp, nplies);
+    GetExt2DShearStress(tau.data(), r, section.angles, fsec, &esp, &np);
   } else {
     const std::vector<Real> fg = curved_fg(1);
-    GetExt2DShearStress(tau.data(), r, angles, fg.data() + static_cast<std::ptrdiff_t>(nz) * 4 * (sec - 1), &esp,
-                        nplies);
+    GetExt2DShearStress(tau.data(), r, section.angles, fg.data(), &esp, &np);
   }
   for (Int c = 1; c <= 2; ++c)
     for (Long i = 1; i <= nshear; ++i) shear(static_cast<Int>(i), c, g, e) = tau[static_cast<std::size_t>((c - 1) * nshear + i - 1)];
+}
+
+void GetShellTransverseStresses(Real* tnormalstress, Real* tshearstress, const Real* nodalcoords,
+                                const Real* nodesmotion, const Real* sestress, const Real* sehmatrix,
+                                const Real* sefmatrix, const Real* plyorientation, const Real* plythickness,
+                                const Real* plyzcoord, const Real* plyelastic, const Int* elemsectionpoints,
+                                const Real* elemcurvatures, const Int* elemkind, const Int* sectionlist,
+                                const Int* elemid, const Int* gpid, const Int* secid, const Int* itnsflag,
+                                const Int* itshrflag, const Int* nplies, const Int* nsec, const Int* nzcoord,
+                                const Int* nintpoint, const Int* ndof, const Int* nnodes, const Int* nelem) {
+  const Int sec = *secid, np = *nplies, nz = *nzcoord;
+  if (*elemid == 0) return;
+  if (sec < 1 || sec > *nsec) {
+    record_error(kError, "Element, section or dimensions outside the tables.", {}, {*elemid, sec});
+    return;
+  }
+  const std::ptrdiff_t before = sec - 1;
+  const ShellSection section{sec,
+                             sehmatrix + 4 * before,
+                             sefmatrix + before * nz * 4,
+                             plyzcoord + before * nz,
+                             plyorientation + before * np,
+                             plythickness + before * np,
+                             sectionlist + before * np,
+                             SectionBlock(plyelastic + before * 9 * np, 9, np)};
+  ShellTransverseStressesOfSection(tnormalstress, tshearstress, nodalcoords, nodesmotion, sestress, section,
+                                   elemsectionpoints, elemcurvatures, elemkind, *elemid, *gpid, *itnsflag,
+                                   *itshrflag, np, nz, *nintpoint, *ndof, *nnodes, *nelem);
 }
 
 }  // namespace qw

@@ -8,7 +8,6 @@
 #include "core/small_matrix.hpp"
 #include "failure/delamination_criteria.hpp"
 #include "failure/matrix_action_plane.hpp"
-#include "failure/ply_columns.hpp"
 #include "mechanics/delamination_factors.hpp"
 #include "mechanics/lamina_stiffness.hpp"
 #include "mechanics/laminate_geometry.hpp"
@@ -53,47 +52,44 @@ bool has_strengths_for(Int flag, const PlyStrengths& x) {
   }
 }
 
+constexpr Int kDelaminationCriteria = 7;
+
 }  // namespace
 
-void delamination(Real* fdel, Real* rdel, const Real* s33i, const Real* lplystress, const Real* uplystress,
-                  const Real* peprops, const Real* psprops, const Real* plyorientation, const Real* plythickness,
-                  const Int* layer, const Int* nlayer, const Int* isec, const Int* nsec, const Int* delflag) {
+void DelaminationOfPlies(Real* fdel, Real* rdel, Real s33i, const Real* lplystress, const Real* uplystress,
+                         const InterfacePly& lower, const InterfacePly& upper, Int layer, Int isec, Int delflag) {
   *fdel = 0.0;
   *rdel = 0.0;
   const CallerName caller("delamination");  // on the records of the criterion it calls
-  const Int flag = *delflag;
-  if (flag < 0 || flag > 7) {
+  const Int flag = delflag;
+  if (flag < 0 || flag > kDelaminationCriteria) {
     record_error(kError, "Warning: Default case in Delamination subroutine",
                  ". Please check your input parameters.");
     return;
   }
   if (flag == 0) return;
-  // The interface needs the ply above it as well.
-  const Int lower = *layer, upper = lower + 1, nl = *nlayer, ns = *nsec, sec = *isec;
-  if (!PlyIndexIsValid(lower, nl - 1, sec, ns, "Delamination")) return;
 
   const PlyStress sl = ReadPlyStress(lplystress), su = ReadPlyStress(uplystress);
-  const PlyStrengths xl = ReadPlyStrengths(psprops, lower, nl, sec, ns);
-  const PlyStrengths xu = ReadPlyStrengths(psprops, upper, nl, sec, ns);
+  const PlyStrengths& xl = lower.strengths;
+  const PlyStrengths& xu = upper.strengths;
   Real r = 0.0;
   switch (flag) {
     case 1: {
-      const PlyElastic el = ReadPlyElastic(peprops, lower, nl, sec, ns);
-      const PlyElastic eu = ReadPlyElastic(peprops, upper, nl, sec, ns);
-      const auto elastic = View<const Real, 3>(peprops, 9, nl, ns);
+      const PlyElastic& el = lower.elastic;
+      const PlyElastic& eu = upper.elastic;
+      const Vec<9> cl = ElasticValues(el), cu = ElasticValues(eu);
       // The two plies' stiffnesses enter the factors: a singular one is the caller's constants.
-      if (!ply_stiffnesses_fit(&elastic(1, 1, sec), lower, upper, sec)) return;
-      const auto angles = mat(plyorientation, nl, ns);
-      const auto thickness = mat(plythickness, nl, ns);
-      // The angle step across this interface: from ply layer to the ply above it.
-      const Int ntens = 3, to_upper = 1;
+      if (!ply_stiffness_fits(cl.data(), layer, isec) || !ply_stiffness_fits(cu.data(), layer + 1, isec)) return;
+      // The angle step across this interface: from the lower ply to the one above it.
+      const Real angles[2] = {lower.angle, upper.angle};
+      const Int ntens = 3, to_upper = 1, first = 1, two = 2;
       Mat<3> ql, qu;
-      GetNyeStiffnessMatrix(ql.data(), &elastic(1, lower, sec), &ntens, nullptr);
-      GetNyeStiffnessMatrix(qu.data(), &elastic(1, upper, sec), &ntens, nullptr);
-      const Real dangle = GetdAngle(&angles(1, sec), &to_upper, &lower, &nl);
+      GetNyeStiffnessMatrix(ql.data(), cl.data(), &ntens, nullptr);
+      GetNyeStiffnessMatrix(qu.data(), cu.data(), &ntens, nullptr);
+      const Real dangle = GetdAngle(angles, &to_upper, &first, &two);
       Vec<3> factors;
-      GetChaiDelamFactors(factors.data(), ql.data(), qu.data(), &dangle, &thickness(lower, sec),
-                          &thickness(upper, sec), &el.g23, &eu.g23, &el.g13, &eu.g13);
+      GetChaiDelamFactors(factors.data(), ql.data(), qu.data(), &dangle, &lower.thickness, &upper.thickness,
+                          &el.g23, &eu.g23, &el.g13, &eu.g13);
       DelChai(&r, &sl.s22, &sl.s13, &su.s23, &xl.yt, &xl.yc, &xu.s23, &xl.ilss, &factors(1), &factors(2),
               &factors(3));
       break;
@@ -104,8 +100,8 @@ void delamination(Real* fdel, Real* rdel, const Real* s33i, const Real* lplystre
       break;
     }
     default: {
-      const Real lower_effort = one_ply_effort(flag, *s33i, sl, xl);
-      const Real upper_effort = has_strengths_for(flag, xu) ? one_ply_effort(flag, *s33i, su, xu) : 0.0;
+      const Real lower_effort = one_ply_effort(flag, s33i, sl, xl);
+      const Real upper_effort = has_strengths_for(flag, xu) ? one_ply_effort(flag, s33i, su, xu) : 0.0;
       // A refused (NaN) effort of either ply stays the interface's effort.
       r = std::isnan(upper_effort) ? upper_effort : std::max(lower_effort, upper_effort);
       break;
@@ -113,6 +109,30 @@ void delamination(Real* fdel, Real* rdel, const Real* s33i, const Real* lplystre
   }
   *rdel = r;
   *fdel = FailureFlag(r);
+}
+
+void delamination(Real* fdel, Real* rdel, const Real* s33i, const Real* lplystress, const Real* uplystress,
+                  const Real* peprops, const Real* psprops, const Real* plyorientation, const Real* plythickness,
+                  const Int* layer, const Int* nlayer, const Int* isec, const Int* nsec, const Int* delflag) {
+  const CallerName caller("delamination");
+  // The plies' columns only for a selector that names a criterion: a
+  // selector outside the table is the warning of the plies' form. The
+  // interface needs the ply above it as well.
+  const Int flag = *delflag, lower = *layer, nl = *nlayer, ns = *nsec, sec = *isec;
+  const bool criterion = flag >= 1 && flag <= kDelaminationCriteria;
+  if (criterion && !PlyIndexIsValid(lower, nl - 1, sec, ns, "Delamination")) {
+    *fdel = *rdel = 0.0;
+    return;
+  }
+  InterfacePly plies[2] = {};
+  if (criterion) {
+    const auto angles = mat(plyorientation, nl, ns);
+    const auto thickness = mat(plythickness, nl, ns);
+    for (Int k = 0; k < 2; ++k)
+      plies[k] = {ReadPlyStrengths(psprops, lower + k, nl, sec, ns), ReadPlyElastic(peprops, lower + k, nl, sec, ns),
+                  angles(lower + k, sec), thickness(lower + k, sec)};
+  }
+  DelaminationOfPlies(fdel, rdel, *s33i, lplystress, uplystress, plies[0], plies[1], lower, sec, flag);
 }
 
 }  // namespace qw

@@ -4,7 +4,6 @@
 #include "failure/fibre_criteria.hpp"
 #include "failure/fibre_kinking.hpp"
 #include "failure/general_criteria.hpp"
-#include "failure/ply_columns.hpp"
 #include "failure/polynomial_criteria.hpp"
 
 namespace qw {
@@ -51,41 +50,37 @@ Int general_selector_of_fibre(Int fbflag) {
   }
 }
 
+constexpr Int kGeneralCriteria = 8, kFibreCriteria = 13, kCoreSelectors = 2;
+
 }  // namespace
 
-void generalfailure(Real* fgp, Real* rgp, const Real* plystress, const Real* psprops,
-                    const Real* /*plyorientation*/, const Int* layer, const Int* nlayer, const Int* isec,
-                    const Int* nsec, const Int* gpflag) {
+void GeneralFailureOfPly(Real* fgp, Real* rgp, const Real* plystress, const PlyStrengths& x, Int gpflag) {
   *fgp = 0.0;
   *rgp = 0.0;
   const CallerName caller("generalfailure");  // on the records of the criterion it calls
-  const Int flag = *gpflag;
-  if (flag < 0 || flag > 8) {
+  if (gpflag < 0 || gpflag > kGeneralCriteria) {
     record_error(kError, "Warning: Default case in GeneralFailure subroutine.",
                  "Please check your input parameters.");
     return;
   }
-  if (flag == 0 || !PlyIndexIsValid(*layer, *nlayer, *isec, *nsec, "GeneralFailure")) return;
-  const PlyStrengths x = ReadPlyStrengths(psprops, *layer, *nlayer, *isec, *nsec);
-  *rgp = general_criterion(flag, ReadPlyStress(plystress), x);
+  if (gpflag == 0) return;
+  *rgp = general_criterion(gpflag, ReadPlyStress(plystress), x);
   *fgp = FailureFlag(*rgp);
 }
 
-void fiberbreakage(Real* ffb, Real* rfb, const Real* plystress, const Real* peprops, const Real* psprops,
-                   const Real* /*plyorientation*/, const Int* layer, const Int* nlayer, const Int* isec,
-                   const Int* nsec, const Int* fbflag) {
+void FiberBreakageOfPly(Real* ffb, Real* rfb, const Real* plystress, const PlyElastic& e, const PlyStrengths& x,
+                        Int fbflag) {
   *ffb = 0.0;
   *rfb = 0.0;
   const CallerName caller("fiberbreakage");  // on the records of the criterion it calls
-  const Int flag = *fbflag;
-  if (flag < 0 || flag > 13) {
+  const Int flag = fbflag;
+  if (flag < 0 || flag > kFibreCriteria) {
     record_error(kError, "Warning: Default case in FiberBreakage subroutine.",
                  "Please check your input parameters.");
     return;
   }
-  if (flag == 0 || !PlyIndexIsValid(*layer, *nlayer, *isec, *nsec, "FiberBreakage")) return;
+  if (flag == 0) return;
   const PlyStress s = ReadPlyStress(plystress);
-  const PlyStrengths x = ReadPlyStrengths(psprops, *layer, *nlayer, *isec, *nsec);
   Real r = 0.0;
   switch (flag) {
     case 3: {
@@ -95,32 +90,63 @@ void fiberbreakage(Real* ffb, Real* rfb, const Real* plystress, const Real* pepr
     }
     case 4: FBChangChang(&r, &s.s11, &s.s12, &x.xt, &x.xc, &x.s12); break;
     case 5: FBChristensen(&r, &s.s11, &s.s22, &s.s33, &x.xt, &x.xc); break;
-    case 12: {
-      const PlyElastic e = ReadPlyElastic(peprops, *layer, *nlayer, *isec, *nsec);
+    case 12:
       FBLaRC04(&r, &s.s11, &s.s22, &s.s33, &s.s12, &s.s13, &s.s23, &x.xt, &x.xc, &x.yt, &x.yc, &x.s12, &e.e1,
                &e.e2, &e.g12, &e.nu12, nullptr, nullptr, nullptr);
       break;
-    }
-    case 13: {
-      const PlyElastic e = ReadPlyElastic(peprops, *layer, *nlayer, *isec, *nsec);
+    case 13:
       FBLaRC05(&r, &s.s11, &s.s22, &s.s33, &s.s12, &s.s13, &s.s23, &x.xt, &x.xc, &x.yt, &x.yc, &x.s12, &e.g12,
                nullptr, nullptr, nullptr, nullptr);
       break;
-    }
     default: r = general_criterion(general_selector_of_fibre(flag), s, x); break;
   }
   *rfb = r;
   *ffb = FailureFlag(r);
 }
 
+void CoreCrushingOfPly(Real* fcc, Real* rcc, Int ccflag) {
+  *fcc = 0.0;
+  *rcc = 0.0;
+  if (ccflag < 0 || ccflag > kCoreSelectors)
+    record_error(kError, "Warning: Default case in CoreCrushing subroutine",
+                 ". Please check your input parameters.");
+}
+
+// The entries below read the ply's column only for a selector that names a
+// criterion: a selector outside the table is the warning of the ply's form,
+// before any index is looked at.
+
+void generalfailure(Real* fgp, Real* rgp, const Real* plystress, const Real* psprops,
+                    const Real* /*plyorientation*/, const Int* layer, const Int* nlayer, const Int* isec,
+                    const Int* nsec, const Int* gpflag) {
+  const CallerName caller("generalfailure");
+  const bool criterion = *gpflag >= 1 && *gpflag <= kGeneralCriteria;
+  if (criterion && !PlyIndexIsValid(*layer, *nlayer, *isec, *nsec, "GeneralFailure")) {
+    *fgp = *rgp = 0.0;
+    return;
+  }
+  GeneralFailureOfPly(fgp, rgp, plystress,
+                      criterion ? ReadPlyStrengths(psprops, *layer, *nlayer, *isec, *nsec) : PlyStrengths{}, *gpflag);
+}
+
+void fiberbreakage(Real* ffb, Real* rfb, const Real* plystress, const Real* peprops, const Real* psprops,
+                   const Real* /*plyorientation*/, const Int* layer, const Int* nlayer, const Int* isec,
+                   const Int* nsec, const Int* fbflag) {
+  const CallerName caller("fiberbreakage");
+  const bool criterion = *fbflag >= 1 && *fbflag <= kFibreCriteria;
+  if (criterion && !PlyIndexIsValid(*layer, *nlayer, *isec, *nsec, "FiberBreakage")) {
+    *ffb = *rfb = 0.0;
+    return;
+  }
+  FiberBreakageOfPly(ffb, rfb, plystress,
+                     criterion ? ReadPlyElastic(peprops, *layer, *nlayer, *isec, *nsec) : PlyElastic{},
+                     criterion ? ReadPlyStrengths(psprops, *layer, *nlayer, *isec, *nsec) : PlyStrengths{}, *fbflag);
+}
+
 void corecrushing(Real* fcc, Real* rcc, const Real* /*plystress*/, const Real* /*psprops*/,
                   const Real* /*plyorientation*/, const Int* /*layer*/, const Int* /*nlayer*/, const Int* /*isec*/,
                   const Int* /*nsec*/, const Int* ccflag) {
-  *fcc = 0.0;
-  *rcc = 0.0;
-  if (*ccflag < 0 || *ccflag > 2)
-    record_error(kError, "Warning: Default case in CoreCrushing subroutine",
-                 ". Please check your input parameters.");
+  CoreCrushingOfPly(fcc, rcc, *ccflag);
 }
 
 }  // namespace qw

@@ -7,9 +7,15 @@
 // for selector 0. A selector outside the driver's table records error -2 and
 // leaves both 0, as does a ply or section index outside the arrays.
 // plyorientation is accepted and not read.
+//
+// The *OfPly forms are the same drivers on what they read of the ply, for a
+// caller that reads the ply's column itself (the damage field reads it from
+// the records): the selector's warning and the criteria are theirs, the
+// entries above add the ply and section check and read the column.
 #pragma once
 
 #include "core/native.hpp"
+#include "failure/ply_columns.hpp"
 
 namespace qw {
 
@@ -29,5 +35,10 @@ void fiberbreakage(Real* ffb, Real* rfb, const Real* plystress, const Real* pepr
 // ccflag 0, 1 and 2 are accepted and evaluate no criterion.
 void corecrushing(Real* fcc, Real* rcc, const Real* plystress, const Real* psprops, const Real* plyorientation,
                   const Int* layer, const Int* nlayer, const Int* isec, const Int* nsec, const Int* ccflag);
+
+void GeneralFailureOfPly(Real* fgp, Real* rgp, const Real* plystress, const PlyStrengths& x, Int gpflag);
+void FiberBreakageOfPly(Real* ffb, Real* rfb, const Real* plystress, const PlyElastic& e, const PlyStrengths& x,
+                        Int fbflag);
+void CoreCrushingOfPly(Real* fcc, Real* rcc, Int ccflag);
 
 }  // namespace qw

@@ -12,7 +12,6 @@
 #include "failure/matrix_larc.hpp"
 #include "failure/matrix_quadratic.hpp"
 #include "failure/plane_search.hpp"
-#include "failure/ply_columns.hpp"
 
 namespace qw {
 
@@ -88,32 +87,28 @@ std::vector<Real> parameter_list(const Real* column, Int nprops, Real defreal) {
   return d;
 }
 
+constexpr Int kMatrixCriteria = 15;
+
 }  // namespace
 
-void MatrixCracking(Real* fmc, Real* rmc, const Real* plystress, const Real* peprops, const Real* psprops,
-                    const Real* pdprops, const Real* /*plyorientation*/, const Int* layer, const Int* nlayer,
-                    const Int* isec, const Int* nsec, const Int* nprops, const Int* mcflag, Real* outtheta,
-                    const Real* defreal) {
+void MatrixCrackingOfPly(Real* fmc, Real* rmc, const Real* plystress, const PlyElastic& e, const PlyStrengths& x,
+                         const PlyParameters& list, Int mcflag, Real* outtheta, Real defreal) {
   *fmc = 0.0;
   *rmc = 0.0;
   const CallerName caller("matrixcracking");  // on the records of the criterion it calls
-  const Int flag = *mcflag;
-  if (flag < 0 || flag > 15) {
+  const Int flag = mcflag;
+  if (flag < 0 || flag > kMatrixCriteria) {
     record_error(kError, "Warning: Default case in MatrixCracking subroutine",
                  ". Please check your input parameters.");
     return;
   }
-  if (flag == 0 || !PlyIndexIsValid(*layer, *nlayer, *isec, *nsec, "MatrixCracking")) return;
+  if (flag == 0) return;
 
   const PlyStress s = ReadPlyStress(plystress);
-  const PlyStrengths x = ReadPlyStrengths(psprops, *layer, *nlayer, *isec, *nsec);
   MatrixParameters p;
   p.spc_shear = {{x.s12, x.s13, x.s23}};
-  const Int np = std::max<Int>(*nprops, 0);
-  const auto lists = View<const Real, 3>(pdprops, np, *nlayer, *nsec);
-  const std::vector<Real> d = parameter_list(np > 0 ? &lists(1, *layer, *isec) : pdprops, np, opt(defreal, kHuge));
+  const std::vector<Real> d = parameter_list(list.values, std::max<Int>(list.n, 0), defreal);
   if (!d.empty()) take_from_list(p, flag, d);
-
   Real r = 0.0;
   Real* angle = &p.angle;
   switch (flag) {
@@ -150,12 +145,10 @@ void MatrixCracking(Real* fmc, Real* rmc, const Real* plystress, const Real* pep
       MCrckVDI2014(&r, &s.s11, &s.s22, &s.s33, &s.s12, &s.s13, &s.s23, &x.xt, &x.xc, &x.yt, &x.yc, &x.s12, angle,
                    p.vdi.data(), p.weakening.data(), &p.sainc, &p.gsflag);
       break;
-    case 14: {
-      const PlyElastic e = ReadPlyElastic(peprops, *layer, *nlayer, *isec, *nsec);
+    case 14:
       MCrckLaRC04(&r, &s.s11, &s.s22, &s.s33, &s.s12, &s.s13, &s.s23, &x.xt, &x.xc, &x.yt, &x.yc, &x.s12, &e.e1,
                   &e.e2, &e.g12, &e.nu12, nullptr, nullptr, nullptr, &p.sainc, nullptr, &p.gsflag);
       break;
-    }
     case 15:
       MCrckLaRC05(&r, &s.s22, &s.s33, &s.s12, &s.s13, &s.s23, &x.yt, &x.yc, &x.s12, nullptr, angle, &p.sainc,
                   &p.gsflag);
@@ -165,6 +158,30 @@ void MatrixCracking(Real* fmc, Real* rmc, const Real* plystress, const Real* pep
   *rmc = r;
   *fmc = FailureFlag(r);
   ReportFractureAngle(outtheta, r, p.angle);
+}
+
+void MatrixCracking(Real* fmc, Real* rmc, const Real* plystress, const Real* peprops, const Real* psprops,
+                    const Real* pdprops, const Real* /*plyorientation*/, const Int* layer, const Int* nlayer,
+                    const Int* isec, const Int* nsec, const Int* nprops, const Int* mcflag, Real* outtheta,
+                    const Real* defreal) {
+  const CallerName caller("matrixcracking");
+  // The ply's column only for a selector that names a criterion: a selector
+  // outside the table is the warning of the ply's form.
+  const bool criterion = *mcflag >= 1 && *mcflag <= kMatrixCriteria;
+  if (criterion && !PlyIndexIsValid(*layer, *nlayer, *isec, *nsec, "MatrixCracking")) {
+    *fmc = *rmc = 0.0;
+    return;
+  }
+  PlyParameters list;
+  if (criterion) {
+    const Int np = std::max<Int>(*nprops, 0);
+    const auto lists = View<const Real, 3>(pdprops, np, *nlayer, *nsec);
+    list = {np > 0 ? &lists(1, *layer, *isec) : pdprops, np};
+  }
+  MatrixCrackingOfPly(fmc, rmc, plystress,
+                      criterion ? ReadPlyElastic(peprops, *layer, *nlayer, *isec, *nsec) : PlyElastic{},
+                      criterion ? ReadPlyStrengths(psprops, *layer, *nlayer, *isec, *nsec) : PlyStrengths{}, list,
+                      *mcflag, outtheta, opt(defreal, kHuge));
 }
 
 }  // namespace qw

@@ -15,9 +15,15 @@
 // selector, or a ply or section index outside the arrays, records error -2
 // and leaves fmc and rmc 0. outtheta (optional, radians) receives the
 // fracture angle when it is negative on entry and the ply fails.
+//
+// MatrixCrackingOfPly is the same driver on what it reads of the ply (its
+// constants, strengths and parameter list), for a caller that reads the
+// ply's column itself; MatrixCracking adds the ply and section check and
+// reads the column of its arrays.
 #pragma once
 
 #include "core/native.hpp"
+#include "failure/ply_columns.hpp"
 
 namespace qw {
 
@@ -25,5 +31,8 @@ void MatrixCracking(Real* fmc, Real* rmc, const Real* plystress, const Real* pep
                     const Real* pdprops, const Real* plyorientation, const Int* layer, const Int* nlayer,
                     const Int* isec, const Int* nsec, const Int* nprops, const Int* mcflag, Real* outtheta,
                     const Real* defreal);
+
+void MatrixCrackingOfPly(Real* fmc, Real* rmc, const Real* plystress, const PlyElastic& e, const PlyStrengths& x,
+                         const PlyParameters& list, Int mcflag, Real* outtheta, Real defreal);
 
 }  // namespace qw

@@ -1,9 +1,12 @@
 // What the failure-mode drivers read for one ply: its stresses, and the
-// strengths and elastic constants of its column in the per-ply material
-// arrays, indexed (value, ply, section).
+// strengths, elastic constants, criterion parameters, angle and thickness of
+// its column in the per-ply material and section arrays, indexed (value,
+// ply, section) or (ply, section).
 #pragma once
 
 #include "core/native.hpp"
+#include "core/section_block.hpp"
+#include "core/small_matrix.hpp"
 
 namespace qw {
 
@@ -22,11 +25,36 @@ struct PlyElastic {
   Real e1, e2, e3, nu12, nu13, nu23, g12, g13, g23;
 };
 
+// The ply's matrix-cracking parameter list as it lies in its pdprops
+// column: n values (none when no column is given), ending at the first one
+// equal to the caller's mark of an unset value.
+struct PlyParameters {
+  const Real* values = nullptr;
+  Int n = 0;
+};
+
+// What the delamination driver reads of each of the two plies at an interface.
+struct InterfacePly {
+  PlyStrengths strengths;
+  PlyElastic elastic;
+  Real angle;      // degrees
+  Real thickness;
+};
+
 PlyStress ReadPlyStress(const Real* plystress);
 
 // Columns (layer, isec) of psprops(10, nlayer, nsec) and peprops(9, nlayer, nsec).
 PlyStrengths ReadPlyStrengths(const Real* psprops, Int layer, Int nlayer, Int isec, Int nsec);
 PlyElastic ReadPlyElastic(const Real* peprops, Int layer, Int nlayer, Int isec, Int nsec);
+
+// Ply `ply` of one section of psprops and peprops: rows 1-10 and 1-9 (the
+// first temperature), each as the block reads it.
+PlyStrengths PlyStrengthsOf(const SectionBlock& psprops, Int ply);
+PlyElastic PlyElasticOf(const SectionBlock& peprops, Int ply);
+
+// The nine constants in their order, as the routines that take a ply's
+// elastic column read them.
+Vec<9> ElasticValues(const PlyElastic& e);
 
 // True when 1 <= layer <= nlayer and 1 <= isec <= nsec; otherwise records
 // error -2 "Unsupported ply or section index in <routine>" with (layer, isec).

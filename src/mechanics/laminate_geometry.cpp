@@ -52,24 +52,26 @@ bool ply_angles_fit(const Real* plyorientation, Int first, Int last, Int section
   return true;
 }
 
-bool ply_stiffnesses_fit(const Real* plyelastic, Int first, Int last, Int section) {
-  for (Int k = first; k <= last; ++k) {
-    const Real* e = plyelastic + 9 * static_cast<std::ptrdiff_t>(k - 1);
-    const Real in_plane[4] = {e[0], e[1], e[3], e[6]};  // E1, E2, nu12, G12
-    const auto nonfinite = std::find_if(std::begin(in_plane), std::end(in_plane),
-                                        [](Real v) { return !std::isfinite(v); });
-    if (nonfinite != std::end(in_plane)) {
-      refuse_ply("Elastic constants", k, section, "not finite", *nonfinite);
-      return false;
-    }
-    // A zero stiffness (a ply stiff along its fibres alone) is a ply of its
-    // own: only a division by zero makes the ply's stiffness unusable.
-    Mat<3> q;
-    put_offaxis_plane_stress_stiffness(q.data(), e, 0.0);
-    if (std::all_of(q.data(), q.data() + 9, [](Real v) { return std::isfinite(v); })) continue;
-    refuse_ply("Stiffness", k, section, "singular", e[3], " Check E1, E2, nu12, G12.");
+bool ply_stiffness_fits(const Real* e, Int k, Int section) {
+  const Real in_plane[4] = {e[0], e[1], e[3], e[6]};  // E1, E2, nu12, G12
+  const auto nonfinite = std::find_if(std::begin(in_plane), std::end(in_plane),
+                                      [](Real v) { return !std::isfinite(v); });
+  if (nonfinite != std::end(in_plane)) {
+    refuse_ply("Elastic constants", k, section, "not finite", *nonfinite);
     return false;
   }
+  // A zero stiffness (a ply stiff along its fibres alone) is a ply of its
+  // own: only a division by zero makes the ply's stiffness unusable.
+  Mat<3> q;
+  put_offaxis_plane_stress_stiffness(q.data(), e, 0.0);
+  if (std::all_of(q.data(), q.data() + 9, [](Real v) { return std::isfinite(v); })) return true;
+  refuse_ply("Stiffness", k, section, "singular", e[3], " Check E1, E2, nu12, G12.");
+  return false;
+}
+
+bool ply_stiffnesses_fit(const Real* plyelastic, Int first, Int last, Int section) {
+  for (Int k = first; k <= last; ++k)
+    if (!ply_stiffness_fits(plyelastic + 9 * static_cast<std::ptrdiff_t>(k - 1), k, section)) return false;
   return true;
 }
 

@@ -54,6 +54,9 @@ bool ply_angles_fit(const Real* plyorientation, Int first, Int last, Int section
 // laminate matrix that an inner routine would refuse.
 bool ply_stiffnesses_fit(const Real* plyelastic, Int first, Int last, Int section = 0);
 
+// The same for one ply: its nine constants `elastic`, named ply k.
+bool ply_stiffness_fits(const Real* elastic, Int k, Int section = 0);
+
 // Whether a routine that divides by the stack's thickness or inverts its
 // stiffness needs plies of some thickness in all.
 enum class Thickness { kAnyTotal, kPositiveTotal };

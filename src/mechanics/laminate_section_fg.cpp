@@ -177,88 +177,99 @@ void GetPartialFG(Real* fg, const Real* p1, const Real* p2, const Real* tstar1, 
   }
 }
 
+void GetSectionFG(Real* fg, const Int* plies_of_section, const Real* plyorientation, const Real* plythickness,
+                  const Real* plyzcoord, const Real* plyelastic, Int nplies, Int s, Int csflag, Int fgflag, Real k1,
+                  Real k2, Int defint) {
+  const Int n = std::max<Int>(nplies, 0);
+  const Int rows = 2 * n + 1;
+  std::fill_n(fg, static_cast<std::ptrdiff_t>(rows) * 4, 0.0);
+  const bool compliance_form = csflag == 0;
+  auto table = View<Real, 2>(fg, rows, 4);
+
+  Int nply = section_ply_count(plies_of_section, n, 1, defint);
+  if (nply == 0) return;
+  const SectionPlies plies(plyelastic, plyorientation, plythickness, n, 1);
+  if (!plies.in_plane_usable(nply)) {
+    record_error(kError, "Ply elastic constants NaN or E1, E2, G12 zero.");
+    return;
+  }
+  if (!plies_fit(plies.orientation, plies.thickness, 1, nply, s) || !ply_stiffnesses_fit(plies.elastic, 1, nply, s))
+    return;
+  const Int npoints = 2 * nply + 1, nine = 9;
+  const Real* z = plyzcoord;
+  const std::vector<Int> intervals(nply, 2);
+
+  Mat<3> a, b, d, astar, bstar, dstar;
+  abd_matrices(a.data(), b.data(), d.data(), plies.elastic, plies.orientation, plies.thickness, &nply);
+  GetABDTilde(a.data(), b.data(), d.data(), astar.data(), bstar.data(), dstar.data());
+
+  const std::size_t size = 9 * static_cast<std::size_t>(npoints);
+  std::vector<Real> zint[4];
+  for (int e = 1; e <= 4; ++e) {
+    zint[e - 1].assign(size, 0.0);
+    const Real expo = e;
+    GetArbitraryLaminateIntegral(zint[e - 1].data(), &expo, plies.elastic, plies.orientation, z,
+                                 intervals.data(), &npoints, &nply, &nine, nullptr);
+  }
+  // Bending form: with N' = 0 the mid-plane strain gradient is -A^-1 B D* M', so
+  // F = Z1 (A^-1 B D*) - Z2 D*, and A^-1 B D* is B* transposed. The membrane form
+  // (M' = 0) needs B* = D* B A^-1 itself.
+  const Mat<3> bstar_t = transpose(bstar);
+  const Real* t1 = fgflag > 0 ? bstar_t.data() : astar.data();
+  const Real* t2 = fgflag > 0 ? dstar.data() : bstar.data();
+
+  // W for the curvature pairs (k2, k2), (k2, k1), (k1, k1).
+  const Real pairs[3][2] = {{k2, k2}, {k2, k1}, {k1, k1}};
+  std::vector<Real> w[3];
+  std::vector<Real> pab(size), pbb(size), cpart(size), dpart(size);
+  const Int three = 3, membrane_part = 0, bending_part = 1;
+  for (int q = 0; q < 3; ++q) {
+    const Real ki = pairs[q][0], kj = pairs[q][1];
+    getpartialabwithcurvature(pab.data(), zint[0].data(), zint[1].data(), zint[2].data(), &ki, &kj, &three,
+                              &npoints);
+    getpartialabwithcurvature(pbb.data(), zint[1].data(), zint[2].data(), zint[3].data(), &ki, &kj, &three,
+                              &npoints);
+    w[q].assign(size, 0.0);
+    if (compliance_form) {
+      GetPartialCDwithCurvature(cpart.data(), pab.data(), plies.elastic, plies.orientation, z, intervals.data(),
+                                &ki, &kj, &three, &npoints, &nply, &nine, &membrane_part);
+      GetPartialCDwithCurvature(dpart.data(), pbb.data(), plies.elastic, plies.orientation, z, intervals.data(),
+                                &ki, &kj, &three, &npoints, &nply, &nine, &bending_part);
+      GetPartialFG(w[q].data(), cpart.data(), dpart.data(), t1, t2, &npoints, &fgflag);
+    } else {
+      GetPartialFG(w[q].data(), pab.data(), pbb.data(), t1, t2, &npoints, &fgflag);
+    }
+  }
+  const auto W22 = View<const Real, 3>(w[0].data(), 3, 3, npoints);
+  const auto W21 = View<const Real, 3>(w[1].data(), 3, 3, npoints);
+  const auto W11 = View<const Real, 3>(w[2].data(), 3, 3, npoints);
+  for (Int i = 1; i <= npoints; ++i) {
+    const Real zi = z[i - 1];
+    Real bfac, cfac;
+    if (compliance_form) {
+      bfac = cfac = 1.0 / (metric(zi, k1) * metric(zi, k2));
+    } else {
+      bfac = 1.0 / (metric(zi, k2) * metric(zi, k2) * metric(zi, k1));
+      cfac = 1.0 / (metric(zi, k2) * metric(zi, k1) * metric(zi, k1));
+    }
+    table(i, 1) = W21(2, 2, i) * cfac;
+    table(i, 2) = W11(3, 1, i) * cfac;
+    table(i, 3) = W22(3, 2, i) * bfac;
+    table(i, 4) = W21(1, 1, i) * bfac;
+  }
+}
+
 void GetArbitrarySectionFG(Real* fg, const Int* sectionlist, const Real* plyorientation, const Real* plythickness,
                            const Real* plyzcoord, const Real* plyelastic, const Int* nplies, const Int* nsec,
                            const Int* csflag, const Int* fgflag, const Real* xycurv, const Int* defint) {
   const Int n = std::max<Int>(*nplies, 0), ns = std::max<Int>(*nsec, 0), fill = opt(defint, kIntFill);
-  const Int rows = 2 * n + 1;
-  std::fill_n(fg, static_cast<std::ptrdiff_t>(rows) * 4 * ns, 0.0);
+  const std::ptrdiff_t rows = 2 * n + 1;
   const Real k1 = xycurv ? xycurv[0] : 0.0, k2 = xycurv ? xycurv[1] : 0.0;
-  const bool compliance_form = *csflag == 0;
-  auto table = View<Real, 3>(fg, rows, 4, ns);
-
   for (Int s = 1; s <= ns; ++s) {
-    Int nply = section_ply_count(sectionlist, n, s, fill);
-    if (nply == 0) continue;
-    const SectionPlies plies(plyelastic, plyorientation, plythickness, n, s);
-    if (!plies.in_plane_usable(nply)) {
-      record_error(kError, "Ply elastic constants NaN or E1, E2, G12 zero.");
-      continue;
-    }
-    if (!plies_fit(plies.orientation, plies.thickness, 1, nply, s) || !ply_stiffnesses_fit(plies.elastic, 1, nply, s))
-      continue;
-    const Int npoints = 2 * nply + 1, nine = 9;
-    const Real* z = plyzcoord + static_cast<std::ptrdiff_t>(s - 1) * rows;
-    const std::vector<Int> intervals(nply, 2);
-
-    Mat<3> a, b, d, astar, bstar, dstar;
-    abd_matrices(a.data(), b.data(), d.data(), plies.elastic, plies.orientation, plies.thickness, &nply);
-    GetABDTilde(a.data(), b.data(), d.data(), astar.data(), bstar.data(), dstar.data());
-
-    const std::size_t size = 9 * static_cast<std::size_t>(npoints);
-    std::vector<Real> zint[4];
-    for (int e = 1; e <= 4; ++e) {
-      zint[e - 1].assign(size, 0.0);
-      const Real expo = e;
-      GetArbitraryLaminateIntegral(zint[e - 1].data(), &expo, plies.elastic, plies.orientation, z,
-                                   intervals.data(), &npoints, &nply, &nine, nullptr);
-    }
-    // Bending form: with N' = 0 the mid-plane strain gradient is -A^-1 B D* M', so
-    // F = Z1 (A^-1 B D*) - Z2 D*, and A^-1 B D* is B* transposed. The membrane form
-    // (M' = 0) needs B* = D* B A^-1 itself.
-    const Mat<3> bstar_t = transpose(bstar);
-    const Real* t1 = *fgflag > 0 ? bstar_t.data() : astar.data();
-    const Real* t2 = *fgflag > 0 ? dstar.data() : bstar.data();
-
-    // W for the curvature pairs (k2, k2), (k2, k1), (k1, k1).
-    const Real pairs[3][2] = {{k2, k2}, {k2, k1}, {k1, k1}};
-    std::vector<Real> w[3];
-    std::vector<Real> pab(size), pbb(size), cpart(size), dpart(size);
-    const Int three = 3, membrane_part = 0, bending_part = 1;
-    for (int q = 0; q < 3; ++q) {
-      const Real ki = pairs[q][0], kj = pairs[q][1];
-      getpartialabwithcurvature(pab.data(), zint[0].data(), zint[1].data(), zint[2].data(), &ki, &kj, &three,
-                                &npoints);
-      getpartialabwithcurvature(pbb.data(), zint[1].data(), zint[2].data(), zint[3].data(), &ki, &kj, &three,
-                                &npoints);
-      w[q].assign(size, 0.0);
-      if (compliance_form) {
-        GetPartialCDwithCurvature(cpart.data(), pab.data(), plies.elastic, plies.orientation, z, intervals.data(),
-                                  &ki, &kj, &three, &npoints, &nply, &nine, &membrane_part);
-        GetPartialCDwithCurvature(dpart.data(), pbb.data(), plies.elastic, plies.orientation, z, intervals.data(),
-                                  &ki, &kj, &three, &npoints, &nply, &nine, &bending_part);
-        GetPartialFG(w[q].data(), cpart.data(), dpart.data(), t1, t2, &npoints, fgflag);
-      } else {
-        GetPartialFG(w[q].data(), pab.data(), pbb.data(), t1, t2, &npoints, fgflag);
-      }
-    }
-    const auto W22 = View<const Real, 3>(w[0].data(), 3, 3, npoints);
-    const auto W21 = View<const Real, 3>(w[1].data(), 3, 3, npoints);
-    const auto W11 = View<const Real, 3>(w[2].data(), 3, 3, npoints);
-    for (Int i = 1; i <= npoints; ++i) {
-      const Real zi = z[i - 1];
-      Real bfac, cfac;
-      if (compliance_form) {
-        bfac = cfac = 1.0 / (metric(zi, k1) * metric(zi, k2));
-      } else {
-        bfac = 1.0 / (metric(zi, k2) * metric(zi, k2) * metric(zi, k1));
-        cfac = 1.0 / (metric(zi, k2) * metric(zi, k1) * metric(zi, k1));
-      }
-      table(i, 1, s) = W21(2, 2, i) * cfac;
-      table(i, 2, s) = W11(3, 1, i) * cfac;
-      table(i, 3, s) = W22(3, 2, i) * bfac;
-      table(i, 4, s) = W21(1, 1, i) * bfac;
-    }
+    const std::ptrdiff_t before = s - 1;
+    GetSectionFG(fg + before * rows * 4, sectionlist + before * n, plyorientation + before * n,
+                 plythickness + before * n, plyzcoord + before * rows, plyelastic + before * 9 * n, n, s, *csflag,
+                 *fgflag, k1, k2, fill);
   }
 }
 

@@ -47,4 +47,13 @@ void GetArbitrarySectionFG(Real* fg, const Int* sectionlist, const Real* plyorie
                            const Real* plyzcoord, const Real* plyelastic, const Int* nplies, const Int* nsec,
                            const Int* csflag, const Int* fgflag, const Real* xycurv, const Int* defint);
 
+// The same for section s alone, from its own columns: fg(2 nplies + 1, 4)
+// from its material numbers plies_of_section(nplies) (defint where no ply
+// lies), plyorientation, plythickness(nplies), plyzcoord(2 nplies + 1) and
+// plyelastic(9, nplies); s names the section in what it records.
+// GetArbitrarySectionFG gives each section this table.
+void GetSectionFG(Real* fg, const Int* plies_of_section, const Real* plyorientation, const Real* plythickness,
+                  const Real* plyzcoord, const Real* plyelastic, Int nplies, Int s, Int csflag, Int fgflag, Real k1,
+                  Real k2, Int defint);
+
 }  // namespace qw

@@ -16,6 +16,7 @@
 #include "core/records/job.hpp"
 #include "core/records/material.hpp"
 #include "core/records/section.hpp"
+#include "core/section_block.hpp"
 #include "elements/contact_laws.hpp"
 #include "elements/element_index.hpp"
 #include "elements/element_lengths.hpp"
@@ -59,31 +60,6 @@ bool shaped(const Allocatable<T, R>& a, std::array<Long, R> ext) {
   return true;
 }
 
-// The first `rows` rows of a per-ply table (value, ply, section) as a
-// (rows, nplies, nsec) array; what the record does not hold stays `fill`.
-std::vector<Real> PlyBlock(const Allocatable<Real, 3>& a, Int rows, Int nplies, Int nsec, Real fill) {
-  std::vector<Real> out(static_cast<std::size_t>(rows) * nplies * nsec, fill);
-  if (!a.allocated()) return out;
-  const auto v = a.view();
-  const Int r = std::min(rows, a.extent(0)), p = std::min(nplies, a.extent(1)), s = std::min(nsec, a.extent(2));
-  View<Real, 3> o(out.data(), rows, nplies, nsec);
-  for (Int k = 1; k <= s; ++k)
-    for (Int j = 1; j <= p; ++j)
-      for (Int i = 1; i <= r; ++i) o(i, j, k) = v(i, j, k);
-  return out;
-}
-
-// A (nplies, nsec) table of the section record, zero where it holds nothing.
-std::vector<Real> PlyTable(const Allocatable<Real, 2>& a, Int nplies, Int nsec) {
-  std::vector<Real> out(static_cast<std::size_t>(nplies) * nsec, 0.0);
-  if (!a.allocated()) return out;
-  const auto v = a.view();
-  View<Real, 2> o(out.data(), nplies, nsec);
-  for (Int k = 1; k <= std::min(nsec, a.extent(1)); ++k)
-    for (Int j = 1; j <= std::min(nplies, a.extent(0)); ++j) o(j, k) = v(j, k);
-  return out;
-}
-
 Int SelectorOf(const Allocatable<Int, 3>& flags, Int k, Int ply, Int section) {
   return holds(flags, {k, ply, section}) ? flags(k, ply, section) : 0;
 }
@@ -125,8 +101,11 @@ SectionPoint LocatePoint(Int e, Int layer, Int kspt, Int ply) {
 }
 
 // Recovers the transverse stresses of shell element e when every record the
-// recovery views whole has the extents it assumes.
-void RecoverShellStresses(Int e, Int npt, Int section, const std::vector<Real>& plyelastic) {
+// recovery reads has the extents it assumes. It reads the columns of the
+// element's section alone (its ply constants only for a curved element, as
+// the first temperature's rows of the material record, 0 where the record
+// holds none).
+void RecoverShellStresses(Int e, Int npt, Int section) {
   const Int np = sd::nplies, ns = sd::nsec, nz = 2 * np + 1, ne = ed::nelem;
   if (!sd::sestress.allocated() || !sd::tshearstress.allocated() || !nodaldata::nodalcoords.allocated()) return;
   const Int nip = sd::sestress.extent(1), nn = nodaldata::nodalcoords.extent(1);
@@ -136,16 +115,22 @@ void RecoverShellStresses(Int e, Int npt, Int section, const std::vector<Real>& 
       !shaped(nodaldata::nodesmotion, {nd, nn, ne}) || !shaped(sd::sehmatrix, {2, 2, ns}) ||
       !shaped(sd::sefmatrix, {nz, 4, ns}) || !shaped(sd::plyzcoord, {nz, ns}) ||
       !shaped(sd::plyorientation, {np, ns}) || !shaped(sd::plythickness, {np, ns}) ||
-      !shaped(sd::nsectionpoints, {ne}) || !shaped(ed::elemcurvatures, {2, ne}) || !shaped(ed::elemkind, {ne}) ||
-      !shaped(sd::secidlist, {ns}) || !holds(sd::seflags, {2, section}) || npt > 4)
+      !shaped(md::matidlist, {np, ns}) || !shaped(sd::nsectionpoints, {ne}) ||
+      !shaped(ed::elemcurvatures, {2, ne}) || !shaped(ed::elemkind, {ne}) || !holds(sd::seflags, {2, section}) ||
+      npt > 4)
     return;
-  const Int itns = sd::seflags(1, section), itshr = sd::seflags(2, section);
-  GetShellTransverseStresses(sd::tnormalstress.data(), sd::tshearstress.data(), nodaldata::nodalcoords.data(),
-                             nodaldata::nodesmotion.data(), sd::sestress.data(), sd::sehmatrix.data(),
-                             sd::sefmatrix.data(), sd::plyorientation.data(), sd::plythickness.data(),
-                             sd::plyzcoord.data(), plyelastic.data(), sd::nsectionpoints.data(),
-                             ed::elemcurvatures.data(), ed::elemkind.data(), sd::secidlist.data(), &e, &npt,
-                             &section, &itns, &itshr, &np, &ns, &nz, &nip, &nd, &nn, &ne);
+  const ShellSection columns{section,
+                             &sd::sehmatrix(1, 1, section),
+                             &sd::sefmatrix(1, 1, section),
+                             &sd::plyzcoord(1, section),
+                             &sd::plyorientation(1, section),
+                             &sd::plythickness(1, section),
+                             &md::matidlist(1, section),
+                             SectionBlock(md::peprops, section, 0.0)};
+  ShellTransverseStressesOfSection(sd::tnormalstress.data(), sd::tshearstress.data(), nodaldata::nodalcoords.data(),
+                                   nodaldata::nodesmotion.data(), sd::sestress.data(), columns,
+                                   sd::nsectionpoints.data(), ed::elemcurvatures.data(), ed::elemkind.data(), e, npt,
+                                   sd::seflags(1, section), sd::seflags(2, section), np, nz, nip, nd, nn, ne);
 }
 
 // Copies the six stresses of slot (idx, npt, e) of the section stress store; false when it holds none.
@@ -284,24 +269,6 @@ void CountSectionPoints(const DamageCall& c) {
   if (holds(sd::nsectionpoints, {e})) sd::nsectionpoints(e) = std::max(sd::nsectionpoints(e), c.kp);
 }
 
-// The per-ply tables the failure drivers view whole, (rows, nplies, nsec).
-struct PlyTables {
-  std::vector<Real> elastic, strengths, angles, thick, criterion;
-  Int nprops = 1;
-};
-
-PlyTables TablesOfPlies() {
-  const Int np = sd::nplies, ns = sd::nsec;
-  PlyTables p;
-  p.elastic = PlyBlock(md::peprops, 9, np, ns, 0.0);
-  p.strengths = PlyBlock(md::psprops, 10, np, ns, 0.0);
-  p.angles = PlyTable(sd::plyorientation, np, ns);
-  p.thick = PlyTable(sd::plythickness, np, ns);
-  p.nprops = md::pdprops.allocated() ? std::max<Int>(1, md::pdprops.extent(0)) : 1;
-  p.criterion = PlyBlock(md::pdprops, p.nprops, np, ns, kHuge);
-  return p;
-}
-
 // The stress of the point and, at an interface, of the plies below and above it.
 struct PointStresses {
   Vec<6> s, lower, upper;
@@ -317,15 +284,14 @@ void FindElement(DamageCall& c) {
 }
 
 // The stresses of the point from the section records.
-PointStresses StressesOfPoint(const DamageCall& c, const SectionPoint& p, bool interface,
-                              const std::vector<Real>& elastic) {
+PointStresses StressesOfPoint(const DamageCall& c, const SectionPoint& p, bool interface) {
   PointStresses r;
   const Int e = c.e;
   if (e <= 0) return r;
   const Int ekind = holds(ed::elemkind, {e}) ? ed::elemkind(e) : -1;
   // Shell elements recover their transverse stresses first.
   if ((ekind >= 1 && ekind <= 5) || ekind == 8)
-    if (sd::tnormalstress.allocated()) RecoverShellStresses(e, c.npt, c.section, elastic);
+    if (sd::tnormalstress.allocated()) RecoverShellStresses(e, c.npt, c.section);
   // The stored stress of the point (and of the two plies at its interface).
   StoredStress(r.s, p.idx, c.npt, e);
   if (interface) {
@@ -356,26 +322,40 @@ PointStresses StressesOfPoint(const DamageCall& c, const SectionPoint& p, bool i
   return r;
 }
 
-// The five failure-mode drivers; their flags (running maxima),
-// efforts, the fracture plane and the mode code.
-void EvaluateModes(DamageCall& c, const PlyTables& tables, const PointStresses& st, bool interface) {
+// What a driver reads of ply k of the point's section: its column of each
+// table, read where it lies, the first temperature's rows; what a record
+// does not hold reads as 0 (a criterion parameter as unset).
+struct SectionColumns {
+  SectionBlock strengths, elastic, parameters, angles, thickness;
+
+  explicit SectionColumns(Int section)
+      : strengths(md::psprops, section, 0.0), elastic(md::peprops, section, 0.0),
+        parameters(md::pdprops, section, kHuge), angles(sd::plyorientation, section, 0.0),
+        thickness(sd::plythickness, section, 0.0) {}
+
+  InterfacePly ply(Int k) const {
+    return {PlyStrengthsOf(strengths, k), PlyElasticOf(elastic, k), angles(1, k), thickness(1, k)};
+  }
+  PlyParameters parameters_of(Int k) const { return {parameters.held(k), parameters.rows_held(k)}; }
+};
+
+// The five failure-mode drivers on the point's ply (and, at an interface,
+// the ply above it); their flags (running maxima), efforts, the fracture
+// plane and the mode code.
+void EvaluateModes(DamageCall& c, const PointStresses& st, bool interface) {
   auto& b = c.b;
-  const Int np = sd::nplies, ns = sd::nsec;
   Real* stress = &b(blk::kStress);
+  const SectionColumns columns(c.section);
+  const InterfacePly ply = columns.ply(c.ply);
   Real fg = 0, rg = 0, ff = 0, rf = 0, fm = 0, rm = 0, fd = 0, rd = 0, fc = 0, rc = 0, theta = -1.0;
-  generalfailure(&fg, &rg, stress, tables.strengths.data(), tables.angles.data(), &c.ply, &np, &c.section, &ns,
-                 &c.pf[1]);
-  fiberbreakage(&ff, &rf, stress, tables.elastic.data(), tables.strengths.data(), tables.angles.data(), &c.ply, &np,
-                &c.section, &ns, &c.pf[2]);
-  const Real defreal = kHuge;
-  MatrixCracking(&fm, &rm, stress, tables.elastic.data(), tables.strengths.data(), tables.criterion.data(),
-                 tables.angles.data(), &c.ply, &np, &c.section, &ns, &tables.nprops, &c.pf[3], &theta, &defreal);
-  corecrushing(&fc, &rc, stress, tables.strengths.data(), tables.angles.data(), &c.ply, &np, &c.section, &ns,
-               &c.pf[5]);
+  GeneralFailureOfPly(&fg, &rg, stress, ply.strengths, c.pf[1]);
+  FiberBreakageOfPly(&ff, &rf, stress, ply.elastic, ply.strengths, c.pf[2]);
+  MatrixCrackingOfPly(&fm, &rm, stress, ply.elastic, ply.strengths, columns.parameters_of(c.ply), c.pf[3], &theta,
+                      kHuge);
+  CoreCrushingOfPly(&fc, &rc, c.pf[5]);
   if (interface)
-    delamination(&fd, &rd, &b(blk::kStress + 2), st.lower.data(), st.upper.data(), tables.elastic.data(),
-                 tables.strengths.data(), tables.angles.data(), tables.thick.data(), &c.ply, &np, &c.section, &ns,
-                 &c.pf[4]);
+    DelaminationOfPlies(&fd, &rd, b(blk::kStress + 2), st.lower.data(), st.upper.data(), ply,
+                        columns.ply(c.ply + 1), c.ply, c.section, c.pf[4]);
 
   b(blk::kGeneralFlag) = std::max(b(blk::kGeneralFlag), fg);
   b(blk::kFibreFlag) = std::max(b(blk::kFibreFlag), ff);
@@ -442,15 +422,14 @@ Real MatrixDegradation(DamageCall& c, const SectionPoint& p) {
 // the failure modes, the field variables and the matrix degradation.
 void EvaluateFailure(DamageCall& c) {
   auto& b = c.b;
-  const PlyTables tables = TablesOfPlies();
   FindElement(c);
   const SectionPoint p = LocatePoint(c.e, c.layer, c.kspt, c.ply);
   const bool interface = c.e > 0 && p.interface;
-  const PointStresses st = StressesOfPoint(c, p, interface, tables.elastic);
+  const PointStresses st = StressesOfPoint(c, p, interface);
   // A stress the section records hold replaces the block's.
   if (!AllZero(st.s.data(), 6))
     for (Int i = 1; i <= 6; ++i) b(blk::kStress + i - 1) = st.s(i);
-  EvaluateModes(c, tables, st, interface);
+  EvaluateModes(c, st, interface);
   ContinuumLengths(c);
   // Field variables of the damage kinds with an evolution law.
   if (c.nf > 4)

@@ -15,6 +15,7 @@ from pathcheck.references.criteria import ha_index, puck_index, raghava_index, w
 from pathcheck.references.curing import prony_reference, shift_log10
 from pathcheck.references.elastic import isotropic, stiffness
 from pathcheck.references.plasticity import mises_reference
+from pathcheck.references.shokrieh import shokrieh_set
 from pathcheck.references.tensors import PAIRS, tensor
 from pathcheck.report import native_output_silenced
 from pathcheck.rows import Excepted, Point
@@ -223,7 +224,8 @@ def test_a_shokrieh_ply_whose_failure_is_not_read_back_answers_the_intact_stress
     stress, where the healing property fails it."""
     row = table["umat_shokrieh"]
     props = row.props(1.0)
-    g12, s12, factor = props[3], props[15], props[149]
+    ply = shokrieh_set(props, T0)
+    g12, s12, factor = ply[3], ply[15], props[149]
     peak = np.array([0, 0, 0, 1.3 * s12 / g12, 0, 0])
     healing = planted(row, "healing", before=state_not_read_back(*HEALING["umat_shokrieh"]))
     ends = {}
@@ -482,6 +484,59 @@ def test_a_shokrieh_ply_reading_nu12_for_nu13_fails_its_level(table):
     status, text = examined(planted(row, "nu12 for nu13", before=read_in_place_of([(7, 6), (81, 80)])),
                             ("level",))["level"]
     assert status == "failed", text
+
+
+# ---- two temperature sets, interpolated between their temperatures ------------------------------------------------
+SHOKRIEH_ROWS = ["umat_shokrieh", "usermat_shokrieh", "usermat_shokrieh, 3 components",
+                 "umat_shokrieh, transversely isotropic, below failure",
+                 "usermat_shokrieh, 3 components, all constants distinct, below failure"]
+
+
+@pytest.mark.parametrize("name", SHOKRIEH_ROWS)
+def test_the_shokrieh_rows_drive_two_sets_unlike_through_a_temperature_history(table, name):
+    """Every parameter of the set at 353 K differs from the one at 293 K but the coefficient of the nonlinear shear
+    law (0 in both, the ply linear below failure) and, in the transversely isotropic ply, nu23 (with which G23 =
+    E2 / 2(1 + nu23) interpolates as the sets do)."""
+    row = table[name]
+    p = row.props(1.0)
+    same = set(np.flatnonzero(p[0:73] == p[74:147]))
+    assert same == ({60, 8} if "transversely" in name else {60})
+    assert (p[73], p[147]) == (293.0, 353.0)
+    assert row.temperature and "temperature" in row.path_set()
+
+
+def weight_turned(args):
+    """The point weighting its higher set by (t2 - T) instead of (T - t1) between the sets: the set of the
+    temperature t1 + t2 - T handed to it there."""
+    props, temp, dtemp = np.asarray(args[0], float), args[7], args[8]
+    t1, t2 = sorted((props[73], props[147]))
+    end = temp + dtemp
+    if t1 <= end <= t2:
+        dtemp = t1 + t2 - end - temp
+    return [*args[:8], dtemp, *args[9:]]
+
+
+@pytest.mark.parametrize("name", ["umat_shokrieh", "usermat_shokrieh"])
+def test_a_shokrieh_ply_whose_temperature_weight_is_turned_fails_its_level(table, name):
+    """Equal at every cut of a path (the same constants however it is cut): only the level, the constants
+    interpolated at each increment's temperature, tells."""
+    row = table[name]
+    assert examined(row, ("level",))["level"][0] == "passed"
+    status, text = examined(planted(row, "weight turned", before=weight_turned), ("level",))["level"]
+    assert status == "failed"
+    assert "off its elastic level" in text
+
+
+def test_the_shokrieh_sets_interpolate_linearly_between_their_temperatures_and_hold_outside():
+    low, high = np.arange(74.0), 2.0 * np.arange(74.0) + 1.0
+    low[73], high[73] = 293.0, 353.0
+    props = np.concatenate([low, high, [0.0, 0.1]])
+    w = (323.15 - 293.0) / 60.0
+    np.testing.assert_allclose(shokrieh_set(props, 323.15)[:73], (1 - w) * low[:73] + w * high[:73], rtol=1e-14)
+    np.testing.assert_array_equal(shokrieh_set(props, 250.0), low)
+    np.testing.assert_array_equal(shokrieh_set(props, 400.0), high)
+    swapped = np.concatenate([high, low, [0.0, 0.1]])          # given in the other order: ordered by temperature
+    np.testing.assert_allclose(shokrieh_set(swapped, 323.15), shokrieh_set(props, 323.15), rtol=1e-15)
 
 
 def test_the_transversely_isotropic_rows_hide_such_a_mix_up_which_the_orthotropic_ones_show(table):

@@ -10,12 +10,12 @@ from support.shokrieh import step_table
 
 from ..paths import T0, Segment
 from ..references.elastic import stiffness
-from ..references.shokrieh import shokrieh_curve, shokrieh_life
+from ..references.shokrieh import shokrieh_curve, shokrieh_life, shokrieh_set
 from ..rows import Counts, Excepted, Point
 from .calls import records_cleared, tl, umat_point
 from .exceptions import DAMAGE, NOT_ISOTROPIC
-from .sets import PLY, ply_constants, scaled
-from .shokrieh import SHOKRIEH_STRESS, distinct_ply, shokrieh_distinct_props
+from .sets import scaled
+from .shokrieh import SHOKRIEH, SHOKRIEH_STRESS, constants_at, distinct_ply, shokrieh_distinct_props
 
 
 @contextlib.contextmanager
@@ -40,7 +40,7 @@ def next_cycle_stiffness(point, trace, i):
     """How far the tangent of increment i is from the stiffness of the ply's moduli times their residual factors
     in the state (59-64: E1, E2, E3, G12, G13, G23) with the undegraded Poisson ratios (a share of it)."""
     factors = trace.statev[i][59:65]
-    c = ply_constants(trace.props) * np.array([*factors[:3], 1.0, 1.0, 1.0, *factors[3:]])
+    c = constants_at(trace.props, trace.temp[i]) * np.array([*factors[:3], 1.0, 1.0, 1.0, *factors[3:]])
     want = stiffness(c)
     return float(np.max(np.abs(trace.tangent[i] - want))) / float(np.max(np.abs(want)))
 
@@ -58,7 +58,7 @@ def rows():
                               "of its stress", "the increments that end a load cycle (an end time on a multiple of "
                               "the period); within a cycle its tangent is compared", holds=ends_a_cycle,
                               claim=next_cycle_stiffness, claimed="the stiffness of the state's residual moduli")},
-              no_reference=DAMAGE + ", and in a fatigue step its cycles counted per period", level=PLY,
+              no_reference=DAMAGE + ", and in a fatigue step its cycles counted per period", level=SHOKRIEH,
               level_paths=("uniaxial",),
               notes={"level": "over its first load cycle: each completed cycle lowers its stiffness by the life "
                               "the cycle used"}),
@@ -73,7 +73,8 @@ G12_FACTOR, E1_FACTOR = 62, 59      # layer 1's residual stiffness factors of G1
 def shokrieh_shear_cycle(props):
     """One load cycle of in-plane shear strain (period 1, two increments): to SHEAR_LEVEL S12 / G12 and down to a
     tenth of it, where the cycle ends."""
-    peak = SHEAR_LEVEL * props[15] / props[3] * np.array([0, 0, 0, 1.0, 0, 0])
+    p = shokrieh_set(props, T0)
+    peak = SHEAR_LEVEL * p[15] / p[3] * np.array([0, 0, 0, 1.0, 0, 0])
     return [Segment(peak, T0, 0.5), Segment(0.1 * peak, T0, 0.5)]
 
 
@@ -83,10 +84,11 @@ def shokrieh_hand_counts(props):
     level s = SHEAR_LEVEL (the ply intact over the cycle, tau = G12 gamma12) on the life of the cycle from s to s / 10
     (a shear stress: its compressive strength is its own, xct 1). E1 carries no stress: its factor stays 1."""
     component = 3                                         # the fourth of the six: in-plane shear
-    a, b = props[48 + 2 * component], props[49 + 2 * component]
-    u, v = props[61 + component], props[67 + component]
+    p = shokrieh_set(props, T0)                           # its parameters where it cycles
+    a, b = p[48 + 2 * component], p[49 + 2 * component]
+    u, v = p[61 + component], p[67 + component]
     life = shokrieh_life(SHEAR_LEVEL, 0.1 * SHEAR_LEVEL, 1.0, a, b, u, v)
-    gamma, lam = props[42 + component], props[36 + component]
+    gamma, lam = p[42 + component], p[36 + component]
     return np.array([[1.0, 1.0], [shokrieh_curve(1.0, life, gamma, lam, SHEAR_LEVEL), 1.0]])
 
 

@@ -1,5 +1,23 @@
-"""The Shokrieh ply: its sudden degradation, the life of a component and its residual curves."""
+"""The Shokrieh ply: its parameters at a temperature, its sudden degradation, the life of a component and its
+residual curves."""
 import numpy as np
+
+SET = 74                  # the parameters of one temperature set, its temperature last
+
+
+def shokrieh_set(props, temp):
+    """The 74 parameters of a Shokrieh ply at a temperature, from its two sets (entries 1-74 and 75-148, each with
+    its temperature last) of distinct temperatures: ordered by temperature, held at the lower set below it and at
+    the higher above it, and between them the straight line through both:
+    lower + (higher - lower) (T - t_lower) / (t_higher - t_lower)."""
+    p = np.asarray(props, float)
+    low, high = sorted((p[:SET], p[SET:2 * SET]), key=lambda s: s[SET - 1])
+    t1, t2 = low[SET - 1], high[SET - 1]
+    if temp < t1:
+        return low.copy()
+    if temp > t2:
+        return high.copy()
+    return low + (high - low) * (temp - t1) / (t2 - t1)
 
 
 def shokrieh_degraded(moduli_first, factor, fibre=False, matrix=False):

@@ -1,9 +1,11 @@
 """The Shokrieh ply (umat_shokrieh, usermat_shokrieh): its moduli first in each of two temperature sets that differ
-in every constant, interpolated between their temperatures; failed in the fibre by its largest nominal stress and
-in the matrix by Puck's action plane, degraded suddenly; driven with constants its law tells apart, through a
-temperature history, transversely isotropic below failure, through the USERMAT face's thickness strain, and woven
-of two layers turned about axis 3."""
+in every constant, interpolated between their temperatures; failed in the fibre by its largest nominal stress (Xt in
+tension, Xc in compression) and in the matrix by Puck's action plane (Yt, Yc, S12), degraded suddenly; driven with
+constants its law tells apart, through a temperature history, transversely isotropic below failure, through the
+USERMAT face's thickness strain and its four components, and woven of two layers turned about axis 3, each of which
+fails and keeps its failure."""
 import contextlib
+import dataclasses
 
 import numpy as np
 
@@ -11,15 +13,15 @@ import _qwelta as q
 from support.shokrieh import ply_props, step_table
 
 from ..paths import HALF_TURNS, T0
-from ..references.criteria import max_stress_index, puck_index
 from ..references.elastic import linear_level, stiffness, woven_level
-from ..references.shokrieh import shokrieh_degraded, shokrieh_set
+from ..references.shokrieh import (shokrieh_degraded, shokrieh_fibre_index, shokrieh_matrix_index, shokrieh_set,
+                                   woven_index, woven_layer_indices, woven_stiffness)
 from ..rows import Damage, Excepted, Onset, Point, Thickness
 from .calls import epszz, records_cleared, tl, umat_point, usermat_point, usermat_with_thickness
 from .exceptions import CRITERIA_AXES, DAMAGE, DISTINCT_AXES, NOT_ISOTROPIC, SYMMETRIC_SCOPE
-from .onsets import compliance_column, entry_reached, radial
+from .onsets import compliance_column, radial
 from .sets import ply_constants, scaled
-from .variants import PLANE_FACE
+from .variants import AXIAL, PLANE_FACE, axisymmetric
 
 REDUCED = {"usermat_shokrieh": (3,)}
 SHOKRIEH_STRESS = [k + o for o in (0, 74) for k in (*range(0, 6), *range(9, 18))]
@@ -31,11 +33,17 @@ SHOKRIEH_STRESS = [k + o for o in (0, 74) for k in (*range(0, 6), *range(9, 18))
 # temperatures (20-43, 74, 75), which each cycle sets anew; and the backup half, a copy saved for a cycle run again.
 SHOKRIEH_DAMAGE = [1, 2, 3, 45, 46, *range(47, 53)]
 SHOKRIEH_LAYERS = (0, 77)
+FLAGS = (45, 46)          # the fibre and the matrix failure flag of a layer block
 
 
 def shokrieh_damage_entries(statev):
     return np.concatenate([part for o in SHOKRIEH_LAYERS
                            for part in (statev[[o + p for p in SHOKRIEH_DAMAGE]], -statev[o + 59:o + 74])])
+
+
+def at(temp):
+    """The ply's parameters at a temperature, from its two sets."""
+    return lambda props: shokrieh_set(props, temp)
 
 
 def constants_at(props, temp):
@@ -47,31 +55,44 @@ def constants_at(props, temp):
 SHOKRIEH = linear_level(constants_at)
 
 
-def shokrieh_failure():
-    """Fibre failure by its largest nominal stress |sigma11 / X|, matrix failure by Puck's action plane (Yt, Yc,
-    S12), the flags 45 and 46 set; strengths (Xt, Yt, Zt), (Xc, Yc, Zc), (S12, S13, S23) from position 10 of the
-    set at T0, where the modes are met."""
-    def constants(p):
-        return constants_at(p, T0)
+def layer_failed(layers, flags=FLAGS):
+    """A failure the state holds once a layer block of `layers` has a flag of `flags` set."""
+    return lambda statev: any(statev[o + f] >= 1.0 for o in layers for f in flags)
 
-    def fibre(p):
-        s = shokrieh_set(p, T0)
-        return max_stress_index(s[9], s[12])
 
-    def matrix(p):
-        s = shokrieh_set(p, T0)
-        return puck_index(s[10], s[13], s[15])
-    onsets = (Onset("fibre tension", radial(compliance_column(constants, 0), SHOKRIEH, fibre), fibre,
-                    entry_reached(45)),
-              Onset("matrix tension", radial(compliance_column(constants, 1), SHOKRIEH, matrix), matrix,
-                    entry_reached(46)),
-              Onset("in-plane shear", radial(compliance_column(constants, 3), SHOKRIEH, matrix), matrix,
-                    entry_reached(46)))
+# a mode: its name, the Nye component of the stress path that meets it, the sign of that stress, its criterion, and
+# the flag it sets
+MODES = (("fibre tension", 0, 1.0, shokrieh_fibre_index, 45), ("fibre compression", 0, -1.0, shokrieh_fibre_index, 45),
+         ("matrix tension", 1, 1.0, shokrieh_matrix_index, 46),
+         ("matrix compression", 1, -1.0, shokrieh_matrix_index, 46),
+         ("in-plane shear", 3, 1.0, shokrieh_matrix_index, 46))
+
+
+def shokrieh_failure(level=SHOKRIEH, element=None, modes=MODES):
+    """Each failure mode of the ply met along a stress path of one component of its own axes at T0 (its constants
+    and strengths interpolated there), by its criterion in closed form, the mode's flag set; each mode loaded past
+    its onset, unloaded and reloaded in the healing property, its degraded stiffness from the constants: a fibre
+    failure lowers all six moduli to the residual factor, a matrix failure all but E1.
+
+    element: the permutation of the face's components to the ply's axes (an axisymmetric USERMAT face exchanges axes
+    2 and 3), or None."""
+    swap = np.arange(6) if element is None else np.asarray(element)
+
+    def constants(props):
+        return constants_at(props, T0)
+
+    def on_ply(index):
+        return lambda props: (lambda stress: index(at(T0)(props))(np.asarray(stress, float)[swap]))
+    onsets = tuple(Onset(name, radial(lambda p, k=k, sign=sign: compliance_column(constants, k, sign)(p)[swap], level,
+                                      on_ply(index)),
+                         on_ply(index), layer_failed((0,), (flag,)))
+                   for name, k, sign, index, flag in modes)
 
     def degraded(props, mode):
-        return stiffness(shokrieh_degraded(shokrieh_set(props, T0)[:9], props[149], fibre=mode.startswith("fibre"),
-                                           matrix=not mode.startswith("fibre")))
-    return dict(onsets=onsets, damage=Damage(shokrieh_damage_entries, (onsets[0], onsets[2]), degraded=degraded))
+        c = stiffness(shokrieh_degraded(shokrieh_set(props, T0)[:9], props[149], fibre=mode.startswith("fibre"),
+                                        matrix=not mode.startswith("fibre")))
+        return c[np.ix_(swap, swap)]
+    return dict(onsets=onsets, damage=Damage(shokrieh_damage_entries, onsets, degraded=degraded))
 
 
 @contextlib.contextmanager
@@ -151,6 +172,17 @@ def rows():
               scaled(shokrieh_distinct_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "path", 0.008, 1e-3,
               isotropic=False, temperature=True, records=shokrieh_records, exceptions={"frames": NOT_ISOTROPIC},
               no_reference=DAMAGE, level=SHOKRIEH, **shokrieh_failure()),
+        # four components (11, 22, 33, 12), axisymmetric: the face's axes 2 and 3 are the ply's 3 and 2, its shear the
+        # ply's 13; the ply's 12 and 23 held at 0. Its paths stay short of failure: the matrix planes they would open
+        # first are normal to the ply's axis 3, the first and the last plane of Puck's scan (0 and pi, one plane),
+        # between which rounding picks unlike in another stress unit; its modes are met and passed by the onset and
+        # healing properties.
+        Point("usermat_shokrieh, 4 components", ("usermat_shokrieh",), usermat_point(tl.usermat_shokrieh),
+              scaled(shokrieh_distinct_props(), stress=SHOKRIEH_STRESS), lambda: np.zeros(312), "elastic", 0.005,
+              1e-3, isotropic=False, ntens=4, temperature=True, records=shokrieh_records,
+              exceptions={"frames": NOT_ISOTROPIC}, level=axisymmetric(SHOKRIEH),
+              notes={"level": "the ply's stress with the face's axes 2 and 3 exchanged, 12 and 23 of the ply held"},
+              **shokrieh_failure(axisymmetric(SHOKRIEH), AXIAL, MODES[:4])),
     ]
 
 
@@ -176,6 +208,7 @@ def thickness_rows():
 # ---- a woven Shokrieh ply --------------------------------------------------------------------------------------
 WOVEN = 30.0          # degrees: the layers at +30 and -30 about axis 3
 WOVEN_AT = 148        # props(149), the fabric angle
+WOVEN_LEVEL = woven_level(lambda p: constants_at(p, T0), lambda p: p[WOVEN_AT])
 
 
 def woven_props():
@@ -184,13 +217,49 @@ def woven_props():
     return p
 
 
+def woven_failure():
+    """The woven ply's failure: each layer fails by its own criteria on its own stress (the ply's strain turned into
+    its axes, C of the constants at T0 times that), the first of either layer's flags marking the ply's onset.
+    Tension along the ply's axis 2 loads both layers alike (mirror images), so that both fail at once; in-plane shear
+    loads them unlike (the fibres of one stretched, of the other shortened), so that one fails first. Each is loaded
+    past its onset and back in the healing property, the damage of both layers held, and the unloaded ply answers
+    the mean of its turned layers, each degraded by the criterion its onset met (the other layer intact)."""
+    def criteria(props):
+        ply = shokrieh_set(props, T0)
+        return ply_constants(ply), props[WOVEN_AT], (shokrieh_fibre_index(ply), shokrieh_matrix_index(ply))
+
+    def index(props):
+        return woven_index(*criteria(props))
+
+    def compliance_column(k):
+        return lambda props: np.linalg.inv(woven_stiffness([constants_at(props, T0)] * 2, props[WOVEN_AT]))[:, k]
+    onsets = tuple(Onset(name, radial(compliance_column(k), WOVEN_LEVEL, index), index, layer_failed(SHOKRIEH_LAYERS))
+                   for name, k in (("tension along axis 2, both layers", 1), ("in-plane shear, one layer first", 3)))
+
+    def degraded(props, mode):
+        constants, theta, indices = criteria(props)
+        onset = next(o for o in onsets if o.name == mode)
+        at_onset = WOVEN_LEVEL(props, onset.direction(props), T0)
+        layers = []
+        for fibre, matrix in woven_layer_indices(constants, theta, indices, at_onset):
+            failed = fibre >= 1 - 1e-9 or matrix >= 1 - 1e-9
+            layers.append(shokrieh_degraded(shokrieh_set(props, T0)[:9], props[149], fibre=fibre >= 1 - 1e-9,
+                                            matrix=matrix >= 1 - 1e-9) if failed else constants)
+        return woven_stiffness(layers, theta)
+    return dict(onsets=onsets, damage=Damage(shokrieh_damage_entries, onsets, degraded=degraded))
+
+
+WOVEN_FRAMES = Excepted("a woven ply, its layers turned +-theta about axis 3 of the point", SYMMETRIC_SCOPE,
+                        symmetries=HALF_TURNS, claimed="its level property holds it to the mean of its two turned layers")
+
+
 def woven_rows():
-    return [Point(f"umat_shokrieh, woven +-{WOVEN:g} degrees, below failure", ("umat_shokrieh",),
+    below = Point(f"umat_shokrieh, woven +-{WOVEN:g} degrees, below failure", ("umat_shokrieh",),
                   umat_point(tl.umat_shokrieh), scaled(woven_props(), stress=SHOKRIEH_STRESS),
                   lambda: np.zeros(312), "elastic", 1e-3, 1e-3, isotropic=False, records=shokrieh_records,
-                  exceptions={"frames": Excepted("a woven ply, its layers turned +-theta about axis 3 of the point",
-                                                    SYMMETRIC_SCOPE, symmetries=HALF_TURNS,
-                                                    claimed="its level property holds it to the mean of its "
-                                                            "two turned layers")},
-                  level=woven_level(lambda p: constants_at(p, T0), lambda p: p[WOVEN_AT]),
-                  notes={"level": "the mean of the two layers turned +theta and -theta: T^T C T eps"})]
+                  exceptions={"frames": WOVEN_FRAMES}, level=WOVEN_LEVEL,
+                  notes={"level": "the mean of the two layers turned +theta and -theta: T^T C T eps"})
+    return [below,
+            dataclasses.replace(below, name=f"umat_shokrieh, woven +-{WOVEN:g} degrees, failed in its layers",
+                                only=("onset", "healing"), notes={},
+                                only_why=f"examined below failure as {below.name}", **woven_failure())]

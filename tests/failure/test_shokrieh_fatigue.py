@@ -118,6 +118,20 @@ def test_shear_moduli_nonlinearity(de4, de5, g12, g13):
     assert r["stress"][4] == pytest.approx(g13 * gamma, rel=1e-12)
 
 
+@pytest.mark.parametrize("temp, dtemp", [(293.15, 30.0), (323.15, -30.0)])
+def test_the_ply_takes_its_constants_at_the_increment_end_temperature(temp, dtemp):
+    """E1 140e3 at 293 K, 160e3 at 353 K: an increment ending at 323.15 K (from either side) takes E1 on the
+    straight line between the sets there, whatever temperature it started from."""
+    step_table(fatigue=False)
+    props = ply_props()
+    props[74] = 160e3
+    end = temp + dtemp
+    e1 = 140e3 + (160e3 - 140e3) * (end - 293.0) / (353.0 - 293.0)
+    eps = np.array([1e-4, 0, 0, 0, 0, 0])
+    r = call(eps, props=props, temp=temp, dtemp=dtemp)
+    np.testing.assert_allclose(r["stress"], stiffness([e1, *ELASTIC[1:]]) @ eps, rtol=1e-12)
+
+
 def test_first_increment_sets_the_temperature_range():
     step_table(fatigue=False)
     state = fresh_state()

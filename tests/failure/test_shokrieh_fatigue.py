@@ -48,9 +48,13 @@ def test_elastic_call_outside_a_fatigue_step(record):
     assert record.errstat == 0
 
 
-def test_fibre_failure_degrades_and_recomputes_the_stress():
+@pytest.mark.parametrize("sigma11", [
+    1.2 * XT[0],
+    -1250.0,            # past Xc 1200 (index 1250 / 1200), short of Xt 1500 (1250 / 1500 = 0.833: no failure)
+])
+def test_fibre_failure_degrades_and_recomputes_the_stress(sigma11):
     step_table(fatigue=False)
-    eps = strain_for([1.2 * XT[0], 0, 0, 0, 0, 0])
+    eps = strain_for([sigma11, 0, 0, 0, 0, 0])
     r = call(eps)
     s = r["statev"]
     assert s[1] == 1.0 and s[44] == 1.0
@@ -60,7 +64,9 @@ def test_fibre_failure_degrades_and_recomputes_the_stress():
     np.testing.assert_allclose(s[52:58], C0 @ eps, rtol=1e-10, atol=1e-9)   # first update kept
     np.testing.assert_allclose(s[58:64], DEGR_FAC)
     np.testing.assert_allclose(s[64:73], DEGR_FAC)
-    assert s[19] == pytest.approx((lowered @ eps)[0] / XT[0], rel=1e-10)   # peak of the recomputed stress
+    ratio = (lowered @ eps)[0] / XT[0]                 # of the recomputed stress
+    assert s[25] == pytest.approx(ratio, rel=1e-10)    # bottom
+    assert s[19] == pytest.approx(max(ratio, 0.0), rel=1e-10)     # peak, from 0
 
 
 def test_matrix_failure_records_the_fracture_angle():
@@ -110,6 +116,20 @@ def test_shear_moduli_nonlinearity(de4, de5, g12, g13):
     # Kaestner's law: G / (1 + eta |gamma|), eta |gamma| = 0.2.
     assert r["stress"][3] == pytest.approx(g12 * gamma, rel=1e-12)
     assert r["stress"][4] == pytest.approx(g13 * gamma, rel=1e-12)
+
+
+@pytest.mark.parametrize("temp, dtemp", [(293.15, 30.0), (323.15, -30.0)])
+def test_the_ply_takes_its_constants_at_the_increment_end_temperature(temp, dtemp):
+    """E1 140e3 at 293 K, 160e3 at 353 K: an increment ending at 323.15 K (from either side) takes E1 on the
+    straight line between the sets there, whatever temperature it started from."""
+    step_table(fatigue=False)
+    props = ply_props()
+    props[74] = 160e3
+    end = temp + dtemp
+    e1 = 140e3 + (160e3 - 140e3) * (end - 293.0) / (353.0 - 293.0)
+    eps = np.array([1e-4, 0, 0, 0, 0, 0])
+    r = call(eps, props=props, temp=temp, dtemp=dtemp)
+    np.testing.assert_allclose(r["stress"], stiffness([e1, *ELASTIC[1:]]) @ eps, rtol=1e-12)
 
 
 def test_first_increment_sets_the_temperature_range():

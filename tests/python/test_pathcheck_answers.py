@@ -15,6 +15,7 @@ from pathcheck.references.criteria import ha_index, puck_index, raghava_index, w
 from pathcheck.references.curing import prony_reference, shift_log10
 from pathcheck.references.elastic import isotropic, stiffness
 from pathcheck.references.plasticity import mises_reference
+from pathcheck.references.shokrieh import shokrieh_set
 from pathcheck.references.tensors import PAIRS, tensor
 from pathcheck.report import native_output_silenced
 from pathcheck.rows import Excepted, Point
@@ -67,6 +68,8 @@ ONSETS = {
     "umat_fiber with two temperature sets, failed": [9, 10, 21, 22],          # Xt, Xc of both sets
     "umat_shokrieh": [*range(9, 18), *range(83, 92)],                         # the strengths of both sets
     "usermat_shokrieh, 3 components": [*range(9, 18), *range(83, 92)],
+    "usermat_shokrieh, 4 components": [*range(9, 18), *range(83, 92)],
+    "umat_shokrieh, woven +-30 degrees, failed in its layers": [*range(9, 18), *range(83, 92)],
     "vumat_bogenfeld": [9, 10, 12, 13, 15, 16],
     "umat_resin law 2, failed by the criterion of Raghava": [3, 13],          # Xt of both sets (Xc follows)
     "umat_resin law 3, failed by the criterion of Ha": [3, 13],
@@ -96,7 +99,10 @@ def test_a_failure_half_a_percent_late_or_early_fails_the_onset(table, name, fac
 
 def test_the_rows_with_a_failure_onset_are_driven_through_it(table):
     with_onsets = {n: {o.name for o in p.onsets} for n, p in table.items() if p.onsets}
-    assert with_onsets["umat_shokrieh"] == {"fibre tension", "matrix tension", "in-plane shear"}
+    shokrieh = {"fibre tension", "fibre compression", "matrix tension", "matrix compression", "in-plane shear"}
+    assert with_onsets["umat_shokrieh"] == with_onsets["usermat_shokrieh"] == shokrieh
+    assert with_onsets["usermat_shokrieh, 4 components"] == shokrieh - {"in-plane shear"}      # no ply 12 there
+    assert len(with_onsets["umat_shokrieh, woven +-30 degrees, failed in its layers"]) == 2
     assert with_onsets["vumat_bogenfeld"] == {"fibre tension", "inter-fibre tension"}
     assert with_onsets["umat_fiber with two temperature sets, failed"] == {"fibre tension", "fibre compression"}
     assert {n for n in table if "failed by the criterion" in n} <= set(with_onsets)
@@ -191,9 +197,12 @@ def test_the_curing_rows_read_two_groups_and_reach_the_glassy_and_the_relaxed_re
 
 
 # ---- damage that must not heal ------------------------------------------------------------------------------
-def state_not_read_back(entries, fresh):
-    """The point handed, every call, a state whose damage entries are those of an undamaged point."""
+def state_not_read_back(entries, fresh, initialised=False):
+    """The point handed, every call, a state whose damage entries are those of an undamaged point (initialised:
+    every call after the first, which initialises the state)."""
     def before(args):
+        if initialised and args[9] <= 1:
+            return args
         statev = np.array(args[2], float)
         statev[entries] = fresh
         return [*args[:2], statev, *args[3:]]
@@ -204,6 +213,9 @@ def state_not_read_back(entries, fresh):
 # inter-fibre damage
 HEALING = {"umat_shokrieh": ([2, 3, 45, 46, *range(59, 74)], [0, 0, 0, 0, *[1.0] * 15]),
            "usermat_shokrieh": ([2, 3, 45, 46, *range(59, 74)], [0, 0, 0, 0, *[1.0] * 15]),
+           # the woven ply's second layer alone (position p of it at entry 78 + p), once the point has set it up
+           "umat_shokrieh, woven +-30 degrees, failed in its layers": (
+               [77 + p for p in (2, 3, 45, 46, *range(59, 74))], [0, 0, 0, 0, *[1.0] * 15], True),
            "vumat_bogenfeld": ([2], [0.0])}
 
 
@@ -223,7 +235,8 @@ def test_a_shokrieh_ply_whose_failure_is_not_read_back_answers_the_intact_stress
     stress, where the healing property fails it."""
     row = table["umat_shokrieh"]
     props = row.props(1.0)
-    g12, s12, factor = props[3], props[15], props[149]
+    ply = shokrieh_set(props, T0)
+    g12, s12, factor = ply[3], ply[15], props[149]
     peak = np.array([0, 0, 0, 1.3 * s12 / g12, 0, 0])
     healing = planted(row, "healing", before=state_not_read_back(*HEALING["umat_shokrieh"]))
     ends = {}
@@ -257,7 +270,9 @@ def test_an_action_plane_ply_whose_inter_fibre_damage_is_not_read_back_answers_a
 
 def test_the_damage_rows_fail_each_mode_named_for_them(table):
     modes = {n: {o.name for o in p.damage.modes} for n, p in table.items() if p.damage}
-    assert modes["umat_shokrieh"] == modes["usermat_shokrieh"] == {"fibre tension", "in-plane shear"}
+    assert modes["umat_shokrieh"] == modes["usermat_shokrieh"] == {"fibre tension", "fibre compression",
+                                                                    "matrix tension", "matrix compression",
+                                                                    "in-plane shear"}
     assert "inter-fibre tension" in modes["vumat_bogenfeld"]
     assert table["umat_shokrieh"].damage.degraded is not None
 
@@ -443,21 +458,33 @@ def read_in_place_of(pairs):
     return before
 
 
-SHOKRIEH_S12, SHOKRIEH_S23 = [15, 89], [17, 91]
+# (meant, read) positions of the strengths in both sets (Xt, Yt, Zt at 9-11, Xc, Yc, Zc at 12-14, S12, S13, S23 at
+# 15-17), the mode a criterion reading the one for the other meets early or late
+SHOKRIEH_MIXUPS = {
+    "S23 for S12": ([(15, 17), (89, 91)], "in-plane shear: fails early"),       # S12 70, S23 40
+    "Xt for Xc": ([(12, 9), (86, 83)], "fibre compression: fails late"),        # Xc 1200, Xt 1500
+    # Yc 200, Yt 50: Yc calibrates the action plane's resistance to shear across the fibres, which transverse
+    # tension loads too, so that the matrix already fails early there
+    "Yt for Yc": ([(13, 10), (87, 84)], "matrix tension: fails early"),
+}
 
 
-@pytest.mark.parametrize("name", ["umat_shokrieh", "usermat_shokrieh", "usermat_shokrieh, 3 components"])
-def test_a_shokrieh_criterion_reading_s23_for_s12_fails_the_onset_of_in_plane_shear(table, name):
-    """S12 70, S23 40: read in its place, the ply fails in shear at four sevenths of S12."""
+@pytest.mark.parametrize("name, mixup", [
+    *[(name, m) for name in ("umat_shokrieh", "usermat_shokrieh", "usermat_shokrieh, 3 components")
+      for m in SHOKRIEH_MIXUPS],
+    *[("usermat_shokrieh, 4 components", m) for m in ("Xt for Xc", "Yt for Yc")],
+])
+def test_a_shokrieh_criterion_reading_one_strength_for_another_fails_the_onset_of_its_mode(table, name, mixup):
     row = table[name]
     props = row.props(1.0)
     assert props[15] == 70.0 and props[17] == 40.0 and props[16] == 60.0
+    pairs, text = SHOKRIEH_MIXUPS[mixup]
+    assert all(props[meant] != props[read] for meant, read in pairs)
     out = examined(row, ("onset",))["onset"]
     assert out[0] == "passed", out
-    status, text = examined(planted(row, "S23 for S12", before=read_in_place_of(zip(SHOKRIEH_S12, SHOKRIEH_S23))),
-                            ("onset",))["onset"]
+    status, got = examined(planted(row, mixup, before=read_in_place_of(pairs)), ("onset",))["onset"]
     assert status == "failed"
-    assert "in-plane shear: fails early" in text
+    assert text in got
 
 
 # (meant, read) positions: nu13 read as nu12, E3 as E2, G13 as G12 (both sets of the two-set fibre row)
@@ -482,6 +509,77 @@ def test_a_shokrieh_ply_reading_nu12_for_nu13_fails_its_level(table):
     status, text = examined(planted(row, "nu12 for nu13", before=read_in_place_of([(7, 6), (81, 80)])),
                             ("level",))["level"]
     assert status == "failed", text
+
+
+# ---- two temperature sets, interpolated between their temperatures ------------------------------------------------
+SHOKRIEH_ROWS = ["umat_shokrieh", "usermat_shokrieh", "usermat_shokrieh, 3 components", "usermat_shokrieh, 4 components",
+                 "umat_shokrieh, transversely isotropic, below failure",
+                 "usermat_shokrieh, 3 components, all constants distinct, below failure"]
+
+
+@pytest.mark.parametrize("name", SHOKRIEH_ROWS)
+def test_the_shokrieh_rows_drive_two_sets_unlike_through_a_temperature_history(table, name):
+    """Every parameter of the set at 353 K differs from the one at 293 K but the coefficient of the nonlinear shear
+    law (0 in both, the ply linear below failure) and, in the transversely isotropic ply, nu23 (with which G23 =
+    E2 / 2(1 + nu23) interpolates as the sets do)."""
+    row = table[name]
+    p = row.props(1.0)
+    same = set(np.flatnonzero(p[0:73] == p[74:147]))
+    assert same == ({60, 8} if "transversely" in name else {60})
+    assert (p[73], p[147]) == (293.0, 353.0)
+    assert row.temperature and "temperature" in row.path_set()
+
+
+def weight_turned(args):
+    """The point weighting its higher set by (t2 - T) instead of (T - t1) between the sets: the set of the
+    temperature t1 + t2 - T handed to it there."""
+    props, temp, dtemp = np.asarray(args[0], float), args[7], args[8]
+    t1, t2 = sorted((props[73], props[147]))
+    end = temp + dtemp
+    if t1 <= end <= t2:
+        dtemp = t1 + t2 - end - temp
+    return [*args[:8], dtemp, *args[9:]]
+
+
+@pytest.mark.parametrize("name", ["umat_shokrieh", "usermat_shokrieh, 4 components"])
+def test_a_shokrieh_ply_whose_temperature_weight_is_turned_fails_its_level(table, name):
+    """Equal at every cut of a path (the same constants however it is cut): only the level, the constants
+    interpolated at each increment's temperature, tells."""
+    row = table[name]
+    assert examined(row, ("level",))["level"][0] == "passed"
+    status, text = examined(planted(row, "weight turned", before=weight_turned), ("level",))["level"]
+    assert status == "failed"
+    assert "off its elastic level" in text
+
+
+def plane_strain_positions(args, out):
+    """A face of 4 components answering the ply's 22 and 33 in its own 22 and 33 (plane-strain positions), where
+    the axisymmetric face exchanges them: its stress and tangent with components 2 and 3 exchanged."""
+    stress, statev, tangent = out
+    p = [0, 2, 1, 3]
+    return np.asarray(stress)[p], statev, np.asarray(tangent)[np.ix_(p, p)]
+
+
+def test_a_shokrieh_face_of_4_components_in_plane_strain_positions_fails_its_level(table):
+    """E2 10e3 and E3 9e3 (and unlike Poisson ratios): the exchanged components are another stress."""
+    row = table["usermat_shokrieh, 4 components"]
+    assert failed(examined(row)) == set()
+    status, text = examined(planted(row, "plane-strain positions", after=plane_strain_positions), ("level",))[
+        "level"]
+    assert status == "failed"
+    assert "off its elastic level" in text
+
+
+def test_the_shokrieh_sets_interpolate_linearly_between_their_temperatures_and_hold_outside():
+    low, high = np.arange(74.0), 2.0 * np.arange(74.0) + 1.0
+    low[73], high[73] = 293.0, 353.0
+    props = np.concatenate([low, high, [0.0, 0.1]])
+    w = (323.15 - 293.0) / 60.0
+    np.testing.assert_allclose(shokrieh_set(props, 323.15)[:73], (1 - w) * low[:73] + w * high[:73], rtol=1e-14)
+    np.testing.assert_array_equal(shokrieh_set(props, 250.0), low)
+    np.testing.assert_array_equal(shokrieh_set(props, 400.0), high)
+    swapped = np.concatenate([high, low, [0.0, 0.1]])          # given in the other order: ordered by temperature
+    np.testing.assert_allclose(shokrieh_set(swapped, 323.15), shokrieh_set(props, 323.15), rtol=1e-15)
 
 
 def test_the_transversely_isotropic_rows_hide_such_a_mix_up_which_the_orthotropic_ones_show(table):

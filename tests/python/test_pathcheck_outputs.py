@@ -14,6 +14,7 @@ from pathcheck.references.elastic import woven_level
 from pathcheck.references.plane_stress import thickness_strain
 from pathcheck.references.plasticity import plane_mises_reference
 from pathcheck.references.resin import resin_cycle_life
+from pathcheck.references.shokrieh import shokrieh_curve, shokrieh_life
 from pathcheck.report import native_output_silenced
 from pathcheck_support import examined, failed, planted, table  # noqa: F401
 from support.frames import rotation, turned_strain, turned_stress
@@ -210,22 +211,86 @@ def test_the_resin_life_of_a_cycle_meets_the_woehler_law():
     assert resin_cycle_life(0.9, 1.2, -1.5, 1.0, -0.1) == 0.0            # a mean past the Woehler line
 
 
-def g12_by_the_fibres_factor(args, out):
-    """Shokrieh fatigue degrading G12 by the fibre's residual stiffness factor (E1's) in the place of its own."""
+def g12_factor_written_as_the_fibres(args, out):
+    """Shokrieh fatigue writing the fibre's residual stiffness factor (E1's) as G12's own."""
     stress, statev, tangent = out
     statev = np.array(statev, float)
     statev[62] = statev[59]
     return stress, statev, tangent
 
 
-def test_shokrieh_fatigue_degrading_g12_by_the_fibres_factor_fails_the_counts(table):
-    """In-plane shear cycles leave the fibre's factor at 1: G12 read with it stays undegraded, off its residual
-    stiffness curve after the first cycle."""
+def g12_modulus_by_the_fibres_factor():
+    """Shokrieh fatigue lowering G12 by the fibre's residual stiffness factor (E1's) within a cycle, its own factor
+    kept: the point handed E1's factor in the place of G12's, and its own factor (as a cycle's end lowers it) handed
+    back."""
+    own = {}
+
+    def before(args):
+        if args[9] <= 1:                # the first call sets the state up
+            own["g12"] = 1.0
+            return args
+        statev = np.array(args[2], float)
+        own["g12"] = statev[62]
+        statev[62] = statev[59]
+        return [*args[:2], statev, *args[3:]]
+
+    def after(args, out):
+        stress, statev, tangent = out
+        statev = np.array(statev, float)
+        statev[62] = min(own["g12"], statev[62])
+        return stress, statev, tangent
+    return dict(before=before, after=after)
+
+
+def block_as_one_cycle():
+    """Shokrieh fatigue degrading each block as one cycle: the point handed a block size of 1, the size the cycle
+    count set handed back."""
+    size = {}
+
+    def before(args):
+        if args[9] <= 1:                # the first call sets the state up
+            size["block"] = None
+            return args
+        statev = np.array(args[2], float)
+        size["block"] = statev[44]
+        statev[44] = 1.0
+        return [*args[:2], statev, *args[3:]]
+
+    def after(args, out):
+        stress, statev, tangent = out
+        statev = np.array(statev, float)
+        if size["block"] is not None and statev[44] == 1.0:
+            statev[44] = size["block"]
+        return stress, statev, tangent
+    return dict(before=before, after=after)
+
+
+@pytest.mark.parametrize("fault, plant, after", [
+    # the factor itself off its curve from the first cycle's end (segment 2)
+    ("G12's factor written as E1's", lambda: dict(after=g12_factor_written_as_the_fibres), 1),
+    # the factor right, the modulus of the next cycles undegraded: their shear stress, and so their level, too high
+    ("G12 lowered by E1's factor", g12_modulus_by_the_fibres_factor, 2),
+    # the blocks after the first (segments 4 and 6) counted as one cycle each
+    ("a block as one cycle", block_as_one_cycle, 3),
+])
+def test_a_shokrieh_fatigue_count_slip_fails_the_counts(table, fault, plant, after):
+    """In-plane shear cycles at one level (each cycle's strain raised by the factor the cycles before left), blocks
+    of 1, 10 and 10 cycles: E1's factor stays 1 while G12's falls along its residual stiffness curve. Each slip
+    takes G12's factor off its curve once it shows (its worst segment end named), and none before."""
     row = table["umat_shokrieh in a fatigue step, counted by hand"]
     status, text = examined(row, ("counts",))["counts"]
     assert status == "passed"
-    assert "G12's stiffness factor 0.99" in text
-    status, text = examined(planted(row, "G12 by the fibre's factor", after=g12_by_the_fibres_factor),
-                            ("counts",))["counts"]
+    assert "G12's stiffness factor 0.98" in text and "cycle number 31" in text
+    status, text = examined(planted(row, fault, **plant()), ("counts",))["counts"]
     assert status == "failed"
-    assert text.startswith("G12's stiffness factor at the end of segment 2")
+    head = "G12's stiffness factor at the end of segment "
+    assert text.startswith(head)
+    assert int(text[len(head):].split(":")[0]) > after
+
+
+def test_the_shokrieh_life_and_residual_curves_meet_their_closed_forms():
+    """A 1, B -0.1, u = v = 0, a cycle from 0 to 0.5: f = 0.25, N = 0.25^-10 = 1.05e6; the residual curves start
+    at 1 at a quarter cycle and end at the level at the life."""
+    assert shokrieh_life(0.5, 0.0, 1.0, 1.0, -0.1, 0.0, 0.0) == pytest.approx(0.25 ** -10, rel=1e-12)
+    assert shokrieh_curve(0.25, 1.05e6, 1.5, 2.0, 0.6) == pytest.approx(1.0, rel=1e-15)
+    assert shokrieh_curve(1.05e6, 1.05e6, 1.5, 2.0, 0.6) == pytest.approx(0.6, rel=1e-12)

@@ -1,5 +1,6 @@
-"""The Shokrieh ply in a fatigue step: at the end of each load cycle the stiffness of the next; and the residual
-stiffness factors of a cycle of its own against counts by hand."""
+"""The Shokrieh ply in a fatigue step: at the end of each load cycle the stiffness of the next; and over blocks of
+cycles of its own (cycle jumps) its cycle number, residual factors, life used, residual modulus and stress against
+counts by hand on its residual curves."""
 import contextlib
 import dataclasses
 
@@ -10,17 +11,18 @@ from support.shokrieh import step_table
 
 from ..paths import T0, Segment
 from ..references.elastic import stiffness
-from ..references.shokrieh import shokrieh_curve, shokrieh_life
+from ..references.shokrieh import shokrieh_curve, shokrieh_life, shokrieh_set
 from ..rows import Counts, Excepted, Point
 from .calls import records_cleared, tl, umat_point
 from .exceptions import DAMAGE, NOT_ISOTROPIC
-from .sets import PLY, ply_constants, scaled
-from .shokrieh import SHOKRIEH_STRESS, distinct_ply, shokrieh_distinct_props
+from .sets import scaled
+from .shokrieh import SHOKRIEH, SHOKRIEH_STRESS, constants_at, distinct_ply, shokrieh_distinct_props
 
 
 @contextlib.contextmanager
-def shokrieh_fatigue_records(s):
-    step_table(fatigue=True, algo=1, period=1.0)
+def shokrieh_fatigue_records(s, jump=1.0):
+    """A fatigue step of period 1 whose cycle jump is fixed (algorithm 1) at `jump` cycles."""
+    step_table(fatigue=True, algo=1, period=1.0, jumps=(jump, 1e5))
     q.jobdata.nsteps = 1
     try:
         with records_cleared():
@@ -40,7 +42,7 @@ def next_cycle_stiffness(point, trace, i):
     """How far the tangent of increment i is from the stiffness of the ply's moduli times their residual factors
     in the state (59-64: E1, E2, E3, G12, G13, G23) with the undegraded Poisson ratios (a share of it)."""
     factors = trace.statev[i][59:65]
-    c = ply_constants(trace.props) * np.array([*factors[:3], 1.0, 1.0, 1.0, *factors[3:]])
+    c = constants_at(trace.props, trace.temp[i]) * np.array([*factors[:3], 1.0, 1.0, 1.0, *factors[3:]])
     want = stiffness(c)
     return float(np.max(np.abs(trace.tangent[i] - want))) / float(np.max(np.abs(want)))
 
@@ -58,36 +60,80 @@ def rows():
                               "of its stress", "the increments that end a load cycle (an end time on a multiple of "
                               "the period); within a cycle its tangent is compared", holds=ends_a_cycle,
                               claim=next_cycle_stiffness, claimed="the stiffness of the state's residual moduli")},
-              no_reference=DAMAGE + ", and in a fatigue step its cycles counted per period", level=PLY,
+              no_reference=DAMAGE + ", and in a fatigue step its cycles counted per period", level=SHOKRIEH,
               level_paths=("uniaxial",),
               notes={"level": "over its first load cycle: each completed cycle lowers its stiffness by the life "
                               "the cycle used"}),
     ]
 
 
-# ---- fatigue counted by hand -------------------------------------------------------------------------------------
-SHEAR_LEVEL = 0.6           # the in-plane shear peak, a share of S12 (its bottom a tenth of it)
-G12_FACTOR, E1_FACTOR = 62, 59      # layer 1's residual stiffness factors of G12 and E1 (positions 62, 59)
+# ---- fatigue counted by hand over blocks of cycles ------------------------------------------------------------------
+SHEAR_LEVEL = 0.6           # the in-plane shear peak of every cycle, a share of S12 (its bottom a tenth of it)
+JUMP = 10.0                 # the fixed cycle jump: the first block is the first cycle, each later one JUMP cycles
+BLOCKS = 3
+# positions in layer 1's block (entry 1 + position): the cycle number, G12's residual stiffness factor, E1's, S12's
+# residual strength factor, G12's life used, G12's residual modulus and the shear stress of the first update
+COUNTED = {"G12's stiffness factor": 62, "E1's stiffness factor": 59, "cycle number": 1, "S12's strength factor": 71,
+           "G12's life used": 50, "G12's residual modulus": 17, "sigma12 of the first update": 56}
 
 
-def shokrieh_shear_cycle(props):
-    """One load cycle of in-plane shear strain (period 1, two increments): to SHEAR_LEVEL S12 / G12 and down to a
-    tenth of it, where the cycle ends."""
-    peak = SHEAR_LEVEL * props[15] / props[3] * np.array([0, 0, 0, 1.0, 0, 0])
-    return [Segment(peak, T0, 0.5), Segment(0.1 * peak, T0, 0.5)]
+def shokrieh_jump_records(s):
+    return shokrieh_fatigue_records(s, JUMP)
+
+
+def shear_parameters(props):
+    """The in-plane shear component's constants at T0 (its cycles run there): G12, S12, the life curve's A and B,
+    the mean-stress exponents u and v, the strength's alpha and beta and the stiffness's gamma and lambda."""
+    p = shokrieh_set(props, T0)
+    return dict(g12=p[3], s12=p[15], a=p[54], b=p[55], u=p[64], v=p[70], alpha=p[24], beta=p[33], gamma=p[45],
+                lam=p[39])
+
+
+def cycles_done(k):
+    """The cycles the first k blocks stand for: the first block is one cycle, each later one JUMP cycles."""
+    return 0.0 if k == 0 else 1.0 + (k - 1) * JUMP
 
 
 def shokrieh_hand_counts(props):
-    """The factors of G12 and E1 after the peak (intact) and at the cycle's end: the first block is one cycle, so
-    G12's stiffness factor is its residual stiffness curve at 1 cycle, (1 - x^lambda)^(1/gamma) (1 - s) + s, at the
-    level s = SHEAR_LEVEL (the ply intact over the cycle, tau = G12 gamma12) on the life of the cycle from s to s / 10
-    (a shear stress: its compressive strength is its own, xct 1). E1 carries no stress: its factor stays 1."""
-    component = 3                                         # the fourth of the six: in-plane shear
-    a, b = props[48 + 2 * component], props[49 + 2 * component]
-    u, v = props[61 + component], props[67 + component]
-    life = shokrieh_life(SHEAR_LEVEL, 0.1 * SHEAR_LEVEL, 1.0, a, b, u, v)
-    gamma, lam = props[42 + component], props[36 + component]
-    return np.array([[1.0, 1.0], [shokrieh_curve(1.0, life, gamma, lam, SHEAR_LEVEL), 1.0]])
+    """At the peak and at the end of each cycle: after k blocks at the level s = SHEAR_LEVEL (a cycle from s to s / 10,
+    a shear stress, whose compressive strength is its own: xct 1; its life N on the life curve) the ply has done
+    n_k cycles, so that its residual stiffness factor of G12 is the residual stiffness curve at n_k,
+    (1 - x^lambda)^(1/gamma) (1 - s) + s, its strength factor of S12 the strength curve (alpha, beta) at n_k, and its
+    life used n_k / N (the equivalent cycles of a strength on its curve at one level are the cycles done). Its cycle
+    number is 1 + k JUMP after k cycle ends; within a cycle its modulus is G12 times the factor of the blocks before,
+    and the shear stress of its first update s S12 at the peak and s S12 / 10 at the end. E1 carries no stress."""
+    c = shear_parameters(props)
+    s = SHEAR_LEVEL
+    life = shokrieh_life(s, 0.1 * s, 1.0, c["a"], c["b"], c["u"], c["v"])
+
+    def factors(k):
+        if k == 0:
+            return 1.0, 1.0
+        n = cycles_done(k)
+        return (shokrieh_curve(n, life, c["gamma"], c["lam"], s), shokrieh_curve(n, life, c["alpha"], c["beta"], s))
+    rows = []
+    for k in range(1, BLOCKS + 1):
+        for done, stress in ((k - 1, s), (k, 0.1 * s)):      # the peak, then the end of cycle k
+            de, df = factors(done)
+            counts = {"G12's stiffness factor": de, "E1's stiffness factor": 1.0, "cycle number": 1.0 + done * JUMP,
+                      "S12's strength factor": df, "G12's life used": cycles_done(done) / life,
+                      "G12's residual modulus": c["g12"] * de, "sigma12 of the first update": stress * c["s12"]}
+            rows.append([counts[name] for name in COUNTED])
+    return np.array(rows)
+
+
+def shokrieh_shear_blocks(props):
+    """BLOCKS load cycles of in-plane shear strain (period 1, two increments each): up to the strain of SHEAR_LEVEL
+    S12 at G12 times the stiffness factor the cycles before left (by hand), so that every cycle loads the same
+    level, and down to a tenth of it, where the cycle ends."""
+    c = shear_parameters(props)
+    de = shokrieh_hand_counts(props)[1::2, 0]           # G12's factor at the end of each cycle
+    out = []
+    for k in range(BLOCKS):
+        before = 1.0 if k == 0 else de[k - 1]
+        peak = SHEAR_LEVEL * c["s12"] / (c["g12"] * before) * np.array([0, 0, 0, 1.0, 0, 0])
+        out += [Segment(peak, T0, 0.5), Segment(0.1 * peak, T0, 0.5)]
+    return out
 
 
 def counts_rows(table):
@@ -95,8 +141,8 @@ def counts_rows(table):
     return [
         dataclasses.replace(
             ply, name="umat_shokrieh in a fatigue step, counted by hand",
-            props=scaled(distinct_ply(), stress=SHOKRIEH_STRESS), only=("counts",),
+            props=scaled(distinct_ply(), stress=SHOKRIEH_STRESS), records=shokrieh_jump_records, only=("counts",),
             only_why="examined as umat_shokrieh in a fatigue step",
-            counts=Counts(shokrieh_shear_cycle, lambda sv: sv[[G12_FACTOR, E1_FACTOR]], shokrieh_hand_counts,
-                          ("G12's stiffness factor", "E1's stiffness factor"), tol=1e-12)),
+            counts=Counts(shokrieh_shear_blocks, lambda sv: sv[list(COUNTED.values())], shokrieh_hand_counts,
+                          tuple(COUNTED), tol=1e-9)),
     ]

@@ -1,13 +1,14 @@
 """The lamina: a linear elastic ply of nine engineering constants (first in its properties) through each host's
 convention (umat_lamina, vumat_lamina, usermat_lamina, upermat_lamina, hypela_lamina), and the implicit points of
 the same constants (umat_hyper, umat_porosity); the USERMAT face's thickness strain with constants that all
-differ."""
+differ, and the explicit face in a plane-stress block with them."""
 import numpy as np
 
 from ..rows import Point, Thickness
 from .calls import (epszz, hypela_call, records_cleared, tl, umat_point, upermat_call, usermat_point,
                     usermat_with_thickness, vumat_point)
 from .exceptions import DISTINCT_AXES
+from .faces import vumat_plane_stress
 from .sets import DISTINCT, DISTINCT_STRESS, ENGINEERING, STRESSES, iso9, scaled
 from .variants import PLANE_FACE
 
@@ -45,6 +46,11 @@ def face_rows():
         Point("upermat_lamina", ("upermat_lamina",), upermat_call, scaled(iso, stress=iso_stress),
               lambda: np.zeros(30), "elastic", 2e-3, 2e-3, records=lambda s: records_cleared(),
               state_scaled=STRESSES, level=ENGINEERING),
+        # the thickness strain increment it answers against the zero sigma33 of its 3D law
+        Point("vumat_lamina, plane stress, all constants distinct", ("vumat_lamina",),
+              vumat_plane_stress(tl.vumat_lamina, np.ones(1)), scaled(DISTINCT, stress=DISTINCT_STRESS),
+              lambda: np.zeros(5), "elastic", 2e-3, 2e-3, ntens=3, isotropic=False,
+              exceptions={"frames": DISTINCT_AXES}, level=ENGINEERING, thickness=Thickness(epszz, increment=True)),
     ]
 
 

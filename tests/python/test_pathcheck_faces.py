@@ -1,10 +1,18 @@
-"""The path check drives the faces a host drives: explicit points in a plane-stress block. A fault of each kind,
-planted around a row's call, fails the row by the property that reads it; the references meet closed forms."""
+"""The path check drives the faces a host drives: explicit points in a plane-stress block, the lamina reading its
+constants from its ply's record in and outside an image-correlation step. A fault of each kind, planted around a
+row's call, fails the row by the property that reads it; the references meet closed forms."""
+import contextlib
+import dataclasses
+
 import numpy as np
 import pytest
 
+import _qwelta as q
+
+from pathcheck.points.lamina import NAMED
 from pathcheck.points.sensor import sensor_thickness
 from pathcheck.references.elastic import stiffness
+from pathcheck.references.lamina import REMOVED, degradation_matrix, reduced_stiffness, tape_factors
 from pathcheck.references.plane_stress import thickness_strain
 from pathcheck_support import examined, failed, planted, table  # noqa: F401
 
@@ -57,3 +65,80 @@ def test_a_plane_stress_sensor_answers_the_thickness_strain_of_its_stresses():
     nu = 0.49
     assert thickness_strain(sensor_thickness, None, e, 293.15) == pytest.approx(
         -nu / ((1 + nu) * (1 - 2 * nu)) * (e[0] + e[1]), rel=1e-12)
+
+
+# ---- the lamina's ply record and the step kinds --------------------------------------------------------------------
+IMAGE_CORRELATION = ["umat_lamina, image-correlation step, its ply's record",
+                     "umat_lamina, image-correlation step, its ply's record, 4 components",
+                     "umat_lamina, image-correlation step, its ply's record, 3 components"]
+
+
+def state_entry(entry, value):
+    def before(args):
+        statev = np.array(args[2], float)
+        statev[entry - 1] = value
+        return [*args[:2], statev, *args[3:]]
+    return before
+
+
+@pytest.mark.parametrize("name", IMAGE_CORRELATION)
+@pytest.mark.parametrize("entry, value", [(21, 2.0), (22, 1.0), (21, 4.2)])     # another ply, section; rounded
+def test_a_lamina_reading_another_plys_or_sections_record_fails_its_level(table, name, entry, value):
+    row = table[name]
+    assert failed(examined(row, ("level",))) == set()
+    assert failed(examined(planted(row, "another record", before=state_entry(entry, value)), ("level",))) == {"level"}
+
+
+def undegraded(args, out):
+    """The image-correlation step answered with the whole stiffness of the ply's record."""
+    stress, statev, tangent = out
+    strain = args[3] + args[4]
+    n = len(strain)
+    c = reduced_stiffness(NAMED) if n == 3 else stiffness(NAMED)[:n, :n]
+    return c @ strain, statev, c
+
+
+@pytest.mark.parametrize("name", IMAGE_CORRELATION)
+def test_an_image_correlation_step_answered_whole_fails_its_level(table, name):
+    assert "level" in failed(examined(planted(table[name], "whole", after=undegraded), ("level",)))
+
+
+@contextlib.contextmanager
+def every_step_an_image_correlation(records, s):
+    with records(s):
+        q.jobdata.stepid = np.array([5, 5], np.int32)
+        yield
+
+
+def test_a_lamina_degraded_outside_an_image_correlation_step_fails_its_level(table):
+    """Solver step 1 read as an image correlation: its flags, all set, degrade the stiffness where they must not."""
+    row = table["umat_lamina, structural step, every damage flag set"]
+    assert failed(examined(row, ("level",))) == set()
+    wrong = dataclasses.replace(row, records=lambda s: every_step_an_image_correlation(row.records, s))
+    assert failed(examined(wrong, ("level",))) == {"level"}
+
+
+def test_the_tape_factors_of_each_flag_are_those_of_its_description():
+    eps = REMOVED
+    np.testing.assert_array_equal(tape_factors(np.zeros(10), 0.5), np.ones(9))
+    fibre = np.array([0.5, 0.5, 1, eps, 1, eps, 0.5, 1, 1])
+    np.testing.assert_array_equal(tape_factors([1, 0, 0, 0, 0, 0, 0, 0, 0, 0], 0.5), fibre)
+    np.testing.assert_array_equal(tape_factors([1, 0, 0, 0, 0, 0, 0, 1, 0, 0], 0.6), fibre * 0.6)
+    np.testing.assert_array_equal(tape_factors([1, 0, 0, 0, 0, 0, 0, 1, 0, 0], 1.0), fibre)      # no discount
+    np.testing.assert_array_equal(tape_factors([0, 0, 1, 0, 0, 0, 0, 0, 0, 0], 0.5),
+                                  [1, eps, eps, eps, eps, 1, 1, eps, 1])
+    np.testing.assert_array_equal(tape_factors([0, 0, 0, 0, 0.5, 0, 0.999, 0, 0, 0], 0.5), np.ones(9))  # not 1
+    np.testing.assert_array_equal(tape_factors([0, 0, 0, 0, 0, 0, 1, 0, 0, 0], 0.5), np.full(9, eps))
+
+
+@pytest.mark.parametrize("ntens", [6, 4, 3])
+def test_the_degradation_matrix_scales_each_entry_by_its_factor(ntens):
+    f = np.arange(2.0, 11.0)            # de11, de12, de22, dg12, dg13, dg23, de13, de23, de33
+    d = degradation_matrix(f, ntens)
+    np.testing.assert_array_equal(d, d.T)
+    expected = {6: {(0, 0): 2, (0, 1): 3, (1, 1): 4, (3, 3): 5, (4, 4): 6, (5, 5): 7, (0, 2): 8, (1, 2): 9, (2, 2): 10},
+                4: {(0, 0): 2, (0, 1): 3, (1, 1): 4, (3, 3): 5, (0, 2): 8, (1, 2): 9, (2, 2): 10},
+                3: {(0, 0): 2, (0, 1): 3, (1, 1): 4, (2, 2): 5}}[ntens]
+    for (i, j), v in expected.items():
+        assert d[i, j] == v
+    assert np.sum(d != 1.0) == sum(2 if i != j else 1 for i, j in expected)

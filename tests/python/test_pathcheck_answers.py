@@ -59,7 +59,8 @@ def test_a_level_off_by_a_tenth_of_a_percent_fails(table, name, factor):
 def test_every_row_names_its_elastic_level_or_why_it_has_none(table):
     assert [n for n, p in table.items() if p.level is None and not p.no_level] == []
     without = {n for n, p in table.items() if p.level is None}
-    assert without <= {"umat_krause", "umat_prony", "usermat_prony", "usermat_prony, 3 components"}
+    assert without <= {"umat_krause", "umat_prony", "usermat_prony", "usermat_prony, 3 components",
+                       "usermat_prony, 4 components"}
 
 
 # ---- failure onsets --------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
-"""The path check drives the faces a host drives: explicit points in a plane-stress block, the lamina reading its
-constants from its ply's record in and outside an image-correlation step. A fault of each kind, planted around a
-row's call, fails the row by the property that reads it; the references meet closed forms."""
+"""The path check drives the faces and component counts a host drives: explicit points in a plane-stress block, the
+lamina reading its constants from its ply's record in and outside an image-correlation step, USERMAT faces in 4
+components. A fault of each kind, planted around a row's call, fails the row by the property that reads it; the
+references meet closed forms."""
 import contextlib
 import dataclasses
 
@@ -142,3 +143,31 @@ def test_the_degradation_matrix_scales_each_entry_by_its_factor(ntens):
     for (i, j), v in expected.items():
         assert d[i, j] == v
     assert np.sum(d != 1.0) == sum(2 if i != j else 1 for i, j in expected)
+
+
+# ---- USERMAT faces in 4 components -------------------------------------------------------------------------------
+def plane_stress_terms(args, out):
+    """4 components answered with the plane-stress terms: no 33 stiffness, the in-plane ones reduced."""
+    stress, statev, tangent = out
+    props, strain = args[0], args[3] + args[4]
+    e1, e2, nu12, g12 = props[0], props[1], props[3], props[6]
+    qd = 1 - nu12 * nu12 * e2 / e1
+    c = np.zeros((4, 4))
+    c[0, 0], c[0, 1], c[1, 0], c[1, 1], c[3, 3] = e1 / qd, nu12 * e2 / qd, nu12 * e2 / qd, e2 / qd, g12
+    return c @ strain, statev, c
+
+
+@pytest.mark.parametrize("name", ["usermat_fiber, 4 components", "usermat_fiber, 4 components, orthotropic"])
+def test_a_fibre_face_answering_4_components_in_plane_stress_fails_its_level(table, name):
+    row = table[name]
+    assert failed(examined(row, ("level",))) == set()
+    assert "level" in failed(examined(planted(row, "plane stress terms", after=plane_stress_terms), ("level",)))
+
+
+def test_the_curing_face_in_4_components_is_turned_by_half_turns_about_the_3_axis(table):
+    """Transversely isotropic about axis 1, it is another material in a general turn about 3 (where the frames
+    property of a 4-component row turns it): the exception turns it by a half turn, which it passes."""
+    row = table["usermat_prony, 4 components"]
+    assert row.exceptions["frames"].symmetries
+    assert examined(row, ("frames",))["frames"][0] == "passed"
+    assert examined(dataclasses.replace(row, exceptions={}, isotropic=True), ("frames",))["frames"][0] == "failed"

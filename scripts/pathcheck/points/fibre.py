@@ -13,7 +13,7 @@ from .exceptions import DISTINCT_AXES
 from .onsets import compliance_column, entry_reached, radial
 from .sets import DISTINCT, DISTINCT_STRESS, ENGINEERING, iso9, scaled, ti9
 
-REDUCED = {"usermat_fiber": (3,)}
+REDUCED = {"usermat_fiber": (3, 4)}
 TRANSVERSELY_ISOTROPIC = ("usermat_fiber",)
 ORTHOTROPIC = {"usermat_fiber": [0], "umat_fiber": [0], "umat_fiber with two temperature sets, failed": [0, 12]}
 

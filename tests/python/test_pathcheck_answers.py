@@ -98,7 +98,8 @@ def test_a_failure_half_a_percent_late_or_early_fails_the_onset(table, name, fac
 def test_the_rows_with_a_failure_onset_are_driven_through_it(table):
     with_onsets = {n: {o.name for o in p.onsets} for n, p in table.items() if p.onsets}
     assert with_onsets["umat_shokrieh"] == {"fibre tension", "matrix tension", "in-plane shear"}
-    assert with_onsets["vumat_bogenfeld"] == {"fibre tension", "inter-fibre tension"}
+    assert with_onsets["vumat_bogenfeld"] == {"fibre tension", "fibre compression", "inter-fibre tension",
+                                              "inter-fibre compression", "inter-fibre shear"}
     assert with_onsets["umat_fiber with two temperature sets, failed"] == {"fibre tension", "fibre compression"}
     assert {n for n in table if "failed by the criterion" in n} <= set(with_onsets)
 

@@ -1,7 +1,7 @@
-"""The path check drives the faces and component counts a host drives: explicit points in a plane-stress block, the
-lamina reading its constants from its ply's record in and outside an image-correlation step, USERMAT faces in 4
-components. A fault of each kind, planted around a row's call, fails the row by the property that reads it; the
-references meet closed forms."""
+"""The path check drives the faces and component counts a host drives: explicit points in a plane-stress block,
+the lamina reading its constants from its ply's record in and outside an image-correlation step, USERMAT faces in 4
+components; and the explicit and fibre points through each failure mode, probed past it. A fault of each kind,
+planted around a row's call, fails the row by the property that reads it; the references meet closed forms."""
 import contextlib
 import dataclasses
 
@@ -12,10 +12,13 @@ import _qwelta as q
 
 from pathcheck.points.lamina import NAMED
 from pathcheck.points.sensor import sensor_thickness
-from pathcheck.references.elastic import stiffness
+from pathcheck.references.elastic import isotropic, stiffness
+from pathcheck.references.explicit import (CARTESIAN_CAPS, cartesian_stiffness_damage, matzenmiller,
+                                           plane_degraded)
 from pathcheck.references.lamina import REMOVED, degradation_matrix, reduced_stiffness, tape_factors
 from pathcheck.references.plane_stress import thickness_strain
 from pathcheck_support import examined, failed, planted, table  # noqa: F401
+from support.elastic import orthotropic_stiffness
 
 
 # ---- explicit points in a plane-stress block ---------------------------------------------------------------------
@@ -171,3 +174,129 @@ def test_the_curing_face_in_4_components_is_turned_by_half_turns_about_the_3_axi
     assert row.exceptions["frames"].symmetries
     assert examined(row, ("frames",))["frames"][0] == "passed"
     assert examined(dataclasses.replace(row, exceptions={}, isotropic=True), ("frames",))["frames"][0] == "failed"
+
+
+# ---- failure modes probed past their onset ------------------------------------------------------------------------
+def whole_shear_once_failed(component, failed_when):
+    """A failed explicit ply answering its undegraded shear modulus on one shear (Nye component 3, 4 or 5)."""
+    def after(args, out):
+        stress, statev, tangent = out
+        if failed_when(statev):
+            props, strain = args[0], args[3] + args[4]
+            stress = np.array(stress, float)
+            stress[component] = props[component] * strain[component]     # G12, G13, G23 at 3, 4, 5
+        return stress, statev, tangent
+    return after
+
+
+def one_mode(row, mode):
+    """The row whose healing property loads one of its modes."""
+    damage = row.damage
+    return dataclasses.replace(row, damage=dataclasses.replace(
+        damage, modes=tuple(o for o in damage.modes if o.name == mode)))
+
+
+@pytest.mark.parametrize("name, mode, component, failed_when", [
+    ("vumat_bogenfeld", "fibre tension", 4, lambda sv: sv[0] > 0),          # G13 whole once the fibres failed
+    ("vumat_bogenfeld", "fibre compression", 3, lambda sv: sv[1] > 0),      # G12 whole
+    ("vumat_bogenfeld", "inter-fibre tension", 3, lambda sv: sv[2] > 0),    # G12 whole on the fracture plane
+    ("vumat_cartesian", "fibre tension", 4, lambda sv: sv[9] > 0),          # G13 whole (mode damage 1, state 10)
+    ("vumat_cartesian", "shear 12", 5, lambda sv: sv[15] > 0),              # G23 whole (mode damage 7, state 16)
+])
+def test_a_failed_explicit_ply_keeping_a_shear_modulus_whole_fails_the_healing_property(table, name, mode, component,
+                                                                                      failed_when):
+    """The stress is the same however the path is cut (the increments property cannot tell) and falls along the
+    secant of the mode's own path: only a probe that shears the failed point shows it."""
+    row = one_mode(table[name], mode)
+    assert examined(row, ("healing",))["healing"][0] == "passed"
+    fault = planted(row, "a shear whole", after=whole_shear_once_failed(component, failed_when))
+    out = examined(fault, ("increments", "healing"))
+    assert out["increments"][0] == "passed"
+    assert out["healing"][0] == "failed"
+    assert f"{mode}: increment" in out["healing"][1] and "off that of the damage held" in out["healing"][1]
+
+
+def test_a_failed_fibre_point_keeping_its_shear_moduli_whole_fails_the_healing_property(table):
+    """The residual factor on E1, E2, E3 alone: the mode's own path (a fibre stress) sees the normal terms only."""
+    row = one_mode(table["umat_fiber with two temperature sets, failed"], "fibre compression")
+
+    def after(args, out):
+        stress, statev, tangent = out
+        if args[2][2] >= 1.0:
+            props, strain = args[0], args[3] + args[4]
+            stress = np.array(stress, float)
+            stress[3:] = props[6:9] * strain[3:]
+        return stress, statev, tangent
+    out = examined(planted(row, "shears whole", after=after), ("healing",))["healing"]
+    assert out[0] == "failed"
+    assert "probes" in out[1] and "off that of the damage held" in out[1]
+
+
+def test_the_explicit_plies_are_driven_through_every_failure_mode(table):
+    modes = {n: {o.name for o in table[n].onsets} for n in ("vumat_bogenfeld", "vumat_cartesian")}
+    assert modes["vumat_bogenfeld"] == {"fibre tension", "fibre compression", "inter-fibre tension",
+                                        "inter-fibre compression", "inter-fibre shear"}
+    assert len(modes["vumat_cartesian"]) == 9
+    for name in ("vumat_bogenfeld", "vumat_cartesian", "umat_fiber with two temperature sets, failed"):
+        damage = table[name].damage
+        assert {o.name for o in damage.modes} == {o.name for o in table[name].onsets}
+        assert damage.probes is not None
+
+
+# ---- the references of degraded stiffness --------------------------------------------------------------------------
+CONSTANTS = dict(moduli=(150e3, 10e3, 9e3), poisson=(0.3, 0.28, 0.4), shear=(5e3, 4.5e3, 3.5e3))
+
+
+def test_matzenmiller_is_the_inverse_of_the_compliance_of_the_damaged_moduli():
+    dnorm, dshear = (0.3, 0.6, 0.1), (0.2, 0.5, 0.7)
+    c = matzenmiller(CONSTANTS["moduli"], CONSTANTS["poisson"], CONSTANTS["shear"], dnorm, dshear)
+    e = [m * (1 - d) for m, d in zip(CONSTANTS["moduli"], dnorm)]
+    g = [m * (1 - d) for m, d in zip(CONSTANTS["shear"], dshear)]
+    # the damaged compliance keeps the off-diagonal terms of the undamaged one: -nu12 / E1 and so on
+    s = np.linalg.inv(orthotropic_stiffness(*CONSTANTS["moduli"], *CONSTANTS["poisson"], *CONSTANTS["shear"]))
+    s[range(3), range(3)] = 1 / np.array(e)
+    s[range(3, 6), range(3, 6)] = 1 / np.array(g)
+    np.testing.assert_allclose(c, np.linalg.inv(s), rtol=1e-12, atol=1e-9)
+    undamaged = matzenmiller(CONSTANTS["moduli"], CONSTANTS["poisson"], CONSTANTS["shear"], (0, 0, 0), (0, 0, 0))
+    np.testing.assert_allclose(undamaged, orthotropic_stiffness(*CONSTANTS["moduli"], *CONSTANTS["poisson"],
+                                                                *CONSTANTS["shear"]), rtol=1e-12)
+
+
+@pytest.mark.parametrize("modes, maximum, summed", [
+    ((1, 0, 0, 0, 0, 0, 0, 0, 0), (1, 0.5, 0, 0, 0, 0, 1, 0, 1), (1, 0.5, 0, 0, 0, 0, 1, 0, 1)),
+    ((0, 0, 0, 1, 0, 1, 0, 0, 0), (0, 0, 1, 1 / 3, 0, 1 / 3, 0.5, 1, 0.5), (0, 0, 1.5, 2 / 3, 0, 2 / 3, 1, 2, 1)),
+])
+def test_the_mode_damages_map_to_stiffness_damages_as_described(modes, maximum, summed):
+    props = np.zeros(39)
+    props[37] = 1                       # the stiffness degrades
+    props[36] = 1                       # by the largest
+    np.testing.assert_allclose(cartesian_stiffness_damage(props, modes), np.minimum(maximum, CARTESIAN_CAPS))
+    props[36] = 0
+    np.testing.assert_allclose(cartesian_stiffness_damage(props, modes), np.minimum(summed, CARTESIAN_CAPS))
+    props[37] = 0
+    np.testing.assert_array_equal(cartesian_stiffness_damage(props, modes), np.zeros(9))
+
+
+def test_the_fracture_plane_degradation_lowers_the_terms_of_the_crack_normal():
+    c = orthotropic_stiffness(*CONSTANTS["moduli"], *CONSTANTS["poisson"], *CONSTANTS["shear"])
+    np.testing.assert_allclose(plane_degraded(c, 0.7, 0.0, False), c, rtol=1e-12, atol=1e-9)
+    # the plane normal to axis 2 (no turn, or a half turn): the terms with an index 2 fall by 1 - d, open; a closed
+    # crack keeps 22, 12 and 23 of the normal block
+    d = 0.4
+    for angle in (0.0, np.pi):
+        open_ = plane_degraded(c, angle, d, False)
+        closed = plane_degraded(c, angle, d, True)
+        factor = np.ones((6, 6))
+        factor[1, :3] = factor[:3, 1] = 1 - d
+        factor[3, 3] = factor[5, 5] = 1 - d          # G12, G23
+        np.testing.assert_allclose(open_, c * factor, rtol=1e-12, atol=1e-9)
+        factor[1, :3] = factor[:3, 1] = 1.0
+        np.testing.assert_allclose(closed, c * factor, rtol=1e-12, atol=1e-9)
+    # an isotropic stiffness turned about the fibre keeps its form: degraded on a plane at 90 degrees, the crack
+    # normal is axis 3
+    iso = stiffness(isotropic(3000.0, 0.3))
+    turned = plane_degraded(iso, np.pi / 2, d, False)
+    factor = np.ones((6, 6))
+    factor[2, :3] = factor[:3, 2] = 1 - d
+    factor[4, 4] = factor[5, 5] = 1 - d              # G13, G23
+    np.testing.assert_allclose(turned, iso * factor, rtol=1e-12, atol=1e-9)

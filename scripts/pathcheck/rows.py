@@ -35,12 +35,18 @@ class Damage:
     past: the peak of such a path, a multiple of the strain where the coarse search finds the mode failed
     degraded(props, mode name): the secant stiffness (Nye, 6 x 6) the mode leaves, from the constants, or None
     records(statev): further entries that may never fall (running maxima counted positive, a flag that may never
-        rise negative) but, being no damage, may still grow below the peak (an index of the trial stress)"""
+        rise negative) but, being no damage, may still grow below the peak (an index of the trial stress)
+    probes(props, mode name): strains (Nye) added one by one to the unloaded strain and taken off again, each loading
+        stiffness terms the mode degrades or leaves (a shear after a fibre failure) below any further failure
+    held(props, mode name, statev, strain): the stress (Nye) at a strain of the damage the state holds, from the law's
+        equations, where the degraded stiffness depends on how far the mode was loaded (else `degraded` gives it)"""
     entries: Callable
     modes: tuple
     past: float = 1.3
     degraded: Optional[Callable] = None
     records: Optional[Callable] = None
+    probes: Optional[Callable] = None
+    held: Optional[Callable] = None
 
 
 @dataclasses.dataclass

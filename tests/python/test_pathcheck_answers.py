@@ -60,7 +60,8 @@ def test_a_level_off_by_a_tenth_of_a_percent_fails(table, name, factor):
 def test_every_row_names_its_elastic_level_or_why_it_has_none(table):
     assert [n for n, p in table.items() if p.level is None and not p.no_level] == []
     without = {n for n, p in table.items() if p.level is None}
-    assert without <= {"umat_krause", "umat_prony", "usermat_prony", "usermat_prony, 3 components"}
+    assert without <= {"umat_krause", "umat_prony", "usermat_prony", "usermat_prony, 3 components",
+                       "usermat_prony, 4 components"}
 
 
 # ---- failure onsets --------------------------------------------------------------------------------------------
@@ -103,7 +104,8 @@ def test_the_rows_with_a_failure_onset_are_driven_through_it(table):
     assert with_onsets["umat_shokrieh"] == with_onsets["usermat_shokrieh"] == shokrieh
     assert with_onsets["usermat_shokrieh, 4 components"] == shokrieh - {"in-plane shear"}      # no ply 12 there
     assert len(with_onsets["umat_shokrieh, woven +-30 degrees, failed in its layers"]) == 2
-    assert with_onsets["vumat_bogenfeld"] == {"fibre tension", "inter-fibre tension"}
+    assert with_onsets["vumat_bogenfeld"] == {"fibre tension", "fibre compression", "inter-fibre tension",
+                                              "inter-fibre compression", "inter-fibre shear"}
     assert with_onsets["umat_fiber with two temperature sets, failed"] == {"fibre tension", "fibre compression"}
     assert {n for n in table if "failed by the criterion" in n} <= set(with_onsets)
 

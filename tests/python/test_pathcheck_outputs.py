@@ -59,7 +59,7 @@ def test_the_fibre_face_thickness_strain_is_the_closed_form_and_the_fault_is_off
 
 
 def test_every_usermat_face_has_its_thickness_strain_driven(table):
-    faces = {r for p in table.values() if p.thickness is not None for r in p.routines}
+    faces = {r for p in table.values() if p.thickness is not None for r in p.routines if r.startswith("usermat_")}
     assert faces == {"usermat_lamina", "usermat_fiber", "usermat_shokrieh", "usermat_resin", "usermat_prony"}
     laws = {n for n, p in table.items() if p.thickness is not None and n.startswith("usermat_resin")}
     assert len(laws) == 8

@@ -14,9 +14,10 @@ to), gathered here into POINTS in the table's order:
     explicit.py        the explicit plies, and every explicit or Peridigm point as a block of unlike points
     curing.py          the curing thermoset
     sensor.py          the sensor points
-and what they share: calls.py (how a host calls a point), sets.py (property sets and the levels of their
-constants), exceptions.py (the reasons rows share and what they claim), onsets.py (where a failure mode starts),
-variants.py (a row again in fewer components, transversely isotropic, orthotropic).
+and what they share: calls.py (how a host calls a point), faces.py (the faces those calls leave alone: an explicit
+point in a plane-stress block, an implicit one in a step of a job's step kinds), sets.py (property sets and the levels
+of their constants), exceptions.py (the reasons rows share and what they claim), onsets.py (where a failure mode
+starts), variants.py (a row again in fewer components, transversely isotropic, orthotropic).
 
 Property sets are scaled by `s`, the stress unit relative to the base one: moduli, strengths and
 yield stresses by s, inverse stresses (as the resin's num) by 1/s, stresses squared (law 4's a0) by s^2,

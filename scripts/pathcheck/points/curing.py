@@ -1,7 +1,7 @@
 """The curing thermoset (umat_prony, usermat_prony): transversely isotropic about axis 1, a Prony series on each
 of five constants relaxing in the reduced time of a master curve of two groups, glassy below 273.15 K and relaxed
-from 573.15 K; its cure data sets in the records; in plane stress isotropic, and its thickness strain in the
-glassy and the relaxed regime."""
+from 573.15 K; its cure data sets in the records; in 4 components, in plane stress isotropic, and its thickness
+strain in the glassy and the relaxed regime."""
 import contextlib
 import dataclasses
 
@@ -16,6 +16,7 @@ from ..references.curing import (GLASSY_BELOW, PRONY_PATTERN, RELAXED_FROM, pron
 from ..rows import Point, Thickness
 from .calls import epszz, records_cleared, tl, umat_point, usermat_point, usermat_with_thickness
 from .sets import TI_TURNS, scaled
+from .variants import TURNED_ABOUT_3
 
 REDUCED = {"usermat_prony": (3,)}
 # c11, c12, c22, c23, c44: transversely isotropic about axis 1 with a 23 shear modulus (c22 - c23)/2 = 1250
@@ -69,6 +70,7 @@ def prony_records(groups):
     return records
 
 
+FOUR_PATHS = ("mixed", "cyclic", "temperature")
 VISCOELASTIC = ("viscoelastic from the origin: its glassy (C0 eps) and relaxed (C_inf eps) answers are the limits of "
                 "its reference, which the increments property compares")
 
@@ -80,11 +82,18 @@ def rows():
                  notes={"increments": f"each term takes one implicit step an increment, so a cut converges in first "
                                       f"order (1000 increments a segment some 5e-4 off where a segment crosses "
                                       f"273.15 K); {RELAXED}"}, no_level=VISCOELASTIC)
+    usermat = Point("usermat_prony", ("usermat_prony",), usermat_point(tl.usermat_prony), prony_props(C0),
+                    prony_state, "path", 2e-3, 2e-3, **prony)
     return [
         Point("umat_prony", ("umat_prony",), umat_point(tl.umat_prony, name="RESIN"), prony_props(C0), prony_state,
               "path", 2e-3, 2e-3, **prony),
-        Point("usermat_prony", ("usermat_prony",), usermat_point(tl.usermat_prony), prony_props(C0), prony_state,
-              "path", 2e-3, 2e-3, **prony),
+        usermat,
+        # 4 components (11, 22, 33, 12), which the face takes as axially symmetric: the material's axes 2 and 3
+        # exchanged, under which a point transversely isotropic about axis 1 is the same; along the paths that load
+        # every component, unload and reverse, and pass through temperature (those of the glassy and the relaxed
+        # regime are the 6-component row's)
+        dataclasses.replace(usermat, name="usermat_prony, 4 components", ntens=4, paths=FOUR_PATHS,
+                            exceptions={"frames": TURNED_ABOUT_3}),
     ]
 
 

@@ -13,13 +13,15 @@ from .exceptions import DISTINCT_AXES
 from .onsets import compliance_column, entry_reached, radial
 from .sets import DISTINCT, DISTINCT_STRESS, ENGINEERING, iso9, scaled, ti9
 
-REDUCED = {"usermat_fiber": (3,)}
+REDUCED = {"usermat_fiber": (3, 4)}
 TRANSVERSELY_ISOTROPIC = ("usermat_fiber",)
 ORTHOTROPIC = {"usermat_fiber": [0], "umat_fiber": [0], "umat_fiber with two temperature sets, failed": [0, 12]}
 
 
 def fiber_onsets(damage=True):
-    """The fibre point fails in tension and in compression along its fibre stress (its index, state 3, at 1)."""
+    """The fibre point fails in tension and in compression along its fibre stress (its index, state 3, at 1); failed
+    either way, its whole stiffness falls by the residual factor, which the probes show on the transverse moduli and
+    the shears."""
     def constants(props):
         return fiber_sets(props)[0](T0)
 
@@ -29,7 +31,13 @@ def fiber_onsets(damage=True):
     onsets = tuple(Onset(f"fibre {name}", radial(compliance_column(constants, 0, sign), fiber_level, index),
                          index, entry_reached(2)) for name, sign in (("tension", 1.0), ("compression", -1.0)))
     degraded = (lambda props, mode: stiffness(constants(props)) * fiber_sets(props)[1])
-    return dict(onsets=onsets, damage=Damage(lambda sv: sv[[2]], onsets[:1], degraded=degraded) if damage else None)
+
+    def probes(props, mode):
+        # the strain of the fibre strength along each component but the fibre's, at 0.4
+        size = 0.4 * constants(props)[9] / constants(props)[0]
+        return [size * np.eye(6)[k] for k in range(1, 6)]
+    return dict(onsets=onsets, damage=Damage(lambda sv: sv[[2]], onsets, degraded=degraded, probes=probes)
+                if damage else None)
 
 
 def elastic_rows():

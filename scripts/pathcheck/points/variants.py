@@ -1,7 +1,7 @@
 """A row of the table again in another form, as the families declare (by the row's name): in fewer components
-(plane stress 3, plane strain 4: REDUCED, with a plane-stress row's own settings in PLANE_STRESS), transversely
-isotropic about axis 1 (TRANSVERSELY_ISOTROPIC) and with orthotropic constants that each differ (ORTHOTROPIC: the
-positions of its nine engineering constants)."""
+(plane stress 3, plane strain or axial symmetry 4: REDUCED, with a plane-stress row's own settings in PLANE_STRESS),
+transversely isotropic about axis 1 (TRANSVERSELY_ISOTROPIC) and with orthotropic constants that each differ
+(ORTHOTROPIC: the positions of its nine engineering constants)."""
 import dataclasses
 
 import numpy as np
@@ -19,6 +19,12 @@ PLANE_NO_REFERENCE = ("in plane stress the thickness strain follows from the poi
                       "references are written for a given strain")
 PLANE_FACE = dict(ntens=3, frame_tol=5e-8, fd_step=1e-4, level_tol=5e-8,
                   notes={"frames": PLANE_ITERATION, "tangent": PLANE_STEP, "level": PLANE_ITERATION})
+
+
+# In fewer components a point is turned about the 3 axis only, under which one transversely isotropic about axis 1 is
+# the same material by half turns alone.
+TURNED_ABOUT_3 = Excepted("transversely isotropic about axis 1, and in 4 components turned about the 3 axis only: "
+                          "other turns are another material", SYMMETRIC_SCOPE, symmetries=HALF_TURNS)
 
 
 def reduced_rows(rows, reduced, plane_stress):
@@ -90,6 +96,11 @@ def axisymmetric(level):
     return turned
 
 
+# The USERMAT faces that forward to an implicit point through the adapter, which takes 4 components as axially
+# symmetric; usermat_fiber takes them as they are (11, 22, 33, 12 of the material).
+ADAPTED = ("usermat_lamina", "usermat_prony", "usermat_resin", "usermat_shokrieh")
+
+
 def orthotropic(rows, faces):
     """The faces that read nine engineering constants (in 6 components and in the fewer they take) again with
     orthotropic constants."""
@@ -97,7 +108,7 @@ def orthotropic(rows, faces):
     for row in rows:
         base = row.name.removesuffix(f", {row.ntens} components")
         if base in faces:
-            axial = row.ntens == 4 and row.name.startswith("usermat_")
+            axial = row.ntens == 4 and row.name.startswith(ADAPTED)
             out.append(dataclasses.replace(row, name=f"{row.name}, orthotropic", isotropic=False, axis1=False,
                                            general_turns="", props=with_constants(row.props, faces[base],
                                                                                   (ORTHO, ORTHO_WARM)),

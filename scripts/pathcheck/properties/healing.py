@@ -1,6 +1,8 @@
 """The healing property: each damage mode loaded to 1.3 times where it failed, unloaded to 5 % and reloaded: the
 damage entries never fall, every stress from the peak down is the peak's times the strain's share of the peak
-(the degraded secant, 1e-9), and the unloaded stress is the degraded stiffness's where the table gives it."""
+(the degraded secant, 1e-9), and the unloaded stress is the degraded stiffness's where the table gives it; where
+the table names probes, the mode unloaded to 5 % again and each probe strain added and taken off: the damage
+entries never fall, and every stress from the peak on is that of the damage the state holds (1e-9 of the path's)."""
 import numpy as np
 
 from ..drive import drive
@@ -52,5 +54,45 @@ def check_healing(point):
                 d = np.max(np.abs(trace.stress[unloaded] - want)) / scale_of([want])
                 fail_if(d > 1e-9, f"{onset.name}: the unloaded stress is off the degraded stiffness's by {d:.1e}")
                 text += f", the degraded stiffness's ({d:.0e})"
+            if dmg.probes is not None:
+                text += probed(point, props, onset, peak)
             notes.append(text)
     return "; ".join(notes)
+
+
+PROBE_CUT = 4           # increments of a probe's segments
+
+
+def probed(point, props, onset, peak):
+    """The mode loaded to its peak and unloaded to 5 %, then each probe strain added and taken off again: the damage
+    entries never fall (and stay the peak's where the row compares its degraded stiffness, which does not follow
+    them), and every increment's stress from the peak on is the stress of the damage the state holds (the row's held
+    stress, or its degraded stiffness times the strain)."""
+    dmg = point.damage
+    base = 0.05 * peak
+    probes = [np.asarray(p, float) for p in dmg.probes(props, onset.name)]
+    segs = [Segment(peak), Segment(base)] + [Segment(s) for p in probes for s in (base + p, base)]
+    trace = drive(point, props, segs, [20, 20] + [PROBE_CUT] * (2 * len(probes)))
+    top = trace.segment_ends[0]
+    entries = [np.asarray(dmg.entries(sv), float) for sv in trace.statev]
+    scale, worst = scale_of(trace.stress), 0.0
+    for i in range(top + 1, len(trace.stress)):
+        # the damage never falls; where the stiffness compared is the constants' degraded one, it stays the peak's
+        fell = entries[i - 1] - entries[i] > 1e-12 * np.maximum(np.abs(entries[i - 1]), 1.0)
+        fail_if(fell.any(), f"{onset.name}: probe increment {i + 1}: damage entries {list(np.flatnonzero(fell))} "
+                            f"fall (the damage heals)")
+        moved = np.abs(entries[i] - entries[top]) > 1e-12 * np.maximum(np.abs(entries[top]), 1.0)
+        fail_if(dmg.held is None and moved.any(), f"{onset.name}: probe increment {i + 1}: damage entries "
+                                                  f"{list(np.flatnonzero(moved))} grow below the peak")
+        if dmg.held is not None:
+            def level(p, e, t, statev=trace.statev[i]):
+                return dmg.held(p, onset.name, statev, e)
+        else:
+            c = dmg.degraded(props, onset.name)
+            level = (lambda p, e, t: c @ e)         # noqa: E731
+        want = level_at(point, props, trace.strain[i], T0, level=level)
+        d = np.max(np.abs(trace.stress[i] - want)) / scale
+        worst = max(worst, d)
+        fail_if(d > 1e-9, f"{onset.name}: increment {i + 1} of the probes: the stress {np.round(trace.stress[i], 6)} "
+                          f"is off that of the damage held, {np.round(want, 6)}, by {d:.1e} of the path's")
+    return f", {len(probes)} probes at the damage held ({worst:.0e})"

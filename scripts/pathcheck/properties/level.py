@@ -19,9 +19,10 @@ def full_stress(point, stress):
 
 def level_at(point, props, strain, temp, level=None):
     """The row's elastic level at a strain of its components: plane stress with the thickness strain of a zero
-    sigma33, plane strain and axial symmetry with 13 and 23 held at 0."""
+    sigma33 (a level written for the in-plane strains, its `in_plane`, takes them with the others 0), plane strain
+    and axial symmetry with 13 and 23 held at 0."""
     level = level or point.level
-    if point.ntens == 3:
+    if point.ntens == 3 and not getattr(level, "in_plane", False):
         return plane_stress_level(level, props, strain, temp)
     return level(props, full_stress(point, strain), temp)[COMPONENTS[point.ntens]]
 

@@ -12,6 +12,8 @@ orthotropic stiffness). By law family:
     curing.py         the curing thermoset's Prony series
     resin.py          the resin's laws, its endochronic viscoplastic law and its fatigue life
     fibre.py          the fibre point
+    lamina.py         the linear elastic ply degraded in an image-correlation step
+    explicit.py       the explicit damage plies once damaged
     shokrieh.py       the Shokrieh ply's degradation and fatigue
 
 A reference is a function (props, segments) -> array (segments x 6) of Nye stresses, or None for a path it

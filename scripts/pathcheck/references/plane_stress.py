@@ -28,4 +28,6 @@ def thickness_strain(level, props, strain, temp):
     if s33(0.0) == 0.0:
         return 0.0
     bound = 10.0 * max(np.max(np.abs(strain)), 1e-300)
+    while s33(-bound) * s33(bound) > 0 and bound < 1e6:       # a thickness strain beyond ten times the others
+        bound *= 10.0
     return brentq(s33, -bound, bound, xtol=1e-16 * bound, rtol=4 * np.finfo(float).eps)

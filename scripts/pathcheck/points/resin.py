@@ -9,7 +9,7 @@ import numpy as np
 
 import _qwelta as q
 
-from ..paths import HALF_TURNS
+from ..paths import COMPONENTS, HALF_TURNS
 from ..references.elastic import isotropic, stiffness
 from ..references.plasticity import mises_reference
 from ..references.resin import (cubic_level, devvol_level, isotropic_law, krause_reference,
@@ -150,6 +150,28 @@ def trace_free(strain):
     return abs(direct.sum()) <= 1e-12 * max(np.max(np.abs(strain)), 1e-300) or not strain.any()
 
 
+def normal_columns(point, trace, i):
+    """The columns of the tangent whose strains move the trace: the normal ones."""
+    return tuple(k for k, c in enumerate(COMPONENTS[point.ntens]) if c < 3)
+
+
+def kinked_columns(point, trace, i):
+    """The columns of the tangent whose strains cross a kink of laws 1-3 at a trace-free increment: the normal ones,
+    and at a zero strain every one (|dev eps| has its kink there too)."""
+    return normal_columns(point, trace, i) if trace.strain[i].any() else None
+
+
+def on_zero_trace(point, trace, i):
+    return trace_free(trace.strain[i])
+
+
+TRACE_KINK = Excepted("|tr eps| (and |dev eps|) enter the law: its stress has a kink where the strain's trace (or the "
+                      "strain) is zero, and a strain that moves the trace there has no derivative",
+                      "the trace-free increments, in the normal columns (every column at a zero strain); the shear "
+                      "columns are compared with central differences there", holds=on_zero_trace,
+                      columns=kinked_columns)
+
+
 def law4_reference(a0, hardening):
     """Law 4 with a1 = alpha = 0 and one modulus in tension and compression is von Mises plasticity with
     sqrt(a0(P)) as its yield stress, P the sum of |d eps_p| (sqrt(3/2) times the equivalent plastic strain)."""
@@ -199,7 +221,7 @@ def law_rows():
     plastic = scaled(two_sets(PLASTIC_SET), stress=PLASTIC_STRESS)
     # law 0 with the Poisson ratios of a resin: 0.35 in tension, 0.42 in compression
     switching = scaled(two_sets([*PLASTIC_SET[:4], 0.42, *PLASTIC_SET[5:]]), stress=PLASTIC_STRESS)
-    numerical = dict(frame_tangent_tol=1e-8, nonsmooth=trace_free)
+    numerical = dict(frame_tangent_tol=1e-8, exceptions={"tangent": TRACE_KINK})
     return [
         resin_row(0, switching, resin_records(0, tables=secant_tables), "elastic", 2e-3, 2e-3,
                   frame_tangent_tol=1e-8, **RESIN_LEVELS[0],

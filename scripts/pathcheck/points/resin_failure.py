@@ -9,8 +9,8 @@ from ..rows import Damage, Excepted, Onset, Point
 from .calls import tl, umat_point
 from .exceptions import SECANT, secant_claim
 from .onsets import entry_reached, radial
-from .resin import (E, LAW7, NP, NU, RESIN_LEVELS, RESIN_STRESS, XT, resin_records, resin_state, softening_tables,
-                    trace_free, two_sets)
+from .resin import (E, LAW7, NP, NU, RESIN_LEVELS, RESIN_STRESS, TRACE_KINK, XT, resin_records, resin_state,
+                    softening_tables, two_sets)
 from .sets import scaled
 
 FAILING = ("it fails where its criterion meets the stress of its nonlinear law, and then follows the degraded "
@@ -95,7 +95,7 @@ def rows():
         for tag, label in (("_GPRA", "Raghava"), ("_GPHA", "Ha")):
             if law == 7 and tag == "_GPHA":
                 continue
-            exceptions = law7_failed_exceptions() if law == 7 else {}
+            exceptions = law7_failed_exceptions() if law == 7 else {"tangent": TRACE_KINK}
             onset = resin_onset(law, label)
             # laws 1-3 failed are linear at degr times their moduli (their softening is off here), law 7 at degr
             # times the isotropic ones (its regularisation in time has no viscosity here, so that it degrades at
@@ -106,7 +106,7 @@ def rows():
                               routines=("umat_resin",), call=criterion(tag), props=props,
                               state=lambda: np.zeros(22), kind="path", amplitude=0.04, elastic=2e-3,
                               records=resin_records(law, tables=tables), frame_tangent_tol=1e-8,
-                              nonsmooth=trace_free, state_scaled=resin_state(law),
+                              state_scaled=resin_state(law),
                               exceptions=exceptions, no_reference=FAILING, level=RESIN_LEVELS[law]["level"],
                               histories=triaxial_history if law == 7 else None,
                               onsets=(onset,), damage=damage))

@@ -11,7 +11,7 @@ from ..paths import T0, Segment
 from ..references.resin import isotropic_law, resin_cycle_life
 from ..rows import Counts, Excepted, Point
 from .calls import tl, umat_point
-from .resin import E, NP, NU, RESIN_STRESS, XT, resin_records, resin_state, trace_free, two_sets
+from .resin import E, NP, NU, RESIN_STRESS, TRACE_KINK, XT, resin_records, resin_state, two_sets
 from .sets import scaled
 
 
@@ -58,8 +58,9 @@ def rows():
                       "time unit: increments shorter than 0.001 may start twice on one thousandth and count a period "
                       "twice, so a fatigue step takes increments of at least 0.001 time units",
                       "the cuts of a path whose increments are shorter than 0.001 time units; the others are "
-                      "compared with the finest of them", holds=short_increments)},
-                  frame_tangent_tol=1e-8, nonsmooth=trace_free)]
+                      "compared with the finest of them", holds=short_increments),
+                      "tangent": TRACE_KINK},
+                  frame_tangent_tol=1e-8)]
 
 
 # ---- fatigue counted by hand -------------------------------------------------------------------------------------

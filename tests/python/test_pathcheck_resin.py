@@ -1,10 +1,137 @@
-"""The path check's resin rows tell apart what the resin's laws read apart. A fault of each kind, planted around a
-row's call, fails the row by the property named for it."""
+"""The path check's resin rows tell apart what the resin's laws read apart: the two temperature sets and the two
+slots of each curve, the tension and the compression constants of a law. A fault of each kind, planted around a
+row's call (or in its records), fails the row by the property named for it; the references these rows are held
+to meet closed forms."""
+import contextlib
+import dataclasses
+
 import numpy as np
 import pytest
 
-from pathcheck.paths import COMPONENTS
+import _qwelta as q
+
+from pathcheck.paths import COMPONENTS, T0, Segment
+from pathcheck.points.resin import LAW4, TEMPS
+from pathcheck.references.resin import bimodular_level
 from pathcheck_support import examined, planted, table  # noqa: F401
+
+UNIAXIAL = np.array([1.0, -0.3, -0.3, 0.0, 0.0, 0.0])
+
+
+def exchanged(*pairs):
+    """The point reading each property of a pair in the place of the other."""
+    def before(args):
+        props = np.array(args[0], float)
+        for a, b in pairs:
+            props[[a, b]] = props[[b, a]]
+        return [props, *args[1:]]
+    return before
+
+
+def read_in_place_of(*pairs):
+    """The point reading the property at `read` where the one at `meant` belongs."""
+    def before(args):
+        props = np.array(args[0], float)
+        for meant, read in pairs:
+            props[meant] = props[read]
+        return [props, *args[1:]]
+    return before
+
+
+# ---- two temperature sets, two slots of each curve ----------------------------------------------------------
+# the positions of the two sets' temperatures: sets of nine (laws 1-3, 5-7) and of eleven (laws 0 and 4)
+NINE, ELEVEN = (9, 19), (11, 23)
+
+
+@pytest.mark.parametrize("name, temps", [
+    ("umat_resin law 0", ELEVEN),               # its Poisson ratios
+    ("umat_resin law 1", NINE),
+    ("umat_resin law 3", NINE),
+    ("umat_resin law 4", ELEVEN),
+    ("umat_resin law 4, pressure-dependent", ELEVEN),
+    ("umat_resin law 7", NINE),
+    ("usermat_resin law 2, 3 components", NINE),
+])
+def test_a_set_read_at_the_other_sets_temperature_fails_the_level(table, name, temps):
+    """The paths at T0 lie a quarter of the way from the first set to the second: read with their temperatures
+    exchanged, the sets weigh three quarters the other way."""
+    row = table[name]
+    status, text = examined(row, ("level",))["level"]
+    assert status == "passed", text
+    status, text = examined(planted(row, "sets exchanged", before=exchanged(temps)), ("level",))["level"]
+    assert status == "failed", text
+
+
+CURVES = ("secantprops", "flowprops", "normalprops", "shearprops", "alpha1props", "alpha2props", "alpha3props")
+
+
+def slots_exchanged(row):
+    """The row with the two temperature slots of each of its curves exchanged in its records."""
+    records = row.records
+
+    @contextlib.contextmanager
+    def exchanged_slots(s):
+        with records(s):
+            md = q.materialdata
+            for name in CURVES:
+                curve = getattr(md, name)
+                if curve is not None:
+                    setattr(md, name, np.array(curve)[::-1])
+            yield
+    return dataclasses.replace(row, records=exchanged_slots, name=f"{row.name}, slots exchanged")
+
+
+@pytest.mark.parametrize("name", ["umat_resin law 0", "umat_resin law 6", "umat_resin law 7",
+                                  "usermat_resin law 6, 3 components"])
+def test_a_curve_read_at_the_other_slots_temperature_fails_the_level(table, name):
+    row = table[name]
+    assert examined(row, ("level",))["level"][0] == "passed"
+    status, text = examined(slots_exchanged(row), ("level",))["level"]
+    assert status == "failed", text
+
+
+# the law rows' second sets: every constant apart from the first's but where the row's law needs it equal (law 4's
+# isotropic solid: nut, nuc and alpha; the failing laws' gamma, 0 so that they are linear)
+HELD_EQUAL = {"umat_resin law 4": {3, 4, 5}}
+
+
+@pytest.mark.parametrize("name", ["umat_resin law 0", "umat_resin law 1", "umat_resin law 3", "umat_resin law 4",
+                                  "umat_resin law 4, pressure-dependent", "umat_resin law 5", "umat_resin law 6",
+                                  "umat_resin law 7"])
+def test_the_second_set_differs_from_the_first_in_every_constant_and_the_paths_pass_beyond_both(table, name):
+    row = table[name]
+    props = row.props(1.0)
+    size = 11 if len(props) == 25 else 9
+    first, second = props[:size], props[size + 1:2 * size + 1]
+    assert (props[size], props[2 * size + 1]) == TEMPS
+    apart = {k for k in range(size) if first[k] != second[k]}
+    assert apart == set(range(size)) - HELD_EQUAL.get(name, set())
+    temps = [seg.temp for segs in row.path_set().values() for seg in segs]
+    assert min(temps) < TEMPS[0] < T0 < TEMPS[1] < max(temps)
+
+
+# ---- tension and compression constants ---------------------------------------------------------------------
+# the plastic layout: Et, Ec, G, nut, nuc at 0-4 of the first set and 12-16 of the second
+ET_IN_COMPRESSION = ((1, 0), (13, 12))
+NUT_IN_COMPRESSION = ((4, 3), (16, 15))
+NUC_IN_TENSION = ((3, 4), (15, 16))
+
+
+@pytest.mark.parametrize("name, pairs", [
+    ("umat_resin law 4", ET_IN_COMPRESSION),
+    ("umat_resin law 4", NUT_IN_COMPRESSION),
+    ("umat_resin law 4, 4 components", NUT_IN_COMPRESSION),
+    ("umat_resin law 4, pressure-dependent", ET_IN_COMPRESSION),
+    ("usermat_resin law 4", NUT_IN_COMPRESSION),
+    ("umat_resin law 0", NUC_IN_TENSION),
+    ("usermat_resin law 0, 3 components", NUT_IN_COMPRESSION),
+])
+def test_a_tension_constant_read_in_compression_or_the_reverse_fails_the_level(table, name, pairs):
+    row = table[name]
+    status, text = examined(row, ("level",))["level"]
+    assert status == "passed", text
+    status, text = examined(planted(row, "sides mixed", before=read_in_place_of(*pairs)), ("level",))["level"]
+    assert status == "failed", text
 
 
 # ---- where laws 1-3 have no derivative ---------------------------------------------------------------------
@@ -21,10 +148,10 @@ def shear_columns_off_without_volume_change(args, out):
 
 
 @pytest.mark.parametrize("name", ["umat_resin law 1", "umat_resin law 3", "usermat_resin law 2, 3 components",
-                                  "umat_resin law 2, failed by the criterion of Ha"])
+                                  "umat_resin law 2, failed by the criterion of Ha", "umat_resin law 4"])
 def test_a_shear_tangent_off_on_a_strain_without_volume_change_fails(table, name):
-    """Only the normal columns cross the kink of |tr eps| there: the shear ones are compared with central
-    differences."""
+    """Only the normal columns cross the kink of |tr eps| (of the bulk modulus in law 4) there: the shear ones are
+    compared with central differences."""
     row = table[name]
     status, text = examined(row, ("tangent",))["tangent"]
     assert status == "passed", text
@@ -32,3 +159,29 @@ def test_a_shear_tangent_off_on_a_strain_without_volume_change_fails(table, name
     status, text = examined(planted(row, "shear columns off", after=shear_columns_off_without_volume_change),
                             ("tangent",))["tangent"]
     assert status == "failed", text
+
+
+# ---- law 4's reference -----------------------------------------------------------------------------------------
+def test_the_law_4_reference_is_elastic_below_yield_and_rate_wise_in_temperature(table):
+    props = table["umat_resin law 4"].props(1.0)
+    e = -2e-3 * UNIAXIAL                        # compression: Ec, nuc
+    ends = LAW4(props, [Segment(e), Segment(e, T0 + 30.0), Segment(e, T0 - 40.0)])
+    ends, tol = ends if isinstance(ends, tuple) else (ends, 0.0)
+    np.testing.assert_allclose(ends, [bimodular_level(props, e, T0)] * 3, rtol=1e-12)
+    assert tol < 1e-12
+    # strained at another temperature from a zero stress, its level there
+    hot = LAW4(props, [Segment(0 * e, T0 + 30.0), Segment(e, T0 + 30.0)])[0]
+    np.testing.assert_allclose(hot[1], bimodular_level(props, e, T0 + 30.0), rtol=1e-10)
+
+
+def test_the_law_4_reference_in_steps_meets_its_closed_form_in_compression(table):
+    """A plastic uniaxial compression: in closed form at T0, and in steps a hair above it (the steps taken where the
+    temperature moves), the same to 1e-9."""
+    props = table["umat_resin law 4"].props(1.0)
+    e = -0.03 * UNIAXIAL
+    closed = LAW4(props, [Segment(e)])
+    stepped, _ = LAW4(props, [Segment(0 * e, T0 + 1e-9), Segment(e, T0 + 1e-9)])
+    np.testing.assert_allclose(stepped[1], closed[0], rtol=1e-9)
+    # past first yield (a0 2275 at T0, a quarter of the way from 2500 to 1600): its Mises stress hardened above 47.7
+    assert closed[0][0] < closed[0][1] < 0
+    assert closed[0][1] - closed[0][0] > np.sqrt(2275.0)

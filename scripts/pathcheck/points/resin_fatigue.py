@@ -8,11 +8,15 @@ import numpy as np
 import _qwelta as q
 
 from ..paths import T0, Segment
-from ..references.resin import isotropic_law, resin_cycle_life
+from ..references.resin import isotropic_law, resin_cycle_life, resin_set
 from ..rows import Counts, Excepted, Point
 from .calls import tl, umat_point
-from .resin import E, NP, NU, RESIN_STRESS, TRACE_KINK, XT, resin_records, resin_state, two_sets
+from .resin import E, NP, NU, RESIN_HOT, RESIN_STRESS, TRACE_KINK, XT, resin_records, resin_state, two_sets
 from .sets import scaled
+
+# law 1 without softening (gamma 0 in both sets), its other constants apart in the two
+FATIGUE_SET = [E, NU, 0.0, XT, NP, 0.0, 1.5, 1.0, -0.1]
+FATIGUE_HOT = [*RESIN_HOT[:5], 0.0, *RESIN_HOT[6:]]
 
 
 def fatigue_records(law, cycles=(1.0, 1, 1.0, 10.0, 100.0, 1.0, 1e5, 5.0, 1e6), r_crit=-1.5):
@@ -43,7 +47,7 @@ def short_increments(point, cut, segments):
 
 def rows():
     """Law 1 in a fatigue step: cycles counted per period, life used by the Woehler law, cycle jumps."""
-    props = scaled(two_sets([E, NU, 0.0, XT, NP, 0.0, 1.5, 1.0, -0.1]), stress=RESIN_STRESS)
+    props = scaled(two_sets(FATIGUE_SET, FATIGUE_HOT), stress=RESIN_STRESS, inverse=[2, 12])
     return [Point(name="umat_resin law 1 in a fatigue step", routines=("umat_resin",),
                   call=umat_point(tl.umat_resin, name="RESIN".ljust(28) + "_FATIGUE", stress_in_place=True),
                   props=props, state=lambda: np.zeros(22), kind="path", amplitude=0.02, elastic=2e-3,
@@ -77,8 +81,9 @@ def resin_fatigue_records(law):
 
 
 def resin_uniaxial(props, level):
-    """The strain of a uniaxial stress of `level` times Xt under the linear law (E, nu, Xt at 1, 2, 4)."""
-    return level * props[3] / props[0] * np.array([1.0, -props[1], -props[1], 0, 0, 0])
+    """The strain of a uniaxial stress of `level` times Xt under the linear law (E, nu, Xt of the set at T0)."""
+    e, nu, _, xt = resin_set(props, T0)[:4]
+    return level * xt / e * np.array([1.0, -nu, -nu, 0, 0, 0])
 
 
 def resin_periods(props):
@@ -95,7 +100,7 @@ def resin_hand_counts(props):
     1 + 10 k, the life used, sum over the periods of the cycles each counts (1 the first, the jump of 10 each
     later one) over the life of its cycle (LOW to its peak) by the Woehler law, that life, and the period counter
     k + 1."""
-    a, exponent = props[7], props[8]
+    a, exponent = resin_set(props, T0)[7:9]
     lives = [resin_cycle_life(LOW, high, R_CRIT, a, exponent) for high in HIGHS]
     out = []
     for i in range(2 * len(HIGHS) + 1):

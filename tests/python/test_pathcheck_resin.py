@@ -1,7 +1,7 @@
 """The path check's resin rows tell apart what the resin's laws read apart: the two temperature sets and the two
-slots of each curve, the tension and the compression constants of a law. A fault of each kind, planted around a
-row's call (or in its records), fails the row by the property named for it; the references these rows are held
-to meet closed forms."""
+slots of each curve, the tension and the compression constants of a law, a criterion in tension and in
+compression. A fault of each kind, planted around a row's call (or in its records), fails the row by the property
+named for it; the references these rows are held to meet closed forms."""
 import contextlib
 import dataclasses
 
@@ -26,6 +26,13 @@ def exchanged(*pairs):
             props[[a, b]] = props[[b, a]]
         return [props, *args[1:]]
     return before
+
+
+def xc_as_xt(args):
+    """The point reading its compressive strength as the tensile one: Xc / Xt (positions 7 and 17) 1."""
+    props = np.array(args[0], float)
+    props[[6, 16]] = 1.0
+    return [props, *args[1:]]
 
 
 def read_in_place_of(*pairs):
@@ -132,6 +139,34 @@ def test_a_tension_constant_read_in_compression_or_the_reverse_fails_the_level(t
     assert status == "passed", text
     status, text = examined(planted(row, "sides mixed", before=read_in_place_of(*pairs)), ("level",))["level"]
     assert status == "failed", text
+
+
+# ---- criteria in tension and in compression ----------------------------------------------------------------
+FAILED_BY = {f"umat_resin law {law}, failed by the criterion of {label}": label
+             for law, label in [(1, "Raghava"), (1, "Ha"), (2, "Raghava"), (2, "Ha"), (3, "Raghava"), (3, "Ha"),
+                                (1, "Bauwens"), (1, "Drucker-Prager")]}
+
+
+def test_each_criterion_of_the_resin_is_driven_through_its_onset_in_tension_and_in_compression(table):
+    for name, label in FAILED_BY.items():
+        row = table[name]
+        named = {f"{label}, uniaxial tension", f"{label}, uniaxial compression"}
+        assert {o.name for o in row.onsets} == {o.name for o in row.damage.modes} == named
+
+
+@pytest.mark.parametrize("name", ["umat_resin law 2, failed by the criterion of Raghava",
+                                  "umat_resin law 3, failed by the criterion of Ha",
+                                  "umat_resin law 1, failed by the criterion of Bauwens",
+                                  "umat_resin law 1, failed by the criterion of Drucker-Prager"])
+def test_a_criterion_reading_xt_for_xc_fails_the_onset_in_compression(table, name):
+    """Xc / Xt (positions 7 and 17) read as 1: the uniaxial compression fails at Xt, a third early."""
+    row = dataclasses.replace(table[name], onsets=table[name].onsets[1:])
+    status, text = examined(row, ("onset",))["onset"]
+    assert status == "passed", text
+    assert "uniaxial compression" in text
+    status, text = examined(planted(row, "Xt for Xc", before=xc_as_xt), ("onset",))["onset"]
+    assert status == "failed"
+    assert "uniaxial compression: fails early" in text
 
 
 # ---- where laws 1-3 have no derivative ---------------------------------------------------------------------

@@ -1,9 +1,10 @@
-"""The resin point driven past its strength (Xt 80 and 64 in its two sets, 76 at T0): laws 1-3 and 7 failed by a
-criterion of the material name, Raghava's or Ha's, degraded from there by the residual factor."""
+"""The resin point driven past its strength (Xt 80 and 64 in its two sets, 76 at T0): laws 1-3 failed in tension
+and in compression by a criterion of the material name, Raghava's or Ha's (law 1 by Bauwens's and Drucker-Prager's
+too), law 7 in triaxial tension by Raghava's, each degraded from there by the residual factor."""
 import numpy as np
 
 from ..paths import T0, Segment
-from ..references.criteria import ha_index, raghava_index
+from ..references.criteria import bauwens_index, drucker_prager_index, ha_index, raghava_index
 from ..references.resin import isotropic_law, resin_set
 from ..rows import Damage, Excepted, Onset, Point
 from .calls import tl, umat_point
@@ -38,7 +39,9 @@ def strengths(props):
 # the criteria a material name selects, each by its closed form on the strengths and whether the state holds the
 # failure: the failure index (state 3) reaching 1, or Ha's failure flag (state 18)
 CRITERIA = {"Raghava": ("_GPRA", lambda p: raghava_index(*strengths(p)[:2]), entry_reached(2)),
-            "Ha": ("_GPHA", lambda p: ha_index(*strengths(p)), entry_reached(17))}
+            "Ha": ("_GPHA", lambda p: ha_index(*strengths(p)), entry_reached(17)),
+            "Bauwens": ("_GPBA", lambda p: bauwens_index(*strengths(p)[:2]), entry_reached(2)),
+            "Drucker-Prager": ("_GPDP", lambda p: drucker_prager_index(*strengths(p)[:2]), entry_reached(2))}
 
 
 def resin_onset(law, label, sign=1.0):
@@ -66,8 +69,9 @@ def law7_failed_exceptions():
 
 
 # The resin's damage and its records that never fall, counted from 0: the cycle number (1), the life used (6),
-# the failure flag (18), the periods reached and the global jumps taken (20, 21); Raghava's index (3), which never
-# falls (Ha's is the index of the present stress and may); law 7's degradation factor (17) once failed, which its
+# the failure flag (18), the periods reached and the global jumps taken (20, 21); the failure index (3) of the
+# criteria of Raghava, Bauwens and Drucker-Prager, which never falls (Ha's is the index of the present stress and
+# may); law 7's degradation factor (17) once failed, which its
 # regularisation in time may only lower from there (counted negative). Not among them: the strain energy (10),
 # whose increments take either sign, the remaining cycles (12) and the cycle's extremes (8, 19), which each cycle
 # sets anew.
@@ -75,7 +79,7 @@ RESIN_RECORDS = [0, 5, 17, 19, 20]
 
 
 def resin_damage_entries(law, label):
-    held = sorted(RESIN_RECORDS + ([2] if label == "Raghava" else []))
+    held = sorted(RESIN_RECORDS + ([2] if label != "Ha" else []))
 
     def entries(statev):
         out = statev[held]
@@ -121,11 +125,19 @@ def failing_row(law, label, onsets, **kw):
 
 def rows():
     """Laws 1-3 and 7 driven past their strength (Xt 80 and 64 in the two sets), failed by a criterion of the
-    material name."""
+    material name: laws 1-3 in tension and in compression by the criteria of Raghava and Ha, law 1 by those of
+    Bauwens and Drucker-Prager too (examined by its onsets and healing alone: its law is law 1's), law 7 in triaxial
+    tension by Raghava's (in compression its moduli soften with the strain before any criterion is met)."""
     rows = []
     for law in (1, 2, 3):
         for label in ("Raghava", "Ha"):
-            rows.append(failing_row(law, label, (resin_onset(law, label),), exceptions={"tangent": TRACE_KINK}))
+            rows.append(failing_row(law, label, (resin_onset(law, label), resin_onset(law, label, -1.0)),
+                                    exceptions={"tangent": TRACE_KINK}))
+    for label in ("Bauwens", "Drucker-Prager"):
+        rows.append(failing_row(1, label, (resin_onset(1, label), resin_onset(1, label, -1.0)),
+                                only=("onset", "healing"),
+                                only_why="its law and its failed law are examined as umat_resin law 1, failed by the "
+                                         "criterion of Raghava"))
     rows.append(failing_row(7, "Raghava", (resin_onset(7, "Raghava"),), exceptions=law7_failed_exceptions(),
                             histories=triaxial_history))
     return rows

@@ -1,7 +1,7 @@
 """The path check's resin rows tell apart what the resin's laws read apart: the two temperature sets and the two
 slots of each curve, the tension and the compression constants of a law, a criterion in tension and in
-compression. A fault of each kind, planted around a row's call (or in its records), fails the row by the property
-named for it; the references these rows are held to meet closed forms."""
+compression, the viscosity of law 7's degradation. A fault of each kind, planted around a row's call (or in its
+records), fails the row by the property named for it; the references these rows are held to meet closed forms."""
 import contextlib
 import dataclasses
 
@@ -12,7 +12,8 @@ import _qwelta as q
 
 from pathcheck.paths import COMPONENTS, T0, Segment
 from pathcheck.points.resin import LAW4, TEMPS
-from pathcheck.references.resin import bimodular_level
+from pathcheck.points.resin_failure import ETA
+from pathcheck.references.resin import bimodular_level, lagged_factors, viscous_lag
 from pathcheck_support import examined, planted, table  # noqa: F401
 
 UNIAXIAL = np.array([1.0, -0.3, -0.3, 0.0, 0.0, 0.0])
@@ -194,6 +195,39 @@ def test_a_shear_tangent_off_on_a_strain_without_volume_change_fails(table, name
     status, text = examined(planted(row, "shear columns off", after=shear_columns_off_without_volume_change),
                             ("tangent",))["tangent"]
     assert status == "failed", text
+
+
+# ---- law 7's viscosity ---------------------------------------------------------------------------------------
+VISCOUS = "umat_resin law 7 with a viscosity, failed by the criterion of Raghava, counted by hand"
+
+
+def without_viscosity(args):
+    q.materialdata.regularization = np.array([1.0, 0.0])
+    return args
+
+
+def time_step_and_viscosity_exchanged(args):
+    q.materialdata.regularization = np.array([1.0, args[6]])
+    return [*args[:6], ETA, *args[7:]]
+
+
+@pytest.mark.parametrize("fault", [without_viscosity, time_step_and_viscosity_exchanged])
+def test_law_7_degraded_without_its_viscous_lag_fails_the_counts(table, fault):
+    row = table[VISCOUS]
+    status, text = examined(row, ("counts",))["counts"]
+    assert status == "passed", text
+    status, text = examined(planted(row, fault.__name__, before=fault), ("counts",))["counts"]
+    assert status == "failed"
+    assert text.startswith("degradation factor at the end of segment")
+
+
+def test_the_viscous_lag_is_a_backward_euler_step_of_its_relaxation_time():
+    assert viscous_lag(0.0, 1.0, 0.1, 0.1) == 0.5
+    assert viscous_lag(0.3, 0.8, 0.0, 0.1) == 0.8                  # no viscosity: the new value at once
+    # 1 - 0.5 dt / (dt + eta), then the damage 1 - f lagging on to 0.5
+    first, second = lagged_factors(1.0, 0.5, 1.0, [0.1, 0.2])
+    assert first == pytest.approx(1 - 0.5 / 11, rel=1e-15)
+    assert second == pytest.approx(1 - (0.2 / 1.2 * 0.5 + 1 / 1.2 * 0.5 / 11), rel=1e-15)
 
 
 # ---- law 4's reference -----------------------------------------------------------------------------------------

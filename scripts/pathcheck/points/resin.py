@@ -67,14 +67,15 @@ def two_sets(one, other):
     return [*one, TEMPS[0], *other, TEMPS[1], DEGR]
 
 
-def resin_records(law, *, tables=None):
-    """The records the resin point reads: the law, its regularisation, a step that is no fatigue step, and the
-    curves `tables` sets in the stress unit s."""
+def resin_records(law, *, tables=None, regularization=(0.2, 0.0)):
+    """The records the resin point reads: the law, its regularisation (the initial stiffness ratio and the
+    viscosity of the degradation), a step that is no fatigue step, and the curves `tables` sets in the stress unit
+    s."""
     @contextlib.contextmanager
     def records(s):
         md = q.materialdata
         md.modelid = law
-        md.regularization = np.array([0.2, 0.0])
+        md.regularization = np.array(regularization, float)
         q.shokriehdata.cycleprops = np.zeros((10, 1), order="F")
         if tables:
             tables(md, s)

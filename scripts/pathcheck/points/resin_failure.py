@@ -1,17 +1,20 @@
 """The resin point driven past its strength (Xt 80 and 64 in its two sets, 76 at T0): laws 1-3 failed in tension
 and in compression by a criterion of the material name, Raghava's or Ha's (law 1 by Bauwens's and Drucker-Prager's
-too), law 7 in triaxial tension by Raghava's, each degraded from there by the residual factor."""
+too), law 7 in triaxial tension by Raghava's, each degraded from there by the residual factor; and law 7's
+degradation lagging in time by its viscosity, counted by hand."""
+import dataclasses
+
 import numpy as np
 
 from ..paths import T0, Segment
 from ..references.criteria import bauwens_index, drucker_prager_index, ha_index, raghava_index
-from ..references.resin import isotropic_law, resin_set
-from ..rows import Damage, Excepted, Onset, Point
+from ..references.resin import curve_at, isotropic_law, lagged_factors, resin_set
+from ..rows import Counts, Damage, Excepted, Onset, Point
 from .calls import tl, umat_point
 from .exceptions import SECANT, secant_claim
 from .onsets import entry_reached, radial
-from .resin import (E, LAW7, NP, NU, RESIN_HOT, RESIN_LEVELS, RESIN_STRESS, TRACE_KINK, XT, resin_records,
-                    resin_state, softening_tables, two_sets)
+from .resin import (E, LAW7, NORMAL_SOFTENING, NP, NU, RESIN_HOT, RESIN_LEVELS, RESIN_STRESS, TEMPS, TRACE_KINK, XT,
+                    resin_records, resin_state, softening_tables, two_sets)
 from .sets import scaled
 
 FAILING = ("it fails where its criterion meets the stress of its nonlinear law, and then follows the degraded "
@@ -123,6 +126,33 @@ def failing_row(law, label, onsets, **kw):
                  onsets=onsets, damage=damage, **kw)
 
 
+# Law 7 failed with a viscosity: its stiffness factor (state 17) falls from its initial ratio 1 to degr in a viscous
+# lag of relaxation time ETA; the calls after the failing one hold the strain for these times each
+ETA, HOLDS = 1.0, (0.1, 0.2, 0.05, 0.3, 0.1)
+FAILING_DT = 0.1
+
+
+def viscous_history(props):
+    """Law 7 loaded to 0.97 and then 1.03 times where Raghava's criterion fails it (a triaxial strain), in one call
+    each (the second, of FAILING_DT, fails it), then held there for the calls of HOLDS."""
+    onset = resin_onset(7, "Raghava").direction(props)
+    return ([Segment(0.97 * onset, T0, 1.0), Segment(1.03 * onset, T0, FAILING_DT)]
+            + [Segment(1.03 * onset, T0, dt) for dt in HOLDS])
+
+
+def viscous_counts(props):
+    """By hand: the factor (state 17) is the initial ratio 1 while intact, then lags to degr call by call; the first
+    degraded modulus (state 4) at the failing call is the smaller of E times the factor and E1 softened by the
+    strain, E / (|e1| a(e1) + 1), and from the next call on, the properties isotropic once failed, E times the
+    factor."""
+    e, degr = resin_set(props, T0)[0], props[20]
+    factors = lagged_factors(1.0, degr, ETA, (FAILING_DT, *HOLDS))
+    x = 1.03 * resin_onset(7, "Raghava").direction(props)[0]
+    softened = e / (abs(x) * curve_at(NORMAL_SOFTENING, TEMPS, x, T0, cubic=False) + 1)
+    out = [[1.0, np.nan], [factors[0], min(e * factors[0], softened)]]
+    return np.array(out + [[f, e * f] for f in factors[1:]])
+
+
 def rows():
     """Laws 1-3 and 7 driven past their strength (Xt 80 and 64 in the two sets), failed by a criterion of the
     material name: laws 1-3 in tension and in compression by the criteria of Raghava and Ha, law 1 by those of
@@ -140,4 +170,12 @@ def rows():
                                          "criterion of Raghava"))
     rows.append(failing_row(7, "Raghava", (resin_onset(7, "Raghava"),), exceptions=law7_failed_exceptions(),
                             histories=triaxial_history))
+    law7 = rows[-1]
+    rows.append(dataclasses.replace(
+        law7, name="umat_resin law 7 with a viscosity, failed by the criterion of Raghava, counted by hand",
+        records=resin_records(7, tables=softening_tables, regularization=(1.0, ETA)), only=("counts",),
+        only_why=f"examined as {law7.name}",
+        counts=Counts(viscous_history, lambda sv: sv[[16, 3]], viscous_counts, ("degradation factor",
+                                                                                 "first degraded modulus"),
+                      tol=1e-12)))
     return rows

@@ -1,7 +1,8 @@
 """The resin point's laws: its two property sets and its calibration curves at a temperature; the isotropic secant
 laws (law 0 with its secant table, laws 1-3), the deviatoric-volumetric law with its built-in moduli, the cubic
 law, the strain-softened orthotropic law, law 4's elastic constants on either side of a zero volume change and its
-Mises plasticity through temperature; the endochronic viscoplastic resin; the life of a resin's fatigue cycle."""
+Mises plasticity through temperature; the endochronic viscoplastic resin; the viscous lag of a failed resin's
+degradation; the life of a resin's fatigue cycle."""
 import bisect
 import math
 
@@ -342,6 +343,23 @@ def law4_reference(flow, temps, measure=np.sqrt(1.5), substeps=1000):
         scale = max(np.max(np.abs(fine)), 1e-300)
         return 2 * fine - coarse, 2 * np.max(np.abs(fine - coarse)) / scale * 2 * substeps / 1000
     return reference
+
+
+# ---- the degradation of a failed resin, regularised in time -----------------------------------------------------
+def viscous_lag(old, new, eta, dt):
+    """A backward-Euler step of a viscous lag of relaxation time eta: dt / (dt + eta) new + eta / (dt + eta) old
+    (eta = 0: the new value at once)."""
+    return dt / (dt + eta) * new + eta / (dt + eta) * old
+
+
+def lagged_factors(start, target, eta, steps):
+    """The stiffness factors of the steps `steps` (their durations) of a degradation from `start` to `target`, its
+    damage (1 - factor) lagging viscously."""
+    out, factor = [], start
+    for dt in steps:
+        factor = 1 - viscous_lag(1 - factor, 1 - target, eta, dt)
+        out.append(factor)
+    return out
 
 
 # ---- the resin's fatigue: the life of a cycle by the Woehler law with its mean-stress correction ------------------

@@ -1,7 +1,8 @@
 """The path check's resin rows tell apart what the resin's laws read apart: the two temperature sets and the two
 slots of each curve, the tension and the compression constants of a law, a criterion in tension and in
-compression, the viscosity of law 7's degradation. A fault of each kind, planted around a row's call (or in its
-records), fails the row by the property named for it; the references these rows are held to meet closed forms."""
+compression, the viscosity of law 7's degradation and the fatigue of a compression-governed cycle. A fault of
+each kind, planted around a row's call (or in its records), fails the row by the property named for it; the
+references these rows are held to meet closed forms."""
 import contextlib
 import dataclasses
 
@@ -13,8 +14,8 @@ import _qwelta as q
 from pathcheck.paths import COMPONENTS, T0, Segment
 from pathcheck.points.resin import LAW4, TEMPS
 from pathcheck.points.resin_failure import ETA
-from pathcheck.references.resin import bimodular_level, lagged_factors, viscous_lag
-from pathcheck_support import examined, planted, table  # noqa: F401
+from pathcheck.references.resin import bimodular_level, equivalent_fatigue_stress, lagged_factors, viscous_lag
+from pathcheck_support import examined, failed, planted, table  # noqa: F401
 
 UNIAXIAL = np.array([1.0, -0.3, -0.3, 0.0, 0.0, 0.0])
 
@@ -228,6 +229,29 @@ def test_the_viscous_lag_is_a_backward_euler_step_of_its_relaxation_time():
     first, second = lagged_factors(1.0, 0.5, 1.0, [0.1, 0.2])
     assert first == pytest.approx(1 - 0.5 / 11, rel=1e-15)
     assert second == pytest.approx(1 - (0.2 / 1.2 * 0.5 + 1 / 1.2 * 0.5 / 11), rel=1e-15)
+
+
+# ---- fatigue in compression ------------------------------------------------------------------------------------
+@pytest.mark.parametrize("name, status", [
+    ("umat_resin law 1 in a fatigue step, counted by hand", "passed"),        # uniaxial tension: Xc does not enter
+    ("umat_resin law 1 in a fatigue step, in compression, counted by hand", "failed"),
+])
+def test_fatigue_reading_xt_for_xc_fails_the_counts_of_the_compression_row(table, name, status):
+    row = table[name]
+    assert examined(row, ("counts",))["counts"][0] == "passed"
+    got, text = examined(planted(row, "Xt for Xc", before=xc_as_xt), ("counts",))["counts"]
+    assert got == status, text
+
+
+@pytest.mark.parametrize("stress, eq", [
+    ([100, 0, 0, 0, 0, 0], 100.0),             # uniaxial tension: the stress
+    ([-150, 0, 0, 0, 0, 0], -150.0),           # uniaxial compression: the stress, against Xc
+    ([-30, 0, 0, 0, 0, 0], -30.0),
+    ([50, 20, -10, 5, 3, 1], 54.38468204),
+    ([-30, -30, -30, 0, 0, 0], 0.0),           # hydrostatic compression
+])
+def test_the_equivalent_fatigue_stress_meets_its_values_for_xt_100_xc_150(stress, eq):
+    assert equivalent_fatigue_stress(stress, 100.0, 150.0, 2.0) == pytest.approx(eq, rel=1e-9, abs=1e-12)
 
 
 # ---- law 4's reference -----------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 """The resin point in a fatigue step (law 1): cycles counted per period, life used by the Woehler law, cycle
-jumps; and its counts along periods of its own against counts by hand."""
+jumps; and its counts along periods of its own against counts by hand, in tension and in compression (where the
+equivalent stress is governed by compression and the cycle by the compression-governed line of the Woehler
+law)."""
 import contextlib
 import dataclasses
 
@@ -8,7 +10,8 @@ import numpy as np
 import _qwelta as q
 
 from ..paths import T0, Segment
-from ..references.resin import isotropic_law, resin_cycle_life, resin_set
+from ..references.elastic import isotropic, stiffness
+from ..references.resin import equivalent_fatigue_stress, isotropic_law, resin_cycle_life, resin_set
 from ..rows import Counts, Excepted, Point
 from .calls import tl, umat_point
 from .resin import E, NP, NU, RESIN_HOT, RESIN_STRESS, TRACE_KINK, XT, resin_records, resin_state, two_sets
@@ -73,49 +76,72 @@ def rows():
 RESIN_CYCLES = [1.0, 1.0, 1.0, 1e6, 100.0, 10.0, 1e9, 10.0, 1e12]
 RESIN_JUMP = 10.0
 R_CRIT = -1.5
-LOW, HIGHS = 0.06, (0.6, 0.45, 0.7, 0.5, 0.65, 0.55)       # normalised stresses (sigma / Xt) of each period
+LOW, HIGHS = 0.06, (0.6, 0.45, 0.7, 0.5, 0.65, 0.55)       # the stresses of each period, a share of Xt
+# the stress of the periods: uniaxial tension; in compression a stress with a shear, whose equivalent stress (Ha's
+# criterion governed by compression) reads its first invariant and its Mises stress apart
+TENSION, COMPRESSION = np.array([1.0, 0, 0, 0, 0, 0]), np.array([-1.0, -0.4, 0.0, 0.3, 0.0, 0.0])
 
 
 def resin_fatigue_records(law):
     return fatigue_records(law, RESIN_CYCLES, R_CRIT)
 
 
-def resin_uniaxial(props, level):
-    """The strain of a uniaxial stress of `level` times Xt under the linear law (E, nu, Xt of the set at T0)."""
-    e, nu, _, xt = resin_set(props, T0)[:4]
-    return level * xt / e * np.array([1.0, -nu, -nu, 0, 0, 0])
+def resin_strain(props, stress):
+    """The strain of a stress under the linear law (law 1 without softening) of the set at T0."""
+    e, nu = resin_set(props, T0)[:2]
+    return np.linalg.solve(stiffness(isotropic(e, nu)), stress)
 
 
-def resin_periods(props):
+def resin_periods(direction):
     """Periods of 1 time unit, two increments each: at time 0 the low stress, then each period's peak half a period
-    in and its low at its end (the call that completes it)."""
-    segs = [Segment(resin_uniaxial(props, LOW), T0, 0.5)]
-    for high in HIGHS:
-        segs += [Segment(resin_uniaxial(props, high), T0, 0.5), Segment(resin_uniaxial(props, LOW), T0, 0.5)]
-    return segs
+    in and its low at its end (the call that completes it), the stress `direction` times the level times Xt."""
+    def history(props):
+        xt = resin_set(props, T0)[3]
+
+        def at(level):
+            return Segment(resin_strain(props, level * xt * direction), T0, 0.5)
+        return [at(LOW)] + [at(x) for high in HIGHS for x in (high, LOW)]
+    return history
 
 
-def resin_hand_counts(props):
+def resin_hand_counts(direction):
     """After each call (each segment's end, at time 0.5 i): the periods completed k = i // 2, the cycle number
     1 + 10 k, the life used, sum over the periods of the cycles each counts (1 the first, the jump of 10 each
-    later one) over the life of its cycle (LOW to its peak) by the Woehler law, that life, and the period counter
-    k + 1."""
-    a, exponent = resin_set(props, T0)[7:9]
-    lives = [resin_cycle_life(LOW, high, R_CRIT, a, exponent) for high in HIGHS]
-    out = []
-    for i in range(2 * len(HIGHS) + 1):
-        k = i // 2
-        used = sum((1.0 if j == 0 else RESIN_JUMP) / lives[j] for j in range(k))
-        out.append([1 + RESIN_JUMP * k, used, lives[k - 1] if k else np.nan, k + 1])
-    return np.array(out)
+    later one) over the life of its cycle (between the equivalent stresses over Xt of its low and its peak) by the
+    Woehler law, that life, the period counter k + 1, and the equivalent stress of the call's stress."""
+    def counts(props):
+        xt, exponent, ratio, a, woehler = resin_set(props, T0)[[3, 4, 6, 7, 8]]
+
+        def eq(level):
+            return equivalent_fatigue_stress(level * xt * direction, xt, xt * ratio, exponent)
+        lives = [resin_cycle_life(min(eq(LOW), eq(high)) / xt, max(eq(LOW), eq(high)) / xt, R_CRIT, a, woehler)
+                 for high in HIGHS]
+        levels = [LOW] + [x for high in HIGHS for x in (high, LOW)]
+        out = []
+        for i, level in enumerate(levels):
+            k = i // 2
+            used = sum((1.0 if j == 0 else RESIN_JUMP) / lives[j] for j in range(k))
+            out.append([1 + RESIN_JUMP * k, used, lives[k - 1] if k else np.nan, k + 1, eq(level)])
+        return np.array(out)
+    return counts
+
+
+COUNTED = ("cycle number", "life used", "cycles to failure", "periods", "equivalent stress")
+
+
+def counted(statev):
+    return statev[[0, 5, 12, 19, 21]]
 
 
 def counts_rows(table):
     row = table["umat_resin law 1 in a fatigue step"]
+    only = dict(records=resin_fatigue_records(1), only=("counts",),
+                only_why="examined as umat_resin law 1 in a fatigue step")
     return [
-        dataclasses.replace(
-            row, name="umat_resin law 1 in a fatigue step, counted by hand", records=resin_fatigue_records(1),
-            only=("counts",), only_why="examined as umat_resin law 1 in a fatigue step",
-            counts=Counts(resin_periods, lambda sv: sv[[0, 5, 12, 19]], resin_hand_counts,
-                          ("cycle number", "life used", "cycles to failure", "periods"), tol=1e-12)),
+        dataclasses.replace(row, name="umat_resin law 1 in a fatigue step, counted by hand", **only,
+                            counts=Counts(resin_periods(TENSION), counted, resin_hand_counts(TENSION), COUNTED,
+                                          tol=1e-12)),
+        dataclasses.replace(row, name="umat_resin law 1 in a fatigue step, in compression, counted by hand", **only,
+                            counts=Counts(resin_periods(COMPRESSION), counted, resin_hand_counts(COMPRESSION),
+                                          COUNTED, tol=1e-12)),
     ]

@@ -2,7 +2,7 @@
 laws (law 0 with its secant table, laws 1-3), the deviatoric-volumetric law with its built-in moduli, the cubic
 law, the strain-softened orthotropic law, law 4's elastic constants on either side of a zero volume change and its
 Mises plasticity through temperature; the endochronic viscoplastic resin; the viscous lag of a failed resin's
-degradation; the life of a resin's fatigue cycle."""
+degradation; the equivalent fatigue stress and the life of a resin's fatigue cycle."""
 import bisect
 import math
 
@@ -10,6 +10,7 @@ import numpy as np
 from scipy.interpolate import PchipInterpolator
 from scipy.optimize import brentq
 
+from .criteria import mises
 from .history import T0, ends_of, remembered
 from .tensors import PAIRS, deviator, nye, tensor
 
@@ -362,7 +363,24 @@ def lagged_factors(start, target, eta, steps):
     return out
 
 
-# ---- the resin's fatigue: the life of a cycle by the Woehler law with its mean-stress correction ------------------
+# ---- the resin's fatigue: the equivalent stress of a stress, the life of a cycle by the Woehler law ------------
+def equivalent_fatigue_stress(stress, xt, xc, n):
+    """The resin's signed equivalent fatigue stress: with r = |Xc / Xt|, I1, the Mises stress v and w = sqrt((r - 1)^2
+    I1^2 + 4 r v^2), ((r - 1) I1 + w) / 2r where Ha's criterion is governed by tension (its first-invariant term
+    I1 / i over its Mises term (v / m)^n at least -0.05, m = Xt ((r^n + r)/(r + 1))^(1/n), i = Xt (r^n + r) / (r^n -
+    1)), else -((r - 1) I1 + w) / 2, measured against Xc (an undefined quotient, a zero stress, counts as
+    compression)."""
+    stress = np.asarray(stress, float)
+    r, i1, v = abs(xc / xt), float(np.sum(stress[:3])), mises(stress)
+    w = np.sqrt((r - 1) ** 2 * i1 ** 2 + 4 * r * v * v)
+    m, i = xt * ((r ** n + r) / (r + 1)) ** (1 / n), xt * (r ** n + r) / (r ** n - 1)
+    with np.errstate(divide="ignore", invalid="ignore"):
+        quotient = np.float64(i1 / i) / np.float64((v / m) ** n)
+    if quotient >= -0.05:
+        return ((r - 1) * i1 + w) / (2 * r)
+    return -0.5 * (r - 1) * i1 - 0.5 * w
+
+
 def resin_cycle_life(low, high, r_crit, a, exponent):
     """Cycles to failure of a cycle between the normalised equivalent stresses low and high: with
     m = (1 - R) / (1 + R), the mean s_m and the amplitude s_a, f = s_a / D on the tension-governed line

@@ -66,7 +66,10 @@ class Excepted:
         energy      (point, props, loop) -> how far the work of a closed loop misses it
     claim_tol: how far the claim may be missed; claimed: the claim in words, or the property that checks it
     symmetries: for the frames property, the turns the reason leaves out (an orthotropic point's half turns about
-        its axes, under which it is the same material): the point is turned by these instead"""
+        its axes, under which it is the same material): the point is turned by these instead
+    columns: for the tangent property, (point, trace, i) -> the columns of the tangent (of the point's components,
+        from 0) the reason concerns at increment i, or None for all: where it holds, the other columns are compared
+        with central differences as anywhere else"""
     reason: str
     scope: str = "every path"
     holds: Optional[Callable] = None
@@ -74,10 +77,12 @@ class Excepted:
     claim_tol: float = 1e-9
     claimed: str = ""
     symmetries: tuple = ()
+    columns: Optional[Callable] = None
 
     def whole(self):
-        """Whether the property is not judged at all: excepted throughout, with no claim to check."""
-        return self.holds is None and self.claim is None and not self.symmetries
+        """Whether the property is not judged at all: excepted throughout, with no claim to check and no column
+        left to compare."""
+        return self.holds is None and self.claim is None and not self.symmetries and self.columns is None
 
     def text(self):
         out = f"{self.reason} (where: {self.scope})"

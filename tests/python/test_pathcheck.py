@@ -176,6 +176,41 @@ def test_an_exception_holds_only_where_it_says_and_what_it_claims_is_checked_the
         assert "excepted (where the test says: a secant)" in text
 
 
+def tangent_columns_off(columns):
+    """The elastic point whose tangent is 0.1 % off in the columns named (strain components, from 0)."""
+    point = elastic_point()
+    call = point.call
+
+    def faulty(*args):
+        stress, statev, tangent = call(*args)
+        tangent = tangent.copy()
+        tangent[:, columns] *= 1.001
+        return stress, statev, tangent
+    return dataclasses.replace(point, call=faulty)
+
+
+NORMAL, SHEARS = [0, 1, 2], [3, 4, 5]
+
+
+# An exception that names the columns its reason concerns hides a fault there and nowhere else: the other columns
+# are compared with central differences where it holds, and the whole tangent where it does not.
+@pytest.mark.parametrize("off, named, holds, status", [
+    (SHEARS, NORMAL, None, "failed"),                                  # the shears compared where it holds
+    (NORMAL, NORMAL, None, "passed"),
+    ([3], [0, 1, 2, 4, 5], None, "failed"),
+    (NORMAL, NORMAL, lambda point, trace, i: i < 5, "failed"),         # whole from the sixth increment on
+    (None, NORMAL, lambda point, trace, i: i < 5, "passed"),
+])
+def test_a_tangent_exception_naming_columns_compares_the_others(off, named, holds, status):
+    point = elastic_point() if off is None else tangent_columns_off(off)
+    point.exceptions = {"tangent": Excepted("a kink in the normal strains", "where the test says", holds=holds,
+                                            columns=lambda point, trace, i: named)}
+    got, text = examine(point, ("tangent",))["tangent"]
+    assert got == status, text
+    if status == "passed":
+        assert "in part" in text
+
+
 @pytest.mark.parametrize("fault, status", [(None, "passed"), ("frame", "failed")])
 def test_a_point_excepted_from_general_turns_is_still_turned_by_its_symmetries(fault, status):
     """Orthotropic, it is the same material under half turns about its axes, which flip the sign of two shears:

@@ -15,6 +15,7 @@ from pathcheck.references.criteria import ha_index, puck_index, raghava_index, w
 from pathcheck.references.curing import prony_reference, shift_log10
 from pathcheck.references.elastic import isotropic, stiffness
 from pathcheck.references.plasticity import mises_reference
+from pathcheck.references.resin import resin_set
 from pathcheck.references.shokrieh import shokrieh_set
 from pathcheck.references.tensors import PAIRS, tensor
 from pathcheck.report import native_output_silenced
@@ -388,13 +389,14 @@ def undegraded_tangent_once_failed(row):
 
 
 def test_resin_law_7_once_failed_answers_the_tangent_of_its_degraded_isotropic_properties(table):
-    """Failed, it is isotropic at degr E: C11 = degr E (1 - nu) / ((1 + nu)(1 - 2 nu)) = 2407.41 (E 3000, nu 0.35,
-    degr 0.5); intact, its secant times the strain is its stress."""
+    """Failed, it is isotropic at degr E: C11 = degr E (1 - nu) / ((1 + nu)(1 - 2 nu)) = 2366.48 (E 2850, nu 0.3575,
+    a quarter of the way from the first set, E 3000, nu 0.35, to the second, E 2400, nu 0.38; degr 0.5); intact,
+    its secant times the strain is its stress."""
     row = table[LAW7_FAILED]
     props = row.props(1.0)
-    e, nu, degr = props[0], props[1], props[20]
+    (e, nu), degr = resin_set(props, T0)[:2], props[20]
     c11 = degr * e * (1 - nu) / ((1 + nu) * (1 - 2 * nu))
-    assert c11 == pytest.approx(2407.41, abs=0.01)
+    assert c11 == pytest.approx(2366.48, abs=0.01)
     with native_output_silenced(), row.context(1.0):
         trace = drive(row, props, [Segment(0.04 * np.array([1.0, 1.0, 1.0, 0, 0, 0]))], 20)
     failed = [i for i, sv in enumerate(trace.statev) if sv[17] >= 1.0]

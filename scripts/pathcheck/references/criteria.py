@@ -34,6 +34,21 @@ def ha_index(xt, xc, n):
     return index
 
 
+def bauwens_index(xt, xc):
+    """Bauwens' criterion: (1/Xt + 1/Xc) mises / 2 + (1/Xt - 1/Xc) I1 / 2."""
+    def index(stress):
+        return 0.5 * (1 / xt + 1 / xc) * mises(stress) + 0.5 * (1 / xt - 1 / xc) * np.sum(stress[:3])
+    return index
+
+
+def drucker_prager_index(xt, xc):
+    """The Drucker-Prager cone through both uniaxial strengths, as the resin point reads it (failed on or outside
+    the cone, in any unit system): ((Xt + Xc) mises - (Xt - Xc) I1) / (2 Xt Xc)."""
+    def index(stress):
+        return ((xt + xc) * mises(stress) - (xt - xc) * np.sum(stress[:3])) / (2 * xt * xc)
+    return index
+
+
 THETA = np.linspace(0.0, np.pi, 18001)          # planes parallel to the fibre, every 0.01 degrees
 
 

@@ -1,9 +1,27 @@
 """The drive: a point driven as a host drives it, its state (stress and state variables) handed back at every
-increment and every increment kept (a Trace), and a block of points driven in one call."""
+increment and every increment kept (a Trace) with what the host reads beside the stress (an Answer's outputs), and
+a block of points driven in one call."""
+import collections
+
 import numpy as np
 
 from .findings import Finding
 from .paths import COMPONENTS, T0, turn_matrix
+
+
+# an output the host reads beside the stress: the value the call handed the point (None for an output only) and the
+# value the point answered
+Output = collections.namedtuple("Output", "given answered")
+
+
+class Answer(tuple):
+    """A call's answer, (stress, statev, tangent) as every property reads it, and what the host reads beside them:
+    outputs, name -> Output (None where the call reads nothing more)."""
+
+    def __new__(cls, stress, statev, tangent, outputs=None):
+        answer = super().__new__(cls, (stress, statev, tangent))
+        answer.outputs = outputs
+        return answer
 
 
 class Trace:
@@ -12,6 +30,7 @@ class Trace:
     def __init__(self, props, statev):
         self.props, self.statev0 = props, statev
         self.stress, self.tangent, self.statev, self.strain, self.temp = [], [], [], [], []
+        self.outputs = []           # per increment: name -> Output, or None
         self.times, self.dtimes = [], []
         self.segment_ends = []
 
@@ -47,14 +66,16 @@ def drive(point, props, segments, cut, turn=None):
             new = start + (target - start) * (k / cut) if k < cut else target.copy()
             new_temp = t_start + (seg.temp - t_start) * (k / cut) if k < cut else seg.temp
             # a point may change its arrays in place: it receives copies of what the trace keeps
-            stress, statev, tangent = point.call(props, stress.copy(), statev.copy(), strain.copy(), new - strain,
-                                                 np.array([t, t]), dtime, temp, new_temp - temp, kinc)
+            answer = point.call(props, stress.copy(), statev.copy(), strain.copy(), new - strain, np.array([t, t]),
+                                dtime, temp, new_temp - temp, kinc)
+            stress, statev, tangent = answer
             refused = point.refusal() if point.refusal else None
             if refused:
                 raise Finding(f"increment {kinc} refused: {refused}")
             stress, statev = np.array(stress, float), np.array(statev, float)
             trace.stress.append(stress)
             trace.tangent.append(None if tangent is None else np.array(tangent, float))
+            trace.outputs.append(getattr(answer, "outputs", None))
             trace.statev.append(statev)
             trace.strain.append(new)
             trace.temp.append(new_temp)

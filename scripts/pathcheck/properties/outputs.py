@@ -99,6 +99,9 @@ def check_outputs(point):
         plan = drives(point, named) or [(point.amplitude, [], [])]
         for k, (amplitude, names, at_level) in enumerate(plan):
             for pname, segs in row.path_set(amplitude).items():
+                level_path = point.level_paths is None or pname in point.level_paths
+                if not level_path and set(names) <= set(at_level) and k:
+                    continue
                 trace = drive(row, props, segs, 10)
                 if all(o is None for o in trace.outputs):
                     # a face of its own, or a fault planted around the call, that tells nothing beside the stress
@@ -108,7 +111,6 @@ def check_outputs(point):
                 counted += len(trace.stress)
                 if copies is not None and k == 0:
                     state_worst = max(state_worst, copies_compared(point, trace, copies, base_tol, pname))
-                level_path = point.level_paths is None or pname in point.level_paths
                 for name in names:
                     if name in at_level and not level_path:
                         continue

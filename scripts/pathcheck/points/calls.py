@@ -32,9 +32,9 @@ UMAT_OUTPUTS = ("sse", "spd", "scd", "pnewdt")
 PNEWDT_AT = 23                         # pnewdt among the UMAT face's arguments (support.umat_arguments)
 
 
-def umat_point(routine, name="PATHCHECK", jstep=True, stress_in_place=False):
+def umat_point(routine, name="PATHCHECK", jstep=True, stress_in_place=False, extra=()):
     """The call of an implicit (UMAT convention) point: (stress, statev, tangent), and its sse, spd, scd and
-    pnewdt."""
+    pnewdt; `extra` the arguments of its own after the UMAT list."""
 
     def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
         args = list(umat_args(stress, statev, stran, dstran, props, time=time, dtime=dtime, temp=temp, dtemp=dtemp,
@@ -43,7 +43,7 @@ def umat_point(routine, name="PATHCHECK", jstep=True, stress_in_place=False):
         args[PNEWDT_AT] = GIVEN["pnewdt"]
         if not jstep:
             del args[-2]
-        out = routine(*args)
+        out = routine(*args, *extra)
         # the stress in place: the answer starts with the state
         stress, (statev, tangent, *rest) = (args[0], out) if stress_in_place else (out[0], out[1:])
         return Answer(stress, statev, tangent, {k: Output(GIVEN[k], float(v)) for k, v in zip(UMAT_OUTPUTS, rest)})

@@ -35,7 +35,7 @@ from ..properties.level import level_at
 from ..references.plane_stress import thickness_strain
 from ..references.transverse import level_tangent, transverse_shear
 from ..rows import Copied, Held, Point
-from .calls import DENSITY, NYE_TO_CYCLIC, tl, usermat_point, vumat_point
+from .calls import DENSITY, NYE_TO_CYCLIC, tl, umat_point, usermat_point, vumat_point
 from .exceptions import DISTINCT_AXES
 from .plasticity import hail_yield_stress
 from .sets import DISTINCT, DISTINCT_STRESS, ENGINEERING, scaled
@@ -290,11 +290,12 @@ def rows(table):
     """The explicit lamina in plane stress with constants that all differ (its thickness strain increment
     -(nu13 / E1) d sigma11 - (nu23 / E2) d sigma22); the resin in a fatigue step through its UMAT and its USERMAT
     face in increments over half a period (its pnewdt, the face's keycut); the fibre's USERMAT face in 4
-    components (tsstif(2))."""
+    components (tsstif(2)); the implicit sensor through the table's UMAT call (its sensor row's call answers nothing
+    beside the stress)."""
     fatigue = table["umat_resin law 1 in a fatigue step"]
     long = dict(histories=long_increments, paths=tuple(long_increments(1.0)), only=("outputs",),
                 only_why=f"examined as {fatigue.name}")
-    fibre = table["usermat_fiber"]
+    fibre, sensor = table["usermat_fiber"], table["umat_sensor"]
     return [
         Point("vumat_lamina, plane stress, all constants distinct", ("vumat_lamina",),
               vumat_point(tl.vumat_lamina, np.ones(1)), scaled(DISTINCT, stress=DISTINCT_STRESS),
@@ -307,4 +308,8 @@ def rows(table):
                             outputs={"keycut": cut_request(1.0)}, **long),
         dataclasses.replace(fibre, name="usermat_fiber, 4 components, what it answers beside its stress", ntens=4,
                             only=("outputs",), only_why="examined as usermat_fiber"),
+        dataclasses.replace(sensor, name="umat_sensor, what it answers beside its stress",
+                            call=umat_point(tl.umat_sensor, name="SENSOR", jstep=False,
+                                            extra=(2, np.arange(1.0, 21.0), np.arange(101.0, 113.0))),
+                            only=("outputs",), only_why="examined as umat_sensor"),
     ]

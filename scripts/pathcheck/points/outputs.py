@@ -4,7 +4,7 @@ one holds something else), and the rows that drive outputs the rows before leave
 
 UMAT (sse, spd, scd, pnewdt): the lamina, hyperelastic and fibre points write sse = 1/2 eps . sigma, the elastic
 energy of their level, and spd = scd = 0; the porosity point writes all three 0; the Shokrieh ply adds the
-increment's work to sse; the Mises point writes spd, the plastic dissipation of its increment (the hardening
+increment's work to sse, and so does the sensor, writing spd = scd = 0; the Mises point writes spd, the plastic dissipation of its increment (the hardening
 table's yield stress by the trapezoid rule over the increment's equivalent plastic strain), where it yields; the
 others leave them, and pnewdt, which only the resin asks to be cut, in a fatigue step whose increment passes half
 the period.

@@ -31,8 +31,8 @@ def sentinel_state(make):
 
 
 def drives(point, named):
-    """Each drive of the row: (amplitude, the paths it takes or None for all, the paths that read the level or None
-    for all, the outputs compared, those of them that read the level)."""
+    """Each drive of the row: (amplitude, the outputs compared, those of them that read the level); one where the
+    level's amplitude is the row's."""
     at_level = [n for n in named if named[n].level]
     own = [n for n in named if not named[n].level]
     level_amplitude = point.level_amplitude or point.elastic
@@ -100,7 +100,8 @@ def check_outputs(point):
         for k, (amplitude, names, at_level) in enumerate(plan):
             for pname, segs in row.path_set(amplitude).items():
                 level_path = point.level_paths is None or pname in point.level_paths
-                if not level_path and set(names) <= set(at_level) and k:
+                state_compared = copies is not None and k == 0
+                if not level_path and set(names) <= set(at_level) and not state_compared:
                     continue
                 trace = drive(row, props, segs, 10)
                 if all(o is None for o in trace.outputs):
@@ -109,7 +110,7 @@ def check_outputs(point):
                 fail_if(any(o is None for o in trace.outputs), f"{pname}: the call answers its outputs at some "
                                                                f"increments only")
                 counted += len(trace.stress)
-                if copies is not None and k == 0:
+                if state_compared:
                     state_worst = max(state_worst, copies_compared(point, trace, copies, base_tol, pname))
                 for name in names:
                     if name in at_level and not level_path:

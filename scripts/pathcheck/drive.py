@@ -16,12 +16,19 @@ Output = collections.namedtuple("Output", "given answered")
 
 class Answer(tuple):
     """A call's answer, (stress, statev, tangent) as every property reads it, and what the host reads beside them:
-    outputs, name -> Output (None where the call reads nothing more)."""
+    outputs, name -> Output (None where the call reads nothing more), given as the dict or as a function that makes
+    it, made once where a property reads it (most read only the stress)."""
 
     def __new__(cls, stress, statev, tangent, outputs=None):
         answer = super().__new__(cls, (stress, statev, tangent))
-        answer.outputs = outputs
+        answer._outputs = outputs
         return answer
+
+    @property
+    def outputs(self):
+        if callable(self._outputs):
+            self._outputs = self._outputs()
+        return self._outputs
 
 
 class Trace:
@@ -30,7 +37,7 @@ class Trace:
     def __init__(self, props, statev):
         self.props, self.statev0 = props, statev
         self.stress, self.tangent, self.statev, self.strain, self.temp = [], [], [], [], []
-        self.outputs = []           # per increment: name -> Output, or None
+        self.answers = []           # per increment: the call's answer (its outputs made where they are read)
         self.times, self.dtimes = [], []
         self.segment_ends = []
 
@@ -42,6 +49,11 @@ class Trace:
         t = self.times[i]
         return (self.props, stress.copy(), statev.copy(), strain.copy(), self.strain[i] - strain, np.array([t, t]),
                 self.dtimes[i], temp, self.temp[i] - temp, i + 1)
+
+    @property
+    def outputs(self):
+        """Per increment what the host reads beside the stress (name -> Output), or None."""
+        return [getattr(a, "outputs", None) for a in self.answers]
 
     def strained(self, i):
         """Whether increment i has a strain increment."""
@@ -75,7 +87,7 @@ def drive(point, props, segments, cut, turn=None):
             stress, statev = np.array(stress, float), np.array(statev, float)
             trace.stress.append(stress)
             trace.tangent.append(None if tangent is None else np.array(tangent, float))
-            trace.outputs.append(getattr(answer, "outputs", None))
+            trace.answers.append(answer)
             trace.statev.append(statev)
             trace.strain.append(new)
             trace.temp.append(new_temp)

@@ -46,7 +46,8 @@ def umat_point(routine, name="PATHCHECK", jstep=True, stress_in_place=False, ext
         out = routine(*args, *extra)
         # the stress in place: the answer starts with the state
         stress, (statev, tangent, *rest) = (args[0], out) if stress_in_place else (out[0], out[1:])
-        return Answer(stress, statev, tangent, {k: Output(GIVEN[k], float(v)) for k, v in zip(UMAT_OUTPUTS, rest)})
+        return Answer(stress, statev, tangent,
+                      lambda: {k: Output(GIVEN[k], float(v)) for k, v in zip(UMAT_OUTPUTS, rest)})
     return call
 
 
@@ -69,32 +70,42 @@ def recorded_refusal():
     return text if level <= -2 else None
 
 
+# what every explicit call hands in beside the strain: the density and the energies of the increment's start
+EXPLICIT_GIVEN = (np.full(1, DENSITY), np.full(1, GIVEN["enerinternnew"]), np.full(1, GIVEN["enerinelasnew"]))
+TO_CYCLIC, TO_PLANE = np.array(NYE_TO_CYCLIC), np.array(PLANE_VUMAT)
+
+
 def vumat_point(routine, lengths, extra=(), stress_at=0, state_at=1):
     """An explicit point as a block of one in 3D (ndir 3, nshr 3); in plane stress (the table's 3 components) as one
     of ndir 3, nshr 1, handed a thickness strain increment of 0, which it writes. Its energies, per unit mass, and
     the thickness strain increment straininc(1, 3) as it comes back."""
+    rho, internal, inelastic = EXPLICIT_GIVEN
+
     def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
-        plane = len(stress) == 3
-        order = PLANE_VUMAT if plane else NYE_TO_CYCLIC
-        de, s = np.zeros(4 if plane else 6), np.zeros(4 if plane else 6)
-        de[order], s[order] = dstran, stress
+        if len(stress) == 3:
+            order, nshr, de, s = TO_PLANE, 1, np.zeros(4), np.zeros(4)
+            de[order], s[order] = dstran, stress
+        else:
+            order, nshr, de, s = TO_CYCLIC, 3, dstran[TO_CYCLIC], stress[TO_CYCLIC]
         de[3:] /= 2                                     # tensorial shears
-        inc, nshr, n = np.asfortranarray(de[None, :]), 1 if plane else 3, len(de)
+        inc, n = np.asfortranarray(de[None, :]), len(de)
         given = inc[0, 2]
         z = np.zeros
         out = routine(3, nshr, 0, time[0], time[1], dtime, "PATHCHECK", z((1, 3)), np.array(lengths, float), props,
-                      np.full(1, DENSITY), inc, z((1, nshr)), np.full(1, temp), z((1, n)), z((1, 3 + 2 * nshr)),
-                      z((1, 1)), s[None, :], statev[None, :], np.full(1, GIVEN["enerinternnew"]),
-                      np.full(1, GIVEN["enerinelasnew"]), np.full(1, temp + dtemp), z((1, n)), z((1, 3 + 2 * nshr)),
-                      z((1, 1)), *extra)
+                      rho, inc, z((1, nshr)), np.full(1, temp), z((1, n)), z((1, 3 + 2 * nshr)), z((1, 1)),
+                      s[None, :], statev[None, :], internal, inelastic, np.full(1, temp + dtemp), z((1, n)),
+                      z((1, 3 + 2 * nshr)), z((1, 1)), *extra)
         stressnew = np.asarray(out[stress_at])[0]
-        # straininc in place, or answered first by a face that returns it
-        after = np.asarray(out[0]) if stress_at else inc
-        outputs = {"enerinternnew": Output(GIVEN["enerinternnew"], float(out[stress_at + 2][0])),
-                   "enerinelasnew": Output(GIVEN["enerinelasnew"], float(out[stress_at + 3][0])),
-                   "straininc(3)": Output(given, float(after[0, 2]))}
-        if plane:
-            outputs["stressnew(3)"] = Output(None, float(stressnew[2]))
+
+        def outputs():
+            # straininc in place, or answered first by a face that returns it
+            after = np.asarray(out[0]) if stress_at else inc
+            made = {"enerinternnew": Output(GIVEN["enerinternnew"], float(out[stress_at + 2][0])),
+                    "enerinelasnew": Output(GIVEN["enerinelasnew"], float(out[stress_at + 3][0])),
+                    "straininc(3)": Output(float(given), float(after[0, 2]))}
+            if nshr == 1:
+                made["stressnew(3)"] = Output(None, float(stressnew[2]))
+            return made
         return Answer(stressnew[order], out[state_at][0], None, outputs)
     return call
 
@@ -103,8 +114,8 @@ USERMAT_IN_PLACE = ("sedel", "sedpl", "epseq")
 
 
 def usermat_call(routine, props, stress, statev, stran, dstran, time, dtime, temp, dtemp):
-    """One USERMAT call in the table's components: (stress, statev, dsdepl, outputs), the energies, epseq and
-    tsstif handed in as sentinels and changed in place."""
+    """One USERMAT call in the table's components: (stress, statev, dsdepl, outputs (a function that makes them),
+    epszz), the energies, epseq and tsstif handed in as sentinels and changed in place."""
     n = len(stress)
     p = NYE_TO_CYCLIC if n == 6 else list(range(n))
     ndirect, nshear = {6: (3, 3), 4: (3, 1), 3: (2, 1)}[n]
@@ -115,17 +126,20 @@ def usermat_call(routine, props, stress, statev, stran, dstran, time, dtime, tem
     keycut, dsdepl, epszz = routine(1, 1, 1, 1, 1, 1, 1, ndirect, nshear, time[1], dtime, temp, dtemp, s, sv,
                                     *energies, stran[p], dstran[p], z(n), props, z(3), 0.0, np.eye(3), np.eye(3),
                                     tsstif, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0)
-    outputs = {k: Output(GIVEN[k], float(v)) for k, v in zip(USERMAT_IN_PLACE, energies)}
-    outputs.update({"tsstif(1)": Output(GIVEN["tsstif(1)"], float(tsstif[0])),
-                    "tsstif(2)": Output(GIVEN["tsstif(2)"], float(tsstif[1])),
-                    "keycut": Output(None, float(keycut)), "epszz": Output(None, float(epszz))})
-    return s[p], sv, dsdepl[np.ix_(p, p)], outputs
+
+    def outputs():
+        made = {k: Output(GIVEN[k], float(v)) for k, v in zip(USERMAT_IN_PLACE, energies)}
+        made.update({"tsstif(1)": Output(GIVEN["tsstif(1)"], float(tsstif[0])),
+                     "tsstif(2)": Output(GIVEN["tsstif(2)"], float(tsstif[1])),
+                     "keycut": Output(None, float(keycut)), "epszz": Output(None, float(epszz))})
+        return made
+    return s[p], sv, dsdepl[np.ix_(p, p)], outputs, float(epszz)
 
 
 def usermat_point(routine):
     """The USERMAT list: 6 components in the cyclic order, 4 (11, 22, 33, 12) and plane stress (11, 22, 12)."""
     def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
-        return Answer(*usermat_call(routine, props, stress, statev, stran, dstran, time, dtime, temp, dtemp))
+        return Answer(*usermat_call(routine, props, stress, statev, stran, dstran, time, dtime, temp, dtemp)[:4])
     return call
 
 
@@ -133,9 +147,9 @@ def usermat_with_thickness(routine):
     """The USERMAT call (as the table's), the thickness strain `epszz` it answers kept in the state's last entry,
     where the thickness property reads it (the point never sees that entry)."""
     def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
-        s, sv, dsdepl, outputs = usermat_call(routine, props, stress, statev[:-1], stran, dstran, time, dtime, temp,
-                                              dtemp)
-        return Answer(s, np.append(sv, outputs["epszz"].answered), dsdepl, outputs)
+        s, sv, dsdepl, outputs, epszz = usermat_call(routine, props, stress, statev[:-1], stran, dstran, time, dtime,
+                                                     temp, dtemp)
+        return Answer(s, np.append(sv, epszz), dsdepl, outputs)
     return call
 
 
@@ -155,4 +169,5 @@ def hypela_call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, 
         stran, dstran, np.full(1, temp), np.full(1, dtemp), [1, 1], 1, [1, 1], [1, 1], 3, 3, o((3, 8)), o((3, 8)),
         o((3, 8)), o((2, 3)), o((2, 3)), o(2), o((2, 3)), o((2, 3)), o((2, 3)), o(2), o((2, 3)), 3, 3, 7, [1, 1],
         0, 0, 6, [1], [1.0], "x", 1)
-    return Answer(s, statev, d, {"g": Output(None, float(np.max(np.abs(g)))), "error_code": Output(None, float(code))})
+    return Answer(s, statev, d, lambda: {"g": Output(None, float(np.max(np.abs(g)))),
+                                         "error_code": Output(None, float(code))})

@@ -5,10 +5,11 @@ variables) is handed back at every increment, along a few canonical strain
 paths (uniaxial, biaxial, shear, a mixed one, a cycle with unloading and
 reversal, a temperature or a fatigue history where the point has one, and
 histories of the row's own). A call that records a refusal on these paths is
-a finding. Each row is examined by eleven properties: units, frames,
+a finding. Each row is examined by twelve properties: units, frames,
 increments, tangent, energy, level, onset and healing of its stress, and
-thickness, blocks and counts of what it answers beside its stress or as a
-block.
+thickness, blocks, counts and outputs of what it answers beside its stress or
+as a block (the outputs: each one a host reads, its energies, pnewdt, keycut,
+tsstif and the state it copies its stress into, against what it holds).
 
 A path-dependent row names its reference (the stress at the ends of a path's
 segments from the model's own equations, independent of the point: a closed

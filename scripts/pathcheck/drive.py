@@ -1,9 +1,34 @@
 """The drive: a point driven as a host drives it, its state (stress and state variables) handed back at every
-increment and every increment kept (a Trace), and a block of points driven in one call."""
+increment and every increment kept (a Trace) with what the host reads beside the stress (an Answer's outputs), and
+a block of points driven in one call."""
+import collections
+
 import numpy as np
 
 from .findings import Finding
 from .paths import COMPONENTS, T0, turn_matrix
+
+
+# an output the host reads beside the stress: the value the call handed the point (None for an output only) and the
+# value the point answered
+Output = collections.namedtuple("Output", "given answered")
+
+
+class Answer(tuple):
+    """A call's answer, (stress, statev, tangent) as every property reads it, and what the host reads beside them:
+    outputs, name -> Output (None where the call reads nothing more), given as the dict or as a function that makes
+    it, made once where a property reads it (most read only the stress)."""
+
+    def __new__(cls, stress, statev, tangent, outputs=None):
+        answer = super().__new__(cls, (stress, statev, tangent))
+        answer._outputs = outputs
+        return answer
+
+    @property
+    def outputs(self):
+        if callable(self._outputs):
+            self._outputs = self._outputs()
+        return self._outputs
 
 
 class Trace:
@@ -12,6 +37,7 @@ class Trace:
     def __init__(self, props, statev):
         self.props, self.statev0 = props, statev
         self.stress, self.tangent, self.statev, self.strain, self.temp = [], [], [], [], []
+        self.answers = []           # per increment: the call's answer (its outputs made where they are read)
         self.times, self.dtimes = [], []
         self.segment_ends = []
 
@@ -23,6 +49,11 @@ class Trace:
         t = self.times[i]
         return (self.props, stress.copy(), statev.copy(), strain.copy(), self.strain[i] - strain, np.array([t, t]),
                 self.dtimes[i], temp, self.temp[i] - temp, i + 1)
+
+    @property
+    def outputs(self):
+        """Per increment what the host reads beside the stress (name -> Output), or None."""
+        return [getattr(a, "outputs", None) for a in self.answers]
 
     def strained(self, i):
         """Whether increment i has a strain increment."""
@@ -47,14 +78,16 @@ def drive(point, props, segments, cut, turn=None):
             new = start + (target - start) * (k / cut) if k < cut else target.copy()
             new_temp = t_start + (seg.temp - t_start) * (k / cut) if k < cut else seg.temp
             # a point may change its arrays in place: it receives copies of what the trace keeps
-            stress, statev, tangent = point.call(props, stress.copy(), statev.copy(), strain.copy(), new - strain,
-                                                 np.array([t, t]), dtime, temp, new_temp - temp, kinc)
+            answer = point.call(props, stress.copy(), statev.copy(), strain.copy(), new - strain, np.array([t, t]),
+                                dtime, temp, new_temp - temp, kinc)
+            stress, statev, tangent = answer
             refused = point.refusal() if point.refusal else None
             if refused:
                 raise Finding(f"increment {kinc} refused: {refused}")
             stress, statev = np.array(stress, float), np.array(statev, float)
             trace.stress.append(stress)
             trace.tangent.append(None if tangent is None else np.array(tangent, float))
+            trace.answers.append(answer)
             trace.statev.append(statev)
             trace.strain.append(new)
             trace.temp.append(new_temp)

@@ -1,6 +1,7 @@
 """The row types of the table: a material point and how to drive it (Point), its failure modes (Onset) and damage
 (Damage), the exceptions of its properties (Excepted), and what it answers beside its stress or as a block
-(Thickness, Block, Counts; a row without one is n/a in that property)."""
+(Thickness, Block, Counts, and what each output a host reads must hold: Held, Copied; a row without one is n/a in
+that property)."""
 import contextlib
 import dataclasses
 from typing import Callable, Optional
@@ -148,12 +149,39 @@ class Counts:
     tol: float = 1e-9
 
 
+@dataclasses.dataclass(frozen=True)
+class Held:
+    """What an output a host reads beside the stress must hold, for the outputs property.
+
+    what: in words
+    value(point, props, trace, i, given): the value it must hold after increment i of a driven path (given: the
+        value the call handed the point, None for an output only), from the trace and the row's constants, or
+        None where it is not compared
+    level: the value reads the row's level: compared along the level's paths at its amplitude
+    tol: how far from it, a share of the largest the output's own part (its value less the one handed in) reaches
+        on a path; None: the row's level tolerance (at least 1e-9)"""
+    what: str
+    value: Callable
+    level: bool = False
+    tol: Optional[float] = None
+
+
+@dataclasses.dataclass(frozen=True)
+class Copied:
+    """The state entries a point writes from its stress, for the outputs property: copied(point, trace, i) -> entry
+    (counted from 1) -> the value it must hold after increment i; every other entry comes back as it was handed in
+    (the row is driven from a state of sentinels)."""
+    what: str
+    copied: Callable
+
+
 @dataclasses.dataclass
 class Point:
     """One row of the table: a material point (or one law of it) and how to drive it.
 
     call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc)
-        -> (stress, statev, tangent or None): one increment, as the host calls it
+        -> (stress, statev, tangent or None): one increment, as the host calls it (a drive.Answer where it also
+        answers what the host reads beside the stress)
     props(s): the properties in a stress unit s times the base one
     records(s): a context manager setting the process-wide records the point reads
     state(): a fresh state vector
@@ -189,6 +217,8 @@ class Point:
         stress); level_paths: the paths it holds on (all unless given); no_level: why a row has none
     onsets: the failure modes whose onset the row is driven through (Onset)
     damage: what of its state holds damage that may never heal, and the modes that load it (Damage)
+    outputs: what each output a host reads beside the stress must hold (name -> Held; "state" -> Copied), over
+        what the face's outputs hold (points.outputs), which the table fills in
     """
     name: str
     routines: tuple
@@ -234,6 +264,7 @@ class Point:
     thickness: Optional[Thickness] = None
     block: Optional[Block] = None
     counts: Optional[Counts] = None
+    outputs: Optional[dict] = None           # output -> what it holds (Held, Copied), where not the face's
     only: tuple = ()                         # the properties the row is examined by, where not all
     only_why: str = ""                       # why not the others (another row examines them)
 

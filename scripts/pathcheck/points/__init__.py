@@ -14,6 +14,7 @@ to), gathered here into POINTS in the table's order:
     explicit.py        the explicit plies, and every explicit or Peridigm point as a block of unlike points
     curing.py          the curing thermoset
     sensor.py          the sensor points
+    outputs.py         what each face answers beside the stress, and the rows that drive what the others leave
 and what they share: calls.py (how a host calls a point), faces.py (the faces those calls leave alone: an explicit
 point in a plane-stress block, an implicit one in a step of a job's step kinds), sets.py (property sets and the levels
 of their constants), exceptions.py (the reasons rows share and what they claim), onsets.py (where a failure mode
@@ -40,7 +41,7 @@ examines only that one (`only`): its point's other properties are those of the r
 last, built from the rows before them (`table`, by name).
 """
 from . import curing, explicit, fibre, lamina, plasticity, resin, resin_failure, resin_fatigue, sensor, shokrieh
-from . import shokrieh_fatigue
+from . import outputs, shokrieh_fatigue
 from .calls import recorded_refusal
 from .variants import orthotropic, reduced_rows, transversely_isotropic
 
@@ -73,9 +74,11 @@ def gathered():
     rows += [*lamina.thickness_rows(), *fibre.thickness_rows(), *shokrieh.thickness_rows(),
              *resin.thickness_rows(table), *curing.thickness_rows(table), *shokrieh.woven_rows(),
              *plasticity.plane_stress_rows(), *explicit.block_rows(table), *resin_fatigue.counts_rows(table),
-             *shokrieh_fatigue.counts_rows(table)]
+             *shokrieh_fatigue.counts_rows(table), *outputs.rows(table)]
     for row in rows:
         row.refusal = recorded_refusal
+        # what the host reads beside the stress: the face's outputs, as the row's own say otherwise
+        row.outputs = {**outputs.face_outputs(row), **(row.outputs or {})}
     return rows
 
 

@@ -13,7 +13,6 @@ from ..rows import Block, Damage, Excepted, Onset, Point, Thickness
 from .calls import NYE_TO_CYCLIC, epszz, tl, vumat_point
 from .exceptions import (CRITERIA_AXES, DAMAGE, NOT_ISOTROPIC, ORTHOTROPIC_LEVEL, SYMMETRIC_SCOPE,
                          level_work_claim)
-from .faces import vumat_plane_stress
 from .onsets import compliance_column, entry_set, radial
 from .sets import PLY, ply_constants, scaled
 
@@ -166,7 +165,7 @@ def rows():
         # elastic only (its damage part takes 3D points alone): the thickness strain increment it answers against
         # the zero sigma33 of its 3D law
         Point("vumat_bogenfeld, plane stress", ("vumat_bogenfeld",),
-              vumat_plane_stress(tl.vumat_bogenfeld, [[1.0, 2.0, 0.5]]),
+              vumat_point(tl.vumat_bogenfeld, [[1.0, 2.0, 0.5]], thickness_kept=True),
               scaled(bogenfeld_props(), stress=bogenfeld_stress), lambda: np.append(explicit_state(47)(), 0.0),
               "elastic", 2e-3, 2e-3, ntens=3, isotropic=False,
               start_time=1.0, state_scaled=(), exceptions={"frames": NOT_ISOTROPIC}, level=PLY,

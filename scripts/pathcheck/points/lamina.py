@@ -12,7 +12,7 @@ from ..rows import Excepted, Point, Thickness
 from .calls import (epszz, hypela_call, records_cleared, tl, umat_point, upermat_call, usermat_point,
                     usermat_with_thickness, vumat_point)
 from .exceptions import DISTINCT_AXES, ORTHOTROPIC_LEVEL, SYMMETRIC_SCOPE
-from .faces import job_records, umat_in_step, vumat_plane_stress
+from .faces import job_records, umat_in_step
 from .sets import DISTINCT, DISTINCT_STRESS, ENGINEERING, STRESSES, iso9, scaled
 from .variants import ORTHO, ORTHO_WARM
 from .variants import PLANE_FACE
@@ -125,7 +125,7 @@ def face_rows():
               state_scaled=STRESSES, level=ENGINEERING),
         # the thickness strain increment it answers against the zero sigma33 of its 3D law
         Point("vumat_lamina, plane stress, all constants distinct", ("vumat_lamina",),
-              vumat_plane_stress(tl.vumat_lamina, np.ones(1)), scaled(DISTINCT, stress=DISTINCT_STRESS),
+              vumat_point(tl.vumat_lamina, np.ones(1), thickness_kept=True), scaled(DISTINCT, stress=DISTINCT_STRESS),
               lambda: np.zeros(5), "elastic", 2e-3, 2e-3, ntens=3, isotropic=False,
               exceptions={"frames": DISTINCT_AXES}, level=ENGINEERING, thickness=Thickness(epszz, increment=True)),
     ]

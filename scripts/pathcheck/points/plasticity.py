@@ -13,16 +13,19 @@ REDUCED = {"umat_hail": (4,)}
 SUBSTEPS = 1000     # the substeps a segment of the radial returns that give a turning path its reference
 
 
+def hail_yield_stress(props, plastic):
+    """The yield stress of the hardening table of the properties at a plastic strain: rows (yield stress, plastic
+    strain) from position 4, linear between rows, the last row's beyond."""
+    rows = (len(props) - 3) // 2
+    return np.interp(plastic, props[4:4 + 2 * rows:2], props[3:3 + 2 * rows:2])
+
+
 def hail_reference():
     """Mises plasticity with the hardening table of the properties: rows (yield stress, plastic strain)."""
     def moduli(props):
         e, nu = props[0], props[1]
         return e / (2 * (1 + nu)), e / (3 * (1 - 2 * nu))
-
-    def yield_stress(props, plastic):
-        rows = (len(props) - 3) // 2
-        return np.interp(plastic, props[4:4 + 2 * rows:2], props[3:3 + 2 * rows:2])
-    return mises_reference(moduli, yield_stress, substeps=SUBSTEPS)
+    return mises_reference(moduli, hail_yield_stress, substeps=SUBSTEPS)
 
 
 def rows():
@@ -57,11 +60,7 @@ def hail_lines(a):
 
 def plane_stress_rows():
     props = scaled([1000.0, 0.3, 1.0, 10.0, 0.0, 20.0, 1.0], stress=[0, 3, 5])
-
-    def yield_stress(p, plastic):
-        rows = (len(p) - 3) // 2
-        return np.interp(plastic, p[4:4 + 2 * rows:2], p[3:3 + 2 * rows:2])
-    reference = plane_mises_reference(lambda p: (p[0], p[1]), yield_stress)
+    reference = plane_mises_reference(lambda p: (p[0], p[1]), hail_yield_stress)
     return [Point("umat_hail, 3 components", ("umat_hail",), umat_point(tl.umat_hail), props,
                   lambda: np.zeros(13), "path", 0.03, 2e-3, records=lambda s: records_cleared(), ntens=3,
                   isochoric=True, state_scaled=(), histories=hail_lines,

@@ -8,7 +8,6 @@ from ..references.elastic import isotropic, linear_level, stiffness
 from ..rows import Excepted, Point, Thickness
 from .calls import epszz, tl, vumat_point
 from .exceptions import unit_free_claim
-from .faces import vumat_plane_stress
 from .sets import scaled
 
 
@@ -60,8 +59,8 @@ def rows():
               scaled([2.5, 1.5]), lambda: np.zeros(6), "elastic", 2e-3, 2e-3,
               exceptions={"units": SENSOR_UNITS}, level=SENSOR),
         Point("vumat_sensor, plane stress", ("vumat_sensor",),
-              vumat_plane_stress(tl.vumat_sensor, np.ones(1), extra=(2, np.arange(1.0, 21.0), np.arange(101.0, 113.0)),
-                                 stress_at=1, state_at=2, strain_at=0, zero_thickness_stress=False),
+              vumat_point(tl.vumat_sensor, np.ones(1), extra=(2, np.arange(1.0, 21.0), np.arange(101.0, 113.0)),
+                          stress_at=1, state_at=2, thickness_kept=True),
               scaled([2.5, 1.5]), lambda: np.zeros(7), "elastic", 2e-3, 2e-3, ntens=3,
               exceptions={"units": SENSOR_UNITS}, level=sensor_in_plane,
               thickness=Thickness(epszz, level=sensor_thickness, increment=True)),

@@ -170,9 +170,11 @@ class Held:
 class Copied:
     """The state entries a point writes from its stress, for the outputs property: copied(point, trace, i) -> entry
     (counted from 1) -> the value it must hold after increment i; every other entry comes back as it was handed in
-    (the row is driven from a state of sentinels)."""
+    (the row is driven from a state of sentinels, but for the entries `kept`, counted from 1: the point's inputs, as
+    the row's state holds them)."""
     what: str
     copied: Callable
+    kept: tuple = ()
 
 
 @dataclasses.dataclass

@@ -15,9 +15,8 @@ to), gathered here into POINTS in the table's order:
     curing.py          the curing thermoset
     sensor.py          the sensor points
     outputs.py         what each face answers beside the stress, and the rows that drive what the others leave
-and what they share: calls.py (how a host calls a point), faces.py (the faces those calls leave alone: an explicit
-point in a plane-stress block, an implicit one in a step of a job's step kinds), sets.py (property sets and the levels
-of their constants), exceptions.py (the reasons rows share and what they claim), onsets.py (where a failure mode
+and what they share: calls.py (how a host calls a point: in 3D, in fewer components, in a solver step of a job's step
+kinds), sets.py (property sets and the levels of their constants), exceptions.py (the reasons rows share and what they claim), onsets.py (where a failure mode
 starts), variants.py (a row again in fewer components, transversely isotropic, orthotropic).
 
 Property sets are scaled by `s`, the stress unit relative to the base one: moduli, strengths and

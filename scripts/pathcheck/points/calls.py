@@ -2,7 +2,8 @@
 dtemp, kinc) -> (stress, statev, tangent or None) in Nye order with engineering shears: the UMAT convention, an
 explicit point as a block of one (cyclic order, tensorial shear strain increments; in plane stress 11, 22, 33, 12),
 the USERMAT list (cyclic order; 4 components 11, 22, 33, 12; plane stress 11, 22, 12), the Peridigm block and the
-Hypela face; the records a point reads cleared after it has run, and the refusal a call recorded.
+Hypela face; an implicit point in a given solver step, with the step kinds and the ply records of a job; the records
+a point reads cleared after it has run, and the refusal a call recorded.
 
 A call answers what the host reads beside the stress too (a drive.Answer: each output with the value the call
 handed the point and the one it answered): the UMAT's sse, spd, scd and pnewdt, the USERMAT's keycut, sedel,
@@ -32,13 +33,14 @@ UMAT_OUTPUTS = ("sse", "spd", "scd", "pnewdt")
 PNEWDT_AT = 23                         # pnewdt among the UMAT face's arguments (support.umat_arguments)
 
 
-def umat_point(routine, name="PATHCHECK", jstep=True, stress_in_place=False, extra=()):
+def umat_point(routine, name="PATHCHECK", jstep=True, stress_in_place=False, extra=(), step=1):
     """The call of an implicit (UMAT convention) point: (stress, statev, tangent), and its sse, spd, scd and
-    pnewdt; `extra` the arguments of its own after the UMAT list."""
+    pnewdt; `extra` the arguments of its own after the UMAT list; `step` the host's solver step number (jstep(1))
+    of a face that takes jstep."""
 
     def call(props, stress, statev, stran, dstran, time, dtime, temp, dtemp, kinc):
         args = list(umat_args(stress, statev, stran, dstran, props, time=time, dtime=dtime, temp=temp, dtemp=dtemp,
-                              name=name, kinc=kinc, ndi=2 if len(stress) == 3 else 3))
+                              name=name, kinc=kinc, ndi=2 if len(stress) == 3 else 3, jstep=(step, 0, 0, 0)))
         args[2:5] = [GIVEN["sse"], GIVEN["spd"], GIVEN["scd"]]
         args[PNEWDT_AT] = GIVEN["pnewdt"]
         if not jstep:
@@ -59,6 +61,18 @@ def records_cleared():
     finally:
         q.datahandling.deallocall()
         q.errorhandling.rsxerr(1)
+
+
+def job_records(steps, plies):
+    """A maker of the records a job leaves (in the stress unit s): the step kinds of its solver steps
+    (jobdata.stepid) and the ply records (materialdata.peprops) `plies(s)`; cleared after the point has run."""
+    @contextlib.contextmanager
+    def records(s):
+        q.jobdata.stepid = np.array(steps, np.int32)
+        q.materialdata.peprops = np.asfortranarray(plies(s))
+        with records_cleared():
+            yield
+    return records
 
 
 def recorded_refusal():

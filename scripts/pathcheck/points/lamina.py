@@ -4,15 +4,17 @@ the same constants (umat_hyper, umat_porosity); the USERMAT face's thickness str
 differ, and the explicit face in a plane-stress block with them; the implicit face reading its constants from the
 record of the ply its state names, in an image-correlation step, where its damage flags degrade its stiffness, and
 outside one, where they do not."""
+import dataclasses
+
 import numpy as np
 
 from ..references.lamina import degraded_level
 from ..paths import HALF_TURNS
 from ..rows import Excepted, Point, Thickness
-from .calls import (epszz, hypela_call, records_cleared, tl, umat_point, upermat_call, usermat_point,
+from .calls import (epszz, hypela_call, job_records, records_cleared, tl, umat_point, upermat_call, usermat_point,
                     usermat_with_thickness, vumat_point)
 from .exceptions import DISTINCT_AXES, ORTHOTROPIC_LEVEL, SYMMETRIC_SCOPE
-from .faces import job_records, umat_in_step
+from .outputs import STRESS_COPIED
 from .sets import DISTINCT, DISTINCT_STRESS, ENGINEERING, STRESSES, iso9, scaled
 from .variants import ORTHO, ORTHO_WARM
 from .variants import PLANE_FACE
@@ -84,6 +86,8 @@ IMAGE_CORRELATION = {6: ((1.0, 0.0, 0.0, 0.5, 1.0), 0.6), 4: ((1.0, 1.0, 0.0, 0.
 # the shear path left out: it loads alone the 12 shear, which the flags remove (a factor 1e-20), so that its stress
 # is the rounding of the others; the mixed and the cyclic path load that term with the rest
 LOADED_TERMS = ("uniaxial", "biaxial", "mixed", "cyclic")
+# the stress copied into its state, the flags, the discount, the ply and the section read from it
+RECORD_STATE = dataclasses.replace(STRESS_COPIED, kept=(8, 9, 10, 11, 12, 18, 21, 22))
 RECORD_AXES = Excepted("the record's constants are orthotropic, all distinct, and its damage degrades them apart: a "
                        "turn is another material", SYMMETRIC_SCOPE, symmetries=HALF_TURNS, claimed=ORTHOTROPIC_LEVEL)
 
@@ -95,18 +99,18 @@ def record_rows():
     rows = []
     for n, (flags, discount) in IMAGE_CORRELATION.items():
         name = "umat_lamina, image-correlation step, its ply's record" + ("" if n == 6 else f", {n} components")
-        rows.append(Point(name, ("umat_lamina",), umat_in_step(tl.umat_lamina, 2), lambda s: np.ones(1),
+        rows.append(Point(name, ("umat_lamina",), umat_point(tl.umat_lamina, step=2), lambda s: np.ones(1),
                           damage_state(flags, discount), "elastic", 2e-3, 2e-3, ntens=n, isotropic=False,
                           paths=LOADED_TERMS,
                           records=job_records(STEPS, ply_record), state_scaled=STRESSES,
-                          exceptions={"frames": RECORD_AXES},
+                          exceptions={"frames": RECORD_AXES}, outputs={"state": RECORD_STATE},
                           level=degraded_level(lambda props: NAMED, (flags[0], 0, flags[1], 0, flags[2], 0, flags[3],
                                                                      flags[4], 0, 0), discount, n)))
     rows.append(Point("umat_lamina, structural step, every damage flag set", ("umat_lamina",),
-                      umat_in_step(tl.umat_lamina, 1), scaled(ORTHO, stress=[0, 1, 2, 6, 7, 8]),
+                      umat_point(tl.umat_lamina, step=1), scaled(ORTHO, stress=[0, 1, 2, 6, 7, 8]),
                       damage_state((1.0, 1.0, 1.0, 1.0, 1.0), 0.5), "elastic", 2e-3, 2e-3, isotropic=False,
                       records=job_records(STEPS, ply_record), state_scaled=STRESSES,
-                      exceptions={"frames": RECORD_AXES}, level=ENGINEERING))
+                      exceptions={"frames": RECORD_AXES}, outputs={"state": RECORD_STATE}, level=ENGINEERING))
     return rows
 
 

@@ -32,6 +32,7 @@ import numpy as np
 
 from ..paths import T0, Segment
 from ..properties.level import level_at
+from ..properties.tangent import on_kink
 from ..references.plane_stress import thickness_strain
 from ..references.transverse import level_tangent, transverse_shear
 from ..rows import Copied, Held
@@ -110,15 +111,21 @@ def three_d_strain(point, props, strain, temp):
     return full
 
 
+SINGULAR = 1e12     # the condition number of a tangent singular to rounding
+
+
 def shear_modulus(k, axes=None):
     """tsstif(k + 1), G13 (k 0) or G23 (k 1): of the compliance of the returned tangent where it has all six
     components; of the tangent of the row's level at the 3D strain in fewer, in the point's own axes (`axes`: the
     point's components in the element's: the axisymmetric 4 components of the adapted faces); not compared where
-    the level has a kink or the increment no strain."""
+    the level has a kink, the returned tangent is singular to rounding or the increment has no strain."""
     def value(point, props, trace, i, given):
         if point.ntens == 6:
-            return None if trace.tangent[i] is None else transverse_shear(trace.tangent[i])[k]
-        if not trace.strained(i) or (point.nonsmooth and point.nonsmooth(trace.strain[i])):
+            # a tangent singular to rounding (a perfectly plastic point) has no compliance the face and this
+            # check would form alike: not compared there
+            c = trace.tangent[i]
+            return None if c is None or np.linalg.cond(c) > SINGULAR else transverse_shear(c)[k]
+        if not trace.strained(i) or on_kink(point, trace, i):
             return None
         full = three_d_strain(point, props, trace.strain[i], trace.temp[i])
         h = 1e-5 * max(np.max(np.abs(full)), point.elastic)

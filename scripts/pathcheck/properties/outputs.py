@@ -23,10 +23,15 @@ from ..findings import fail_if, scale_of
 ROUNDING = 8 * np.finfo(float).eps      # of the value itself: a sentinel plus a small increment
 
 
-def sentinel_state(make):
-    """A state of the row's length whose every entry is a sentinel of its own (-1 - k / 16 for entry k)."""
+def sentinel_state(make, kept=()):
+    """A state of the row's length whose every entry is a sentinel of its own (-1 - k / 16 for entry k), but for the
+    entries `kept` (counted from 1), as the row's state holds them."""
     def state():
-        return -(1.0 + np.arange(1, len(make()) + 1) / 16.0)
+        own = np.asarray(make(), float)
+        out = -(1.0 + np.arange(1, len(own) + 1) / 16.0)
+        at = np.asarray(kept, int) - 1
+        out[at] = own[at]
+        return out
     return state
 
 
@@ -89,7 +94,7 @@ def check_outputs(point):
     copies = held.pop("state", None)
     if not held and copies is None:
         return "n/a"
-    row = dataclasses.replace(point, state=sentinel_state(point.state)) if copies is not None else point
+    row = dataclasses.replace(point, state=sentinel_state(point.state, copies.kept)) if copies is not None else point
     left = [n for n in held if held[n].level and point.level is None]
     named = {n: h for n, h in held.items() if n not in left}
     worst, counted, state_worst = {}, 0, 0.0

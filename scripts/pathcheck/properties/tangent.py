@@ -17,13 +17,18 @@ def smooth_tangent(point, trace, i):
             and not (point.nonsmooth and point.nonsmooth(trace.strain[i])))
 
 
-def compared_tangent(point, trace, i):
-    """Whether the whole tangent of increment i is compared: where it is smooth, and no exception of the tangent
-    holds that leaves some of its columns out (the others are compared by the tangent property alone)."""
+def on_kink(point, trace, i):
+    """Whether increment i lies on a kink the table names: the row's nonsmooth strains, or where an exception of the
+    tangent that names the columns its reason concerns (the strains that cross a kink) holds."""
     exc = narrowed(point, "tangent")
-    in_part = (exc is not None and exc.columns is not None and trace.tangent[i] is not None
-               and (exc.holds is None or exc.holds(point, trace, i)))
-    return smooth_tangent(point, trace, i) and not in_part
+    in_part = exc is not None and exc.columns is not None and (exc.holds is None or exc.holds(point, trace, i))
+    return bool(in_part or (point.nonsmooth and point.nonsmooth(trace.strain[i])))
+
+
+def compared_tangent(point, trace, i):
+    """Whether the whole tangent of increment i is compared: where it is smooth, and not on a kink whose exception
+    leaves some of its columns out (the others are compared by the tangent property alone)."""
+    return smooth_tangent(point, trace, i) and not on_kink(point, trace, i)
 
 
 KINK = 1e-3      # forward and backward differences this far apart (a share of the stiffness): not differentiable

@@ -2,6 +2,7 @@
 row examined with the library's traces and error record kept out of the way."""
 import dataclasses
 
+import numpy as np
 import pytest
 
 import _qwelta as q
@@ -39,3 +40,16 @@ def examined(row, properties=PROPERTIES):
 
 def failed(out):
     return {k for k, (status, _) in out.items() if status == "failed"}
+
+
+def read_in_place_of(pairs):
+    """A fault planted before the call: the point reads the property at `read` where the one at `meant` belongs,
+    for each (meant, read) of `pairs`."""
+    pairs = list(pairs)
+
+    def before(args):
+        props = np.array(args[0], float)
+        for meant, read in pairs:
+            props[meant] = props[read]
+        return [props, *args[1:]]
+    return before

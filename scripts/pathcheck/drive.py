@@ -60,6 +60,16 @@ class Trace:
         return bool((self.strain[i] != (self.strain[i - 1] if i else 0.0)).any())
 
 
+def segment_steps(seg, cut, start, t_start, target):
+    """The ends of the `cut` increments of a segment from (start, t_start) to (target, its temperature): (strain,
+    temperature) of each, the last exactly the segment's."""
+    for k in range(1, cut + 1):
+        if k < cut:
+            yield start + (target - start) * (k / cut), t_start + (seg.temp - t_start) * (k / cut)
+        else:
+            yield target.copy(), seg.temp
+
+
 def drive(point, props, segments, cut, turn=None):
     """Drive `point` along `segments`, each cut into `cut` increments (or cut[k] the k-th segment); the host hands
     the state back."""
@@ -71,12 +81,9 @@ def drive(point, props, segments, cut, turn=None):
     cuts = [cut] * len(segments) if np.ndim(cut) == 0 else list(cut)
     for seg, cut in zip(segments, cuts):
         target = tr_e @ np.asarray(seg.strain, float)[COMPONENTS[n]]
-        start, t_start = strain.copy(), temp
         dtime = seg.duration / cut
-        for k in range(1, cut + 1):
+        for new, new_temp in segment_steps(seg, cut, strain.copy(), temp, target):
             kinc += 1
-            new = start + (target - start) * (k / cut) if k < cut else target.copy()
-            new_temp = t_start + (seg.temp - t_start) * (k / cut) if k < cut else seg.temp
             # a point may change its arrays in place: it receives copies of what the trace keeps
             answer = point.call(props, stress.copy(), statev.copy(), strain.copy(), new - strain, np.array([t, t]),
                                 dtime, temp, new_temp - temp, kinc)
@@ -98,6 +105,16 @@ def drive(point, props, segments, cut, turn=None):
     return trace
 
 
+def driven_paths(point, amplitude, names=None, cut=10):
+    """The row's paths at `amplitude` (those of `names`, every one where None) driven in the base unit, each cut
+    into `cut` increments: (path name, the row's props, the trace), one at a time in the row's context."""
+    with point.context(1.0):
+        props = point.props(1.0)
+        for pname, segs in point.path_set(amplitude).items():
+            if names is None or pname in names:
+                yield pname, props, drive(point, props, segs, cut)
+
+
 def drive_block(point, props, segments, cut):
     """The block driven along the path, each point along its own strains: every increment's stresses and states."""
     block, n = point.block, point.ntens
@@ -107,12 +124,9 @@ def drive_block(point, props, segments, cut):
     stresses, states = [], []
     for seg in segments:
         target = np.array([(m @ np.asarray(seg.strain, float))[COMPONENTS[n]] for m in block.strains])
-        start, t_start = strain.copy(), temp
         dtime = seg.duration / cut
-        for j in range(1, cut + 1):
+        for new, new_temp in segment_steps(seg, cut, strain.copy(), temp, target):
             kinc += 1
-            new = start + (target - start) * (j / cut) if j < cut else target.copy()
-            new_temp = t_start + (seg.temp - t_start) * (j / cut) if j < cut else seg.temp
             stress, statev = block.call(props, stress.copy(), statev.copy(), strain.copy(), new - strain,
                                         np.array([t, t]), dtime, np.full(k, temp), np.full(k, new_temp - temp), kinc)
             stress, statev = np.array(stress, float), np.array(statev, float)

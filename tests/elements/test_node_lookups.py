@@ -5,6 +5,7 @@ import numpy as np
 import pytest
 
 import _qwelta as q
+from damage_job_support import one_section_fatigue_job
 
 ed, nd, sd, md = q.elementdata, q.nodaldata, q.sectiondata, q.materialdata
 tl, eh = q.toplevel, q.elementhandling
@@ -325,18 +326,7 @@ PLIES = 2
 @pytest.fixture
 def damage_job(model):
     """A fatigue step over the model's elements: the damage field keeps each point's element slot in entry 23."""
-    q.jobdata.stepid = np.array([0, 1], np.int32)
-    sd.nplies, sd.nsec = PLIES, 1
-    sd.secidlist = np.array([1], np.int32)
-    sd.plyorientation = np.zeros((PLIES, 1), order="F")
-    sd.plythickness = np.full((PLIES, 1), 0.125, order="F")
-    md.psprops = np.asfortranarray(np.broadcast_to(np.array([2e3, 50, 45, 1.2e3, 200, 190, 70, 72, 60, 80.0])
-                                                   [:, None, None], (10, PLIES, 1)))
-    md.peprops = np.asfortranarray(np.broadcast_to(np.array([140e3, 10e3, 9.5e3, 0.3, 0.31, 0.45, 5e3, 4.8e3,
-                                                             3.5e3])[:, None, None], (9, PLIES, 1)))
-    md.pfflags = np.ones((5, PLIES, 1), np.int32, order="F")
-    md.peflags = np.ones((5, PLIES, 1), np.int32, order="F")
-    sd.nsectionpoints = np.ones(int(ed.nelem), np.int32)
+    one_section_fatigue_job(int(ed.nelem), PLIES)
 
 
 def slot_found(label):

@@ -2,6 +2,7 @@
 import numpy as np
 
 import _qwelta
+from support.elastic import orthotropic_compliance
 
 eh = _qwelta.errorhandling
 
@@ -16,15 +17,8 @@ def recorded():
 
 
 def compliance_3d(p):
-    """The 6 x 6 Nye compliance of the nine elastic constants, written out."""
-    e1, e2, e3, n12, n13, n23, g12, g13, g23 = p
-    s = np.zeros((6, 6))
-    s[0, 0], s[1, 1], s[2, 2] = 1 / e1, 1 / e2, 1 / e3
-    s[0, 1] = s[1, 0] = -n12 / e1
-    s[0, 2] = s[2, 0] = -n13 / e1
-    s[1, 2] = s[2, 1] = -n23 / e2
-    s[3, 3], s[4, 4], s[5, 5] = 1 / g12, 1 / g13, 1 / g23
-    return s
+    """The 6 x 6 Nye compliance of the nine elastic constants (E1, E2, E3, nu12, nu13, nu23, G12, G13, G23)."""
+    return orthotropic_compliance(*p)
 
 
 def rotation_z(theta):

@@ -20,7 +20,7 @@ from pathcheck.references.shokrieh import shokrieh_set
 from pathcheck.references.tensors import PAIRS, tensor
 from pathcheck.report import native_output_silenced
 from pathcheck.rows import Excepted, Point
-from pathcheck_support import examined, failed, planted, table  # noqa: F401
+from pathcheck_support import examined, failed, planted, read_in_place_of, table  # noqa: F401
 from support.elastic import orthotropic_stiffness
 
 
@@ -450,18 +450,6 @@ def test_every_exception_of_the_table_says_where_its_reason_holds(table):
 
 
 # ---- constants that tell each other apart ---------------------------------------------------------------------
-def read_in_place_of(pairs):
-    """The point reading the property at `read` where the one at `meant` belongs (both sets where it has two)."""
-    pairs = list(pairs)
-
-    def before(args):
-        props = np.array(args[0], float)
-        for meant, read in pairs:
-            props[meant] = props[read]
-        return [props, *args[1:]]
-    return before
-
-
 # (meant, read) positions of the strengths in both sets (Xt, Yt, Zt at 9-11, Xc, Yc, Zc at 12-14, S12, S13, S23 at
 # 15-17), the mode a criterion reading the one for the other meets early or late
 SHOKRIEH_MIXUPS = {

@@ -15,7 +15,7 @@ from pathcheck.paths import COMPONENTS, T0, Segment
 from pathcheck.points.resin import LAW4, TEMPS
 from pathcheck.points.resin_failure import ETA
 from pathcheck.references.resin import bimodular_level, equivalent_fatigue_stress, lagged_factors, viscous_lag
-from pathcheck_support import examined, failed, planted, table  # noqa: F401
+from pathcheck_support import examined, failed, planted, read_in_place_of, table  # noqa: F401
 
 UNIAXIAL = np.array([1.0, -0.3, -0.3, 0.0, 0.0, 0.0])
 
@@ -35,16 +35,6 @@ def xc_as_xt(args):
     props = np.array(args[0], float)
     props[[6, 16]] = 1.0
     return [props, *args[1:]]
-
-
-def read_in_place_of(*pairs):
-    """The point reading the property at `read` where the one at `meant` belongs."""
-    def before(args):
-        props = np.array(args[0], float)
-        for meant, read in pairs:
-            props[meant] = props[read]
-        return [props, *args[1:]]
-    return before
 
 
 # ---- two temperature sets, two slots of each curve ----------------------------------------------------------
@@ -139,7 +129,7 @@ def test_a_tension_constant_read_in_compression_or_the_reverse_fails_the_level(t
     row = table[name]
     status, text = examined(row, ("level",))["level"]
     assert status == "passed", text
-    status, text = examined(planted(row, "sides mixed", before=read_in_place_of(*pairs)), ("level",))["level"]
+    status, text = examined(planted(row, "sides mixed", before=read_in_place_of(pairs)), ("level",))["level"]
     assert status == "failed", text
 
 

@@ -4,7 +4,7 @@ elastic level, its stiffness from the constants times the strain or the closed f
 or why it has none, else it fails this property."""
 import numpy as np
 
-from ..drive import drive
+from ..drive import driven_paths
 from ..findings import fail_if, scale_of
 from ..paths import COMPONENTS
 from ..references.plane_stress import plane_stress_level
@@ -34,17 +34,12 @@ def check_level(point):
         return f"n/a: {point.no_level}"
     worst = 0.0
     amplitude = point.level_amplitude or point.elastic
-    with point.context(1.0):
-        props = point.props(1.0)
-        for pname, segs in point.path_set(amplitude).items():
-            if point.level_paths is not None and pname not in point.level_paths:
-                continue
-            trace = drive(point, props, segs, 10)
-            want = [level_at(point, props, e, t) for e, t in zip(trace.strain, trace.temp)]
-            off = [np.max(np.abs(got - ref)) for got, ref in zip(trace.stress, want)]
-            i = int(np.argmax(off))
-            d = off[i] / scale_of(want)
-            worst = max(worst, d)
-            fail_if(d > point.level_tol, f"{pname}: increment {i + 1}: the stress is off its elastic level by {d:.1e} "
-                                         f"of its scale")
+    for pname, props, trace in driven_paths(point, amplitude, point.level_paths):
+        want = [level_at(point, props, e, t) for e, t in zip(trace.strain, trace.temp)]
+        off = [np.max(np.abs(got - ref)) for got, ref in zip(trace.stress, want)]
+        i = int(np.argmax(off))
+        d = off[i] / scale_of(want)
+        worst = max(worst, d)
+        fail_if(d > point.level_tol, f"{pname}: increment {i + 1}: the stress is off its elastic level by {d:.1e} "
+                                     f"of its scale")
     return f"worst {worst:.1e} at amplitude {amplitude:g}"

@@ -52,6 +52,11 @@ def old_state(args, stress, statev):
     return np.array(args[2], float)
 
 
+def discount_cleared(args, stress, statev):
+    statev[17] = 0.0
+    return statev
+
+
 FAULTS = {
     # an energy without its 1/2 (umat_lamina's sse 2 x 1/2 eps . sigma)
     "sse without its 1/2": ("umat_lamina", output("sse", lambda a, v, s: 2 * v), "sse"),
@@ -84,6 +89,15 @@ FAULTS = {
     "shear copied into entry 3": ("umat_lamina, 3 components", state(shear_in_entry_3), "state entry 3"),
     # a state not handed back
     "Peridigm state not handed back": ("upermat_lamina", state(old_state), "state entry 1"),
+    # an input the state names (a ply record's discount, entry 18) written over
+    "ply record's discount written over": ("umat_lamina, image-correlation step, its ply's record",
+                                           state(discount_cleared), "state entry 18"),
+    # a sensor's plane-stress block answering no sigma33, where its 3D law has one at the host's thickness strain
+    "sensor sigma33 zeroed": ("vumat_sensor, plane stress", output("stressnew(3)", lambda a, v, s: 0.0),
+                              "stressnew(3)"),
+    # the elastic path of the damage ply taking an elastic energy out that it never formed
+    "elastic path less an elastic energy": ("vumat_bogenfeld, plane stress", output(
+        "enerinelasnew", lambda a, v, s: v - 0.5 * float(s @ (a[3] + a[4])) / DENSITY), "enerinelasnew"),
 }
 
 
